@@ -1,0 +1,4 @@
+#include "app/WinMain.h"
+#include "view/Edition.h"
+
+int main(int argc, char** argv) { Edition = 1; return WinMain(argc, argv); }

@@ -1,0 +1,3 @@
+#include "view/Edition.h"
+
+std::int8_t Edition = 1;

@@ -1,0 +1,27 @@
+// Helpers shared by every test program.
+//
+// The test main runs headless, puts the dialog seam in scripted mode, gives each test a fresh
+// temporary program folder (ProgramFolder, ending in "/") and fails a test that leaves a dialog
+// unanswered.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <ostream>
+
+namespace QelTest {
+
+QString ProgramDir();                    // this test's program folder, ending in "/"
+QString FixturePath(const QString& name); // tests/fixtures/<name>
+QString BinDir();                        // the build's program folder (bin/), ending in "/"
+QByteArray ReadAll(const QString& path);
+bool WriteAll(const QString& path, const QByteArray& bytes);
+
+// A test that shows a dialog on purpose and answers none calls this to accept it.
+void AllowUnansweredDialogs();
+
+}  // namespace QelTest
+
+void PrintTo(const QString& s, std::ostream* os);
+void PrintTo(const QImage& img, std::ostream* os);
