@@ -151,8 +151,10 @@ public:
     TCanvas* Canvas() { return &canvas_; }
     const TCanvas* Canvas() const { return &canvas_; }
 
-    // Raw row access in the current pixel format (24-bit rows are B,G,R triples; 8-bit rows are
-    // palette indices; 1-bit rows are packed, most significant bit first).
+    // Raw row access. A pf24bit bitmap is held as QImage::Format_RGB32 (four bytes a pixel,
+    // B, G, R, 0xFF in memory), so rows can be read as QRgb words; pf8bit rows are one byte a
+    // pixel (palette index); pf1bit rows are packed, most significant bit first. Files keep the
+    // real bit depth.
     std::uint8_t* ScanLine(int y);
     const std::uint8_t* ScanLine(int y) const;
 
