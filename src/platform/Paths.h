@@ -1,0 +1,28 @@
+// Paths as the program writes them, and as the file system here needs them.
+//
+// The program's paths are written Windows-style ("undo\\op_3.dat", "C:\\Games\\Maps\\Big Map.QM3")
+// and names stored in files written on Windows may differ in case from the files on disk. Every
+// open of a stored or fixed name goes through ToLocalPath. All helpers accept both separators.
+#pragma once
+
+#include <QString>
+
+// Backslash to '/', a drive letter ("C:") dropped ("C:\\x" becomes "/x"; a relative path stays
+// relative), then each component that does not exist with its exact name is looked up
+// case-insensitively in its parent folder (first match in name order). Components that do not
+// exist at all are kept as written; "." and ".." are left to the file system. Never changes the
+// current directory.
+QString ToLocalPath(const QString& path);
+
+// True when ToLocalPath(path) names an existing file (not a folder).
+bool LocalFileExists(const QString& path);
+
+// "a\\b/c.txt" -> "c.txt"
+QString ExtractFileName(const QString& path);
+// "a\\b/c.txt" -> "a\\b/" (keeps the trailing separator; "" when there is none)
+QString ExtractFilePath(const QString& path);
+// "a\\b.c/d.txt" -> ".txt" (with the dot; "" when the name has none)
+QString ExtractFileExt(const QString& path);
+// Replaces the extension of the file name ("x.qm3", ".bak" -> "x.bak"); adds it when there is none.
+// ext should include its dot; an empty ext removes the extension.
+QString ChangeFileExt(const QString& path, const QString& ext);

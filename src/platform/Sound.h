@@ -1,0 +1,14 @@
+// Wave playback.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Starts playing a wave file (asynchronously). Returns false when it cannot play: the file is
+// missing, not a complete RIFF/WAVE PCM file, or the program was built without sound support.
+// Under test runs (environment QEL3_TEST=1) nothing is played: a good file only validates.
+bool PlayWaveFile(const QString& path);
+
+// True when the bytes form a complete RIFF/WAVE file with a PCM "fmt " chunk and a "data" chunk
+// that fits in the file.
+bool IsPlayableWave(const QByteArray& bytes);
