@@ -1,0 +1,38 @@
+#include "game/Game_records.h"
+
+#include "platform/Graphics.h"
+
+game_vals_struct GameData;
+std::vector<units_struct> GameObjects;
+std::vector<action_vals_struct> ActionValueDefs;
+std::vector<players_struct> PlayerList;
+std::vector<card_class> CardContainers;
+std::vector<qel2_unit_class_struct> UnitClasses;
+std::vector<force_stack_struct> LegacyStacks;
+std::vector<los_ter_struct> TecSymbols;
+std::vector<los_ter_struct> TecLineTypes;
+legacy_settings_struct LegacySettings;
+int LegacyNameCodes[8][16] = {};
+QString GameName;
+std::vector<card_display_rule_struct> CardDisplayRules{card_display_rule_struct{}};
+
+void ResetGameRecordsGlobals()
+{
+    for (infoPage_struct& page : GameData.GamePages) {
+        delete page.imageBitmap;
+        page.imageBitmap = nullptr;
+    }
+    GameData = game_vals_struct{};
+    GameObjects.clear();
+    ActionValueDefs.clear();
+    PlayerList.clear();
+    CardContainers.clear();
+    UnitClasses.clear();
+    LegacyStacks.clear();
+    TecSymbols.clear();
+    TecLineTypes.clear();
+    LegacySettings = legacy_settings_struct{};
+    for (auto& row : LegacyNameCodes)
+        for (int& v : row) v = 0;
+    CardDisplayRules.assign(1, card_display_rule_struct{});
+}
