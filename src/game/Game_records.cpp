@@ -13,7 +13,6 @@ std::vector<los_ter_struct> TecSymbols;
 std::vector<los_ter_struct> TecLineTypes;
 legacy_settings_struct LegacySettings;
 int LegacyNameCodes[8][16] = {};
-QString GameName;
 std::vector<card_display_rule_struct> CardDisplayRules{card_display_rule_struct{}};
 
 void ResetGameRecordsGlobals()

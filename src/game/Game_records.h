@@ -6,6 +6,8 @@
 // slot with a negative kind, so indices stay valid while a game is open.
 #pragma once
 
+#include "core/Layer_store.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -218,6 +220,7 @@ struct unit_undo_display_struct {
 
 struct game_vals_struct {
     uint8_t GameActive = 0;                          // a game is open
+    std::vector<undo_struct> GameUndoStack;          // the game undo steps
     std::vector<unit_undo_display_struct> UndoDisplayStates;
     QString GameFileName;                            // path of the open game file (8-bit)
     int LegacyHeader[4] = {0, 0, 0, 0};              // older-edition import only
@@ -257,9 +260,6 @@ extern std::vector<los_ter_struct> TecSymbols;          // terrain effects per t
 extern std::vector<los_ter_struct> TecLineTypes;        // terrain effects per line type
 extern legacy_settings_struct LegacySettings;           // carried block of older-edition games
 extern int LegacyNameCodes[8][16];                      // older-edition name codes (15 used)
-// Names the replay start-point file of the open game (8-bit): a start-up stamp at creation of
-// the main window, replaced by the game loader.
-extern QString GameName;
 
 // A card display rule of the play panels.
 struct card_display_rule_struct {
