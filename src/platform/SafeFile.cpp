@@ -1,0 +1,126 @@
+#include "platform/SafeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+SafeFile::SafeFile(const QString& targetPath) : target_(targetPath) {}
+
+SafeFile::~SafeFile()
+{
+    if (!done_) Abandon();
+}
+
+bool SafeFile::Open()
+{
+    if (fd_ >= 0) return !failed_;
+    if (done_ || target_.isEmpty()) {
+        failed_ = true;
+        return false;
+    }
+    const QFileInfo info(target_);
+    if (info.isDir()) {  // a folder of that name can never be replaced by the file
+        failed_ = true;
+        return false;
+    }
+    // The temporary file lives beside the target so that the final rename stays on one file system.
+    QString tmpl = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX");
+    QByteArray name = QFile::encodeName(tmpl);
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        failed_ = true;
+        return false;
+    }
+    fd_ = fd;
+    temp_ = QFile::decodeName(name);
+
+    // mkstemp makes the file private; give it the mode the target has, or a new file's usual mode.
+    struct stat st {};
+    const QByteArray targetName = QFile::encodeName(target_);
+    mode_t mode;
+    if (::stat(targetName.constData(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd_, mode);
+    return true;
+}
+
+bool SafeFile::Write(const void* data, std::int64_t size)
+{
+    if (failed_ || fd_ < 0 || done_) {
+        failed_ = true;
+        return false;
+    }
+    if (size <= 0) return true;
+    const char* p = static_cast<const char*>(data);
+    std::int64_t left = size;
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failed_ = true;
+            return false;
+        }
+        if (n == 0) {
+            failed_ = true;
+            return false;
+        }
+        p += n;
+        left -= n;
+        written_ += n;
+    }
+    return true;
+}
+
+bool SafeFile::Commit()
+{
+    if (done_) return committed_;
+    if (fd_ < 0) {  // never opened, or the open failed
+        failed_ = true;
+        done_ = true;
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) failed_ = true;
+    const QByteArray tempName = QFile::encodeName(temp_);
+    if (!failed_) {
+        const QByteArray targetName = QFile::encodeName(target_);
+        if (::rename(tempName.constData(), targetName.constData()) != 0) failed_ = true;
+    }
+    if (failed_) ::unlink(tempName.constData());
+    done_ = true;
+    committed_ = !failed_;
+    return committed_;
+}
+
+void SafeFile::Abandon()
+{
+    if (done_) return;
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.isEmpty()) ::unlink(QFile::encodeName(temp_).constData());
+    done_ = true;
+    committed_ = false;
+}
+
+bool WriteFileSafely(const QString& path, const QByteArray& bytes)
+{
+    SafeFile f(path);
+    if (!f.Open()) return false;
+    f.Write(bytes);
+    return f.Commit();
+}

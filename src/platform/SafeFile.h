@@ -1,0 +1,57 @@
+// The one way the program writes a file.
+//
+// A SafeFile writes into a temporary file in the target's own folder, checks every write and the
+// close, and only then renames the temporary file over the target. On any failure (the folder is
+// not writable, the disk is full, a write or the close fails, the rename fails) the temporary file
+// is removed, the old target stays exactly as it was, and the caller is told so.
+//
+// Paths given here are local paths (see platform/Paths.h: callers turn a stored or fixed name into
+// one with ToLocalPath first).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+class SafeFile {
+public:
+    explicit SafeFile(const QString& targetPath);
+    ~SafeFile();  // abandons the temporary file when it was not committed
+
+    SafeFile(const SafeFile&) = delete;
+    SafeFile& operator=(const SafeFile&) = delete;
+
+    // Creates the temporary file. False when it cannot be created (the target is untouched).
+    bool Open();
+
+    // Appends bytes. False once anything has failed (later writes are ignored).
+    bool Write(const void* data, std::int64_t size);
+    bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
+
+    // Closes the temporary file and renames it over the target. True only when every write, the
+    // close and the rename succeeded; otherwise the target is untouched. A second call answers
+    // the result of the first.
+    bool Commit();
+
+    // Discards what was written; the target is untouched.
+    void Abandon();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Failed() const { return failed_; }
+    std::int64_t BytesWritten() const { return written_; }
+    const QString& TargetPath() const { return target_; }
+    const QString& TempPath() const { return temp_; }
+
+private:
+    QString target_;
+    QString temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+    bool done_ = false;       // committed or abandoned
+    bool committed_ = false;
+    std::int64_t written_ = 0;
+};
+
+// Writes the whole file through a SafeFile. True when it was written and committed.
+bool WriteFileSafely(const QString& path, const QByteArray& bytes);
