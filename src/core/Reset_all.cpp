@@ -1,0 +1,152 @@
+#include "core/Reset_all.h"
+
+#include "game/Game_records.h"
+#include "play/Play_records.h"
+#include "platform/Graphics.h"
+#include "symbols/Symbol_set_life.h"
+#include "symbols/Symbol_sets.h"
+#include "view/View_state.h"
+
+std::vector<HexType_struct> HexRecords;
+std::vector<mapText_struct> LegacyMapTexts;
+std::vector<HexLine_struct> LegacyHexLines;
+std::vector<HexSide_struct> LegacyHexSides;
+std::vector<hexAtr_struct> LegacyHexAttributes;
+std::vector<lineDef_struct> LegacyLineTypes;
+
+void ClearGameData(bool keepReplay, bool isUndo)
+{
+    for (auto& row : GameData.ClassValueNames)
+        for (std::uint8_t& c : row) c = 0;
+    for (auto& row : LegacyNameCodes)
+        for (int& v : row) v = 0;
+
+    for (alliance_struct& a : GameData.AllianceLists) a.allies.clear();
+    GameData.AllianceLists.clear();
+    GameData.GameHistory.clear();
+    GameData.ForcePoolList.clear();
+
+    for (facing_set_struct& f : GameData.FacingSets) f.sizes.clear();
+    GameData.FacingSets.clear();
+    GameData.AutoFlipDefs.clear();
+    GameData.StatusDisplay.clear();
+    GameData.TurnNames.clear();
+
+    for (infoPage_struct& page : GameData.GamePages) {
+        page.textLines.clear();
+        // Only picture pages own a bitmap; any page that holds one gives it back.
+        delete page.imageBitmap;
+        page.imageBitmap = nullptr;
+    }
+    GameData.GamePages.clear();
+
+    for (units_struct& o : GameObjects) o.actionValues.clear();
+    GameObjects.clear();
+    for (card_class& c : CardContainers) c.pile.clear();
+    CardContainers.clear();
+
+    if (!isUndo) {
+        OnMapObjects.clear();
+        for (auto& list : HexObjects) list.clear();
+        HexObjects.clear();
+        for (auto& images : HexUnitImages) {
+            if (images.empty()) continue;
+            for (TBitmap*& b : images) {
+                delete b;
+                b = nullptr;
+            }
+            images.clear();
+        }
+    }
+
+    ActionValueDefs.clear();
+    PlayerList.clear();
+
+    // The terrain effects tables and the older-edition stacks belong to the game just as much: a
+    // game read or created afterwards must not inherit them (the game reader fills them anew).
+    TecSymbols.clear();
+    TecLineTypes.clear();
+    LegacyStacks.clear();
+
+    if (!keepReplay) {
+        for (replay_struct& e : ReplayEntries) {
+            e.entryFlags.clear();
+            e.entryObjects.clear();
+            e.entryObjectLists.clear();
+            e.entryLines.clear();
+            e.entryObjectCopy.actionValues.clear();
+        }
+        ReplayEntries.clear();
+    }
+
+    GameData.GameActive = 0;
+}
+
+void ReleaseAllSymbolSets()
+{
+    for (int i = static_cast<int>(TerrainSymbolSets.size()) - 1; i >= 0; --i)
+        ReleaseSymbolSet(1, i);
+    TerrainSymbolSets.clear();
+    for (int i = static_cast<int>(UnitSymbolSets.size()) - 1; i >= 0; --i)
+        ReleaseSymbolSet(2, i);
+    UnitSymbolSets.clear();
+}
+
+void ClearHexRecords()
+{
+    for (HexType_struct& h : HexRecords) {
+        h.more_terrain.clear();
+        h.line_items.clear();
+        h.side_items.clear();
+        h.other_items.clear();
+        h.intListA.clear();
+        h.intListB.clear();
+        h.drawSymbols.clear();
+        h.texts.clear();
+        h.colours.clear();
+    }
+    HexRecords.clear();
+}
+
+void ClearMapLinkData()
+{
+    ClearHexRecords();
+    LegacyMapTexts.clear();
+    LegacyHexLines.clear();
+    LegacyHexSides.clear();
+    LegacyHexAttributes.clear();
+    LegacyLineTypes.clear();
+    for (base_maps_struct& b : BaseMaps) {
+        b.XPositions.clear();
+        b.YPositions.clear();
+    }
+    BaseMaps.clear();
+    MapData.LosTableBuilt = 0;
+}
+
+void ClearLegacyUnitClasses()
+{
+    UnitClasses.clear();
+}
+
+void ResetAllData()
+{
+    ClearGameData(false, false);
+    ClearMapLayers();
+    // The steps of the map undo list describe the map that is being given up; their snapshot
+    // files stay and are overwritten by the next pushes.
+    MapData.MapUndoList.clear();
+    ReleaseAllSymbolSets();
+    ClearMapLinkData();
+    ClearLegacyUnitClasses();
+}
+
+void ResetResetAllGlobals()
+{
+    HexRecords.clear();
+    LegacyMapTexts.clear();
+    LegacyHexLines.clear();
+    LegacyHexSides.clear();
+    LegacyHexAttributes.clear();
+    LegacyLineTypes.clear();
+}
