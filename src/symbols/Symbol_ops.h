@@ -1,0 +1,64 @@
+// Operations on single symbols of a loaded set (kind 1 the terrain set, 2 the current unit set):
+// copy, mirror, flip and delete on every zoom slot, the listing order, name lookups, and moving a
+// symbol between its sheet cells and the symbol editor's working bitmaps (SymEditBitmaps).
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// ---- symbol operations ------------------------------------------------------------------------
+// Appends a copy under the new name (AddSymbol with save), copies every cell and writes the
+// sheets. The new index, or -1.
+int CopySymbol(int kind, int symbol, const QString& newName);
+// Reverses the symbol's cell left-right (mirror) or top-bottom (flip) on every sheet, rebuilds
+// the masks and writes the sheets. -1 for a kind other than 1 or 2 (or a symbol that does not
+// exist), else 1.
+int MirrorSymbolAllZooms(int kind, int symbol);
+int FlipSymbolAllZooms(int kind, int symbol);
+// Removes the symbol: its old cells are cross-hatched (the sheets keep their size), later symbols
+// move down, and every reference is renumbered: both order lists, CurrentTerrainSymbol, the
+// rotation variants, the line links, placed symbols and grid overlays (terrain set), game objects
+// of every kind and players' hidden-piece and stack symbols (unit set). A reference to the deleted
+// symbol becomes "none" (-1; 32000 in the line links). False when nothing was deleted.
+bool DeleteSymbol(int kind, int symbol);
+
+// ---- listing order and lookups ------------------------------------------------------------------
+// WorkingOrder := 0 .. S-1; DisplayOrder := the same (mode 0) or sorted by name (mode 1, locale
+// order, case-sensitive, stable).
+void BuildSymbolOrder(int mode, int kind);
+// Swaps two WorkingOrder positions, then DisplayOrder := a copy of WorkingOrder.
+void SwapSymbolOrder(int kind, int a, int b);
+// The symbols of DisplayOrder in order. Terrain set: a negative filter lists all, 1 only
+// IsListedTerrainSymbol ones, any other none. Indices that name no symbol are left out.
+void ListSymbolsInDisplayOrder(int kind, int filter, std::vector<std::int32_t>& out);
+// False for a terrain symbol whose name contains "<Sys" or "UnUsed" (case-sensitive).
+bool IsListedTerrainSymbol(int kind, int symbol);
+// The zoom slots in saved order (see SavedZoomOrder in Symbol_sets.h).
+void GetSavedZoomOrder(int kind, int setIndex, std::vector<int>& out);
+// which != 0: first terrain symbol named "Grid Overlay"; 0: first whose upper-cased name is
+// "OPEN". 0 when none matches.
+int FindSpecialTerrainSymbol(int which);
+// Base-terrain code of a terrain symbol's exact name ("Open" 1 .. "Glacier" 15), else 0.
+int GetBaseTerrainType(int symbol);
+int BaseTerrainTypeOfName(const QString& name);
+
+// ---- editing support (working bitmaps SymEditBitmaps, one per zoom slot) ---------------------
+// Fills the working bitmaps with the symbol's cells; flag := BlackTransparent (0 in a hex-shaped
+// terrain set). Unless raw, see-through black shows as SymTransparentColor and the outside of a
+// hexagon is black.
+void LoadSymbolForEditing(int kind, int symbol, int& blackTransparent, bool raw);
+void MaskEditBitmaps(int kind, int symbol, int blackTransparent);
+// 1 black -> SymTransparentColor; 2 SymTransparentColor -> black; 3 colour of pixel (0, 0) of
+// working bitmap 0 -> SymTransparentColor; 4 the colour -> SymTransparentColor.
+void RecolorEditBitmaps(int mode, TColor colour = 0);
+// Copies each working bitmap into the symbol's cell, then rebuilds the masks.
+void StoreEditedSymbol(int kind, int symbol);
+void FlipEditBitmap(TBitmap* bitmap);
+void MirrorEditBitmap(TBitmap* bitmap);
+bool IsBitmapBlackAndWhite(const TBitmap* bitmap);
+// Every pure black pixel becomes SymEditBlackSubstitute.
+void FillTransparentPixels(TBitmap* bitmap);

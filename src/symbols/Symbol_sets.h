@@ -1,0 +1,194 @@
+// Symbol sets in memory: the set and symbol records, the program-wide set arrays, cell
+// rectangles and how a new symbol's cell is placed on the sheets, the sheet masks that make pure
+// black see-through, the hex masks and cell outlines, and the terrain set's per-zoom measures
+// (cell sizes, hex steps, hex-line end points).
+//
+// Every symbol operation names its set by kind: 1 the map's terrain set (TerrainSymbolSets[0]),
+// 2 the current unit set (UnitSymbolSets[CurUnitSet]); symbol indices lie below 63000.
+//
+// Zoom slots: 0 .. ZoomCount - 1 are the defined levels; a set may carry one more, the scaled
+// slot, at index ZoomCount. Every per-zoom list (Sheets, each symbol's cell lists, CellSizes,
+// HexMasks, HexStepX, HexStepY, ZoomSideLayout) has one element per slot.
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// One alternate-view entry of a symbol (edited by the game's alternate-views window).
+struct GameViewSyms_struct {
+    std::int32_t AltSymbol = -1;   // the symbol shown in that view, -1 none
+    std::int32_t AltValue = 0;
+};
+
+// One symbol: its name and its cell on every zoom slot's sheet (Right and Bottom inclusive).
+struct symbol_data_struct {
+    QString Name;
+    std::vector<std::int32_t> Top;
+    std::vector<std::int32_t> Bottom;
+    std::vector<std::int32_t> Right;
+    std::vector<std::int32_t> Left;
+    std::int32_t BlackTransparent = 1;   // pure black pixels are see-through
+    std::int32_t Spare = 0;              // kept from the file, unused
+    std::vector<GameViewSyms_struct> GameViews;
+};
+
+// The sheet of one zoom slot and its 8-bit mask (255 where the sheet is pure black, else 0).
+// Either may be null. The entry owns both bitmaps: they are freed with it (moving an entry moves
+// the ownership; entries cannot be copied).
+struct unit_symbol_struct {
+    TBitmap* Sheet = nullptr;
+    TBitmap* Mask = nullptr;
+
+    unit_symbol_struct() = default;
+    ~unit_symbol_struct();
+    unit_symbol_struct(const unit_symbol_struct&) = delete;
+    unit_symbol_struct& operator=(const unit_symbol_struct&) = delete;
+    unit_symbol_struct(unit_symbol_struct&& other) noexcept;
+    unit_symbol_struct& operator=(unit_symbol_struct&& other) noexcept;
+    void Free();   // deletes both bitmaps and clears the pointers
+};
+
+// A symbol set (terrain .tst or unit .ust).
+struct symbol_data {
+    QString FileName;                      // full path of the set file
+    QString SetText;                       // trailer text of the set file
+    std::int32_t Kind = 0;                 // 1 terrain, 2 unit, 0 released
+    std::int32_t HexShaped = 0;            // 1 hexagonal cells
+    std::int32_t GridKind = 0;             // 1 hex columns, 2 hex rows, 3 squares
+    std::int32_t ZoomCount = 0;            // defined zoom levels
+    std::int32_t StoredSymbolCount = 0;    // symbol count as read from the file
+    std::vector<std::int32_t> CellSizes;   // terrain set: cell size per zoom slot
+    std::vector<QString> ViewNames;        // names of the alternate symbol views
+    std::vector<symbol_data_struct> Symbols;
+    std::vector<unit_symbol_struct> Sheets;   // one per zoom slot
+    std::vector<std::int32_t> DisplayOrder;   // listing order
+    std::vector<std::int32_t> WorkingOrder;   // the editor's copy of it; stored in the set file
+};
+
+// A point of ZoomSideLayout, in pixels from the cell's top-left corner.
+struct SidePoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const SidePoint&) const = default;
+};
+
+// The twelve end points of hex-line segments inside a cell: Points[0] is P1 (north-north-east),
+// clockwise through Points[11], P12 (north-north-west).
+struct ZoomSideRecord {
+    std::uint8_t Built = 0;
+    std::array<SidePoint, 12> Points{};
+};
+
+struct CellSegment {
+    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const CellSegment&) const = default;
+};
+
+// The outline of one cell as up to 12 line segments (filled by BuildCellOutline).
+struct CellOutline_struct {
+    std::int32_t Count = 0;
+    std::array<CellSegment, 12> Segments{};
+};
+
+// ---- program-wide values -------------------------------------------------------------------
+extern std::vector<symbol_data> TerrainSymbolSets;   // element 0 is the map's terrain set
+extern std::vector<symbol_data> UnitSymbolSets;      // the loaded unit sets
+extern std::int8_t CurUnitSet;                       // current unit set
+extern std::vector<TBitmap*> HexMasks;               // per terrain slot: white inside the cell shape
+extern TColor SymTransparentColor;                   // stands for see-through pixels (0x00FF00)
+extern std::vector<std::int32_t> HexStepX;           // per terrain slot: column distance
+extern std::vector<std::int32_t> HexStepY;           // per terrain slot: row distance
+extern std::vector<ZoomSideRecord> ZoomSideLayout;   // per terrain slot: hex-line end points
+extern std::uint8_t MissingSheetFlag;                // a sheet file was missing at load
+extern std::uint8_t LegacyStepTrim;                  // 1: both hex steps one pixel shorter still
+extern CellOutline_struct CellOutlineSegments;
+
+// Frees every set (sheets, masks, hex masks) and sets every value above to its start value.
+void ResetSymbolSetsGlobals();
+
+// ---- set references and cells ----------------------------------------------------------------
+// The set a kind names (1: TerrainSymbolSets[0]; 2: UnitSymbolSets[CurUnitSet]); null when none.
+symbol_data* SetOfKind(int kind);
+// Kind 1: TerrainSymbolSets[0] whatever the index; other kinds: UnitSymbolSets[index], a negative
+// index meaning CurUnitSet. Null when that set is not loaded.
+symbol_data* SetOfKindAt(int kind, int setIndex);
+
+// Normalises (kind, set index): kind other than 1: negative -> CurUnitSet, beyond the unit sets
+// -> -1, true when then 0 or more; kind 1: false without a terrain set, an index outside the
+// terrain sets becomes 0.
+bool ResolveSetRef(int kind, int& setIndex);
+// ZoomCount of the terrain set (kind 1) or of UnitSymbolSets[set]; 0 when not loaded.
+int GetZoomLevelCount(int kind, int setIndex = -1);
+// The cell of a symbol of the kind's set: Left, Right, Top, Bottom (inclusive); all -1 for a
+// symbol below 0 or of 63000 and above, or one that does not exist at that slot.
+void GetSymbolRect(int kind, int zoom, int symbol, int& left, int& right, int& top, int& bottom);
+// Stores a cell given with exclusive right and bottom (grows the symbol's cell lists to the slot).
+void SetSymbolRect(int kind, int zoom, int symbol, int left, int top, int right, int bottom);
+// Right - Left + 1 and Bottom - Top + 1; kind 1 reads the terrain set whatever the index.
+void GetSymbolCellExtent(int kind, int setIndex, int symbol, int zoom, int& width, int& height);
+// Right - Left and Bottom - Top (one less than the pixel counts); -1, -1 when out of range.
+void GetSymbolPixelSize(int kind, int zoom, int symbol, int setIndex, int& width, int& height);
+// Height and width of terrain symbol 0's cell at the slot; -1, -1 when there is none.
+void GetZoomCellSize(int zoom, int& height, int& width);
+// Per zoom level the width and height of the unit set's last symbol. Returns ZoomCount, -1 when
+// the set has no levels, 0 when it has no symbols (the lists then hold zeros).
+int GetLastSymbolSizes(int unitSet, std::vector<std::int32_t>& widths, std::vector<std::int32_t>& heights);
+// The symbol whose cell comes last on the sheet of the last defined level; -1 when none.
+int FindLastSheetSymbol(int kind);
+// Rows of cells on the last defined level's sheet (1 for an empty set).
+int CountSheetRows(int kind);
+// Largest Bottom among symbols 0 .. count - 1 sharing the last symbol's Top at the slot; -1 when
+// the last symbol has no cell.
+int GetLastRowBottom(int kind, int zoom, int last, int count);
+
+// Appends a symbol and places its cell on every zoom sheet (first row up to 50 cells, later rows
+// up to the sheet's width). Heights and widths per level; an empty list for the terrain set means
+// its cell sizes. With the save flag the set file is saved with its sheets. Returns the new
+// index, -1 when the kind is not 1 or 2. The masks are left to the caller (BuildSheetMasks).
+int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& heights,
+              const std::vector<std::int32_t>& widths, bool save);
+
+// Rebuilds every sheet's Mask (255 where the sheet pixel is pure black). False when the
+// reference does not resolve.
+bool BuildSheetMasks(int kind, int setIndex = -1);
+
+// ---- cell shapes and per-zoom tables --------------------------------------------------------
+// Fills CellOutlineSegments for a cell of size c and the grid kind.
+void BuildCellOutline(int cellSize, int gridKind);
+// Paints the cell shape black (outline included) on white over (0, 0)-(c, c) of the bitmap.
+void DrawHexMaskShape(int cellSize, int gridKind, TBitmap* bitmap);
+// Pure black pixels become white, every other pixel black.
+void InvertBlackWhite(TBitmap* bitmap);
+// Recreates HexMasks for terrain slots 0 .. count - 1 (white inside the shape, black outside).
+void BuildHexMasks(int count);
+// Sizes and fills CellSizes, HexStepX, HexStepY and ZoomSideLayout for count slots of the terrain
+// set. A count below 1 shows "QEL3: Zoom Max has not been set." and changes nothing.
+void SetZoomLevelCount(int count);
+// Fills ZoomSideLayout for the first count slots from CellSizes.
+void BuildZoomSideLayout(int count);
+
+// ---- sheet files ------------------------------------------------------------------------------
+// The zoom slots in the order the set file and its sheet files store them: a terrain set's
+// levels sorted by the width of symbol 0's cell (ascending, stable), a unit set's levels as held.
+// Position j of that order is sheet file j + 1 and zoom level j after loading. Every routine that
+// writes or reads sheets uses this order.
+std::vector<int> SavedZoomOrder(int kind, int setIndex = -1);
+// The sheet file of position j (0-based) of a set file: the path without its extension, "-t"
+// (kind 1) or "-u" (kind 2), j + 1 and ".BMP".
+QString SheetFileName(const QString& setPath, int kind, int position);
+// Writes every sheet of the set to its sheet file in saved zoom order, over any file of that
+// name. False when a sheet is missing or a write failed (later sheets are still written).
+bool WriteSetSheetsInSavedOrder(int kind, int setIndex = -1);
+
+// The set-file writer (the set-file unit installs it): path, kind, set index, with-sheets flag.
+// AddSymbol, CopySymbol and the new-set routines call it through SaveSymbolSetFile; while none is
+// installed only the sheets are written.
+using SymbolSetWriterFn = bool (*)(const QString& path, int kind, int setIndex, int withSheets);
+extern SymbolSetWriterFn SymbolSetWriter;
+// Calls SymbolSetWriter when installed; without one, with the flag, writes the sheets.
+bool SaveSymbolSetFile(const QString& path, int kind, int setIndex, int withSheets);

@@ -1,0 +1,40 @@
+// The symbol editor's working values: which set and symbol are being edited, the working and undo
+// bitmaps, and the drawing colours and tool preferences. The map view, the undo command and the
+// symbol operations read and write them; the editor panel gives them their meaning.
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <cstdint>
+#include <vector>
+
+extern std::int32_t SymbolEditKind;              // 1 terrain set, 2 current unit set, 0 not yet opened
+extern std::int32_t SymEditZoom;                 // zoom level being edited
+extern std::int32_t SymEditSymbol;               // symbol being edited, -1 none
+extern std::int32_t SymEditChanged;              // non-zero: unsaved changes (last kind of change)
+extern std::vector<TBitmap*> SymEditBitmaps;     // working bitmaps, one per zoom slot (owned)
+extern std::vector<TBitmap*> SymEditUndoBitmaps; // undo snapshots of the canvas (owned)
+extern TColor SymEditBlackSubstitute;            // near-black used wherever the user asks for black (5)
+extern TColor& SymEditReplaceColor;              // the same value under the editor's name
+extern TColor SymEditPrimaryColor;               // 5
+extern TColor SymEditSecondaryColor;             // SymTransparentColor
+extern std::int32_t SymEditDrawMode;
+extern std::int32_t SymEditPrevDrawMode;
+extern TColor SymEditCurrentColor;
+extern std::int32_t SymEditMagnification;
+extern std::int32_t SymEditPenWidth;             // 1
+extern std::int32_t SymEditPenStyle;             // 0
+extern std::int32_t SymEditBrushStyle;           // 0
+extern std::int32_t SymEditAirBrushSize;         // 5
+extern std::int32_t SymEditAirBrushFlow;         // 5
+extern std::int32_t SymEditGridOverlay;          // 0
+extern std::int32_t SymEditToolsLayout;          // 1
+extern std::uint8_t SymEditMouseDown;            // 0
+extern TFont SymEditTextFont;                    // "Arial", 10, white
+extern TBitmap* SymEditViewBitmap;               // copy of the current level's working bitmap (owned)
+extern TBitmap* SymEditGrabBitmap;               // the grabbed image (owned), none at start
+
+// Frees the working, undo, view and grab bitmaps.
+void FreeSymEditBitmaps();
+// Frees the bitmaps and sets every value above to its start value.
+void ResetSymbolEditorStateGlobals();
