@@ -1,0 +1,205 @@
+#include "view/Draw_layers.h"
+
+#include "core/Layer_store.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Draw_raster.h"
+#include "view/Render_links.h"
+#include "view/Renderer.h"
+#include "view/View_state.h"
+
+std::int32_t SketchHandleSize = 8;
+
+namespace {
+
+// The symbol's cell at the current slot: false when the symbol or its cell lists do not reach it.
+bool SymbolCellAt(const symbol_data& set, int s, int& L, int& T)
+{
+    if (s < 0 || s >= int(set.Symbols.size())) return false;
+    const symbol_data_struct& sym = set.Symbols[s];
+    if (ZoomLevel < 0 || ZoomLevel >= int(sym.Left.size()) || ZoomLevel >= int(sym.Top.size())) return false;
+    L = sym.Left[ZoomLevel];
+    T = sym.Top[ZoomLevel];
+    return true;
+}
+
+void DrawSymbolCell(int s, int x, int y)
+{
+    if (TerrainSymbolSets.empty() || !MapBuffer) return;
+    const symbol_data& set = TerrainSymbolSets[0];
+    int L, T;
+    if (!SymbolCellAt(set, s, L, T)) return;
+    if (ZoomLevel >= int(set.Sheets.size()) || ZoomLevel >= int(set.CellSizes.size())) return;
+    const unit_symbol_struct& sheet = set.Sheets[ZoomLevel];
+    if (!sheet.Sheet) return;
+    const int c = set.CellSizes[ZoomLevel];
+    draw_raster::MaskedSymbolBlit(MapBuffer, x, y, c, c, sheet.Sheet, sheet.Mask, L, T);
+}
+
+// Line colour, pen style and width of a type at the current slot; false when it is not drawn.
+bool LineTypeLook(int t, TColor& colour, int& style, int& width)
+{
+    if (t < 0 || t >= int(LineDefs.size())) return false;
+    const linedefs_struct& d = LineDefs[t];
+    if (ZoomLevel < 0 || ZoomLevel >= int(d.LineWidths.size())) return false;
+    colour = TColor(d.LineColour);
+    style = d.PenStyle;
+    width = d.LineWidths[ZoomLevel];
+    return style != 0 && width != 0;
+}
+
+}  // namespace
+
+void DrawTerrainSymbol(int s, int x, int y) { DrawSymbolCell(s, x, y); }
+
+void DrawGridOverlaySymbol(int s, int x, int y)
+{
+    if (MissingSheetFlag) return;
+    DrawSymbolCell(s, x, y);
+}
+
+void DrawLayerHexLines(int slot, int h, int x, int y)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    const layer_struct& L = MapLayers[slot];
+    if (h < 0 || h >= int(L.HexLineLists.size())) return;
+    const map_hexline_type_struct& list = L.HexLineLists[h];
+    if (list.empty()) return;
+    if (x == -1 || y == -1)
+        if (GetHexViewPos(h, false, x, y) == -1) return;
+    for (const hxline_struct& e : list) DrawHexLine(x, y, e.LineType, e.MaskA, e.MaskB);
+}
+
+void DrawLayerHexSides(int slot, int h, int x, int y)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    const layer_struct& L = MapLayers[slot];
+    if (h < 0 || h >= int(L.HexSideLists.size())) return;
+    const map_hexside_type_struct& list = L.HexSideLists[h];
+    if (list.empty()) return;
+    if (x == -1 || y == -1)
+        if (GetHexViewPos(h, false, x, y) == -1) return;
+    for (const hxside_struct& e : list)
+        if (e.SideBits != 0) DrawHexSides(x, y, e.SideType, e.SideBits);
+}
+
+void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
+{
+    TColor colour;
+    int style, w;
+    if (!LineTypeLook(t, colour, style, w)) return;
+    if (A == 0 && B == 0) return;
+    if (TerrainSymbolSets.empty()) return;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return;
+    const int c = set.CellSizes[ZoomLevel];
+    const int cx = x + c / 2, cy = y + c / 2;
+    const bool haveLayout = ZoomLevel < int(ZoomSideLayout.size());
+    auto P = [&](int k, int& px, int& py) {   // k = 1 .. 12
+        const SidePoint& p = ZoomSideLayout[ZoomLevel].Points[k - 1];
+        px = x + p.x;
+        py = y + p.y;
+    };
+    auto seg = [&](int ex, int ey) { DrawCanvasLine(cx, cy, ex, ey, colour, style, w); };
+    auto segP = [&](int k) {
+        if (!haveLayout) return;
+        int px, py;
+        P(k, px, py);
+        seg(px, py);
+    };
+    if (A & 0x01) seg(cx, y);
+    if (A & 0x02) segP(1);
+    if (A & 0x04) segP(2);
+    if (A & 0x08) segP(3);
+    if (A & 0x10) seg(x + c, cy);
+    if (A & 0x20) segP(4);
+    if (A & 0x40) segP(5);
+    if (A & 0x80) segP(6);
+    if (B & 0x80) seg(cx, y + c);
+    if (B & 0x01) segP(12);
+    if (B & 0x02) segP(11);
+    if (B & 0x04) segP(10);
+    if (B & 0x08) seg(x, cy);
+    if (B & 0x10) segP(9);
+    if (B & 0x20) segP(8);
+    if (B & 0x40) segP(7);
+}
+
+void DrawHexSides(int x, int y, int t, std::uint8_t bits)
+{
+    TColor colour;
+    int style, w;
+    if (!LineTypeLook(t, colour, style, w)) return;
+    if (TerrainSymbolSets.empty()) return;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return;
+    const int c = set.CellSizes[ZoomLevel];
+    const int sX = (ZoomLevel < int(HexStepX.size())) ? HexStepX[ZoomLevel] : c;
+    const int sY = (ZoomLevel < int(HexStepY.size())) ? HexStepY[ZoomLevel] : c;
+    const bool square = render_links::LegacySetOptionValue() == 0 && set.HexShaped == 0;
+    auto line = [&](int x1, int y1, int x2, int y2) { DrawCanvasLine(x1, y1, x2, y2, colour, style, w); };
+    if (bits & 0x01) {
+        if (square) line(x, y + c / 2, x, y + c);
+        else line(x, y + sY / 2 + 1, x + c / 5, y + sY);
+    }
+    if (bits & 0x02) {
+        if (square) line(x, y + c / 2, x, y);
+        else line(x, y + sY / 2, x + c / 5, y);
+    }
+    if (bits & 0x04) {
+        if (square) line(x, y, x + c, y);
+        else line(x + c / 5, y, set.HexShaped == 0 ? x + c : x + (4 * c) / 5, y);
+    }
+    if (bits & 0x08) {
+        if (square) line(x, y + c, x + c / 2, y + c);
+        else line(x, y + (4 * c) / 5, x + sX / 2, y + c);
+    }
+    if (bits & 0x10) {
+        if (square) line(x, y, x, y + c);
+        else line(x, y + c / 5, x, y + (4 * c) / 5);
+    }
+    if (bits & 0x20) {
+        if (square) line(x, y, x + c / 2, y);
+        else line(x, y + c / 5, x + sX / 2, y);
+    }
+    if (bits & 0x40) line(x, y, x, y + c);
+    if (bits & 0x80) line(x, y, x + c, y);
+}
+
+void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w)
+{
+    if (style == 0 || w == 0 || !MapBuffer) return;
+    TCanvas* cv = MapBuffer->Canvas();
+    cv->Brush.Color = clBlack;
+    cv->Brush.Style = bsClear;
+    cv->Pen.Color = colour;
+    cv->Pen.Width = w;
+    switch (style) {
+    case 1: cv->Pen.Style = psSolid; break;
+    case 2: cv->Pen.Style = psDot; break;
+    case 3: cv->Pen.Style = psDashDot; break;
+    case 4: cv->Pen.Style = psDash; break;
+    case 5: cv->Pen.Style = psDashDotDot; break;
+    default: break;
+    }
+    if (w == 1 || style == 1) {
+        draw_raster::CanvasLine(MapBuffer, x1, y1, x2, y2);
+        return;
+    }
+    // A patterned line wider than one pixel: w one-pixel lines side by side.
+    cv->Pen.Width = 1;
+    const int h = w / 2, h2 = h + (w % 2);
+    const bool horizontal = (y1 == y2) && (x1 != x2);
+    auto copy = [&](int off) {
+        if (horizontal) draw_raster::CanvasLine(MapBuffer, x1, y1 + off, x2, y2 + off);
+        else draw_raster::CanvasLine(MapBuffer, x1 + off, y1, x2 + off, y2);
+    };
+    for (int k = 0; k < h; ++k) copy(k);
+    for (int k = 1; k <= h2; ++k) copy(-k);
+}
+
+void ResetDrawLayersGlobals()
+{
+    SketchHandleSize = 8;
+    ClearTextStampCache();
+    draw_raster::ClearRasterCaches();
+}

@@ -1,0 +1,65 @@
+// The layer drawers of a drawing pass: terrain symbols, the grid overlay, hex lines and hex
+// sides (Draw_layers.cpp); elevation values and map text (Draw_text.cpp); image layers and
+// sketch objects (Draw_sketch.cpp). Each per-location routine receives the location's top-left
+// pixel of the pass (HexViewX/HexViewY) and draws at the current ZoomLevel into MapBuffer.
+//
+// Per-zoom values (line widths, font sizes, text anchors, symbol cells, side layouts) are read
+// only where their list has an entry for ZoomLevel; a missing entry draws nothing.
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Half the size of a sketch selection handle in pixels.
+extern std::int32_t SketchHandleSize;
+
+// ---- symbols, grid overlay, hex lines, hex sides ------------------------------------------
+// Copies the symbol's cell of the current zoom slot to (x, y): the sheet's mask with AND, then
+// the sheet with OR, so pure black is see-through.
+void DrawTerrainSymbol(int s, int x, int y);
+// The same for the grid layer's symbol; nothing while MissingSheetFlag is set.
+void DrawGridOverlaySymbol(int s, int x, int y);
+// Every hex-line (hex-side) entry of the location, in list order. x or y -1: the position is
+// taken from GetHexViewPos.
+void DrawLayerHexLines(int slot, int h, int x, int y);
+void DrawLayerHexSides(int slot, int h, int x, int y);
+// One hex-line entry: a segment from the cell centre for each set bit.
+void DrawHexLine(int x, int y, int t, std::uint8_t maskA, std::uint8_t maskB);
+// One hex-side entry: a segment along the cell edge for each set bit.
+void DrawHexSides(int x, int y, int t, std::uint8_t bits);
+// One line on MapBuffer: style 1 solid, 2 dotted, 3 dash-dot, 4 dashed, 5 dash-dot-dot; style 0
+// or width 0 draws nothing; a patterned line wider than one pixel is drawn as that many 1-pixel
+// lines side by side.
+void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w);
+
+// ---- elevation and text -----------------------------------------------------------------------
+void DrawElevationValue(int slot, int h, int x, int y);
+void DrawTextEntries(int slot, int h, int x, int y);
+void DrawTextEntry(int slot, int h, int i, int x, int y);
+
+// ---- image layers and sketch objects ------------------------------------------------------------
+// The visible parts of the layer's images for the pass block whose top-left location is top
+// and whose size is W x H pixels.
+void DrawImageLayer(int slot, int top, int W, int H);
+// Every object of an objects layer on MapBuffer and, in its hit colour 1000 + index, on
+// OverlayBuffer; then the selection handles while a sketch tool is active.
+void DrawSketchLayer(int slot);
+void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour,
+                    const QString& fontName, int size, std::uint8_t style, int slot, int i);
+void DrawSketchSelection(int i, int slot);
+// The object's rectangle in view pixels; all -1 when the index is not below the object count.
+void GetSketchObjectRect(int slot, int i, int& left, int& top, int& right, int& bottom);
+
+// ---- text stamps ---------------------------------------------------------------------------------
+// The text written at (x, y) on the bitmap as TCanvas::TextOut with a clear brush writes it, from
+// a cache of the text's pixels (the canvas draws without antialiasing, so the result is the same).
+// Fonts with an orientation are drawn directly.
+void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& font);
+// TextWidth and TextHeight of the text in the font, from the same cache.
+void MeasureText(const QString& text, const TFont& font, int& w, int& h);
+void ClearTextStampCache();
+
+void ResetDrawLayersGlobals();

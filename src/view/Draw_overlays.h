@@ -1,0 +1,24 @@
+// Marks a drawing pass adds after the layers and unit stacks: location group numbers of the area
+// fill tool, the structured-move trail, highlight circles and the line of sight with its "S" and
+// "T" markers. All go into MapBuffer only; positions come from GetHexScreenPos with the centre
+// flag, relative to the pass origin.
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <QString>
+
+// The text centred in the cell at (x, y); nothing below a cell size of 24. The three colour
+// values are not used.
+void DrawMapText(int x, int y, TColor c1, TColor c2, TColor c3, const QString& text);
+// A circle a quarter larger than the cell around every location of HighlightHexes.
+void DrawHexHighlights();
+// The trail of MovePath: a red dot at the start, red segments between the centres.
+void DrawPathLine();
+// The line of sight between LosLineFromHex and LosLineToHex and its two markers.
+void DrawLosMarkers();
+// A white 5-pixel line between the two centres.
+void DrawLosLine(int fromHex, int toHex);
+// A circle of diameter d on the location's centre, with the text centred in it when d >= 8.
+void DrawHexMarker(int h, int d, TColor penColour, int penWidth, TColor brushColour,
+                   TBrushStyle brushStyle, TColor fontColour, const QString& text);

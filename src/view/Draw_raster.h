@@ -1,0 +1,20 @@
+// Fast paths of the drawing pass that give the same pixels as the canvas operations they stand
+// for (renderer only).
+#pragma once
+
+#include "platform/Graphics.h"
+
+namespace draw_raster {
+
+// dst (x, y, w, h) := (dst AND mask) OR sheet over the source cell at (sx, sy): the two copies
+// CopyRect(cmSrcAnd, mask) and CopyRect(cmSrcPaint, sheet) in one pass over the rows. Without
+// a mask the sheet's pure black pixels are left out (the mask the sheet would get).
+void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* sheet,
+                      const TBitmap* mask, int sx, int sy);
+
+// MoveTo(x1, y1) + LineTo(x2, y2) with the bitmap canvas's current pen and brush.
+void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2);
+
+void ClearRasterCaches();
+
+}  // namespace draw_raster

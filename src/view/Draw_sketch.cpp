@@ -1,0 +1,289 @@
+// Image layers and the sketch objects of objects layers.
+
+#include "view/Draw_layers.h"
+
+#include "core/Layer_store.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Render_links.h"
+#include "view/Renderer.h"
+#include "view/View_state.h"
+
+#include <algorithm>
+
+namespace {
+
+int Entry1(const std::vector<std::int32_t>& v, bool& ok)
+{
+    if (v.size() < 2) {
+        ok = false;
+        return 0;
+    }
+    return v[1];
+}
+
+// The displayed corners of an object minus the pass origin; false when its lists are short.
+bool DisplayedRect(const vectortype_struct& o, int& L, int& T, int& R, int& B)
+{
+    int ox, oy;
+    GetViewOriginPx(ox, oy);
+    bool ok = true;
+    L = Entry1(o.VecLeft, ok) - ox;
+    T = Entry1(o.VecTop, ok) - oy;
+    R = Entry1(o.VecRight, ok) - ox;
+    B = Entry1(o.VecBottom, ok) - oy;
+    return ok;
+}
+
+TPenStyle SketchPenStyle(int s)
+{
+    switch (s) {
+    case 1: return psDash;
+    case 2: return psDot;
+    case 3: return psDashDot;
+    case 4: return psClear;
+    default: return psSolid;
+    }
+}
+
+void CopyPart(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, TCopyMode mode)
+{
+    TCanvas* c = dst->Canvas();
+    const TCopyMode old = c->CopyMode;
+    c->CopyMode = mode;
+    c->CopyRect(d, src->Canvas(), s);
+    c->CopyMode = old;
+}
+
+}  // namespace
+
+void DrawImageLayer(int slot, int top, int W, int H)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    const layer_struct& layer = MapLayers[slot];
+    if (layer.LayerImages.empty() || MapData.MapCols <= 0) return;
+    const ViewGeometry g = CurrentViewGeometry();
+    const int vx0 = (top % MapData.MapCols) * g.sX, vy0 = (top / MapData.MapCols) * g.sY;
+    const int vx1 = vx0 + W, vy1 = vy0 + H;
+    for (const map_image_struct& im : layer.LayerImages) {
+        if (im.ImagePositions.size() < 2 || im.ImageBitmaps.size() < 2) continue;
+        const TBitmap* bmp = im.ImageBitmaps[1];
+        if (!bmp) continue;
+        const int px = im.ImagePositions[1].x(), py = im.ImagePositions[1].y();
+        const int bw = bmp->Width(), bh = bmp->Height();
+        if (!(px <= vx1 && px + bw >= vx0 && py <= vy1 && py + bh >= vy0)) continue;
+        int sx, dx, cw, sy, dy, chh;
+        if (px <= vx0) {
+            sx = vx0 - px;
+            dx = 0;
+            cw = std::min(bw - (vx0 - px), W);
+        } else {
+            sx = 0;
+            dx = px - vx0;
+            cw = std::min(W - (px - vx0), bw);
+        }
+        if (py <= vy0) {
+            sy = vy0 - py;
+            dy = 0;
+            chh = std::min(bh - (vy0 - py), H);
+        } else {
+            sy = 0;
+            dy = py - vy0;
+            chh = std::min(H - (py - vy0), bh);
+        }
+        if (cw <= 0 || chh <= 0) continue;
+        const TRect d = Bounds(dx, dy, cw, chh), s = Bounds(sx, sy, cw, chh);
+        const TBitmap* mask = im.ImageMasks.size() >= 2 ? im.ImageMasks[1] : nullptr;
+        if (im.ImageTransparent != 0 && mask) {
+            CopyPart(MapBuffer, d, mask, s, cmSrcAnd);
+            CopyPart(MapBuffer, d, bmp, s, cmSrcPaint);
+        } else if (im.ImageTransparent != 0) {
+            // No mask was built: the bitmap is black where it is transparent.
+            CopyPart(MapBuffer, d, bmp, s, cmSrcPaint);
+        } else {
+            CopyPart(MapBuffer, d, bmp, s, cmSrcCopy);
+        }
+    }
+}
+
+void DrawSketchLayer(int slot)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    layer_struct& layer = MapLayers[slot];
+    if (layer.LayerObjects.empty()) return;
+    const int count = int(layer.LayerObjects.size());
+    for (int i = 0; i < count; ++i) {
+        const vectortype_struct& o = layer.LayerObjects[i];
+        if (o.VecKind < 0) continue;
+        int L, T, R, B;
+        if (!DisplayedRect(o, L, T, R, B)) continue;
+        bool ok = true;
+        const int penW = Entry1(o.PenWidths, ok);
+        const TColor hit = TColor(1000 + i);
+        for (TBitmap* b : {MapBuffer, OverlayBuffer}) {
+            if (!b) continue;
+            const bool overlay = (b == OverlayBuffer);
+            TCanvas* c = b->Canvas();
+            c->Pen.Width = penW;
+            c->Pen.Color = overlay ? hit : TColor(o.PenColour);
+            c->Pen.Style = SketchPenStyle(o.PenStyle);
+            c->Brush.Color = overlay ? hit : TColor(o.BrushColour);
+            c->Brush.Bitmap = nullptr;
+            switch (o.BrushStyle) {
+            case 0: c->Brush.Style = bsSolid; break;
+            case 1: c->Brush.Style = bsClear; break;
+            case 2: c->Brush.Style = bsBDiagonal; break;
+            case 3: c->Brush.Style = bsFDiagonal; break;
+            case 4: c->Brush.Style = bsCross; break;
+            case 5: c->Brush.Style = bsDiagCross; break;
+            case 6: c->Brush.Style = bsHorizontal; break;
+            case 7: c->Brush.Style = bsVertical; break;
+            case 8: {
+                c->Brush.Style = bsClear;
+                const bool have = o.CustomPattern >= 0 && o.CustomPattern < int(BrushPatternBitmaps.size()) &&
+                                  BrushPatternBitmaps[o.CustomPattern];
+                if (have) {
+                    // The hit picture is filled in the hit colour: pattern colours there would
+                    // read as other objects' hit values.
+                    if (overlay) c->Brush.Style = bsSolid;
+                    else c->Brush.Bitmap = BrushPatternBitmaps[o.CustomPattern];
+                }
+                break;
+            }
+            default: c->Brush.Style = bsSolid; break;
+            }
+            switch (o.VecKind) {
+            case SketchLine:
+                c->MoveTo(L, T);
+                c->LineTo(R, B);
+                break;
+            case SketchRectangle: c->Rectangle(L, T, R, B); break;
+            case SketchEllipse: c->Ellipse(L, T, R, B); break;
+            default: break;
+            }
+            c->Brush.Bitmap = nullptr;
+        }
+        if (o.VecKind == SketchText) {
+            bool fok = true;
+            const int size = Entry1(o.FontSizes, fok);
+            DrawSketchText(o.TextAngle, L, T, o.Text, TColor(o.PenColour), o.FontName, size, o.FontStyle, slot, i);
+        }
+    }
+    const int sel = render_links::SelectedSketchObjectIndex();
+    if (DesignMode >= 200 && DesignMode <= 203 && render_links::SelectedSketchLayerSlot() == slot && sel >= 0 &&
+        sel < count && layer.LayerObjects[sel].VecKind >= 0)
+        DrawSketchSelection(sel, slot);
+}
+
+void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour, const QString& fontName,
+                    int size, std::uint8_t style, int slot, int i)
+{
+    if (!MapBuffer) return;
+    TFont f;
+    f.Name = fontName;
+    f.Size = -size;   // a pixel height
+    f.Orientation = angle * 10;
+    f.Style = style & (fsBold | fsItalic | fsUnderline | fsStrikeOut);
+
+    TCanvas* mc = MapBuffer->Canvas();
+    const TFont savedMap = mc->Font;
+    const TBrushStyle savedBrush = mc->Brush.Style;
+    mc->Font = f;
+    mc->Font.Color = colour;
+    mc->Brush.Style = bsClear;
+    mc->TextOut(x, y, text);
+    const int k = std::min(mc->TextWidth(text), mc->TextHeight(text));
+    mc->Font = savedMap;
+    mc->Brush.Style = savedBrush;
+
+    if (slot >= 0 && slot < int(MapLayers.size()) && i >= 0 && i < int(MapLayers[slot].LayerObjects.size())) {
+        vectortype_struct& o = MapLayers[slot].LayerObjects[i];
+        if (o.VecLeft.size() >= 2 && o.VecTop.size() >= 2 && o.VecRight.size() >= 2 && o.VecBottom.size() >= 2) {
+            o.VecRight[1] = o.VecLeft[1] + k;
+            o.VecBottom[1] = o.VecTop[1] + k;
+        }
+    }
+
+    if (OverlayBuffer) {
+        TCanvas* oc = OverlayBuffer->Canvas();
+        const TFont savedOv = oc->Font;
+        const TBrushStyle savedOvBrush = oc->Brush.Style;
+        oc->Font = f;
+        oc->Font.Color = TColor(1000 + i);
+        oc->Brush.Style = bsClear;
+        oc->TextOut(x, y, text);
+        oc->Font = savedOv;
+        oc->Brush.Style = savedOvBrush;
+    }
+}
+
+void DrawSketchSelection(int i, int slot)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    const layer_struct& layer = MapLayers[slot];
+    if (i < 0 || i >= int(layer.LayerObjects.size())) return;
+    const vectortype_struct& o = layer.LayerObjects[i];
+    int L, T, R, B;
+    if (!DisplayedRect(o, L, T, R, B)) return;
+    const int hw = (R - L) / 2, hh = (B - T) / 2, s = SketchHandleSize;
+    TCanvas* c = MapBuffer->Canvas();
+    c->Pen.Color = clBlack;
+    c->Pen.Width = 1;
+    c->Brush.Bitmap = nullptr;
+    c->Brush.Color = clWhite;   // the handles' fill
+    auto square = [&](int px, int py) { c->Rectangle(px - s, py - s, px + s, py + s); };
+    auto circle = [&](int px, int py) { c->Ellipse(px - s, py - s, px + s, py + s); };
+    switch (o.VecKind) {
+    case SketchLine:
+        c->Pen.Style = psDot;
+        c->Brush.Style = bsSolid;
+        square(L, T);
+        square(R, B);
+        circle(L + hw, T + hh);
+        break;
+    case SketchRectangle:
+    case SketchEllipse:
+        c->Pen.Style = psDot;
+        c->Brush.Style = bsClear;
+        c->Rectangle(L - 1, T - 1, R + 1, B + 1);
+        c->Pen.Style = psSolid;
+        c->Brush.Style = bsSolid;
+        square(L, T);
+        square(L + hw, T);
+        square(L, T + hh);
+        square(R, T);
+        square(L, B);
+        square(L + hw, B);
+        square(R, T + hh);
+        square(R, B);
+        circle(L + hw, T + hh);
+        break;
+    case SketchText:
+        c->Pen.Style = psSolid;
+        c->Brush.Style = bsSolid;
+        circle(L, T);
+        break;
+    default:
+        break;
+    }
+}
+
+void GetSketchObjectRect(int slot, int i, int& left, int& top, int& right, int& bottom)
+{
+    left = top = right = bottom = -1;
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    const layer_struct& layer = MapLayers[slot];
+    if (i < 0 || i >= int(layer.LayerObjects.size())) return;
+    const vectortype_struct& o = layer.LayerObjects[i];
+    int L, T, R, B;
+    if (!DisplayedRect(o, L, T, R, B)) return;
+    if (o.VecKind == SketchText) {
+        bool ok = true;
+        const int m = std::max(Entry1(o.FontSizes, ok), 10);
+        R = L + m;
+        B = T + m;
+    }
+    left = L;
+    top = T;
+    right = R;
+    bottom = B;
+}

@@ -1,0 +1,212 @@
+// Elevation values and map text, and the text stamps the drawing pass writes them with.
+
+#include "view/Draw_layers.h"
+
+#include "core/Layer_store.h"
+#include "symbols/Symbol_sets.h"
+#include "view/View_state.h"
+
+#include <QHash>
+#include <QImage>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The pixels a text covers when written at (0, 0): runs of one row each.
+struct TextSpan {
+    int y, x0, x1;   // x1 exclusive
+};
+struct TextStamp {
+    int w = 0, h = 0;
+    std::vector<TextSpan> spans;
+};
+
+QHash<QString, TextStamp> g_stamps;
+TBitmap* g_scratch = nullptr;
+
+QString StampKey(const QString& text, const TFont& f)
+{
+    return f.Name + QChar(0x1F) + QString::number(f.Size) + QChar(0x1F) + QString::number(f.Style) +
+           QChar(0x1F) + text;
+}
+
+TBitmap* Scratch()
+{
+    if (!g_scratch) g_scratch = new TBitmap(1, 1, pf24bit);
+    return g_scratch;
+}
+
+const TextStamp& StampOf(const QString& text, const TFont& font)
+{
+    const QString key = StampKey(text, font);
+    auto it = g_stamps.find(key);
+    if (it != g_stamps.end()) return *it;
+    if (g_stamps.size() > 20000) g_stamps.clear();
+
+    TextStamp st;
+    TBitmap* b = Scratch();
+    TCanvas* c = b->Canvas();
+    c->Font = font;
+    c->Font.Color = clWhite;
+    c->Font.Orientation = 0;
+    st.w = c->TextWidth(text);
+    st.h = c->TextHeight(text);
+    // A margin all round catches overhangs (italics, accents) outside the text's cell.
+    const int m = st.h + 4;
+    const int bw = st.w + 2 * m, bh = st.h + 2 * m;
+    if (b->Width() < bw || b->Height() < bh) b->SetSize(std::max(b->Width(), bw), std::max(b->Height(), bh));
+    c->Brush.Style = bsSolid;
+    c->Brush.Bitmap = nullptr;
+    c->Brush.Color = clBlack;
+    c->FillRect(Rect(0, 0, bw, bh));
+    c->Brush.Style = bsClear;
+    c->TextOut(m, m, text);
+    const QImage& img = b->Image();
+    for (int yy = 0; yy < bh; ++yy) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(yy));
+        int xx = 0;
+        while (xx < bw) {
+            while (xx < bw && (row[xx] & 0xFFFFFFu) == 0) ++xx;
+            if (xx >= bw) break;
+            const int s = xx;
+            while (xx < bw && (row[xx] & 0xFFFFFFu) != 0) ++xx;
+            st.spans.push_back({yy - m, s - m, xx - m});
+        }
+    }
+    return *g_stamps.insert(key, std::move(st));
+}
+
+}  // namespace
+
+void MeasureText(const QString& text, const TFont& font, int& w, int& h)
+{
+    if (font.Orientation != 0) {
+        TCanvas* c = Scratch()->Canvas();
+        c->Font = font;
+        w = c->TextWidth(text);
+        h = c->TextHeight(text);
+        return;
+    }
+    const TextStamp& st = StampOf(text, font);
+    w = st.w;
+    h = st.h;
+}
+
+void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& font)
+{
+    if (!dst || text.isEmpty()) return;
+    QImage& img = dst->Image();
+    if (font.Orientation != 0 || img.format() != QImage::Format_RGB32) {
+        TCanvas* c = dst->Canvas();
+        c->Font = font;
+        const TBrushStyle old = c->Brush.Style;
+        c->Brush.Style = bsClear;
+        c->TextOut(x, y, text);
+        c->Brush.Style = old;
+        return;
+    }
+    const TextStamp& st = StampOf(text, font);
+    const QRgb colour = TColorToQRgb(font.Color) | 0xFF000000u;
+    const int W = img.width(), H = img.height();
+    uchar* bits = nullptr;
+    const qsizetype bpl = img.bytesPerLine();
+    for (const TextSpan& s : st.spans) {
+        const int yy = y + s.y;
+        if (yy < 0 || yy >= H) continue;
+        const int a = std::max(0, x + s.x0), b = std::min(W, x + s.x1);
+        if (a >= b) continue;
+        if (!bits) bits = img.bits();
+        auto* row = reinterpret_cast<QRgb*>(bits + yy * bpl);
+        for (int i = a; i < b; ++i) row[i] = colour;
+    }
+}
+
+void ClearTextStampCache()
+{
+    g_stamps.clear();
+    delete g_scratch;
+    g_scratch = nullptr;
+}
+
+// ---- elevation values and text entries ---------------------------------------------------------
+
+namespace {
+
+int CellSizeNow()
+{
+    if (TerrainSymbolSets.empty()) return 0;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return 0;
+    return set.CellSizes[ZoomLevel];
+}
+
+}  // namespace
+
+void DrawElevationValue(int slot, int h, int x, int y)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    const layer_struct& L = MapLayers[slot];
+    if (h < 0 || h >= int(L.HexElevations.size())) return;
+    const int c = CellSizeNow();
+    if (c < 20) return;
+    TFont f;
+    f.Name = QStringLiteral("Arial");
+    f.Size = 8;
+    f.Style = fsBold;
+    f.Color = clWhite;
+    const QString text = QString::number(L.HexElevations[h]);
+    int w, ht;
+    MeasureText(text, f, w, ht);
+    StampText(MapBuffer, x + c / 2 - w / 2, y + c / 2 - ht / 2, text, f);
+}
+
+void DrawTextEntries(int slot, int h, int x, int y)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    const layer_struct& L = MapLayers[slot];
+    if (h < 0 || h >= int(L.HexTextLists.size())) return;
+    const int n = int(L.HexTextLists[h].size());
+    for (int i = 0; i < n; ++i) DrawTextEntry(slot, h, i, x, y);
+}
+
+void DrawTextEntry(int slot, int h, int i, int x, int y)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    const layer_struct& L = MapLayers[slot];
+    if (h < 0 || h >= int(L.HexTextLists.size())) return;
+    const map_text_type_struct& list = L.HexTextLists[h];
+    if (i < 0 || i >= int(list.size())) return;
+    const text_struct& e = list[i];
+    if (e.Text.isEmpty()) return;
+    if (ZoomLevel < 0 || ZoomLevel >= int(e.FontSizes.size()) || ZoomLevel >= int(e.TextAnchors.size())) return;
+    const int size = e.FontSizes[ZoomLevel];
+    if (size < 6) return;
+    const int anchor = e.TextAnchors[ZoomLevel];
+    if (anchor < 0 || anchor > 8) return;
+
+    TFont f;
+    f.Name = e.FontName;
+    f.Size = size;
+    f.Style = ((e.FontStyle & TextBold) ? fsBold : 0) | ((e.FontStyle & TextItalic) ? fsItalic : 0) |
+              ((e.FontStyle & TextUnderline) ? fsUnderline : 0);
+    f.Color = TColor(e.TextColour);
+    int w, ht;
+    MeasureText(e.Text, f, w, ht);
+    const int c = CellSizeNow();
+    const int cx = x + c / 2, cy = y + c / 2;
+    int tx = 0, ty = 0;
+    switch (anchor) {
+    case 0: tx = cx - w / 2; ty = y + c; break;        // Lower Center
+    case 1: tx = cx - w / 2; ty = y - ht; break;       // Upper Center
+    case 2: tx = cx; ty = y + c; break;                // Lower Right
+    case 3: tx = cx; ty = y - ht; break;               // Upper Right
+    case 4: tx = cx - w; ty = y - ht; break;           // Upper Left
+    case 5: tx = cx - w; ty = y + c; break;            // Lower Left
+    case 6: tx = x - w; ty = cy - ht / 2; break;       // Center Left
+    case 7: tx = x + c; ty = cy - ht / 2; break;       // Center Right
+    default: tx = cx - w / 2; ty = cy - ht / 2; break; // Hex Center
+    }
+    StampText(MapBuffer, tx, ty, e.Text, f);
+}

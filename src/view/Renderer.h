@@ -1,0 +1,67 @@
+// The renderer: paints the visible part of the open map, layer by layer, into the off-screen
+// bitmap MapBuffer (one column step wider and one row step taller than the map window), adds
+// the overlays and unit stacks, and copies the window's part into the map window. The same
+// position rules serve the rest of the view: the pixel of a location, the location under a
+// pixel, the view origin in map pixels, scrolling and centring.
+//
+// Position of a location at the current zoom slot: column c, row r lie at (c * sX, r * sY)
+// from the map's top-left, sX = HexStepX[ZoomLevel], sY = HexStepY[ZoomLevel]; on hex columns
+// (grid kind 1) an odd column moves down by sY / 2, on hex rows (grid kind 2) an odd row moves
+// right by sX / 2. The cell is a square of CellSizes[ZoomLevel] at that pixel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+// Pixel of every location drawn by the last pass, relative to the pass origin (sized to the map).
+extern std::vector<std::int32_t> HexViewX;
+extern std::vector<std::int32_t> HexViewY;
+
+// Called by BlitMapBuffer after the buffer is copied into MapWinBitmap: the main window draws
+// the drag image there (null: nothing).
+extern void (*DrawDragImageHook)();
+
+// The geometry of the current zoom slot of the map's terrain set. Ok is false when there is no
+// terrain set or the slot has no measures (nothing can be drawn then).
+struct ViewGeometry {
+    int sX = 0, sY = 0, cell = 0;
+    int gridKind = 0, hexShaped = 0;
+    bool ok = false;
+};
+ViewGeometry CurrentViewGeometry();
+
+// False when no map is loaded, the map has no locations, there is no MapBuffer or the zoom slot
+// has no measures; otherwise paints the whole view into MapBuffer and answers true.
+bool RedrawMap();
+// Copies the window's part of MapBuffer into MapWinBitmap, lets the main window draw the drag
+// image (DrawDragImageHook) and repaints mapWin when given.
+void BlitMapBuffer(QWidget* mapWin = nullptr);
+// Sets BufferOffsetX/Y; bit 1: a row above the view is drawn, bit 2: a column left of it.
+int ComputeBufferOffsets();
+// Draws every layer and overlay for the block of locations.
+void DrawVisibleHexes(int top, int rows, int cols);
+// The layer is on and its zoom range admits the current zoom.
+bool IsLayerDrawn(int slot);
+// Top-left pixel of a location relative to ViewTopLeftHex from the index difference (right only
+// for locations at or right of the view's first column); -1 when x or y is negative, else 1.
+int GetHexViewPos(int h, bool noShift, int& x, int& y);
+// Top-left pixel (or the cell centre) relative to ViewTopLeftHex, valid for any location.
+void GetHexScreenPos(int h, int& x, int& y, bool centre);
+// The location under a map-window pixel: -1 no locations, -2 no columns or rows, 63000 outside.
+int PixelToHex(int px, int py);
+// Map pixel of the view's top-left location (no grid shift).
+void GetViewOriginPx(int& x, int& y);
+
+// Move the view origin by n columns or rows (an odd n is made even) and redraw; true when moved.
+bool ScrollViewRight(int n);
+bool ScrollViewLeft(int n);
+bool ScrollViewUp(int n);
+bool ScrollViewDown(int n);
+// Scrolls so that the location is in view, or centres on it.
+void MakeHexVisible(int h);
+// Puts the location in the middle of the window (even origin column and row); no redraw.
+void CentreViewOnHex(int h);
+
+void ResetRendererGlobals();
