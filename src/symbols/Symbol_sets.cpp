@@ -1,0 +1,614 @@
+#include "symbols/Symbol_sets.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "view/General_graphics.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+std::vector<symbol_data> TerrainSymbolSets;
+std::vector<symbol_data> UnitSymbolSets;
+std::int8_t CurUnitSet = 0;
+std::vector<TBitmap*> HexMasks;
+TColor SymTransparentColor = 0x00FF00;
+std::vector<std::int32_t> HexStepX;
+std::vector<std::int32_t> HexStepY;
+std::vector<ZoomSideRecord> ZoomSideLayout;
+std::uint8_t MissingSheetFlag = 0;
+std::uint8_t LegacyStepTrim = 0;
+CellOutline_struct CellOutlineSegments;
+SymbolSetWriterFn SymbolSetWriter = nullptr;
+
+// ---- sheet entries ---------------------------------------------------------------------------
+
+unit_symbol_struct::~unit_symbol_struct() { Free(); }
+
+unit_symbol_struct::unit_symbol_struct(unit_symbol_struct&& other) noexcept
+    : Sheet(other.Sheet), Mask(other.Mask)
+{
+    other.Sheet = nullptr;
+    other.Mask = nullptr;
+}
+
+unit_symbol_struct& unit_symbol_struct::operator=(unit_symbol_struct&& other) noexcept
+{
+    if (this != &other) {
+        Free();
+        Sheet = other.Sheet;
+        Mask = other.Mask;
+        other.Sheet = nullptr;
+        other.Mask = nullptr;
+    }
+    return *this;
+}
+
+void unit_symbol_struct::Free()
+{
+    delete Sheet;
+    delete Mask;
+    Sheet = nullptr;
+    Mask = nullptr;
+}
+
+void ResetSymbolSetsGlobals()
+{
+    TerrainSymbolSets.clear();   // the sheet entries free their bitmaps
+    UnitSymbolSets.clear();
+    CurUnitSet = 0;
+    for (TBitmap*& m : HexMasks) DeleteAndNull(m);
+    HexMasks.clear();
+    SymTransparentColor = 0x00FF00;
+    HexStepX.clear();
+    HexStepY.clear();
+    ZoomSideLayout.clear();
+    MissingSheetFlag = 0;
+    LegacyStepTrim = 0;
+    CellOutlineSegments = CellOutline_struct{};
+}
+
+// ---- set references --------------------------------------------------------------------------
+
+symbol_data* SetOfKind(int kind)
+{
+    if (kind == 1) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
+    if (kind == 2) {
+        if (CurUnitSet >= 0 && CurUnitSet < static_cast<int>(UnitSymbolSets.size()))
+            return &UnitSymbolSets[CurUnitSet];
+    }
+    return nullptr;
+}
+
+symbol_data* SetOfKindAt(int kind, int setIndex)
+{
+    if (kind == 1) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
+    if (setIndex < 0) setIndex = CurUnitSet;
+    if (setIndex >= 0 && setIndex < static_cast<int>(UnitSymbolSets.size())) return &UnitSymbolSets[setIndex];
+    return nullptr;
+}
+
+bool ResolveSetRef(int kind, int& setIndex)
+{
+    if (kind != 1) {
+        if (setIndex < 0) setIndex = CurUnitSet;
+        if (setIndex >= static_cast<int>(UnitSymbolSets.size())) setIndex = -1;
+        return setIndex >= 0;
+    }
+    if (TerrainSymbolSets.empty()) return false;
+    if (setIndex < 0 || setIndex >= static_cast<int>(TerrainSymbolSets.size())) setIndex = 0;
+    return true;
+}
+
+int GetZoomLevelCount(int kind, int setIndex)
+{
+    if (kind == 1) return TerrainSymbolSets.empty() ? 0 : TerrainSymbolSets[0].ZoomCount;
+    const symbol_data* set = SetOfKindAt(2, setIndex);
+    return set ? set->ZoomCount : 0;
+}
+
+namespace {
+
+bool HasCell(const symbol_data_struct& s, int zoom)
+{
+    return zoom >= 0 && zoom < static_cast<int>(s.Left.size()) && zoom < static_cast<int>(s.Right.size())
+           && zoom < static_cast<int>(s.Top.size()) && zoom < static_cast<int>(s.Bottom.size());
+}
+
+const symbol_data_struct* SymbolAt(const symbol_data* set, int symbol)
+{
+    if (!set || symbol < 0 || symbol >= 63000 || symbol >= static_cast<int>(set->Symbols.size())) return nullptr;
+    return &set->Symbols[symbol];
+}
+
+// Every pixel of the bitmap as a TColor, for reading.
+QImage Rgb32Copy(const TBitmap* b) { return b->Image().convertToFormat(QImage::Format_RGB32); }
+
+}  // namespace
+
+void GetSymbolRect(int kind, int zoom, int symbol, int& left, int& right, int& top, int& bottom)
+{
+    left = right = top = bottom = -1;
+    const symbol_data_struct* s = SymbolAt(SetOfKind(kind), symbol);
+    if (!s || !HasCell(*s, zoom)) return;
+    left = s->Left[zoom];
+    right = s->Right[zoom];
+    top = s->Top[zoom];
+    bottom = s->Bottom[zoom];
+}
+
+void SetSymbolRect(int kind, int zoom, int symbol, int left, int top, int right, int bottom)
+{
+    symbol_data* set = SetOfKind(kind);
+    if (!set || zoom < 0 || symbol < 0 || symbol >= static_cast<int>(set->Symbols.size())) return;
+    symbol_data_struct& s = set->Symbols[symbol];
+    for (auto* list : {&s.Left, &s.Top, &s.Right, &s.Bottom})
+        if (static_cast<int>(list->size()) <= zoom) list->resize(zoom + 1, 0);
+    s.Left[zoom] = left;
+    s.Top[zoom] = top;
+    s.Right[zoom] = right - 1;
+    s.Bottom[zoom] = bottom - 1;
+}
+
+void GetSymbolCellExtent(int kind, int setIndex, int symbol, int zoom, int& width, int& height)
+{
+    width = height = 0;
+    const symbol_data_struct* s = SymbolAt(SetOfKindAt(kind, setIndex), symbol);
+    if (!s || !HasCell(*s, zoom)) return;
+    width = s->Right[zoom] - s->Left[zoom] + 1;
+    height = s->Bottom[zoom] - s->Top[zoom] + 1;
+}
+
+void GetSymbolPixelSize(int kind, int zoom, int symbol, int setIndex, int& width, int& height)
+{
+    width = height = -1;
+    const std::vector<symbol_data>& sets = kind == 1 ? TerrainSymbolSets : UnitSymbolSets;
+    if (setIndex < 0) setIndex = kind == 1 ? 0 : CurUnitSet;
+    if (setIndex < 0 || setIndex >= static_cast<int>(sets.size())) return;
+    const symbol_data& set = sets[setIndex];
+    if (symbol < 0 || symbol >= static_cast<int>(set.Symbols.size())) return;
+    const symbol_data_struct& s = set.Symbols[symbol];
+    if (!HasCell(s, zoom)) return;
+    width = s.Right[zoom] - s.Left[zoom];
+    height = s.Bottom[zoom] - s.Top[zoom];
+}
+
+void GetZoomCellSize(int zoom, int& height, int& width)
+{
+    height = width = -1;
+    if (TerrainSymbolSets.empty() || TerrainSymbolSets[0].Symbols.empty()) return;
+    const symbol_data_struct& s = TerrainSymbolSets[0].Symbols[0];
+    if (!HasCell(s, zoom)) return;
+    height = s.Bottom[zoom] - s.Top[zoom] + 1;
+    width = s.Right[zoom] - s.Left[zoom] + 1;
+}
+
+int GetLastSymbolSizes(int unitSet, std::vector<std::int32_t>& widths, std::vector<std::int32_t>& heights)
+{
+    widths.clear();
+    heights.clear();
+    if (unitSet < 0) unitSet = CurUnitSet;
+    if (unitSet < 0 || unitSet >= static_cast<int>(UnitSymbolSets.size())) return -1;
+    const symbol_data& set = UnitSymbolSets[unitSet];
+    const int z = set.ZoomCount;
+    if (z <= 0) return -1;
+    widths.assign(z, 0);
+    heights.assign(z, 0);
+    if (set.Symbols.empty()) return 0;
+    const symbol_data_struct& last = set.Symbols.back();
+    for (int i = 0; i < z; ++i) {
+        if (!HasCell(last, i)) continue;
+        widths[i] = last.Right[i] - last.Left[i] + 1;
+        heights[i] = last.Bottom[i] - last.Top[i] + 1;
+    }
+    return z;
+}
+
+int FindLastSheetSymbol(int kind)
+{
+    const symbol_data* set = SetOfKind(kind);
+    if (!set || set->Symbols.empty()) return -1;
+    const int z = set->ZoomCount - 1;
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(set->Symbols.size()); ++i) {
+        const symbol_data_struct& s = set->Symbols[i];
+        const symbol_data_struct& b = set->Symbols[best];
+        if (!HasCell(s, z)) continue;
+        if (!HasCell(b, z) || s.Top[z] > b.Top[z] || (s.Top[z] == b.Top[z] && s.Left[z] > b.Left[z])) best = i;
+    }
+    return best;
+}
+
+int CountSheetRows(int kind)
+{
+    const symbol_data* set = SetOfKind(kind);
+    if (!set || set->Symbols.empty()) return 1;
+    const int z = set->ZoomCount - 1;
+    if (!HasCell(set->Symbols[0], z)) return 1;
+    int rows = 1;
+    int maxTop = set->Symbols[0].Top[z];
+    for (std::size_t i = 1; i < set->Symbols.size(); ++i) {
+        const symbol_data_struct& s = set->Symbols[i];
+        if (HasCell(s, z) && s.Top[z] > maxTop) {
+            ++rows;
+            maxTop = s.Top[z];
+        }
+    }
+    return rows;
+}
+
+int GetLastRowBottom(int kind, int zoom, int last, int count)
+{
+    const symbol_data* set = SetOfKind(kind);
+    const symbol_data_struct* ls = SymbolAt(set, last);
+    if (!ls || !HasCell(*ls, zoom)) return -1;
+    int result = ls->Bottom[zoom];
+    count = std::min<int>(count, static_cast<int>(set->Symbols.size()));
+    for (int i = 0; i < count; ++i) {
+        const symbol_data_struct& s = set->Symbols[i];
+        if (HasCell(s, zoom) && s.Top[zoom] == ls->Top[zoom]) result = std::max(result, s.Bottom[zoom]);
+    }
+    return result;
+}
+
+// ---- adding a symbol ---------------------------------------------------------------------------
+
+int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& heightsIn,
+              const std::vector<std::int32_t>& widthsIn, bool save)
+{
+    if (kind != 1 && kind != 2) return -1;
+    symbol_data* set = SetOfKind(kind);
+    if (!set) return -1;
+    const int zc = GetZoomLevelCount(kind);
+    std::vector<std::int32_t> heights = heightsIn;
+    std::vector<std::int32_t> widths = widthsIn;
+    if (kind == 1 && heights.empty()) {
+        heights = set->CellSizes;
+        widths = set->CellSizes;
+    }
+    // A size list shorter than the levels cannot place the cells.
+    if (static_cast<int>(heights.size()) < zc || static_cast<int>(widths.size()) < zc) return -1;
+
+    const int rows = CountSheetRows(kind);
+    const int last = FindLastSheetSymbol(kind);
+    const int n = static_cast<int>(set->Symbols.size());
+
+    // Cell lists for every slot the set carries (the scaled slot is refilled by its rebuild).
+    const int slotCount = std::max<int>(zc, static_cast<int>(set->Sheets.size()));
+    symbol_data_struct rec;
+    rec.Name = name;
+    rec.BlackTransparent = 1;
+    rec.Left.assign(slotCount, 0);
+    rec.Top.assign(slotCount, 0);
+    rec.Right.assign(slotCount, 0);
+    rec.Bottom.assign(slotCount, 0);
+    set->Symbols.push_back(std::move(rec));
+    set->DisplayOrder.push_back(n);
+    set->WorkingOrder.push_back(n);
+    if (static_cast<int>(set->Sheets.size()) < zc) set->Sheets.resize(zc);
+
+    bool newRow = false;
+    for (int z = zc - 1; z >= 0; --z) {
+        TBitmap* old = set->Sheets[z].Sheet;
+        const int W = (n == 0 || !old) ? 0 : old->Width();
+        const int H = (n == 0 || !old) ? 0 : old->Height();
+        const int w = widths[z];
+        const int h = heights[z];
+        int lastL, lastR, lastT, lastB;
+        GetSymbolRect(kind, z, last, lastL, lastR, lastT, lastB);
+        if (z == zc - 1) newRow = (lastR + w > W) && (rows >= 2 || n >= 50);
+
+        int sx, sy, ex, ey, newW, newH;
+        if (!newRow) {
+            if (n == 0 || last < 0) {
+                sx = 0;
+                sy = 0;
+            } else {
+                sx = lastR + 1;
+                sy = lastT;
+            }
+            ex = sx + w;
+            ey = sy + h;
+            newW = std::max(W, ex);
+            newH = std::max(H, ey);
+        } else {
+            sx = 0;
+            sy = GetLastRowBottom(kind, z, last, n) + 1;
+            ex = w;
+            ey = sy + h;
+            newW = std::max(W, w);
+            newH = H + h;
+        }
+
+        TBitmap* sheet = new TBitmap(std::max(newW, 1), std::max(newH, 1), pf24bit);
+        TCanvas* c = sheet->Canvas();
+        c->CopyMode = cmSrcCopy;
+        if (old && W > 0 && H > 0) c->CopyRect(Rect(0, 0, W, H), old->Canvas(), Rect(0, 0, W, H));
+        const TRect cell = Rect(sx, sy, ex, ey);
+        c->Brush.Style = bsSolid;
+        c->Brush.Color = SymTransparentColor;
+        c->FillRect(cell);
+
+        if (kind == 1 && set->HexShaped == 1 && z < static_cast<int>(HexMasks.size()) && HexMasks[z]
+            && !HexMasks[z]->Empty()) {
+            const TBitmap* mask = HexMasks[z];
+            c->CopyRect(cell, mask->Canvas(), Rect(0, 0, mask->Width(), mask->Height()));
+            for (int y = std::max(sy, 0); y < std::min(ey, sheet->Height()); ++y)
+                for (int x = std::max(sx, 0); x < std::min(ex, sheet->Width()); ++x)
+                    if (c->Pixel(x, y) == clWhite) c->SetPixel(x, y, SymTransparentColor);
+        }
+
+        set->Sheets[z].Sheet = sheet;   // the new sheet replaces the old one
+        delete old;
+        SetSymbolRect(kind, z, n, sx, sy, ex, ey);
+    }
+
+    if (save) SaveSymbolSetFile(set->FileName, kind, -1, 1);
+    return n;
+}
+
+bool BuildSheetMasks(int kind, int setIndex)
+{
+    if (!ResolveSetRef(kind, setIndex)) return false;
+    symbol_data& set = kind == 1 ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
+    for (unit_symbol_struct& entry : set.Sheets) {
+        DeleteAndNull(entry.Mask);
+        if (!entry.Sheet) continue;
+        const QImage src = Rgb32Copy(entry.Sheet);
+        const int w = src.width();
+        const int h = src.height();
+        TBitmap* mask = new TBitmap(w, h, pf8bit);
+        for (int y = 0; y < h; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            std::uint8_t* out = mask->ScanLine(y);
+            for (int x = 0; x < w; ++x) out[x] = (in[x] & 0x00FFFFFFu) == 0 ? 255 : 0;
+        }
+        entry.Mask = mask;
+    }
+    return true;
+}
+
+// ---- cell shapes -------------------------------------------------------------------------------
+
+void BuildCellOutline(int c, int gridKind)
+{
+    CellOutline_struct& o = CellOutlineSegments;
+    o = CellOutline_struct{};
+    auto add = [&o](int x1, int y1, int x2, int y2) {
+        if (o.Count < 12) o.Segments[o.Count++] = CellSegment{x1, y1, x2, y2};
+    };
+    if (c < 1) return;
+    const int e = c - 1;
+    const int a = c / 5;
+    const int b = c - (a + 1);
+    const int m = c / 2;
+    if (gridKind == 3) {
+        add(0, 0, e, 0);
+        add(0, 0, 0, e);
+        add(0, e, e, e);
+        add(e, 0, e, e);
+        return;
+    }
+    if (c == 5) {
+        add(1, 0, 3, 0);
+        add(1, 4, 3, 4);
+        add(0, 1, 0, 3);
+        add(4, 1, 4, 3);
+        return;
+    }
+    if (c == 10) {
+        if (gridKind == 1) {
+            add(2, 0, 7, 0); add(2, 9, 7, 9); add(2, 0, 2, 1); add(1, 2, 1, 3);
+            add(0, 4, 0, 5); add(1, 6, 1, 7); add(2, 8, 2, 9); add(7, 0, 7, 1);
+            add(8, 2, 8, 3); add(9, 4, 9, 5); add(8, 6, 8, 7); add(7, 8, 7, 9);
+        } else {
+            add(0, 2, 0, 7); add(9, 2, 9, 7); add(0, 2, 1, 2); add(2, 1, 3, 1);
+            add(4, 0, 5, 0); add(6, 1, 7, 1); add(8, 2, 9, 2); add(0, 7, 1, 7);
+            add(2, 8, 3, 8); add(4, 9, 5, 9); add(6, 8, 7, 8); add(8, 7, 9, 7);
+        }
+        return;
+    }
+    if (gridKind == 1) {
+        add(a, 0, b, 0);
+        add(a, e, b, e);
+        add(b, 0, e, m);
+        add(b, e, e, m);
+        add(a, 0, 0, m);
+        add(a, e, 0, m);
+    } else if (gridKind == 2) {
+        add(0, a, 0, b);
+        add(e, a, e, b);
+        add(m, 0, e, a);
+        add(m, 0, 0, a);
+        add(m, e, e, b);
+        add(m, e, 0, b);
+    }
+}
+
+void DrawHexMaskShape(int c, int gridKind, TBitmap* bitmap)
+{
+    if (!bitmap) return;
+    TCanvas* cv = bitmap->Canvas();
+    cv->CopyMode = cmSrcCopy;
+    cv->Brush.Style = bsSolid;
+    cv->Brush.Color = clWhite;
+    cv->FillRect(Rect(0, 0, c, c));
+    BuildCellOutline(c, gridKind);
+    cv->Pen.Color = clBlack;
+    cv->Pen.Width = 1;
+    cv->Pen.Style = psSolid;
+    for (int k = 0; k < CellOutlineSegments.Count; ++k) {
+        const CellSegment& s = CellOutlineSegments.Segments[k];
+        cv->MoveTo(s.x1, s.y1);
+        cv->LineTo(s.x2, s.y2);
+        cv->SetPixel(s.x2, s.y2, clBlack);
+    }
+    const int m = c / 2;
+    cv->Brush.Color = clBlack;
+    if (c >= 1 && cv->Pixel(m, m) == clWhite) cv->FloodFill(m, m, clWhite, fsSurface);
+    cv->Brush.Color = clWhite;
+}
+
+void InvertBlackWhite(TBitmap* bitmap)
+{
+    if (!bitmap || bitmap->Empty()) return;
+    QImage img = Rgb32Copy(bitmap);
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            row[x] = (row[x] & 0x00FFFFFFu) == 0 ? 0xFFFFFFFFu : 0xFF000000u;
+    }
+    if (bitmap->PixelFormat() == pf24bit || bitmap->PixelFormat() == pf32bit) {
+        bitmap->Image() = img;
+    } else {
+        const TPixelFormat f = bitmap->PixelFormat();
+        bitmap->SetImage(img);
+        bitmap->SetPixelFormat(f);
+    }
+}
+
+void BuildHexMasks(int count)
+{
+    if (TerrainSymbolSets.empty()) return;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (count < 0) count = 0;
+    if (static_cast<int>(HexMasks.size()) < count) HexMasks.resize(count, nullptr);
+    for (int z = 0; z < count; ++z) {
+        DeleteAndNull(HexMasks[z]);
+        const int c = z < static_cast<int>(set.CellSizes.size()) ? set.CellSizes[z] : 0;
+        if (c < 1) continue;
+        TBitmap* mask = new TBitmap(c, c, pf24bit);
+        DrawHexMaskShape(c, set.GridKind, mask);
+        InvertBlackWhite(mask);
+        HexMasks[z] = mask;
+    }
+}
+
+// ---- per-zoom tables -----------------------------------------------------------------------------
+
+void SetZoomLevelCount(int count)
+{
+    if (count < 1) {
+        Dialogs::ShowMessage(QStringLiteral("Error"), QStringLiteral("QEL3: Zoom Max has not been set."));
+        return;
+    }
+    if (TerrainSymbolSets.empty()) return;
+    symbol_data& set = TerrainSymbolSets[0];
+    set.CellSizes.resize(count, 0);
+    HexStepY.resize(count, 0);
+    HexStepX.resize(count, 0);
+    ZoomSideLayout.resize(count);
+    for (int z = 0; z < count; ++z) {
+        if (!set.Symbols.empty() && HasCell(set.Symbols[0], z))
+            set.CellSizes[z] = set.Symbols[0].Right[z] - set.Symbols[0].Left[z] + 1;
+    }
+    ZoomSideLayout[0].Built = 0;
+    for (int z = 0; z < count; ++z) {
+        HexStepX[z] = HexStepY[z] = set.CellSizes[z];
+        if (set.HexShaped == 0) continue;
+        if (set.GridKind == 1) {
+            HexStepX[z] = (HexStepX[z] * 4) / 5;
+            if (LegacyStepTrim) {
+                HexStepY[z] -= 2;
+                HexStepX[z] -= 1;
+            } else {
+                HexStepY[z] -= 1;
+            }
+        } else if (set.GridKind == 2) {
+            HexStepY[z] = (HexStepY[z] * 4) / 5;
+            if (LegacyStepTrim) {
+                HexStepX[z] -= 2;
+                HexStepY[z] -= 1;
+            } else {
+                HexStepY[z] -= 1;
+            }
+        }
+    }
+    BuildZoomSideLayout(count);
+}
+
+void BuildZoomSideLayout(int count)
+{
+    if (TerrainSymbolSets.empty()) return;
+    const symbol_data& set = TerrainSymbolSets[0];
+    count = std::min<int>(count, static_cast<int>(set.CellSizes.size()));
+    if (static_cast<int>(ZoomSideLayout.size()) < count) ZoomSideLayout.resize(count);
+    const bool square = set.GridKind == 3 || set.HexShaped == 0;
+    auto T = [](double v) { return static_cast<std::int32_t>(v); };   // truncates toward zero
+    for (int z = 0; z < count; ++z) {
+        const int c = set.CellSizes[z];
+        const double d = c;
+        std::array<SidePoint, 12>& p = ZoomSideLayout[z].Points;
+        if (square) {
+            p = {{{3 * c / 4, 0}, {c, 0}, {c, c / 4}, {c, 3 * c / 4}, {c, c}, {3 * c / 4, c},
+                  {c / 4, c}, {0, c}, {0, 3 * c / 4}, {0, c / 4}, {0, 0}, {c / 4, 0}}};
+        } else if (set.GridKind == 1) {
+            const double p15 = 0.15 * d, p05 = 0.05 * d, p125 = 0.125 * d, half = 0.5 * d;
+            p = {{{T(d - p15), T(p125)}, {9 * c / 10, c / 4}, {T(d - p05), T(half - p125)},
+                  {T(d - p05), T(half + p125)}, {9 * c / 10, 3 * c / 4}, {T(d - p15), T(d - p125)},
+                  {T(p15), T(d - p125)}, {c / 10, 3 * c / 4}, {T(p05), T(half + p125)},
+                  {T(p05), T(half - p125)}, {c / 10, c / 4}, {T(p15), T(p125)}}};
+        } else {
+            const double p15 = 0.15 * d, p05 = 0.05 * d, half = 0.5 * d;
+            p = {{{T(half + p15), T(p05)}, {3 * c / 4, c / 10}, {T(d - p15), T(p15)},
+                  {T(d - p15), T(d - p15)}, {3 * c / 4, 9 * c / 10}, {T(half + p15), T(d - p05)},
+                  {T(half - p15), T(d - p05)}, {c / 4, 9 * c / 10}, {T(p15), T(d - p15)},
+                  {T(p15), T(p15)}, {c / 4, c / 10}, {T(half - p15), T(p05)}}};
+        }
+        ZoomSideLayout[z].Built = 1;
+    }
+}
+
+// ---- sheet files -------------------------------------------------------------------------------
+
+std::vector<int> SavedZoomOrder(int kind, int setIndex)
+{
+    std::vector<int> order;
+    if (!ResolveSetRef(kind == 2 ? 2 : 1, setIndex)) return order;
+    if (kind == 2) {
+        for (int z = 0; z < UnitSymbolSets[setIndex].ZoomCount; ++z) order.push_back(z);
+        return order;
+    }
+    const symbol_data& set = TerrainSymbolSets[setIndex];
+    std::vector<std::int32_t> keys;
+    for (int z = 0; z < set.ZoomCount; ++z) {
+        order.push_back(z);
+        int w = -1;
+        if (!set.Symbols.empty() && HasCell(set.Symbols[0], z))
+            w = set.Symbols[0].Right[z] - set.Symbols[0].Left[z] + 1;
+        keys.push_back(w);
+    }
+    SortIntsAscendingWith(keys, order);
+    return order;
+}
+
+QString SheetFileName(const QString& setPath, int kind, int position)
+{
+    return ChangeFileExt(setPath, QString()) + (kind == 1 ? QStringLiteral("-t") : QStringLiteral("-u"))
+           + QString::number(position + 1) + QStringLiteral(".BMP");
+}
+
+bool WriteSetSheetsInSavedOrder(int kind, int setIndex)
+{
+    if (!ResolveSetRef(kind, setIndex)) return false;
+    const symbol_data& set = kind == 1 ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
+    const std::vector<int> order = SavedZoomOrder(kind, setIndex);
+    bool ok = true;
+    for (int j = 0; j < static_cast<int>(order.size()); ++j) {
+        const int z = order[j];
+        const TBitmap* sheet = z < static_cast<int>(set.Sheets.size()) ? set.Sheets[z].Sheet : nullptr;
+        if (!sheet) {
+            ok = false;
+            continue;
+        }
+        if (!sheet->SaveToFile(ToLocalPath(SheetFileName(set.FileName, kind, j)))) ok = false;
+    }
+    return ok;
+}
+
+bool SaveSymbolSetFile(const QString& path, int kind, int setIndex, int withSheets)
+{
+    if (SymbolSetWriter) return SymbolSetWriter(path, kind, setIndex, withSheets);
+    if (withSheets) WriteSetSheetsInSavedOrder(kind, setIndex);
+    return false;
+}

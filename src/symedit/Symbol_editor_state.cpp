@@ -1,0 +1,65 @@
+#include "symedit/Symbol_editor_state.h"
+
+#include "symbols/Symbol_sets.h"
+#include "view/General_graphics.h"
+
+std::int32_t SymbolEditKind = 0;
+std::int32_t SymEditZoom = 0;
+std::int32_t SymEditSymbol = -1;
+std::int32_t SymEditChanged = 0;
+std::vector<TBitmap*> SymEditBitmaps;
+std::vector<TBitmap*> SymEditUndoBitmaps;
+TColor SymEditBlackSubstitute = 5;
+TColor& SymEditReplaceColor = SymEditBlackSubstitute;
+TColor SymEditPrimaryColor = 5;
+TColor SymEditSecondaryColor = 0x00FF00;
+std::int32_t SymEditDrawMode = 0;
+std::int32_t SymEditPrevDrawMode = 0;
+TColor SymEditCurrentColor = 0;
+std::int32_t SymEditMagnification = 0;
+std::int32_t SymEditPenWidth = 1;
+std::int32_t SymEditPenStyle = 0;
+std::int32_t SymEditBrushStyle = 0;
+std::int32_t SymEditAirBrushSize = 5;
+std::int32_t SymEditAirBrushFlow = 5;
+std::int32_t SymEditGridOverlay = 0;
+std::int32_t SymEditToolsLayout = 1;
+std::uint8_t SymEditMouseDown = 0;
+TFont SymEditTextFont{QStringLiteral("Arial"), 10, clWhite};
+TBitmap* SymEditViewBitmap = nullptr;
+TBitmap* SymEditGrabBitmap = nullptr;
+
+void FreeSymEditBitmaps()
+{
+    for (TBitmap*& b : SymEditBitmaps) DeleteAndNull(b);
+    SymEditBitmaps.clear();
+    for (TBitmap*& b : SymEditUndoBitmaps) DeleteAndNull(b);
+    SymEditUndoBitmaps.clear();
+    DeleteAndNull(SymEditViewBitmap);
+    DeleteAndNull(SymEditGrabBitmap);
+}
+
+void ResetSymbolEditorStateGlobals()
+{
+    FreeSymEditBitmaps();
+    SymbolEditKind = 0;
+    SymEditZoom = 0;
+    SymEditSymbol = -1;
+    SymEditChanged = 0;
+    SymEditBlackSubstitute = 5;
+    SymEditPrimaryColor = SymEditBlackSubstitute;
+    SymEditSecondaryColor = SymTransparentColor;
+    SymEditDrawMode = 0;
+    SymEditPrevDrawMode = 0;
+    SymEditCurrentColor = 0;
+    SymEditMagnification = 0;
+    SymEditPenWidth = 1;
+    SymEditPenStyle = 0;
+    SymEditBrushStyle = 0;
+    SymEditAirBrushSize = 5;
+    SymEditAirBrushFlow = 5;
+    SymEditGridOverlay = 0;
+    SymEditToolsLayout = 1;
+    SymEditMouseDown = 0;
+    SymEditTextFont = TFont{QStringLiteral("Arial"), 10, clWhite};
+}
