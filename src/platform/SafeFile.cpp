@@ -11,6 +11,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+bool g_failCommits = false;
+}  // namespace
+
+void SetSafeFileCommitFailureForTests(bool on)
+{
+    g_failCommits = on;
+}
+
 SafeFile::SafeFile(const QString& targetPath) : target_(targetPath) {}
 
 SafeFile::~SafeFile()
@@ -31,7 +40,8 @@ bool SafeFile::Open()
         return false;
     }
     // The temporary file lives beside the target so that the final rename stays on one file system.
-    QString tmpl = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX");
+    // (A long name is cut so that the temporary name stays within the file system's limit.)
+    QString tmpl = info.absolutePath() + QLatin1String("/.") + info.fileName().left(60) + QLatin1String(".XXXXXX");
     QByteArray name = QFile::encodeName(tmpl);
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
@@ -95,6 +105,7 @@ bool SafeFile::Commit()
     fd_ = -1;
     if (::close(fd) != 0) failed_ = true;
     const QByteArray tempName = QFile::encodeName(temp_);
+    if (!failed_ && g_failCommits) failed_ = true;
     if (!failed_) {
         const QByteArray targetName = QFile::encodeName(target_);
         if (::rename(tempName.constData(), targetName.constData()) != 0) failed_ = true;

@@ -55,3 +55,7 @@ private:
 
 // Writes the whole file through a SafeFile. True when it was written and committed.
 bool WriteFileSafely(const QString& path, const QByteArray& bytes);
+
+// For tests: while on, every Commit fails the way a failed rename would (the temporary file is
+// removed and the target stays untouched).
+void SetSafeFileCommitFailureForTests(bool on);

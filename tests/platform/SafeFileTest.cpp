@@ -1,0 +1,95 @@
+#include "QelTest.h"
+
+#include "platform/SafeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+struct CommitFailure {
+    CommitFailure() { SetSafeFileCommitFailureForTests(true); }
+    ~CommitFailure() { SetSafeFileCommitFailureForTests(false); }
+};
+
+// Files in the folder besides the target (a temporary file left behind would show here).
+QStringList FolderEntries()
+{
+    return QDir(QelTest::ProgramDir()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}  // namespace
+
+TEST(SafeFile, CommitReplacesTheTargetOnlyAtTheEnd)
+{
+    const QString path = QelTest::ProgramDir() + "a.dat";
+    ASSERT_TRUE(QelTest::WriteAll(path, "old"));
+    SafeFile f(path);
+    ASSERT_TRUE(f.Open());
+    EXPECT_TRUE(f.Write(QByteArray("new contents")));
+    EXPECT_EQ(QelTest::ReadAll(path), QByteArray("old"));  // not yet
+    EXPECT_EQ(f.BytesWritten(), 12);
+    EXPECT_TRUE(f.Commit());
+    EXPECT_TRUE(f.Commit());  // a second call answers the first result
+    EXPECT_EQ(QelTest::ReadAll(path), QByteArray("new contents"));
+    EXPECT_EQ(FolderEntries(), QStringList{"a.dat"});
+}
+
+TEST(SafeFile, AbandonAndDestructionLeaveTheOldFile)
+{
+    const QString path = QelTest::ProgramDir() + "a.dat";
+    ASSERT_TRUE(QelTest::WriteAll(path, "old"));
+    {
+        SafeFile f(path);
+        ASSERT_TRUE(f.Open());
+        f.Write(QByteArray("half"));
+        f.Abandon();
+        EXPECT_FALSE(f.Commit());
+    }
+    {
+        SafeFile f(path);
+        ASSERT_TRUE(f.Open());
+        f.Write(QByteArray("half"));
+    }  // destroyed without a commit
+    EXPECT_EQ(QelTest::ReadAll(path), QByteArray("old"));
+    EXPECT_EQ(FolderEntries(), QStringList{"a.dat"});
+}
+
+TEST(SafeFile, FailuresKeepTheOldFileAndAnswerFalse)
+{
+    // A folder that does not exist: nothing can be created.
+    EXPECT_FALSE(WriteFileSafely(QelTest::ProgramDir() + "missing/a.dat", "x"));
+    EXPECT_FALSE(QFile::exists(QelTest::ProgramDir() + "missing"));
+
+    // A folder in the target's place can never be replaced.
+    ASSERT_TRUE(QDir(QelTest::ProgramDir()).mkdir("folder"));
+    EXPECT_FALSE(WriteFileSafely(QelTest::ProgramDir() + "folder", "x"));
+
+    // A commit that fails (as a failed rename would) keeps the old file and leaves no temporary.
+    const QString path = QelTest::ProgramDir() + "a.dat";
+    ASSERT_TRUE(QelTest::WriteAll(path, "old"));
+    {
+        CommitFailure fail;
+        EXPECT_FALSE(WriteFileSafely(path, "new"));
+    }
+    EXPECT_EQ(QelTest::ReadAll(path), QByteArray("old"));
+    EXPECT_EQ(FolderEntries(), QStringList{"a.dat"});
+
+    // Writing to a file that was never opened fails, and so does its commit.
+    SafeFile never(path);
+    EXPECT_FALSE(never.Write(QByteArray("x")));
+    EXPECT_FALSE(never.Commit());
+    EXPECT_EQ(QelTest::ReadAll(path), QByteArray("old"));
+}
+
+TEST(SafeFile, NewFileAndLongName)
+{
+    const QString path = QelTest::ProgramDir() + QString(250, QLatin1Char('n'));
+    EXPECT_TRUE(WriteFileSafely(path, "abc"));
+    EXPECT_EQ(QelTest::ReadAll(path), QByteArray("abc"));
+    EXPECT_TRUE(WriteFileSafely(QelTest::ProgramDir() + "empty.dat", QByteArray()));
+    EXPECT_TRUE(QFile::exists(QelTest::ProgramDir() + "empty.dat"));
+    EXPECT_EQ(QFile(QelTest::ProgramDir() + "empty.dat").size(), 0);
+}
