@@ -1,0 +1,724 @@
+#include "core/Layer_store.h"
+
+#include "core/Program_folders.h"
+#include "platform/Paths.h"
+#include "view/View_state.h"
+
+#include <algorithm>
+
+std::vector<layer_struct> MapLayers;
+std::vector<std::int32_t> LayerDrawOrder;
+std::int32_t CurrentLayer = -1;
+map_data_struct MapData;
+
+std::uint8_t MapKind = 1;
+QString MapDescription;
+std::array<std::uint8_t, 10> LinePriorityTable;
+std::array<std::uint8_t, 10> SidePriorityTable;
+std::vector<linedefs_struct> LineDefs;
+std::vector<map_sheet_type_struct> MapSheets;
+std::vector<base_maps_struct> BaseMaps;
+std::int32_t MapFileVersion = 306;
+std::array<std::uint8_t, 7> MapOptionBytes{1, 1, 1, 1, 1, 1, 1};
+std::uint8_t PrefSaveMapPosition = 1;
+std::uint8_t UseMapSheets = 1;
+std::uint8_t MapFileFlag = 1;
+std::vector<HexLine_struct> PendingHexLine(1);
+std::vector<HexSide_struct> PendingHexSide(1);
+
+namespace {
+
+struct PriorityTablesInit {
+    PriorityTablesInit()
+    {
+        LinePriorityTable.fill(255);
+        SidePriorityTable.fill(255);
+    }
+};
+const PriorityTablesInit priorityTablesInit;
+
+// Frees the bitmaps and masks of every zoom level of an image and empties its lists.
+void ReleaseImage(map_image_struct& img)
+{
+    for (TBitmap* b : img.ImageBitmaps)
+        delete b;
+    for (TBitmap* m : img.ImageMasks)
+        delete m;
+    img.ImageBitmaps.clear();
+    img.ImageMasks.clear();
+    img.ImagePositions.clear();
+    img.ImageFile.clear();
+}
+
+void ReleaseImages(layer_struct& layer)
+{
+    for (map_image_struct& img : layer.LayerImages)
+        ReleaseImage(img);
+    layer.LayerImages.clear();
+}
+
+void ReleaseObjects(layer_struct& layer)
+{
+    for (vectortype_struct& obj : layer.LayerObjects)
+        ReleaseSketchObject(obj);
+    layer.LayerObjects.clear();
+}
+
+std::size_t HexCountForLists()
+{
+    return static_cast<std::size_t>(std::max(0, MapData.MapHexCount));
+}
+
+layer_struct* Slot(int slot)
+{
+    return IsValidLayerSlot(slot) ? &MapLayers[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+// Sets what every layer creator sets and returns the slot.
+int MakeLayer(std::int8_t type, const QString& name)
+{
+    const int slot = AllocLayerSlot();
+    layer_struct& l = MapLayers[static_cast<std::size_t>(slot)];
+    l.LayerType = type;
+    l.LayerVisible = 1;
+    l.FromDefaultConfig = 0;
+    l.LayerName = name;
+    return slot;
+}
+
+template <typename List>
+void AppendAll(List& dst, const List& src)
+{
+    const List copy = src;   // src may be dst
+    dst.insert(dst.end(), copy.begin(), copy.end());
+}
+
+template <typename PerHex>
+void AppendPerHex(std::vector<PerHex>& dst, const std::vector<PerHex>& src)
+{
+    const std::size_t n = std::min(dst.size(), src.size());
+    for (std::size_t i = 0; i < n; ++i)
+        AppendAll(dst[i], src[i]);
+}
+
+}  // namespace
+
+void ResetLayerStoreGlobals()
+{
+    for (layer_struct& l : MapLayers) {
+        ReleaseImages(l);
+        ReleaseObjects(l);
+    }
+    MapLayers.clear();
+    LayerDrawOrder.clear();
+    CurrentLayer = -1;
+    MapData = map_data_struct{};
+    MapKind = 1;
+    MapDescription.clear();
+    LinePriorityTable.fill(255);
+    SidePriorityTable.fill(255);
+    LineDefs.clear();
+    MapSheets.clear();
+    BaseMaps.clear();
+    MapFileVersion = 306;
+    MapOptionBytes.fill(1);
+    PrefSaveMapPosition = 1;
+    UseMapSheets = 1;
+    MapFileFlag = 1;
+    PendingHexLine.assign(1, HexLine_struct{});
+    PendingHexSide.assign(1, HexSide_struct{});
+}
+
+// ---- map size ---------------------------------------------------------------------------------
+
+QString MapSizeRefusalText(std::int64_t cols, std::int64_t rows)
+{
+    if (cols < 1 || rows < 1)
+        return QStringLiteral("A map needs at least one column and one row (%1 columns and %2 rows were given).")
+            .arg(cols).arg(rows);
+    return QStringLiteral("A map can hold at most 62,999 locations: %1 columns by %2 rows make %3.")
+        .arg(cols).arg(rows).arg(cols * rows);
+}
+
+bool MapSizeAllowed(std::int64_t cols, std::int64_t rows, QString* message)
+{
+    const bool ok = cols >= 1 && rows >= 1 && cols <= MaxMapHexCount && rows <= MaxMapHexCount
+                    && cols * rows <= MaxMapHexCount;
+    if (!ok && message)
+        *message = MapSizeRefusalText(cols, rows);
+    return ok;
+}
+
+// ---- slotList and layers ---------------------------------------------------------------------------
+
+bool IsValidLayerSlot(int slot)
+{
+    return slot >= 0 && static_cast<std::size_t>(slot) < MapLayers.size();
+}
+
+bool IsValidHex(int location)
+{
+    return location >= 0 && location < MapData.MapHexCount;
+}
+
+int AllocLayerSlot()
+{
+    std::size_t slot = 0;
+    while (slot < MapLayers.size() && MapLayers[slot].LayerType != LayerFree)
+        ++slot;
+    if (slot == MapLayers.size())
+        MapLayers.emplace_back();
+    layer_struct& l = MapLayers[slot];
+    l.LayerType = LayerFree;
+    l.LayerVisible = 0;
+    l.FromDefaultConfig = 0;
+    l.OwnerTag = 0;
+    l.LayerName.clear();
+    l.HexSymbolLists.clear();
+    l.HexLineLists.clear();
+    l.HexSideLists.clear();
+    l.HexTextLists.clear();
+    l.HexElevations.clear();
+    ReleaseImages(l);
+    ReleaseObjects(l);
+    l.GridSymbol = -1;
+    l.ZoomFromPercent = 0;
+    l.ZoomToPercent = 200;
+    return static_cast<int>(slot);
+}
+
+int NewSymbolsLayer()
+{
+    const int slot = MakeLayer(LayerSymbols, QStringLiteral("Symbols"));
+    MapLayers[static_cast<std::size_t>(slot)].HexSymbolLists.resize(HexCountForLists());
+    return slot;
+}
+
+int NewHexLinesLayer()
+{
+    const int slot = MakeLayer(LayerHexLines, QStringLiteral("Hex Lines"));
+    MapLayers[static_cast<std::size_t>(slot)].HexLineLists.resize(HexCountForLists());
+    return slot;
+}
+
+int NewHexSidesLayer()
+{
+    const int slot = MakeLayer(LayerHexSides, QStringLiteral("Hex Sides"));
+    MapLayers[static_cast<std::size_t>(slot)].HexSideLists.resize(HexCountForLists());
+    return slot;
+}
+
+int NewElevationLayer()
+{
+    const int slot = MakeLayer(LayerElevation, QStringLiteral("Elevations"));
+    MapLayers[static_cast<std::size_t>(slot)].HexElevations.assign(HexCountForLists(), 0);
+    return slot;
+}
+
+int NewTextLayer()
+{
+    const int slot = MakeLayer(LayerText, QStringLiteral("Text"));
+    MapLayers[static_cast<std::size_t>(slot)].HexTextLists.resize(HexCountForLists());
+    return slot;
+}
+
+int NewGridLayer()
+{
+    return MakeLayer(LayerGrid, QStringLiteral("Grid"));
+}
+
+int NewImageLayer()
+{
+    return MakeLayer(LayerImage, QStringLiteral("Image Layer"));
+}
+
+int NewObjectsLayer(int zoomLevel)
+{
+    const int number = 1 + CountOrderedLayersOfType(LayerObjects);
+    const int slot = MakeLayer(LayerObjects, QStringLiteral("Objects ") + QString::number(number));
+    layer_struct& l = MapLayers[static_cast<std::size_t>(slot)];
+    l.ZoomFromPercent = 1;
+    l.ZoomToPercent = 200;
+    l.LayerObjects.push_back(MakeSketchHeaderObject(zoomLevel));
+    return slot;
+}
+
+int GetOrCreateLayer(int layerType)
+{
+    if (IsValidLayerSlot(CurrentLayer) && MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerType == layerType)
+        return CurrentLayer;
+    std::vector<int> slotList;
+    const int top = FindLayersOfType(layerType, slotList);
+    if (top >= 0)
+        return top;
+    int slot = -1;
+    switch (layerType) {
+    case LayerSymbols: slot = NewSymbolsLayer(); break;
+    case LayerHexLines: slot = NewHexLinesLayer(); break;
+    case LayerHexSides: slot = NewHexSidesLayer(); break;
+    case LayerElevation: slot = NewElevationLayer(); break;
+    case LayerText: slot = NewTextLayer(); break;
+    case LayerGrid: slot = NewGridLayer(); break;
+    case LayerObjects: slot = NewObjectsLayer(BaseZoomLevel); break;
+    default: return -1;   // image layers are made by the image-layer form only
+    }
+    LayerDrawOrder.push_back(slot);
+    return slot;
+}
+
+int GetOrCreateObjectsLayer()
+{
+    return GetOrCreateLayer(LayerObjects);
+}
+
+int FindLayersOfType(int layerType, std::vector<int>& slotList)
+{
+    slotList.clear();
+    for (auto it = LayerDrawOrder.rbegin(); it != LayerDrawOrder.rend(); ++it) {
+        const layer_struct* l = Slot(*it);
+        if (l && l->LayerType == layerType)
+            slotList.push_back(*it);
+    }
+    return slotList.empty() ? -1 : slotList.front();
+}
+
+int CountOrderedLayersOfType(int layerType)
+{
+    int n = 0;
+    for (int slot : LayerDrawOrder) {
+        const layer_struct* l = Slot(slot);
+        if (l && l->LayerType == layerType)
+            ++n;
+    }
+    return n;
+}
+
+int ListImageLayers(std::vector<int>& slotList)
+{
+    slotList.clear();
+    for (std::size_t i = 0; i < MapLayers.size(); ++i)
+        if (MapLayers[i].LayerType == LayerImage || MapLayers[i].LayerType == LayerStoredImage)
+            slotList.push_back(static_cast<int>(i));
+    return static_cast<int>(slotList.size());
+}
+
+bool IsLayerEditableInMode(int slot)
+{
+    return IsLayerEditableInMode(slot, DesignMode);
+}
+
+bool IsLayerEditableInMode(int slot, int designMode)
+{
+    const layer_struct* l = Slot(slot);
+    if (!l)
+        return false;
+    if (designMode < 1)
+        return true;
+    switch (designMode) {
+    case 1:
+    case 3: return l->LayerType == LayerSymbols;
+    case 4: return l->LayerType == LayerText;
+    case 7: return l->LayerType == LayerHexLines;
+    case 8: return l->LayerType == LayerHexSides;
+    case 10:
+    case 11: return l->LayerType == LayerElevation;
+    default: return false;
+    }
+}
+
+bool IsLayerUsable(int)
+{
+    return true;
+}
+
+void FreeLayer(int slot)
+{
+    layer_struct* l = Slot(slot);
+    if (!l)
+        return;
+    const std::int8_t type = l->LayerType;
+    l->LayerType = LayerFree;
+    l->LayerVisible = 0;
+    l->FromDefaultConfig = 0;
+    l->OwnerTag = 0;
+    l->LayerName = QStringLiteral("NULL");
+    switch (type) {
+    case LayerSymbols: l->HexSymbolLists.clear(); break;
+    case LayerHexLines: ClearHexLinesLayer(slot); break;
+    case LayerHexSides: ClearHexSidesLayer(slot); break;
+    case LayerElevation: l->HexElevations.clear(); break;
+    case LayerText: ClearTextLayer(slot); break;
+    case LayerGrid: l->GridSymbol = -1; break;
+    case LayerImage: ReleaseImages(*l); break;
+    case LayerObjects: ReleaseObjects(*l); break;
+    default: break;   // a stored-only image layer keeps its image list
+    }
+}
+
+void DeleteLayer(int slot)
+{
+    FreeLayer(slot);
+    RebuildLayerOrder();
+}
+
+void RebuildLayerOrder()
+{
+    LayerDrawOrder.clear();
+    for (std::size_t i = 0; i < MapLayers.size(); ++i)
+        if (MapLayers[i].LayerType > 0)
+            LayerDrawOrder.push_back(static_cast<int>(i));
+}
+
+void EmptyLayer(int slot)
+{
+    layer_struct* l = Slot(slot);
+    if (!l)
+        return;
+    l->LayerType = LayerFree;
+    l->LayerVisible = 0;
+    l->FromDefaultConfig = 0;
+    l->LayerName = QStringLiteral("NULL");
+    l->HexSymbolLists.clear();
+    l->HexLineLists.clear();
+    l->HexSideLists.clear();
+    l->HexElevations.clear();
+    l->HexTextLists.clear();
+    l->GridSymbol = -1;
+    ReleaseImages(*l);
+    if (static_cast<std::size_t>(slot) + 1 == MapLayers.size()) {
+        ReleaseObjects(*l);
+        MapLayers.pop_back();
+    }
+}
+
+void ClearMapLayers()
+{
+    for (std::size_t i = 0; i < MapLayers.size(); ++i)
+        FreeLayer(static_cast<int>(i));
+    for (layer_struct& l : MapLayers)
+        ReleaseImages(l);   // stored-only image layers keep theirs through FreeLayer
+    MapLayers.clear();
+    MapSheets.clear();
+    LayerDrawOrder.clear();
+    MapData.MapLoaded = 0;
+}
+
+void DeleteMapSheet(int sheet)
+{
+    if (sheet < 0 || static_cast<std::size_t>(sheet) >= MapSheets.size())
+        return;
+    MapSheets.erase(MapSheets.begin() + sheet);
+}
+
+// ---- clearing, copying and appending content ------------------------------------------------------
+
+void ClearSymbolsLayerHexes(int slot)
+{
+    if (layer_struct* l = Slot(slot))
+        for (auto& list : l->HexSymbolLists)
+            list.clear();
+}
+
+void ClearHexLinesLayerHexes(int slot)
+{
+    if (layer_struct* l = Slot(slot))
+        for (auto& list : l->HexLineLists)
+            list.clear();
+}
+
+void ClearHexSidesLayerHexes(int slot)
+{
+    if (layer_struct* l = Slot(slot))
+        for (auto& list : l->HexSideLists)
+            list.clear();
+}
+
+void ClearTextLayerHexes(int slot)
+{
+    if (layer_struct* l = Slot(slot))
+        for (auto& list : l->HexTextLists)
+            list.clear();
+}
+
+void ClearHexLinesLayer(int slot)
+{
+    if (layer_struct* l = Slot(slot))
+        l->HexLineLists.clear();
+}
+
+void ClearHexSidesLayer(int slot)
+{
+    if (layer_struct* l = Slot(slot))
+        l->HexSideLists.clear();
+}
+
+void ClearTextLayer(int slot)
+{
+    if (layer_struct* l = Slot(slot))
+        l->HexTextLists.clear();
+}
+
+void CopySymbolsLayer(int src, int dst)
+{
+    const layer_struct* s = Slot(src);
+    layer_struct* d = Slot(dst);
+    if (s && d && s != d)
+        d->HexSymbolLists = s->HexSymbolLists;
+}
+
+void CopyHexLinesLayer(int src, int dst)
+{
+    const layer_struct* s = Slot(src);
+    layer_struct* d = Slot(dst);
+    if (s && d && s != d)
+        d->HexLineLists = s->HexLineLists;
+}
+
+void CopyHexSidesLayer(int src, int dst)
+{
+    const layer_struct* s = Slot(src);
+    layer_struct* d = Slot(dst);
+    if (s && d && s != d)
+        d->HexSideLists = s->HexSideLists;
+}
+
+void CopyTextLayer(int src, int dst)
+{
+    const layer_struct* s = Slot(src);
+    layer_struct* d = Slot(dst);
+    if (s && d && s != d)
+        d->HexTextLists = s->HexTextLists;
+}
+
+void CopyElevationLayer(int src, int dst)
+{
+    const layer_struct* s = Slot(src);
+    layer_struct* d = Slot(dst);
+    if (s && d && s != d)
+        d->HexElevations = s->HexElevations;
+}
+
+namespace {
+
+template <typename PerHex>
+void CopyHexList(std::vector<PerHex>& dst, const std::vector<PerHex>& src, int srcHex, int dstHex)
+{
+    if (srcHex < 0 || dstHex < 0 || static_cast<std::size_t>(srcHex) >= src.size()
+        || static_cast<std::size_t>(dstHex) >= dst.size())
+        return;
+    const PerHex copy = src[static_cast<std::size_t>(srcHex)];
+    dst[static_cast<std::size_t>(dstHex)] = copy;
+}
+
+}  // namespace
+
+void CopyHexLinesHex(int src, int dst, int srcHex, int dstHex)
+{
+    const layer_struct* s = Slot(src);
+    layer_struct* d = Slot(dst);
+    if (s && d)
+        CopyHexList(d->HexLineLists, s->HexLineLists, srcHex, dstHex);
+}
+
+void CopyHexSidesHex(int src, int dst, int srcHex, int dstHex)
+{
+    const layer_struct* s = Slot(src);
+    layer_struct* d = Slot(dst);
+    if (s && d)
+        CopyHexList(d->HexSideLists, s->HexSideLists, srcHex, dstHex);
+}
+
+void CopyTextHex(int src, int dst, int srcHex, int dstHex)
+{
+    const layer_struct* s = Slot(src);
+    layer_struct* d = Slot(dst);
+    if (s && d)
+        CopyHexList(d->HexTextLists, s->HexTextLists, srcHex, dstHex);
+}
+
+int AppendLayerContents(int src, int dst)
+{
+    const layer_struct* s = Slot(src);
+    layer_struct* d = Slot(dst);
+    if (!s || !d || s->LayerType != d->LayerType)
+        return -1;
+    switch (d->LayerType) {
+    case LayerSymbols: AppendPerHex(d->HexSymbolLists, s->HexSymbolLists); break;
+    case LayerHexLines: AppendPerHex(d->HexLineLists, s->HexLineLists); break;
+    case LayerHexSides: AppendPerHex(d->HexSideLists, s->HexSideLists); break;
+    case LayerText: AppendPerHex(d->HexTextLists, s->HexTextLists); break;
+    default: break;
+    }
+    return 1;
+}
+
+// ---- default layers -------------------------------------------------------------------------------
+
+void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
+                         const std::vector<int>& onFlags, const std::vector<QString>& names,
+                         int openSymbol, int gridOverlaySymbol)
+{
+    MapFileVersion = 300;
+    ClearMapLayers();
+    LayerDrawOrder.clear();
+    MapLayers.clear();
+    const std::int64_t count = std::int64_t(MapData.MapCols) * MapData.MapRows;
+    MapData.MapHexCount = (count >= 0 && count <= MaxMapHexCount) ? static_cast<std::int32_t>(count) : 0;
+    const std::size_t hexes = HexCountForLists();
+
+    const std::size_t n = std::min({types.size(), onFlags.size(), names.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        if (types[i] < LayerSymbols || types[i] > LayerObjects)
+            continue;   // a damaged configuration entry: no layer of that kind exists
+        const int slot = AllocLayerSlot();
+        layer_struct& l = MapLayers[static_cast<std::size_t>(slot)];
+        l.LayerType = static_cast<std::int8_t>(types[i]);
+        l.LayerVisible = onFlags[i] ? 1 : 0;
+        l.ZoomFromPercent = 0;
+        l.ZoomToPercent = 200;
+        l.FromDefaultConfig = 1;
+        l.LayerName = names[i];
+        switch (l.LayerType) {
+        case LayerSymbols:
+            l.HexSymbolLists.resize(hexes);
+            if (l.LayerName == QLatin1String("Surface Terrain"))
+                for (auto& list : l.HexSymbolLists)
+                    list.assign(1, openSymbol);
+            break;
+        case LayerHexLines: l.HexLineLists.resize(hexes); break;
+        case LayerHexSides: l.HexSideLists.resize(hexes); break;
+        case LayerElevation: l.HexElevations.assign(hexes, baseElevation); break;
+        case LayerGrid: l.GridSymbol = gridOverlaySymbol; break;
+        default: break;
+        }
+        LayerDrawOrder.push_back(slot);
+    }
+
+    PrefSaveMapPosition = 0;
+    ViewTopLeftHex = 0;
+    LinePriorityTable.fill(255);
+    SidePriorityTable.fill(255);
+}
+
+// ---- image layers -------------------------------------------------------------------------------
+
+QString ImageFilePath(const QString& mapFileName)
+{
+    if (mapFileName.isEmpty())
+        return ProgramFolder;
+    return ExtractFilePath(mapFileName);
+}
+
+QString DefaultFontName()
+{
+    return QStringLiteral("Arial");
+}
+
+int LoadImageLayerBitmaps(const QString& mapFileName)
+{
+    int missing = 0;
+    for (std::size_t s = 0; s < MapLayers.size(); ++s) {
+        layer_struct& l = MapLayers[s];
+        if (l.LayerType != LayerImage)
+            continue;
+        for (std::size_t i = 0; i < l.LayerImages.size(); ++i) {
+            map_image_struct& img = l.LayerImages[i];
+            if (img.ImageBitmaps.empty())
+                img.ImageBitmaps.resize(1, nullptr);
+            if (img.ImageMasks.empty())
+                img.ImageMasks.resize(1, nullptr);
+            delete img.ImageBitmaps[0];
+            img.ImageBitmaps[0] = nullptr;
+            delete img.ImageMasks[0];
+            img.ImageMasks[0] = nullptr;
+
+            QString path = img.ImageFile;
+            if (path.isEmpty() || !LocalFileExists(path))
+                path = ExtractFilePath(mapFileName) + ExtractFileName(img.ImageFile);
+            if (img.ImageFile.isEmpty() || !LocalFileExists(path)) {
+                missing = 1;
+                continue;
+            }
+            auto* bmp = new TBitmap();
+            img.ImageBitmaps[0] = bmp;
+            const QString ext = ExtractFileExt(path).toUpper();
+            if (ext == QLatin1String(".BMP") || ext == QLatin1String(".JPG") || ext == QLatin1String(".PNG"))
+                bmp->LoadFromFile(ToLocalPath(path));
+            if (img.ImageTransparent)
+                RebuildImageMask(static_cast<int>(s), static_cast<int>(i), true);
+        }
+    }
+    return missing;
+}
+
+namespace {
+
+map_image_struct* ImageAt(int slot, int image)
+{
+    layer_struct* l = Slot(slot);
+    if (!l || image < 0 || static_cast<std::size_t>(image) >= l->LayerImages.size())
+        return nullptr;
+    return &l->LayerImages[static_cast<std::size_t>(image)];
+}
+
+}  // namespace
+
+void RebuildImageMask(int slot, int image, bool rebuild)
+{
+    map_image_struct* img = ImageAt(slot, image);
+    if (!img)
+        return;
+    if (!img->ImageMasks.empty()) {
+        delete img->ImageMasks[0];
+        img->ImageMasks[0] = nullptr;
+    }
+    img->ImageTransparent = 0;
+    if (rebuild) {
+        CreateImageMask(slot, image, 0);
+        img->ImageTransparent = 1;
+    }
+}
+
+bool CreateImageMask(int slot, int image, int)
+{
+    map_image_struct* img = ImageAt(slot, image);
+    if (!img || img->ImageBitmaps.empty() || !img->ImageBitmaps[0])
+        return false;
+    TBitmap* bmp = img->ImageBitmaps[0];
+    if (img->ImageMasks.empty())
+        img->ImageMasks.resize(1, nullptr);
+    delete img->ImageMasks[0];
+    const int w = bmp->Width();
+    const int h = bmp->Height();
+    auto* mask = new TBitmap(w, h, pf4bit);
+    img->ImageMasks[0] = mask;
+    if (w == 0 || h == 0)
+        return true;
+    TCanvas* ic = bmp->Canvas();
+    TCanvas* mc = mask->Canvas();
+    const TColor transparent = ic->Pixel(0, 0);
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            if (ic->Pixel(x, y) == transparent) {
+                ic->SetPixel(x, y, clBlack);
+                mc->SetPixel(x, y, clWhite);
+            } else {
+                mc->SetPixel(x, y, clBlack);
+            }
+        }
+    return true;
+}
+
+// ---- elevation ----------------------------------------------------------------------------------
+
+int GetHexElevation(int location)
+{
+    if (!IsValidHex(location))
+        return 5;
+    for (std::size_t s = MapLayers.size(); s-- > 0;) {
+        const layer_struct& l = MapLayers[s];
+        if (l.LayerType == LayerElevation && static_cast<std::size_t>(location) < l.HexElevations.size())
+            return l.HexElevations[static_cast<std::size_t>(location)];
+    }
+    return 5;
+}

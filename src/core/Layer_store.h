@@ -1,0 +1,291 @@
+// The layer store: all content of the open map.
+//
+// The map is a stack of layers held in one array, MapLayers, whose slot index is a layer's
+// identity for the rest of the program. Free slotList (type 0) are reused by the next allocation.
+// LayerDrawOrder lists the used slotList in drawing order (first drawn first, last on top) and
+// CurrentLayer is the slot being edited (-1 none). A layer of a per-location kind holds one
+// list (or value) per location of the map, so every lookup at a location is a direct index.
+//
+// This unit also holds the open-map record MapData and the header values of the map file
+// (read and written by the map file unit).
+#pragma once
+
+#include "mapedit/Sketch_records.h"
+#include "platform/Graphics.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// ---- per-location entries -----------------------------------------------------------------
+
+// One hex line leaving a location. MaskA: the half circle from north clockwise (N 0x01,
+// NE 0x04, E 0x10, SE 0x40 on hex-shaped sets); MaskB: from south clockwise in falling bit
+// order (S 0x80, SW 0x20, W 0x08, NW 0x02). A line between two neighbours is one entry in each.
+struct hxline_struct {
+    std::uint8_t LineType = 0;   // index into LineDefs
+    std::uint8_t MaskA = 0;
+    std::uint8_t MaskB = 0;
+    bool operator==(const hxline_struct&) const = default;
+};
+
+// The sides of a location that carry one side type. A location stores only its own sides:
+// hex columns SW 1, NW 2, N 4; hex rows SW 8, W 16, NW 32; squares W 64, N 128.
+struct hxside_struct {
+    std::uint8_t SideType = 0;   // index into LineDefs
+    std::uint8_t SideBits = 0;
+    bool operator==(const hxside_struct&) const = default;
+};
+
+// Font style bits of a text entry.
+constexpr std::uint8_t TextBold = 16;
+constexpr std::uint8_t TextItalic = 32;
+constexpr std::uint8_t TextUnderline = 64;
+
+// One text at a location.
+struct text_struct {
+    std::int32_t TextRef = 63000;            // 63000 for text placed with the text panel; not stored in the map file
+    QString FontName;
+    QString Text;
+    std::int32_t TextColour = 0;
+    std::vector<std::int32_t> FontSizes;     // per zoom level
+    std::vector<std::int32_t> TextAnchors;   // anchor code per zoom level
+    std::uint8_t FontStyle = 0;              // TextBold | TextItalic | TextUnderline
+    bool operator==(const text_struct&) const = default;
+};
+
+// The per-location lists of the four list kinds of layer.
+using map_ter_sym_struct = std::vector<std::int32_t>;        // terrain symbols, first drawn first
+using map_hexline_type_struct = std::vector<hxline_struct>;
+using map_hexside_type_struct = std::vector<hxside_struct>;
+using map_text_type_struct = std::vector<text_struct>;
+
+// One picture of an image layer. Bitmaps and masks are owned by the record's layer: the
+// store frees them when the layer is freed or emptied (copies of the record share them).
+struct map_image_struct {
+    std::int32_t ImageLevel = 0;
+    std::int32_t ImageTransparent = 0;        // a transparency mask is built for the image
+    QString ImageFile;                        // with or without folder
+    std::vector<QPoint> ImagePositions;       // per zoom level
+    std::vector<TBitmap*> ImageBitmaps;       // per zoom level (null: not loaded)
+    std::vector<TBitmap*> ImageMasks;         // per zoom level
+};
+
+// ---- layers ---------------------------------------------------------------------------------
+
+// Layer types.
+constexpr std::int8_t LayerFree = 0;
+constexpr std::int8_t LayerSymbols = 1;
+constexpr std::int8_t LayerHexLines = 2;
+constexpr std::int8_t LayerHexSides = 3;
+constexpr std::int8_t LayerElevation = 4;
+constexpr std::int8_t LayerText = 5;
+constexpr std::int8_t LayerGrid = 6;
+constexpr std::int8_t LayerImage = 7;
+constexpr std::int8_t LayerStoredImage = 8;   // an image layer that is stored but never drawn
+constexpr std::int8_t LayerObjects = 9;       // sketch objects
+
+struct layer_struct {
+    std::int8_t LayerType = 0;                // compared signed; above 0 marks a used slot
+    std::uint8_t LayerVisible = 0;
+    std::vector<std::uint8_t> ZoomLevelVisible;
+    std::uint8_t FromDefaultConfig = 0;       // made from the default layer configuration
+    std::int32_t OwnerTag = 0;                // 1 the map's own, -1 a component map being merged
+    QString LayerName;
+    QString LayerDescription;
+    std::int32_t PinnedZoomLevel = -1;
+    std::int32_t ZoomFromPercent = 0;
+    std::int32_t ZoomToPercent = 200;
+    std::vector<map_ter_sym_struct> HexSymbolLists;
+    std::vector<map_hexline_type_struct> HexLineLists;
+    std::vector<map_hexside_type_struct> HexSideLists;
+    std::vector<map_text_type_struct> HexTextLists;
+    std::vector<std::int32_t> HexElevations;
+    std::int32_t GridSymbol = -1;
+    std::vector<map_image_struct> LayerImages;
+    std::vector<vectortype_struct> LayerObjects;
+};
+
+// ---- the open-map record and the map file's header values -----------------------------------
+
+// A map undo step (the snapshot file of step i is ProgramFolder + "undo/op_" + i + ".dat").
+struct undo_struct {
+    QString caption;                          // shown as the Undo button's hint
+    std::int32_t undoKind = 0;
+    std::vector<std::int32_t> UndoListA;
+    std::vector<std::int32_t> UndoListB;
+    std::vector<std::int32_t> UndoLayers;     // layer slotList to switch on after the step is undone
+};
+
+struct map_data_struct {
+    std::uint8_t MapLoaded = 0;
+    std::int32_t SelectedHex = -1;
+    std::vector<undo_struct> MapUndoList;
+    QString MapSpareText;                     // kept for the record layout; nothing uses it
+    std::int32_t MapHexCount = 0;             // MapCols * MapRows
+    std::int32_t MapCols = 0;
+    std::int32_t MapRows = 0;                 // location = row * MapCols + column
+    std::vector<std::int32_t> HighlightHexes;
+    std::vector<std::int32_t> HighlightColours;
+    std::int32_t LosZoomPercent = 100;        // line-of-sight units per location width
+    std::uint8_t LosTableBuilt = 0;
+};
+
+// One line or side type.
+struct linedefs_struct {
+    std::int32_t LineColour = 0;              // r + g * 256 + b * 65536
+    std::vector<std::int32_t> LineWidths;     // pen width per zoom level, plus one for the scaled slot
+    QString LineName;
+    std::int32_t PenStyle = 1;                // 1 solid, 2 dotted, 3 dash-dot, 4 dashed, 5 dash-dot-dot; 0 not drawn
+    std::int32_t LineSpare = 0;               // copied along, never set
+};
+
+// One map sheet of the location numbering.
+struct map_sheet_type_struct {
+    std::int32_t FirstCol = 0;
+    std::int32_t FirstRow = 0;
+    std::int32_t LastCol = 0;                 // inclusive
+    std::int32_t LastRow = 0;                 // inclusive
+    QString SheetName;
+    std::uint8_t SheetOptions = 0;
+    std::uint8_t SheetSpare1 = 0;
+    std::uint8_t SheetSpare2 = 0;
+    std::uint8_t RowLabelSetting = 0;
+    std::uint8_t ColLabelSetting = 0;
+    std::int32_t FirstRowValue = 0;
+    std::int32_t FirstColValue = 0;
+};
+
+// A base-map picture of a legacy map (three positions, one per legacy zoom level).
+struct base_maps_struct {
+    QString ImageName;
+    QString LevelSuffix;
+    std::vector<float> XPositions;
+    std::vector<float> YPositions;
+};
+
+// The side or line item being placed by the lines panel (element 0); also the legacy
+// per-location line and side records.
+struct HexLine_struct {
+    std::int32_t Location = 0;
+    std::uint8_t LineType = 0;
+    std::uint8_t MaskA = 0;
+    std::uint8_t MaskB = 0;
+};
+struct HexSide_struct {
+    std::int32_t Location = 0;
+    std::uint8_t SideType = 0;
+    std::uint8_t SideBits = 0;
+};
+
+// ---- program-wide state ---------------------------------------------------------------------
+
+extern std::vector<layer_struct> MapLayers;
+extern std::vector<std::int32_t> LayerDrawOrder;
+extern std::int32_t CurrentLayer;
+extern map_data_struct MapData;
+
+extern std::uint8_t MapKind;                                  // 1 map, 3 tile
+extern QString MapDescription;
+extern std::array<std::uint8_t, 10> LinePriorityTable;        // type per priority slot, 255 empty
+extern std::array<std::uint8_t, 10> SidePriorityTable;
+extern std::vector<linedefs_struct> LineDefs;
+extern std::vector<map_sheet_type_struct> MapSheets;
+extern std::vector<base_maps_struct> BaseMaps;
+extern std::int32_t MapFileVersion;
+extern std::array<std::uint8_t, 7> MapOptionBytes;
+extern std::uint8_t PrefSaveMapPosition;
+extern std::uint8_t UseMapSheets;
+extern std::uint8_t MapFileFlag;
+extern std::vector<HexLine_struct> PendingHexLine;            // one element
+extern std::vector<HexSide_struct> PendingHexSide;            // one element
+
+// Back to the start-up state: no layers, empty records, the defaults of a new run.
+void ResetLayerStoreGlobals();
+
+// ---- map size ---------------------------------------------------------------------------------
+
+// The value 63000 stands for "outside the map", so a map holds at most 62,999 locations.
+constexpr std::int32_t OffMapHex = 63000;
+constexpr std::int32_t MaxMapHexCount = 62999;
+
+// Whether a map of cols x rows may be created or loaded (at least one column and one row, at
+// most MaxMapHexCount locations). When not, `message` (if given) receives the text to show.
+bool MapSizeAllowed(std::int64_t cols, std::int64_t rows, QString* message = nullptr);
+QString MapSizeRefusalText(std::int64_t cols, std::int64_t rows);
+
+// ---- slotList and layers ---------------------------------------------------------------------------
+
+bool IsValidLayerSlot(int slot);                // 0 <= slot < MapLayers.size()
+bool IsValidHex(int location);                  // 0 <= location < MapHexCount
+
+int AllocLayerSlot();
+int NewSymbolsLayer();
+int NewHexLinesLayer();
+int NewHexSidesLayer();
+int NewElevationLayer();
+int NewTextLayer();
+int NewGridLayer();
+int NewImageLayer();
+int NewObjectsLayer(int zoomLevel);
+
+// The slot a tool of the type edits: the current layer when it has the type, else the top-most
+// of the type in the draw order, else a new layer put on top (types 1 to 6 and 9; a new objects
+// layer is made at BaseZoomLevel). -1 for types 7 and 8 when there is none.
+int GetOrCreateLayer(int layerType);
+int GetOrCreateObjectsLayer();
+
+int FindLayersOfType(int layerType, std::vector<int>& slotList);   // top-most first; result top-most or -1
+int CountOrderedLayersOfType(int layerType);
+int ListImageLayers(std::vector<int>& slotList);                    // types 7 and 8, slot order
+bool IsLayerEditableInMode(int slot);                            // for the tool mode DesignMode
+bool IsLayerEditableInMode(int slot, int designMode);
+bool IsLayerUsable(int slot);
+
+void FreeLayer(int slot);
+void DeleteLayer(int slot);
+void RebuildLayerOrder();
+void EmptyLayer(int slot);
+void ClearMapLayers();
+void DeleteMapSheet(int sheet);
+
+void ClearSymbolsLayerHexes(int slot);
+void ClearHexLinesLayerHexes(int slot);
+void ClearHexSidesLayerHexes(int slot);
+void ClearTextLayerHexes(int slot);
+void ClearHexLinesLayer(int slot);
+void ClearHexSidesLayer(int slot);
+void ClearTextLayer(int slot);
+
+void CopySymbolsLayer(int src, int dst);
+void CopyHexLinesLayer(int src, int dst);
+void CopyHexSidesLayer(int src, int dst);
+void CopyTextLayer(int src, int dst);
+void CopyElevationLayer(int src, int dst);
+void CopyHexLinesHex(int src, int dst, int srcHex, int dstHex);
+void CopyHexSidesHex(int src, int dst, int srcHex, int dstHex);
+void CopyTextHex(int src, int dst, int srcHex, int dstHex);
+int AppendLayerContents(int src, int dst);
+
+// Replaces all layers by the default layer configuration (three parallel lists as the
+// configuration file gives them). `openSymbol` fills every location of a symbols layer named
+// "Surface Terrain"; `gridOverlaySymbol` becomes the symbol of every grid layer (callers pass
+// FindSpecialTerrainSymbol(0) and (1)). ViewTopLeftHex becomes 0; the elevation display switch
+// is the caller's to reset.
+void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
+                         const std::vector<int>& onFlags, const std::vector<QString>& names,
+                         int openSymbol, int gridOverlaySymbol);
+
+// Image layers. `mapFileName` is MapFileName (empty when the map has no file yet).
+int LoadImageLayerBitmaps(const QString& mapFileName);
+void RebuildImageMask(int slot, int image, bool rebuild);
+bool CreateImageMask(int slot, int image, int zoomLevel);
+QString ImageFilePath(const QString& mapFileName);
+QString DefaultFontName();
+
+// The location's value in the elevation layers (the one in the highest slot when there are
+// several); 5 on a map without elevation layers and off the map.
+int GetHexElevation(int location);

@@ -1,0 +1,30 @@
+#include "mapedit/Sketch_records.h"
+
+#include <algorithm>
+
+vectortype_struct MakeSketchHeaderObject(std::int32_t zoomLevel)
+{
+    vectortype_struct obj;
+    obj.VecKind = SketchHeaderObject;
+    obj.VecZoomLevel = zoomLevel;
+    obj.VecLeft.assign(2, 0);
+    obj.VecTop.assign(2, 0);
+    obj.VecRight.assign(2, 0);
+    obj.VecBottom.assign(2, 0);
+    obj.PenWidths.assign(2, 0);
+    obj.FontSizes.assign(static_cast<std::size_t>(std::max(0, 2 * zoomLevel + 10)), 0);
+    return obj;
+}
+
+void ReleaseSketchObject(vectortype_struct& obj)
+{
+    obj.VecLeft.clear();
+    obj.VecTop.clear();
+    obj.VecRight.clear();
+    obj.VecBottom.clear();
+    obj.PenWidths.clear();
+    obj.FontSizes.clear();
+    obj.FontName.clear();
+    obj.Text.clear();
+    obj.ObjectBitmap.reset();
+}

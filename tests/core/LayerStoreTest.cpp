@@ -1,0 +1,421 @@
+#include "QelTest.h"
+#include "core/Layer_store.h"
+#include "core/Program_folders.h"
+#include "symbols/Symbol_sets.h"
+#include "view/View_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+namespace {
+
+class LayerStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetLayerStoreGlobals();
+        ResetViewStateGlobals();
+        MakeMap(10, 8);
+    }
+    void TearDown() override
+    {
+        ResetLayerStoreGlobals();
+        ResetViewStateGlobals();
+    }
+    static void MakeMap(int cols, int rows)
+    {
+        MapData.MapCols = cols;
+        MapData.MapRows = rows;
+        MapData.MapHexCount = cols * rows;
+    }
+    static layer_struct& L(int slot) { return MapLayers[static_cast<std::size_t>(slot)]; }
+};
+
+TEST_F(LayerStore, FreeSlotsAreReusedAndReset)
+{
+    const int a = NewSymbolsLayer();
+    const int b = NewHexLinesLayer();
+    const int c = NewTextLayer();
+    ASSERT_EQ((std::vector<int>{a, b, c}), (std::vector<int>{0, 1, 2}));
+    L(1).OwnerTag = -1;
+    L(1).GridSymbol = 4;
+    L(1).ZoomToPercent = 50;
+    FreeLayer(1);
+    EXPECT_EQ(L(1).LayerType, 0);
+    EXPECT_EQ(L(1).LayerName, QStringLiteral("NULL"));
+    EXPECT_TRUE(L(1).HexLineLists.empty());
+
+    EXPECT_EQ(AllocLayerSlot(), 1);   // [symbols, free, text]
+    EXPECT_EQ(L(1).LayerName, QString());
+    EXPECT_EQ(L(1).GridSymbol, -1);
+    EXPECT_EQ(L(1).ZoomFromPercent, 0);
+    EXPECT_EQ(L(1).ZoomToPercent, 200);
+    EXPECT_EQ(L(1).OwnerTag, 0);
+    EXPECT_EQ(L(1).LayerType, 0);      // not typed yet
+    L(1).LayerType = LayerSymbols;
+    EXPECT_EQ(AllocLayerSlot(), 3);   // no free slot: the old length
+    EXPECT_EQ(MapLayers.size(), 4u);
+    EXPECT_TRUE(LayerDrawOrder.empty());   // creators never enter the draw order
+}
+
+TEST_F(LayerStore, CreatorsSetTypeNameAndSizeOnlyTheirOwnLists)
+{
+    struct Case {
+        int (*make)();
+        int type;
+        const char* name;
+    };
+    const Case cases[] = {
+        {NewSymbolsLayer, 1, "Symbols"}, {NewHexLinesLayer, 2, "Hex Lines"}, {NewHexSidesLayer, 3, "Hex Sides"},
+        {NewElevationLayer, 4, "Elevations"}, {NewTextLayer, 5, "Text"}, {NewGridLayer, 6, "Grid"},
+        {NewImageLayer, 7, "Image Layer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int s = c.make();
+        const layer_struct& l = L(s);
+        EXPECT_EQ(l.LayerType, c.type);
+        EXPECT_EQ(l.LayerVisible, 1);
+        EXPECT_EQ(l.FromDefaultConfig, 0);
+        EXPECT_EQ(l.LayerName, QString::fromLatin1(c.name));
+        EXPECT_EQ(l.HexSymbolLists.size(), c.type == 1 ? 80u : 0u);
+        EXPECT_EQ(l.HexLineLists.size(), c.type == 2 ? 80u : 0u);
+        EXPECT_EQ(l.HexSideLists.size(), c.type == 3 ? 80u : 0u);
+        EXPECT_EQ(l.HexElevations.size(), c.type == 4 ? 80u : 0u);
+        EXPECT_EQ(l.HexTextLists.size(), c.type == 5 ? 80u : 0u);
+        EXPECT_EQ(l.GridSymbol, -1);
+    }
+}
+
+TEST_F(LayerStore, ObjectsLayerIsNumberedAfterTheOrderedOnesAndGetsItsHeaderObject)
+{
+    LayerDrawOrder.push_back(NewObjectsLayer(0));
+    LayerDrawOrder.push_back(NewObjectsLayer(1));
+    EXPECT_EQ(L(0).LayerName, QStringLiteral("Objects 1"));
+    EXPECT_EQ(L(1).LayerName, QStringLiteral("Objects 2"));
+    const int s = NewObjectsLayer(3);
+    const layer_struct& l = L(s);
+    EXPECT_EQ(l.LayerName, QStringLiteral("Objects 3"));
+    EXPECT_EQ(l.ZoomFromPercent, 1);
+    EXPECT_EQ(l.ZoomToPercent, 200);
+    ASSERT_EQ(l.LayerObjects.size(), 1u);
+    const vectortype_struct& o = l.LayerObjects[0];
+    EXPECT_EQ(o.VecKind, -1);
+    EXPECT_EQ(o.VecZoomLevel, 3);
+    EXPECT_EQ(o.VecLeft.size(), 2u);
+    EXPECT_EQ(o.VecBottom.size(), 2u);
+    EXPECT_EQ(o.PenWidths.size(), 2u);
+    EXPECT_EQ(o.FontSizes.size(), 16u);   // 2 * 3 + 10
+
+    FreeLayer(s);
+    EXPECT_TRUE(L(s).LayerObjects.empty());
+}
+
+TEST_F(LayerStore, GetOrCreateLayerPrefersCurrentThenTopMostThenMakesOneOnTop)
+{
+    const int text = NewTextLayer();
+    LayerDrawOrder = {text};
+    CurrentLayer = text;
+
+    const int lines = GetOrCreateLayer(LayerHexLines);
+    EXPECT_EQ(L(lines).LayerName, QStringLiteral("Hex Lines"));
+    EXPECT_EQ(LayerDrawOrder, (std::vector<int>{text, lines}));
+    EXPECT_EQ(GetOrCreateLayer(LayerHexLines), lines);
+    EXPECT_EQ(LayerDrawOrder.size(), 2u);
+
+    // the current layer wins over the top-most one
+    const int lines2 = NewHexLinesLayer();
+    LayerDrawOrder.insert(LayerDrawOrder.begin(), lines2);
+    EXPECT_EQ(GetOrCreateLayer(LayerHexLines), lines);   // top-most
+    CurrentLayer = lines2;
+    EXPECT_EQ(GetOrCreateLayer(LayerHexLines), lines2);
+    EXPECT_EQ(GetOrCreateLayer(LayerText), text);
+
+    // image layers are never made here
+    const auto count = MapLayers.size();
+    EXPECT_EQ(GetOrCreateLayer(LayerImage), -1);
+    EXPECT_EQ(GetOrCreateLayer(LayerStoredImage), -1);
+    EXPECT_EQ(MapLayers.size(), count);
+
+    BaseZoomLevel = 2;
+    const int obj = GetOrCreateObjectsLayer();
+    EXPECT_EQ(L(obj).LayerType, LayerObjects);
+    EXPECT_EQ(L(obj).LayerObjects.at(0).VecZoomLevel, 2);
+    EXPECT_EQ(LayerDrawOrder.back(), obj);
+}
+
+TEST_F(LayerStore, FindCountAndListLayersOfAType)
+{
+    const int s0 = NewSymbolsLayer();
+    const int img = NewImageLayer();
+    const int s2 = NewSymbolsLayer();
+    const int stored = NewImageLayer();
+    L(stored).LayerType = LayerStoredImage;
+    const int s4 = NewSymbolsLayer();   // not in the draw order
+    LayerDrawOrder = {s2, img, s0};
+    std::vector<int> found;
+    EXPECT_EQ(FindLayersOfType(LayerSymbols, found), s0);
+    EXPECT_EQ(found, (std::vector<int>{s0, s2}));
+    EXPECT_EQ(CountOrderedLayersOfType(LayerSymbols), 2);
+    EXPECT_EQ(FindLayersOfType(LayerText, found), -1);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(ListImageLayers(found), 2);
+    EXPECT_EQ(found, (std::vector<int>{img, stored}));
+    (void)s4;
+}
+
+TEST_F(LayerStore, DeleteLayerRebuildsTheOrderBySlot)
+{
+    NewSymbolsLayer();
+    NewTextLayer();
+    NewHexLinesLayer();
+    LayerDrawOrder = {2, 0, 1};
+    DeleteLayer(2);
+    EXPECT_EQ(LayerDrawOrder, (std::vector<int>{0, 1}));
+    EXPECT_EQ(L(2).LayerType, 0);
+    DeleteLayer(7);   // outside the array: nothing
+    EXPECT_EQ(MapLayers.size(), 3u);
+}
+
+TEST_F(LayerStore, EditableInModeFollowsTheToolPairs)
+{
+    const int sym = NewSymbolsLayer();
+    const int lines = NewHexLinesLayer();
+    const int sides = NewHexSidesLayer();
+    const int elev = NewElevationLayer();
+    const int text = NewTextLayer();
+    struct Case {
+        int slot, mode;
+        bool editable;
+    };
+    const Case cases[] = {
+        {text, 7, false}, {text, 0, true},   {text, -1, true}, {sym, 1, true},    {sym, 3, true},
+        {sym, 4, false},  {text, 4, true},   {lines, 7, true}, {sides, 8, true},  {lines, 8, false},
+        {elev, 10, true}, {elev, 11, true},  {elev, 1, false}, {sym, 200, false}, {99, 0, false},
+        {-1, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsLayerEditableInMode(c.slot, c.mode), c.editable) << "slot " << c.slot << " mode " << c.mode;
+    DesignMode = 7;
+    EXPECT_TRUE(IsLayerEditableInMode(lines));
+    EXPECT_FALSE(IsLayerEditableInMode(text));
+}
+
+TEST_F(LayerStore, AppendLayerContentsNeedsTheSameTypeAndAppendsPerLocation)
+{
+    const int a = NewSymbolsLayer();
+    const int b = NewSymbolsLayer();
+    const int t = NewTextLayer();
+    L(a).HexSymbolLists[3] = {1, 2};
+    L(b).HexSymbolLists[3] = {9};
+    EXPECT_EQ(AppendLayerContents(a, t), -1);
+    EXPECT_TRUE(L(t).HexTextLists[3].empty());
+    EXPECT_EQ(L(a).HexSymbolLists[3], (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(AppendLayerContents(a, b), 1);
+    EXPECT_EQ(L(b).HexSymbolLists[3], (std::vector<std::int32_t>{9, 1, 2}));
+    EXPECT_EQ(AppendLayerContents(a, a), 1);   // onto itself: doubled once
+    EXPECT_EQ(L(a).HexSymbolLists[3], (std::vector<std::int32_t>{1, 2, 1, 2}));
+    EXPECT_EQ(AppendLayerContents(a, 42), -1);
+}
+
+TEST_F(LayerStore, CopiesAreDeepAndClearsKeepOrDropTheLocations)
+{
+    const int a = NewTextLayer();
+    const int b = NewTextLayer();
+    text_struct t;
+    t.Text = QStringLiteral("Ford");
+    t.FontSizes = {8, 10};
+    L(a).HexTextLists[5] = {t};
+    CopyTextLayer(a, b);
+    L(a).HexTextLists[5][0].FontSizes[0] = 99;
+    EXPECT_EQ(L(b).HexTextLists[5][0].FontSizes[0], 8);
+
+    CopyTextHex(b, a, 5, 6);
+    EXPECT_EQ(L(a).HexTextLists[6].size(), 1u);
+    CopyTextHex(b, a, 7, 6);   // an empty source empties the destination
+    EXPECT_TRUE(L(a).HexTextLists[6].empty());
+    CopyTextHex(b, a, 5, 500);  // beyond the layer: nothing
+    EXPECT_EQ(L(a).HexTextLists.size(), 80u);
+
+    const int s = NewHexSidesLayer();
+    L(s).HexSideLists[2] = {{1, 4}};
+    ClearHexSidesLayerHexes(s);
+    EXPECT_EQ(L(s).HexSideLists.size(), 80u);
+    EXPECT_TRUE(L(s).HexSideLists[2].empty());
+    ClearHexSidesLayer(s);
+    EXPECT_TRUE(L(s).HexSideLists.empty());
+
+    const int e1 = NewElevationLayer();
+    const int e2 = NewElevationLayer();
+    L(e1).HexElevations[4] = 12;
+    CopyElevationLayer(e1, e2);
+    EXPECT_EQ(L(e2).HexElevations[4], 12);
+}
+
+TEST_F(LayerStore, EmptyLayerDropsOnlyTheLastSlotAndClearMapLayersEmptiesAll)
+{
+    NewSymbolsLayer();
+    NewHexLinesLayer();
+    NewHexSidesLayer();
+    LayerDrawOrder = {0, 1, 2};
+    EmptyLayer(1);
+    EXPECT_EQ(MapLayers.size(), 3u);
+    EXPECT_EQ(L(1).LayerType, 0);
+    EXPECT_TRUE(L(1).HexLineLists.empty());
+    EmptyLayer(2);
+    EXPECT_EQ(MapLayers.size(), 2u);
+    EXPECT_EQ(LayerDrawOrder, (std::vector<int>{0, 1, 2}));   // the draw order is the caller's
+
+    MapSheets.resize(3);
+    MapSheets[0].SheetName = QStringLiteral("A");
+    MapSheets[1].SheetName = QStringLiteral("B");
+    MapSheets[2].SheetName = QStringLiteral("C");
+    DeleteMapSheet(1);
+    ASSERT_EQ(MapSheets.size(), 2u);
+    EXPECT_EQ(MapSheets[1].SheetName, QStringLiteral("C"));
+    DeleteMapSheet(5);
+    EXPECT_EQ(MapSheets.size(), 2u);
+
+    MapData.MapLoaded = 1;
+    ClearMapLayers();
+    EXPECT_TRUE(MapLayers.empty());
+    EXPECT_TRUE(MapSheets.empty());
+    EXPECT_TRUE(LayerDrawOrder.empty());
+    EXPECT_EQ(MapData.MapLoaded, 0);
+}
+
+TEST_F(LayerStore, DefaultLayersFollowTheConfiguration)
+{
+    NewTextLayer();   // replaced
+    MakeMap(6, 5);
+    MapData.MapHexCount = 0;   // recomputed from the columns and rows
+    LinePriorityTable.fill(3);
+    ViewTopLeftHex = 12;
+    const std::vector<int> types{1, 1, 2, 3, 4, 5, 6, 0};
+    const std::vector<int> on{1, 0, 1, 1, 1, 1, 0, 1};
+    const std::vector<QString> names{"Surface Terrain", "Features", "Roads", "Rivers", "Heights", "Labels", "Grid", "bad"};
+    CreateDefaultLayers(-32000, types, on, names, 7, 3);
+
+    EXPECT_EQ(MapFileVersion, 300);
+    EXPECT_EQ(MapData.MapHexCount, 30);
+    ASSERT_EQ(MapLayers.size(), 7u);   // the damaged entry of type 0 makes no layer
+    EXPECT_EQ(LayerDrawOrder, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    for (const layer_struct& l : MapLayers) {
+        EXPECT_EQ(l.FromDefaultConfig, 1);
+        EXPECT_EQ(l.ZoomToPercent, 200);
+    }
+    EXPECT_EQ(L(0).HexSymbolLists.size(), 30u);
+    for (const auto& list : L(0).HexSymbolLists)
+        EXPECT_EQ(list, (std::vector<std::int32_t>{7}));
+    EXPECT_TRUE(L(1).HexSymbolLists[0].empty());
+    EXPECT_EQ(L(1).LayerVisible, 0);
+    EXPECT_EQ(L(2).HexLineLists.size(), 30u);
+    EXPECT_EQ(L(3).HexSideLists.size(), 30u);
+    ASSERT_EQ(L(4).HexElevations.size(), 30u);
+    for (int e : L(4).HexElevations)
+        EXPECT_EQ(e, -32000);
+    EXPECT_TRUE(L(5).HexTextLists.empty());   // the text panel sizes it when first used
+    EXPECT_EQ(L(6).GridSymbol, 3);
+    EXPECT_EQ(L(6).LayerVisible, 0);
+    EXPECT_EQ(L(2).LayerName, QStringLiteral("Roads"));
+    EXPECT_EQ(PrefSaveMapPosition, 0);
+    EXPECT_EQ(ViewTopLeftHex, 0);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(LinePriorityTable[i], 255);
+        EXPECT_EQ(SidePriorityTable[i], 255);
+    }
+}
+
+TEST_F(LayerStore, ElevationComesFromTheHighestElevationSlot)
+{
+    EXPECT_EQ(GetHexElevation(3), 5);   // no elevation layer
+    const int e1 = NewElevationLayer();
+    L(e1).HexElevations[3] = 40;
+    EXPECT_EQ(GetHexElevation(3), 40);
+    EXPECT_EQ(GetHexElevation(4), 0);
+    NewSymbolsLayer();
+    const int e2 = NewElevationLayer();
+    L(e2).HexElevations[3] = -7;
+    L(e2).LayerVisible = 0;   // hidden layers count too
+    EXPECT_EQ(GetHexElevation(3), -7);
+    EXPECT_EQ(GetHexElevation(-1), 5);
+    EXPECT_EQ(GetHexElevation(80), 5);
+    EXPECT_EQ(GetHexElevation(63000), 5);
+    FreeLayer(e2);
+    EXPECT_EQ(GetHexElevation(3), 40);
+}
+
+TEST_F(LayerStore, MapSizeIsLimitedToTheLocationsBelow63000)
+{
+    QString msg;
+    EXPECT_TRUE(MapSizeAllowed(62999, 1, &msg));
+    EXPECT_TRUE(MapSizeAllowed(250, 251, &msg));   // 62,750
+    EXPECT_TRUE(msg.isEmpty());
+    EXPECT_FALSE(MapSizeAllowed(250, 252, &msg));  // 63,000
+    EXPECT_EQ(msg, QStringLiteral("A map can hold at most 62,999 locations: 250 columns by 252 rows make 63000."));
+    EXPECT_FALSE(MapSizeAllowed(100000, 100000));
+    EXPECT_FALSE(MapSizeAllowed(0, 10, &msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("A map needs at least one column and one row")));
+    EXPECT_FALSE(MapSizeAllowed(-3, -4));
+}
+
+TEST_F(LayerStore, ImageMaskMakesTheCornerColourSeeThrough)
+{
+    const int s = NewImageLayer();
+    L(s).LayerImages.resize(1);
+    map_image_struct& img = L(s).LayerImages[0];
+    EXPECT_FALSE(CreateImageMask(s, 0, 0));   // no bitmap yet
+    auto* bmp = new TBitmap(4, 3, pf24bit);
+    bmp->Canvas()->Brush.Color = clRed;
+    bmp->Canvas()->FillRect(Rect(0, 0, 4, 3));
+    bmp->Canvas()->SetPixel(2, 1, clBlue);
+    img.ImageBitmaps = {bmp, nullptr};
+    img.ImageMasks = {nullptr, nullptr};
+    RebuildImageMask(s, 0, true);
+    EXPECT_EQ(img.ImageTransparent, 1);
+    ASSERT_NE(img.ImageMasks[0], nullptr);
+    EXPECT_EQ(img.ImageMasks[0]->Width(), 4);
+    EXPECT_EQ(img.ImageMasks[0]->Height(), 3);
+    EXPECT_EQ(bmp->Canvas()->Pixel(0, 0), clBlack);
+    EXPECT_EQ(bmp->Canvas()->Pixel(3, 2), clBlack);
+    EXPECT_EQ(bmp->Canvas()->Pixel(2, 1), clBlue);
+    EXPECT_EQ(img.ImageMasks[0]->Canvas()->Pixel(0, 0), clWhite);
+    EXPECT_EQ(img.ImageMasks[0]->Canvas()->Pixel(2, 1), clBlack);
+    RebuildImageMask(s, 0, false);
+    EXPECT_EQ(img.ImageMasks[0], nullptr);
+    EXPECT_EQ(img.ImageTransparent, 0);
+    FreeLayer(s);   // frees the bitmap
+    EXPECT_TRUE(L(s).LayerImages.empty());
+}
+
+TEST_F(LayerStore, ImageBitmapsLoadFromTheMapFolderAndReportMissingFiles)
+{
+    const QString dir = QelTest::ProgramDir();
+    TBitmap pic(3, 2, pf24bit);
+    pic.Canvas()->Brush.Color = clLime;
+    pic.Canvas()->FillRect(Rect(0, 0, 3, 2));
+    ASSERT_TRUE(pic.SaveToFile(dir + "Pic.bmp"));
+
+    const int s = NewImageLayer();
+    L(s).LayerImages.resize(2);
+    L(s).LayerImages[0].ImageFile = QStringLiteral("C:\\Elsewhere\\Pic.bmp");   // found beside the map
+    L(s).LayerImages[0].ImageTransparent = 1;
+    L(s).LayerImages[1].ImageFile = QStringLiteral("Gone.bmp");
+    EXPECT_EQ(LoadImageLayerBitmaps(dir + "Map.qm3"), 1);
+    const map_image_struct& a = L(s).LayerImages[0];
+    ASSERT_FALSE(a.ImageBitmaps.empty());
+    ASSERT_NE(a.ImageBitmaps[0], nullptr);
+    EXPECT_EQ(a.ImageBitmaps[0]->Width(), 3);
+    ASSERT_NE(a.ImageMasks[0], nullptr);
+    EXPECT_EQ(a.ImageTransparent, 1);
+    EXPECT_EQ(L(s).LayerImages[1].ImageBitmaps[0], nullptr);
+
+    L(s).LayerImages.pop_back();
+    EXPECT_EQ(LoadImageLayerBitmaps(dir + "Map.qm3"), 0);   // loading again replaces the bitmap
+    EXPECT_EQ(ImageFilePath(dir + "Map.qm3"), dir);
+    EXPECT_EQ(ImageFilePath(QString()), ProgramFolder);
+    EXPECT_EQ(DefaultFontName(), QStringLiteral("Arial"));
+}
+
+}  // namespace
