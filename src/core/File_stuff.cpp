@@ -55,6 +55,30 @@ void FlushWrites(CStream* s)
     s->pos = 0;
 }
 
+// The name mask of a file search: "*" any run of characters, "?" any one character, compared
+// case-insensitively; every other character (brackets too) stands for itself.
+bool MaskMatches(const QString& mask, const QString& name)
+{
+    qsizetype m = 0, n = 0, starM = -1, starN = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == QLatin1Char('?') ||
+                                (mask[m] != QLatin1Char('*') && mask[m].toCaseFolded() == name[n].toCaseFolded()))) {
+            ++m;
+            ++n;
+        } else if (m < mask.size() && mask[m] == QLatin1Char('*')) {
+            starM = m++;
+            starN = n;
+        } else if (starM >= 0) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == QLatin1Char('*')) ++m;
+    return m == mask.size();
+}
+
 bool IsRegularFile(const QString& localPath)
 {
     const QFileInfo info(localPath);
@@ -472,7 +496,7 @@ bool MakeBackup(const QString& path)
     QString backup;
     if (IsRegularFile(local)) {
         backup = ChangeFileExt(local, QStringLiteral(".bak"));
-        if (QFileInfo::exists(backup)) QFile::remove(backup);
+        if (backup != local && QFileInfo::exists(backup)) QFile::remove(backup);  // never the file itself
         if (!QFile::rename(local, backup)) return false;
         backedUp = true;
     }
@@ -506,10 +530,10 @@ void FindFilesRecursive(const QString& pattern, QStringList& list)
     const QDir dir(localFolder.isEmpty() ? QStringLiteral(".") : localFolder);
     if (!dir.exists()) return;
 
-    const QStringList matches = dir.entryList(QStringList{mask},
-                                              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                               QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : matches) list.append(localFolder + name);
+    for (const QString& name : entries)
+        if (MaskMatches(mask, name)) list.append(localFolder + name);
 
     // Sub-folders, depth first; linked folders are not followed (they could lead back up).
     const QStringList subs = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot |

@@ -344,6 +344,11 @@ TEST(FileStuff, MakeBackupKeepsTheOldFileAndRestoresItOnFailure)
     SetSafeFileCommitFailureForTests(false);
     EXPECT_EQ(QelTest::ReadAll(path), QByteArray("second"));  // moved back
     EXPECT_FALSE(QFile::exists(P("sheet-t1.bak")));
+
+    // A file that already carries the backup name is never deleted for its own backup.
+    ASSERT_TRUE(QelTest::WriteAll(P("x.bak"), "keep"));
+    EXPECT_FALSE(MakeBackup(P("x.bak")));
+    EXPECT_EQ(QelTest::ReadAll(P("x.bak")), QByteArray("keep"));
 }
 
 TEST(FileStuff, SharedFolderBesideTheProgramFolder)
@@ -380,13 +385,21 @@ TEST(FileStuff, RecursiveLookupFindsMovedFiles)
     ASSERT_TRUE(QelTest::WriteAll(root + "b/y.qm3", "3"));
     ASSERT_TRUE(QelTest::WriteAll(root + "b/notes", "4"));
     ASSERT_TRUE(QelTest::WriteAll(root + "data/Maps/only here.gme", "5"));
+    ASSERT_TRUE(QelTest::WriteAll(root + "b/Map [v2].qm3x", "6"));
 
     QStringList found{"kept"};
     FindFilesRecursive(root + "*.qm3", found);
     EXPECT_EQ(found, (QStringList{"kept", root + "x.qm3", root + "a/deep/Y.QM3", root + "b/y.qm3"}));
     found.clear();
     FindFilesRecursive(root + "b\\*.*", found);  // "*.*" also matches names without a dot
-    EXPECT_EQ(found, (QStringList{root + "b/notes", root + "b/y.qm3"}));
+    EXPECT_EQ(found, (QStringList{root + "b/Map [v2].qm3x", root + "b/notes", root + "b/y.qm3"}));
+    found.clear();
+    FindFilesRecursive(root + "b/?.QM3", found);
+    EXPECT_EQ(found, QStringList{root + "b/y.qm3"});
+    found.clear();
+    FindFilesRecursive(root + "b/*e*", found);
+    EXPECT_EQ(found, QStringList{root + "b/notes"});
+    EXPECT_EQ(FindFileInFolders("map [V2].qm3x"), root + "b/Map [v2].qm3x");  // brackets are no wildcard
 
     DataFolder = root + "data/";
     EXPECT_EQ(FindFileInFolders("C:\\Old\\Place\\y.qm3"), root + "a/deep/Y.QM3");
