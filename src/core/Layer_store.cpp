@@ -1,5 +1,6 @@
 #include "core/Layer_store.h"
 
+#include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "platform/Paths.h"
 #include "view/View_state.h"
@@ -607,6 +608,16 @@ QString ImageFilePath(const QString& mapFileName)
     if (mapFileName.isEmpty())
         return ProgramFolder;
     return ExtractFilePath(mapFileName);
+}
+
+QString ImageFilePath()
+{
+    return ImageFilePath(MapFileName);
+}
+
+int LoadImageLayerBitmaps()
+{
+    return LoadImageLayerBitmaps(MapFileName);
 }
 
 QString DefaultFontName()

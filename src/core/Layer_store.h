@@ -279,10 +279,14 @@ void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
                          const std::vector<int>& onFlags, const std::vector<QString>& names,
                          int openSymbol, int gridOverlaySymbol);
 
-// Image layers. `mapFileName` is MapFileName (empty when the map has no file yet).
+// Image layers: the level-0 bitmap of every image of every image layer (type 7) is loaded, from
+// ImageFile or else from the map's folder; 1 when a file was missing. `mapFileName` is the map's
+// file (empty when it has none); the forms without it use MapFileName.
+int LoadImageLayerBitmaps();
 int LoadImageLayerBitmaps(const QString& mapFileName);
 void RebuildImageMask(int slot, int image, bool rebuild);
 bool CreateImageMask(int slot, int image, int zoomLevel);
+QString ImageFilePath();                         // the folder of MapFileName, else ProgramFolder
 QString ImageFilePath(const QString& mapFileName);
 QString DefaultFontName();
 

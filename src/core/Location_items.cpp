@@ -1,6 +1,7 @@
 #include "core/Location_items.h"
 
 #include "core/Hex_layout.h"
+#include "mapedit/Link_tables.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 
@@ -360,19 +361,18 @@ int MoveHexTextEntries(const QString& text, int srcLayer, int dstLayer, int srcL
     return static_cast<int>(matches.size());
 }
 
-bool SwapHexSymbolsForRotation(int layer, int location, bool flipped, bool mirrored,
-                               const std::vector<std::array<std::int32_t, 3>>& variants)
+bool SwapHexSymbolsForRotation(int layer, int location, bool flipped, bool mirrored)
 {
-    if ((!flipped && !mirrored) || variants.empty())
+    if ((!flipped && !mirrored) || RotatedSymbols.empty())
         return false;
     auto* list = SymbolsAt(layer, location);
     if (!list)
         return true;
-    const std::size_t which = flipped && mirrored ? 2 : (flipped ? 0 : 1);
     for (std::int32_t& s : *list) {
-        if (s < 0 || static_cast<std::size_t>(s) >= variants.size())
+        if (s < 0 || static_cast<std::size_t>(s) >= RotatedSymbols.size())
             continue;
-        const std::int32_t v = variants[static_cast<std::size_t>(s)][which];
+        const rotated_syms_struct& r = RotatedSymbols[static_cast<std::size_t>(s)];
+        const std::int32_t v = flipped && mirrored ? r.both : (flipped ? r.flip : r.mirror);
         if (v != -1)
             s = v;
     }

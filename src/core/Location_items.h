@@ -76,11 +76,10 @@ bool AddPendingHexSide(int layer);
 int MoveHexTextEntries(const QString& text, int srcLayer, int dstLayer, int srcLocation,
                        int dstLocation, int removeFlag);
 
-// Replaces each symbol s below variants.size() by variants[s][0] (flipped), [1] (mirrored) or [2]
-// (both) as the flags ask; -1 keeps s. `variants` is RotatedSymbols as {flipped, mirrored, both}
-// per terrain symbol. False when neither flag is set or the list is empty.
-bool SwapHexSymbolsForRotation(int layer, int location, bool flipped, bool mirrored,
-                               const std::vector<std::array<std::int32_t, 3>>& variants);
+// Replaces each symbol s below RotatedSymbols.size() by its flipped, mirrored or flipped-and-
+// mirrored variant as the flags ask; a variant of -1 keeps s. False when neither flag is set or
+// RotatedSymbols is empty.
+bool SwapHexSymbolsForRotation(int layer, int location, bool flipped, bool mirrored);
 
 // a == b, or (compareNames) both valid terrain symbols with equal names.
 bool SymbolNamesEqual(int a, int b, bool compareNames);

@@ -2,6 +2,7 @@
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
+#include "mapedit/Link_tables.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 
@@ -23,6 +24,7 @@ protected:
     {
         ResetLayerStoreGlobals();
         ResetSymbolSetsGlobals();
+        ResetLinkTablesGlobals();
     }
     static void MakeMap(int kind, int cols, int rows)
     {
@@ -248,14 +250,17 @@ TEST_F(LocationItems, SymbolsOfFlippedAndMirroredTiles)
 {
     const int s = Ordered(NewSymbolsLayer());
     MapLayers[s].HexSymbolLists[0] = {0, 1, 5};
-    const std::vector<std::array<std::int32_t, 3>> variants{{10, 20, 30}, {11, 21, -1}};
-    EXPECT_FALSE(SwapHexSymbolsForRotation(s, 0, false, false, variants));
-    EXPECT_FALSE(SwapHexSymbolsForRotation(s, 0, true, true, {}));
-    EXPECT_TRUE(SwapHexSymbolsForRotation(s, 0, true, true, variants));
+    EXPECT_FALSE(SwapHexSymbolsForRotation(s, 0, true, true));   // no variants
+    RotatedSymbols = {{10, 20, 30}, {11, 21, -1}};
+    EXPECT_FALSE(SwapHexSymbolsForRotation(s, 0, false, false));
+    EXPECT_TRUE(SwapHexSymbolsForRotation(s, 0, true, true));
     EXPECT_EQ(MapLayers[s].HexSymbolLists[0], (std::vector<std::int32_t>{30, 1, 5}));
     MapLayers[s].HexSymbolLists[0] = {0, 1};
-    EXPECT_TRUE(SwapHexSymbolsForRotation(s, 0, false, true, variants));
+    EXPECT_TRUE(SwapHexSymbolsForRotation(s, 0, false, true));
     EXPECT_EQ(MapLayers[s].HexSymbolLists[0], (std::vector<std::int32_t>{20, 21}));
+    MapLayers[s].HexSymbolLists[0] = {0, 1};
+    EXPECT_TRUE(SwapHexSymbolsForRotation(s, 0, true, false));
+    EXPECT_EQ(MapLayers[s].HexSymbolLists[0], (std::vector<std::int32_t>{10, 11}));
 }
 
 TEST_F(LocationItems, ReadOutTextsNameSymbolsAndLineTypes)
