@@ -1,9 +1,13 @@
 #include "view/Draw_raster.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 #include <unordered_map>
 
 namespace draw_raster {
@@ -93,18 +97,147 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
     }
 }
 
+namespace {
+
+// The canvas's dash patterns of thin styled pens (on, off, on, off, ...).
+const std::vector<int>& DashPattern(TPenStyle s)
+{
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3}, solid{};
+    switch (s) {
+    case psDash: return dash;
+    case psDot: return dot;
+    case psDashDot: return dashDot;
+    case psDashDotDot: return dashDotDot;
+    default: return solid;
+    }
+}
+
+// The pixels of a wide line from (0, 0) to (dx, dy), as runs of one row each: the canvas renders
+// a wide pen aliased with round ends, so the same segment covers the same pixels wherever it lies.
+struct LineSpan {
+    int y, x0, x1;
+};
+struct WideKey {
+    int dx, dy, w;
+    bool operator==(const WideKey&) const = default;
+};
+struct WideKeyHash {
+    std::size_t operator()(const WideKey& k) const
+    {
+        return std::size_t(k.dx) * 73856093u ^ std::size_t(k.dy) * 19349663u ^ std::size_t(k.w) * 83492791u;
+    }
+};
+std::unordered_map<WideKey, std::vector<LineSpan>, WideKeyHash> g_wide;
+
+const std::vector<LineSpan>& WideLineSpans(int dx, int dy, int w)
+{
+    const WideKey key{dx, dy, w};
+    auto it = g_wide.find(key);
+    if (it != g_wide.end()) return it->second;
+    if (g_wide.size() > 4096) g_wide.clear();
+    std::vector<LineSpan> spans;
+    const QRect area(QPoint(std::min(0, dx) - w, std::min(0, dy) - w), QPoint(std::max(0, dx) + w, std::max(0, dy) + w));
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!layer.isNull()) {
+        layer.fill(0u);
+        {
+            QPainter p(&layer);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.translate(-area.left(), -area.top());
+            p.setPen(QPen(Qt::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawLine(0, 0, dx, dy);
+        }
+        for (int y = 0; y < layer.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+            int x = 0;
+            while (x < layer.width()) {
+                while (x < layer.width() && qAlpha(row[x]) < 128) ++x;
+                const int start = x;
+                while (x < layer.width() && qAlpha(row[x]) >= 128) ++x;
+                if (x > start) spans.push_back({area.top() + y, area.left() + start, area.left() + x});
+            }
+        }
+    }
+    return g_wide.emplace(key, std::move(spans)).first->second;
+}
+
+}  // namespace
+
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
 {
     if (!dst) return;
     TCanvas* c = dst->Canvas();
-    c->MoveTo(x1, y1);
-    c->LineTo(x2, y2);
+    QImage& img = dst->Image();
+    if (img.format() != QImage::Format_RGB32 || img.isNull()) {
+        c->MoveTo(x1, y1);
+        c->LineTo(x2, y2);
+        return;
+    }
+    const TPen& pen = c->Pen;
+    if (pen.Style != psClear) {
+        const int W = img.width(), H = img.height();
+        uchar* bits = img.bits();
+        const qsizetype bpl = img.bytesPerLine();
+        const QRgb colour = TColorToQRgb(pen.Color) | 0xFF000000u;
+        auto put = [&](int x, int y, QRgb v) {
+            if (x >= 0 && y >= 0 && x < W && y < H) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
+        };
+        if (pen.Width > 1) {
+            for (const LineSpan& s : WideLineSpans(x2 - x1, y2 - y1, pen.Width)) {
+                const int y = y1 + s.y;
+                if (y < 0 || y >= H) continue;
+                const int a = std::max(0, x1 + s.x0), b = std::min(W, x1 + s.x1);
+                auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
+                for (int x = a; x < b; ++x) row[x] = colour;
+            }
+        } else {
+            // Bresenham from the start up to, not including, the end point.
+            const std::vector<int>& pat = DashPattern(pen.Style);
+            int total = 0;
+            for (int v : pat) total += v;
+            const bool opaque = c->Brush.Style == bsSolid && !c->Brush.Bitmap;
+            const QRgb gap = TColorToQRgb(c->Brush.Color) | 0xFF000000u;
+            int x0 = x1, y0 = y1, pos = 0;
+            const int dx = std::abs(x2 - x0), dy = -std::abs(y2 - y0);
+            const int sx = x0 < x2 ? 1 : -1, sy = y0 < y2 ? 1 : -1;
+            int err = dx + dy;
+            while (x0 != x2 || y0 != y2) {
+                if (total == 0) {
+                    put(x0, y0, colour);
+                } else {
+                    int p = pos % total;
+                    bool on = true;
+                    for (std::size_t i = 0; i < pat.size(); ++i) {
+                        if (p < pat[i]) {
+                            on = i % 2 == 0;
+                            break;
+                        }
+                        p -= pat[i];
+                    }
+                    if (on) put(x0, y0, colour);
+                    else if (opaque) put(x0, y0, gap);
+                    ++pos;
+                }
+                const int e2 = 2 * err;
+                if (e2 >= dy) {
+                    err += dy;
+                    x0 += sx;
+                }
+                if (e2 <= dx) {
+                    err += dx;
+                    y0 += sy;
+                }
+            }
+        }
+    }
+    c->MoveTo(x2, y2);
 }
 
 void ClearRasterCaches()
 {
     g_sheets.clear();
     g_masks.clear();
+    g_wide.clear();
 }
 
 }  // namespace draw_raster
