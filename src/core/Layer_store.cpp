@@ -3,6 +3,7 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "platform/Paths.h"
+#include "symbols/Symbol_ops.h"
 #include "view/View_state.h"
 
 #include <algorithm>
@@ -599,6 +600,13 @@ void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
     ViewTopLeftHex = 0;
     LinePriorityTable.fill(255);
     SidePriorityTable.fill(255);
+}
+
+void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
+                         const std::vector<int>& onFlags, const std::vector<QString>& names)
+{
+    CreateDefaultLayers(baseElevation, types, onFlags, names, FindSpecialTerrainSymbol(0),
+                        FindSpecialTerrainSymbol(1));
 }
 
 // ---- image layers -------------------------------------------------------------------------------

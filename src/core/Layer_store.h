@@ -278,6 +278,9 @@ int AppendLayerContents(int src, int dst);
 void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
                          const std::vector<int>& onFlags, const std::vector<QString>& names,
                          int openSymbol, int gridOverlaySymbol);
+// The same with the terrain set's "OPEN" and "Grid Overlay" symbols (FindSpecialTerrainSymbol).
+void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
+                         const std::vector<int>& onFlags, const std::vector<QString>& names);
 
 // Image layers: the level-0 bitmap of every image of every image layer (type 7) is loaded, from
 // ImageFile or else from the map's folder; 1 when a file was missing. `mapFileName` is the map's

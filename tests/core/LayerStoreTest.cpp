@@ -327,6 +327,20 @@ TEST_F(LayerStore, DefaultLayersFollowTheConfiguration)
     }
 }
 
+TEST_F(LayerStore, DefaultLayersTakeTheOpenAndGridOverlaySymbolsOfTheTerrainSet)
+{
+    TerrainSymbolSets.resize(1);
+    TerrainSymbolSets[0].Kind = 1;
+    TerrainSymbolSets[0].Symbols.resize(4);
+    TerrainSymbolSets[0].Symbols[1].Name = QStringLiteral("Grid Overlay");
+    TerrainSymbolSets[0].Symbols[2].Name = QStringLiteral("open");
+    CreateDefaultLayers(0, {1, 6}, {1, 1}, {"Surface Terrain", "Grid"});
+    ASSERT_EQ(MapLayers.size(), 2u);
+    EXPECT_EQ(L(0).HexSymbolLists[0], (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(L(1).GridSymbol, 1);
+    ResetSymbolSetsGlobals();
+}
+
 TEST_F(LayerStore, ElevationComesFromTheHighestElevationSlot)
 {
     EXPECT_EQ(GetHexElevation(3), 5);   // no elevation layer
