@@ -32,6 +32,15 @@ bool TakeAnswer(Request req, Answer& out)
     return ok;
 }
 
+// The kind of plain message box its caption names.
+QMessageBox::Icon IconForCaption(const QString& caption)
+{
+    if (caption.contains(QLatin1String("Error"), Qt::CaseInsensitive)) return QMessageBox::Critical;
+    if (caption.contains(QLatin1String("Warning"), Qt::CaseInsensitive)) return QMessageBox::Warning;
+    if (caption.contains(QLatin1String("Information"), Qt::CaseInsensitive)) return QMessageBox::Information;
+    return QMessageBox::NoIcon;
+}
+
 QString ExtOnly(const QString& ext) { return ext.startsWith(QLatin1Char('.')) ? ext.mid(1) : ext; }
 
 }  // namespace
@@ -173,6 +182,7 @@ int MessageBox(const QString& caption, const QString& text, const QStringList& b
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(caption);
     box.setText(text);
+    box.setIcon(IconForCaption(caption));
     QList<QAbstractButton*> made;
     for (const QString& c : captions) made << box.addButton(c, QMessageBox::AcceptRole);
     box.setEscapeButton(made.last());
