@@ -64,7 +64,8 @@ bool ChooseColour(TColor& colour, QWidget* parent = nullptr);
 bool ChooseFont(QFont& font, QWidget* parent = nullptr);
 bool ChoosePrinter(QPrinter& printer, QWidget* parent = nullptr);
 
-// Plain message box. `caption` is "Error", "Warning", "File Error", "Information" or similar.
+// Plain message box. `caption` is "Error", "Warning", "File Error", "Information" or similar; the
+// box shows the icon its caption names (error, warning, information, else none).
 // buttons: the captions shown ("OK" when empty). Returns the 1-based button pressed; the close
 // box answers the last button. In scripted mode an unanswered box returns the last button.
 int MessageBox(const QString& caption, const QString& text, const QStringList& buttons = {},
