@@ -6,8 +6,24 @@
 //
 // Colours are TColor values r + g * 256 + b * 65536 (black is 0), as every file of the
 // program stores them.
+//
+// Raster rules (the Windows ones, which stored symbol sheets and masks were drawn with):
+// - No antialiasing anywhere: every pixel drawn gets exactly the pen, brush or font colour.
+// - Lines of width 0 or 1 are Bresenham lines from the start point up to, but not including,
+//   the end point. Styled pens (dash, dot, ...) only apply to such thin lines; their gaps are
+//   filled with Brush.Color when Brush.Style is bsSolid and left untouched otherwise. A pen wider
+//   than one pixel always draws solid (round ends), as the Windows pens of CreatePen do.
+// - Shapes cover x1 .. x2 - 1 and y1 .. y2 - 1. With a psClear pen the filled area of Rectangle
+//   is one pixel smaller each way (x1 .. x2 - 2), as on Windows.
+// - Hatch brushes draw their lines in Brush.Color on a transparent background: the pixels
+//   between the lines keep what was there. The 8 x 8 patterns are aligned to the bitmap origin.
+//   A pattern brush (Brush.Bitmap) tiles its bitmap from the bitmap origin.
+// - Drawing on an 8-bit (or 4-bit) bitmap stores the nearest palette entry of each colour,
+//   on a 1-bit bitmap the nearer of its two colours; copies into such bitmaps do the same.
+//   The raster operations work on the r, g, b values of the colours.
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QPoint>
@@ -48,6 +64,10 @@ enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBD
 // Raster operations of CopyRect/Draw: plain copy, AND, OR, XOR ("invert"), and the two whole-area fills.
 enum TCopyMode { cmSrcCopy, cmSrcAnd, cmSrcPaint, cmSrcInvert, cmNotSrcCopy, cmDstInvert, cmBlackness, cmWhiteness };
 enum TFillStyle { fsSurface, fsBorder };
+// In memory: pf1bit is QImage::Format_Mono (a new one has the colours 0 black, 1 white),
+// pf4bit and pf8bit are Format_Indexed8 (16 and 256 palette entries; a new 8-bit bitmap has the
+// grey palette, entry i = (i, i, i); a new 4-bit one the 16 standard colours), pf24bit and
+// pf32bit are Format_RGB32.
 enum TPixelFormat { pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
 
 // Font style bits as the files store them.
@@ -73,12 +93,17 @@ struct TFont {
     TColor Color = clBlack;
     int Style = 0;               // TFontStyleBits
     int Orientation = 0;         // tenths of a degree, counter-clockwise
+    // Pixel size = Size * 96 / 72 (rounded), as on Windows at 96 dpi; a negative Size is a pixel
+    // height. Antialiasing is off.
     QFont ToQFont() const;
 };
 
 class TCanvas {
 public:
     explicit TCanvas(TBitmap* owner);
+    // A canvas belongs to its bitmap: copying a TBitmap gives the copy a canvas of its own.
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
 
     TPen Pen;
     TBrush Brush;
@@ -102,18 +127,28 @@ public:
     void FillRect(const TRect& r);     // with Brush, no outline
     void FrameRect(const TRect& r);    // one-pixel frame in Brush.Color
 
-    // Text with Font; the background is filled with Brush unless Brush.Style is bsClear.
+    // Text with Font, (x, y) the top-left of the text cell. The background (the text's cell,
+    // TextWidth x TextHeight) is filled with Brush.Color when Brush.Style is bsSolid and left
+    // alone otherwise (bsClear, hatch and pattern brushes: the Windows transparent mode).
     void TextOut(int x, int y, const QString& text);
+    // The text at (x, y), clipped to r; with a bsSolid brush the whole of r is filled first.
     void TextRect(const TRect& r, int x, int y, const QString& text);
     int TextWidth(const QString& text);
     int TextHeight(const QString& text);
 
-    // Copies with CopyMode. Draw honours the source's Transparent flag (its TransparentColor is not copied).
+    // Copies with CopyMode, on the r, g, b values: cmSrcCopy d = s, cmSrcAnd d = d & s,
+    // cmSrcPaint d = d | s, cmSrcInvert d = d ^ s, cmNotSrcCopy d = ~s, cmDstInvert d = ~d,
+    // cmBlackness d = 0, cmWhiteness d = 0xFFFFFF. Clipped to both bitmaps. When the two
+    // rectangles differ in size the source is stretched (nearest pixel; a negative width or height
+    // mirrors). Draw honours the source's Transparent flag (its TransparentColor is not copied).
+    // A 24-bit to 24-bit copy of equal size works on whole scan lines.
     void Draw(int x, int y, const TBitmap* src);
     void StretchDraw(const TRect& dest, const TBitmap* src);
     void CopyRect(const TRect& dest, const TCanvas* src, const TRect& srcRect);
 
-    // fsSurface fills the area of colour c; fsBorder fills up to a border of colour c. Uses Brush.Color.
+    // fsSurface fills the 4-connected area of colour c around (x, y) (nothing when (x, y) is not
+    // of colour c); fsBorder fills the 4-connected area around (x, y) up to pixels of colour c.
+    // Fills with the brush (solid, hatch or pattern); bsClear fills nothing. Iterative.
     void FloodFill(int x, int y, TColor c, TFillStyle style);
 
     TColor Pixel(int x, int y) const;           // outside the bitmap: 0xFFFFFFFF (CLR_INVALID)
@@ -122,8 +157,12 @@ public:
     TBitmap* Owner() const { return owner_; }
 
 private:
+    friend class TBitmap;
+    void CopySettingsFrom(const TCanvas& other);
+
     TBitmap* owner_;
     QPoint pen_pos_{0, 0};
+    int dash_pos_ = 0;   // position in the pen's dash pattern; MoveTo restarts it
 };
 
 class TBitmap {
@@ -152,9 +191,10 @@ public:
     const TCanvas* Canvas() const { return &canvas_; }
 
     // Raw row access. A pf24bit bitmap is held as QImage::Format_RGB32 (four bytes a pixel,
-    // B, G, R, 0xFF in memory), so rows can be read as QRgb words; pf8bit rows are one byte a
-    // pixel (palette index); pf1bit rows are packed, most significant bit first. Files keep the
-    // real bit depth.
+    // B, G, R, 0xFF in memory), so rows can be read as QRgb words; pf8bit (and pf4bit) rows are
+    // one byte a pixel (palette index); pf1bit rows are packed, most significant bit first. Files
+    // keep the real bit depth. A row outside the bitmap gives nullptr. Code that writes RGB32
+    // rows keeps the 0xFF in the top byte.
     std::uint8_t* ScanLine(int y);
     const std::uint8_t* ScanLine(int y) const;
 
@@ -162,6 +202,10 @@ public:
     void Dormant() {}
 
     // BMP load/save in 1, 4, 8 or 24 bits; PNG and JPEG load. False on any failure (the bitmap is unchanged).
+    // The BMP reader also takes 32-bit files (BI_RGB or bit fields; loaded as pf24bit) and
+    // top-down files; it refuses compressed (RLE) files, damaged or truncated ones and pictures
+    // of more than MaxBitmapPixels pixels. PNG and JPEG load as pf24bit. The path goes
+    // through ToLocalPath.
     bool LoadFromFile(const QString& path);
     bool SaveToFile(const QString& path) const;  // BMP in the bitmap's pixel format, through the safe writer
 
@@ -175,3 +219,13 @@ private:
     TPixelFormat format_ = pf24bit;
     TCanvas canvas_;
 };
+
+// The largest picture a file may hold (width x height), so that a damaged header cannot make the
+// program allocate gigabytes.
+constexpr std::int64_t MaxBitmapPixels = 64LL * 1024 * 1024;
+
+// The BMP codec behind LoadFromFile/SaveToFile (also for tests and fuzzing). DecodeBmp answers
+// false for anything it cannot read completely; out and format are then unchanged.
+bool DecodeBmp(const QByteArray& bytes, QImage* out, TPixelFormat* format);
+// The BMP file of an image held as TBitmap holds it (see TPixelFormat), bottom-up, uncompressed.
+QByteArray EncodeBmp(const QImage& image, TPixelFormat format);
