@@ -1,0 +1,343 @@
+// Set records, cell placement, sheet masks, hex masks, cell outlines and the per-zoom tables.
+#include "QelTest.h"
+
+#include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Program_folders.h"
+#include "game/Game_records.h"
+#include "mapedit/Link_tables.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "symbols/Symbol_set_life.h"
+#include "symbols/Symbol_sets.h"
+#include "symedit/Symbol_editor_state.h"
+#include "view/View_state.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SymbolSets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSymbolSetsGlobals();
+        ResetGameRecordsGlobals();
+        ResetLinkTablesGlobals();
+        ResetLayerStoreGlobals();
+        ResetSymbolEditorStateGlobals();
+        SymbolSetsFolder = QelTest::ProgramDir();
+    }
+    void TearDown() override
+    {
+        ResetSymbolSetsGlobals();
+        ResetSymbolEditorStateGlobals();
+    }
+
+    // An empty unit set with the given number of levels, made current.
+    static void EmptyUnitSet(int levels)
+    {
+        UnitSymbolSets.emplace_back();
+        symbol_data& s = UnitSymbolSets.back();
+        s.Kind = 2;
+        s.ZoomCount = levels;
+        s.FileName = QelTest::ProgramDir() + "Units.ust";
+        CurUnitSet = static_cast<std::int8_t>(UnitSymbolSets.size() - 1);
+    }
+
+    static TColor Px(const TBitmap* b, int x, int y) { return b->Canvas()->Pixel(x, y); }
+};
+
+TEST_F(SymbolSets, ResolveSetRefNormalisesTheIndex)
+{
+    int i = 7;
+    EXPECT_FALSE(ResolveSetRef(1, i));   // no terrain set
+    TerrainSymbolSets.resize(1);
+    i = 7;
+    EXPECT_TRUE(ResolveSetRef(1, i));
+    EXPECT_EQ(i, 0);
+    UnitSymbolSets.resize(3);
+    CurUnitSet = 2;
+    i = -1;
+    EXPECT_TRUE(ResolveSetRef(2, i));
+    EXPECT_EQ(i, 2);
+    i = 3;
+    EXPECT_FALSE(ResolveSetRef(2, i));
+    EXPECT_EQ(i, -1);
+}
+
+TEST_F(SymbolSets, FirstSymbolGetsTheCornerCellOnEverySlot)
+{
+    EmptyUnitSet(2);
+    ASSERT_EQ(AddSymbol(2, "First", {45, 30}, {40, 20}, false), 0);
+    const symbol_data& s = UnitSymbolSets[0];
+    for (int z = 0; z < 2; ++z) {
+        int l, r, t, b;
+        GetSymbolRect(2, z, 0, l, r, t, b);
+        EXPECT_EQ(l, 0);
+        EXPECT_EQ(t, 0);
+        EXPECT_EQ(r, z == 0 ? 39 : 19);
+        EXPECT_EQ(b, z == 0 ? 44 : 29);
+        EXPECT_EQ(s.Sheets[z].Sheet->Width(), z == 0 ? 40 : 20);
+        EXPECT_EQ(s.Sheets[z].Sheet->Height(), z == 0 ? 45 : 30);
+        EXPECT_EQ(Px(s.Sheets[z].Sheet, 3, 3), SymTransparentColor);   // a fresh cell is see-through
+    }
+    EXPECT_EQ(s.DisplayOrder, std::vector<std::int32_t>({0}));
+    EXPECT_EQ(s.WorkingOrder, std::vector<std::int32_t>({0}));
+    EXPECT_EQ(s.Symbols[0].BlackTransparent, 1);
+    int w, h;
+    GetSymbolPixelSize(2, 0, 0, 0, w, h);
+    EXPECT_EQ(w, 39);
+    EXPECT_EQ(h, 44);
+    GetSymbolCellExtent(2, 0, 0, 0, w, h);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 45);
+    GetSymbolPixelSize(2, 0, 5, 0, w, h);
+    EXPECT_EQ(w, -1);
+    EXPECT_EQ(h, -1);
+    int l, r, t, b;
+    GetSymbolRect(2, 0, -1, l, r, t, b);
+    EXPECT_EQ(l + r + t + b, -4);
+    GetSymbolRect(2, 0, 63000, l, r, t, b);
+    EXPECT_EQ(l + r + t + b, -4);
+}
+
+TEST_F(SymbolSets, RowsOfFiftyThenRowsToTheSheetWidth)
+{
+    EmptyUnitSet(1);
+    for (int i = 0; i < 101; ++i) ASSERT_EQ(AddSymbol(2, QString::number(i), {60}, {60}, false), i);
+    const symbol_data& s = UnitSymbolSets[0];
+    auto cell = [&](int i) { return std::vector<int>{s.Symbols[i].Left[0], s.Symbols[i].Top[0]}; };
+    EXPECT_EQ(cell(49), std::vector<int>({2940, 0}));
+    EXPECT_EQ(cell(50), std::vector<int>({0, 60}));
+    EXPECT_EQ(cell(99), std::vector<int>({2940, 60}));
+    EXPECT_EQ(cell(100), std::vector<int>({0, 120}));
+    EXPECT_EQ(s.Sheets[0].Sheet->Width(), 3000);
+    EXPECT_EQ(s.Sheets[0].Sheet->Height(), 180);
+    EXPECT_EQ(CountSheetRows(2), 3);
+    EXPECT_EQ(FindLastSheetSymbol(2), 100);
+    EXPECT_EQ(GetLastRowBottom(2, 0, 99, 100), 119);
+}
+
+TEST_F(SymbolSets, TheFirstRowGrowsToFiftyCellsWhateverTheirSizes)
+{
+    EmptyUnitSet(1);
+    AddSymbol(2, "small", {10}, {10}, false);
+    for (int i = 1; i < 50; ++i) AddSymbol(2, "big", {30}, {80}, false);
+    const symbol_data& s = UnitSymbolSets[0];
+    EXPECT_EQ(s.Symbols[49].Top[0], 0);
+    EXPECT_EQ(s.Symbols[49].Left[0], 10 + 48 * 80);
+    EXPECT_EQ(s.Sheets[0].Sheet->Height(), 30);
+    AddSymbol(2, "next", {10}, {10}, false);
+    EXPECT_EQ(s.Symbols[50].Left[0], 0);
+    EXPECT_EQ(s.Symbols[50].Top[0], 30);   // below the tallest cell of the first row
+    std::vector<std::int32_t> ws, hs;
+    EXPECT_EQ(GetLastSymbolSizes(0, ws, hs), 1);
+    EXPECT_EQ(ws, std::vector<std::int32_t>({10}));
+    EXPECT_EQ(hs, std::vector<std::int32_t>({10}));
+}
+
+TEST_F(SymbolSets, AddSymbolRefusesOtherKindsAndShortSizeLists)
+{
+    EmptyUnitSet(2);
+    EXPECT_EQ(AddSymbol(3, "x", {10, 10}, {10, 10}, false), -1);
+    EXPECT_EQ(AddSymbol(2, "x", {10}, {10}, false), -1);
+    EXPECT_TRUE(UnitSymbolSets[0].Symbols.empty());
+}
+
+TEST_F(SymbolSets, NewTerrainCellShowsTheHexagonInTheTransparentColour)
+{
+    ASSERT_TRUE(CreateNewTerrainSet("", 1, {60}));
+    ASSERT_EQ(AddSymbol(1, "Woods", {}, {}, false), 1);
+    const TBitmap* sheet = TerrainSymbolSets[0].Sheets[0].Sheet;
+    const int left = TerrainSymbolSets[0].Symbols[1].Left[0];
+    EXPECT_EQ(left, 60);
+    EXPECT_EQ(Px(sheet, left + 30, 30), SymTransparentColor);   // centre
+    EXPECT_EQ(Px(sheet, left + 12, 0), SymTransparentColor);    // on the outline
+    EXPECT_EQ(Px(sheet, left + 0, 0), clBlack);                 // corner outside the hexagon
+    EXPECT_EQ(Px(sheet, left + 59, 59), clBlack);
+
+    ResetSymbolSetsGlobals();
+    ASSERT_TRUE(CreateNewTerrainSet("", 3, {60}));
+    ASSERT_EQ(AddSymbol(1, "Field", {}, {}, false), 1);
+    sheet = TerrainSymbolSets[0].Sheets[0].Sheet;
+    EXPECT_EQ(Px(sheet, 60, 0), SymTransparentColor);
+    EXPECT_EQ(Px(sheet, 119, 59), SymTransparentColor);
+}
+
+TEST_F(SymbolSets, SheetMasksMarkPureBlackOnly)
+{
+    EmptyUnitSet(1);
+    AddSymbol(2, "a", {4}, {4}, false);
+    TBitmap* sheet = UnitSymbolSets[0].Sheets[0].Sheet;
+    sheet->Canvas()->SetPixel(0, 0, clBlack);
+    sheet->Canvas()->SetPixel(1, 0, 0x010000);
+    sheet->Canvas()->SetPixel(2, 0, 5);
+    ASSERT_TRUE(BuildSheetMasks(2, -1));
+    const TBitmap* mask = UnitSymbolSets[0].Sheets[0].Mask;
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->PixelFormat(), pf8bit);
+    EXPECT_EQ(mask->ScanLine(0)[0], 255);
+    EXPECT_EQ(mask->ScanLine(0)[1], 0);
+    EXPECT_EQ(mask->ScanLine(0)[2], 0);
+    EXPECT_EQ(mask->ScanLine(1)[1], 0);   // the transparent colour is not black
+    EXPECT_FALSE(BuildSheetMasks(2, 4));
+    EXPECT_FALSE(BuildSheetMasks(1, 0));
+}
+
+TEST_F(SymbolSets, CellOutlines)
+{
+    BuildCellOutline(60, 1);
+    ASSERT_EQ(CellOutlineSegments.Count, 6);
+    const std::vector<CellSegment> want = {{12, 0, 47, 0}, {12, 59, 47, 59}, {47, 0, 59, 30},
+                                           {47, 59, 59, 30}, {12, 0, 0, 30}, {12, 59, 0, 30}};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(CellOutlineSegments.Segments[k], want[k]) << k;
+    BuildCellOutline(60, 2);
+    EXPECT_EQ(CellOutlineSegments.Count, 6);
+    EXPECT_EQ(CellOutlineSegments.Segments[2], (CellSegment{30, 0, 59, 12}));
+    BuildCellOutline(60, 3);
+    EXPECT_EQ(CellOutlineSegments.Count, 4);
+    EXPECT_EQ(CellOutlineSegments.Segments[3], (CellSegment{59, 0, 59, 59}));
+    BuildCellOutline(10, 1);
+    EXPECT_EQ(CellOutlineSegments.Count, 12);
+    EXPECT_EQ(CellOutlineSegments.Segments[4], (CellSegment{0, 4, 0, 5}));
+    BuildCellOutline(10, 2);
+    EXPECT_EQ(CellOutlineSegments.Segments[4], (CellSegment{4, 0, 5, 0}));
+    BuildCellOutline(5, 2);
+    EXPECT_EQ(CellOutlineSegments.Count, 4);
+    BuildCellOutline(0, 1);
+    EXPECT_EQ(CellOutlineSegments.Count, 0);
+}
+
+TEST_F(SymbolSets, HexMasksAreWhiteInsideTheShapeOfEachGridKind)
+{
+    struct Case {
+        int kind;
+        int x, y;
+        TColor want;
+    };
+    const Case cases[] = {
+        {1, 30, 30, clWhite}, {1, 12, 0, clWhite}, {1, 0, 30, clWhite}, {1, 0, 0, clBlack}, {1, 59, 59, clBlack},
+        {2, 30, 30, clWhite}, {2, 30, 0, clWhite}, {2, 0, 12, clWhite}, {2, 0, 0, clBlack}, {2, 59, 0, clBlack},
+        {3, 0, 0, clWhite},   {3, 59, 59, clWhite}, {3, 30, 30, clWhite},
+    };
+    for (const Case& c : cases) {
+        ResetSymbolSetsGlobals();
+        ASSERT_TRUE(CreateNewTerrainSet("", c.kind, {60}));
+        ASSERT_EQ(HexMasks.size(), 1u);
+        ASSERT_NE(HexMasks[0], nullptr);
+        EXPECT_EQ(HexMasks[0]->Width(), 60);
+        EXPECT_EQ(Px(HexMasks[0], c.x, c.y), c.want) << c.kind << " " << c.x << "," << c.y;
+    }
+}
+
+TEST_F(SymbolSets, HexStepsFollowTheGridKindAndTheLegacyTrim)
+{
+    struct Case {
+        int kind;
+        int trim;
+        int x, y;
+    };
+    const Case cases[] = {{1, 0, 48, 59}, {1, 1, 47, 58}, {2, 0, 60, 47}, {2, 1, 58, 47}, {3, 0, 60, 60}, {3, 1, 60, 60}};
+    for (const Case& c : cases) {
+        ResetSymbolSetsGlobals();
+        ASSERT_TRUE(CreateNewTerrainSet("", c.kind, {60, 30}));
+        LegacyStepTrim = static_cast<std::uint8_t>(c.trim);
+        SetZoomLevelCount(2);
+        ASSERT_EQ(HexStepX.size(), 2u);
+        EXPECT_EQ(HexStepX[0], c.x) << c.kind << " trim " << c.trim;
+        EXPECT_EQ(HexStepY[0], c.y) << c.kind << " trim " << c.trim;
+        EXPECT_EQ(TerrainSymbolSets[0].CellSizes, std::vector<std::int32_t>({60, 30}));
+    }
+}
+
+TEST_F(SymbolSets, ZoomCountBelowOneIsRefusedWithAMessage)
+{
+    ASSERT_TRUE(CreateNewTerrainSet("", 1, {60}));
+    const auto steps = HexStepX;
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    SetZoomLevelCount(0);
+    ASSERT_FALSE(Dialogs::Asked().empty());
+    EXPECT_EQ(Dialogs::Asked().back().text, "QEL3: Zoom Max has not been set.");
+    EXPECT_EQ(HexStepX, steps);
+}
+
+TEST_F(SymbolSets, SideLayoutPointsAtCellSize60)
+{
+    using P = std::vector<std::pair<int, int>>;
+    const P columns = {{51, 7}, {54, 15}, {57, 22}, {57, 37}, {54, 45}, {51, 52},
+                       {9, 52}, {6, 45},  {3, 37},  {3, 22},  {6, 15},  {9, 7}};
+    const P rows = {{39, 3}, {45, 6}, {51, 9}, {51, 51}, {45, 54}, {39, 57},
+                    {21, 57}, {15, 54}, {9, 51}, {9, 9}, {15, 6}, {21, 3}};
+    const P squares = {{45, 0}, {60, 0}, {60, 15}, {60, 45}, {60, 60}, {45, 60},
+                       {15, 60}, {0, 60}, {0, 45}, {0, 15}, {0, 0}, {15, 0}};
+    const std::pair<int, const P*> cases[] = {{1, &columns}, {2, &rows}, {3, &squares}};
+    for (const auto& [kind, want] : cases) {
+        ResetSymbolSetsGlobals();
+        ASSERT_TRUE(CreateNewTerrainSet("", kind, {60}));
+        ASSERT_EQ(ZoomSideLayout.size(), 1u);
+        EXPECT_EQ(ZoomSideLayout[0].Built, 1);
+        for (int k = 0; k < 12; ++k) {
+            EXPECT_EQ(ZoomSideLayout[0].Points[k].x, (*want)[k].first) << "kind " << kind << " P" << k + 1;
+            EXPECT_EQ(ZoomSideLayout[0].Points[k].y, (*want)[k].second) << "kind " << kind << " P" << k + 1;
+        }
+    }
+    // A terrain set that is not hex-shaped uses the square points whatever its grid kind.
+    TerrainSymbolSets[0].GridKind = 1;
+    TerrainSymbolSets[0].HexShaped = 0;
+    BuildZoomSideLayout(1);
+    EXPECT_EQ(ZoomSideLayout[0].Points[1], (SidePoint{60, 0}));
+}
+
+TEST_F(SymbolSets, GetZoomCellSizeReadsTerrainSymbolZero)
+{
+    int h, w;
+    GetZoomCellSize(0, h, w);
+    EXPECT_EQ(h, -1);
+    ASSERT_TRUE(CreateNewTerrainSet("", 1, {30, 60}));
+    GetZoomCellSize(1, h, w);
+    EXPECT_EQ(h, 60);
+    EXPECT_EQ(w, 60);
+    GetZoomCellSize(2, h, w);
+    EXPECT_EQ(w, -1);
+    EXPECT_EQ(GetZoomLevelCount(1), 2);
+    EXPECT_EQ(GetZoomLevelCount(2), 0);
+}
+
+TEST_F(SymbolSets, SheetsAreWrittenInWidthOrderAndNamedLikeTheSetFile)
+{
+    // Levels held as widths 60, 30, 45: the files store them as 30, 45, 60.
+    ASSERT_TRUE(CreateNewTerrainSet(QelTest::ProgramDir() + "Woods.tst", 3, {60, 30, 45}));
+    EXPECT_EQ(SavedZoomOrder(1), std::vector<int>({1, 2, 0}));
+    for (int j = 0; j < 3; ++j) {
+        const QString name = QelTest::ProgramDir() + "Woods-t" + QString::number(j + 1) + ".BMP";
+        EXPECT_EQ(SheetFileName(QelTest::ProgramDir() + "Woods.tst", 1, j), name);
+        TBitmap b;
+        ASSERT_TRUE(b.LoadFromFile(name)) << name.toStdString();
+        EXPECT_EQ(b.Width(), j == 0 ? 30 : j == 1 ? 45 : 60);
+    }
+    EmptyUnitSet(3);
+    UnitSymbolSets[0].FileName = QelTest::ProgramDir() + "Army.ust";
+    EXPECT_EQ(SavedZoomOrder(2, 0), std::vector<int>({0, 1, 2}));
+    EXPECT_EQ(SheetFileName("a\\b\\Army.ust", 2, 1), "a\\b\\Army-u2.BMP");
+    EXPECT_FALSE(WriteSetSheetsInSavedOrder(2, 0));   // no sheets to write yet
+}
+
+TEST_F(SymbolSets, TheSetFileWriterIsCalledWhenInstalled)
+{
+    static QString savedPath;
+    static int savedKind = 0;
+    savedPath.clear();
+    SymbolSetWriter = [](const QString& path, int kind, int, int) {
+        savedPath = path;
+        savedKind = kind;
+        return true;
+    };
+    EmptyUnitSet(1);
+    AddSymbol(2, "a", {10}, {10}, true);
+    SymbolSetWriter = nullptr;
+    EXPECT_EQ(savedPath, UnitSymbolSets[0].FileName);
+    EXPECT_EQ(savedKind, 2);
+}
+
+}  // namespace
