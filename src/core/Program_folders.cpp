@@ -1,8 +1,170 @@
 #include "core/Program_folders.h"
 
+#include "core/File_stuff.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "view/Edition.h"
+#include "view/Message_dialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
 QString ProgramFolder;
 QString DataFolder;
 QString MapsFolder;
 QString SymbolSetsFolder;
 QString GamesFolder;
 QString DefaultTessellarSetFile;
+
+namespace {
+
+QString WithSlash(QString path)
+{
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    return path;
+}
+
+bool FolderExists(const QString& folder) { return QFileInfo(ToLocalPath(folder)).isDir(); }
+
+// Creates the last level of a folder (its parent must exist). True when it exists afterwards.
+bool MakeFolder(const QString& folder)
+{
+    const QString local = ToLocalPath(folder);
+    if (QFileInfo(local).isDir()) return true;
+    return QDir().mkdir(local);
+}
+
+void MakeFolderOrWarn(const QString& folder, const char* warning)
+{
+    if (!MakeFolder(folder)) Dialogs::MessageBox(QStringLiteral("Warning"), QString::fromLatin1(warning));
+}
+
+bool FolderWritable(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral(".qel3-write-probe-XXXXXX"));
+    return probe.open();
+}
+
+int CheckTilewrightInstall()
+{
+    QString win = ProgramFolder;
+    win.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QString upper = win.toUpper();
+    if (!upper.contains(QLatin1String("ZUL SHARED\\TILEWRIGHT\\"))) return -1;
+    DataFolder = ProgramFolder.left(upper.indexOf(QLatin1String("\\TILEWRIGHT\\"))) + QLatin1Char('/');
+
+    if (!LocalFileExists(ProgramFolder + QStringLiteral("Symbol Set\\uvomap horizontal hex.tst")) &&
+        !LocalFileExists(ProgramFolder + QStringLiteral("Symbol Set\\uvomap horizontal hex.set")))
+        return -2;
+    SymbolSetsFolder = ProgramFolder + QStringLiteral("Symbol Set/");
+    if (!FolderExists(ProgramFolder + QStringLiteral("Tiles"))) return -3;
+    if (!LocalFileExists(ProgramFolder + QStringLiteral("System\\xpal.bmp"))) return -4;
+
+    MapsFolder = DataFolder + QStringLiteral("Maps/");
+    MakeFolderOrWarn(MapsFolder, "Warning. Could not create default map directory.");
+    return 1;
+}
+
+}  // namespace
+
+QString TilewrightInstallMessage(int code)
+{
+    QString line2;
+    switch (code) {
+    case -1: line2 = QStringLiteral("The Tilewright is not running from the correct Zul Shared directory."); break;
+    case -2: line2 = QStringLiteral("The Tessellar Symbol Set (uvomap horizontal hex.set) has not been properly installed."); break;
+    case -3: line2 = QStringLiteral("The Tessellar Tiles directory has not been properly installed."); break;
+    case -4: line2 = QStringLiteral("The Tilewright System directory has not been properly installed."); break;
+    default: return QString();
+    }
+    const QString end = QStringLiteral("\n\r");
+    return QStringLiteral("This installation of Tilewright is incorrect or incomplete.") + end + line2 + end +
+           QStringLiteral("Please re-install Tilewright to correct the problem.") + end +
+           QStringLiteral("Tilewright will now close.");
+}
+
+int FillProgramFolder(const QString& source, const QString& dest)
+{
+    int failures = 0;
+    const QDir src(source);
+    QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString target = WithSlash(dest) + src.relativeFilePath(path);
+        if (info.isDir()) {
+            if (!QDir().mkpath(target)) ++failures;
+        } else if (!QFileInfo::exists(target)) {
+            QDir().mkpath(QFileInfo(target).path());
+            if (CopyFileContents(path, target) != 1) ++failures;
+        }
+    }
+    return failures;
+}
+
+QString LocateProgramFolder()
+{
+    const QString exeFolder = WithSlash(QCoreApplication::applicationDirPath());
+    if (FolderWritable(exeFolder)) return exeFolder;
+    QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString user = WithSlash(home) + QStringLiteral("QEL3/");
+    QDir().mkpath(user);
+    FillProgramFolder(exeFolder, user);
+    return user;
+}
+
+int InitProgramFolders()
+{
+    if (ProgramFolder.isEmpty()) ProgramFolder = LocateProgramFolder();
+    ProgramFolder = WithSlash(ProgramFolder);
+
+    if (Edition == 3) {
+        const int code = CheckTilewrightInstall();
+        if (code < 0)
+            MessageDlgEx(QStringLiteral("Tilewright"), TilewrightInstallMessage(code),
+                         QStringLiteral("mtConfirmation"), QStringLiteral("OK"));
+        return code;
+    }
+
+    DataFolder = GetSharedFolder();
+    if (DataFolder.isEmpty()) DataFolder = ProgramFolder;
+    DataFolder = WithSlash(DataFolder);
+
+    MapsFolder = DataFolder + QStringLiteral("Maps/");
+    MakeFolderOrWarn(MapsFolder, "Warning. Could not create default map directory.");
+    SymbolSetsFolder = DataFolder + QStringLiteral("Symbol Sets/");
+    MakeFolderOrWarn(SymbolSetsFolder, "Warning. Could not create default symbol set directory.");
+
+    const QString tessellar = DataFolder + QStringLiteral("Tilewright/Symbol Set/uvomap horizontal hex");
+    if (LocalFileExists(tessellar + QStringLiteral(".tst")))
+        DefaultTessellarSetFile = tessellar + QStringLiteral(".tst");
+    else if (LocalFileExists(tessellar + QStringLiteral(".set")))
+        DefaultTessellarSetFile = tessellar + QStringLiteral(".set");
+    else
+        DefaultTessellarSetFile.clear();
+
+    MakeFolderOrWarn(ProgramFolder + QStringLiteral("QMD"), "Warning. Could not create All Map Data directory.");
+
+    GamesFolder = ProgramFolder + QStringLiteral("Games/");
+    if (Edition == 1) {
+        MakeFolderOrWarn(GamesFolder, "Warning. Could not create Game directory.");
+        MakeFolderOrWarn(ProgramFolder + QStringLiteral("sys_temp"),
+                         "Warning. Could not create QEL3 Sys Temp directory.");
+    }
+    return 1;
+}
+
+void ResetProgramFoldersGlobals()
+{
+    DataFolder.clear();
+    MapsFolder.clear();
+    SymbolSetsFolder.clear();
+    GamesFolder.clear();
+    DefaultTessellarSetFile.clear();
+}

@@ -1,0 +1,59 @@
+#include "app/Visual_styles.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QStyleFactory>
+
+namespace {
+
+QString g_current;
+
+QPalette MakePalette(QColor window, QColor base, QColor alternate, QColor text, QColor button,
+                     QColor highlight, QColor highlightedText, QColor disabledText)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, alternate);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, disabledText);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, highlightedText);
+    p.setColor(QPalette::Link, highlight);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabledText);
+    return p;
+}
+
+}  // namespace
+
+QString VisualStyleForScheme(int scheme)
+{
+    return scheme == 1 ? QStringLiteral("Aqua Light Slate") : QStringLiteral("Charcoal Dark Slate");
+}
+
+QPalette VisualStylePalette(const QString& style)
+{
+    if (style == QLatin1String("Charcoal Dark Slate"))
+        return MakePalette(QColor(0x33, 0x38, 0x3d), QColor(0x25, 0x29, 0x2d), QColor(0x2c, 0x31, 0x36),
+                           QColor(0xe4, 0xe8, 0xec), QColor(0x3d, 0x44, 0x4b), QColor(0x4f, 0x8f, 0xa8),
+                           QColor(0xff, 0xff, 0xff), QColor(0x80, 0x87, 0x8e));
+    return MakePalette(QColor(0xdf, 0xe6, 0xec), QColor(0xff, 0xff, 0xff), QColor(0xee, 0xf3, 0xf6),
+                       QColor(0x1f, 0x2a, 0x33), QColor(0xd2, 0xdd, 0xe5), QColor(0x3a, 0x9b, 0xc4),
+                       QColor(0xff, 0xff, 0xff), QColor(0x8a, 0x96, 0xa0));
+}
+
+void ApplyVisualStyle(const QString& style)
+{
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    QApplication::setPalette(VisualStylePalette(style));
+    g_current = style;
+}
+
+QString CurrentVisualStyle() { return g_current; }

@@ -1,0 +1,107 @@
+#include "core/Global_defaults.h"
+
+#include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Program_folders.h"
+#include "game/Game_records.h"
+#include "los/Los_overlay.h"
+#include "platform/Paths.h"
+#include "platform/Sound.h"
+#include "symbols/Symbol_sets.h"
+#include "symedit/Symbol_editor_state.h"
+#include "view/View_state.h"
+
+#include <QListWidget>
+
+#include <cmath>
+
+void InitGlobalDefaults()
+{
+    // the open map and the open game
+    TileComposerOpen = 0;
+    GameData.GameActive = 0;
+    GameData.GameFileName.clear();
+    UseMapSheets = 1;
+    PrefSaveMapPosition = 1;
+    ElevLinkFileName.clear();
+    TerrainSetFileName.clear();
+    UnitSetFileName.clear();
+    BuilderHandOffCommand = 0;
+    CurUnitSet = 0;
+    MapModified = 0;
+    MapData.MapLoaded = 0;
+    PendingHexLine.assign(1, HexLine_struct{});
+    PendingHexSide.assign(1, HexSide_struct{});
+    MapLayers.clear();
+    MapData.MapUndoList.clear();
+    GameObjects.clear();
+    GameData.GameUndoStack.clear();
+    CardDisplayRules.assign(1, card_display_rule_struct{1, 5, 10});
+
+    // the view and the tools
+    CurrentElevation = 0;
+    DesignMode = 0;
+    TextDrawingOn = 1;
+    CurrentTerrainSymbol = 0;
+    CurrentLineType = 0;
+    LineTypeChosen = 0;
+    MissingSheetFlag = 0;
+    KeepLayerOrder = 0;
+    delete MapBuffer;
+    MapBuffer = nullptr;
+    delete OverlayBuffer;
+    OverlayBuffer = nullptr;
+
+    // the symbol editor
+    SymEditSymbol = -1;
+    SymTransparentColor = 65280;
+    SymEditChanged = 0;
+    SymEditBlackSubstitute = 5;
+    SymEditPrimaryColor = SymEditBlackSubstitute;
+    SymEditSecondaryColor = SymTransparentColor;
+    SymEditPenWidth = 1;
+    SymEditPenStyle = 0;
+    SymEditBrushStyle = 0;
+    SymEditAirBrushSize = 5;
+    SymEditAirBrushFlow = 5;
+    SymEditGridOverlay = 0;
+    SymEditDrawMode = 0;
+    SymEditToolsLayout = 1;
+    SymEditMouseDown = 0;
+    SymEditTextFont = TFont{};
+    SymEditTextFont.Name = QStringLiteral("Arial");
+    SymEditTextFont.Size = 10;
+    SymEditTextFont.Color = clWhite;
+
+    // the line-of-sight overlay
+    LosLineShown = 0;
+}
+
+bool PlayProgramSound(const QString& file, int mode)
+{
+    QString path = file;
+    if (path.isEmpty() || !LocalFileExists(path)) {
+        path = ProgramFolder + QStringLiteral("Sounds\\") + ExtractFileName(file);
+        if (ExtractFileName(file).isEmpty() || !LocalFileExists(path)) return false;
+    }
+    if (mode < 1 || mode > 3) return false;
+    // The platform player is asynchronous; a synchronous request starts the same playback.
+    return PlayWaveFile(ToLocalPath(path));
+}
+
+double RoundAtThreshold(double x, double t)
+{
+    const double whole = std::trunc(x);
+    const double frac = x - whole;
+    return frac >= t ? whole + 1.0 : whole;
+}
+
+int RoundHalfUp(double x) { return static_cast<int>(RoundAtThreshold(x, 0.5)); }
+
+bool AnyItemChecked(const QListWidget* checkList)
+{
+    if (!checkList) return false;
+    for (int i = 0; i < checkList->count(); ++i)
+        if (checkList->item(i)->checkState() == Qt::Checked) return true;
+    return false;
+}

@@ -1,0 +1,67 @@
+#include "core/Hand_off.h"
+
+#include "core/File_stuff.h"
+#include "core/Program_folders.h"
+#include "platform/Paths.h"
+#include "view/View_state.h"
+
+#include <QFile>
+
+QString ProcessFilePath() { return ProgramFolder + QStringLiteral("system\\UM_Process.txt"); }
+QString ExitFilePath() { return ProgramFolder + QStringLiteral("system\\UM_Exit.txt"); }
+
+int HandOffCommandCode(const QString& keyword)
+{
+    if (keyword == QLatin1String("EDIT")) return 1;
+    if (keyword == QLatin1String("CREATE")) return 2;
+    if (keyword == QLatin1String("BUILD")) return 3;
+    return 0;
+}
+
+int ReadProcessFile(QWidget*)
+{
+    HandOffBuildFile.clear();
+    HandOffClientName.clear();
+    QString keyword;
+    if (CStream* in = OpenCStream(ProcessFilePath(), "rb")) {
+        HandOffClientName = ReadCString(in);
+        ReadCString(in);  // the second name is not used
+        keyword = ReadCString(in);
+        if (keyword == QLatin1String("BUILD")) HandOffBuildFile = ReadCString(in);
+        CloseCStream(in);
+    }
+    return HandOffCommandCode(keyword);
+}
+
+void DeleteProcessFile()
+{
+    const QString path = ToLocalPath(ProcessFilePath());
+    if (QFile::exists(path)) QFile::remove(path);
+}
+
+QString BuilderExitText(const QString& source)
+{
+    if (source.isEmpty() || !LocalFileExists(source)) return QStringLiteral("XCREATE");
+    if (ExtractFileExt(source).toUpper() == QLatin1String(".QG3")) return ChangeFileExt(source, QStringLiteral(".QM3"));
+    return source;
+}
+
+QByteArray BuilderExitBytes(const QString& text)
+{
+    QByteArray out;
+    for (QChar c : text) out.append(static_cast<char>(c.unicode() & 0xFF));
+    out.append('\0');
+    out.append('\r');
+    out.append("\r\n");  // the line break of a text-mode file
+    return out;
+}
+
+bool WriteBuilderExitFile(const QString& tessellarSourceFile)
+{
+    if (BuilderHandOffCommand == 0) return false;
+    const QByteArray bytes = BuilderExitBytes(BuilderExitText(tessellarSourceFile));
+    CStream* out = OpenCStream(ExitFilePath(), "wb");
+    if (!out) return false;
+    WriteBytes(out, bytes.constData(), bytes.size());
+    return CloseCStream(out);
+}

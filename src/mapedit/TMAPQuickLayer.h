@@ -1,0 +1,15 @@
+// The layer list window: created once at start-up and kept, hidden, for the whole run.
+// Its controls and handlers come with its own unit; for now it is an empty window.
+#pragma once
+
+#include <QDialog>
+
+class TMAPQuickLayer : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TMAPQuickLayer(QWidget* owner = nullptr);
+    ~TMAPQuickLayer() override;
+};
+
+extern TMAPQuickLayer* MAPQuickLayer;

@@ -1,0 +1,50 @@
+// Operations that the main window's start-up and shut-down call and whose own units are still to
+// come. Each one here is minimal for now; it moves to its real unit when that unit is written.
+#pragma once
+
+#include <QString>
+
+class TMainForm;
+class TUVOPlotsmith;
+
+// Offers to save the open game and the open map ("Yes|No|Cancel"); below 0 when the user
+// cancelled. Minimal for now: asks only while a game is active or the map has unsaved changes,
+// and saves nothing.
+int AskSaveChanges(TMainForm* form);
+
+// Puts the five most recent files into the Reopen menu. Minimal for now: captions "MapA".."MapE".
+void FillReopenMenu(TMainForm* form);
+
+// Lists the brush pattern bitmaps of "brushes\". Minimal for now: leaves the list empty.
+void LoadBrushPatterns(TMainForm* form);
+
+// Hides the side panel of the design panels. Minimal for now: hides VPanel.
+void HideSidePanel(TMainForm* form);
+
+// Fills the tile composer from TessellarMaps before it is shown. Minimal for now: nothing.
+void PrepareTileBuilder(TUVOPlotsmith* composer);
+
+// Opens a map file (keepGame 0: the open game is closed). Minimal for now: opens nothing, 0.
+int LoadMap(TMainForm* form, const QString& file, int keepGame);
+
+// The map-editing command group on or off. Minimal for now: the Symbol Editor item is enabled.
+void EnableMapCommands(TMainForm* form, bool on);
+
+// The caption of the elevation display item. Minimal for now: "Elevation Layer is:Off".
+void UpdateElevationMenuCaption(TMainForm* form);
+
+// True when a switched-on layer of the kind exists. Minimal for now: looks at MapLayers only.
+bool IsLayerTypeVisible(int kind);
+
+// Draws the view into MapBuffer; 1 when drawn. Minimal for now: draws nothing, 0.
+int RedrawMap(TMainForm* form);
+
+// Copies the visible part of MapBuffer into the map window. Minimal for now: nothing.
+void BlitMapBuffer(TMainForm* form);
+
+// The unattended build of the tile-map edition's BUILD hand-off: reads HandOffBuildFile, opens
+// its tiles, assembles and saves the map. Minimal for now: builds nothing.
+void RunUnattendedTileBuild(TMainForm* form);
+
+// The About window, shown modally and freed. Minimal for now: an empty window "About ".
+void ShowAboutWindow(TMainForm* form);

@@ -1,0 +1,135 @@
+#include "view/View_state.h"
+
+#include "platform/Graphics.h"
+
+std::int32_t ViewTopLeftHex = 0;
+std::int32_t ZoomPercent = 100;
+std::int32_t ZoomLevel = 0;
+std::int32_t BaseZoomLevel = 0;
+std::uint8_t ZoomLocked = 0;
+std::uint8_t ZoomByLevel = 0;
+std::int32_t ScrollCol = 0;
+std::int32_t ScrollRow = 0;
+
+std::int32_t MapWinWidth = 0;
+std::int32_t MapWinHeight = 0;
+std::int32_t ViewWidthPx = 0;
+std::int32_t ViewHeightPx = 0;
+std::int32_t VisibleCols = 0;
+std::int32_t VisibleRows = 0;
+std::int32_t BufferOffsetX = 0;
+std::int32_t BufferOffsetY = 0;
+
+TBitmap* MapBuffer = nullptr;
+TBitmap* OverlayBuffer = nullptr;
+TBitmap* ObjectHitBitmap = nullptr;
+TBitmap* MapWinBitmap = nullptr;
+TBitmap* MarkerSaveBitmap = nullptr;
+TBitmap* PaletteBitmap = nullptr;
+std::vector<TBitmap*> BrushPatternBitmaps;
+std::vector<std::vector<TBitmap*>> HexUnitImages;
+
+std::int32_t KeepLayerOrder = 0;
+std::int32_t TextDrawingOn = 1;
+std::int32_t StackDisplayMode = 1;
+std::vector<std::int32_t> OnMapObjects;
+std::vector<std::vector<std::int32_t>> HexObjects;
+QStringList MapFontNames;
+std::int32_t HandCursor = 1;
+std::int32_t ZoomCursor = 2;
+std::uint8_t HoverBoxShown = 0;
+
+std::uint8_t ProgramMode = 0;
+std::int32_t DesignMode = 0;
+std::int32_t PrevDesignMode = 0;
+std::int32_t CurrentTerrainSymbol = 0;
+std::int32_t CurrentElevation = 0;
+std::int32_t CurrentLineType = 0;
+std::int32_t LineTypeChosen = 0;
+
+std::int32_t RevealAllObjects = 0;
+std::int32_t DebugTrace = 0;
+std::int32_t StartupFatal = 0;
+QString CommandLineFile;
+std::int32_t CommandLineFilePending = 0;
+QString GameName;
+QStringList StartupArguments;
+
+std::int32_t BuilderHandOffCommand = 0;
+QString HandOffClientName;
+QString HandOffBuildFile;
+std::int32_t TileComposerOpen = 0;
+
+std::int32_t MapModified = 0;
+std::int32_t MapNeedsName = 0;
+
+namespace {
+void FreeBitmap(TBitmap*& b)
+{
+    delete b;
+    b = nullptr;
+}
+}  // namespace
+
+void ResetViewStateGlobals()
+{
+    ViewTopLeftHex = 0;
+    ZoomPercent = 100;
+    ZoomLevel = 0;
+    BaseZoomLevel = 0;
+    ZoomLocked = 0;
+    ZoomByLevel = 0;
+    ScrollCol = 0;
+    ScrollRow = 0;
+
+    MapWinWidth = MapWinHeight = 0;
+    ViewWidthPx = ViewHeightPx = 0;
+    VisibleCols = VisibleRows = 0;
+    BufferOffsetX = BufferOffsetY = 0;
+
+    FreeBitmap(MapBuffer);
+    FreeBitmap(OverlayBuffer);
+    FreeBitmap(ObjectHitBitmap);
+    FreeBitmap(MapWinBitmap);
+    FreeBitmap(MarkerSaveBitmap);
+    FreeBitmap(PaletteBitmap);
+    for (TBitmap* b : BrushPatternBitmaps) delete b;
+    BrushPatternBitmaps.clear();
+    for (auto& images : HexUnitImages)
+        for (TBitmap* b : images) delete b;
+    HexUnitImages.clear();
+
+    KeepLayerOrder = 0;
+    TextDrawingOn = 1;
+    StackDisplayMode = 1;
+    OnMapObjects.clear();
+    HexObjects.clear();
+    MapFontNames.clear();
+    HandCursor = 1;
+    ZoomCursor = 2;
+    HoverBoxShown = 0;
+
+    ProgramMode = 0;
+    DesignMode = 0;
+    PrevDesignMode = 0;
+    CurrentTerrainSymbol = 0;
+    CurrentElevation = 0;
+    CurrentLineType = 0;
+    LineTypeChosen = 0;
+
+    RevealAllObjects = 0;
+    DebugTrace = 0;
+    StartupFatal = 0;
+    CommandLineFile.clear();
+    CommandLineFilePending = 0;
+    GameName.clear();
+    StartupArguments.clear();
+
+    BuilderHandOffCommand = 0;
+    HandOffClientName.clear();
+    HandOffBuildFile.clear();
+    TileComposerOpen = 0;
+
+    MapModified = 0;
+    MapNeedsName = 0;
+}

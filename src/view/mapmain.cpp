@@ -1,0 +1,974 @@
+#include "view/mapmain.h"
+
+#include "core/Global_defaults.h"
+#include "core/Hand_off.h"
+#include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Preferences.h"
+#include "core/Program_folders.h"
+#include "core/Reset_all.h"
+#include "game/Game_records.h"
+#include "los/Los_overlay.h"
+#include "mapstruct/TUVOPlotsmith.h"
+#include "platform/Dialogs.h"
+#include "platform/Graphics.h"
+#include "platform/Paths.h"
+#include "play/Play_records.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Edition.h"
+#include "view/Frame_pending.h"
+#include "view/General_graphics.h"
+#include "view/Message_dialog.h"
+#include "view/TQEL_PrefsForm.h"
+#include "view/View_state.h"
+
+#if __has_include("core/Map_undo.h")
+#include "core/Map_undo.h"
+#define QEL3_HAVE_MAP_UNDO 1
+#endif
+#if __has_include("core/Side_files.h")
+#include "core/Side_files.h"
+#define QEL3_HAVE_SIDE_FILES 1
+#endif
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <map>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+std::map<int, QCursor>& CursorTable()
+{
+    static std::map<int, QCursor> table;
+    return table;
+}
+
+void SetVisible(TMainForm* form, const char* name, bool visible)
+{
+    if (QAction* a = form->Item(QLatin1String(name))) a->setVisible(visible);
+    else if (QToolButton* b = form->Button(QLatin1String(name))) b->setVisible(visible);
+}
+
+void SetEnabled(TMainForm* form, const char* name, bool enabled)
+{
+    if (QAction* a = form->Item(QLatin1String(name))) a->setEnabled(enabled);
+    else if (QToolButton* b = form->Button(QLatin1String(name))) b->setEnabled(enabled);
+}
+
+// A small glyph for a tool button (the buttons carry no captions; the hint names them).
+QIcon GlyphIcon(const QString& glyph)
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(40, 60, 90));
+    QFont f = p.font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, glyph);
+    return QIcon(pm);
+}
+
+// One entry of the menu structure: the parent menu's name ("" the menu bar), the component name
+// ("-" a separator), the caption and the state at start.
+struct MenuEntry {
+    const char* parent;
+    const char* name;
+    const char* caption;
+    bool enabled;
+    bool visible;
+};
+
+// The menu bar as the window definition gives it; the edition set-up then hides what an edition
+// does not offer.
+const MenuEntry kMenus[] = {
+    {"", "MM_File", "File", true, true},
+    {"MM_File", "MM_OpenGame", "Open Game", true, true},
+    {"MM_File", "OpenMapFile1", "Open Map", true, true},
+    {"MM_File", "OpenTile", "Open Tile", true, true},
+    {"MM_File", "MM_ReopenFile", "Reopen", true, true},
+    {"MM_ReopenFile", "MapA1", "MapA", true, true},
+    {"MM_ReopenFile", "MapB1", "MapB", true, true},
+    {"MM_ReopenFile", "MapC1", "MapC", true, true},
+    {"MM_ReopenFile", "MapD1", "MapD", true, true},
+    {"MM_ReopenFile", "MapE1", "MapE", true, true},
+    {"MM_File", "-", "", true, true},
+    {"MM_File", "CreateNewMap1", "Create New Map/Tile", true, true},
+    {"MM_File", "MM_CreateGame", "Create New Game", true, true},
+    {"MM_File", "-", "", true, true},
+    {"MM_File", "MM_SaveGame", "Save Game", false, true},
+    {"MM_File", "MM_SaveGameAs", "Save Game As...", false, true},
+    {"MM_File", "-", "", true, true},
+    {"MM_File", "MM_SaveMap", "Save Map/Tile", false, true},
+    {"MM_File", "MM_SaveMapAs", "Save Map/Tile As...", false, true},
+    {"MM_File", "SaveMapAsTile", "Save Map As Tile", false, true},
+    {"MM_File", "-", "", true, true},
+    {"MM_File", "MM_CreateMapWAD", "Create Map Bundle", true, true},
+    {"MM_File", "MM_OpenMapWAD", "Extract Map Bundle", true, true},
+    {"MM_File", "-", "", true, true},
+    {"MM_File", "MM_CloseMap", "Close", false, true},
+    {"MM_File", "-", "", true, true},
+    {"MM_File", "Exit1", "Exit", true, true},
+
+    {"", "MM_View", "Mode", true, true},
+    {"MM_View", "MM_MapView", "Map Creation", true, true},
+    {"MM_View", "MM_GameView", "Game Creation", false, true},
+    {"MM_View", "MM_PlayView", "Game Play", false, true},
+
+    {"", "MM_Games", "Games", true, true},
+    {"MM_Games", "MM_Gme_Play", "Play", true, true},
+    {"MM_Gme_Play", "MM_PlaceUnits", "Place Units", false, true},
+    {"MM_Gme_Play", "MM_PlaceCards", "Place Cards", false, true},
+    {"MM_Gme_Play", "MM_RollDice", "Roll Dice", true, true},
+    {"MM_Gme_Play", "MM_AdvTrn", "Advance Turn", false, true},
+    {"MM_Gme_Play", "MM_SwitchPlr", "Player LogOn", true, true},
+    {"MM_Games", "MM_Gme_Edit", "Edit", true, true},
+    {"MM_Gme_Edit", "MM_DashBoard", "DashBoard", false, true},
+    {"MM_Gme_Edit", "-", "", true, true},
+    {"MM_Gme_Edit", "MM_EditPlayers", "Players", false, true},
+    {"MM_Gme_Edit", "MM_StackSyms", "Player Unit Display Settings", true, true},
+    {"MM_Gme_Edit", "MM_CreateUnits", "Units", false, true},
+    {"MM_Gme_Edit", "MM_Cards", "Cards", false, true},
+    {"MM_Gme_Edit", "MM_EditPools", "Force Pools", false, true},
+    {"MM_Gme_Edit", "MM_Alliances", "Alliances", false, true},
+    {"MM_Gme_Edit", "MM_FacingDefs", "Facing Definitions", false, true},
+    {"MM_Gme_Edit", "MM_TurnNames", "Turn Names", false, true},
+    {"MM_Gme_Edit", "MM_TerLOS", "Terrain Effects", false, true},
+    {"MM_Gme_Edit", "MM_GamePages", "Game Info Pages", false, true},
+
+    {"", "MM_Maps", "Maps", true, true},
+    {"MM_Maps", "MM_Layers", "Map Layers", true, true},
+    {"MM_Layers", "MM_ViewEditLayers", "View/Edit Layers", false, true},
+    {"MM_Layers", "MM_MergeLayers", "Merge Layers", false, true},
+    {"MM_Layers", "MM_MoveLayerItems", "Move Layer Items", false, true},
+    {"MM_Layers", "-", "", true, true},
+    {"MM_Layers", "MM_ToggleDisplayItems", "Toggle Map Items Drawn", false, true},
+    {"MM_ToggleDisplayItems", "PrimaryTerrain1", "Symbols", true, true},
+    {"MM_ToggleDisplayItems", "Hexsides2", "Hexsides", true, true},
+    {"MM_ToggleDisplayItems", "Hexlines2", "Hexlines", true, true},
+    {"MM_ToggleDisplayItems", "PlacenameCityText1", "Map Text", true, true},
+    {"MM_Maps", "MM_TerSyms", "Map Symbols", true, true},
+    {"MM_TerSyms", "MM_PlaceSyms", "Set/Edit Map Symbols", false, true},
+    {"MM_TerSyms", "MM_XBoardSyms", "Remove Map Symbols", false, true},
+    {"MM_TerSyms", "-", "", true, true},
+    {"MM_TerSyms", "MM_RndMapSyms", "Randomize Map Symbols", false, true},
+    {"MM_TerSyms", "-", "", true, true},
+    {"MM_TerSyms", "MM_SetOverlaySym", "Set Map Overlay Symbol", false, true},
+    {"MM_Maps", "MM_HexSides", "HexSides", true, true},
+    {"MM_HexSides", "MM_PlaceHexSides", "Set/Edit HexSides", false, true},
+    {"MM_HexSides", "MM_XSides", "Remove HexSides", false, true},
+    {"MM_HexSides", "-", "", true, true},
+    {"MM_HexSides", "MM_GenSideSyms", "Generate Side Symbols", false, true},
+    {"MM_Maps", "MM_HexLines", "HexLines", true, true},
+    {"MM_HexLines", "MM_PlaceHexLines", "Set/Edit HexLines", false, true},
+    {"MM_HexLines", "MM_XLines", "Remove HexLines", false, true},
+    {"MM_HexLines", "-", "", true, true},
+    {"MM_HexLines", "MM_GenLineSyms", "Generate Line Symbols", false, true},
+    {"MM_Maps", "MM_ImageLayer", "Image Layers", true, true},
+    {"MM_ImageLayer", "MM_EditImageLayer", "Add/Edit Image Layer", false, true},
+    {"MM_Maps", "MM_Elevation", "Elevation", true, true},
+    {"MM_Elevation", "MM_SetHexElv", "Set/Edit Hex Elevation", false, true},
+    {"MM_Elevation", "MM_MapElvDisp", "Elevation Layer is:Off", false, true},
+    {"MM_Elevation", "-", "", true, true},
+    {"MM_Elevation", "MM_VerifyElevationRanges", "Verify Elevation Ranges", false, true},
+    {"MM_Elevation", "-", "", true, true},
+    {"MM_Elevation", "MM_AutoSetElevationShading", "Auto Set Elevation Shading", false, true},
+    {"MM_Maps", "MM_SketchLayer", "Sketch Layer", true, true},
+    {"MM_SketchLayer", "MM_EditSketchLayer", "Set/Edit Sketch Layer", false, true},
+    {"MM_SketchLayer", "MM_NewSketchLayer", "Create New Sketch Layer For Current Zoom", false, true},
+    {"MM_Maps", "MM_MapText", "Map Text", true, true},
+    {"MM_MapText", "MM_PlaceText", "Set/Edit Map Text", false, true},
+    {"MM_MapText", "MM_XText", "Remove Map Text", false, true},
+    {"MM_Maps", "MM_HexNumbering", "Hex Numbering", true, true},
+    {"MM_HexNumbering", "MM_AddEditHexNumbering", "Add/Modify Hex Numbering", false, true},
+    {"MM_Maps", "MM_AddMapDescr", "Add Map/Tile Description", false, true},
+    {"MM_Maps", "-", "", true, true},
+    {"MM_Maps", "Utilities1", "Utilities", true, true},
+    {"Utilities1", "MM_CropMap", "Crop Map", false, true},
+    {"Utilities1", "MM_ResizeMap", "Resize Map", false, true},
+    {"Utilities1", "MM_FilterTer", "Filter Map/Tile For Missing Base Terrain ", false, true},
+    {"Utilities1", "MM_FilterDupes", "Filter Map/Tile  For Multiple Base Terrain", false, true},
+    {"Utilities1", "MM_OverlaySyms", "View/Edit/Set Line Overlay Symbols", false, true},
+    {"Utilities1", "MM_ImportLineDefsFromMap", "Load HexLine Definitions From Map", false, true},
+    {"Utilities1", "MM_SaveLayerAndLineConfig", "Save Layer and Line Configuration", false, true},
+    {"Utilities1", "MM_ExportLineDefsToSymSet", "Export Line/Side Definitions To Symbol Set", false, true},
+    {"MM_Maps", "-", "", true, true},
+    {"MM_Maps", "MN_Tilewright", "Tessellar Plotsmith", true, true},
+
+    {"", "MM_SymbolEditor", "Symbol Editor", true, true},
+
+    {"", "MM_Tools", "Utilities", true, true},
+    {"MM_Tools", "MM_ViewEditUvoRotationSyms", "View/Edit Tessellar Rotation Symbols", false, true},
+    {"MM_Tools", "MM_PrintMap", "Print Map", false, true},
+
+    {"", "MM_Preferences", "Preferences", true, true},
+    {"MM_Preferences", "MM_SetPreferences", "Set Preferences", true, true},
+
+    {"", "MN_Help", "Help", true, true},
+    {"MN_Help", "AboutPlotsmith", "About QEL 3 Map/Board Editor", true, true},
+    {"MN_Help", "MM_NetPlay", "Chat", true, true},
+};
+
+// Names of the entries that open a submenu.
+bool IsSubmenu(const char* name)
+{
+    for (const MenuEntry& e : kMenus)
+        if (qstrcmp(e.parent, name) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- the map window ---------------------------------------------------------------------------
+
+TMapWinView::TMapWinView(TMainForm* form, QWidget* parent) : QWidget(parent), form_(form)
+{
+    setObjectName(QStringLiteral("MapWin"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(50, 50);
+}
+
+void TMapWinView::paintEvent(QPaintEvent*)
+{
+    if (form_) form_->FormPaint();
+    QPainter p(this);
+    if (MapWinBitmap && !MapWinBitmap->Empty())
+        p.drawImage(0, 0, MapWinBitmap->Image());
+    else
+        p.fillRect(rect(), Qt::black);
+}
+
+void TMapWinView::resizeEvent(QResizeEvent*)
+{
+    if (form_) form_->MapPnlResize();
+}
+
+// ---- the main window ------------------------------------------------------------------------------
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    MainForm = this;
+    SetMessageDialogOwner(this);
+    resize(1024, 720);
+    BuildMenus();
+    BuildPanels();
+
+    XTW = new QTimer(this);
+    XTW->setObjectName(QStringLiteral("XTW"));
+    XTW->setInterval(500);
+    connect(XTW, &QTimer::timeout, this, &TMainForm::XTWTimer);
+    ShowPlotsmithTimer = new QTimer(this);
+    ShowPlotsmithTimer->setObjectName(QStringLiteral("ShowPlotsmithTimer"));
+    ShowPlotsmithTimer->setInterval(1000);
+    connect(ShowPlotsmithTimer, &QTimer::timeout, this, &TMainForm::ShowPlotsmithTimerTimer);
+    dragDropTimer = new QTimer(this);
+    dragDropTimer->setObjectName(QStringLiteral("dragDropTimer"));
+    dragDropTimer->setInterval(250);
+
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this) MainForm = nullptr;
+    if (MessageDialogOwner() == this) SetMessageDialogOwner(nullptr);
+}
+
+QAction* TMainForm::Item(const QString& name) const { return findChild<QAction*>(name); }
+
+QToolButton* TMainForm::Button(const QString& name) const { return findChild<QToolButton*>(name); }
+
+void TMainForm::BuildMenus()
+{
+    std::map<QString, QMenu*> menus;
+    for (const MenuEntry& e : kMenus) {
+        const QString parent = QLatin1String(e.parent);
+        const QString name = QLatin1String(e.name);
+        QMenu* into = parent.isEmpty() ? nullptr : menus[parent];
+        if (name == QLatin1String("-")) {
+            if (into) into->addSeparator();
+            continue;
+        }
+        QAction* action = nullptr;
+        if (IsSubmenu(e.name)) {
+            QMenu* m = into ? into->addMenu(QLatin1String(e.caption)) : menuBar()->addMenu(QLatin1String(e.caption));
+            m->setObjectName(name);
+            menus[name] = m;
+            action = m->menuAction();
+        } else {
+            action = into ? into->addAction(QLatin1String(e.caption))
+                          : menuBar()->addAction(QLatin1String(e.caption));
+            action->setParent(this);
+        }
+        action->setObjectName(name);
+        action->setEnabled(e.enabled);
+        action->setVisible(e.visible);
+    }
+    MM_File = menus[QStringLiteral("MM_File")];
+    MM_View = menus[QStringLiteral("MM_View")];
+    MM_Games = menus[QStringLiteral("MM_Games")];
+    MM_Maps = menus[QStringLiteral("MM_Maps")];
+    MM_Tools = menus[QStringLiteral("MM_Tools")];
+    MM_Preferences = menus[QStringLiteral("MM_Preferences")];
+    MN_Help = menus[QStringLiteral("MN_Help")];
+    MM_ReopenFile = menus[QStringLiteral("MM_ReopenFile")];
+    MM_SymbolEditor = Item(QStringLiteral("MM_SymbolEditor"));
+
+    QAction* mapView = Item(QStringLiteral("MM_MapView"));
+    mapView->setCheckable(true);
+    mapView->setChecked(true);
+    Item(QStringLiteral("MM_GameView"))->setCheckable(true);
+    Item(QStringLiteral("MM_PlayView"))->setCheckable(true);
+    for (const char* n : {"PrimaryTerrain1", "Hexsides2", "Hexlines2", "PlacenameCityText1"})
+        Item(QLatin1String(n))->setCheckable(true);
+    Item(QStringLiteral("PrimaryTerrain1"))->setChecked(true);
+
+    connect(Item(QStringLiteral("Exit1")), &QAction::triggered, this, &TMainForm::Exit1Click);
+    connect(Item(QStringLiteral("AboutPlotsmith")), &QAction::triggered, this, &TMainForm::AboutPlotsmithClick);
+    connect(Item(QStringLiteral("MM_SetPreferences")), &QAction::triggered, this, &TMainForm::MM_SetPreferencesClick);
+
+    // The map's two pop-up menus.
+    mapMainPop = new QMenu(this);
+    mapMainPop->setObjectName(QStringLiteral("mapMainPop"));
+    const std::pair<const char*, const char*> mapPop[] = {
+        {"LocationInformation1", "Location Information"}, {"-", ""},
+        {"ClearLastEntered", "Clear Last Entered"}, {"ClearCurrentLayer1", "Clear Hex In Current Layer"},
+        {"ClearLocation1", "Clear Hex In All Layers"}, {"-", ""}};
+    for (const auto& [n, c] : mapPop) {
+        if (qstrcmp(n, "-") == 0) {
+            mapMainPop->addSeparator();
+            continue;
+        }
+        mapMainPop->addAction(QLatin1String(c))->setObjectName(QLatin1String(n));
+    }
+    QMenu* symbols = mapMainPop->addMenu(QStringLiteral("Additional Sym Functions"));
+    symbols->setObjectName(QStringLiteral("Symbols1"));
+    symbols->menuAction()->setObjectName(QStringLiteral("Symbols1"));
+    symbols->menuAction()->setVisible(false);
+    symbols->addAction(QStringLiteral("Copy Symbol From Map"))->setObjectName(QStringLiteral("CopySymbolFromMap1"));
+    symbols->addAction(QStringLiteral("Push Symbol Down"))->setObjectName(QStringLiteral("PushSymbolDown1"));
+
+    gmeMainPop = new QMenu(this);
+    gmeMainPop->setObjectName(QStringLiteral("gmeMainPop"));
+    gmePopToggleDspMde = gmeMainPop->addAction(QStringLiteral("Display Mode"));
+    gmePopToggleDspMde->setObjectName(QStringLiteral("gmePopToggleDspMde"));
+}
+
+void TMainForm::BuildPanels()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainClient"));
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    outer->addLayout(row, 1);
+
+    auto makeButton = [](QWidget* parent, const char* name, const char* hint, const QIcon& icon, int x,
+                         int y, bool enabled) {
+        auto* b = new QToolButton(parent);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(QLatin1String(hint));
+        b->setIcon(icon);
+        b->setAutoRaise(true);
+        b->setGeometry(x, y, 28, 28);
+        b->setEnabled(enabled);
+        return b;
+    };
+    auto makePanel = [](QWidget* parent, const char* name, const char* label, int top, int height) {
+        auto* p = new QWidget(parent);
+        p->setObjectName(QLatin1String(name));
+        p->setGeometry(6, top, 68, height);
+        auto* l = new QLabel(QLatin1String(label), p);
+        l->setGeometry(0, 0, 68, 14);
+        l->setAlignment(Qt::AlignCenter);
+        QFont f = l->font();
+        f.setPointSize(7);
+        l->setFont(f);
+        return p;
+    };
+
+    // The tool column: three tool-button panels stacked at one place, the display panel, Debug.
+    SCPanel = new QWidget(central);
+    SCPanel->setObjectName(QStringLiteral("SCPanel"));
+    SCPanel->setFixedWidth(80);
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DialogOpenButton);
+    const QIcon saveIcon = style()->standardIcon(QStyle::SP_DialogSaveButton);
+
+    pnlMapEdtSpdBtns = makePanel(SCPanel, "pnlMapEdtSpdBtns", "Map Editing", 4, 150);
+    makeButton(pnlMapEdtSpdBtns, "OpnMap", "Open Map Fiile", openIcon, 4, 18, true);
+    makeButton(pnlMapEdtSpdBtns, "SB_SaveMap", "Save Map File", saveIcon, 36, 18, false);
+    makeButton(pnlMapEdtSpdBtns, "Quick_Syms", "Symbols", GlyphIcon(QStringLiteral("S")), 4, 50, false);
+    makeButton(pnlMapEdtSpdBtns, "Quick_Lines", "Lines", GlyphIcon(QStringLiteral("L")), 36, 50, false);
+    makeButton(pnlMapEdtSpdBtns, "Quick_Sides", "Side", GlyphIcon(QStringLiteral("H")), 4, 82, false);
+    makeButton(pnlMapEdtSpdBtns, "Quick_Txt", "Text", GlyphIcon(QStringLiteral("T")), 36, 82, false);
+    makeButton(pnlMapEdtSpdBtns, "Quick_Elv", "Elevation", GlyphIcon(QStringLiteral("E")), 4, 114, false);
+    makeButton(pnlMapEdtSpdBtns, "Quick_Sketch", "Sketch Mode", GlyphIcon(QStringLiteral("K")), 36, 114, false);
+    makeButton(pnlMapEdtSpdBtns, "Quick_XMode", "Clear Design Mode", GlyphIcon(QStringLiteral("X")), 20, 146, false);
+    pnlMapEdtSpdBtns->setFixedHeight(178);
+    pnlMapEdtSpdBtns->resize(68, 178);
+
+    pnlGmeEdtSpdBtns = makePanel(SCPanel, "pnlGmeEdtSpdBtns", "Game Editing", 4, 178);
+    makeButton(pnlGmeEdtSpdBtns, "OpnGme", "Open Game File", openIcon, 4, 18, true);
+    makeButton(pnlGmeEdtSpdBtns, "SB_SaveGame", "Save Game File", saveIcon, 36, 18, false);
+    makeButton(pnlGmeEdtSpdBtns, "SB_LOSPTP", "Check point/unit to point/unit LOS's", GlyphIcon(QStringLiteral("V")), 4, 50, true);
+    pnlGmeEdtSpdBtns->hide();
+
+    pnlGmePlySpdBtns = makePanel(SCPanel, "pnlGmePlySpdBtns", "Game Play", 4, 178);
+    auto* turn = new QLabel(QStringLiteral("Turn: 000"), pnlGmePlySpdBtns);
+    turn->setObjectName(QStringLiteral("Label7"));
+    turn->setGeometry(0, 14, 68, 14);
+    makeButton(pnlGmePlySpdBtns, "SpeedButton1", "Open Game File", openIcon, 4, 30, true);
+    auto* rpl = makeButton(pnlGmePlySpdBtns, "sbGmeReplay", "Sketch Mode", QIcon(), 36, 30, true);
+    rpl->setText(QStringLiteral("Rpl"));
+    makeButton(pnlGmePlySpdBtns, "SpeedButton15", "Check point/unit to point/unit LOS's", GlyphIcon(QStringLiteral("V")), 4, 62, true);
+    pnlGmePlySpdBtns->hide();
+
+    Panel1 = makePanel(SCPanel, "Panel1", "Display", 190, 110);
+    ZoomIn = makeButton(Panel1, "ZoomIn", "Zoom In", GlyphIcon(QStringLiteral("+")), 6, 18, false);
+    ZoomOut = makeButton(Panel1, "ZoomOut", "Zoom Out", GlyphIcon(QStringLiteral("-")), 36, 18, false);
+    auto* zpanel = new QWidget(Panel1);
+    zpanel->setObjectName(QStringLiteral("ZPanel"));
+    zpanel->setGeometry(0, 50, 68, 56);
+    auto* zl = new QLabel(QStringLiteral("Zoom"), zpanel);
+    zl->setGeometry(0, 0, 68, 14);
+    zl->setAlignment(Qt::AlignCenter);
+    lblZmScale = new QLabel(QStringLiteral("100%"), zpanel);
+    lblZmScale->setObjectName(QStringLiteral("lblZmScale"));
+    lblZmScale->setGeometry(0, 14, 68, 14);
+    lblZmScale->setAlignment(Qt::AlignCenter);
+    auto* qzp = new QToolButton(zpanel);
+    qzp->setObjectName(QStringLiteral("QZmP"));
+    qzp->setText(QStringLiteral("+"));
+    qzp->setGeometry(8, 30, 24, 22);
+    qzp->setEnabled(false);
+    auto* qzm = new QToolButton(zpanel);
+    qzm->setObjectName(QStringLiteral("QZmM"));
+    qzm->setText(QStringLiteral("-"));
+    qzm->setGeometry(36, 30, 24, 22);
+    qzm->setEnabled(false);
+
+    btnDebug = new QToolButton(SCPanel);
+    btnDebug->setObjectName(QStringLiteral("btnDebug"));
+    btnDebug->setText(QStringLiteral("Debug"));
+    btnDebug->setGeometry(10, 310, 60, 24);
+    auto* pal = new QLabel(SCPanel);
+    pal->setObjectName(QStringLiteral("ZulPal"));
+    pal->hide();
+    row->addWidget(SCPanel);
+
+    // The map panel: the map window with its scroll bars.
+    MapPnl = new QWidget(central);
+    MapPnl->setObjectName(QStringLiteral("MapPnl"));
+    auto* grid = new QGridLayout(MapPnl);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    MapWin = new TMapWinView(this, MapPnl);
+    ScrollVert = new QScrollBar(Qt::Vertical, MapPnl);
+    ScrollVert->setObjectName(QStringLiteral("ScrollVert"));
+    ScrollVert->setEnabled(false);
+    ScrollHorz = new QScrollBar(Qt::Horizontal, MapPnl);
+    ScrollHorz->setObjectName(QStringLiteral("ScrollHorz"));
+    ScrollHorz->setEnabled(false);
+    grid->addWidget(MapWin, 0, 0);
+    grid->addWidget(ScrollVert, 0, 1);
+    grid->addWidget(ScrollHorz, 1, 0);
+    row->addWidget(MapPnl, 1);
+
+    // The side panel that holds a design panel while one is open.
+    VPanel = new QWidget(central);
+    VPanel->setObjectName(QStringLiteral("VPanel"));
+    VPanel->setFixedWidth(220);
+    row->addWidget(VPanel);
+
+    // The information column.
+    MHIBox = new QWidget(central);
+    MHIBox->setObjectName(QStringLiteral("MHIBox"));
+    MHIBox->setFixedWidth(150);
+    auto* info = new QVBoxLayout(MHIBox);
+    info->setContentsMargins(4, 4, 4, 4);
+    pnlMapInfo = new QWidget(MHIBox);
+    pnlMapInfo->setObjectName(QStringLiteral("pnlMapInfo"));
+    auto* mapInfo = new QVBoxLayout(pnlMapInfo);
+    mapInfo->setContentsMargins(0, 0, 0, 0);
+    MHI_Hex = new QLabel(QStringLiteral("LOC:-"), pnlMapInfo);
+    MHI_Hex->setObjectName(QStringLiteral("MHI_Hex"));
+    MapElv = new QLabel(QStringLiteral("ELEV:-"), pnlMapInfo);
+    MapElv->setObjectName(QStringLiteral("MapElv"));
+    auto* board = new QLabel(QStringLiteral("MAP/GAME BOARD"), pnlMapInfo);
+    board->setObjectName(QStringLiteral("Label5"));
+    TerMemo = new QPlainTextEdit(pnlMapInfo);
+    TerMemo->setObjectName(QStringLiteral("TerMemo"));
+    TerMemo->setReadOnly(true);
+    mapInfo->addWidget(MHI_Hex);
+    mapInfo->addWidget(MapElv);
+    mapInfo->addWidget(board);
+    mapInfo->addWidget(TerMemo, 1);
+    info->addWidget(pnlMapInfo, 1);
+    pnlGmeInfo = new QWidget(MHIBox);
+    pnlGmeInfo->setObjectName(QStringLiteral("pnlGmeInfo"));
+    auto* gmeInfo = new QVBoxLayout(pnlGmeInfo);
+    gmeInfo->setContentsMargins(0, 0, 0, 0);
+    auto* game = new QLabel(QStringLiteral("GAME:"), pnlGmeInfo);
+    game->setObjectName(QStringLiteral("Label4"));
+    auto* player = new QLabel(QStringLiteral("Player:-"), pnlGmeInfo);
+    player->setObjectName(QStringLiteral("lblGmePlr"));
+    gmeInfo->addWidget(game);
+    gmeInfo->addWidget(player);
+    pnlGmeInfo->hide();
+    info->addWidget(pnlGmeInfo);
+    row->addWidget(MHIBox);
+
+    // The bottom panel: Undo and the status text.
+    Panel2 = new QWidget(central);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* bottom = new QHBoxLayout(Panel2);
+    bottom->setContentsMargins(4, 2, 4, 2);
+    UnDoIt = new QToolButton(Panel2);
+    UnDoIt->setObjectName(QStringLiteral("UnDoIt"));
+    UnDoIt->setText(QStringLiteral("Undo"));
+    UnDoIt->setEnabled(false);
+    StatusBar = new QLabel(Panel2);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setFrameShape(QFrame::StyledPanel);
+    bottom->addWidget(UnDoIt);
+    bottom->addWidget(StatusBar, 1);
+    outer->addWidget(Panel2);
+
+    setCentralWidget(central);
+}
+
+void TMainForm::FormCreate()
+{
+    GameName = StartupStamp();
+    DebugTrace = 0;
+    // Every piece is revealed only when the program was started with --reveal-all.
+    LosLineShown = 0;
+    FormClosing = 0;
+    dragDropTimer->stop();
+
+    if (InitProgramFolders() < 0) {
+        StartupFatal = 1;
+        return;
+    }
+    ApplyEdition(this, Edition);
+    HoverBoxShown = 0;
+    InitGlobalDefaults();
+
+    delete MarkerSaveBitmap;
+    MarkerSaveBitmap = new TBitmap(320, 320);
+    delete PaletteBitmap;
+    PaletteBitmap = new TBitmap;
+    if (!PaletteBitmap->LoadFromFile(ProgramFolder + QStringLiteral("system\\xpal.bmp")))
+        PaletteBitmap->SetSize(0, 0);  // no palette picture: the colour pickers show an empty one
+
+    HandCursor = 1;
+    ZoomCursor = 2;
+    RegisterProgramCursors();
+    MapWin->setCursor(ProgramCursor(HandCursor));
+
+    MapFontNames = QFontDatabase::families();
+
+    const QString icon = ToLocalPath(ProgramFolder + QStringLiteral("system\\jexPS.ico"));
+    if (LocalFileExists(icon)) {
+        const QIcon appIcon(icon);
+        if (!appIcon.isNull()) {
+            QApplication::setWindowIcon(appIcon);
+            setWindowIcon(appIcon);
+        }
+    }
+
+    LoadPreferences();
+    SaveRestoreFormPosition(this, 0, 0);
+    DrawSplashScreen(this);
+    UpdateMainCaption(this);
+
+    CommandLineFilePending = static_cast<int>(StartupArguments.size());
+    if (CommandLineFilePending > 0) {
+        CommandLineFile = StartupArguments.front();
+        if (!LocalFileExists(CommandLineFile)) CommandLineFilePending = 0;
+    }
+
+    if (Edition != 3) {
+#ifdef QEL3_HAVE_SIDE_FILES
+        LoadRecentFiles();
+#endif
+        FillReopenMenu(this);
+#ifdef QEL3_HAVE_MAP_UNDO
+        PrepareUndoFolder(this);
+#endif
+        LoadBrushPatterns(this);
+        HideSidePanel(this);
+    } else {
+        BuilderHandOffCommand = ReadProcessFile(this);
+        HideSidePanel(this);
+        if (BuilderHandOffCommand == 3) setWindowOpacity(10.0 / 255.0);
+    }
+
+    SetSingleHexHighlight(-1, 65280);
+    MHI_Hex->setText(QStringLiteral("LOC:-"));
+    MapElv->setText(QString());
+    ButtonHeld = 0;
+    PressHex = -1;
+    StackDisplayMode = 1;
+    gmePopToggleDspMde->setText(QStringLiteral("Display Mode: Stacks"));
+}
+
+void TMainForm::FormShow()
+{
+    if (Edition != 3 || StartupFatal) return;
+    if (BuilderHandOffCommand != 3) {
+        ShowPlotsmithTimer->start();
+        return;
+    }
+    RunUnattendedTileBuild(this);
+    MapData.MapLoaded = 0;  // the close query then asks nothing about the map
+    XTW->start();
+}
+
+void TMainForm::FormPaint()
+{
+    ++PaintSeen;
+    if (StartupFatal == 1) {
+        if (!closed_) QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    if (CommandLineFilePending != 0) {
+        CommandLineFilePending = 0;
+        const QString file = CommandLineFile;
+        QTimer::singleShot(0, this, [this, file] { LoadMap(this, file, 0); });
+    }
+}
+
+void TMainForm::FormResize()
+{
+    if (FormClosing != 0) return;
+    const int w = width() < 250 ? 250 : width();
+    const int h = height() < 200 ? 200 : height();
+    if (w != width() || h != height()) resize(w, h);
+}
+
+void TMainForm::FormCloseQuery(bool& CanClose) { CanClose = AskSaveChanges(this) >= 0; }
+
+void TMainForm::FormClose()
+{
+    FormClosing = 1;
+    ResetAllData();
+    PendingHexSide.clear();
+    PendingHexLine.clear();
+    DeleteReplayStartPoint();
+
+    delete MarkerSaveBitmap;
+    MarkerSaveBitmap = nullptr;
+    delete MapWinBitmap;
+    MapWinBitmap = nullptr;
+    delete MapBuffer;
+    MapBuffer = nullptr;
+    delete OverlayBuffer;
+    OverlayBuffer = nullptr;
+    delete ObjectHitBitmap;
+    ObjectHitBitmap = nullptr;
+    delete Prefs.TableImageBitmap;
+    Prefs.TableImageBitmap = nullptr;
+
+    if (Edition != 3) {
+        SaveRestoreFormPosition(this, 1, 0);
+        SavePreferences();
+    } else {
+        DeleteProcessFile();
+    }
+}
+
+void TMainForm::XTWTimer()
+{
+    XTW->stop();
+    close();
+}
+
+void TMainForm::ShowPlotsmithTimerTimer()
+{
+    ShowPlotsmithTimer->stop();
+    PrepareTileBuilder(UVOPlotsmith);
+    if (UVOPlotsmith) UVOPlotsmith->show();
+}
+
+void TMainForm::Exit1Click() { close(); }
+
+void TMainForm::AboutPlotsmithClick() { ShowAboutWindow(this); }
+
+void TMainForm::MM_SetPreferencesClick()
+{
+    auto* prefs = new TQEL_PrefsForm(this);
+    Dialogs::ShowModal(prefs);
+    if (MapData.MapHexCount > 0) RefreshMap(this);
+    delete prefs;
+}
+
+void TMainForm::MapPnlResize()
+{
+    MapWinWidth = MapWin->width();
+    MapWinHeight = MapWin->height();
+    if (!MapWinBitmap) MapWinBitmap = new TBitmap;
+    MapWinBitmap->SetSize(MapWinWidth, MapWinHeight);
+    if (FormClosing == 0) RefreshMap(this);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    FormPaint();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    bool canClose = true;
+    if (StartupFatal == 0) FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    FormClose();
+    event->accept();
+}
+
+// ---- operations -----------------------------------------------------------------------------------
+
+QString StartupStamp()
+{
+    const QTime t = QTime::currentTime();
+    return QString::number(t.hour()) + QString::number(t.minute()) + QString::number(t.second());
+}
+
+void RegisterProgramCursors()
+{
+    auto load = [](const char* file, int hotX, int hotY) {
+        const QString path = ToLocalPath(ProgramFolder + QStringLiteral("system\\") + QLatin1String(file));
+        QPixmap pm(path);
+        return pm.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(pm, hotX, hotY);
+    };
+    CursorTable()[1] = load("hand.png", 9, 2);
+    CursorTable()[2] = load("zoom.png", 7, 7);
+}
+
+QCursor ProgramCursor(int number)
+{
+    auto it = CursorTable().find(number);
+    return it == CursorTable().end() ? QCursor(Qt::ArrowCursor) : it->second;
+}
+
+void RefreshMap(TMainForm* form)
+{
+    if (!form) return;
+    if (!MapData.MapLoaded) {
+        DrawSplashScreen(form);
+    } else if (RedrawMap(form) == 1) {
+        // The renderer has drawn the view into MapBuffer: copy it into the map window. (The map
+        // design clicks forget their hover side marker here once they exist.)
+        BlitMapBuffer(form);
+    }
+    form->MapWin->update();
+}
+
+bool AllocMapBuffers(TMainForm*)
+{
+    const auto step = [](const std::vector<std::int32_t>& steps) {
+        return ZoomLevel >= 0 && ZoomLevel < static_cast<int>(steps.size()) ? steps[ZoomLevel] : 0;
+    };
+    const int stepX = step(HexStepX);
+    const int stepY = step(HexStepY);
+    ViewWidthPx = stepX + MapWinWidth;
+    ViewHeightPx = stepY + MapWinHeight;
+
+    const bool sized = MapBuffer && OverlayBuffer && ObjectHitBitmap && MapBuffer->Width() == ViewWidthPx &&
+                       MapBuffer->Height() == ViewHeightPx;
+    if (!sized) {
+        const std::pair<TBitmap**, const char*> buffers[] = {
+            {&MapBuffer, "Map Buffer Mem Allocation Error."},
+            {&OverlayBuffer, "Map Vector Mem Allocation Error."},
+            {&ObjectHitBitmap, "Unit Selection Map Allocation Error."}};
+        for (const auto& [bitmap, message] : buffers) {
+            delete *bitmap;
+            *bitmap = new TBitmap;
+            (*bitmap)->SetSize(ViewWidthPx, ViewHeightPx);
+            if (ViewWidthPx > 0 && ViewHeightPx > 0 &&
+                ((*bitmap)->Width() != ViewWidthPx || (*bitmap)->Height() != ViewHeightPx)) {
+                delete *bitmap;
+                *bitmap = nullptr;
+                Dialogs::MessageBox(QStringLiteral("Warning"), QLatin1String(message));
+                return false;
+            }
+        }
+    }
+    VisibleCols = stepX > 0 ? MapWinWidth / stepX : 0;
+    VisibleRows = stepY > 0 ? MapWinHeight / stepY : 0;
+    MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
+    return true;
+}
+
+void DrawSplashScreen(TMainForm* form)
+{
+    if (!form) return;
+    if (!MapWinBitmap) MapWinBitmap = new TBitmap;
+    if (MapWinBitmap->Width() != MapWinWidth || MapWinBitmap->Height() != MapWinHeight)
+        MapWinBitmap->SetSize(MapWinWidth, MapWinHeight);
+    TCanvas* canvas = MapWinBitmap->Canvas();
+    canvas->Brush.Color = clBlack;
+    canvas->Brush.Style = bsSolid;
+    canvas->FillRect(Rect(0, 0, MapWinWidth, MapWinHeight));
+    const QString picture = CurrentEdition().StartPicture;
+    if (Edition != 3 && !picture.isEmpty() && LocalFileExists(ProgramFolder + picture)) {
+        TBitmap start;
+        if (start.LoadFromFile(ProgramFolder + picture)) {
+            canvas->CopyMode = cmSrcCopy;
+            canvas->Draw((MapWinWidth - start.Width()) / 2, (MapWinHeight - start.Height()) / 2, &start);
+        }
+    }
+    form->MapWin->update();
+    UpdateMainCaption(form);
+}
+
+QString MainCaptionText()
+{
+    QString caption = CurrentEdition().CaptionTitle;
+    if (GameData.GameActive) {
+        caption += QStringLiteral(" - ") + ExtractFileName(GameData.GameFileName);
+    } else if (!MapFileName.isEmpty()) {
+        QString suffix = QStringLiteral(" (Map)");
+        if (!TileComposerOpen && MapKind == 3) suffix = QStringLiteral(" (Tile)");
+        caption += QStringLiteral(" - ") + ExtractFileName(MapFileName) + suffix;
+    }
+    return caption;
+}
+
+void UpdateMainCaption(TMainForm* form)
+{
+    if (form) form->setWindowTitle(MainCaptionText());
+}
+
+void ApplyEdition(TMainForm* form, int edition)
+{
+    const EditionTexts& texts = EditionInfo(edition);
+    for (const char* n : {"MM_ViewEditUvoRotationSyms", "MM_HexNumbering", "SaveMapAsTile"}) SetVisible(form, n, false);
+
+    if (edition == 3) {
+        for (const char* n : {"MM_Games", "MM_Maps", "MM_OpenGame", "MM_CreateMapWAD", "MM_File", "MM_Layers",
+                              "MM_TerSyms", "MM_HexLines", "MM_HexSides", "MM_MapText", "MM_SketchLayer",
+                              "MM_ImageLayer", "MM_Elevation", "MM_HexNumbering", "MM_Preferences", "MM_Tools",
+                              "MN_Tilewright", "MM_SymbolEditor", "MN_Help"})
+            SetVisible(form, n, false);
+        SetEnabled(form, "MM_OpenMapWAD", false);
+        for (const char* n : {"OpnMap", "SB_SaveMap", "Quick_Syms", "Quick_Lines", "Quick_Sides", "Quick_Txt",
+                              "Quick_Elv", "Quick_Sketch", "Quick_XMode", "btnDebug"})
+            SetVisible(form, n, false);
+        form->ZoomIn->move(8, form->ZoomIn->y());
+        form->ZoomOut->move(38, form->ZoomOut->y());
+        QCoreApplication::setApplicationName(texts.ApplicationTitle);
+        form->StatusBar->setText(texts.StatusText);
+        return;
+    }
+    if (edition == 2) {
+        for (const char* n : {"MM_Games", "MM_OpenGame", "MM_SaveGame", "MM_SaveGameAs", "MM_CreateMapWAD",
+                              "MM_SketchLayer", "MM_Preferences", "MM_ImportLineDefsFromMap",
+                              "MM_ExportLineDefsToSymSet", "MM_SaveLayerAndLineConfig", "MM_OpenMapWAD",
+                              "Quick_Sketch", "MM_View", "MM_CreateGame"})
+            SetVisible(form, n, false);
+        SetEnabled(form, "MM_OpenMapWAD", false);
+    } else {
+        for (const char* n : {"MM_OpenGame", "MM_CreateMapWAD", "MM_HexNumbering"}) SetVisible(form, n, true);
+        SetEnabled(form, "MM_OpenMapWAD", true);
+        if (edition == 4)
+            for (const char* n : {"MM_ViewEditUvoRotationSyms", "SaveMapAsTile"}) SetVisible(form, n, true);
+    }
+    form->StatusBar->setText(texts.StatusText);
+    QCoreApplication::setApplicationName(texts.ApplicationTitle);
+    if (QAction* about = form->Item(QStringLiteral("AboutPlotsmith"))) about->setText(texts.AboutCaption);
+}
+
+void SetMapOnlyCommands(TMainForm* form, int state)
+{
+    const bool on = state != 2;
+    for (const char* n : {"MM_CreateMapWAD", "MM_ViewEditLayers", "MM_MergeLayers", "MM_PlaceText", "MM_XText",
+                          "MM_EditSketchLayer", "MM_NewSketchLayer", "MM_EditImageLayer", "MM_CropMap",
+                          "MM_ResizeMap", "MM_OverlaySyms", "MM_ImportLineDefsFromMap",
+                          "MM_ExportLineDefsToSymSet", "MM_SaveLayerAndLineConfig", "Quick_Txt", "Quick_Sketch",
+                          "MM_AddEditHexNumbering"})
+        SetEnabled(form, n, on);
+    if (on) SetEnabled(form, "MM_PrintMap", true);
+}
+
+void UpdateMenusAfterLoad(TMainForm* form)
+{
+    EnableMapCommands(form, true);
+    SetEnabled(form, "MM_SaveMapAs", true);
+    const std::pair<const char*, int> toggles[] = {
+        {"PrimaryTerrain1", 1}, {"Hexlines2", 2}, {"Hexsides2", 3}, {"PlacenameCityText1", 5}};
+    for (const auto& [name, kind] : toggles)
+        if (IsLayerTypeVisible(kind))
+            if (QAction* a = form->Item(QLatin1String(name))) a->setChecked(true);
+    const bool game = GameData.GameActive != 0;
+    form->StatusBar->setText(game ? QStringLiteral("Game Active.") : QStringLiteral("Map Active."));
+    for (const char* n : {"MM_PlaceUnits", "MM_PlaceCards", "MM_AdvTrn", "MM_EditPlayers", "MM_CreateUnits",
+                          "MM_EditPools", "MM_Alliances", "MM_FacingDefs", "MM_TurnNames", "MM_TerLOS", "MM_Cards",
+                          "MM_GamePages", "MM_DashBoard"})
+        SetEnabled(form, n, game);
+    for (const char* n : {"SB_SaveMap", "MM_SaveMap", "SaveMapAsTile", "SB_SaveGame", "MM_SaveGame", "MM_SaveGameAs"})
+        SetEnabled(form, n, true);
+    UpdateElevationMenuCaption(form);
+}
+
+void SetNoMapState(TMainForm* form)
+{
+    MapData.MapLoaded = 0;
+    form->ScrollHorz->setEnabled(false);
+    form->ScrollVert->setEnabled(false);
+    for (const char* n : {"ZoomIn", "ZoomOut", "SB_SaveMap", "MM_SaveMap", "MM_SaveMapAs", "SaveMapAsTile"})
+        SetEnabled(form, n, false);
+    EnableMapCommands(form, false);
+}

@@ -1,0 +1,156 @@
+// The main window: start-up and shut-down of the program, the edition's menus and captions, the
+// off-screen bitmaps of the map view and the one redraw entry of the whole program (RefreshMap).
+#pragma once
+
+#include <QCursor>
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QMenu;
+class QPaintEvent;
+class QPlainTextEdit;
+class QResizeEvent;
+class QScrollBar;
+class QShowEvent;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+class TMainForm;
+
+// The map window: shows MapWinBitmap; its size is the map window size of the view.
+class TMapWinView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMapWinView(TMainForm* form, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TMainForm* form_;
+};
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the components, then runs FormCreate.
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // A command component (menu item, menu or tool button action) by its name; null when absent.
+    QAction* Item(const QString& name) const;
+    QToolButton* Button(const QString& name) const;
+
+    // ---- components ----
+    QMenu* MM_File = nullptr;
+    QMenu* MM_View = nullptr;
+    QMenu* MM_Games = nullptr;
+    QMenu* MM_Maps = nullptr;
+    QAction* MM_SymbolEditor = nullptr;
+    QMenu* MM_Tools = nullptr;
+    QMenu* MM_Preferences = nullptr;
+    QMenu* MN_Help = nullptr;
+    QMenu* MM_ReopenFile = nullptr;
+    QMenu* mapMainPop = nullptr;
+    QMenu* gmeMainPop = nullptr;
+    QAction* gmePopToggleDspMde = nullptr;
+
+    QWidget* SCPanel = nullptr;           // tool column
+    QWidget* pnlMapEdtSpdBtns = nullptr;
+    QWidget* pnlGmeEdtSpdBtns = nullptr;
+    QWidget* pnlGmePlySpdBtns = nullptr;
+    QWidget* Panel1 = nullptr;            // display panel with the zoom controls
+    QLabel* lblZmScale = nullptr;
+    QToolButton* ZoomIn = nullptr;
+    QToolButton* ZoomOut = nullptr;
+    QToolButton* btnDebug = nullptr;
+    QWidget* MapPnl = nullptr;            // holds the map window
+    TMapWinView* MapWin = nullptr;
+    QScrollBar* ScrollHorz = nullptr;
+    QScrollBar* ScrollVert = nullptr;
+    QWidget* VPanel = nullptr;            // side panel
+    QWidget* MHIBox = nullptr;            // information column
+    QWidget* pnlMapInfo = nullptr;
+    QWidget* pnlGmeInfo = nullptr;
+    QLabel* MHI_Hex = nullptr;
+    QLabel* MapElv = nullptr;
+    QPlainTextEdit* TerMemo = nullptr;
+    QWidget* Panel2 = nullptr;
+    QToolButton* UnDoIt = nullptr;
+    QLabel* StatusBar = nullptr;          // the status text
+
+    QTimer* XTW = nullptr;                // closes the program after an unattended build
+    QTimer* ShowPlotsmithTimer = nullptr; // opens the tile composer after start-up
+    QTimer* dragDropTimer = nullptr;      // press-or-drag decision
+
+    // ---- private fields of the window ----
+    int FormClosing = 0;
+    std::uint8_t ButtonHeld = 0;
+    int PressHex = -1;
+    int PaintSeen = 0;     // paints handled by FormPaint (tests)
+
+    // ---- handlers ----
+    void FormCreate();
+    void FormShow();
+    void FormPaint();
+    void FormResize();
+    void FormCloseQuery(bool& CanClose);
+    void FormClose();
+    void XTWTimer();
+    void ShowPlotsmithTimerTimer();
+    void Exit1Click();
+    void AboutPlotsmithClick();
+    void MM_SetPreferencesClick();
+    void MapPnlResize();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class TMapWinView;
+    void BuildMenus();
+    void BuildPanels();
+    bool shown_ = false;
+    bool closed_ = false;
+};
+
+extern TMainForm* MainForm;
+
+// ---- operations of the main window ----
+
+// The redraw request of the whole program: the start picture without a map, else the renderer.
+void RefreshMap(TMainForm* form);
+// Sizes MapBuffer, OverlayBuffer and ObjectHitBitmap to the view; false after a failed allocation.
+bool AllocMapBuffers(TMainForm* form);
+// The start picture of the edition centred on black in the map window, then the caption.
+void DrawSplashScreen(TMainForm* form);
+// The window caption: the edition's title, then the game's or the map's file name.
+QString MainCaptionText();
+void UpdateMainCaption(TMainForm* form);
+// Menus, buttons and titles of an edition.
+void ApplyEdition(TMainForm* form, int edition);
+// state 2 (a tile is open) disables the map-only commands, any other value enables them.
+void SetMapOnlyCommands(TMainForm* form, int state);
+// The menus after a map or game has been opened or created.
+void UpdateMenusAfterLoad(TMainForm* form);
+// The no-document state: no map, scroll bars, zoom and map save commands disabled.
+void SetNoMapState(TMainForm* form);
+
+// The start-up stamp: hour, minute and second without leading zeros, joined (09:05:07 -> "957").
+QString StartupStamp();
+
+// The program's cursors: 1 "HAND", 2 "ZOOM" (loaded from the program folder by FormCreate); any
+// other number answers the arrow.
+QCursor ProgramCursor(int number);
+void RegisterProgramCursors();

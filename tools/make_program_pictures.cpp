@@ -1,0 +1,201 @@
+// Draws the program folder's own pictures into data/system/: the two start pictures, the colour
+// palette picture of the design panels, the two cursors and the program icon.
+//
+// Run by hand when a picture changes; the results are committed and the build only copies them:
+//   g++ -std=c++20 -fPIC tools/make_program_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) \
+//       -o /tmp/make_program_pictures && QT_QPA_PLATFORM=offscreen /tmp/make_program_pictures data/system
+#include <QColor>
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRadialGradient>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+QPolygonF Hexagon(QPointF centre, double r)
+{
+    QPolygonF p;
+    for (int i = 0; i < 6; ++i) {
+        const double a = M_PI / 3.0 * i;
+        p << QPointF(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a));
+    }
+    return p;
+}
+
+// A field of flat-topped hexes in shades of the terrain colours.
+void DrawHexField(QPainter& p, int width, int height, double r)
+{
+    const QColor terrain[] = {QColor(86, 130, 70), QColor(104, 148, 78), QColor(150, 160, 96),
+                              QColor(70, 110, 150), QColor(120, 110, 90), QColor(96, 140, 74)};
+    const double stepX = r * 1.5;
+    const double stepY = r * std::sqrt(3.0);
+    int n = 0;
+    for (int c = -1; c * stepX < width + r; ++c)
+        for (int row = -1; row * stepY < height + r; ++row) {
+            const QPointF centre(c * stepX, row * stepY + ((c & 1) ? stepY / 2 : 0));
+            const int k = (c * 7 + row * 13 + (c * row) % 5 + 12) % 6;
+            p.setBrush(terrain[k]);
+            p.setPen(QPen(QColor(30, 40, 30), 1));
+            p.drawPolygon(Hexagon(centre, r));
+            ++n;
+        }
+}
+
+QImage StartPicture(const QString& title, const QString& subtitle, QColor accent)
+{
+    QImage img(640, 400, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawHexField(p, img.width(), img.height(), 26);
+
+    // A darkened band for the title.
+    QLinearGradient shade(0, 120, 0, 290);
+    shade.setColorAt(0.0, QColor(0, 0, 0, 0));
+    shade.setColorAt(0.25, QColor(10, 16, 24, 210));
+    shade.setColorAt(0.75, QColor(10, 16, 24, 210));
+    shade.setColorAt(1.0, QColor(0, 0, 0, 0));
+    p.fillRect(QRect(0, 120, img.width(), 170), shade);
+
+    // A road and a river across the field, as a map would show them.
+    p.setPen(QPen(QColor(60, 110, 200), 6, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath river(QPointF(-10, 360));
+    river.cubicTo(QPointF(160, 300), QPointF(300, 380), QPointF(650, 320));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(river);
+    p.setPen(QPen(QColor(170, 120, 60), 4, Qt::DashLine, Qt::RoundCap));
+    QPainterPath road(QPointF(40, -10));
+    road.cubicTo(QPointF(120, 60), QPointF(200, 40), QPointF(260, 110));
+    p.drawPath(road);
+
+    QFont big(QStringLiteral("DejaVu Sans"), 54, QFont::Bold);
+    p.setFont(big);
+    p.setPen(QColor(0, 0, 0, 160));
+    p.drawText(QRect(4, 134, img.width(), 90), Qt::AlignCenter, title);
+    p.setPen(accent);
+    p.drawText(QRect(0, 130, img.width(), 90), Qt::AlignCenter, title);
+    QFont small(QStringLiteral("DejaVu Sans"), 16);
+    p.setFont(small);
+    p.setPen(QColor(230, 236, 240));
+    p.drawText(QRect(0, 222, img.width(), 40), Qt::AlignCenter, subtitle);
+    p.setPen(QPen(accent, 2));
+    p.drawLine(170, 222, 470, 222);
+    return img;
+}
+
+// 16 x 16 colour cells of 16 pixels: hue across, lightness down; the last two rows grey.
+QImage PalettePicture()
+{
+    QImage img(256, 256, QImage::Format_RGB32);
+    QPainter p(&img);
+    for (int row = 0; row < 16; ++row)
+        for (int col = 0; col < 16; ++col) {
+            QColor c;
+            if (row >= 14) {
+                const int g = ((row - 14) * 16 + col) * 255 / 31;
+                c = QColor(g, g, g);
+            } else {
+                c = QColor::fromHsl(col * 360 / 16, 200 + (row % 2) * 55, 30 + row * 15);
+            }
+            p.fillRect(col * 16, row * 16, 16, 16, c);
+        }
+    return img;
+}
+
+QImage HandCursor()
+{
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(7, 2, 5, 16), 2.5, 2.5);     // pointing finger
+    hand.addRoundedRect(QRectF(12, 8, 4.5, 10), 2, 2);
+    hand.addRoundedRect(QRectF(16.5, 9, 4.5, 9), 2, 2);
+    hand.addRoundedRect(QRectF(21, 10, 4, 8), 2, 2);
+    hand.addRoundedRect(QRectF(7, 14, 18, 13), 4, 4);        // palm
+    hand.addRoundedRect(QRectF(2, 13, 7, 4), 2, 2);          // thumb
+    hand.setFillRule(Qt::WindingFill);
+    p.setPen(QPen(Qt::black, 1.2));
+    p.setBrush(Qt::white);
+    p.drawPath(hand.simplified());
+    return img;
+}
+
+QImage ZoomCursor()
+{
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(13, 13), QPointF(27, 27));
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(QColor(230, 240, 255));
+    p.drawEllipse(QPointF(8, 8), 7, 7);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawLine(QPointF(5, 8), QPointF(11, 8));
+    p.drawLine(QPointF(8, 5), QPointF(8, 11));
+    return img;
+}
+
+QImage ProgramIcon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double r = size * 0.46;
+    QRadialGradient g(QPointF(size * 0.4, size * 0.35), r * 1.4);
+    g.setColorAt(0, QColor(120, 190, 110));
+    g.setColorAt(1, QColor(40, 100, 60));
+    p.setBrush(g);
+    p.setPen(QPen(QColor(20, 40, 30), size / 24.0));
+    QPolygonF hex;
+    for (int i = 0; i < 6; ++i) {
+        const double a = M_PI / 3.0 * i + M_PI / 6.0;
+        hex << QPointF(size / 2.0 + r * std::cos(a), size / 2.0 + r * std::sin(a));
+    }
+    p.drawPolygon(hex);
+    QFont f(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
+    f.setPixelSize(size * 5 / 12);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("Q3"));
+    return img;
+}
+
+bool Save(const QImage& img, const QString& path, const char* format)
+{
+    if (img.save(path, format)) return true;
+    std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("data/system");
+    QDir().mkpath(out);
+    bool ok = true;
+    ok &= Save(StartPicture(QStringLiteral("QEL 3"), QStringLiteral("Map and Board Game Editor"), QColor(240, 200, 90)),
+               out + QStringLiteral("/mainscrn-1.bmp"), "BMP");
+    ok &= Save(StartPicture(QStringLiteral("Jex Plotsmith"), QStringLiteral("Hex Map Builder"), QColor(140, 210, 240)),
+               out + QStringLiteral("/mainscrn-2.bmp"), "BMP");
+    ok &= Save(PalettePicture(), out + QStringLiteral("/xpal.bmp"), "BMP");
+    ok &= Save(HandCursor(), out + QStringLiteral("/hand.png"), "PNG");
+    ok &= Save(ZoomCursor(), out + QStringLiteral("/zoom.png"), "PNG");
+    ok &= Save(ProgramIcon(48), out + QStringLiteral("/jexPS.ico"), "ICO");
+    return ok ? 0 : 1;
+}
