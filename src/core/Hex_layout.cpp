@@ -446,6 +446,8 @@ bool SegmentsIntersect(int x1, int y1, int x2, int y2, int x3, int y3, int x4, i
         x = (b2 - b1) / (m1 - m2);
         y = m2 * x + b2;
     }
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9)
+        return false;   // nearly parallel: the lines meet far outside any map
     auto round = [](double v) { return v >= 0 ? static_cast<int>(std::floor(v + 0.5)) : static_cast<int>(v); };
     const int ix = round(x);
     const int iy = round(y);
