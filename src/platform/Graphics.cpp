@@ -79,7 +79,11 @@ Reader::Reader(const QImage& img)
     mono_ = f == QImage::Format_Mono;
     if (!Rgb32) {
         const QList<QRgb> table = img.colorTable();
-        for (int i = 0; i < 256; ++i) lut_[i] = i < table.size() ? (table[i] | 0xFF000000u) : 0xFF000000u;
+        grey_ = !mono_ && table.size() == 256;
+        for (int i = 0; i < 256; ++i) {
+            lut_[i] = i < table.size() ? (table[i] | 0xFF000000u) : 0xFF000000u;
+            grey_ = grey_ && lut_[i] == (0xFF000000u | (0x010101u * QRgb(i)));
+        }
     }
 }
 
@@ -431,8 +435,16 @@ void RowLut(QRgb* d, const uchar* s, const QRgb* lut, int n)
     for (int i = 0; i < n; ++i) d[i] = Rop<M>(lut[s[i]], d[i]);
 }
 
+// A grey palette (the masks of the symbol sheets): the colour is the index times 0x010101.
 template <TCopyMode M>
-void CopyRowsFast(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h, const QRgb* lut)
+void RowGrey(QRgb* d, const uchar* s, int n)
+{
+    for (int i = 0; i < n; ++i) d[i] = Rop<M>(QRgb(s[i]) * 0x010101u, d[i]);
+}
+
+template <TCopyMode M>
+void CopyRowsFast(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h, const QRgb* lut,
+                  bool grey = false)
 {
     uchar* dbits = dst.bits();
     const qsizetype dbpl = dst.bytesPerLine();
@@ -441,7 +453,8 @@ void CopyRowsFast(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy
     for (int y = 0; y < h; ++y) {
         QRgb* drow = reinterpret_cast<QRgb*>(dbits + std::ptrdiff_t(dy + y) * dbpl) + dx;
         const uchar* srow = sbits + std::ptrdiff_t(sy + y) * sbpl;
-        if (lut) RowLut<M>(drow, srow + sx, lut, w);
+        if (grey) RowGrey<M>(drow, srow + sx, w);
+        else if (lut) RowLut<M>(drow, srow + sx, lut, w);
         else RowRgb<M>(drow, reinterpret_cast<const QRgb*>(srow) + sx, w);
     }
 }
@@ -513,7 +526,7 @@ void RasterCopy(QImage& dst, TRect d, const QImage& srcIn, TRect s, TCopyMode mo
                     CopyRowsFast<cmSrcCopy>(dst, dx, dy, src, sx, sy, w, h, lut);
                 }
                 return;
-            case cmSrcAnd: CopyRowsFast<cmSrcAnd>(dst, dx, dy, src, sx, sy, w, h, lut); return;
+            case cmSrcAnd: CopyRowsFast<cmSrcAnd>(dst, dx, dy, src, sx, sy, w, h, lut, lut && r.GreyLut()); return;
             case cmSrcPaint: CopyRowsFast<cmSrcPaint>(dst, dx, dy, src, sx, sy, w, h, lut); return;
             case cmSrcInvert: CopyRowsFast<cmSrcInvert>(dst, dx, dy, src, sx, sy, w, h, lut); return;
             case cmNotSrcCopy: CopyRowsFast<cmNotSrcCopy>(dst, dx, dy, src, sx, sy, w, h, lut); return;

@@ -45,8 +45,10 @@ public:
         return lut_[row[x]];
     }
     const QRgb* Lut() const { return lut_; }
+    bool GreyLut() const { return grey_; }   // palette image whose entry i is (i, i, i)
 
 private:
+    bool grey_ = false;
     const uchar* bits_ = nullptr;
     qsizetype bpl_ = 0;
     bool mono_ = false;
