@@ -176,7 +176,9 @@ public:
     int Width() const;
     int Height() const;
     bool Empty() const { return Width() == 0 || Height() == 0; }
-    void SetSize(int width, int height);        // new pixels are white, as a new Windows bitmap
+    // Keeps the pixels that stay inside; new pixels are white, as in a new Windows bitmap. A size
+    // of 0 (or beyond MaxBitmapPixels) leaves the bitmap empty.
+    void SetSize(int width, int height);
     void SetWidth(int w) { SetSize(w, Height()); }
     void SetHeight(int h) { SetSize(Width(), h); }
 

@@ -443,7 +443,7 @@ TEST(GraphicsBmp, DamagedFilesAreRefusedAndTheBitmapKept)
     EXPECT_FALSE(keep.SaveToFile(QelTest::ProgramDir() + "no/such/folder/x.bmp"));
 }
 
-TEST(GraphicsBmp, PngLoadsAs24Bit)
+TEST(GraphicsBmp, PngAndJpegLoadAs24Bit)
 {
     QImage img(3, 2, QImage::Format_ARGB32);
     img.fill(qRgb(10, 20, 30));
@@ -461,4 +461,16 @@ TEST(GraphicsBmp, PngLoadsAs24Bit)
     ASSERT_TRUE(QelTest::WriteAll(path, bytes.left(20)));
     EXPECT_FALSE(b.LoadFromFile(path));
     EXPECT_EQ(b.Width(), 3);
+
+    QImage flat(16, 8, QImage::Format_RGB32);
+    flat.fill(qRgb(40, 120, 200));
+    const QString jpg = QelTest::ProgramDir() + "p.JPG";
+    ASSERT_TRUE(flat.save(jpg, "JPEG", 100));
+    ASSERT_TRUE(b.LoadFromFile(jpg));
+    EXPECT_EQ(b.PixelFormat(), pf24bit);
+    EXPECT_EQ(b.Width(), 16);
+    const TColor c = b.Canvas()->Pixel(5, 5);
+    EXPECT_NEAR(int(c & 0xFF), 40, 6);
+    EXPECT_NEAR(int((c >> 8) & 0xFF), 120, 6);
+    EXPECT_NEAR(int((c >> 16) & 0xFF), 200, 6);
 }
