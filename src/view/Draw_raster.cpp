@@ -191,42 +191,48 @@ void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
                 for (int x = a; x < b; ++x) row[x] = colour;
             }
         } else {
-            // Bresenham from the start up to, not including, the end point.
+            // The canvas's thin line: from the start up to, not including, the end point, one pixel
+            // per step i along the major axis, the minor coordinate i * minor / major rounded with
+            // halves toward the start. Only steps inside the bitmap are visited.
             const std::vector<int>& pat = DashPattern(pen.Style);
             int total = 0;
             for (int v : pat) total += v;
             const bool opaque = c->Brush.Style == bsSolid && !c->Brush.Bitmap;
             const QRgb gap = TColorToQRgb(c->Brush.Color) | 0xFF000000u;
-            int x0 = x1, y0 = y1, pos = 0;
-            const int dx = std::abs(x2 - x0), dy = -std::abs(y2 - y0);
-            const int sx = x0 < x2 ? 1 : -1, sy = y0 < y2 ? 1 : -1;
-            int err = dx + dy;
-            while (x0 != x2 || y0 != y2) {
+            const std::int64_t dx = std::abs(std::int64_t(x2) - x1), dy = std::abs(std::int64_t(y2) - y1);
+            const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+            const bool xMajor = dx >= dy;
+            const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+            const std::int64_t m0 = xMajor ? x1 : y1, n0 = xMajor ? y1 : x1;
+            const int ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
+            const std::int64_t limit = xMajor ? W : H;
+            std::int64_t lo = 0, hi = major;
+            if (ms > 0) {
+                lo = std::max<std::int64_t>(lo, -m0);
+                hi = std::min<std::int64_t>(hi, limit - m0);
+            } else {
+                lo = std::max<std::int64_t>(lo, m0 - limit + 1);
+                hi = std::min<std::int64_t>(hi, m0 + 1);
+            }
+            for (std::int64_t i = lo; i < hi; ++i) {
+                const std::int64_t k = (2 * minor * i + major - 1) / (2 * major);
+                const std::int64_t m = m0 + ms * i, n = n0 + ns * k;
+                const int px = int(xMajor ? m : n), py = int(xMajor ? n : m);
                 if (total == 0) {
-                    put(x0, y0, colour);
-                } else {
-                    int p = pos % total;
-                    bool on = true;
-                    for (std::size_t i = 0; i < pat.size(); ++i) {
-                        if (p < pat[i]) {
-                            on = i % 2 == 0;
-                            break;
-                        }
-                        p -= pat[i];
+                    put(px, py, colour);
+                    continue;
+                }
+                int p = int(i % total);
+                bool on = true;
+                for (std::size_t j = 0; j < pat.size(); ++j) {
+                    if (p < pat[j]) {
+                        on = j % 2 == 0;
+                        break;
                     }
-                    if (on) put(x0, y0, colour);
-                    else if (opaque) put(x0, y0, gap);
-                    ++pos;
+                    p -= pat[j];
                 }
-                const int e2 = 2 * err;
-                if (e2 >= dy) {
-                    err += dy;
-                    x0 += sx;
-                }
-                if (e2 <= dx) {
-                    err += dx;
-                    y0 += sy;
-                }
+                if (on) put(px, py, colour);
+                else if (opaque) put(px, py, gap);
             }
         }
     }

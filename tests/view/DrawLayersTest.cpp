@@ -1,0 +1,468 @@
+#include "QelTest.h"
+#include "RenderFixture.h"
+
+#include "view/Draw_layers.h"
+#include "view/Draw_raster.h"
+
+#include <QRandomGenerator>
+
+using namespace rfx;
+
+namespace {
+
+class DrawLayers : public RenderTest {};
+
+constexpr TColor kLine = 0x00C0FF;
+
+void RandomFill(TBitmap* b, QRandomGenerator& rng, bool withBlack)
+{
+    for (int y = 0; y < b->Height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(b->ScanLine(y));
+        for (int x = 0; x < b->Width(); ++x) {
+            QRgb v = rng.generate() | 0xFF000000u;
+            if (withBlack && rng.bounded(3) == 0) v = 0xFF000000u;
+            row[x] = v;
+        }
+    }
+}
+
+bool SameImage(const TBitmap* a, const TBitmap* b)
+{
+    if (a->Width() != b->Width() || a->Height() != b->Height()) return false;
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x)
+            if (Px(a, x, y) != Px(b, x, y)) return false;
+    return true;
+}
+
+// Pixels of the line colour drawn by one call on a cleared buffer.
+template <class F>
+std::vector<QPoint> Drawn(F draw)
+{
+    ClearBuffer(MapBuffer, clBlack);
+    draw();
+    return PixelsOf(MapBuffer, kLine);
+}
+
+bool Has(const std::vector<QPoint>& pts, QPoint p) { return std::find(pts.begin(), pts.end(), p) != pts.end(); }
+
+}  // namespace
+
+TEST_F(DrawLayers, FastSymbolCopyEqualsMaskAndThenSheetOr)
+{
+    QRandomGenerator rng(7);
+    TBitmap sheet(64, 40), mask(64, 40, pf8bit), viaCanvas(50, 50), fast(50, 50);
+    RandomFill(&sheet, rng, true);
+    // A mask that does not match the sheet, with grey values: the rule is still AND then OR.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x) mask.ScanLine(y)[x] = std::uint8_t(rng.bounded(4) == 0 ? rng.bounded(256) : (rng.bounded(2) ? 255 : 0));
+    struct Case {
+        int x, y, sx, sy, c;
+    };
+    for (const Case k : {Case{5, 5, 0, 0, 30}, Case{-7, 30, 20, 3, 30}, Case{40, -4, 40, 10, 30}, Case{10, 10, 50, 20, 30}}) {
+        RandomFill(&viaCanvas, rng, false);
+        fast.Assign(&viaCanvas);
+        TCanvas* c = viaCanvas.Canvas();
+        c->CopyMode = cmSrcAnd;
+        c->CopyRect(Rect(k.x, k.y, k.x + k.c, k.y + k.c), mask.Canvas(), Rect(k.sx, k.sy, k.sx + k.c, k.sy + k.c));
+        c->CopyMode = cmSrcPaint;
+        c->CopyRect(Rect(k.x, k.y, k.x + k.c, k.y + k.c), sheet.Canvas(), Rect(k.sx, k.sy, k.sx + k.c, k.sy + k.c));
+        draw_raster::MaskedSymbolBlit(&fast, k.x, k.y, k.c, k.c, &sheet, &mask, k.sx, k.sy);
+        EXPECT_TRUE(SameImage(&viaCanvas, &fast)) << k.x << "," << k.y;
+    }
+}
+
+TEST_F(DrawLayers, FastLinesEqualTheCanvasLines)
+{
+    QRandomGenerator rng(11);
+    TBitmap viaCanvas(120, 100), fast(120, 100);
+    for (int i = 0; i < 300; ++i) {
+        ClearBuffer(&viaCanvas, 0x202020);
+        ClearBuffer(&fast, 0x202020);
+        const int x1 = rng.bounded(-20, 140), y1 = rng.bounded(-20, 120), x2 = rng.bounded(-20, 140), y2 = rng.bounded(-20, 120);
+        const int w = rng.bounded(1, 8);
+        const TPenStyle st = TPenStyle(rng.bounded(0, 5));
+        const bool solidBrush = rng.bounded(2) == 0;
+        for (TBitmap* b : {&viaCanvas, &fast}) {
+            TCanvas* c = b->Canvas();
+            c->Pen.Color = 0x3060F0;
+            c->Pen.Width = w;
+            c->Pen.Style = st;
+            c->Brush.Color = 0x00FF00;
+            c->Brush.Style = solidBrush ? bsSolid : bsClear;
+        }
+        viaCanvas.Canvas()->MoveTo(x1, y1);
+        viaCanvas.Canvas()->LineTo(x2, y2);
+        draw_raster::CanvasLine(&fast, x1, y1, x2, y2);
+        ASSERT_TRUE(SameImage(&viaCanvas, &fast)) << x1 << "," << y1 << " -> " << x2 << "," << y2 << " w " << w << " style " << st;
+    }
+}
+
+TEST_F(DrawLayers, TextStampsEqualTheCanvasText)
+{
+    TBitmap viaCanvas(200, 80), fast(200, 80);
+    struct Case {
+        const char* font;
+        int size, style;
+        const char* text;
+    };
+    for (const Case k : {Case{"DejaVu Sans", 8, 0, "Hill 203"}, Case{"Arial", 12, fsBold | fsItalic, "Wood"},
+                         Case{"DejaVu Serif", 6, fsUnderline, "jq"}, Case{"MS Sans Serif", 8, 0, "X"}}) {
+        QRandomGenerator rng(3);
+        RandomFill(&viaCanvas, rng, false);
+        fast.Assign(&viaCanvas);
+        TFont f;
+        f.Name = QString::fromLatin1(k.font);
+        f.Size = k.size;
+        f.Style = k.style;
+        f.Color = 0x1080F0;
+        TCanvas* c = viaCanvas.Canvas();
+        c->Font = f;
+        c->Brush.Style = bsClear;
+        c->TextOut(-3, 20, QString::fromLatin1(k.text));
+        c->TextOut(150, 70, QString::fromLatin1(k.text));
+        StampText(&fast, -3, 20, QString::fromLatin1(k.text), f);
+        StampText(&fast, 150, 70, QString::fromLatin1(k.text), f);
+        EXPECT_TRUE(SameImage(&viaCanvas, &fast)) << k.font;
+        int w, h;
+        MeasureText(QString::fromLatin1(k.text), f, w, h);
+        EXPECT_EQ(w, c->TextWidth(QString::fromLatin1(k.text)));
+        EXPECT_EQ(h, c->TextHeight(QString::fromLatin1(k.text)));
+    }
+}
+
+TEST_F(DrawLayers, SymbolsInListOrderAndOutOfRangeIndices)
+{
+    MakeTerrainSet(3, 0, {20}, 10, SheetLook::Solid);
+    MakeMap(3, 3);
+    MakeView(60, 60);
+    ClearBuffer(MapBuffer, clBlack);
+    DrawTerrainSymbol(5, 0, 0);
+    DrawTerrainSymbol(9, 0, 0);
+    EXPECT_EQ(Px(MapBuffer, 10, 10), SymbolColour(9));
+    ClearBuffer(MapBuffer, clBlack);
+    DrawTerrainSymbol(10, 0, 0);
+    DrawTerrainSymbol(-1, 0, 0);
+    DrawGridOverlaySymbol(10, 0, 0);
+    EXPECT_TRUE(PixelsOf(MapBuffer, clBlack).size() == std::size_t(80 * 80));
+    DrawGridOverlaySymbol(2, 20, 0);
+    EXPECT_EQ(Px(MapBuffer, 30, 10), SymbolColour(2));
+    MissingSheetFlag = 1;
+    DrawGridOverlaySymbol(3, 40, 0);
+    EXPECT_EQ(Px(MapBuffer, 50, 10), clBlack);
+    DrawTerrainSymbol(3, 40, 0);   // the symbols layer still draws
+    EXPECT_EQ(Px(MapBuffer, 50, 10), SymbolColour(3));
+}
+
+TEST_F(DrawLayers, HexLineEndPointsOfAllSixteenDirections)
+{
+    MakeTerrainSet(1, 1, {60}, 1);
+    MakeMap(3, 3);
+    MakeView(200, 200);
+    // The end points of a 60-pixel vertical-hex cell.
+    const std::vector<QPoint> P = {{51, 7}, {54, 15}, {57, 22}, {57, 37}, {54, 45}, {51, 52},
+                                   {9, 52}, {6, 45},  {3, 37},  {3, 22},  {6, 15},  {9, 7}};
+    for (int k = 0; k < 12; ++k) ASSERT_EQ(QPoint(ZoomSideLayout[0].Points[k].x, ZoomSideLayout[0].Points[k].y), P[k]);
+    const int t = AddLineDef(kLine, 1, {1});
+    const int x = 20, y = 20, cx = 50, cy = 50;
+    struct Bit {
+        int a, b;
+        QPoint end;
+    };
+    const std::vector<Bit> bits = {
+        {0x01, 0, {cx, y}},          {0x02, 0, P[0] + QPoint(x, y)},  {0x04, 0, P[1] + QPoint(x, y)},
+        {0x08, 0, P[2] + QPoint(x, y)}, {0x10, 0, {x + 60, cy}},     {0x20, 0, P[3] + QPoint(x, y)},
+        {0x40, 0, P[4] + QPoint(x, y)}, {0x80, 0, P[5] + QPoint(x, y)}, {0, 0x80, {cx, y + 60}},
+        {0, 0x40, P[6] + QPoint(x, y)}, {0, 0x20, P[7] + QPoint(x, y)}, {0, 0x10, P[8] + QPoint(x, y)},
+        {0, 0x08, {x, cy}},          {0, 0x04, P[9] + QPoint(x, y)},  {0, 0x02, P[10] + QPoint(x, y)},
+        {0, 0x01, P[11] + QPoint(x, y)}};
+    for (const Bit& b : bits) {
+        SCOPED_TRACE(b.a * 256 + b.b);
+        const auto px = Drawn([&] { DrawHexLine(x, y, t, std::uint8_t(b.a), std::uint8_t(b.b)); });
+        ASSERT_TRUE(Has(px, QPoint(cx, cy)));
+        EXPECT_FALSE(Has(px, b.end));   // the end pixel is left to the neighbour's half
+        bool nextToEnd = false;
+        for (const QPoint& p : px) nextToEnd |= std::max(std::abs(p.x() - b.end.x()), std::abs(p.y() - b.end.y())) == 1;
+        EXPECT_TRUE(nextToEnd);
+        const QRect span(QPoint(std::min(cx, b.end.x()), std::min(cy, b.end.y())),
+                         QPoint(std::max(cx, b.end.x()), std::max(cy, b.end.y())));
+        EXPECT_TRUE(span.contains(BoundsOf(px)));
+    }
+    // East and west together: one horizontal line through the cell.
+    const auto px = Drawn([&] { DrawHexLine(x, y, t, 0x10, 0x08); });
+    EXPECT_EQ(px.size(), std::size_t(59));
+    EXPECT_EQ(BoundsOf(px), QRect(x + 1, cy, 59, 1));
+    // A type beyond the line definitions draws nothing.
+    EXPECT_TRUE(Drawn([&] { DrawHexLine(x, y, t + 1, 0xFF, 0xFF); }).empty());
+}
+
+TEST_F(DrawLayers, PenStylesAndWidthsPerZoomSlot)
+{
+    MakeTerrainSet(3, 0, {40, 60, 80}, 1);
+    MakeMap(3, 3);
+    ZoomLevel = 0;
+    MakeView(200, 200);
+    // A dashed line of width 4: four one-pixel lines at offsets 0, 1, -1, -2.
+    auto px = Drawn([] { DrawCanvasLine(10, 50, 150, 50, kLine, 4, 4); });
+    EXPECT_EQ(BoundsOf(px).top(), 48);
+    EXPECT_EQ(BoundsOf(px).bottom(), 51);
+    for (int row = 48; row <= 51; ++row) {
+        EXPECT_TRUE(Has(px, QPoint(10, row)));
+        EXPECT_TRUE(Has(px, QPoint(27, row)));        // the first dash is 18 pixels
+        EXPECT_FALSE(Has(px, QPoint(28, row)));       // then a gap of 6
+        EXPECT_TRUE(Has(px, QPoint(34, row)));
+    }
+    // A solid line of width 4 is one wide line (with round ends).
+    px = Drawn([] { DrawCanvasLine(10, 50, 150, 50, kLine, 1, 4); });
+    for (int row = 48; row <= 51; ++row) EXPECT_TRUE(Has(px, QPoint(80, row)));
+    EXPECT_FALSE(Has(px, QPoint(80, 47)));
+    EXPECT_FALSE(Has(px, QPoint(80, 52)));
+    // Width 3 of a dotted line covers the offsets -2, -1 and 0.
+    px = Drawn([] { DrawCanvasLine(10, 50, 150, 50, kLine, 2, 3); });
+    EXPECT_EQ(BoundsOf(px).top(), 48);
+    EXPECT_EQ(BoundsOf(px).bottom(), 50);
+    // A vertical patterned line is widened along x.
+    px = Drawn([] { DrawCanvasLine(50, 10, 50, 150, kLine, 3, 2); });
+    EXPECT_EQ(BoundsOf(px).left(), 49);
+    EXPECT_EQ(BoundsOf(px).right(), 50);
+    // Style 0 or width 0 draw nothing.
+    EXPECT_TRUE(Drawn([] { DrawCanvasLine(10, 50, 150, 50, kLine, 0, 2); }).empty());
+    EXPECT_TRUE(Drawn([] { DrawCanvasLine(10, 50, 150, 50, kLine, 1, 0); }).empty());
+
+    // Widths per zoom slot: 0 hides the type at that slot only; a short list hides it where it ends.
+    const int t = AddLineDef(kLine, 1, {2, 0});
+    ZoomLevel = 0;
+    EXPECT_FALSE(Drawn([&] { DrawHexLine(10, 10, t, 0x10, 0); }).empty());
+    ZoomLevel = 1;
+    EXPECT_TRUE(Drawn([&] { DrawHexLine(10, 10, t, 0x10, 0); }).empty());
+    ZoomLevel = 2;
+    EXPECT_TRUE(Drawn([&] { DrawHexLine(10, 10, t, 0x10, 0); }).empty());
+    EXPECT_TRUE(Drawn([&] { DrawHexSides(10, 10, t, 0x40); }).empty());
+}
+
+TEST_F(DrawLayers, HexSidesInHexAndSquareForms)
+{
+    struct Side {
+        int bit;
+        QLine hex, square;   // from, to (relative to the cell's top-left)
+    };
+    // Cell 50 on a vertical-hex set: sX 40, sY 49.
+    const int c = 50, sX = 40, sY = 49;
+    const std::vector<Side> sides = {
+        {0x01, QLine(0, sY / 2 + 1, c / 5, sY), QLine(0, c / 2, 0, c)},
+        {0x02, QLine(0, sY / 2, c / 5, 0), QLine(0, c / 2, 0, 0)},
+        {0x04, QLine(10, 0, 40, 0), QLine(0, 0, c, 0)},
+        {0x08, QLine(0, 4 * c / 5, sX / 2, c), QLine(0, c, c / 2, c)},
+        {0x10, QLine(0, c / 5, 0, 4 * c / 5), QLine(0, 0, 0, c)},
+        {0x20, QLine(0, c / 5, sX / 2, 0), QLine(0, 0, c / 2, 0)},
+        {0x40, QLine(0, 0, 0, c), QLine(0, 0, 0, c)},
+        {0x80, QLine(0, 0, c, 0), QLine(0, 0, c, 0)},
+    };
+    for (const int hexShaped : {1, 0}) {
+        ResetAll();
+        MakeTerrainSet(1, hexShaped, {c}, 1);
+        HexStepX[0] = sX;   // the hex steps of the cell, for both forms
+        HexStepY[0] = sY;
+        MakeMap(3, 3);
+        MakeView(200, 200);
+        const int t = AddLineDef(kLine, 1, {1});
+        for (const Side& s : sides) {
+            SCOPED_TRACE(hexShaped * 1000 + s.bit);
+            const QLine l = (hexShaped ? s.hex : s.square).translated(20, 20);
+            const auto px = Drawn([&] { DrawHexSides(20, 20, t, std::uint8_t(s.bit)); });
+            EXPECT_TRUE(Has(px, l.p1()));
+            EXPECT_FALSE(Has(px, l.p2()));
+            EXPECT_EQ(int(px.size()), std::max(std::abs(l.dx()), std::abs(l.dy())));
+        }
+    }
+    // A legacy set option draws the hex form even on a set that is not hex-shaped: covered by
+    // the option byte of the legacy reader (LegacySetOption).
+}
+
+TEST_F(DrawLayers, LayerListsDrawEveryEntryInOrder)
+{
+    MakeTerrainSet(3, 0, {40}, 1);
+    MakeMap(3, 3);
+    MakeView(200, 200);
+    const int red = AddLineDef(clRed, 1, {1}), blue = AddLineDef(clBlue, 1, {1});
+    const int lines = AddLayer(LayerHexLines), sides = AddLayer(LayerHexSides);
+    MapLayers[lines].HexLineLists[4] = {{std::uint8_t(red), 0x10, 0}, {std::uint8_t(blue), 0x10, 0}};
+    MapLayers[sides].HexSideLists[4] = {{std::uint8_t(red), 0x80}, {std::uint8_t(blue), 0}};
+    ClearBuffer(MapBuffer, clBlack);
+    DrawLayerHexLines(lines, 4, 40, 40);
+    EXPECT_EQ(Px(MapBuffer, 70, 60), clBlue);   // the later entry covers the earlier one
+    DrawLayerHexSides(sides, 4, 40, 40);
+    EXPECT_EQ(Px(MapBuffer, 50, 40), clRed);    // side bits 0 draw nothing
+    // Position -1: taken from the view (location 4 is column 1, row 1 of the view).
+    ClearBuffer(MapBuffer, clBlack);
+    DrawLayerHexSides(sides, 4, -1, -1);
+    EXPECT_EQ(Px(MapBuffer, 45, 40), clRed);
+    // A layer without lists of the kind draws nothing.
+    DrawLayerHexLines(sides, 4, 0, 0);
+    DrawLayerHexSides(lines, 4, 0, 0);
+}
+
+TEST_F(DrawLayers, TextAnchorsSizesAndLevels)
+{
+    MakeTerrainSet(3, 0, {40, 60}, 1);
+    MakeMap(3, 3);
+    MakeView(300, 300);
+    const int slot = AddLayer(LayerText);
+    text_struct e;
+    e.FontName = QStringLiteral("DejaVu Sans");
+    e.Text = QStringLiteral("Ford");
+    e.TextColour = std::int32_t(kLine);
+    e.FontSizes = {10, 5};
+    MapLayers[slot].HexTextLists[4] = {e};
+    TFont f;
+    f.Name = e.FontName;
+    f.Size = 10;
+    int w, ht;
+    MeasureText(e.Text, f, w, ht);
+    const int x = 100, y = 100, c = 40, cx = 120, cy = 120;
+    const std::vector<QPoint> at = {{cx - w / 2, y + c}, {cx - w / 2, y - ht}, {cx, y + c},         {cx, y - ht},
+                                    {cx - w, y - ht},     {cx - w, y + c},      {x - w, cy - ht / 2}, {x + c, cy - ht / 2},
+                                    {cx - w / 2, cy - ht / 2}};
+    for (int anchor = 0; anchor <= 9; ++anchor) {
+        SCOPED_TRACE(anchor);
+        MapLayers[slot].HexTextLists[4][0].TextAnchors = {anchor, anchor};
+        const auto px = Drawn([&] { DrawTextEntries(slot, 4, x, y); });
+        if (anchor == 9) {
+            EXPECT_TRUE(px.empty());
+            continue;
+        }
+        ASSERT_FALSE(px.empty());
+        EXPECT_TRUE(QRect(at[anchor].x() - 2, at[anchor].y(), w + 4, ht).contains(BoundsOf(px)));
+    }
+    // Size 5 at the second slot hides the text there only; a missing slot draws nothing.
+    MapLayers[slot].HexTextLists[4][0].TextAnchors = {8, 8};
+    ZoomLevel = 1;
+    EXPECT_TRUE(Drawn([&] { DrawTextEntries(slot, 4, x, y); }).empty());
+    MapLayers[slot].HexTextLists[4][0].FontSizes = {10, 12};
+    MapLayers[slot].HexTextLists[4][0].TextAnchors = {8};
+    EXPECT_TRUE(Drawn([&] { DrawTextEntries(slot, 4, x, y); }).empty());
+    MapLayers[slot].HexTextLists[4][0].TextAnchors = {8, 8};
+    EXPECT_FALSE(Drawn([&] { DrawTextEntries(slot, 4, x, y); }).empty());
+    MapLayers[slot].HexTextLists[4][0].Text.clear();
+    EXPECT_TRUE(Drawn([&] { DrawTextEntries(slot, 4, x, y); }).empty());
+}
+
+TEST_F(DrawLayers, ElevationNumbersFromCellSizeTwenty)
+{
+    MakeTerrainSet(3, 0, {19, 20}, 1);
+    MakeMap(3, 3);
+    MakeView(200, 200);
+    const int slot = AddLayer(LayerElevation);
+    MapLayers[slot].HexElevations[4] = 0;
+    ClearBuffer(MapBuffer, clBlack);
+    DrawElevationValue(slot, 4, 50, 50);
+    EXPECT_TRUE(PixelsOf(MapBuffer, clWhite).empty());
+    ZoomLevel = 1;
+    DrawElevationValue(slot, 4, 50, 50);
+    const auto px = PixelsOf(MapBuffer, clWhite);
+    ASSERT_FALSE(px.empty());
+    EXPECT_TRUE(QRect(50, 50, 20, 20).adjusted(-4, -4, 4, 4).contains(BoundsOf(px)));
+}
+
+TEST_F(DrawLayers, ImageLayerClippedToThePassAndTransparent)
+{
+    MakeTerrainSet(3, 0, {40}, 1);
+    MakeMap(20, 20);
+    MakeView(400, 400);
+    const int slot = AddLayer(LayerImage);
+    auto* bmp = new TBitmap(50, 50);
+    for (int yy = 0; yy < 50; ++yy)
+        for (int xx = 0; xx < 50; ++xx) bmp->Canvas()->SetPixel(xx, yy, TColor(0x010000 * (xx + 1) + 0x000100 * (yy + 1) + 7));
+    auto* mask = new TBitmap(50, 50);
+    ClearBuffer(mask, clBlack);
+    map_image_struct im;
+    im.ImagePositions = {QPoint(0, 0), QPoint(100, 100)};
+    im.ImageBitmaps = {nullptr, bmp};
+    im.ImageMasks = {nullptr, mask};
+    MapLayers[slot].LayerImages.push_back(im);
+    // Pass origin (120, 80): column 3, row 2.
+    ClearBuffer(MapBuffer, clBlack);
+    DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    EXPECT_EQ(Px(MapBuffer, 0, 20), Px(bmp, 20, 0));
+    EXPECT_EQ(Px(MapBuffer, 29, 20), Px(bmp, 49, 0));
+    EXPECT_EQ(Px(MapBuffer, 0, 69), Px(bmp, 20, 49));
+    EXPECT_EQ(Px(MapBuffer, 30, 20), clBlack);
+    EXPECT_EQ(Px(MapBuffer, 0, 70), clBlack);
+    EXPECT_EQ(Px(MapBuffer, 0, 19), clBlack);
+
+    // Transparent: white mask pixels keep the background where the bitmap is black.
+    MapLayers[slot].LayerImages[0].ImageTransparent = 1;
+    mask->Canvas()->SetPixel(30, 10, clWhite);
+    bmp->Canvas()->SetPixel(30, 10, clBlack);
+    ClearBuffer(MapBuffer, 0x123456);
+    DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    EXPECT_EQ(Px(MapBuffer, 10, 30), 0x123456u);
+    EXPECT_EQ(Px(MapBuffer, 11, 30), Px(bmp, 31, 10));
+    // An image whose right edge meets the view's left edge still counts (a copy of width 0).
+    MapLayers[slot].LayerImages[0].ImagePositions[1] = QPoint(70, 100);
+    ClearBuffer(MapBuffer, clBlack);
+    DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    EXPECT_EQ(PixelsOf(MapBuffer, clBlack).size(), std::size_t(440 * 440));
+    // An entry without a bitmap is skipped.
+    MapLayers[slot].LayerImages[0].ImageBitmaps[1] = nullptr;
+    DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    MapLayers[slot].LayerImages[0].ImageBitmaps[1] = bmp;   // the layer store frees it with the layer
+}
+
+TEST_F(DrawLayers, SketchObjectsAndTheirHitColours)
+{
+    MakeTerrainSet(3, 0, {40}, 1);
+    MakeMap(20, 20);
+    MakeView(400, 400);
+    const int slot = AddLayer(LayerObjects);
+    auto obj = [](int kind, int l, int t, int r, int b, TColor pen, TColor brush) {
+        vectortype_struct o;
+        o.VecKind = kind;
+        o.VecLeft = {l, l};
+        o.VecTop = {t, t};
+        o.VecRight = {r, r};
+        o.VecBottom = {b, b};
+        o.PenColour = std::int32_t(pen);
+        o.BrushColour = std::int32_t(brush);
+        o.PenWidths = {1, 1};
+        o.FontSizes = {12, 12};
+        return o;
+    };
+    auto& objs = MapLayers[slot].LayerObjects;
+    objs.push_back(MakeSketchHeaderObject(0));
+    objs.push_back(obj(SketchRectangle, 10, 10, 60, 60, clRed, clYellow));
+    objs.push_back(obj(SketchRectangle, 40, 40, 100, 100, clBlue, clLime));
+    vectortype_struct text = obj(SketchText, 200, 200, 0, 0, clRed, clWhite);
+    text.Text = QStringLiteral("Camp");
+    text.FontName = QStringLiteral("DejaVu Sans");
+    objs.push_back(text);
+    ClearBuffer(MapBuffer, clBlack);
+    ClearBuffer(OverlayBuffer, clBlack);
+    DrawSketchLayer(slot);
+    // The later rectangle wins in the overlap, in both bitmaps.
+    EXPECT_EQ(Px(MapBuffer, 50, 50), clLime);
+    EXPECT_EQ(Px(OverlayBuffer, 50, 50), 1002u);
+    EXPECT_EQ(Px(MapBuffer, 20, 20), clYellow);
+    EXPECT_EQ(Px(OverlayBuffer, 20, 20), 1001u);
+    EXPECT_EQ(Px(OverlayBuffer, 10, 10), 1001u);   // the outline
+    EXPECT_EQ(Px(OverlayBuffer, 5, 5), 0u);
+    // The text's hit square is set from its start point.
+    const vectortype_struct& t = MapLayers[slot].LayerObjects[3];
+    EXPECT_GT(t.VecRight[1], 200);
+    EXPECT_EQ(t.VecRight[1] - 200, t.VecBottom[1] - 200);
+    EXPECT_FALSE(PixelsOf(OverlayBuffer, 1003u).empty());
+    int l, tp, r, b;
+    GetSketchObjectRect(slot, 3, l, tp, r, b);
+    EXPECT_EQ(QRect(QPoint(l, tp), QPoint(r, b)), QRect(QPoint(200, 200), QPoint(212, 212)));
+    // Scrolled by two columns and rows: the same objects 80 pixels up and left.
+    ViewTopLeftHex = 2 * 20 + 2;
+    GetSketchObjectRect(slot, 2, l, tp, r, b);
+    EXPECT_EQ(QRect(QPoint(l, tp), QPoint(r, b)), QRect(QPoint(-40, -40), QPoint(20, 20)));
+    GetSketchObjectRect(slot, 4, l, tp, r, b);
+    EXPECT_EQ(l, -1);
+    EXPECT_EQ(b, -1);
+    ClearBuffer(OverlayBuffer, clBlack);
+    DrawSketchLayer(slot);
+    EXPECT_EQ(Px(OverlayBuffer, 10, 10), 1002u);
+    EXPECT_EQ(Px(OverlayBuffer, 0, 0), 1002u);
+}
