@@ -75,6 +75,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QEL3_TEST", "1");
     QApplication app(argc, argv);
     Dialogs::SetScripted(true);
     auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
