@@ -71,9 +71,19 @@ int PaletteMap::Index(QRgb c)
     return i;
 }
 
-Reader::Reader(const QImage& img)
-    : W(img.width()), H(img.height()), bits_(img.constBits()), bpl_(img.bytesPerLine())
+bool DirectFormat(QImage::Format f)
 {
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied ||
+           f == QImage::Format_Indexed8 || f == QImage::Format_Mono;
+}
+
+Reader::Reader(const QImage& in)
+    : W(in.width()), H(in.height()),
+      own_(in.isNull() || DirectFormat(in.format()) ? QImage() : in.convertToFormat(QImage::Format_RGB32)),
+      bits_(own_.isNull() ? in.constBits() : own_.constBits()),
+      bpl_(own_.isNull() ? in.bytesPerLine() : own_.bytesPerLine())
+{
+    const QImage& img = own_.isNull() ? in : own_;
     const QImage::Format f = img.format();
     Rgb32 = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
     mono_ = f == QImage::Format_Mono;
@@ -87,8 +97,14 @@ Reader::Reader(const QImage& img)
     }
 }
 
+static QImage& WritableFormat(QImage& img)
+{
+    if (!img.isNull() && !DirectFormat(img.format())) img = img.convertToFormat(QImage::Format_RGB32);
+    return img;
+}
+
 Surface::Surface(QImage& img)
-    : bits_(img.bits()), bpl_(img.bytesPerLine()), mono_(img.format() == QImage::Format_Mono),
+    : bits_(WritableFormat(img).bits()), bpl_(img.bytesPerLine()), mono_(img.format() == QImage::Format_Mono),
       reader_(img), img_(&img)
 {
     W = img.width();

@@ -31,6 +31,10 @@ private:
 
 int NearestIndex(const QList<QRgb>& palette, QRgb c);
 
+// RGB32, ARGB32 (premultiplied or not), Indexed8 and Mono are read and written directly; a
+// picture in any other format is read through an RGB32 copy, or converted to RGB32 for writing.
+bool DirectFormat(QImage::Format f);
+
 // Read-only access.
 class Reader {
 public:
@@ -48,6 +52,7 @@ public:
     bool GreyLut() const { return grey_; }   // palette image whose entry i is (i, i, i)
 
 private:
+    QImage own_;               // an RGB32 copy of a picture in any other format
     bool grey_ = false;
     const uchar* bits_ = nullptr;
     qsizetype bpl_ = 0;

@@ -328,6 +328,15 @@ TEST(GraphicsBitmap, PixelsFormatsAndCopies)
     m.SetPixelFormat(pf24bit);
     EXPECT_EQ(m.Canvas()->Pixel(9, 0), clBlack);
     EXPECT_EQ(m.Canvas()->Pixel(8, 0), clWhite);
+
+    // A picture put in by hand in another QImage format is still drawn on correctly.
+    TBitmap odd;
+    odd.Image() = QImage(2, 1, QImage::Format_RGB888);
+    odd.Image().fill(Qt::white);
+    odd.Canvas()->Brush.Color = clRed;
+    odd.Canvas()->FillRect(Rect(0, 0, 1, 1));
+    EXPECT_EQ(odd.Canvas()->Pixel(0, 0), clRed);
+    EXPECT_EQ(odd.Canvas()->Pixel(1, 0), clWhite);
 }
 
 TEST(GraphicsText, DefaultFontResolvesAndTextOutFillsItsCell)
