@@ -25,6 +25,7 @@ protected:
         ResetMapFileGlobals();
         SymbolSetsFolder = QelTest::ProgramDir();
         g_saved.clear();
+        previousWriter_ = SymbolSetWriter;
         SymbolSetWriter = [](const QString& path, int, int, int) {
             g_saved << path;
             return true;
@@ -32,10 +33,11 @@ protected:
     }
     void TearDown() override
     {
-        SymbolSetWriter = nullptr;
+        SymbolSetWriter = previousWriter_;
         ResetSymbolSetsGlobals();
         ResetGameRecordsGlobals();
     }
+    SymbolSetWriterFn previousWriter_ = nullptr;
     static TColor Px(const TBitmap* b, int x, int y) { return b->Canvas()->Pixel(x, y); }
 };
 

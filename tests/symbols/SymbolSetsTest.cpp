@@ -328,6 +328,7 @@ TEST_F(SymbolSets, TheSetFileWriterIsCalledWhenInstalled)
     static QString savedPath;
     static int savedKind = 0;
     savedPath.clear();
+    const SymbolSetWriterFn previous = SymbolSetWriter;
     SymbolSetWriter = [](const QString& path, int kind, int, int) {
         savedPath = path;
         savedKind = kind;
@@ -335,7 +336,7 @@ TEST_F(SymbolSets, TheSetFileWriterIsCalledWhenInstalled)
     };
     EmptyUnitSet(1);
     AddSymbol(2, "a", {10}, {10}, true);
-    SymbolSetWriter = nullptr;
+    SymbolSetWriter = previous;
     EXPECT_EQ(savedPath, UnitSymbolSets[0].FileName);
     EXPECT_EQ(savedKind, 2);
 }
