@@ -2,6 +2,7 @@
 
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
+#include "core/Side_files.h"
 #include "platform/Paths.h"
 #include "symbols/Symbol_ops.h"
 #include "view/View_state.h"
@@ -607,6 +608,15 @@ void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
 {
     CreateDefaultLayers(baseElevation, types, onFlags, names, FindSpecialTerrainSymbol(0),
                         FindSpecialTerrainSymbol(1));
+}
+
+void CreateDefaultLayers(int baseElevation)
+{
+    std::vector<std::uint8_t> kinds, flags;
+    std::vector<QString> names;
+    LoadDefaultLayerConfig(kinds, flags, names);   // on failure it gives a usable pair of layers
+    CreateDefaultLayers(baseElevation, std::vector<int>(kinds.begin(), kinds.end()),
+                        std::vector<int>(flags.begin(), flags.end()), names);
 }
 
 // ---- image layers -------------------------------------------------------------------------------

@@ -270,7 +270,10 @@ void CopyHexSidesHex(int src, int dst, int srcHex, int dstHex);
 void CopyTextHex(int src, int dst, int srcHex, int dstHex);
 int AppendLayerContents(int src, int dst);
 
-// Replaces all layers by the default layer configuration (three parallel lists as the
+// Replaces all layers by those of the default layer configuration file (LoadDefaultLayerConfig,
+// which also gives LineDefs), with the terrain set's "OPEN" and "Grid Overlay" symbols.
+void CreateDefaultLayers(int baseElevation);
+// The same from given lists (three parallel lists as the
 // configuration file gives them). `openSymbol` fills every location of a symbols layer named
 // "Surface Terrain"; `gridOverlaySymbol` becomes the symbol of every grid layer (callers pass
 // FindSpecialTerrainSymbol(0) and (1)). ViewTopLeftHex becomes 0; the elevation display switch

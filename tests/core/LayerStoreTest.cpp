@@ -341,6 +341,20 @@ TEST_F(LayerStore, DefaultLayersTakeTheOpenAndGridOverlaySymbolsOfTheTerrainSet)
     ResetSymbolSetsGlobals();
 }
 
+TEST_F(LayerStore, WithoutAConfigurationFileANewMapGetsSymbolsAndElevations)
+{
+    CreateDefaultLayers(12);
+    ASSERT_EQ(MapLayers.size(), 2u);
+    EXPECT_EQ(L(0).LayerType, LayerSymbols);
+    EXPECT_EQ(L(0).LayerVisible, 1);
+    EXPECT_EQ(L(0).HexSymbolLists.size(), 80u);
+    EXPECT_EQ(L(1).LayerType, LayerElevation);
+    EXPECT_EQ(L(1).LayerVisible, 0);
+    EXPECT_EQ(L(1).HexElevations.at(79), 12);
+    EXPECT_EQ(LayerDrawOrder, (std::vector<int>{0, 1}));
+    EXPECT_EQ(GetHexElevation(5), 12);
+}
+
 TEST_F(LayerStore, ElevationComesFromTheHighestElevationSlot)
 {
     EXPECT_EQ(GetHexElevation(3), 5);   // no elevation layer
