@@ -1,0 +1,143 @@
+// Symbol-set files: the terrain set ".tst" and the unit set ".ust", their sheet bitmaps
+// ("-t" / "-u" + n + ".BMP", one per zoom level), the line-definition file ".ldf" beside a
+// terrain set, loading a set into its slot with everything the map's terrain set needs (zoom
+// tables, hex masks, the ".alt" and ".qcx" companions, the ".ldf"), the header reader of the
+// merge and map-creation forms, finding a set file and the clean-up after a legacy conversion.
+//
+// Set file (big-endian 32-bit ints, 0-ended 8-bit strings), Z zoom levels, S symbols:
+//   int version (301 written) | int kind (1 terrain, 2 unit) | int grid kind | int hex-shaped
+//   flag (both 0 in a unit set) | int Z | int S | int C | C view names | S symbols | int n |
+//   n ints listing order | int 64000 | string "QEL 3 SymSet"
+//   symbol: string name | Z x (int Left, Top, Right, Bottom; inclusive) | int Spare | int K |
+//   K x (int AltSymbol, int AltValue)
+// Below version 300 there is no order list (the order is 0 .. S-1); the set text is read from
+// version 301 on. A kind of 0 or less in the file counts as the kind asked for.
+//
+// Zoom order on file: a set saved with its sheets stores its levels in the saved zoom order
+// (GetSavedZoomOrder: a terrain set's levels by cell width, a unit set's as held); position j of
+// the file is zoom level j after loading and is held by sheet file j + 1. Every routine here that
+// writes sheets writes them in that order, so each sheet reloads at its cells whatever order the
+// levels were held in. A set saved without its sheets stores its levels as held (the sheet files
+// on disk already match them).
+//
+// Every count read is checked against the bytes left in the file and against sane sizes; a
+// damaged, truncated or hostile file is refused with a "File Error" box naming the file and the
+// section, never a crash or a huge allocation.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+struct CStream;
+struct symbol_data;
+struct symbol_data_struct;
+
+constexpr std::int32_t SymbolSetWriteVersion = 301;
+constexpr std::int32_t SymbolOrderEndMark = 64000;
+// More zoom levels than this in a set file are taken for damage.
+constexpr std::int32_t MaxSymbolSetZoomLevels = 256;
+// Symbol indices lie below this.
+constexpr std::int32_t MaxSymbolSetSymbols = 63000;
+
+// What the header reader gives back besides the symbols: the symbol count and the view names.
+struct symbol_header_struct {
+    std::int32_t count = 0;
+    std::vector<QString> names;
+};
+
+// How long SaveSheetWithRetry keeps trying to save one sheet, in milliseconds (5,000; tests
+// shorten it).
+extern int SheetSaveRetryMilliseconds;
+// The legacy colour conversion of sheet pixels (installed by the legacy set reader); the sheet
+// loaders call it with their convert flag set. Null: nothing is converted.
+using SheetColorConverterFn = void (*)(int kind);
+extern SheetColorConverterFn LegacySheetColorConverter;
+
+// The values of this unit back to their start values (tests).
+void ResetSymbolSetFilesGlobals();
+
+// ---- set files -----------------------------------------------------------------------------
+
+// Writes the set file (version 301); with the flag also the sheets (SaveSymbolSetSheets) and, for
+// a terrain set with a non-empty RotatedSymbols, the alternate-symbol list (SaveAltSymbols).
+// False, with its message, when anything could not be written (an existing file is then left as
+// it was); false without a message when (kind, set index) names no loaded set.
+bool SaveSymbolSet(const QString& path, int kind, int setIndex, int withSheets);
+
+// Reads the set file into the record (no sheets). False for a missing file (no message), a file
+// that cannot be opened ("Error: Could not open the set file."), another kind ("Error: Symbol Set
+// type mismatch.") or a damaged one ("File Error"); the record then keeps what was read before
+// the failure (whole symbols only).
+bool ReadSymbolSetFile(const QString& path, int kind, symbol_data& set);
+
+// Takes a slot (PrepareSymbolSetSlot), reads the file and the sheets. The terrain set (kind 1,
+// slot 0) also gets its zoom tables and hex masks (a set of 0 levels becomes one of 3), its
+// alternate-symbol list, its ".qcx" link file when one lies beside it, and its ".ldf";
+// TerrainSetFileName names the set from then on. The third argument is not read. outIndex (when
+// given) receives the slot. False when the file is missing or cannot be read.
+bool LoadSymbolSet(const QString& path, int kind, int unused = 0, int* outIndex = nullptr);
+
+// Reads a set file into the caller's variables without touching any set record (no kind check;
+// grid kind and hex flag, which start at -1, are stored only when kind 1 is asked for).
+bool ReadSymbolSetHeader(const QString& path, int kind, int& gridKind, int& hexShaped, int& zoomCount,
+                         std::vector<symbol_data_struct>& symbols, symbol_header_struct& header,
+                         std::vector<std::int32_t>& order, QString& setText);
+
+// Order list: count, entries, 64000.
+void WriteSymbolOrderList(CStream* stream, const std::vector<std::int32_t>& order);
+// Below version 300: 0 .. S-1 and nothing read. Otherwise n, n entries and the end mark; an end
+// mark other than 64000, n other than S, or an n that cannot fit the file gives 0 .. S-1.
+void ReadSymbolOrderList(CStream* stream, std::int32_t symbolCount, std::int32_t version,
+                         std::vector<std::int32_t>& order);
+
+// ---- sheet files ---------------------------------------------------------------------------
+
+// Saves every sheet beside the path under its numbered name, in saved zoom order, each with
+// SaveSheetWithRetry. False (with a message naming the sheet) at the first that could not be
+// saved; later sheets are not saved.
+bool SaveSymbolSetSheets(const QString& path, int kind, int setIndex);
+// Backs up the file (MakeBackup: an existing one becomes ".bak") and saves the level's sheet under
+// the name, trying again until SheetSaveRetryMilliseconds have passed. A save that fails after the
+// backup puts the backup back. True when saved; false also when the level has no sheet.
+bool SaveSheetWithRetry(const QString& fileName, int zoom, int kind, int setIndex);
+// Saves every sheet beside the set's own file name, in saved zoom order, without backup or retry
+// (terrain: the map's terrain set; unit: the given set). False (with a message) when a sheet could
+// not be saved.
+bool SaveSymbolSetBitmaps(int kind, int setIndex);
+
+// Loads the sheets of a terrain set ("-t") or unit set ("-u") and rebuilds the masks: sheet file
+// z + 1 becomes level z. A missing or unreadable sheet file sets MissingSheetFlag and leaves that
+// sheet empty (an unreadable one with a "File Error" message); loading goes on. A set without
+// symbols loads nothing. With the convert flag the legacy colour conversion runs.
+bool LoadTerrainSetSheets(const QString& path, int setIndex, int convert);
+bool LoadUnitSetSheets(const QString& path, int convert, int setIndex);
+
+// ---- the line-definition file ----------------------------------------------------------------
+
+// Writes int 100 and the line-definition section of LineDefs into TerrainSetFileName with ".ldf"
+// (nothing when there is no terrain set file); tells where it went, or "Could not save line
+// definition file.". True when written.
+bool SaveLineDefinitions();
+// LdfFileName := empty; when the terrain set has a ".ldf", LdfFileName := its path and LineDefs
+// := its line definitions ("Could not load line definition file with symbol set." when it cannot
+// be opened; LineDefs is then unchanged). True when a file was read.
+bool LoadLineDefinitions();
+
+// ---- finding sets ------------------------------------------------------------------------------
+
+// The path of an existing set file, or empty: the path itself (in the tile-map edition the file
+// name in ProgramFolder "symbols\"), else the file name found in the program and data folder
+// trees, else (prompt set) the file chosen in an open dialog (kind 3 legacy, else kind 7).
+QString FindSymbolSetFile(const QString& path, bool legacy, bool prompt);
+// The slot for a set about to be loaded: kind 1 slot 0 (created, or released); kind 2 the slot of
+// a loaded unit set with the same file name (released), else a new slot at the end.
+int PrepareSymbolSetSlot(const QString& path, int kind);
+// True when a loaded set of the kind has the same file name (upper-cased, folder ignored).
+bool FindSymbolSetByName(const QString& path, int kind, int& index);
+// True when the file name without extension, upper-cased, is "UVOMAP HORIZONTAL HEX".
+bool IsTessellarDefaultSet(const QString& path);
+// Deletes what a converted legacy set leaves behind (".set", ".sdx", "-m" sheets, backups; for
+// the default Tessellar set also its ".ust" and "-u" sheets). The new "-t" sheets stay.
+void DeleteLegacySetFiles(const QString& path);
