@@ -1,0 +1,85 @@
+#include "QelTest.h"
+#include "app/Visual_styles.h"
+#include "app/WinMain.h"
+#include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Preferences.h"
+#include "core/Program_folders.h"
+#include "game/Game_records.h"
+#include "platform/Random.h"
+#include "view/Edition.h"
+#include "view/View_state.h"
+#include "view/mapmain.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+TEST(Startup, WindowsAreCreatedInTheirFixedOrderAndHidden)
+{
+    const std::int8_t saved = Edition;
+    Edition = 1;
+    const std::vector<QWidget*> windows = CreateProgramWindows();
+    const char* order[] = {
+        "TMainForm", "TDsnPnl_PlaceSyms", "TDsnPnl_Elevation", "TDsnPnl_Sketch", "TDsnPnl_MoveUnits",
+        "TDsnPnl_Symbols", "TDsnPnl_Lines", "TDsnPnl_RndTer", "TDsnPnl_Text", "TDsnPnl_XItems",
+        "TDsnPnl_PlaceCards", "TMAPQuickLayer", "TMAPGridNumbering", "TMAPVerifyElevations", "TUVOPlotsmith",
+        "TGMEDice", "TGMEUnits", "TGMECardClasses", "TDsnPnl_Combat", "TGMEGetUnitFromTemplate", "TGMEFlipDefs",
+        "TGMEMoveCards", "TGMEStackSyms", "TTCPIPChat", "TLOSForm", "TGMESelectCombatUnits",
+        "TDsnPnl_PlaceUnits", "TGMELocSelUnits", "TGMESelectObjects", "TGMEReplay", "TSymLoadImages",
+        "TSymImportSheet", "TMapGetPinToLvl", "TMAPAdjustImageLayer", "TGMESetUnitDspOrder"};
+    ASSERT_EQ(windows.size(), 35u);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_STREQ(windows[i]->metaObject()->className(), order[i]);
+        EXPECT_FALSE(windows[i]->isVisible()) << order[i];
+        if (i > 0) {
+            EXPECT_NE(windows[i]->parent(), nullptr) << order[i];
+        }
+    }
+    EXPECT_EQ(MainForm, windows.front());
+    delete windows.front();  // the main window owns the others
+    EXPECT_EQ(MainForm, nullptr);
+    ResetViewStateGlobals();
+    ResetPreferencesGlobals();
+    ResetLayerStoreGlobals();
+    ResetMapFileGlobals();
+    ResetGameRecordsGlobals();
+    ResetProgramFoldersGlobals();
+    Edition = saved;
+}
+
+TEST(Startup, CommandLineSwitches)
+{
+    ResetViewStateGlobals();
+    ParseStartupArguments({"qel3", "--seed", "7", "maps/a.qm3", "--reveal-all", "b.qm3"});
+    EXPECT_EQ(RevealAllObjects, 1);
+    EXPECT_EQ(StartupArguments, (QStringList{"maps/a.qm3", "b.qm3"}));
+    const int first = PlayRandomRaw();
+    SeedPlayRandom(7);
+    EXPECT_EQ(PlayRandomRaw(), first);
+
+    ResetViewStateGlobals();
+    ParseStartupArguments({"qel3"});
+    EXPECT_EQ(RevealAllObjects, 0);
+    EXPECT_TRUE(StartupArguments.isEmpty());
+    ResetRandomGlobals();
+}
+
+TEST(Startup, SchemeSelectsTheVisualStyle)
+{
+    EXPECT_EQ(VisualStyleForScheme(1), QStringLiteral("Aqua Light Slate"));
+    EXPECT_EQ(VisualStyleForScheme(0), QStringLiteral("Charcoal Dark Slate"));
+    EXPECT_EQ(VisualStyleForScheme(-1), QStringLiteral("Charcoal Dark Slate"));
+    const QPalette light = VisualStylePalette(QStringLiteral("Aqua Light Slate"));
+    const QPalette dark = VisualStylePalette(QStringLiteral("Charcoal Dark Slate"));
+    EXPECT_GT(light.color(QPalette::Window).lightness(), 180);
+    EXPECT_LT(dark.color(QPalette::Window).lightness(), 80);
+    EXPECT_GT(dark.color(QPalette::WindowText).lightness(), 180);
+
+    const QPalette before = QApplication::palette();
+    ApplyVisualStyle(QStringLiteral("Charcoal Dark Slate"));
+    EXPECT_EQ(CurrentVisualStyle(), QStringLiteral("Charcoal Dark Slate"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), dark.color(QPalette::Window));
+    QApplication::setPalette(before);
+}
