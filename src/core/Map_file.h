@@ -69,7 +69,8 @@ constexpr std::int32_t LineDefsMarker = 10300;
 // "Could not save map file: " + path has been shown and an existing file is left as it was).
 // An image layer's picture held in another format or another folder is re-saved as ".bmp" beside
 // the map (under a free name when a different file of that name is there) and the layer then
-// refers to it. undoSnapshot: a map undo snapshot, which keeps the pictures where they are.
+// refers to it. undoSnapshot: a map undo snapshot, which keeps the pictures where they are and
+// shows no message (the undo reports a failed snapshot itself).
 int WriteMapFile(const QString& path, bool undoSnapshot = false);
 
 // Reads a map file into the layer store (mode 0 opens a map, mode 2 restores an undo snapshot);

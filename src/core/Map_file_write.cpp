@@ -244,7 +244,7 @@ int WriteMapFile(const QString& path, bool undoSnapshot)
 {
     CStream* s = OpenCStream(path, "wb");
     if (!s) {
-        Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Could not save map file: ") + path);
+        if (!undoSnapshot) Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Could not save map file: ") + path);
         return 0;
     }
     WaitCursor wait;
@@ -323,7 +323,7 @@ int WriteMapFile(const QString& path, bool undoSnapshot)
     WriteLineDefinitions(s);
     WriteTrailer(s);
     if (!CloseCStream(s)) {
-        Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Could not save map file: ") + path);
+        if (!undoSnapshot) Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Could not save map file: ") + path);
         return 0;
     }
     for (const Redirect& r : redirects)

@@ -1,0 +1,144 @@
+#include "core/Map_undo.h"
+
+#include "core/Map_file.h"
+#include "core/Program_folders.h"
+#include "game/Game_records.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+
+undo_struct PendingUndo;
+void (*UpdateUndoButtonHook)(const QString& caption) = nullptr;
+void (*MapRestoredHook)() = nullptr;
+
+void ResetMapUndoGlobals()
+{
+    PendingUndo = undo_struct{};
+    UpdateUndoButtonHook = nullptr;
+    MapRestoredHook = nullptr;
+}
+
+namespace {
+
+QString UndoRoot()
+{
+    return ToLocalPath(ProgramFolder + QStringLiteral("undo/"));
+}
+
+QString OwnFolderName()
+{
+    return QString::number(QCoreApplication::applicationPid());
+}
+
+void ShowUndoCaption(const QString& caption)
+{
+    if (UpdateUndoButtonHook) UpdateUndoButtonHook(caption);
+}
+
+// True unless the process is known to be gone.
+bool ProcessRunning(qint64 pid)
+{
+    if (pid <= 0) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+// Snapshot folders left by copies of the program that are no longer running.
+void RemoveAbandonedFolders()
+{
+    QDir root(UndoRoot());
+    if (!root.exists()) return;
+    const QString own = OwnFolderName();
+    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 pid = name.toLongLong(&numeric);
+        if (!numeric || name == own || ProcessRunning(pid)) continue;
+        QDir(root.filePath(name)).removeRecursively();
+    }
+}
+
+}  // namespace
+
+QString UndoFolder()
+{
+    const QString folder = UndoRoot() + OwnFolderName() + QLatin1Char('/');
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString MapUndoFile(int step)
+{
+    return UndoFolder() + QStringLiteral("op_") + QString::number(step) + QStringLiteral(".dat");
+}
+
+void BeginUndoStep(int kind, const QString& caption)
+{
+    PendingUndo.undoKind = kind;
+    PendingUndo.caption = caption;
+    PendingUndo.UndoListA.clear();
+    PendingUndo.UndoListB.clear();
+    PendingUndo.UndoLayers.clear();
+    for (std::int32_t slot : LayerDrawOrder)
+        if (IsValidLayerSlot(slot) && MapLayers[static_cast<std::size_t>(slot)].LayerVisible)
+            PendingUndo.UndoLayers.push_back(slot);
+}
+
+bool UndoOperation(int op)
+{
+    std::vector<undo_struct>& steps = MapData.MapUndoList;
+    if (op == 1) {
+        const int i = static_cast<int>(steps.size());
+        if (WriteMapFile(MapUndoFile(i), true) != 1) {
+            Dialogs::MessageBox(QStringLiteral("Warning"),
+                                QStringLiteral("Could not write the undo snapshot; this change cannot be undone."));
+            return false;
+        }
+        undo_struct step;
+        step.caption = PendingUndo.caption;
+        step.UndoListA = PendingUndo.UndoListA;
+        step.UndoListB = PendingUndo.UndoListB;
+        step.UndoLayers = PendingUndo.UndoLayers;
+        steps.push_back(std::move(step));
+        ShowUndoCaption(steps.back().caption);
+        return true;
+    }
+    if (op != 2 || steps.empty()) return false;
+
+    const int i = static_cast<int>(steps.size()) - 1;
+    const QString file = MapUndoFile(i);
+    if (!QFileInfo::exists(file)) {
+        Dialogs::MessageBox(QStringLiteral("Warning"),
+                            QStringLiteral("The undo snapshot is missing; the map was not changed."));
+        return false;
+    }
+    if (ReadMapFile(2, file) != 1) return false;   // the reader has told why; step and map are kept
+    QFile::remove(file);
+    for (std::int32_t slot : steps.back().UndoLayers)
+        if (IsValidLayerSlot(slot)) MapLayers[static_cast<std::size_t>(slot)].LayerVisible = 1;
+    steps.pop_back();
+    ShowUndoCaption(steps.empty() ? QString() : steps.back().caption);
+    MapData.MapLoaded = 1;
+    if (MapRestoredHook) MapRestoredHook();
+    return true;
+}
+
+void PrepareUndoFolder(TMainForm*)
+{
+    MapData.MapUndoList.clear();
+    GameData.GameUndoStack.clear();
+    RemoveAbandonedFolders();
+    const QString folder = UndoRoot() + OwnFolderName() + QLatin1Char('/');
+    if (!QDir().mkpath(folder)) {
+        Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Warning. Could not create Undo directory."));
+        return;
+    }
+    QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.dat")}, QDir::Files))
+        dir.remove(name);
+}

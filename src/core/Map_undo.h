@@ -1,0 +1,47 @@
+// Map undo snapshots. Before a map change the whole map is written to a numbered snapshot file;
+// undo reads the last one back.
+//
+// The snapshots of a running program live in a folder of their own, ProgramFolder + "undo/" +
+// the process id + "/", so that a second running copy never touches the first one's snapshots;
+// step i of MapUndoList has the file "op_" + i + ".dat" there. The folder is emptied at start
+// (PrepareUndoFolder), and the folders of copies that are no longer running are removed.
+#pragma once
+
+#include "core/Layer_store.h"
+
+#include <QString>
+
+class TMainForm;
+
+// The undo step being prepared (caption, kind and its three lists).
+extern undo_struct PendingUndo;
+
+// Set by the main window: shows the caption as the Undo button's hint, enabled when the caption
+// is not empty. Null: nothing is shown.
+extern void (*UpdateUndoButtonHook)(const QString& caption);
+// Set by the main window: after a map was restored from a snapshot, rebuilds the zoom slot,
+// redraws the map and drops the sketch selection. Null: nothing.
+extern void (*MapRestoredHook)();
+
+// The folder of this program's snapshots (local path, ending in "/"); made when missing.
+QString UndoFolder();
+// The snapshot file of map undo step i.
+QString MapUndoFile(int step);
+
+// Starts the pending step: kind and caption stored, its lists emptied, and the layers of the
+// draw order that are switched on recorded (they are switched on again when the step is undone).
+void BeginUndoStep(int kind, const QString& caption);
+
+// op 1: writes the snapshot of the whole map and pushes PendingUndo as the new last step; when the
+// snapshot cannot be written nothing is pushed and one warning is shown. op 2: restores the map of
+// the last step, deletes its file and pops the step; when the snapshot cannot be read the step and
+// the current map are kept. Nothing with an empty list. Answers true when the step was pushed or
+// undone.
+bool UndoOperation(int op);
+
+// Empties MapUndoList and GameUndoStack and prepares this program's undo folder (emptied of
+// "*.dat"); "Warning. Could not create Undo directory." when it cannot be made.
+void PrepareUndoFolder(TMainForm* form = nullptr);
+
+// PendingUndo and the hooks back to their start values (tests).
+void ResetMapUndoGlobals();

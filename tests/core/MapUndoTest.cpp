@@ -1,0 +1,182 @@
+#include "QelTest.h"
+#include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Map_undo.h"
+#include "core/Program_folders.h"
+#include "game/Game_records.h"
+#include "platform/Dialogs.h"
+#include "symbols/Symbol_sets.h"
+#include "view/View_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+std::vector<QString> g_captions;
+int g_restored = 0;
+void RecordCaption(const QString& c) { g_captions.push_back(c); }
+void RecordRestore() { ++g_restored; }
+
+class MapUndo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetAll();
+        g_captions.clear();
+        g_restored = 0;
+        UpdateUndoButtonHook = RecordCaption;
+        MapRestoredHook = RecordRestore;
+        TerrainSymbolSets.emplace_back();
+        TerrainSymbolSets[0].ZoomCount = 2;
+        TerrainSymbolSets[0].GridKind = 1;
+        MapData.MapCols = 2;
+        MapData.MapRows = 2;
+        MapData.MapHexCount = 4;
+        MapData.MapLoaded = 1;
+        LayerDrawOrder = {NewSymbolsLayer(), NewElevationLayer()};
+    }
+    void TearDown() override { ResetAll(); }
+    static void ResetAll()
+    {
+        ResetLayerStoreGlobals();
+        ResetMapFileGlobals();
+        ResetSymbolSetsGlobals();
+        ResetViewStateGlobals();
+        ResetMapUndoGlobals();
+        ResetGameRecordsGlobals();
+    }
+    static std::vector<std::int32_t>& Symbols(int hex) { return MapLayers[0].HexSymbolLists[static_cast<std::size_t>(hex)]; }
+    static void Push(const QString& caption)
+    {
+        BeginUndoStep(-1, caption);
+        ASSERT_TRUE(UndoOperation(1));
+    }
+};
+
+TEST_F(MapUndo, PushThreeUndoOne)
+{
+    const QString folder = UndoFolder();
+    EXPECT_TRUE(folder.endsWith(QString::number(QCoreApplication::applicationPid()) + QLatin1Char('/')));
+    Symbols(0) = {1};
+    Push(QStringLiteral("Place Symbols"));
+    Symbols(0) = {1, 2};
+    Push(QStringLiteral("Add Text"));
+    Symbols(0) = {1, 2, 3};
+    MapLayers[1].LayerVisible = 0;
+    Push(QStringLiteral("Hex Lines"));
+    Symbols(0) = {9};
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("op_%1.dat").arg(i)));
+    EXPECT_EQ(MapData.MapUndoList.size(), 3u);
+    EXPECT_EQ(g_captions.back(), QStringLiteral("Hex Lines"));
+
+    MapData.MapLoaded = 0;
+    ASSERT_TRUE(UndoOperation(2));
+    EXPECT_EQ(Symbols(0), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("op_2.dat")));
+    EXPECT_EQ(MapData.MapUndoList.size(), 2u);
+    EXPECT_EQ(g_captions.back(), QStringLiteral("Add Text"));
+    EXPECT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(g_restored, 1);
+    // The layers on when the step began are on again (elevation layers load switched off).
+    EXPECT_EQ(MapLayers[1].LayerVisible, 0);
+
+    ASSERT_TRUE(UndoOperation(2));
+    EXPECT_EQ(Symbols(0), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(MapLayers[1].LayerVisible, 1);
+    ASSERT_TRUE(UndoOperation(2));
+    EXPECT_EQ(g_captions.back(), QString());
+    EXPECT_FALSE(UndoOperation(2));   // empty list: nothing
+    EXPECT_EQ(Symbols(0), (std::vector<std::int32_t>{1}));
+    EXPECT_TRUE(Dialogs::Asked().empty());
+}
+
+TEST_F(MapUndo, SnapshotThatCannotBeWrittenPushesNothing)
+{
+    // A file where this program's undo folder should be.
+    QDir(QelTest::ProgramDir()).mkpath(QStringLiteral("undo"));
+    ASSERT_TRUE(QelTest::WriteAll(QelTest::ProgramDir() + QStringLiteral("undo/") +
+                                      QString::number(QCoreApplication::applicationPid()),
+                                  "in the way"));
+    BeginUndoStep(-1, QStringLiteral("Place Symbols"));
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    EXPECT_FALSE(UndoOperation(1));
+    EXPECT_TRUE(MapData.MapUndoList.empty());
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].title, QStringLiteral("Warning"));
+    EXPECT_TRUE(g_captions.empty());
+}
+
+TEST_F(MapUndo, RestoreThatFailsKeepsStepAndMap)
+{
+    Symbols(1) = {4};
+    Push(QStringLiteral("One"));
+    Symbols(1) = {5};
+    const QString file = MapUndoFile(0);
+    const QByteArray good = QelTest::ReadAll(file);
+    ASSERT_TRUE(QelTest::WriteAll(file, good.left(good.size() / 3)));
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    EXPECT_FALSE(UndoOperation(2));
+    EXPECT_EQ(MapData.MapUndoList.size(), 1u);
+    EXPECT_EQ(Symbols(1), (std::vector<std::int32_t>{5}));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(Dialogs::Asked().size(), 1u);
+
+    // A snapshot that has gone: one warning, nothing changed.
+    QFile::remove(file);
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    EXPECT_FALSE(UndoOperation(2));
+    EXPECT_EQ(MapData.MapUndoList.size(), 1u);
+    EXPECT_EQ(Dialogs::Asked().size(), 2u);
+    EXPECT_EQ(g_restored, 0);
+}
+
+TEST_F(MapUndo, PrepareEmptiesOwnFolderAndAbandonedOnes)
+{
+    Push(QStringLiteral("One"));
+    GameData.GameUndoStack.resize(2);
+    const QString root = QelTest::ProgramDir() + QStringLiteral("undo/");
+    QDir().mkpath(root + QStringLiteral("2147483000"));   // a copy that is no longer running
+    QDir().mkpath(root + QStringLiteral("1"));            // a running one
+    ASSERT_TRUE(QelTest::WriteAll(root + QStringLiteral("1/op_0.dat"), "theirs"));
+    ASSERT_TRUE(QelTest::WriteAll(UndoFolder() + QStringLiteral("gm_3.dat"), "old"));
+    ASSERT_TRUE(QelTest::WriteAll(UndoFolder() + QStringLiteral("keep.txt"), "x"));
+
+    PrepareUndoFolder();
+    EXPECT_TRUE(MapData.MapUndoList.empty());
+    EXPECT_TRUE(GameData.GameUndoStack.empty());
+    EXPECT_FALSE(QFileInfo::exists(MapUndoFile(0)));
+    EXPECT_FALSE(QFileInfo::exists(UndoFolder() + QStringLiteral("gm_3.dat")));
+    EXPECT_TRUE(QFileInfo::exists(UndoFolder() + QStringLiteral("keep.txt")));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("1/op_0.dat")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("2147483000")));
+    EXPECT_TRUE(Dialogs::Asked().empty());
+
+    // An undo folder that cannot be made: one warning, the program goes on.
+    QDir(root).removeRecursively();
+    ASSERT_TRUE(QelTest::WriteAll(QelTest::ProgramDir() + QStringLiteral("undo"), "a file"));
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    PrepareUndoFolder();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].text, QStringLiteral("Warning. Could not create Undo directory."));
+}
+
+TEST_F(MapUndo, BeginUndoStepRecordsTheLayersThatAreOn)
+{
+    MapLayers[0].LayerVisible = 0;
+    PendingUndo.UndoListA = {7};
+    BeginUndoStep(100, QStringLiteral("Caption"));
+    EXPECT_EQ(PendingUndo.undoKind, 100);
+    EXPECT_EQ(PendingUndo.caption, QStringLiteral("Caption"));
+    EXPECT_TRUE(PendingUndo.UndoListA.empty());
+    EXPECT_EQ(PendingUndo.UndoLayers, (std::vector<std::int32_t>{1}));
+    PendingUndo.UndoListB = {3};
+    ASSERT_TRUE(UndoOperation(1));
+    EXPECT_EQ(MapData.MapUndoList[0].UndoListB, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(MapData.MapUndoList[0].undoKind, 0);   // the kind is not copied
+}
+
+}  // namespace
