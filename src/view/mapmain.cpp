@@ -4,9 +4,11 @@
 #include "core/Hand_off.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
+#include "core/Map_undo.h"
 #include "core/Preferences.h"
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
+#include "core/Side_files.h"
 #include "game/Game_records.h"
 #include "los/Los_overlay.h"
 #include "mapstruct/TUVOPlotsmith.h"
@@ -22,14 +24,6 @@
 #include "view/TQEL_PrefsForm.h"
 #include "view/View_state.h"
 
-#if __has_include("core/Map_undo.h")
-#include "core/Map_undo.h"
-#define QEL3_HAVE_MAP_UNDO 1
-#endif
-#if __has_include("core/Side_files.h")
-#include "core/Side_files.h"
-#define QEL3_HAVE_SIDE_FILES 1
-#endif
 
 #include <QAction>
 #include <QApplication>
@@ -589,6 +583,14 @@ void TMainForm::FormCreate()
     if (!PaletteBitmap->LoadFromFile(ProgramFolder + QStringLiteral("system\\xpal.bmp")))
         PaletteBitmap->SetSize(0, 0);  // no palette picture: the colour pickers show an empty one
 
+    // The undo snapshots report to the Undo button and ask for a redraw after a restore.
+    UpdateUndoButtonHook = [](const QString& caption) {
+        if (!MainForm) return;
+        MainForm->UnDoIt->setToolTip(caption);
+        MainForm->UnDoIt->setEnabled(!caption.isEmpty());
+    };
+    MapRestoredHook = [] { RefreshMap(MainForm); };
+
     HandCursor = 1;
     ZoomCursor = 2;
     RegisterProgramCursors();
@@ -617,13 +619,9 @@ void TMainForm::FormCreate()
     }
 
     if (Edition != 3) {
-#ifdef QEL3_HAVE_SIDE_FILES
         LoadRecentFiles();
-#endif
         FillReopenMenu(this);
-#ifdef QEL3_HAVE_MAP_UNDO
         PrepareUndoFolder(this);
-#endif
         LoadBrushPatterns(this);
         HideSidePanel(this);
     } else {
