@@ -9,6 +9,7 @@
 #include "platform/Sound.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
+#include "view/Draw_layers.h"
 #include "view/View_state.h"
 
 #include <QListWidget>
@@ -72,6 +73,9 @@ void InitGlobalDefaults()
     SymEditTextFont.Name = QStringLiteral("Arial");
     SymEditTextFont.Size = 10;
     SymEditTextFont.Color = clWhite;
+
+    // the sketch handles
+    SketchHandleSize = 8;
 
     // the line-of-sight overlay
     LosLineShown = 0;

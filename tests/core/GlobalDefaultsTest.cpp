@@ -5,6 +5,7 @@
 #include "game/Game_records.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
+#include "view/Draw_layers.h"
 #include "view/View_state.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,7 @@ TEST(GlobalDefaults, InitSetsTheStartValues)
     InitGlobalDefaults();
     EXPECT_EQ(DesignMode, 0);
     EXPECT_EQ(TextDrawingOn, 1);
+    EXPECT_EQ(SketchHandleSize, 8);
     EXPECT_EQ(MapModified, 0);
     EXPECT_TRUE(MapLayers.empty());
     EXPECT_EQ(GameData.GameActive, 0);
