@@ -11,7 +11,10 @@
 #include <QDialog>
 #include <QMenu>
 
-int AskSaveChanges(TMainForm*)
+// A real definition elsewhere takes the place of these at link time.
+#define QEL3_PENDING __attribute__((weak))
+
+QEL3_PENDING int AskSaveChanges(TMainForm*)
 {
     const QString buttons = QStringLiteral("Yes|No|Cancel");
     if (GameData.GameActive &&
@@ -25,7 +28,7 @@ int AskSaveChanges(TMainForm*)
     return 0;
 }
 
-void FillReopenMenu(TMainForm* form)
+QEL3_PENDING void FillReopenMenu(TMainForm* form)
 {
     static const char* names[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};
     static const char* captions[] = {"MapA", "MapB", "MapC", "MapD", "MapE"};
@@ -33,41 +36,37 @@ void FillReopenMenu(TMainForm* form)
         if (QAction* a = form->Item(QLatin1String(names[i]))) a->setText(QLatin1String(captions[i]));
 }
 
-void LoadBrushPatterns(TMainForm*) {}
+QEL3_PENDING void LoadBrushPatterns(TMainForm*) {}
 
-void HideSidePanel(TMainForm* form)
+QEL3_PENDING void HideSidePanel(TMainForm* form)
 {
     if (form->VPanel) form->VPanel->hide();
 }
 
-void PrepareTileBuilder(TUVOPlotsmith*) {}
+QEL3_PENDING void PrepareTileBuilder(TUVOPlotsmith*) {}
 
-int LoadMap(TMainForm*, const QString&, int) { return 0; }
+QEL3_PENDING int LoadMap(TMainForm*, const QString&, int) { return 0; }
 
-void EnableMapCommands(TMainForm* form, bool)
+QEL3_PENDING void EnableMapCommands(TMainForm* form, bool)
 {
     if (form->MM_SymbolEditor) form->MM_SymbolEditor->setEnabled(true);
 }
 
-void UpdateElevationMenuCaption(TMainForm* form)
+QEL3_PENDING void UpdateElevationMenuCaption(TMainForm* form)
 {
     if (QAction* a = form->Item(QStringLiteral("MM_MapElvDisp"))) a->setText(QStringLiteral("Elevation Layer is:Off"));
 }
 
-bool IsLayerTypeVisible(int kind)
+QEL3_PENDING bool IsLayerTypeVisible(int kind)
 {
     for (const layer_struct& l : MapLayers)
         if (l.LayerType == kind && l.LayerVisible) return true;
     return false;
 }
 
-int RedrawMap(TMainForm*) { return 0; }
+QEL3_PENDING void RunUnattendedTileBuild(TMainForm*) {}
 
-void BlitMapBuffer(TMainForm*) {}
-
-void RunUnattendedTileBuild(TMainForm*) {}
-
-void ShowAboutWindow(TMainForm* form)
+QEL3_PENDING void ShowAboutWindow(TMainForm* form)
 {
     auto* about = new QDialog(form);
     about->setObjectName(QStringLiteral("AboutQEL3"));

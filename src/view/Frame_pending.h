@@ -1,6 +1,9 @@
 // Operations that the main window's start-up and shut-down call and whose own units are still to
 // come. Each one here is minimal for now; it moves to its real unit when that unit is written.
+// Their definitions are weak: a real definition of the same function elsewhere takes their place
+// at link time, so the unit that brings the real one does not clash with these.
 #pragma once
+
 
 #include <QString>
 
@@ -35,12 +38,6 @@ void UpdateElevationMenuCaption(TMainForm* form);
 
 // True when a switched-on layer of the kind exists. Minimal for now: looks at MapLayers only.
 bool IsLayerTypeVisible(int kind);
-
-// Draws the view into MapBuffer; 1 when drawn. Minimal for now: draws nothing, 0.
-int RedrawMap(TMainForm* form);
-
-// Copies the visible part of MapBuffer into the map window. Minimal for now: nothing.
-void BlitMapBuffer(TMainForm* form);
 
 // The unattended build of the tile-map edition's BUILD hand-off: reads HandOffBuildFile, opens
 // its tiles, assembles and saves the map. Minimal for now: builds nothing.

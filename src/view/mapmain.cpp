@@ -21,6 +21,7 @@
 #include "view/Frame_pending.h"
 #include "view/General_graphics.h"
 #include "view/Message_dialog.h"
+#include "view/Renderer.h"
 #include "view/TQEL_PrefsForm.h"
 #include "view/View_state.h"
 
@@ -806,10 +807,10 @@ void RefreshMap(TMainForm* form)
     if (!form) return;
     if (!MapData.MapLoaded) {
         DrawSplashScreen(form);
-    } else if (RedrawMap(form) == 1) {
+    } else if (RedrawMap()) {
         // The renderer has drawn the view into MapBuffer: copy it into the map window. (The map
         // design clicks forget their hover side marker here once they exist.)
-        BlitMapBuffer(form);
+        BlitMapBuffer(form->MapWin);
     }
     form->MapWin->update();
 }
