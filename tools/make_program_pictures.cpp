@@ -2,8 +2,9 @@
 // palette picture of the design panels, the two cursors and the program icon.
 //
 // Run by hand when a picture changes; the results are committed and the build only copies them:
-//   g++ -std=c++20 -fPIC tools/make_program_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) \
-//       -o /tmp/make_program_pictures && QT_QPA_PLATFORM=offscreen /tmp/make_program_pictures data/system
+//   g++ -std=c++20 -fPIC tools/make_program_pictures.cpp $(pkg-config --cflags --libs Qt6Gui)
+//       -o /tmp/make_program_pictures
+//   QT_QPA_PLATFORM=offscreen /tmp/make_program_pictures data/system
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -38,7 +39,6 @@ void DrawHexField(QPainter& p, int width, int height, double r)
                               QColor(70, 110, 150), QColor(120, 110, 90), QColor(96, 140, 74)};
     const double stepX = r * 1.5;
     const double stepY = r * std::sqrt(3.0);
-    int n = 0;
     for (int c = -1; c * stepX < width + r; ++c)
         for (int row = -1; row * stepY < height + r; ++row) {
             const QPointF centre(c * stepX, row * stepY + ((c & 1) ? stepY / 2 : 0));
@@ -46,7 +46,6 @@ void DrawHexField(QPainter& p, int width, int height, double r)
             p.setBrush(terrain[k]);
             p.setPen(QPen(QColor(30, 40, 30), 1));
             p.drawPolygon(Hexagon(centre, r));
-            ++n;
         }
 }
 
