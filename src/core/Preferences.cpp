@@ -206,8 +206,10 @@ int LoadPreferences()
     FreeTableImage();
     read.TableImageBitmap = nullptr;
     Prefs = std::move(read);
-    const QString image = ProgramFolder + QStringLiteral("sys images\\") + Prefs.PrefTableImageName;
-    if (!Prefs.PrefTableImageName.isEmpty() && LocalFileExists(image)) {
+    // Only a file of "sys images\" is looked for, whatever folder part a damaged file may hold.
+    const QString name = ExtractFileName(Prefs.PrefTableImageName);
+    const QString image = ProgramFolder + QStringLiteral("sys images\\") + name;
+    if (!name.isEmpty() && LocalFileExists(image)) {
         auto* b = new TBitmap;
         if (b->LoadFromFile(image))
             Prefs.TableImageBitmap = b;
