@@ -23,16 +23,30 @@ struct Converted {
 std::unordered_map<const TBitmap*, Converted> g_sheets;
 std::unordered_map<const TBitmap*, Converted> g_masks;
 
+// The entry found last (reset whenever a cache is emptied).
+const std::unordered_map<const TBitmap*, Converted>* lastCache = nullptr;
+const TBitmap* lastBitmap = nullptr;
+const Converted* lastEntry = nullptr;
+
 const QImage& Rgb32Of(std::unordered_map<const TBitmap*, Converted>& cache, const TBitmap* b)
 {
     const QImage& src = b->Image();
     if (src.format() == QImage::Format_RGB32) return src;
-    if (cache.size() > 64) cache.clear();
+    // The same picture as the last time (every symbol of a pass shares the slot's mask).
+    if (lastCache == &cache && lastBitmap == b && lastEntry && lastEntry->key == src.cacheKey() && !lastEntry->img.isNull())
+        return lastEntry->img;
+    if (cache.size() > 64) {
+        cache.clear();
+        lastEntry = nullptr;
+    }
     Converted& e = cache[b];
     if (e.key != src.cacheKey() || e.img.isNull()) {
         e.img = src.convertToFormat(QImage::Format_RGB32);
         e.key = src.cacheKey();
     }
+    lastCache = &cache;
+    lastBitmap = b;
+    lastEntry = &e;
     return e.img;
 }
 
@@ -43,6 +57,55 @@ void CanvasCopy(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s
     c->CopyMode = mode;
     c->CopyRect(d, src->Canvas(), s);
     c->CopyMode = old;
+}
+
+// The pixels of one symbol cell sorted out once: where the mask is black the result is the sheet
+// pixel (a copy run); where the mask is white over a black sheet pixel the destination stays;
+// elsewhere the AND/OR rule is applied pixel by pixel.
+struct CellRun {
+    int row, x0, len;
+    bool copy;
+};
+struct CellKey {
+    qint64 sheetKey, maskKey;
+    int sx, sy, w, h;
+    bool operator==(const CellKey&) const = default;
+};
+struct CellKeyHash {
+    std::size_t operator()(const CellKey& k) const
+    {
+        std::size_t v = std::size_t(k.sheetKey) * 1000003u ^ std::size_t(k.maskKey);
+        for (int i : {k.sx, k.sy, k.w, k.h}) v = v * 31u + std::size_t(i);
+        return v;
+    }
+};
+std::unordered_map<CellKey, std::vector<CellRun>, CellKeyHash> g_cells;
+
+const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKey& key)
+{
+    auto it = g_cells.find(key);
+    if (it != g_cells.end()) return it->second;
+    if (g_cells.size() > 4096) g_cells.clear();
+    std::vector<CellRun> runs;
+    for (int r = 0; r < key.h; ++r) {
+        const auto* s = reinterpret_cast<const QRgb*>(sheet.constScanLine(key.sy + r)) + key.sx;
+        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(key.sy + r)) + key.sx;
+        int i = 0;
+        while (i < key.w) {
+            auto kind = [&](int j) {   // 0 stays, 1 copy, 2 rule
+                const QRgb mv = m[j] & 0xFFFFFFu;
+                if (mv == 0) return 1;
+                if (mv == 0xFFFFFFu && (s[j] & 0xFFFFFFu) == 0) return 0;
+                return 2;
+            };
+            const int k = kind(i);
+            int j = i + 1;
+            while (j < key.w && kind(j) == k) ++j;
+            if (k != 0) runs.push_back({r, i, j - i, k == 1});
+            i = j;
+        }
+    }
+    return g_cells.emplace(key, std::move(runs)).first->second;
 }
 
 }  // namespace
@@ -89,6 +152,21 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
     const QImage& mimg = Rgb32Of(g_masks, mask);
     const uchar* mbits = mimg.constBits();
     const qsizetype mbpl = mimg.bytesPerLine();
+    if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) {
+        // A whole cell: its runs, worked out once per cell.
+        const CellKey key{simg.cacheKey(), mimg.cacheKey(), sx, sy, w, h};
+        for (const CellRun& run : CellRunsOf(simg, mimg, key)) {
+            auto* d = reinterpret_cast<QRgb*>(dbits + (y + run.row) * dbpl) + x + run.x0;
+            const auto* s = reinterpret_cast<const QRgb*>(sbits + (sy + run.row) * sbpl) + sx + run.x0;
+            if (run.copy) {
+                for (int i = 0; i < run.len; ++i) d[i] = s[i] | 0xFF000000u;
+            } else {
+                const auto* m = reinterpret_cast<const QRgb*>(mbits + (sy + run.row) * mbpl) + sx + run.x0;
+                for (int i = 0; i < run.len; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
+            }
+        }
+        return;
+    }
     for (int r = y0; r < y1; ++r) {
         auto* d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
         const auto* s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
@@ -214,25 +292,32 @@ void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
                 lo = std::max<std::int64_t>(lo, m0 - limit + 1);
                 hi = std::min<std::int64_t>(hi, m0 + 1);
             }
-            for (std::int64_t i = lo; i < hi; ++i) {
-                const std::int64_t k = (2 * minor * i + major - 1) / (2 * major);
-                const std::int64_t m = m0 + ms * i, n = n0 + ns * k;
-                const int px = int(xMajor ? m : n), py = int(xMajor ? n : m);
-                if (total == 0) {
-                    put(px, py, colour);
-                    continue;
-                }
-                int p = int(i % total);
-                bool on = true;
-                for (std::size_t j = 0; j < pat.size(); ++j) {
-                    if (p < pat[j]) {
-                        on = j % 2 == 0;
-                        break;
+            if (lo < hi) {
+                // k = (2 * minor * i + major - 1) div (2 * major), stepped without a division.
+                const std::int64_t den = 2 * major, add = 2 * minor;
+                const std::int64_t start = add * lo + major - 1;
+                std::int64_t k = start / den, rem = start % den;
+                // The dash pattern as one flag per position.
+                bool on[32];
+                for (int q = 0, at = 0; q < int(pat.size()); ++q)
+                    for (int r = 0; r < pat[q] && at < 32; ++r) on[at++] = q % 2 == 0;
+                int pos = total > 0 ? int(lo % total) : 0;
+                for (std::int64_t i = lo; i < hi; ++i) {
+                    const std::int64_t m = m0 + ms * i, n = n0 + ns * k;
+                    const int px = int(xMajor ? m : n), py = int(xMajor ? n : m);
+                    if (total == 0) {
+                        put(px, py, colour);
+                    } else {
+                        if (on[pos]) put(px, py, colour);
+                        else if (opaque) put(px, py, gap);
+                        if (++pos == total) pos = 0;
                     }
-                    p -= pat[j];
+                    rem += add;
+                    if (rem >= den) {
+                        rem -= den;
+                        ++k;
+                    }
                 }
-                if (on) put(px, py, colour);
-                else if (opaque) put(px, py, gap);
             }
         }
     }
@@ -241,9 +326,12 @@ void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
 
 void ClearRasterCaches()
 {
+    lastEntry = nullptr;
+    lastBitmap = nullptr;
     g_sheets.clear();
     g_masks.clear();
     g_wide.clear();
+    g_cells.clear();
 }
 
 }  // namespace draw_raster

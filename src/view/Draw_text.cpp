@@ -23,13 +23,29 @@ struct TextStamp {
     std::vector<TextSpan> spans;
 };
 
-QHash<QString, TextStamp> g_stamps;
+// Stamps per font (name, size, style), then per text; the last font used is looked at first.
+struct FontStamps {
+    QString name;
+    int size = 0, style = 0;
+    QHash<QString, TextStamp> texts;
+};
+std::vector<FontStamps> g_fonts;
+std::size_t g_lastFont = 0;
+std::size_t g_stampCount = 0;
 TBitmap* g_scratch = nullptr;
 
-QString StampKey(const QString& text, const TFont& f)
+QHash<QString, TextStamp>& TextsOf(const TFont& f)
 {
-    return f.Name + QChar(0x1F) + QString::number(f.Size) + QChar(0x1F) + QString::number(f.Style) +
-           QChar(0x1F) + text;
+    auto same = [&](const FontStamps& e) { return e.size == f.Size && e.style == f.Style && e.name == f.Name; };
+    if (g_lastFont < g_fonts.size() && same(g_fonts[g_lastFont])) return g_fonts[g_lastFont].texts;
+    for (std::size_t i = 0; i < g_fonts.size(); ++i)
+        if (same(g_fonts[i])) {
+            g_lastFont = i;
+            return g_fonts[i].texts;
+        }
+    g_fonts.push_back(FontStamps{f.Name, f.Size, f.Style, {}});
+    g_lastFont = g_fonts.size() - 1;
+    return g_fonts.back().texts;
 }
 
 TBitmap* Scratch()
@@ -40,10 +56,13 @@ TBitmap* Scratch()
 
 const TextStamp& StampOf(const QString& text, const TFont& font)
 {
-    const QString key = StampKey(text, font);
-    auto it = g_stamps.find(key);
-    if (it != g_stamps.end()) return *it;
-    if (g_stamps.size() > 20000) g_stamps.clear();
+    if (g_stampCount > 50000) {   // a bound on the memory the stamps take
+        g_fonts.clear();
+        g_stampCount = 0;
+    }
+    QHash<QString, TextStamp>& texts = TextsOf(font);
+    auto it = texts.constFind(text);
+    if (it != texts.constEnd()) return *it;
 
     TextStamp st;
     TBitmap* b = Scratch();
@@ -75,7 +94,8 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
             st.spans.push_back({yy - m, s - m, xx - m});
         }
     }
-    return *g_stamps.insert(key, std::move(st));
+    ++g_stampCount;
+    return *texts.insert(text, std::move(st));
 }
 
 }  // namespace
@@ -125,7 +145,8 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
 
 void ClearTextStampCache()
 {
-    g_stamps.clear();
+    g_fonts.clear();
+    g_stampCount = 0;
     delete g_scratch;
     g_scratch = nullptr;
 }

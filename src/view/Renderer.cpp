@@ -11,6 +11,7 @@
 #include "view/Render_links.h"
 #include "view/View_state.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <cstdlib>
@@ -23,6 +24,22 @@ namespace {
 
 // The locations drawn by the current pass, in row order.
 std::vector<std::int32_t> g_passHexes;
+
+// The rectangle filled with one colour (a bitmap the rectangle covers is filled in one go).
+void FillArea(TBitmap* b, const TRect& r, TColor colour)
+{
+    QImage& img = b->Image();
+    if (img.format() == QImage::Format_RGB32 && r.Left <= 0 && r.Top <= 0 && r.Right >= img.width() &&
+        r.Bottom >= img.height()) {
+        img.fill(TColorToQRgb(colour) | 0xFF000000u);
+        return;
+    }
+    TCanvas* c = b->Canvas();
+    c->Brush.Style = bsSolid;
+    c->Brush.Bitmap = nullptr;
+    c->Brush.Color = colour;
+    c->FillRect(r);
+}
 
 template <typename T>
 int At(const std::vector<T>& v, int i)
@@ -269,19 +286,12 @@ bool RedrawMap()
         mc->StretchDraw(all, Prefs.TableImageBitmap);
         mc->CopyMode = old;
     } else {
+        FillArea(MapBuffer, all, TColor(Prefs.PrefTableColor));
         mc->Brush.Style = bsSolid;
-        mc->Brush.Bitmap = nullptr;
         mc->Brush.Color = TColor(Prefs.PrefTableColor);
-        mc->FillRect(all);
     }
-    for (TBitmap* b : {ObjectHitBitmap, OverlayBuffer}) {
-        if (!b) continue;
-        TCanvas* c = b->Canvas();
-        c->Brush.Style = bsSolid;
-        c->Brush.Bitmap = nullptr;
-        c->Brush.Color = clBlack;
-        c->FillRect(all);
-    }
+    for (TBitmap* b : {ObjectHitBitmap, OverlayBuffer})
+        if (b) FillArea(b, all, clBlack);
 
     int cols = ViewWidthPx / g.sX;
     int rows = ViewHeightPx / g.sY;
