@@ -1,0 +1,355 @@
+#include "view/Map_commands.h"
+
+#include "core/File_stuff.h"
+#include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Reset_all.h"
+#include "core/Side_files.h"
+#include "game/Game_records.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "symbols/Symbol_set_files.h"
+#include "view/Edition.h"
+#include "view/Frame_pending.h"
+#include "view/Menus.h"
+#include "view/Message_dialog.h"
+#include "view/View_state.h"
+#include "view/mapmain.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QVariant>
+
+std::int32_t LegacyConversionPending = 0;
+CreateNewMapFormFn CreateNewMapForm = nullptr;
+
+namespace {
+
+const char* const kReopenItems[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};
+
+bool HasExtension(const QString& path, const char* ext)
+{
+    return ExtractFileExt(path).toUpper() == QLatin1String(ext);
+}
+
+int ConfirmOverwrite()
+{
+    return MessageDlgEx(QStringLiteral("Save Map"), QStringLiteral("Selected File already exists. Overwrite?"),
+                        QStringLiteral("mtConfirmation"), QStringLiteral("Yes|No"));
+}
+
+// The File menu's separator before the Reopen entries ("N5": the one after the Reopen submenu).
+QAction* ReopenSeparator(TMainForm* form)
+{
+    if (QAction* n5 = form->Item(QStringLiteral("N5"))) return n5;
+    if (!form->MM_File || !form->MM_ReopenFile) return nullptr;
+    const QList<QAction*> actions = form->MM_File->actions();
+    const int at = actions.indexOf(form->MM_ReopenFile->menuAction());
+    if (at < 0 || at + 1 >= actions.size() || !actions[at + 1]->isSeparator()) return nullptr;
+    actions[at + 1]->setObjectName(QStringLiteral("N5"));
+    return actions[at + 1];
+}
+
+// The map's terrain set: the stored path, else beside the map, else found in the program and
+// data folder trees. False (with a message) when it cannot be found or loaded.
+bool OpenMapTerrainSet()
+{
+    const QString stored = TerrainSetFileName;
+    if (stored.isEmpty()) {
+        Dialogs::MessageBox(QStringLiteral("File Error"),
+                            QStringLiteral("The map names no terrain symbol set: ") + MapFileName);
+        return false;
+    }
+    QString found;
+    const QString beside = ExtractFilePath(MapFileName) + ExtractFileName(stored);
+    if (LocalFileExists(stored)) found = stored;
+    else if (LocalFileExists(beside)) found = beside;
+    else found = FindSymbolSetFile(stored, false, false);
+    if (found.isEmpty()) {
+        Dialogs::MessageBox(QStringLiteral("File Error"),
+                            QStringLiteral("Could not find the map's terrain symbol set: ") + stored);
+        return false;
+    }
+    if (!LoadSymbolSet(found, 1)) {
+        Dialogs::MessageBox(QStringLiteral("File Error"),
+                            QStringLiteral("Could not load the map's terrain symbol set: ") + found);
+        return false;
+    }
+    return true;
+}
+
+// Writes the open map to MapFileName. A map converted from the older format is written in the
+// current format under the ".qm3" name, asking first when a file of that name is there.
+bool WriteCurrentMap()
+{
+    if (HasExtension(MapFileName, ".MAP")) {
+        MapFileName = ChangeFileExt(MapFileName, QStringLiteral(".qm3"));
+        LegacyConversionPending = 1;
+    }
+    if (LegacyConversionPending && LocalFileExists(MapFileName) && ConfirmOverwrite() != 1) return false;
+    if (WriteMapFile(MapFileName) != 1) return false;
+    LegacyConversionPending = 0;
+    return true;
+}
+
+}  // namespace
+
+// ---- the save prompt ------------------------------------------------------------------------
+
+int AskSaveChanges(TMainForm* form)
+{
+    const QString buttons = QStringLiteral("Yes|No|Cancel");
+    if (GameData.GameActive) {
+        const int answer = MessageDlgEx(QStringLiteral("Save Game"), QStringLiteral("Do you want to save the current game?"),
+                                        QStringLiteral("mtConfirmation"), buttons);
+        if (answer == 3) return -1;
+        if (answer == 1) {
+            // Saving games comes with the game commands; until then the save asked for cannot
+            // be made, and the command that asked stops.
+            ShowNotAvailable(form);
+            return -1;
+        }
+    }
+    if (!MapData.MapLoaded) return 0;
+    if (MapModified) {
+        const int answer = MessageDlgEx(QStringLiteral("Save Map"), QStringLiteral("Do you want to save the current map?"),
+                                        QStringLiteral("mtConfirmation"), buttons);
+        if (answer == 3) return -1;
+        if (form) form->repaint();
+        if (answer == 1) {
+            const bool saved = MapNeedsName ? SaveMapAs(form) : WriteCurrentMap();
+            if (!saved) return -1;
+            MapModified = 0;
+        }
+    }
+    return 0;
+}
+
+// ---- loading ------------------------------------------------------------------------------
+
+int LoadMap(TMainForm* form, const QString& path, int keepGame)
+{
+    if (Edition == 2 && HasExtension(path, ".MAP")) {
+        MessageDlgEx(QStringLiteral("Load Map"), QStringLiteral("QEL 2 format maps are not supported by the Jex Plotsmith."),
+                     QStringLiteral("mtInformation"), QStringLiteral("OK"));
+        return 0;
+    }
+    QString file = path;
+    if (file.isEmpty()) return 0;
+    if (!LocalFileExists(file)) {
+        file = FindFileInFolders(path);
+        if (file.isEmpty()) return 0;
+    }
+    if (HasExtension(file, ".MAP")) {
+        // Converting maps of the older format comes with the legacy-format reader; until then
+        // such a file is refused before anything of the open document is touched.
+        MessageDlgEx(QStringLiteral("Load Map"),
+                     QStringLiteral("Maps of the older QEL 2 format (.MAP) cannot be opened yet: ") + file,
+                     QStringLiteral("mtInformation"), QStringLiteral("OK"));
+        return 0;
+    }
+
+    if (Edition != 3 && form) HideSidePanel(form);
+    if (keepGame == 1) ClearMapLayers();
+    else ResetAllData();
+    MapFileName = file;
+    MapModified = 0;
+    MapNeedsName = 0;
+    LegacyConversionPending = 0;
+
+    if (ReadMapFile(0, MapFileName) < 1) {
+        if (keepGame == 1) ClearMapLayers();
+        else ResetAllData();
+        SetDocumentState(form, 0);
+        return 0;
+    }
+    if (!OpenMapTerrainSet()) {
+        ResetAllData();
+        SetDocumentState(form, 0);
+        return 0;
+    }
+    MapData.MapLoaded = 1;
+    MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
+    // The view position of the previous map may lie outside this one.
+    if (ViewTopLeftHex < 0 || ViewTopLeftHex >= MapData.MapHexCount) ViewTopLeftHex = 0;
+    if (MapData.SelectedHex >= MapData.MapHexCount) MapData.SelectedHex = -1;
+
+    if (Edition == 3 && BuilderHandOffCommand == 3) return 1;
+    SetDocumentState(form, 1);
+    return 1;
+}
+
+void AfterMapLoaded(TMainForm* form)
+{
+    AddRecentFile(form, MapFileName);
+    if (form) SetMapOnlyCommands(form, 1);
+    SetProgramMode(form, 1);
+    RefreshMap(form);
+}
+
+// ---- saving -------------------------------------------------------------------------------
+
+bool SaveMap(TMainForm* form)
+{
+    if (!MapData.MapLoaded) return false;
+    // A map without a file of its own (built from tiles) is saved under a name asked for.
+    if (MapNeedsName || MapFileName.isEmpty()) return SaveMapAs(form);
+    const bool saved = WriteCurrentMap();
+    if (saved) {
+        AddRecentFile(form, MapFileName);
+        MapModified = 0;
+    }
+    UpdateMainCaption(form);
+    return saved;
+}
+
+bool SaveMapAs(TMainForm* form)
+{
+    if (!MapData.MapLoaded) return false;
+    const int kind = MapKind == 3 ? 2 : 1;
+    const QString name = ExtractFileName(MapFileName);
+    const QString folder = ExtractFilePath(MapFileName);
+    QString chosen;
+    for (;;) {
+        chosen = SaveFileDialog(kind, name, folder);
+        if (chosen.isEmpty()) return false;
+        if (LocalFileExists(chosen) && ConfirmOverwrite() == 2) continue;
+        break;
+    }
+    if (WriteMapFile(chosen) != 1) return false;
+    MapFileName = chosen;
+    MapNeedsName = 0;
+    LegacyConversionPending = 0;
+    SetCommandEnabled(form, QStringLiteral("SB_SaveMap"), true);
+    SetCommandEnabled(form, QStringLiteral("MM_SaveMap"), true);
+    MapModified = 0;
+    AddRecentFile(form, MapFileName);
+    UpdateMainCaption(form);
+    return true;
+}
+
+// ---- recent files ---------------------------------------------------------------------------
+
+void AddRecentFile(TMainForm* form, const QString& path)
+{
+    if (path.isEmpty()) return;
+    std::vector<QString> list{path};
+    for (const QString& entry : RecentFiles)
+        if (entry.compare(path, Qt::CaseInsensitive) != 0) list.push_back(entry);
+    RecentFiles = std::move(list);
+    SaveRecentFiles();  // also drops the entries whose files are gone
+    FillReopenMenu(form);
+}
+
+void FillReopenMenu(TMainForm* form)
+{
+    if (!form) return;
+    if (QAction* n5 = ReopenSeparator(form)) n5->setVisible(!RecentFiles.empty());
+    for (int i = 0; i < 5; ++i) {
+        QAction* item = form->Item(QLatin1String(kReopenItems[i]));
+        if (!item) continue;
+        const bool used = i < static_cast<int>(RecentFiles.size());
+        if (used) {
+            QString caption = RecentFiles[static_cast<std::size_t>(i)];
+            item->setText(caption.replace(QLatin1Char('&'), QLatin1String("&&")));
+            item->setData(RecentFiles[static_cast<std::size_t>(i)]);
+        }
+        item->setVisible(used);
+    }
+}
+
+void ReopenFile(TMainForm* form, int index)
+{
+    if (index < 0 || index >= static_cast<int>(RecentFiles.size())) return;
+    const QString entry = RecentFiles[static_cast<std::size_t>(index)];
+    if (HasExtension(entry, ".GME")) {
+        // Reopening a game comes with the game commands.
+        ShowNotAvailable(form);
+        return;
+    }
+    if (AskSaveChanges(form) < 0) return;
+    if (LoadMap(form, entry, 0) != 0) AfterMapLoaded(form);
+}
+
+// ---- handlers -------------------------------------------------------------------------------
+
+void OpenMapFileClick(TMainForm* form)
+{
+    if (Edition == 3 || AskSaveChanges(form) < 0) return;
+    const QString path = OpenFileDialog(1);
+    if (path.isEmpty()) return;
+    if (form) form->repaint();
+    if (LoadMap(form, path, 0) != 0) AfterMapLoaded(form);
+}
+
+void OpenTileClick(TMainForm* form)
+{
+    if (Edition == 3 || AskSaveChanges(form) < 0) return;
+    const QString path = OpenFileDialog(2);
+    if (path.isEmpty()) return;
+    if (form) form->repaint();
+    if (LoadMap(form, path, 0) == 0) return;
+    AddRecentFile(form, MapFileName);
+    RefreshMap(form);
+    if (form) SetMapOnlyCommands(form, 2);
+}
+
+void CreateNewMap1Click(TMainForm* form)
+{
+    if (Edition == 3 || AskSaveChanges(form) < 0) return;
+    if (!CreateNewMapForm) {
+        ShowNotAvailable(form);
+        return;
+    }
+    if (!CreateNewMapForm(form)) return;
+    FinishNewMap(form);
+}
+
+void FinishNewMap(TMainForm* form)
+{
+    MapOptionBytes.fill(1);
+    if (form) HideSidePanel(form);
+    MapModified = 1;
+    MapNeedsName = 0;
+    MapData.MapLoaded = 1;
+    MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
+    LegacyConversionPending = 0;
+    if (form) {
+        RefreshView(form);
+        UpdateMenusAfterLoad(form);
+        UpdateMainCaption(form);
+    }
+    EnableMapCommands(form, true);
+    if (!MapFileName.isEmpty() && WriteMapFile(MapFileName) == 1) {
+        AddRecentFile(form, MapFileName);
+        MapModified = 0;
+    }
+    if (form) SetMapOnlyCommands(form, MapKind == 3 ? 2 : 1);
+    SetDocumentState(form, 1);
+}
+
+void SB_SaveMapClick(TMainForm* form) { SaveMap(form); }
+
+void MM_SaveMapAsClick(TMainForm* form) { SaveMapAs(form); }
+
+void MM_CloseMapClick(TMainForm* form)
+{
+    // Close always asks about an open map; Cancel (or a save that failed) keeps it open.
+    const std::int32_t wasModified = MapModified;
+    MapModified = 1;
+    if (AskSaveChanges(form) < 0) {
+        MapModified = wasModified;
+        return;
+    }
+    MapModified = 0;
+    if (!form) return;
+    SetNoMapState(form);
+    DrawSplashScreen(form);
+    SetCommandEnabled(form, QStringLiteral("MM_CloseMap"), false);
+}
+
+void ResetMapCommandsGlobals()
+{
+    LegacyConversionPending = 0;
+    CreateNewMapForm = nullptr;
+}

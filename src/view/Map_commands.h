@@ -1,0 +1,59 @@
+// The map file commands of the File menu and the map tool buttons: Open Map, Open Tile, Create
+// New Map/Tile, Save Map/Tile, Save Map/Tile As, Close and the five Reopen entries; the save
+// prompt that every command replacing the open document asks first; the map loader; and the
+// recent-file list at the head of RecentFiles and in the Reopen menu.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class TMainForm;
+
+// 1 while the open map was converted from the older ".MAP" format and has not been saved since:
+// the first save in the current format asks before replacing a file of the new name.
+extern std::int32_t LegacyConversionPending;
+
+// The window that builds a new map or tile in memory and sets MapFileName (shown modally by
+// Create New Map/Tile). Answers true when the user pressed OK. Null until that window exists:
+// the command then shows "not available yet".
+using CreateNewMapFormFn = bool (*)(TMainForm* form);
+extern CreateNewMapFormFn CreateNewMapForm;
+
+// Offers to save the open game, then the modified map ("Yes|No|Cancel"). -1 when the user
+// cancelled or a save that was asked for failed (the command that asked then stops); else 0.
+// MapModified is cleared only by a successful save.
+int AskSaveChanges(TMainForm* form);
+
+// Opens a map or tile file; 1 on success, 0 on failure (the loader has said why; a missing file
+// that is not found in the program and data folders gives no message and resets nothing).
+// keepGame 1 keeps the open game (only the map layers are cleared).
+int LoadMap(TMainForm* form, const QString& path, int keepGame);
+// After a map was opened by a command: recent files, map-only commands, Map Creation, redraw.
+void AfterMapLoaded(TMainForm* form);
+
+// Saves to MapFileName; true when written.
+bool SaveMap(TMainForm* form);
+// Asks for a file name and saves there; true when written.
+bool SaveMapAs(TMainForm* form);
+
+// Puts the path first in RecentFiles (dropping an entry equal to it ignoring case), rebuilds the
+// Reopen menu and saves the list.
+void AddRecentFile(TMainForm* form, const QString& path);
+// Shows the first five of RecentFiles in the Reopen menu (MapA1 .. MapE1, with the separator N5).
+void FillReopenMenu(TMainForm* form);
+// Reopens entry index (0 .. 4) of RecentFiles.
+void ReopenFile(TMainForm* form, int index);
+
+// ---- handlers ----
+void OpenMapFileClick(TMainForm* form);
+void OpenTileClick(TMainForm* form);
+void CreateNewMap1Click(TMainForm* form);
+// The steps after the create-map window has built the new map: state, first save, menus.
+void FinishNewMap(TMainForm* form);
+void SB_SaveMapClick(TMainForm* form);
+void MM_SaveMapAsClick(TMainForm* form);
+void MM_CloseMapClick(TMainForm* form);
+
+// Values of this unit back to their start (tests).
+void ResetMapCommandsGlobals();

@@ -1,0 +1,504 @@
+#include "view/Menus.h"
+
+#include "core/Layer_store.h"
+#include "game/Game_records.h"
+#include "symbols/Scaled_zoom.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Edition.h"
+#include "view/Map_commands.h"
+#include "view/View_state.h"
+#include "view/mapmain.h"
+
+#if __has_include("view/Zoom.h")
+#include "view/Zoom.h"
+#define QEL3_HAVE_ZOOM 1
+#endif
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVariant>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// Editions: "124" etc. Groups: see Menus.h.
+const std::vector<menu_rule_struct> kRules = {
+    // ---- File ----
+    {"", "MM_File", "File", "124", true, ""},
+    {"MM_File", "MM_OpenGame", "Open Game", "14", true, ""},
+    {"MM_File", "OpenMapFile1", "Open Map", "124", true, ""},
+    {"MM_File", "OpenTile", "Open Tile", "124", true, ""},
+    {"MM_File", "MM_ReopenFile", "Reopen", "124", true, ""},
+    {"MM_ReopenFile", "MapA1", "MapA", "124", true, ""},
+    {"MM_ReopenFile", "MapB1", "MapB", "124", true, ""},
+    {"MM_ReopenFile", "MapC1", "MapC", "124", true, ""},
+    {"MM_ReopenFile", "MapD1", "MapD", "124", true, ""},
+    {"MM_ReopenFile", "MapE1", "MapE", "124", true, ""},
+    {"MM_File", "N5", "", "124", true, ""},
+    {"MM_File", "CreateNewMap1", "Create New Map/Tile", "124", true, ""},
+    {"MM_File", "MM_CreateGame", "Create New Game", "14", true, ""},
+    {"MM_File", "-", "", "", true, ""},
+    {"MM_File", "MM_SaveGame", "Save Game", "14", false, "SD"},
+    {"MM_File", "MM_SaveGameAs", "Save Game As...", "14", false, "SD"},
+    {"MM_File", "-", "", "", true, ""},
+    {"MM_File", "MM_SaveMap", "Save Map/Tile", "124", false, "S"},
+    {"MM_File", "MM_SaveMapAs", "Save Map/Tile As...", "124", false, "A"},
+    {"MM_File", "SaveMapAsTile", "Save Map As Tile", "4", false, "S"},
+    {"MM_File", "-", "", "", true, ""},
+    {"MM_File", "MM_CreateMapWAD", "Create Map Bundle", "14", true, "K"},
+    {"MM_File", "MM_OpenMapWAD", "Extract Map Bundle", "14", true, ""},
+    {"MM_File", "-", "", "", true, ""},
+    {"MM_File", "MM_CloseMap", "Close", "124", false, "D"},
+    {"MM_File", "-", "", "", true, ""},
+    {"MM_File", "Exit1", "Exit", "124", true, ""},
+    // ---- Mode ----
+    {"", "MM_View", "Mode", "134", true, ""},
+    {"MM_View", "MM_MapView", "Map Creation", "134", true, "PL"},
+    {"MM_View", "MM_GameView", "Game Creation", "134", false, "PL"},
+    {"MM_View", "MM_PlayView", "Game Play", "134", false, "L"},
+    // ---- Games ----
+    {"", "MM_Games", "Games", "14", true, "P"},
+    {"MM_Games", "MM_Gme_Play", "Play", "14", true, "L"},
+    {"MM_Gme_Play", "MM_PlaceUnits", "Place Units", "14", false, "G"},
+    {"MM_Gme_Play", "MM_PlaceCards", "Place Cards", "14", false, "G"},
+    {"MM_Gme_Play", "MM_RollDice", "Roll Dice", "14", true, ""},
+    {"MM_Gme_Play", "MM_AdvTrn", "Advance Turn", "14", false, "G"},
+    {"MM_Gme_Play", "MM_SwitchPlr", "Player LogOn", "14", true, ""},
+    {"MM_Games", "MM_Gme_Edit", "Edit", "14", true, "L"},
+    {"MM_Gme_Edit", "MM_DashBoard", "DashBoard", "14", false, "G"},
+    {"MM_Gme_Edit", "-", "", "", true, ""},
+    {"MM_Gme_Edit", "MM_EditPlayers", "Players", "14", false, "G"},
+    {"MM_Gme_Edit", "MM_StackSyms", "Player Unit Display Settings", "14", true, ""},
+    {"MM_Gme_Edit", "MM_CreateUnits", "Units", "14", false, "G"},
+    {"MM_Gme_Edit", "MM_Cards", "Cards", "14", false, "G"},
+    {"MM_Gme_Edit", "MM_EditPools", "Force Pools", "14", false, "G"},
+    {"MM_Gme_Edit", "MM_Alliances", "Alliances", "14", false, "G"},
+    {"MM_Gme_Edit", "MM_FacingDefs", "Facing Definitions", "14", false, "G"},
+    {"MM_Gme_Edit", "MM_TurnNames", "Turn Names", "14", false, "G"},
+    {"MM_Gme_Edit", "MM_TerLOS", "Terrain Effects", "14", false, "G"},
+    {"MM_Gme_Edit", "MM_GamePages", "Game Info Pages", "14", false, "G"},
+    // ---- Maps ----
+    {"", "MM_Maps", "Maps", "124", true, "P"},
+    {"MM_Maps", "MM_Layers", "Map Layers", "124", true, ""},
+    {"MM_Layers", "MM_ViewEditLayers", "View/Edit Layers", "124", false, "MK"},
+    {"MM_Layers", "MM_MergeLayers", "Merge Layers", "124", false, "MK"},
+    {"MM_Layers", "MM_MoveLayerItems", "Move Layer Items", "124", false, "M"},
+    {"MM_Layers", "-", "", "", true, ""},
+    {"MM_Layers", "MM_ToggleDisplayItems", "Toggle Map Items Drawn", "124", false, "M"},
+    {"MM_ToggleDisplayItems", "PrimaryTerrain1", "Symbols", "124", true, ""},
+    {"MM_ToggleDisplayItems", "Hexsides2", "Hexsides", "124", true, ""},
+    {"MM_ToggleDisplayItems", "Hexlines2", "Hexlines", "124", true, ""},
+    {"MM_ToggleDisplayItems", "PlacenameCityText1", "Map Text", "124", true, ""},
+    {"MM_Maps", "MM_TerSyms", "Map Symbols", "124", true, ""},
+    {"MM_TerSyms", "MM_PlaceSyms", "Set/Edit Map Symbols", "124", false, "M"},
+    {"MM_TerSyms", "MM_XBoardSyms", "Remove Map Symbols", "124", false, "M"},
+    {"MM_TerSyms", "-", "", "", true, ""},
+    {"MM_TerSyms", "MM_RndMapSyms", "Randomize Map Symbols", "124", false, "M"},
+    {"MM_TerSyms", "-", "", "", true, ""},
+    {"MM_TerSyms", "MM_SetOverlaySym", "Set Map Overlay Symbol", "124", false, "M"},
+    {"MM_Maps", "MM_HexSides", "HexSides", "124", true, ""},
+    {"MM_HexSides", "MM_PlaceHexSides", "Set/Edit HexSides", "124", false, "M"},
+    {"MM_HexSides", "MM_XSides", "Remove HexSides", "124", false, "M"},
+    {"MM_HexSides", "-", "", "", true, ""},
+    {"MM_HexSides", "MM_GenSideSyms", "Generate Side Symbols", "124", false, "M"},
+    {"MM_Maps", "MM_HexLines", "HexLines", "124", true, ""},
+    {"MM_HexLines", "MM_PlaceHexLines", "Set/Edit HexLines", "124", false, "M"},
+    {"MM_HexLines", "MM_XLines", "Remove HexLines", "124", false, "M"},
+    {"MM_HexLines", "-", "", "", true, ""},
+    {"MM_HexLines", "MM_GenLineSyms", "Generate Line Symbols", "124", false, "M"},
+    {"MM_Maps", "MM_ImageLayer", "Image Layers", "124", true, ""},
+    {"MM_ImageLayer", "MM_EditImageLayer", "Add/Edit Image Layer", "124", false, "MK"},
+    {"MM_Maps", "MM_Elevation", "Elevation", "124", true, ""},
+    {"MM_Elevation", "MM_SetHexElv", "Set/Edit Hex Elevation", "124", false, "M"},
+    {"MM_Elevation", "MM_MapElvDisp", "Elevation Layer is:Off", "124", false, "M"},
+    {"MM_Elevation", "-", "", "", true, ""},
+    {"MM_Elevation", "MM_VerifyElevationRanges", "Verify Elevation Ranges", "124", false, "M"},
+    {"MM_Elevation", "-", "", "", true, ""},
+    {"MM_Elevation", "MM_AutoSetElevationShading", "Auto Set Elevation Shading", "124", false, "M"},
+    {"MM_Maps", "MM_SketchLayer", "Sketch Layer", "14", true, ""},
+    {"MM_SketchLayer", "MM_EditSketchLayer", "Set/Edit Sketch Layer", "14", false, "MK"},
+    {"MM_SketchLayer", "MM_NewSketchLayer", "Create New Sketch Layer For Current Zoom", "14", false, "MK"},
+    {"MM_Maps", "MM_MapText", "Map Text", "124", true, ""},
+    {"MM_MapText", "MM_PlaceText", "Set/Edit Map Text", "124", false, "MK"},
+    {"MM_MapText", "MM_XText", "Remove Map Text", "124", false, "MK"},
+    {"MM_Maps", "MM_HexNumbering", "Hex Numbering", "14", true, ""},
+    {"MM_HexNumbering", "MM_AddEditHexNumbering", "Add/Modify Hex Numbering", "14", false, "K"},
+    {"MM_Maps", "MM_AddMapDescr", "Add Map/Tile Description", "124", false, "M"},
+    {"MM_Maps", "-", "", "", true, ""},
+    {"MM_Maps", "Utilities1", "Utilities", "124", true, ""},
+    {"Utilities1", "MM_CropMap", "Crop Map", "124", false, "MK"},
+    {"Utilities1", "MM_ResizeMap", "Resize Map", "124", false, "MK"},
+    {"Utilities1", "MM_FilterTer", "Filter Map/Tile For Missing Base Terrain ", "124", false, "M"},
+    {"Utilities1", "MM_FilterDupes", "Filter Map/Tile  For Multiple Base Terrain", "124", false, "M"},
+    {"Utilities1", "MM_OverlaySyms", "View/Edit/Set Line Overlay Symbols", "124", false, "MK"},
+    {"Utilities1", "MM_ImportLineDefsFromMap", "Load HexLine Definitions From Map", "14", false, "MK"},
+    {"Utilities1", "MM_SaveLayerAndLineConfig", "Save Layer and Line Configuration", "14", false, "MK"},
+    {"Utilities1", "MM_ExportLineDefsToSymSet", "Export Line/Side Definitions To Symbol Set", "14", false, "MK"},
+    {"MM_Maps", "-", "", "", true, ""},
+    {"MM_Maps", "MN_Tilewright", "Tessellar Plotsmith", "124", true, ""},
+    // ---- the other menus ----
+    {"", "MM_SymbolEditor", "Symbol Editor", "124", true, "M"},
+    {"", "MM_Tools", "Utilities", "124", true, ""},
+    {"MM_Tools", "MM_ViewEditUvoRotationSyms", "View/Edit Tessellar Rotation Symbols", "4", false, "M"},
+    {"MM_Tools", "MM_PrintMap", "Print Map", "124", false, "K"},
+    {"", "MM_Preferences", "Preferences", "14", true, ""},
+    {"MM_Preferences", "MM_SetPreferences", "Set Preferences", "14", true, ""},
+    {"", "MN_Help", "Help", "124", true, ""},
+    {"MN_Help", "AboutPlotsmith", "About QEL 3 Map/Board Editor", "124", true, ""},
+    {"MN_Help", "MM_NetPlay", "Chat", "124", true, ""},
+    // ---- pop-up of Map Creation ----
+    {"mapMainPop", "LocationInformation1", "Location Information", "1234", true, ""},
+    {"mapMainPop", "-", "", "", true, ""},
+    {"mapMainPop", "ClearLastEntered", "Clear Last Entered", "1234", true, ""},
+    {"mapMainPop", "ClearCurrentLayer1", "Clear Hex In Current Layer", "1234", true, ""},
+    {"mapMainPop", "ClearLocation1", "Clear Hex In All Layers", "1234", true, ""},
+    {"mapMainPop", "-", "", "", true, ""},
+    {"mapMainPop", "Symbols1", "Additional Sym Functions", "", true, ""},
+    {"Symbols1", "CopySymbolFromMap1", "Copy Symbol From Map", "1234", true, ""},
+    {"Symbols1", "PushSymbolDown1", "Push Symbol Down", "1234", true, ""},
+    // ---- pop-up of Game Creation and Game Play ----
+    {"gmeMainPop", "gmePopMoveUnits", "Structured Unit Movement", "1234", true, ""},
+    {"gmeMainPop", "gmePopStartCombat", "Begin Combat", "1234", true, ""},
+    {"gmeMainPop", "gmePopEditUnits", "Edit Units", "1234", true, ""},
+    {"gmeMainPop", "gmePopSendToContainer", "Move Units To ", "1234", true, ""},
+    {"gmeMainPop", "-", "", "", true, ""},
+    {"gmeMainPop", "gmePopFlipCard", "Flip Top Card", "1234", true, ""},
+    {"gmeMainPop", "gmePopShuffleCards", "Shuffle Cards", "1234", true, ""},
+    {"gmeMainPop", "gmePopPickUpCards", "Move Cards To ", "1234", true, ""},
+    {"gmeMainPop", "-", "", "", true, ""},
+    {"gmeMainPop", "gmePopPickUpAllCards", "Move All Cards To ", "1234", true, ""},
+    {"gmeMainPop", "-", "", "", true, ""},
+    {"gmeMainPop", "gmePopSelectCards", "Expand Selection", "1234", true, ""},
+    {"gmeMainPop", "gmePopToggleDspMde", "Display Mode", "1234", true, ""},
+    // ---- map editing panel (mode 1) ----
+    {"pnlMapEdtSpdBtns", "OpnMap", "Open Map Fiile", "124", true, ""},
+    {"pnlMapEdtSpdBtns", "SB_SaveMap", "Save Map File", "124", false, "S"},
+    {"pnlMapEdtSpdBtns", "Quick_Syms", "Symbols", "124", false, "M"},
+    {"pnlMapEdtSpdBtns", "Quick_Lines", "Lines", "124", false, "M"},
+    {"pnlMapEdtSpdBtns", "Quick_Sides", "Side", "124", false, "M"},
+    {"pnlMapEdtSpdBtns", "Quick_Txt", "Text", "124", false, "MK"},
+    {"pnlMapEdtSpdBtns", "Quick_Elv", "Elevation", "124", false, "M"},
+    {"pnlMapEdtSpdBtns", "Quick_Sketch", "Sketch Mode", "14", false, "MK"},
+    {"pnlMapEdtSpdBtns", "Quick_XMode", "Clear Design Mode", "124", false, "M"},
+    // ---- game editing panel (mode 2); the twins of the map buttons are never enabled: not shown ----
+    {"pnlGmeEdtSpdBtns", "OpnGme", "Open Game File", "1234", true, ""},
+    {"pnlGmeEdtSpdBtns", "SB_SaveGame", "Save Game File", "1234", false, "S"},
+    {"pnlGmeEdtSpdBtns", "SpeedButton4", "Lines", "", false, ""},
+    {"pnlGmeEdtSpdBtns", "SpeedButton5", "Side", "", false, ""},
+    {"pnlGmeEdtSpdBtns", "SpeedButton6", "Text", "", false, ""},
+    {"pnlGmeEdtSpdBtns", "SpeedButton7", "Elevation", "", false, ""},
+    {"pnlGmeEdtSpdBtns", "SpeedButton8", "Sketch Mode", "", false, ""},
+    {"pnlGmeEdtSpdBtns", "SpeedButton9", "Clear Design Mode", "", false, ""},
+    {"pnlGmeEdtSpdBtns", "SB_LOSPTP", "Check point/unit to point/unit LOS's", "1234", true, ""},
+    // ---- game play panel (mode 3) ----
+    {"pnlGmePlySpdBtns", "SpeedButton1", "Open Game File", "1234", true, ""},
+    {"pnlGmePlySpdBtns", "SpeedButton2", "Save Game File", "", false, ""},
+    {"pnlGmePlySpdBtns", "SpeedButton3", "Lines", "", false, ""},
+    {"pnlGmePlySpdBtns", "SpeedButton10", "Side", "", false, ""},
+    {"pnlGmePlySpdBtns", "SpeedButton11", "Text", "", false, ""},
+    {"pnlGmePlySpdBtns", "SpeedButton12", "Elevation", "", false, ""},
+    {"pnlGmePlySpdBtns", "SpeedButton14", "Clear Design Mode", "", false, ""},
+    {"pnlGmePlySpdBtns", "sbGmeReplay", "Sketch Mode", "1234", true, ""},
+    {"pnlGmePlySpdBtns", "SpeedButton15", "Check point/unit to point/unit LOS's", "1234", true, ""},
+    // ---- display panel (all editions) ----
+    {"Panel1", "ZoomIn", "Zoom In", "1234", false, "M"},
+    {"Panel1", "ZoomOut", "Zoom Out", "1234", false, "M"},
+    // ---- the other controls ----
+    {"SCPanel", "btnDebug", "Debug", "124", true, ""},
+};
+
+// The M group in the order EnableMapCommands sets it.
+const char* const kMapGroup[] = {
+    "MM_ViewEditLayers", "MM_MergeLayers", "MM_MoveLayerItems", "MM_ToggleDisplayItems", "MM_PlaceSyms",
+    "MM_XBoardSyms", "MM_RndMapSyms", "MM_SetOverlaySym", "MM_PlaceHexLines", "MM_XLines", "MM_GenLineSyms",
+    "MM_PlaceHexSides", "MM_XSides", "MM_GenSideSyms", "MM_PlaceText", "MM_XText", "MM_SetHexElv",
+    "MM_MapElvDisp", "MM_VerifyElevationRanges", "MM_AutoSetElevationShading", "MM_EditSketchLayer",
+    "MM_NewSketchLayer", "MM_EditImageLayer", "MM_CropMap", "MM_ResizeMap", "MM_AddMapDescr", "MM_FilterTer",
+    "MM_FilterDupes", "MM_ViewEditUvoRotationSyms", "MM_OverlaySyms", "MM_ImportLineDefsFromMap",
+    "MM_ExportLineDefsToSymSet", "MM_SaveLayerAndLineConfig", "ZoomIn", "ZoomOut", "Quick_Txt", "Quick_Lines",
+    "Quick_Sides", "Quick_Elv", "Quick_Syms", "Quick_XMode", "Quick_Sketch"};
+
+// Components bound by the main window itself (life cycle, About, preferences) or by the zoom
+// controls; InstallMenuCommands leaves them alone.
+const char* const kBoundElsewhere[] = {"Exit1", "AboutPlotsmith", "MM_SetPreferences", "ZoomIn", "ZoomOut",
+                                        "QZmP", "QZmM", "UnDoIt", "btnDebug"};
+
+const char* const kBoundProperty = "qelCommandBound";
+
+void BindAction(QAction* a, TMainForm* form, const std::function<void(TMainForm*)>& command)
+{
+    if (!a || a->property(kBoundProperty).toBool()) return;
+    a->setProperty(kBoundProperty, true);
+    QObject::connect(a, &QAction::triggered, form, [form, command] { command(form); });
+}
+
+void BindButton(QToolButton* b, TMainForm* form, const std::function<void(TMainForm*)>& command)
+{
+    if (!b || b->property(kBoundProperty).toBool()) return;
+    b->setProperty(kBoundProperty, true);
+    QObject::connect(b, &QToolButton::clicked, form, [form, command] { command(form); });
+}
+
+// The command of a component that runs something here; null: not available yet.
+std::function<void(TMainForm*)> CommandOf(const QString& name)
+{
+    if (name == QLatin1String("OpenMapFile1") || name == QLatin1String("OpnMap")) return OpenMapFileClick;
+    if (name == QLatin1String("OpenTile")) return OpenTileClick;
+    if (name == QLatin1String("CreateNewMap1")) return CreateNewMap1Click;
+    if (name == QLatin1String("MM_SaveMap") || name == QLatin1String("SB_SaveMap")) return SB_SaveMapClick;
+    if (name == QLatin1String("MM_SaveMapAs")) return MM_SaveMapAsClick;
+    if (name == QLatin1String("MM_CloseMap")) return MM_CloseMapClick;
+    if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
+    if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
+    if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;
+    static const char* const reopen[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};
+    for (int i = 0; i < 5; ++i)
+        if (name == QLatin1String(reopen[i])) return [i](TMainForm* f) { ReopenFile(f, i); };
+    return nullptr;
+}
+
+bool HasChildren(const char* name)
+{
+    for (const menu_rule_struct& r : kRules)
+        if (qstrcmp(r.Parent, name) == 0) return true;
+    return false;
+}
+
+QAction* MenuAction(QMenu* menu) { return menu ? menu->menuAction() : nullptr; }
+
+// The game pop-up's items before "Display Mode", with the three submenus.
+void CompleteGamePopup(TMainForm* form)
+{
+    QMenu* pop = form->gmeMainPop;
+    if (!pop || form->Item(QStringLiteral("gmePopMoveUnits"))) return;
+    QAction* before = form->gmePopToggleDspMde;
+    for (const menu_rule_struct& r : kRules) {
+        if (qstrcmp(r.Parent, "gmeMainPop") != 0 || qstrcmp(r.Name, "gmePopToggleDspMde") == 0) continue;
+        if (qstrcmp(r.Name, "-") == 0) {
+            pop->insertSeparator(before);
+            continue;
+        }
+        const QString name = QLatin1String(r.Name);
+        const QString caption = QLatin1String(r.Caption);
+        QAction* a = nullptr;
+        if (caption.endsWith(QLatin1String("To "))) {
+            auto* sub = new QMenu(caption, pop);
+            sub->setObjectName(name);
+            a = sub->menuAction();
+            pop->insertAction(before, a);
+        } else {
+            a = new QAction(caption, pop);
+            pop->insertAction(before, a);
+        }
+        a->setObjectName(name);
+    }
+}
+
+// The game panels' twins of the map buttons: bound like them, never enabled, not shown.
+void CompleteGamePanels(TMainForm* form)
+{
+    for (const menu_rule_struct& r : kRules) {
+        const bool gamePanel = qstrcmp(r.Parent, "pnlGmeEdtSpdBtns") == 0 || qstrcmp(r.Parent, "pnlGmePlySpdBtns") == 0;
+        if (!gamePanel || r.Editions[0] != 0 || form->Button(QLatin1String(r.Name))) continue;
+        QWidget* panel = qstrcmp(r.Parent, "pnlGmeEdtSpdBtns") == 0 ? form->pnlGmeEdtSpdBtns : form->pnlGmePlySpdBtns;
+        if (!panel) continue;
+        auto* b = new QToolButton(panel);
+        b->setObjectName(QLatin1String(r.Name));
+        b->setToolTip(QLatin1String(r.Caption));
+        b->setEnabled(false);
+        b->hide();
+    }
+}
+
+// Names the File menu's separator after the Reopen submenu "N5".
+void NameReopenSeparator(TMainForm* form)
+{
+    if (!form->MM_File || !form->MM_ReopenFile || form->Item(QStringLiteral("N5"))) return;
+    const QList<QAction*> actions = form->MM_File->actions();
+    const int at = actions.indexOf(form->MM_ReopenFile->menuAction());
+    if (at >= 0 && at + 1 < actions.size() && actions[at + 1]->isSeparator())
+        actions[at + 1]->setObjectName(QStringLiteral("N5"));
+}
+
+}  // namespace
+
+const std::vector<menu_rule_struct>& MenuRuleTable() { return kRules; }
+
+const menu_rule_struct* FindMenuRule(const QString& name)
+{
+    for (const menu_rule_struct& r : kRules)
+        if (name == QLatin1String(r.Name)) return &r;
+    return nullptr;
+}
+
+std::vector<QString> MenuItemsOfGroup(char group)
+{
+    std::vector<QString> names;
+    for (const menu_rule_struct& r : kRules)
+        if (std::strchr(r.Groups, group)) names.push_back(QLatin1String(r.Name));
+    return names;
+}
+
+bool MenuItemInEdition(const menu_rule_struct& rule, int edition)
+{
+    return edition >= 1 && edition <= 9 && std::strchr(rule.Editions, '0' + edition) != nullptr;
+}
+
+QString NotAvailableText() { return QStringLiteral("not available yet"); }
+
+void ShowNotAvailable(TMainForm* form)
+{
+    if (form && form->StatusBar) form->StatusBar->setText(NotAvailableText());
+}
+
+bool SetCommandEnabled(TMainForm* form, const QString& name, bool on)
+{
+    if (!form) return false;
+    if (QAction* a = form->Item(name)) {
+        a->setEnabled(on);
+        return true;
+    }
+    if (QToolButton* b = form->Button(name)) {
+        b->setEnabled(on);
+        return true;
+    }
+    return false;
+}
+
+bool IsCommandEnabled(TMainForm* form, const QString& name)
+{
+    if (!form) return false;
+    if (QAction* a = form->Item(name)) return a->isEnabled();
+    if (QToolButton* b = form->Button(name)) return b->isEnabled();
+    return false;
+}
+
+void InstallMenuCommands(TMainForm* form)
+{
+    if (!form) return;
+    CompleteGamePopup(form);
+    CompleteGamePanels(form);
+    NameReopenSeparator(form);
+#ifdef QEL3_HAVE_ZOOM
+    ConnectZoomControls(form);
+#endif
+    for (const menu_rule_struct& r : kRules) {
+        const QString name = QLatin1String(r.Name);
+        if (name == QLatin1String("-") || name == QLatin1String("N5") || HasChildren(r.Name)) continue;
+        bool elsewhere = false;
+        for (const char* n : kBoundElsewhere) elsewhere = elsewhere || name == QLatin1String(n);
+        if (elsewhere) continue;
+        std::function<void(TMainForm*)> command = CommandOf(name);
+        if (!command) command = ShowNotAvailable;
+        if (QAction* a = form->Item(name)) BindAction(a, form, command);
+        else if (QToolButton* b = form->Button(name)) BindButton(b, form, command);
+    }
+}
+
+// ---- program mode --------------------------------------------------------------------------
+
+void SetProgramMode(TMainForm* form, int mode)
+{
+    if (!form) return;
+    QAction* mapView = form->Item(QStringLiteral("MM_MapView"));
+    QAction* gameView = form->Item(QStringLiteral("MM_GameView"));
+    QAction* playView = form->Item(QStringLiteral("MM_PlayView"));
+    for (QAction* a : {mapView, gameView, playView})
+        if (a) a->setChecked(false);
+    if (mode < 1 || mode > 3) return;
+
+    QWidget* panels[] = {form->pnlMapEdtSpdBtns, form->pnlGmeEdtSpdBtns, form->pnlGmePlySpdBtns};
+    for (int i = 0; i < 3; ++i) {
+        QWidget* p = panels[i];
+        if (!p) continue;
+        if (i == mode - 1) {
+            p->move(6, 4);
+            p->show();
+        } else {
+            p->hide();
+        }
+    }
+    if (QAction* maps = MenuAction(form->MM_Maps)) maps->setEnabled(mode == 1);
+    if (QAction* games = MenuAction(form->MM_Games)) games->setEnabled(mode != 1);
+    const bool game = GameData.GameActive != 0;
+    switch (mode) {
+    case 1:
+        if (mapView) mapView->setEnabled(true), mapView->setChecked(true);
+        if (gameView) gameView->setEnabled(game);
+        break;
+    case 2:
+        if (mapView) mapView->setEnabled(true);
+        if (gameView) gameView->setEnabled(true), gameView->setChecked(true);
+        break;
+    default:
+        if (mapView) mapView->setEnabled(false);
+        if (gameView) gameView->setEnabled(false);
+        if (playView) playView->setChecked(true);
+        break;
+    }
+    if (form->pnlGmeInfo) form->pnlGmeInfo->setVisible(mode != 1);
+    ProgramMode = static_cast<std::uint8_t>(mode);
+}
+
+void MM_MapViewClick(TMainForm* form) { SetProgramMode(form, 1); }
+
+void MM_GameViewClick(TMainForm* form) { SetProgramMode(form, 2); }
+
+void MM_PlayViewClick(TMainForm* form)
+{
+    SetProgramMode(form, 3);
+    // Starting the game: its first turn. (Extending the turn names and making the replay start
+    // point belong to the game's own start, which comes with the game-play commands.)
+    if (GameData.CurrentTurn <= 0) GameData.CurrentTurn = 1;
+}
+
+// ---- enabling rules ------------------------------------------------------------------------
+
+void EnableMapCommands(TMainForm* form, bool on)
+{
+    if (!form) return;
+    for (const char* n : kMapGroup) SetCommandEnabled(form, QLatin1String(n), on);
+    if (form->MM_SymbolEditor) form->MM_SymbolEditor->setEnabled(TileComposerOpen == 0);
+}
+
+void RefreshView(TMainForm* form)
+{
+    if (!form) return;
+#ifdef QEL3_HAVE_ZOOM
+    RefreshZoomedView(form);
+#else
+    AllocMapBuffers(form);
+    RefreshMap(form);
+#endif
+}
+
+void SetDocumentState(TMainForm* form, int open)
+{
+    if (!form) return;
+    if (open == 1) {
+        CurrentLayer = -1;
+        EnableMapCommands(form, true);
+        AddScaledZoomLevel(100, -1);
+        RefreshView(form);
+        UpdateMenusAfterLoad(form);
+        UpdateMainCaption(form);
+        SetMapOnlyCommands(form, MapKind == 3 ? 2 : 1);
+        const bool gameSaves = Edition == 1 || Edition == 4;
+        SetCommandEnabled(form, QStringLiteral("MM_SaveGame"), gameSaves);
+        SetCommandEnabled(form, QStringLiteral("MM_SaveGameAs"), gameSaves);
+        SetCommandEnabled(form, QStringLiteral("MM_CloseMap"), true);
+        MapData.LosZoomPercent = 100;
+        MapData.LosTableBuilt = 0;
+        return;
+    }
+    SetNoMapState(form);
+    DrawSplashScreen(form);
+    EnableMapCommands(form, false);
+    SetCommandEnabled(form, QStringLiteral("MM_CloseMap"), false);
+}
+
+void ResetMenusGlobals() { ProgramMode = 0; }
