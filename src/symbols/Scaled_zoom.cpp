@@ -1,0 +1,381 @@
+#include "symbols/Scaled_zoom.h"
+
+#include "core/Layer_store.h"
+#include "platform/Graphics.h"
+#include "symbols/Symbol_sets.h"
+#include "view/General_graphics.h"
+#include "view/View_state.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+void (*RebuildUnitImagesHook)() = nullptr;
+
+namespace {
+
+// The hour-glass cursor for the length of a rebuild (only when there is a GUI application).
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            active_ = true;
+        }
+    }
+    ~WaitCursor()
+    {
+        if (active_) QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool active_ = false;
+};
+
+// Products of a value and the single-precision factor, computed in double precision.
+int TruncTimes(int value, float factor) { return static_cast<int>(static_cast<double>(value) * static_cast<double>(factor)); }
+int CeilTimes(int value, float factor)
+{
+    return static_cast<int>(std::ceil(static_cast<double>(value) * static_cast<double>(factor)));
+}
+
+bool HasScaledSlot(const symbol_data& set) { return static_cast<int>(set.Sheets.size()) > set.ZoomCount; }
+
+bool HasCellAt(const symbol_data_struct& s, int slot)
+{
+    return slot >= 0 && slot < static_cast<int>(s.Left.size()) && slot < static_cast<int>(s.Right.size()) &&
+           slot < static_cast<int>(s.Top.size()) && slot < static_cast<int>(s.Bottom.size());
+}
+
+// Symbol 0's cell width (kind 1) or height (kind 2) at a slot; -1 when it has none.
+int Symbol0Extent(const symbol_data& set, int slot, bool height)
+{
+    if (set.Symbols.empty() || !HasCellAt(set.Symbols[0], slot)) return -1;
+    const symbol_data_struct& s = set.Symbols[0];
+    return height ? s.Bottom[slot] - s.Top[slot] + 1 : s.Right[slot] - s.Left[slot] + 1;
+}
+
+symbol_data* SetAt(int kind, int setIndex)
+{
+    if (kind == 1) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
+    if (setIndex < 0 || setIndex >= static_cast<int>(UnitSymbolSets.size())) return nullptr;
+    return &UnitSymbolSets[setIndex];
+}
+
+// Gives a per-zoom list one more element; element k takes element k - 1 when both exist.
+void AppendCopyOfPrevious(std::vector<std::int32_t>& list, int k)
+{
+    list.push_back(0);
+    if (k >= 1 && k < static_cast<int>(list.size()) && k - 1 < static_cast<int>(list.size()))
+        list[k] = list[k - 1];
+}
+
+// Makes sure a per-zoom list holds element `to`.
+void GrowTo(std::vector<std::int32_t>& list, int to)
+{
+    if (static_cast<int>(list.size()) <= to) list.resize(static_cast<std::size_t>(to) + 1, 0);
+}
+
+// Stretches one set's base sheet onto the slot's fresh sheet at width x height.
+void StretchSheet(symbol_data& set, int base, int slot, int width, int height)
+{
+    TBitmap*& sheet = set.Sheets[slot].Sheet;
+    RecreateBitmap(sheet, 1, 1, 24);
+    const TBitmap* from = base >= 0 && base < static_cast<int>(set.Sheets.size()) ? set.Sheets[base].Sheet : nullptr;
+    if (from && width > 0 && height > 0) StretchBitmap(from, sheet, width, height, false);
+}
+
+}  // namespace
+
+void ResetScaledZoomGlobals() { RebuildUnitImagesHook = nullptr; }
+
+int PickBaseZoomLevel(int kind, int setIndex, float& factor, int& size)
+{
+    const symbol_data* set = SetAt(kind, setIndex);
+    if (!set || set->ZoomCount < 1) return 0;
+    const int last = set->ZoomCount - 1;
+    if (kind == 1) {
+        const int wLast = Symbol0Extent(*set, last, false);
+        if (factor != 1.0f && HasScaledSlot(*set)) {
+            size = TruncTimes(wLast, factor);
+            if (size % 5 != 0) size = size / 5 * 5;
+            // Cells narrower than 5 pixels (a small set far zoomed out) would round to nothing
+            // and leave the view without a step: 5 is the smallest scaled cell.
+            if (size < 5) size = wLast < 5 ? wLast : 5;
+            for (int z = 0; z < set->ZoomCount; ++z) {
+                int h = -1, w = -1;
+                GetZoomCellSize(z, h, w);
+                if (w >= size) return z;
+            }
+            return last;
+        }
+        size = wLast;
+        return last;
+    }
+    if (!HasScaledSlot(*set)) return last;
+    const int hLast = Symbol0Extent(*set, last, true);
+    const int target = TruncTimes(hLast, factor);
+    int result = last;
+    for (int z = 0; z < set->ZoomCount; ++z) {
+        if (Symbol0Extent(*set, z, true) >= target) {
+            result = z;
+            break;
+        }
+    }
+    if (result != last) {
+        const int h = Symbol0Extent(*set, result, true);
+        if (h > 0) factor = static_cast<float>(target) / static_cast<float>(h);
+    }
+    return result;
+}
+
+int AppendZoomLevel(int kind, int setIndex, int cellSize, int keepCount)
+{
+    symbol_data* set = SetAt(kind, setIndex);
+    if (!set) return -1;
+    const int k = static_cast<int>(set->Sheets.size());
+    if (kind == 1) {
+        set->CellSizes.resize(static_cast<std::size_t>(k), 0);
+        set->CellSizes.push_back(cellSize);
+    }
+    set->Sheets.emplace_back();
+    if (kind == 1) {
+        HexStepX.resize(static_cast<std::size_t>(k) + 1, 0);
+        HexStepY.resize(static_cast<std::size_t>(k) + 1, 0);
+        if (static_cast<int>(HexMasks.size()) <= k) HexMasks.resize(static_cast<std::size_t>(k) + 1, nullptr);
+    }
+    if (keepCount == 0) set->ZoomCount = k + 1;
+    for (symbol_data_struct& s : set->Symbols)
+        for (auto* list : {&s.Left, &s.Top, &s.Right, &s.Bottom}) list->push_back(0);
+    if (kind == 1) {
+        for (layer_struct& layer : MapLayers) {
+            if (layer.LayerType != LayerText) continue;
+            for (map_text_type_struct& entries : layer.HexTextLists)
+                for (text_struct& t : entries) {
+                    AppendCopyOfPrevious(t.FontSizes, k);
+                    AppendCopyOfPrevious(t.TextAnchors, k);
+                }
+        }
+        for (linedefs_struct& d : LineDefs) AppendCopyOfPrevious(d.LineWidths, k);
+    }
+    return k;
+}
+
+void ReleaseZoomSlotBitmaps(int kind, int setIndex, int slot)
+{
+    symbol_data* set = SetAt(kind, setIndex);
+    if (!set || slot < 0) return;
+    if (slot < static_cast<int>(set->Sheets.size())) DeleteAndNull(set->Sheets[slot].Sheet);
+    if (kind == 1 && slot < static_cast<int>(HexMasks.size())) DeleteAndNull(HexMasks[slot]);
+}
+
+void RedrawGridOverlaySymbol(int slot)
+{
+    if (TerrainSymbolSets.empty()) return;
+    symbol_data& set = TerrainSymbolSets[0];
+    const int symbols = static_cast<int>(set.Symbols.size());
+    int g = -1;
+    for (int l : LayerDrawOrder) {
+        if (l < 0 || l >= static_cast<int>(MapLayers.size())) continue;
+        const layer_struct& layer = MapLayers[l];
+        if (layer.LayerType == LayerGrid && layer.GridSymbol >= 0 && layer.GridSymbol < symbols) {
+            g = layer.GridSymbol;
+            break;
+        }
+    }
+    if (g < 0 || slot < 0 || slot >= static_cast<int>(set.Sheets.size())) return;
+    TBitmap* sheet = set.Sheets[slot].Sheet;
+    const symbol_data_struct& s = set.Symbols[g];
+    if (!sheet || !HasCellAt(s, slot)) return;
+    const int left = s.Left[slot], top = s.Top[slot];
+    const int w = s.Right[slot] - left + 1, h = s.Bottom[slot] - top + 1;
+    if (w < 1 || h < 1) return;
+
+    // The colour of the right-most column that holds a pixel that is not black (its top-most one).
+    TColor colour = 0x808080;
+    const TCanvas* sc = sheet->Canvas();
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            const TColor p = sc->Pixel(left + x, top + y);
+            if (p != clBlack && p != 0xFFFFFFFF) {
+                colour = p;
+                break;
+            }
+        }
+    }
+
+    TBitmap work(w, h, pf24bit);
+    TCanvas* wc = work.Canvas();
+    wc->Brush.Style = bsSolid;
+    wc->Brush.Color = clBlack;
+    wc->FillRect(Rect(0, 0, w, h));
+    BuildCellOutline(w, set.GridKind);
+    wc->Pen.Color = colour;
+    wc->Pen.Width = 1;
+    wc->Pen.Style = psSolid;
+    wc->Brush.Style = bsClear;
+    wc->CopyMode = cmSrcCopy;
+    for (int i = 0; i < CellOutlineSegments.Count; ++i) {
+        const CellSegment& seg = CellOutlineSegments.Segments[static_cast<std::size_t>(i)];
+        wc->MoveTo(seg.x1, seg.y1);
+        wc->LineTo(seg.x2, seg.y2);
+        wc->SetPixel(seg.x2, seg.y2, colour);
+    }
+    TCanvas* dc = sheet->Canvas();
+    dc->CopyMode = cmSrcCopy;
+    dc->CopyRect(Rect(left, top, left + w, top + h), wc, Rect(0, 0, w, h));
+}
+
+void ScaleLineAndTextSizes(float factor, int from, int to)
+{
+    if (from < 0 || to < 0) return;
+    for (linedefs_struct& d : LineDefs) {
+        GrowTo(d.LineWidths, to);
+        if (from < static_cast<int>(d.LineWidths.size())) d.LineWidths[to] = TruncTimes(d.LineWidths[from], factor);
+    }
+    for (int l : LayerDrawOrder) {
+        if (l < 0 || l >= static_cast<int>(MapLayers.size()) || MapLayers[l].LayerType != LayerText) continue;
+        for (map_text_type_struct& entries : MapLayers[l].HexTextLists)
+            for (text_struct& t : entries) {
+                GrowTo(t.FontSizes, to);
+                GrowTo(t.TextAnchors, to);
+                if (from < static_cast<int>(t.FontSizes.size())) t.FontSizes[to] = TruncTimes(t.FontSizes[from], factor);
+                if (from < static_cast<int>(t.TextAnchors.size())) t.TextAnchors[to] = t.TextAnchors[from];
+            }
+    }
+}
+
+void ScaleImageLayersToZoom(float factor, int layer)
+{
+    for (int l : LayerDrawOrder) {
+        if (layer >= 0 && l != layer) continue;
+        if (l < 0 || l >= static_cast<int>(MapLayers.size()) || MapLayers[l].LayerType != LayerImage) continue;
+        for (map_image_struct& im : MapLayers[l].LayerImages) {
+            if (im.ImageBitmaps.empty() || !im.ImageBitmaps[0] || im.ImagePositions.empty()) continue;
+            if (im.ImageBitmaps.size() < 2) im.ImageBitmaps.resize(2, nullptr);
+            if (im.ImageMasks.size() < 2) im.ImageMasks.resize(2, nullptr);
+            if (im.ImagePositions.size() < 2) im.ImagePositions.resize(2);
+            const TBitmap* picture = im.ImageBitmaps[0];
+            const int W = CeilTimes(picture->Width(), factor);
+            const int H = CeilTimes(picture->Height(), factor);
+            DeleteAndNull(im.ImageBitmaps[1]);
+            DeleteAndNull(im.ImageMasks[1]);
+            im.ImageBitmaps[1] = new TBitmap(0, 0, pf24bit);
+            StretchBitmap(picture, im.ImageBitmaps[1], W, H, false);
+            // A transparent image without a defined mask keeps none at this zoom either: the
+            // drawer then takes black as see-through.
+            if (im.ImageTransparent != 0 && im.ImageMasks[0]) {
+                im.ImageMasks[1] = new TBitmap(0, 0, pf24bit);
+                StretchBitmap(im.ImageMasks[0], im.ImageMasks[1], W, H, false);
+            }
+            const QPoint p0 = im.ImagePositions[0];
+            im.ImagePositions[1] = QPoint(CeilTimes(p0.x(), factor), CeilTimes(p0.y(), factor));
+        }
+    }
+}
+
+void ScaleSketchLayersToZoom(float factor, int layer)
+{
+    auto scale = [factor](std::vector<std::int32_t>& list) {
+        if (list.empty()) return;
+        if (list.size() < 2) list.resize(2, 0);
+        list[1] = CeilTimes(list[0], factor);
+    };
+    for (int l : LayerDrawOrder) {
+        if (layer >= 0 && l != layer) continue;
+        if (l < 0 || l >= static_cast<int>(MapLayers.size()) || MapLayers[l].LayerType != LayerObjects) continue;
+        for (vectortype_struct& o : MapLayers[l].LayerObjects) {
+            scale(o.VecLeft);
+            scale(o.VecTop);
+            scale(o.VecRight);
+            scale(o.VecBottom);
+            scale(o.PenWidths);
+            if (o.VecKind == SketchText) scale(o.FontSizes);
+        }
+    }
+}
+
+void AddScaledZoomLevel(int percent, int baseLevel)
+{
+    if (TerrainSymbolSets.empty()) return;
+    symbol_data& T = TerrainSymbolSets[0];
+    if (T.ZoomCount < 1 || T.Symbols.empty() || static_cast<int>(T.Sheets.size()) < T.ZoomCount) return;
+    const int last = T.ZoomCount - 1;
+    if (last >= static_cast<int>(T.CellSizes.size()) || T.CellSizes[last] < 1) return;
+    const WaitCursor wait;
+
+    const bool hadSlot = HasScaledSlot(T);
+    const int lastSize = T.CellSizes[last];
+    const int slot = T.ZoomCount;
+    int size = lastSize;
+    const bool byLevel = baseLevel >= 0 && baseLevel < T.ZoomCount;
+
+    float factor = static_cast<float>(percent * 0.01);
+    if (byLevel) factor = static_cast<float>(T.CellSizes[baseLevel]) / static_cast<float>(lastSize);
+    BaseZoomLevel = PickBaseZoomLevel(1, 0, factor, size);
+    if (size < 1) size = 1;
+
+    if (!hadSlot) AppendZoomLevel(1, 0, size, 1);
+    else ReleaseZoomSlotBitmaps(1, 0, slot);
+
+    const float scale = byLevel ? 1.0f : static_cast<float>(size) / static_cast<float>(lastSize);
+    ZoomPercent = percent;
+
+    // The terrain sheet: every cell keeps its column and row and becomes size x size.
+    const int base = BaseZoomLevel;
+    const int cell = T.CellSizes[base] > 0 ? T.CellSizes[base] : 1;
+    const TBitmap* baseSheet = T.Sheets[base].Sheet;
+    const int cols = baseSheet ? baseSheet->Width() / cell : 0;
+    const int rows = baseSheet ? baseSheet->Height() / cell : 0;
+    StretchSheet(T, base, slot, cols * size, rows * size);
+    for (int i = 0; i < static_cast<int>(T.Symbols.size()); ++i) {
+        const symbol_data_struct& s = T.Symbols[i];
+        if (!HasCellAt(s, base)) continue;
+        const int x = (s.Left[base] / cell) * size;
+        const int y = (s.Top[base] / cell) * size;
+        SetSymbolRect(1, slot, i, x, y, x + size, y + size);
+    }
+    const int count = static_cast<int>(T.Sheets.size());
+    SetZoomLevelCount(count);
+    BuildHexMasks(count);
+    RedrawGridOverlaySymbol(slot);
+    BuildSheetMasks(1, -1);
+    ScaleLineAndTextSizes(scale, base, slot);
+    ScaleImageLayersToZoom(scale, -1);
+    ScaleSketchLayersToZoom(scale, -1);
+
+    // Every unit set: its own scaled slot, the cells scaled from its base level.
+    const std::int8_t savedUnitSet = CurUnitSet;
+    for (int u = 0; u < static_cast<int>(UnitSymbolSets.size()); ++u) {
+        CurUnitSet = static_cast<std::int8_t>(u);
+        symbol_data& U = UnitSymbolSets[u];
+        if (U.ZoomCount < 1 || static_cast<int>(U.Sheets.size()) < U.ZoomCount) continue;
+        const int slotU = U.ZoomCount;
+        if (!HasScaledSlot(U)) AppendZoomLevel(2, u, -1, 1);
+        else ReleaseZoomSlotBitmaps(2, u, slotU);
+        float f = scale;
+        int unitSize = size;
+        const int baseU = PickBaseZoomLevel(2, u, f, unitSize);
+        const TBitmap* from = U.Sheets[baseU].Sheet;
+        StretchSheet(U, baseU, slotU, from ? TruncTimes(from->Width(), f) : 0, from ? TruncTimes(from->Height(), f) : 0);
+        for (int i = 0; i < static_cast<int>(U.Symbols.size()); ++i) {
+            const symbol_data_struct& s = U.Symbols[i];
+            if (!HasCellAt(s, baseU)) continue;
+            const int L = s.Left[baseU], T0 = s.Top[baseU];
+            const int w = s.Right[baseU] - L + 1, h = s.Bottom[baseU] - T0 + 1;
+            const int x = TruncTimes(L, f), y = TruncTimes(T0, f);
+            SetSymbolRect(2, slotU, i, x, y, x + TruncTimes(w, f), y + TruncTimes(h, f));
+        }
+        BuildSheetMasks(2, u);
+    }
+
+    ZoomLevel = count - 1;
+    CurUnitSet = savedUnitSet;
+    if (!HexObjects.empty() && RebuildUnitImagesHook) RebuildUnitImagesHook();
+}
