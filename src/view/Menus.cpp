@@ -158,8 +158,8 @@ const std::vector<menu_rule_struct> kRules = {
     {"mapMainPop", "ClearLocation1", "Clear Hex In All Layers", "1234", true, ""},
     {"mapMainPop", "-", "", "", true, ""},
     {"mapMainPop", "Symbols1", "Additional Sym Functions", "", true, ""},
-    {"Symbols1", "CopySymbolFromMap1", "Copy Symbol From Map", "1234", true, ""},
-    {"Symbols1", "PushSymbolDown1", "Push Symbol Down", "1234", true, ""},
+    {"Symbols1", "CopySymbolFromMap1", "Copy Symbol From Map", "", true, ""},
+    {"Symbols1", "PushSymbolDown1", "Push Symbol Down", "", true, ""},
     // ---- pop-up of Game Creation and Game Play ----
     {"gmeMainPop", "gmePopMoveUnits", "Structured Unit Movement", "1234", true, ""},
     {"gmeMainPop", "gmePopStartCombat", "Begin Combat", "1234", true, ""},

@@ -30,7 +30,7 @@ struct menu_rule_struct {
     const char* Parent;    // the menu or panel holding it ("" the menu bar)
     const char* Name;      // component name ("-" a separator)
     const char* Caption;   // caption of a menu item, hint of a tool button
-    const char* Editions;  // the edition codes that show it, e.g. "124"
+    const char* Editions;  // the edition codes that show it at start, e.g. "124" ("": none)
     bool EnabledAtStart;
     const char* Groups;    // enabling groups (letters above); "" none
 };
