@@ -20,7 +20,6 @@
 
 namespace {
 
-std::unique_ptr<QGuiApplication> g_app;
 std::unique_ptr<QTemporaryDir> g_dir;
 QString g_path;
 
@@ -29,7 +28,8 @@ QString g_path;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_app = std::make_unique<QGuiApplication>(*argc, *argv);
+    // Kept for the whole run and never destroyed: the fuzzer leaves through exit().
+    new QGuiApplication(*argc, *argv);
     g_dir = std::make_unique<QTemporaryDir>();
     if (!g_dir->isValid()) std::abort();
     ProgramFolder = g_dir->path() + QLatin1Char('/');

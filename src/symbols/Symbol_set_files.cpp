@@ -33,6 +33,9 @@ namespace {
 
 // Cell coordinates beyond this (either sign) cannot come from a sheet this program made.
 constexpr std::int32_t kMaxCellCoordinate = 65535;
+// The hex masks of a terrain set (one square of its cell size per level) hold at most this many
+// pixels together: 4096 x 4096, far above any real cell size.
+constexpr std::int64_t kMaxHexMaskPixels = 4096LL * 4096;
 // Bytes a symbol record takes at the least: an empty name, the cells, Spare and K.
 std::int64_t MinSymbolBytes(std::int32_t zoomCount) { return 1 + 16 * std::int64_t(zoomCount) + 8; }
 
@@ -163,7 +166,7 @@ Parse ParseSetFile(CStream* s, int kind, bool checkKind, symbol_data& set, std::
             const std::int64_t c = std::int64_t(first.Right[zi]) - first.Left[zi] + 1;
             if (c > 0) pixels += c * c;
         }
-        if (pixels > MaxBitmapPixels) return damaged("symbols", QStringLiteral("the cell sizes are too large"));
+        if (pixels > kMaxHexMaskPixels) return damaged("symbols", QStringLiteral("the cell sizes are too large"));
     }
 
     ReadSymbolOrderList(s, symbolCount, version, set.DisplayOrder);
