@@ -20,6 +20,7 @@
 #include "view/Edition.h"
 #include "view/Frame_pending.h"
 #include "view/General_graphics.h"
+#include "view/Menus.h"
 #include "view/Message_dialog.h"
 #include "view/Renderer.h"
 #include "view/TQEL_PrefsForm.h"
@@ -272,6 +273,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     resize(1024, 720);
     BuildMenus();
     BuildPanels();
+    InstallMenuCommands(this);  // binds every other menu item and tool button to its command
 
     XTW = new QTimer(this);
     XTW->setObjectName(QStringLiteral("XTW"));
