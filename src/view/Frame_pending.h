@@ -10,14 +10,6 @@
 class TMainForm;
 class TUVOPlotsmith;
 
-// Offers to save the open game and the open map ("Yes|No|Cancel"); below 0 when the user
-// cancelled. Minimal for now: asks only while a game is active or the map has unsaved changes,
-// and saves nothing.
-int AskSaveChanges(TMainForm* form);
-
-// Puts the five most recent files into the Reopen menu. Minimal for now: captions "MapA".."MapE".
-void FillReopenMenu(TMainForm* form);
-
 // Lists the brush pattern bitmaps of "brushes\". Minimal for now: leaves the list empty.
 void LoadBrushPatterns(TMainForm* form);
 
@@ -26,12 +18,6 @@ void HideSidePanel(TMainForm* form);
 
 // Fills the tile composer from TessellarMaps before it is shown. Minimal for now: nothing.
 void PrepareTileBuilder(TUVOPlotsmith* composer);
-
-// Opens a map file (keepGame 0: the open game is closed). Minimal for now: opens nothing, 0.
-int LoadMap(TMainForm* form, const QString& file, int keepGame);
-
-// The map-editing command group on or off. Minimal for now: the Symbol Editor item is enabled.
-void EnableMapCommands(TMainForm* form, bool on);
 
 // The caption of the elevation display item. Minimal for now: "Elevation Layer is:Off".
 void UpdateElevationMenuCaption(TMainForm* form);

@@ -20,6 +20,7 @@
 #include "view/Edition.h"
 #include "view/Frame_pending.h"
 #include "view/General_graphics.h"
+#include "view/Map_commands.h"
 #include "view/Menus.h"
 #include "view/Message_dialog.h"
 #include "view/Renderer.h"
