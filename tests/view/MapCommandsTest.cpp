@@ -1,0 +1,489 @@
+#include "QelTest.h"
+#include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Preferences.h"
+#include "core/Program_folders.h"
+#include "core/Reset_all.h"
+#include "core/Side_files.h"
+#include "game/Game_records.h"
+#include "platform/Dialogs.h"
+#include "platform/Graphics.h"
+#include "symbols/Sample_data.h"
+#include "symbols/Scaled_zoom.h"
+#include "symbols/Symbol_set_files.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Edition.h"
+#include "view/Map_commands.h"
+#include "view/Menus.h"
+#include "view/Renderer.h"
+#include "view/View_state.h"
+#include "view/Zoom.h"
+#include "view/mapmain.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+using Dialogs::Kind;
+
+class MapCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = Edition;
+        root_ = ProgramFolder;
+        ResetAll();
+        ASSERT_TRUE(MakeSampleData(ProgramFolder));
+        sample_ = MapsFolder + SampleMapName;
+        ResetAll();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        ResetAll();
+        Edition = saved_;
+        ProgramFolder = root_;
+    }
+    static void ResetAll()
+    {
+        ResetAllData();
+        ResetViewStateGlobals();
+        ResetPreferencesGlobals();
+        ResetProgramFoldersGlobals();
+        ResetLayerStoreGlobals();
+        ResetMapFileGlobals();
+        ResetGameRecordsGlobals();
+        ResetSideFilesGlobals();
+        ResetSymbolSetsGlobals();
+        ResetScaledZoomGlobals();
+        ResetRendererGlobals();
+        ResetMenusGlobals();
+        ResetMapCommandsGlobals();
+    }
+    TMainForm* Create(int edition = 1)
+    {
+        Edition = static_cast<std::int8_t>(edition);
+        form_ = std::make_unique<TMainForm>();
+        InstallMenuCommands(form_.get());
+        form_->resize(900, 650);
+        form_->show();
+        QApplication::processEvents();
+        return form_.get();
+    }
+    void Open(TMainForm* f, const QString& path)
+    {
+        ASSERT_EQ(LoadMap(f, path, 0), 1);
+        AfterMapLoaded(f);
+    }
+    // A copy of the sample map under another name in the maps folder (its terrain set is found
+    // there by name).
+    QString CopyOfSample(const QString& name)
+    {
+        const QString p = MapsFolder + name;
+        QFile::remove(p);
+        EXPECT_TRUE(QFile::copy(sample_, p));
+        return p;
+    }
+    static int ColoursIn(const TBitmap* b)
+    {
+        std::set<TColor> colours;
+        for (int y = 0; y < b->Height(); y += 7)
+            for (int x = 0; x < b->Width(); x += 7) colours.insert(b->Canvas()->Pixel(x, y));
+        return static_cast<int>(colours.size());
+    }
+    const Dialogs::Request& LastAsked() const { return Dialogs::Asked().back(); }
+
+    std::unique_ptr<TMainForm> form_;
+    std::int8_t saved_ = 1;
+    QString root_;
+    QString sample_;
+};
+
+}  // namespace
+
+TEST_F(MapCommands, OpenMapThroughTheDialogShowsTheMapInMapCreation)
+{
+    TMainForm* f = Create(1);
+    Dialogs::QueueOpen(sample_);
+    f->Item("OpenMapFile1")->trigger();
+    ASSERT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(MapFileName, sample_);
+    EXPECT_EQ(MapData.MapCols, SampleMapColumns);
+    EXPECT_EQ(MapData.MapRows, SampleMapRows);
+    EXPECT_EQ(ProgramMode, 1);
+    EXPECT_EQ(ZoomPercent, 100);
+    EXPECT_EQ(f->lblZmScale->text(), "100%");
+    EXPECT_EQ(f->windowTitle(), "QEL 3 - Sample.qm3 (Map)");
+    EXPECT_EQ(f->StatusBar->text(), "Map Active.");
+    for (const char* n : {"MM_SaveMap", "SB_SaveMap", "MM_SaveMapAs", "MM_CloseMap", "Quick_Syms", "MM_PrintMap"})
+        EXPECT_TRUE(IsCommandEnabled(f, n)) << n;
+    ASSERT_EQ(RecentFiles.size(), 1u);
+    EXPECT_EQ(RecentFiles[0], sample_);
+    EXPECT_TRUE(f->Item("MapA1")->isVisible());
+    EXPECT_EQ(f->Item("MapA1")->text(), sample_);
+    EXPECT_FALSE(f->Item("MapB1")->isVisible());
+    EXPECT_TRUE(f->Item("N5")->isVisible());
+    // The map is drawn into the map window.
+    ASSERT_NE(MapWinBitmap, nullptr);
+    EXPECT_GT(ColoursIn(MapWinBitmap), 4);
+}
+
+TEST_F(MapCommands, CancelledOpenDialogAndCancelledPromptChangeNothing)
+{
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    MapModified = 1;
+    Dialogs::QueueButton(3);  // "Save Map": Cancel
+    f->Button("OpnMap")->click();
+    EXPECT_EQ(LastAsked().title, "Save Map");
+    EXPECT_EQ(LastAsked().text, "Do you want to save the current map?");
+    EXPECT_EQ(MapModified, 1);
+    EXPECT_EQ(MapData.MapLoaded, 1);
+
+    MapModified = 0;
+    Dialogs::QueueCancel(Kind::Open);
+    f->Item("OpenMapFile1")->trigger();
+    EXPECT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(MapFileName, sample_);
+}
+
+TEST_F(MapCommands, SavePromptAnsweredCancelKeepsTheProgramOpenAndTheMapModified)
+{
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    MapModified = 1;
+    Dialogs::QueueButton(3);
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(MapModified, 1);
+    EXPECT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(LastAsked().title, "Save Map");
+    // Answered No the window closes, the map unsaved.
+    const QByteArray before = QelTest::ReadAll(sample_);
+    Dialogs::QueueButton(2);
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(QelTest::ReadAll(sample_), before);
+}
+
+TEST_F(MapCommands, SavePromptYesSavesAndAFailedSaveStopsTheCommand)
+{
+    TMainForm* f = Create(1);
+    const QString copy = CopyOfSample("Prompt.qm3");
+    Open(f, copy);
+    MapModified = 1;
+    QFile::remove(copy);
+    Dialogs::QueueButton(1);
+    EXPECT_EQ(AskSaveChanges(f), 0);
+    EXPECT_EQ(MapModified, 0);
+    EXPECT_TRUE(QFile::exists(copy));
+
+    // The file cannot be written: the writer says so, the map stays modified, the command stops.
+    MapModified = 1;
+    MapFileName = root_ + "no such folder/Prompt.qm3";
+    Dialogs::QueueButton(1);
+    Dialogs::QueueButton(1, Kind::Message);
+    EXPECT_EQ(AskSaveChanges(f), -1);
+    EXPECT_EQ(MapModified, 1);
+    EXPECT_EQ(LastAsked().kind, Kind::Message);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
+TEST_F(MapCommands, OpenGameIsAskedAboutFirstThenTheMap)
+{
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    MapModified = 1;
+    GameData.GameActive = 1;
+    Dialogs::QueueButton(2);  // the game: No
+    Dialogs::QueueButton(3);  // the map: Cancel
+    EXPECT_EQ(AskSaveChanges(f), -1);
+    ASSERT_EQ(Dialogs::Asked().size(), 2u);
+    EXPECT_EQ(Dialogs::Asked()[0].title, "Save Game");
+    EXPECT_EQ(Dialogs::Asked()[0].text, "Do you want to save the current game?");
+    EXPECT_EQ(Dialogs::Asked()[0].buttons, (QStringList{"Yes", "No", "Cancel"}));
+    EXPECT_EQ(Dialogs::Asked()[1].title, "Save Map");
+
+    // Yes to the game: saving games is not built yet, so the save asked for fails and the
+    // command stops before the map is asked about.
+    Dialogs::ResetScript();
+    Dialogs::QueueButton(1);
+    EXPECT_EQ(AskSaveChanges(f), -1);
+    EXPECT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
+    GameData.GameActive = 0;
+}
+
+TEST_F(MapCommands, SaveAsAsksBeforeOverwritingAndSavingReopensThroughTheRecentList)
+{
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    const QString other = CopyOfSample("Other.qm3");
+    const QString target = MapsFolder + "Saved.qm3";
+    MapModified = 1;
+
+    // Onto an existing file, answering No: the dialog comes back; cancelling it saves nothing.
+    Dialogs::QueueSave(other);
+    Dialogs::QueueButton(2);
+    Dialogs::QueueCancel(Kind::Save);
+    f->Item("MM_SaveMapAs")->trigger();
+    EXPECT_EQ(MapFileName, sample_);
+    EXPECT_EQ(MapModified, 1);
+    ASSERT_EQ(Dialogs::Asked().size(), 3u);
+    EXPECT_EQ(Dialogs::Asked()[1].text, "Selected File already exists. Overwrite?");
+    EXPECT_EQ(Dialogs::Asked()[0].initialName, "Sample.qm3");
+
+    Dialogs::QueueSave(target);
+    f->Item("MM_SaveMapAs")->trigger();
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(MapFileName, target);
+    EXPECT_EQ(MapModified, 0);
+    EXPECT_EQ(f->windowTitle(), "QEL 3 - Saved.qm3 (Map)");
+    ASSERT_EQ(RecentFiles.size(), 2u);
+    EXPECT_EQ(RecentFiles[0], target);
+    EXPECT_EQ(f->Item("MapB1")->text(), sample_);
+
+    // Close (it always asks), then reopen the saved map from the Reopen menu.
+    Dialogs::QueueButton(2);
+    f->Item("MM_CloseMap")->trigger();
+    EXPECT_EQ(MapData.MapLoaded, 0);
+    EXPECT_FALSE(IsCommandEnabled(f, "MM_CloseMap"));
+    EXPECT_FALSE(IsCommandEnabled(f, "MM_SaveMap"));
+    f->Item("MapA1")->trigger();
+    ASSERT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(MapFileName, target);
+    EXPECT_EQ(MapData.MapCols, SampleMapColumns);
+    EXPECT_EQ(ProgramMode, 1);
+    EXPECT_EQ(RecentFiles[0], target);
+    // The list file holds the same order for the next start.
+    RecentFiles.clear();
+    LoadRecentFiles();
+    ASSERT_EQ(RecentFiles.size(), 2u);
+    EXPECT_EQ(RecentFiles[0], target);
+}
+
+TEST_F(MapCommands, SaveMapWritesTheFileAndAFailedWriteKeepsTheMapModified)
+{
+    TMainForm* f = Create(1);
+    const QString copy = CopyOfSample("Plain.qm3");
+    Open(f, copy);
+    QFile::remove(copy);
+    MapModified = 1;
+    RecentFiles.clear();
+    f->Button("SB_SaveMap")->click();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(MapModified, 0);
+    ASSERT_EQ(RecentFiles.size(), 1u);  // an empty list gets exactly this entry
+
+    MapModified = 1;
+    MapFileName = root_ + "missing folder/Plain.qm3";
+    Dialogs::QueueButton(1, Kind::Message);
+    EXPECT_FALSE(SaveMap(f));
+    EXPECT_EQ(MapModified, 1);
+    EXPECT_EQ(RecentFiles.size(), 1u);
+}
+
+TEST_F(MapCommands, ConvertedLegacyMapAsksBeforeReplacingTheNewName)
+{
+    TMainForm* f = Create(1);
+    const QString copy = CopyOfSample("Old.qm3");
+    Open(f, copy);
+    const QByteArray before = QelTest::ReadAll(copy);
+    // As after a conversion: the document is named like the legacy file.
+    MapFileName = MapsFolder + "Old.MAP";
+    MapModified = 1;
+    Dialogs::QueueButton(2);  // do not replace Old.qm3
+    EXPECT_FALSE(SaveMap(f));
+    EXPECT_EQ(LastAsked().text, "Selected File already exists. Overwrite?");
+    EXPECT_EQ(MapFileName, copy);
+    EXPECT_EQ(MapModified, 1);
+    EXPECT_EQ(LegacyConversionPending, 1);
+    Dialogs::QueueButton(1);
+    EXPECT_TRUE(SaveMap(f));
+    EXPECT_EQ(MapModified, 0);
+    EXPECT_EQ(LegacyConversionPending, 0);
+    // Later saves of the same map ask no more.
+    const std::size_t asked = Dialogs::Asked().size();
+    EXPECT_TRUE(SaveMap(f));
+    EXPECT_EQ(Dialogs::Asked().size(), asked);
+    EXPECT_FALSE(before.isEmpty());
+}
+
+TEST_F(MapCommands, RecentListDropsTheSamePathInAnyCaseAndTheMenuShowsFive)
+{
+    TMainForm* f = Create(1);
+    QStringList files;
+    for (int i = 0; i < 7; ++i) {
+        files << MapsFolder + QString("r%1.qm3").arg(i);
+        QelTest::WriteAll(files.back(), "x");
+    }
+    for (const QString& p : files) AddRecentFile(f, p);
+    ASSERT_EQ(RecentFiles.size(), 7u);
+    EXPECT_EQ(RecentFiles[0], files[6]);
+    const char* items[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(f->Item(items[i])->isVisible());
+        EXPECT_EQ(f->Item(items[i])->text(), files[6 - i]);
+    }
+    // The same file written in another case moves to the top in the new form.
+    const QString upper = MapsFolder + "R3.QM3";
+    QFile::rename(files[3], upper);
+    AddRecentFile(f, upper);
+    EXPECT_EQ(RecentFiles.size(), 7u);
+    EXPECT_EQ(RecentFiles[0], upper);
+    for (std::size_t i = 1; i < RecentFiles.size(); ++i) EXPECT_NE(RecentFiles[i].toUpper(), upper.toUpper());
+    // A file that is gone is dropped when the list is saved.
+    QFile::remove(files[0]);
+    AddRecentFile(f, files[1]);
+    EXPECT_EQ(RecentFiles.size(), 6u);
+}
+
+TEST_F(MapCommands, MissingDamagedAndLegacyFilesLeaveTheWindowSound)
+{
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    // Not there and not found in the folders: nothing said, nothing reset.
+    EXPECT_EQ(LoadMap(f, root_ + "nowhere/none.qm3", 0), 0);
+    EXPECT_TRUE(Dialogs::Asked().empty());
+    EXPECT_EQ(MapData.MapLoaded, 1);
+    // A file found by name in the program folder tree opens.
+    EXPECT_EQ(LoadMap(f, "C:\\elsewhere\\Sample.qm3", 0), 1);
+    EXPECT_EQ(MapFileName.toUpper(), sample_.toUpper());
+
+    // The older format is refused with a message before anything is touched.
+    const QString legacy = MapsFolder + "old.MAP";
+    QelTest::WriteAll(legacy, QByteArray("\xfd\x01\x02", 3));
+    Dialogs::QueueButton(1);
+    EXPECT_EQ(LoadMap(f, legacy, 0), 0);
+    EXPECT_EQ(LastAsked().title, "Load Map");
+    EXPECT_EQ(MapData.MapLoaded, 1);
+
+    // A damaged map: the reader's message, then the no-document state.
+    const QString damaged = MapsFolder + "damaged.qm3";
+    QelTest::WriteAll(damaged, QelTest::ReadAll(sample_).left(40));
+    QelTest::AllowUnansweredDialogs();  // the reader's own message box
+    EXPECT_EQ(LoadMap(f, damaged, 0), 0);
+    EXPECT_EQ(MapData.MapLoaded, 0);
+    EXPECT_FALSE(IsCommandEnabled(f, "MM_CloseMap"));
+    EXPECT_FALSE(IsCommandEnabled(f, "Quick_Syms"));
+    EXPECT_TRUE(IsCommandEnabled(f, "MM_SymbolEditor"));
+}
+
+TEST_F(MapCommands, MapWithoutItsTerrainSetIsRefusedWithAMessage)
+{
+    TMainForm* f = Create(1);
+    const QString lone = root_ + "lone/Lone.qm3";
+    QDir().mkpath(root_ + "lone");
+    ASSERT_TRUE(QFile::copy(sample_, lone));
+    QDir(SymbolSetsFolder).removeRecursively();
+    Dialogs::QueueButton(1, Kind::Message);
+    EXPECT_EQ(LoadMap(f, lone, 0), 0);
+    EXPECT_EQ(LastAsked().title, "File Error");
+    EXPECT_EQ(MapData.MapLoaded, 0);
+    EXPECT_TRUE(TerrainSymbolSets.empty() || TerrainSymbolSets[0].Symbols.empty());
+}
+
+TEST_F(MapCommands, EditionTwoRefusesOlderMapsWithItsOwnMessage)
+{
+    TMainForm* f = Create(2);
+    Dialogs::QueueButton(1);
+    EXPECT_EQ(LoadMap(f, MapsFolder + "x.map", 0), 0);
+    EXPECT_EQ(LastAsked().text, "QEL 2 format maps are not supported by the Jex Plotsmith.");
+    EXPECT_EQ(LastAsked().type, "mtInformation");
+}
+
+TEST_F(MapCommands, CloseAlwaysAsksAndCancelKeepsTheMap)
+{
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    Dialogs::QueueButton(3);
+    f->Item("MM_CloseMap")->trigger();
+    EXPECT_EQ(LastAsked().title, "Save Map");
+    EXPECT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(MapModified, 0);
+    EXPECT_TRUE(IsCommandEnabled(f, "MM_CloseMap"));
+}
+
+TEST_F(MapCommands, CreateNewMapSavesItAtOnceAndKeepsTheProgramMode)
+{
+    TMainForm* f = Create(1);
+    // Until the create-map window exists the item says so.
+    f->Item("CreateNewMap1")->trigger();
+    EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
+
+    const QString made = MapsFolder + "New.qm3";
+    CreateNewMapForm = [](TMainForm*) {
+        // Builds a map in memory as the window does: here the sample's layers and terrain set.
+        if (ReadMapFile(0, MapsFolder + SampleMapName) != 1) return false;
+        if (!LoadSymbolSet(SymbolSetsFolder + SampleTerrainSetName, 1)) return false;
+        MapFileName = MapsFolder + "New.qm3";
+        return true;
+    };
+    f->Item("CreateNewMap1")->trigger();
+    EXPECT_TRUE(QFile::exists(made));
+    EXPECT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(MapModified, 0);
+    EXPECT_EQ(ProgramMode, 0);
+    ASSERT_FALSE(RecentFiles.empty());
+    EXPECT_EQ(RecentFiles[0], made);
+    EXPECT_TRUE(IsCommandEnabled(f, "MM_CloseMap"));
+    EXPECT_TRUE(IsCommandEnabled(f, "Quick_Syms"));
+    for (std::uint8_t b : MapOptionBytes) EXPECT_EQ(b, 1);
+}
+
+TEST_F(MapCommands, SampleMapZoomsThroughEveryLimitAndScrollsToTheEdges)
+{
+    TMainForm* f = Create(1);
+    Dialogs::QueueOpen(sample_);
+    f->Button("OpnMap")->click();
+    ASSERT_EQ(MapData.MapLoaded, 1);
+    QToolButton* plus = f->Button("QZmP");
+    QToolButton* minus = f->Button("QZmM");
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(minus, nullptr);
+    int guard = 0;
+    while (plus->isEnabled() && ++guard < 40) plus->click();
+    EXPECT_EQ(ZoomPercent, 200);
+    EXPECT_EQ(f->lblZmScale->text(), "200%");
+    EXPECT_TRUE(minus->isEnabled());
+    while (minus->isEnabled() && ++guard < 80) minus->click();
+    EXPECT_EQ(ZoomPercent, 10);
+    EXPECT_EQ(f->lblZmScale->text(), "10%");
+    EXPECT_FALSE(minus->isEnabled());
+
+    // The defined levels, one by one.
+    ZoomByLevel = 1;
+    SetZoom(f, -1, 0, 0);
+    const int levels = GetZoomLevelCount(1);
+    for (int i = 1; i < levels; ++i) plus->click();
+    EXPECT_EQ(BaseZoomLevel, levels - 1);
+    EXPECT_EQ(f->lblZmScale->text(), QString::number(levels));
+    EXPECT_FALSE(plus->isEnabled());
+    ZoomByLevel = 0;
+
+    SetZoom(f, 100, -1, 1);
+    ASSERT_TRUE(f->ScrollHorz->isEnabled());
+    f->ScrollHorz->setValue(f->ScrollHorz->maximum());
+    f->ScrollVert->setValue(f->ScrollVert->maximum());
+    EXPECT_GT(ScrollCol, 0);
+    EXPECT_GT(ScrollRow, 0);
+    EXPECT_EQ(ScrollCol % 2, 0);
+    EXPECT_EQ(ScrollRow % 2, 0);
+    EXPECT_GT(ColoursIn(MapWinBitmap), 4);
+    f->ScrollHorz->setValue(0);
+    f->ScrollVert->setValue(0);
+    EXPECT_EQ(ScrollCol, 0);
+    EXPECT_EQ(ScrollRow, 0);
+    EXPECT_EQ(ViewTopLeftHex, 0);
+}
