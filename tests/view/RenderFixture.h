@@ -2,11 +2,13 @@
 #pragma once
 
 #include "core/Layer_store.h"
+#include "core/Map_file.h"
 #include "core/Preferences.h"
 #include "game/Game_records.h"
 #include "los/Los_overlay.h"
 #include "play/Play_records.h"
 #include "platform/Graphics.h"
+#include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_layers.h"
 #include "view/Renderer.h"
@@ -34,6 +36,8 @@ inline void ResetAll()
     ResetPlayRecordsGlobals();
     ResetGameRecordsGlobals();
     ResetPreferencesGlobals();
+    ResetMapFileGlobals();
+    ResetSymbolSetFilesGlobals();
 }
 
 // Hex-line end points of a cell of size c, as the terrain set computes them.

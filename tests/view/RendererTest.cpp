@@ -1,6 +1,10 @@
 #include "QelTest.h"
 #include "RenderFixture.h"
 
+#include "core/Map_file.h"
+#include "core/Program_folders.h"
+#include "symbols/Sample_data.h"
+#include "symbols/Symbol_set_files.h"
 #include "view/Renderer.h"
 
 using namespace rfx;
@@ -273,4 +277,47 @@ TEST_F(Renderer, PositionTablesFollowTheMapSize)
     ASSERT_GE(HexViewX.size(), std::size_t(75000));
     EXPECT_EQ(HexViewX[240 * 300 + 200], 4);
     EXPECT_EQ(HexViewY[240 * 300 + 200], 4);
+}
+
+TEST_F(Renderer, SampleMapSymbolsAtTheirPositions)
+{
+    ASSERT_TRUE(MakeSampleData(QelTest::ProgramDir()));
+    ASSERT_TRUE(LoadSymbolSet(SymbolSetsFolder + QString::fromLatin1(SampleTerrainSetName), 1));
+    ASSERT_EQ(ReadMapFile(0, MapsFolder + QString::fromLatin1(SampleMapName)), 1);
+    MapData.MapLoaded = 1;
+    ASSERT_EQ(MapData.MapCols, SampleMapColumns);
+    const symbol_data& set = TerrainSymbolSets[0];
+    // Only the first symbols layer is shown: each location's centre shows its last symbol there.
+    int symbols = -1;
+    for (const int slot : LayerDrawOrder) {
+        if (MapLayers[slot].LayerType == LayerSymbols && symbols < 0) symbols = slot;
+        else MapLayers[slot].LayerVisible = 0;
+    }
+    ASSERT_GE(symbols, 0);
+    for (int z = 0; z < set.ZoomCount; ++z) {
+        SCOPED_TRACE(z);
+        ZoomLevel = z;
+        MakeView(800, 600);
+        ViewTopLeftHex = 2 * SampleMapColumns + 4;
+        ASSERT_TRUE(RedrawMap());
+        const int c = set.CellSizes[z];
+        const QImage sheet = set.Sheets[z].Sheet->Image().convertToFormat(QImage::Format_RGB32);
+        int checked = 0;
+        for (int h = 0; h < MapData.MapHexCount; ++h) {
+            const auto& list = MapLayers[symbols].HexSymbolLists[h];
+            if (list.empty()) continue;
+            if (h % SampleMapColumns < 3 || h / SampleMapColumns < 1) continue;   // not in the pass
+            int x, y;
+            GetHexScreenPos(h, x, y, true);
+            x += BufferOffsetX;
+            y += BufferOffsetY;
+            if (x < 0 || y < 0 || x >= ViewWidthPx || y >= ViewHeightPx) continue;
+            const symbol_data_struct& sym = set.Symbols[list.back()];
+            const QRgb want = sheet.pixel(sym.Left[z] + c / 2, sym.Top[z] + c / 2) & 0xFFFFFFu;
+            if (want == 0) continue;   // see-through there
+            ASSERT_EQ(Px(MapBuffer, x, y), TColor(QRgbToTColor(want))) << "location " << h;
+            ++checked;
+        }
+        EXPECT_GT(checked, 50);
+    }
 }
