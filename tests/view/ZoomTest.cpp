@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -60,6 +61,7 @@ protected:
     {
         ResetAllData();
         ResetScaledZoomGlobals();
+        ResetZoomGlobals();
         ResetRendererGlobals();
         ResetViewStateGlobals();
         ResetPreferencesGlobals();
@@ -276,6 +278,22 @@ TEST_F(Zoom, ZoomByClickZoomsInOnThePressedLocationAndRestoresTheTool)
     EXPECT_EQ(OriginCol(), (30 - vc / 2) & ~1);
     EXPECT_EQ(OriginRow(), (20 - vr / 2) & ~1);
     EXPECT_EQ(form_->MapWin->cursor().shape(), ProgramCursor(HandCursor).shape());
+
+    // The press itself on the map window: at 60 % the cells are 35 pixels wide.
+    SetOrigin(0, 0);
+    DesignMode = -1;
+    form_->ZoomIn->click();
+    const QPointF at(10 * 35 + 10, 5 * 35 + 10);
+    QMouseEvent right(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(form_->MapWin, &right);
+    EXPECT_EQ(DesignMode, 9);   // only the left button zooms
+    QMouseEvent left(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_->MapWin, &left);
+    EXPECT_EQ(DesignMode, -1);
+    EXPECT_EQ(ZoomPercent, 70);
+    EXPECT_EQ(MapData.SelectedHex, 5 * 40 + 10);
+    QApplication::sendEvent(form_->MapWin, &left);   // no longer zoom by click
+    EXPECT_EQ(ZoomPercent, 70);
 }
 
 TEST_F(Zoom, NothingHappensWithoutAMap)
