@@ -466,3 +466,58 @@ TEST_F(DrawLayers, SketchObjectsAndTheirHitColours)
     EXPECT_EQ(Px(OverlayBuffer, 10, 10), 1002u);
     EXPECT_EQ(Px(OverlayBuffer, 0, 0), 1002u);
 }
+
+TEST_F(DrawLayers, SketchSelectionHandles)
+{
+    MakeTerrainSet(3, 0, {40}, 1);
+    MakeMap(20, 20);
+    MakeView(400, 400);
+    const int slot = AddLayer(LayerObjects);
+    auto& objs = MapLayers[slot].LayerObjects;
+    objs.push_back(MakeSketchHeaderObject(0));
+    auto obj = [](int kind, int l, int t, int r, int b) {
+        vectortype_struct o;
+        o.VecKind = kind;
+        o.VecLeft = {l, l};
+        o.VecTop = {t, t};
+        o.VecRight = {r, r};
+        o.VecBottom = {b, b};
+        o.PenWidths = {1, 1};
+        o.FontSizes = {12, 12};
+        return o;
+    };
+    objs.push_back(obj(SketchLine, 50, 50, 150, 110));
+    objs.push_back(obj(SketchRectangle, 200, 50, 300, 150));
+    objs.push_back(obj(SketchText, 100, 250, 112, 262));
+    const int s = SketchHandleSize;
+    ASSERT_EQ(s, 8);
+    auto handle = [&](int x, int y) {   // a white handle with a (maybe dotted) black rim around (x, y)
+        int rim = 0;
+        for (int yy = y - s; yy < y + s; ++yy) rim += Px(MapBuffer, x - s, yy) == clBlack;
+        return Px(MapBuffer, x, y) == clWhite && rim > 0;
+    };
+    ClearBuffer(MapBuffer, clGray);
+    DrawSketchSelection(1, slot);
+    EXPECT_TRUE(handle(50, 50));
+    EXPECT_TRUE(handle(150, 110));
+    EXPECT_TRUE(handle(100, 80));    // the circular middle handle
+    EXPECT_EQ(Px(MapBuffer, 100 - s, 80 - s), clGray);   // round: its square's corner stays
+    ClearBuffer(MapBuffer, clGray);
+    DrawSketchSelection(2, slot);
+    for (const QPoint p : {QPoint(200, 50), QPoint(250, 50), QPoint(200, 100), QPoint(300, 50), QPoint(200, 150),
+                           QPoint(250, 150), QPoint(300, 100), QPoint(300, 150), QPoint(250, 100)})
+        EXPECT_TRUE(handle(p.x(), p.y())) << p.x() << "," << p.y();
+    // The dotted frame one pixel outside the rectangle.
+    int frame = 0;
+    for (int x = 215; x < 235; ++x) frame += Px(MapBuffer, x, 49) == clBlack;
+    EXPECT_GT(frame, 3);
+    EXPECT_LT(frame, 20);
+    ClearBuffer(MapBuffer, clGray);
+    DrawSketchSelection(3, slot);
+    EXPECT_TRUE(handle(100, 250));
+    EXPECT_EQ(PixelsOf(MapBuffer, clWhite).size() + PixelsOf(MapBuffer, clBlack).size() < 300u, true);
+    // An index beyond the objects draws nothing.
+    ClearBuffer(MapBuffer, clGray);
+    DrawSketchSelection(4, slot);
+    EXPECT_EQ(PixelsOf(MapBuffer, clGray).size(), std::size_t(440 * 440));
+}
