@@ -16,6 +16,7 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
+#include "view/Map_commands.h"
 #include "view/Renderer.h"
 #include "view/View_state.h"
 #include "view/Zoom.h"
@@ -311,17 +312,14 @@ TEST_F(Zoom, TheSampleMapZoomsThroughEveryStepAndScrollsToItsEdges)
 {
     const QString folder = ProgramFolder;
     ASSERT_TRUE(MakeSampleData(folder));
-    ASSERT_TRUE(LoadSymbolSet(SymbolSetsFolder + SampleTerrainSetName, 1));
-    ASSERT_EQ(ReadMapFile(0, MapsFolder + SampleMapName), 1);
-    MapFileName = MapsFolder + SampleMapName;
-    LoadImageLayerBitmaps(MapFileName);
-    MapData.MapLoaded = 1;
     form_->resize(1024, 720);
     form_->show();
     QApplication::processEvents();
     ASSERT_GT(MapWinWidth, 200);
-    AddScaledZoomLevel(100, -1);
-    RefreshZoomedView(form_.get());
+    ASSERT_EQ(LoadMap(form_.get(), MapsFolder + SampleMapName, 0), 1);
+    EXPECT_EQ(ZoomPercent, 100);
+    EXPECT_EQ(form_->lblZmScale->text(), "100%");
+    EXPECT_TRUE(form_->ScrollHorz->isEnabled());
     EXPECT_GT(WindowColours(), 5u);
 
     QToolButton* plus = B("QZmP");
