@@ -356,6 +356,12 @@ bool MakeUnitSet(const QString& path)
 
 int Loc(int col, int row) { return row * SampleMapColumns + col; }
 
+// The sketch objects and the picture are placed at the largest level (cells of 60 pixels, the
+// level a map opens at), in its map pixels: columns 48 apart, rows 59, odd columns half a row
+// lower.
+constexpr int kSketchLevel = 2;
+QPoint CentrePx(int col, int row) { return QPoint(col * 48 + 30, row * 59 + (col % 2 ? 29 : 0) + 30); }
+
 int Distance(int c1, int r1, int c2, int r2) { return std::max(std::abs(c1 - c2), std::abs(r1 - r2)); }
 
 int TerrainAt(int c, int r)
@@ -425,7 +431,7 @@ vectortype_struct Sketch(std::int32_t kind, int left, int top, int right, int bo
 {
     vectortype_struct o;
     o.VecKind = kind;
-    o.VecZoomLevel = 0;
+    o.VecZoomLevel = kSketchLevel;
     o.VecLeft = {left, left};
     o.VecTop = {top, top};
     o.VecRight = {right, right};
@@ -476,7 +482,7 @@ bool MakeMap(const QString& path)
     const int sides = NewHexSidesLayer();
     const int lines = NewHexLinesLayer();
     const int image = NewImageLayer();
-    const int sketch = NewObjectsLayer(0);
+    const int sketch = NewObjectsLayer(kSketchLevel);
     const int text = NewTextLayer();
     LayerDrawOrder = {symbols, grid, elevation, sides, lines, image, sketch, text};
     CurrentLayer = -1;
@@ -513,18 +519,23 @@ bool MakeMap(const QString& path)
     const QString picture = ExtractFilePath(path) + QString::fromLatin1(SampleImageName);
     if (!MakeCompassPicture(picture)) return false;
     map_image_struct img;
-    img.ImageLevel = 0;
+    img.ImageLevel = kSketchLevel;
     img.ImageTransparent = 1;
     img.ImageFile = QString::fromLatin1(SampleImageName);   // found in the map's folder
-    img.ImagePositions = {QPoint(860, 600), QPoint(1290, 900), QPoint(1720, 1200)};
+    const QPoint compass = CentrePx(34, 3);
+    img.ImagePositions = {compass, compass, compass};
     MapLayers[static_cast<std::size_t>(image)].LayerImages.push_back(img);
     MapLayers[static_cast<std::size_t>(image)].LayerName = QStringLiteral("Compass");
 
     layer_struct& notes = MapLayers[static_cast<std::size_t>(sketch)];
     notes.LayerName = QStringLiteral("Notes");
-    notes.LayerObjects.push_back(Sketch(SketchRectangle, 400, 690, 500, 790, Rgb(200, 40, 40)));
-    notes.LayerObjects.push_back(Sketch(SketchEllipse, 620, 590, 760, 720, Rgb(40, 80, 200)));
-    notes.LayerObjects.push_back(Sketch(SketchLine, 250, 610, 400, 700, Rgb(40, 40, 40)));
+    const QPoint city = CentrePx(18, 24), lake = CentrePx(28, 22), town = CentrePx(10, 20);
+    notes.LayerObjects.push_back(Sketch(SketchRectangle, city.x() - 40, city.y() - 40, city.x() + 88, city.y() + 70,
+                                        Rgb(200, 40, 40)));
+    notes.LayerObjects.push_back(Sketch(SketchEllipse, lake.x() - 130, lake.y() - 150, lake.x() + 130, lake.y() + 150,
+                                        Rgb(40, 80, 200)));
+    notes.LayerObjects.push_back(Sketch(SketchLine, town.x() - 200, town.y() - 160, town.x() - 30, town.y() - 30,
+                                        Rgb(40, 40, 40)));
     vectortype_struct title = Sketch(SketchText, 40, 20, 300, 50, Rgb(20, 20, 20));
     title.Text = QStringLiteral("Sample Map");
     title.FontName = QStringLiteral("DejaVu Sans");
