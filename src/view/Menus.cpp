@@ -17,11 +17,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 #include <QVariant>
 
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -375,6 +377,66 @@ bool IsCommandEnabled(TMainForm* form, const QString& name)
     if (QAction* a = form->Item(name)) return a->isEnabled();
     if (QToolButton* b = form->Button(name)) return b->isEnabled();
     return false;
+}
+
+void BuildMenuBar(TMainForm* form)
+{
+    if (!form) return;
+    std::map<QString, QMenu*> menus;
+    for (const char* popName : {"mapMainPop", "gmeMainPop"}) {
+        auto* pop = new QMenu(form);
+        pop->setObjectName(QLatin1String(popName));
+        menus[QLatin1String(popName)] = pop;
+    }
+    form->mapMainPop = menus[QStringLiteral("mapMainPop")];
+    form->gmeMainPop = menus[QStringLiteral("gmeMainPop")];
+    for (const menu_rule_struct& r : kRules) {
+        const QString parent = QLatin1String(r.Parent);
+        QMenu* into = nullptr;
+        if (!parent.isEmpty()) {
+            auto it = menus.find(parent);
+            if (it == menus.end()) continue;  // a tool-button panel: built with the panels
+            into = it->second;
+        }
+        const QString name = QLatin1String(r.Name);
+        const QString caption = QLatin1String(r.Caption);
+        if (name == QLatin1String("-") || name == QLatin1String("N5")) {
+            QAction* sep = into ? into->addSeparator() : nullptr;
+            if (sep && name == QLatin1String("N5")) sep->setObjectName(name);
+            continue;
+        }
+        QAction* action = nullptr;
+        if (HasChildren(r.Name) || caption.endsWith(QLatin1String("To "))) {
+            QMenu* m = into ? into->addMenu(caption) : form->menuBar()->addMenu(caption);
+            m->setObjectName(name);
+            menus[name] = m;
+            action = m->menuAction();
+        } else {
+            action = into ? into->addAction(caption) : form->menuBar()->addAction(caption);
+        }
+        action->setObjectName(name);
+        action->setEnabled(r.EnabledAtStart);
+        // Hidden in the window definition: an item that no edition shows at start (its own items
+        // follow it when it is shown).
+        const menu_rule_struct* up = FindMenuRule(parent);
+        if (r.Editions[0] == 0 && !(up && up->Editions[0] == 0)) action->setVisible(false);
+    }
+    form->MM_File = menus[QStringLiteral("MM_File")];
+    form->MM_View = menus[QStringLiteral("MM_View")];
+    form->MM_Games = menus[QStringLiteral("MM_Games")];
+    form->MM_Maps = menus[QStringLiteral("MM_Maps")];
+    form->MM_Tools = menus[QStringLiteral("MM_Tools")];
+    form->MM_Preferences = menus[QStringLiteral("MM_Preferences")];
+    form->MN_Help = menus[QStringLiteral("MN_Help")];
+    form->MM_ReopenFile = menus[QStringLiteral("MM_ReopenFile")];
+    form->MM_SymbolEditor = form->Item(QStringLiteral("MM_SymbolEditor"));
+    form->gmePopToggleDspMde = form->Item(QStringLiteral("gmePopToggleDspMde"));
+
+    for (const char* n : {"MM_MapView", "MM_GameView", "MM_PlayView", "PrimaryTerrain1", "Hexsides2", "Hexlines2",
+                          "PlacenameCityText1"})
+        if (QAction* a = form->Item(QLatin1String(n))) a->setCheckable(true);
+    for (const char* n : {"MM_MapView", "PrimaryTerrain1"})
+        if (QAction* a = form->Item(QLatin1String(n))) a->setChecked(true);
 }
 
 void InstallMenuCommands(TMainForm* form)

@@ -50,6 +50,10 @@ QString NotAvailableText();
 // Shows NotAvailableText() in the status panel.
 void ShowNotAvailable(TMainForm* form);
 
+// Builds the menu bar and the two pop-up menus of the window from the table (component names as
+// objectName, captions, start states, check marks) and sets the window's menu pointers.
+void BuildMenuBar(TMainForm* form);
+
 // Completes the command components of the window (the game pop-up's items, the never-enabled
 // twin buttons of the game panels) and binds every menu item and tool button to its command.
 // Safe to call more than once: it binds each component once.
