@@ -209,8 +209,12 @@ const std::vector<menu_rule_struct> kRules = {
     // ---- display panel (all editions) ----
     {"Panel1", "ZoomIn", "Zoom In", "1234", false, "M"},
     {"Panel1", "ZoomOut", "Zoom Out", "1234", false, "M"},
+    {"ZPanel", "QZmP", "+", "1234", false, ""},
+    {"ZPanel", "QZmM", "-", "1234", false, ""},
     // ---- the other controls ----
     {"SCPanel", "btnDebug", "Debug", "124", true, ""},
+    {"SCPanel", "VPBtn", "Toggle Information Panel On/Off", "", true, ""},
+    {"Panel2", "UnDoIt", "Undo", "1234", false, ""},
 };
 
 // The M group in the order EnableMapCommands sets it.
@@ -300,18 +304,19 @@ void CompleteGamePopup(TMainForm* form)
     }
 }
 
-// The game panels' twins of the map buttons: bound like them, never enabled, not shown.
-void CompleteGamePanels(TMainForm* form)
+// The buttons that the window definition keeps hidden: the game panels' twins of the map
+// buttons (bound like them, never enabled) and the information panel toggle.
+void CompleteHiddenButtons(TMainForm* form)
 {
     for (const menu_rule_struct& r : kRules) {
-        const bool gamePanel = qstrcmp(r.Parent, "pnlGmeEdtSpdBtns") == 0 || qstrcmp(r.Parent, "pnlGmePlySpdBtns") == 0;
-        if (!gamePanel || r.Editions[0] != 0 || form->Button(QLatin1String(r.Name))) continue;
-        QWidget* panel = qstrcmp(r.Parent, "pnlGmeEdtSpdBtns") == 0 ? form->pnlGmeEdtSpdBtns : form->pnlGmePlySpdBtns;
-        if (!panel) continue;
+        if (r.Editions[0] != 0 || qstrcmp(r.Name, "-") == 0 || form->Button(QLatin1String(r.Name))) continue;
+        QWidget* panel = form->findChild<QWidget*>(QLatin1String(r.Parent));
+        if (!panel || qobject_cast<QMenu*>(panel)) continue;
         auto* b = new QToolButton(panel);
         b->setObjectName(QLatin1String(r.Name));
         b->setToolTip(QLatin1String(r.Caption));
-        b->setEnabled(false);
+        if (qstrcmp(r.Name, "VPBtn") == 0) b->setText(QStringLiteral("->"));
+        b->setEnabled(r.EnabledAtStart);
         b->hide();
     }
 }
@@ -443,7 +448,7 @@ void InstallMenuCommands(TMainForm* form)
 {
     if (!form) return;
     CompleteGamePopup(form);
-    CompleteGamePanels(form);
+    CompleteHiddenButtons(form);
     NameReopenSeparator(form);
 #ifdef QEL3_HAVE_ZOOM
     ConnectZoomControls(form);
