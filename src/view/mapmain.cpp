@@ -524,7 +524,10 @@ void TMainForm::MapPnlResize()
     MapWinHeight = MapWin->height();
     if (!MapWinBitmap) MapWinBitmap = new TBitmap;
     MapWinBitmap->SetSize(MapWinWidth, MapWinHeight);
-    if (FormClosing == 0) RefreshMap(this);
+    if (FormClosing != 0) return;
+    // With a map the buffers, scroll bars and zoom controls follow the new size.
+    if (MapData.MapLoaded) RefreshView(this);
+    else RefreshMap(this);
 }
 
 void TMainForm::showEvent(QShowEvent* event)

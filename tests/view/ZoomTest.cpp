@@ -321,6 +321,18 @@ TEST_F(Zoom, TheSampleMapZoomsThroughEveryStepAndScrollsToItsEdges)
     EXPECT_EQ(form_->lblZmScale->text(), "100%");
     EXPECT_TRUE(form_->ScrollHorz->isEnabled());
     EXPECT_GT(WindowColours(), 5u);
+    EXPECT_TRUE(form_->ZoomIn->isEnabled());
+    EXPECT_TRUE(form_->ZoomOut->isEnabled());
+
+    // A larger window: the buffers and the scroll bars follow.
+    const int cols = VisibleCols;
+    const int barMax = form_->ScrollHorz->maximum();
+    form_->resize(1200, 800);
+    QApplication::processEvents();
+    EXPECT_GT(VisibleCols, cols);
+    EXPECT_EQ(ViewWidthPx, MapWinWidth + HexStepX[ZoomLevel]);
+    EXPECT_EQ(form_->ScrollHorz->maximum(), SampleMapColumns - VisibleCols + 1);
+    EXPECT_LT(form_->ScrollHorz->maximum(), barMax);
 
     QToolButton* plus = B("QZmP");
     QToolButton* minus = B("QZmM");
