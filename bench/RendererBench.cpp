@@ -11,12 +11,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr int kCols = 250, kRows = 250, kWinW = 1600, kWinH = 1000, kSymbols = 24;
-const std::vector<int> kCells = {20, 40, 80};   // smallest, base, largest level
+// Levels 0..2: smallest, base (100 %), largest; slot 3 is the scaled slot at 10 % of the base
+// level, where the whole map fits in the window.
+const std::vector<int> kCells = {20, 40, 80, 4};
 
 // A sheet of kSymbols cells per level: a filled hexagon-ish body on a black (see-through) ground,
 // and the last symbol a grid outline.
@@ -28,7 +31,7 @@ void BuildTerrainSet()
     set.Kind = 1;
     set.GridKind = 1;
     set.HexShaped = 1;
-    set.ZoomCount = int(kCells.size());
+    set.ZoomCount = 3;
     set.CellSizes = kCells;
     set.Symbols.resize(kSymbols);
     HexStepX.clear();
@@ -84,15 +87,15 @@ void BuildMap()
     linedefs_struct road;
     road.LineColour = 0x2050A0;
     road.PenStyle = 1;
-    road.LineWidths = {1, 2, 3};
+    road.LineWidths = {1, 2, 3, 1};
     linedefs_struct river;
     river.LineColour = 0xC08020;
     river.PenStyle = 1;
-    river.LineWidths = {1, 2, 4};
+    river.LineWidths = {1, 2, 4, 1};
     linedefs_struct border;
     border.LineColour = 0x0000C0;
     border.PenStyle = 4;   // dashed: wide ones are drawn as several thin lines
-    border.LineWidths = {1, 2, 3};
+    border.LineWidths = {1, 2, 3, 1};
     LineDefs = {road, river, border};
 
     layer_struct syms;
@@ -121,8 +124,8 @@ void BuildMap()
         t.FontName = QStringLiteral("DejaVu Sans");
         t.Text = QString::number(h);   // a different text in every location
         t.TextColour = 0xFFFFFF;
-        t.FontSizes = {6, 8, 12};
-        t.TextAnchors = {8, 0, 0};
+        t.FontSizes = {6, 8, 12, 1};
+        t.TextAnchors = {8, 0, 0, 0};
         text.HexTextLists[h] = {t};
     }
     add(std::move(text));
@@ -155,7 +158,8 @@ void UseZoomLevel(int z)
         delete *b;
         *b = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
     }
-    ViewTopLeftHex = 100 * kCols + 100;   // inside the map: the extra row and column are drawn
+    // Inside the map, so that the extra row and column are drawn; at 10 % the whole map shows.
+    ViewTopLeftHex = z == 3 ? 0 : 100 * kCols + 100;
 }
 
 void BM_RedrawMap(benchmark::State& state)
@@ -165,12 +169,12 @@ void BM_RedrawMap(benchmark::State& state)
     UseZoomLevel(z);
     RedrawMap();   // the first pass fills the text cache
     for (auto _ : state) benchmark::DoNotOptimize(RedrawMap());
-    const int visible = (ViewWidthPx / HexStepX[z] + 1) * (ViewHeightPx / HexStepY[z] + 1);
+    const int visible = std::min(kCols, ViewWidthPx / HexStepX[z] + 1) * std::min(kRows, ViewHeightPx / HexStepY[z] + 1);
     state.counters["cell"] = kCells[std::size_t(z)];
     state.counters["locations"] = visible;
-    state.SetLabel(z == 0 ? "smallest level" : z == 1 ? "base level" : "largest level");
+    state.SetLabel(z == 0 ? "smallest level" : z == 1 ? "base level" : z == 2 ? "largest level" : "10 % slot");
 }
-BENCHMARK(BM_RedrawMap)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawMap)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The first redraw after a jump to an unseen part of the map (texts not yet in the cache).
 void BM_RedrawMapColdText(benchmark::State& state)

@@ -7,6 +7,10 @@
 #include "view/Renderer.h"
 #include "view/View_state.h"
 
+#include <QLine>
+
+#include <vector>
+
 std::int32_t SketchHandleSize = 8;
 
 namespace {
@@ -45,6 +49,43 @@ bool LineTypeLook(int t, TColor& colour, int& style, int& width)
     style = d.PenStyle;
     width = d.LineWidths[ZoomLevel];
     return style != 0 && width != 0;
+}
+
+// DrawCanvasLine for several segments of one look, with the canvas set up once.
+void DrawCanvasLines(const QLine* segs, int n, TColor colour, int style, int w)
+{
+    if (style == 0 || w == 0 || !MapBuffer || n <= 0) return;
+    TCanvas* cv = MapBuffer->Canvas();
+    cv->Brush.Color = clBlack;
+    cv->Brush.Style = bsClear;
+    cv->Pen.Color = colour;
+    cv->Pen.Width = w;
+    switch (style) {
+    case 1: cv->Pen.Style = psSolid; break;
+    case 2: cv->Pen.Style = psDot; break;
+    case 3: cv->Pen.Style = psDashDot; break;
+    case 4: cv->Pen.Style = psDash; break;
+    case 5: cv->Pen.Style = psDashDotDot; break;
+    default: break;
+    }
+    if (w == 1 || style == 1) {
+        draw_raster::CanvasLines(MapBuffer, segs, n);
+        return;
+    }
+    // A patterned line wider than one pixel: w one-pixel lines side by side, at the offsets
+    // 0, 1, .., h - 1 and then -1, .., -h2 (along y for a horizontal line, else along x).
+    cv->Pen.Width = 1;
+    const int h = w / 2, h2 = h + (w % 2);
+    static std::vector<QLine> copies;
+    copies.clear();
+    for (int q = 0; q < n; ++q) {
+        const QLine& l = segs[q];
+        const bool horizontal = (l.y1() == l.y2()) && (l.x1() != l.x2());
+        auto copy = [&](int off) { copies.push_back(horizontal ? l.translated(0, off) : l.translated(off, 0)); };
+        for (int k = 0; k < h; ++k) copy(k);
+        for (int k = 1; k <= h2; ++k) copy(-k);
+    }
+    draw_raster::CanvasLines(MapBuffer, copies.data(), int(copies.size()));
 }
 
 }  // namespace
@@ -99,7 +140,9 @@ void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
         px = x + p.x;
         py = y + p.y;
     };
-    auto seg = [&](int ex, int ey) { DrawCanvasLine(cx, cy, ex, ey, colour, style, w); };
+    QLine segs[16];
+    int n = 0;
+    auto seg = [&](int ex, int ey) { segs[n++] = QLine(cx, cy, ex, ey); };
     auto segP = [&](int k) {
         if (!haveLayout) return;
         int px, py;
@@ -122,6 +165,7 @@ void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
     if (B & 0x10) segP(9);
     if (B & 0x20) segP(8);
     if (B & 0x40) segP(7);
+    DrawCanvasLines(segs, n, colour, style, w);
 }
 
 void DrawHexSides(int x, int y, int t, std::uint8_t bits)
@@ -136,7 +180,9 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
     const int sX = (ZoomLevel < int(HexStepX.size())) ? HexStepX[ZoomLevel] : c;
     const int sY = (ZoomLevel < int(HexStepY.size())) ? HexStepY[ZoomLevel] : c;
     const bool square = render_links::LegacySetOptionValue() == 0 && set.HexShaped == 0;
-    auto line = [&](int x1, int y1, int x2, int y2) { DrawCanvasLine(x1, y1, x2, y2, colour, style, w); };
+    QLine segs[8];
+    int n = 0;
+    auto line = [&](int x1, int y1, int x2, int y2) { segs[n++] = QLine(x1, y1, x2, y2); };
     if (bits & 0x01) {
         if (square) line(x, y + c / 2, x, y + c);
         else line(x, y + sY / 2 + 1, x + c / 5, y + sY);
@@ -163,38 +209,13 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
     }
     if (bits & 0x40) line(x, y, x, y + c);
     if (bits & 0x80) line(x, y, x + c, y);
+    DrawCanvasLines(segs, n, colour, style, w);
 }
 
 void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w)
 {
-    if (style == 0 || w == 0 || !MapBuffer) return;
-    TCanvas* cv = MapBuffer->Canvas();
-    cv->Brush.Color = clBlack;
-    cv->Brush.Style = bsClear;
-    cv->Pen.Color = colour;
-    cv->Pen.Width = w;
-    switch (style) {
-    case 1: cv->Pen.Style = psSolid; break;
-    case 2: cv->Pen.Style = psDot; break;
-    case 3: cv->Pen.Style = psDashDot; break;
-    case 4: cv->Pen.Style = psDash; break;
-    case 5: cv->Pen.Style = psDashDotDot; break;
-    default: break;
-    }
-    if (w == 1 || style == 1) {
-        draw_raster::CanvasLine(MapBuffer, x1, y1, x2, y2);
-        return;
-    }
-    // A patterned line wider than one pixel: w one-pixel lines side by side.
-    cv->Pen.Width = 1;
-    const int h = w / 2, h2 = h + (w % 2);
-    const bool horizontal = (y1 == y2) && (x1 != x2);
-    auto copy = [&](int off) {
-        if (horizontal) draw_raster::CanvasLine(MapBuffer, x1, y1 + off, x2, y2 + off);
-        else draw_raster::CanvasLine(MapBuffer, x1 + off, y1, x2 + off, y2);
-    };
-    for (int k = 0; k < h; ++k) copy(k);
-    for (int k = 1; k <= h2; ++k) copy(-k);
+    const QLine seg(x1, y1, x2, y2);
+    DrawCanvasLines(&seg, 1, colour, style, w);
 }
 
 void ResetDrawLayersGlobals()

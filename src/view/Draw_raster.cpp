@@ -81,11 +81,29 @@ struct CellKeyHash {
 };
 std::unordered_map<CellKey, std::vector<CellRun>, CellKeyHash> g_cells;
 
+// A small direct-mapped table in front of the map (emptied with it).
+struct CellSlot {
+    CellKey key{};
+    const std::vector<CellRun>* runs = nullptr;
+};
+CellSlot g_cellFront[256];
+
+void ClearCellRuns()
+{
+    g_cells.clear();
+    for (CellSlot& e : g_cellFront) e = CellSlot{};
+}
+
 const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKey& key)
 {
+    CellSlot& front = g_cellFront[std::size_t(key.sx * 31 + key.sy * 17 + key.w) & 255u];
+    if (front.runs && front.key == key) return *front.runs;
     auto it = g_cells.find(key);
-    if (it != g_cells.end()) return it->second;
-    if (g_cells.size() > 4096) g_cells.clear();
+    if (it != g_cells.end()) {
+        front = CellSlot{key, &it->second};
+        return it->second;
+    }
+    if (g_cells.size() > 4096) ClearCellRuns();
     std::vector<CellRun> runs;
     for (int r = 0; r < key.h; ++r) {
         const auto* s = reinterpret_cast<const QRgb*>(sheet.constScanLine(key.sy + r)) + key.sx;
@@ -105,7 +123,9 @@ const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, 
             i = j;
         }
     }
-    return g_cells.emplace(key, std::move(runs)).first->second;
+    const std::vector<CellRun>& stored = g_cells.emplace(key, std::move(runs)).first->second;
+    front = CellSlot{key, &stored};
+    return stored;
 }
 
 }  // namespace
@@ -241,14 +261,16 @@ const std::vector<LineSpan>& WideLineSpans(int dx, int dy, int w)
 
 }  // namespace
 
-void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
+void CanvasLines(TBitmap* dst, const QLine* segs, int n)
 {
-    if (!dst) return;
+    if (!dst || n <= 0) return;
     TCanvas* c = dst->Canvas();
     QImage& img = dst->Image();
     if (img.format() != QImage::Format_RGB32 || img.isNull()) {
-        c->MoveTo(x1, y1);
-        c->LineTo(x2, y2);
+        for (int q = 0; q < n; ++q) {
+            c->MoveTo(segs[q].x1(), segs[q].y1());
+            c->LineTo(segs[q].x2(), segs[q].y2());
+        }
         return;
     }
     const TPen& pen = c->Pen;
@@ -260,68 +282,81 @@ void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
         auto put = [&](int x, int y, QRgb v) {
             if (x >= 0 && y >= 0 && x < W && y < H) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
         };
-        if (pen.Width > 1) {
-            for (const LineSpan& s : WideLineSpans(x2 - x1, y2 - y1, pen.Width)) {
-                const int y = y1 + s.y;
-                if (y < 0 || y >= H) continue;
-                const int a = std::max(0, x1 + s.x0), b = std::min(W, x1 + s.x1);
-                auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
-                for (int x = a; x < b; ++x) row[x] = colour;
-            }
-        } else {
-            // The canvas's thin line: from the start up to, not including, the end point, one pixel
-            // per step i along the major axis, the minor coordinate i * minor / major rounded with
-            // halves toward the start. Only steps inside the bitmap are visited.
-            const std::vector<int>& pat = DashPattern(pen.Style);
-            int total = 0;
-            for (int v : pat) total += v;
-            const bool opaque = c->Brush.Style == bsSolid && !c->Brush.Bitmap;
-            const QRgb gap = TColorToQRgb(c->Brush.Color) | 0xFF000000u;
-            const std::int64_t dx = std::abs(std::int64_t(x2) - x1), dy = std::abs(std::int64_t(y2) - y1);
-            const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-            const bool xMajor = dx >= dy;
-            const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-            const std::int64_t m0 = xMajor ? x1 : y1, n0 = xMajor ? y1 : x1;
-            const int ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
-            const std::int64_t limit = xMajor ? W : H;
-            std::int64_t lo = 0, hi = major;
-            if (ms > 0) {
-                lo = std::max<std::int64_t>(lo, -m0);
-                hi = std::min<std::int64_t>(hi, limit - m0);
+        const std::vector<int>& pat = DashPattern(pen.Style);
+        int total = 0;
+        for (int v : pat) total += v;
+        bool on[32];
+        for (int q = 0, at = 0; q < int(pat.size()); ++q)
+            for (int r = 0; r < pat[q] && at < 32; ++r) on[at++] = q % 2 == 0;
+        const bool opaque = c->Brush.Style == bsSolid && !c->Brush.Bitmap;
+        const QRgb gap = TColorToQRgb(c->Brush.Color) | 0xFF000000u;
+        for (int q = 0; q < n; ++q) {
+            const int x1 = segs[q].x1(), y1 = segs[q].y1(), x2 = segs[q].x2(), y2 = segs[q].y2();
+            if (pen.Width > 1) {
+                for (const LineSpan& s : WideLineSpans(x2 - x1, y2 - y1, pen.Width)) {
+                    const int y = y1 + s.y;
+                    if (y < 0 || y >= H) continue;
+                    const int a = std::max(0, x1 + s.x0), b = std::min(W, x1 + s.x1);
+                    auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
+                    for (int x = a; x < b; ++x) row[x] = colour;
+                }
             } else {
-                lo = std::max<std::int64_t>(lo, m0 - limit + 1);
-                hi = std::min<std::int64_t>(hi, m0 + 1);
-            }
-            if (lo < hi) {
-                // k = (2 * minor * i + major - 1) div (2 * major), stepped without a division.
-                const std::int64_t den = 2 * major, add = 2 * minor;
-                const std::int64_t start = add * lo + major - 1;
-                std::int64_t k = start / den, rem = start % den;
-                // The dash pattern as one flag per position.
-                bool on[32];
-                for (int q = 0, at = 0; q < int(pat.size()); ++q)
-                    for (int r = 0; r < pat[q] && at < 32; ++r) on[at++] = q % 2 == 0;
-                int pos = total > 0 ? int(lo % total) : 0;
-                for (std::int64_t i = lo; i < hi; ++i) {
-                    const std::int64_t m = m0 + ms * i, n = n0 + ns * k;
-                    const int px = int(xMajor ? m : n), py = int(xMajor ? n : m);
-                    if (total == 0) {
-                        put(px, py, colour);
-                    } else {
-                        if (on[pos]) put(px, py, colour);
-                        else if (opaque) put(px, py, gap);
-                        if (++pos == total) pos = 0;
+                // The canvas's thin line: from the start up to, not including, the end point, one pixel
+                // per step i along the major axis, the minor coordinate i * minor / major rounded with
+                // halves toward the start. Only steps inside the bitmap are visited.
+                const std::int64_t dx = std::abs(std::int64_t(x2) - x1), dy = std::abs(std::int64_t(y2) - y1);
+                const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+                const bool xMajor = dx >= dy;
+                const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+                const std::int64_t m0 = xMajor ? x1 : y1, n0 = xMajor ? y1 : x1;
+                const int ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
+                const std::int64_t limit = xMajor ? W : H;
+                std::int64_t lo = 0, hi = major;
+                if (ms > 0) {
+                    lo = std::max<std::int64_t>(lo, -m0);
+                    hi = std::min<std::int64_t>(hi, limit - m0);
+                } else {
+                    lo = std::max<std::int64_t>(lo, m0 - limit + 1);
+                    hi = std::min<std::int64_t>(hi, m0 + 1);
+                }
+                if (lo < hi) {
+                    // k = (2 * minor * i + major - 1) div (2 * major), stepped without a division.
+                    const std::int64_t den = 2 * major, add = 2 * minor;
+                    const std::int64_t start = add * lo + major - 1;
+                    std::int64_t k = 0, rem = start;   // lo 0: start < den
+                    int pos = 0;
+                    if (lo != 0) {
+                        k = start / den;
+                        rem = start % den;
+                        pos = total > 0 ? int(lo % total) : 0;
                     }
-                    rem += add;
-                    if (rem >= den) {
-                        rem -= den;
-                        ++k;
+                    for (std::int64_t i = lo; i < hi; ++i) {
+                        const std::int64_t m = m0 + ms * i, mn = n0 + ns * k;
+                        const int px = int(xMajor ? m : mn), py = int(xMajor ? mn : m);
+                        if (total == 0) {
+                            put(px, py, colour);
+                        } else {
+                            if (on[pos]) put(px, py, colour);
+                            else if (opaque) put(px, py, gap);
+                            if (++pos == total) pos = 0;
+                        }
+                        rem += add;
+                        if (rem >= den) {
+                            rem -= den;
+                            ++k;
+                        }
                     }
                 }
             }
         }
     }
-    c->MoveTo(x2, y2);
+    c->MoveTo(segs[n - 1].x2(), segs[n - 1].y2());
+}
+
+void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
+{
+    const QLine seg(x1, y1, x2, y2);
+    CanvasLines(dst, &seg, 1);
 }
 
 void ClearRasterCaches()
@@ -331,7 +366,7 @@ void ClearRasterCaches()
     g_sheets.clear();
     g_masks.clear();
     g_wide.clear();
-    g_cells.clear();
+    ClearCellRuns();
 }
 
 }  // namespace draw_raster

@@ -4,6 +4,8 @@
 
 #include "platform/Graphics.h"
 
+#include <QLine>
+
 namespace draw_raster {
 
 // dst (x, y, w, h) := (dst AND mask) OR sheet over the source cell at (sx, sy): the two copies
@@ -14,6 +16,8 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
 
 // MoveTo(x1, y1) + LineTo(x2, y2) with the bitmap canvas's current pen and brush.
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2);
+// The same for each segment in turn (the pen position ends at the last end point).
+void CanvasLines(TBitmap* dst, const QLine* segs, int n);
 
 void ClearRasterCaches();
 

@@ -41,6 +41,25 @@ void FillArea(TBitmap* b, const TRect& r, TColor colour)
     c->FillRect(r);
 }
 
+// A hidden buffer filled black as a whole by the last pass and not written since (its cache key
+// changes with every write) is still black: the fill is left out.
+struct BlackFill {
+    const TBitmap* bitmap = nullptr;
+    qint64 key = 0;
+};
+BlackFill g_hitFill, g_overlayFill;
+
+void FillBlack(TBitmap* b, const TRect& r, BlackFill& last)
+{
+    QImage& img = b->Image();
+    if (last.bitmap == b && last.key == img.cacheKey()) return;
+    FillArea(b, r, clBlack);
+    const bool whole = img.format() == QImage::Format_RGB32 && r.Left <= 0 && r.Top <= 0 &&
+                       r.Right >= img.width() && r.Bottom >= img.height();
+    last.bitmap = whole ? b : nullptr;
+    last.key = img.cacheKey();
+}
+
 template <typename T>
 int At(const std::vector<T>& v, int i)
 {
@@ -290,8 +309,8 @@ bool RedrawMap()
         mc->Brush.Style = bsSolid;
         mc->Brush.Color = TColor(Prefs.PrefTableColor);
     }
-    for (TBitmap* b : {ObjectHitBitmap, OverlayBuffer})
-        if (b) FillArea(b, all, clBlack);
+    if (ObjectHitBitmap) FillBlack(ObjectHitBitmap, all, g_hitFill);
+    if (OverlayBuffer) FillBlack(OverlayBuffer, all, g_overlayFill);
 
     int cols = ViewWidthPx / g.sX;
     int rows = ViewHeightPx / g.sY;
@@ -437,5 +456,7 @@ void ResetRendererGlobals()
     HexViewX.clear();
     HexViewY.clear();
     g_passHexes.clear();
+    g_hitFill = {};
+    g_overlayFill = {};
     DrawDragImageHook = nullptr;
 }

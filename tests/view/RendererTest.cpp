@@ -321,3 +321,31 @@ TEST_F(Renderer, SampleMapSymbolsAtTheirPositions)
         EXPECT_GT(checked, 50);
     }
 }
+
+TEST_F(Renderer, HiddenBuffersAreBlackAfterEveryPass)
+{
+    MakeTerrainSet(3, 0, {20}, 1);
+    MakeMap(10, 10);
+    MakeView(100, 100);
+    const int slot = AddLayer(LayerObjects);
+    vectortype_struct o;
+    o.VecKind = SketchRectangle;
+    o.VecLeft = {10, 10};
+    o.VecTop = {10, 10};
+    o.VecRight = {50, 50};
+    o.VecBottom = {50, 50};
+    o.PenWidths = {1, 1};
+    MapLayers[slot].LayerObjects = {MakeSketchHeaderObject(0), o};
+    ASSERT_TRUE(RedrawMap());
+    EXPECT_EQ(Px(OverlayBuffer, 20, 20), 1001u);
+    EXPECT_EQ(Px(ObjectHitBitmap, 20, 20), 0u);
+    // Something else writes into the hit bitmap between passes; the object goes.
+    ObjectHitBitmap->Canvas()->SetPixel(5, 5, 0x123456);
+    MapLayers[slot].LayerObjects.pop_back();
+    ASSERT_TRUE(RedrawMap());
+    EXPECT_EQ(Px(OverlayBuffer, 20, 20), 0u);
+    EXPECT_EQ(Px(ObjectHitBitmap, 5, 5), 0u);
+    ASSERT_TRUE(RedrawMap());
+    EXPECT_EQ(PixelsOf(OverlayBuffer, 0).size(), std::size_t(120 * 120));
+    EXPECT_EQ(PixelsOf(ObjectHitBitmap, 0).size(), std::size_t(120 * 120));
+}
