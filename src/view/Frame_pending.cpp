@@ -7,33 +7,32 @@
 #include <QAction>
 #include <QDialog>
 
-// A real definition elsewhere takes the place of these at link time.
-#define QEL3_PENDING __attribute__((weak))
+// Minimal stand-ins; each goes when its real unit is written.
 
-QEL3_PENDING void LoadBrushPatterns(TMainForm*) {}
+void LoadBrushPatterns(TMainForm*) {}
 
-QEL3_PENDING void HideSidePanel(TMainForm* form)
+void HideSidePanel(TMainForm* form)
 {
     if (form->VPanel) form->VPanel->hide();
 }
 
-QEL3_PENDING void PrepareTileBuilder(TUVOPlotsmith*) {}
+void PrepareTileBuilder(TUVOPlotsmith*) {}
 
-QEL3_PENDING void UpdateElevationMenuCaption(TMainForm* form)
+void UpdateElevationMenuCaption(TMainForm* form)
 {
     if (QAction* a = form->Item(QStringLiteral("MM_MapElvDisp"))) a->setText(QStringLiteral("Elevation Layer is:Off"));
 }
 
-QEL3_PENDING bool IsLayerTypeVisible(int kind)
+bool IsLayerTypeVisible(int kind)
 {
     for (const layer_struct& l : MapLayers)
         if (l.LayerType == kind && l.LayerVisible) return true;
     return false;
 }
 
-QEL3_PENDING void RunUnattendedTileBuild(TMainForm*) {}
+void RunUnattendedTileBuild(TMainForm*) {}
 
-QEL3_PENDING void ShowAboutWindow(TMainForm* form)
+void ShowAboutWindow(TMainForm* form)
 {
     auto* about = new QDialog(form);
     about->setObjectName(QStringLiteral("AboutQEL3"));

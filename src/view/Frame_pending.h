@@ -1,7 +1,6 @@
 // Operations that the main window's start-up and shut-down call and whose own units are still to
 // come. Each one here is minimal for now; it moves to its real unit when that unit is written.
-// Their definitions are weak: a real definition of the same function elsewhere takes their place
-// at link time, so the unit that brings the real one does not clash with these.
+// The unit that brings the real one removes the stand-in from here.
 #pragma once
 
 

@@ -9,10 +9,7 @@
 #include "view/View_state.h"
 #include "view/mapmain.h"
 
-#if __has_include("view/Zoom.h")
 #include "view/Zoom.h"
-#define QEL3_HAVE_ZOOM 1
-#endif
 
 #include <QAction>
 #include <QLabel>
@@ -450,9 +447,7 @@ void InstallMenuCommands(TMainForm* form)
     CompleteGamePopup(form);
     CompleteHiddenButtons(form);
     NameReopenSeparator(form);
-#ifdef QEL3_HAVE_ZOOM
     ConnectZoomControls(form);
-#endif
     for (const menu_rule_struct& r : kRules) {
         const QString name = QLatin1String(r.Name);
         if (name == QLatin1String("-") || name == QLatin1String("N5") || HasChildren(r.Name)) continue;
@@ -530,17 +525,14 @@ void EnableMapCommands(TMainForm* form, bool on)
     if (!form) return;
     for (const char* n : kMapGroup) SetCommandEnabled(form, QLatin1String(n), on);
     if (form->MM_SymbolEditor) form->MM_SymbolEditor->setEnabled(TileComposerOpen == 0);
+    // The zoom buttons are in the map group; their limits at 10 % and 200 % still hold.
+    if (on) UpdateZoomControls(form);
 }
 
 void RefreshView(TMainForm* form)
 {
     if (!form) return;
-#ifdef QEL3_HAVE_ZOOM
     RefreshZoomedView(form);
-#else
-    AllocMapBuffers(form);
-    RefreshMap(form);
-#endif
 }
 
 void SetDocumentState(TMainForm* form, int open)

@@ -17,6 +17,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
 #include "view/Map_commands.h"
+#include "view/Menus.h"
 #include "view/Renderer.h"
 #include "view/View_state.h"
 #include "view/Zoom.h"
@@ -182,6 +183,8 @@ TEST_F(Zoom, PercentLimitsAndTheZoomControls)
     SetZoom(form_.get(), 200, -1, 1);
     EXPECT_EQ(ControlStates(), (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(form_->lblZmScale->text(), "200%");
+    EnableMapCommands(form_.get(), true);   // the map group switching on keeps the limit
+    EXPECT_EQ(ControlStates(), (std::vector<bool>{false, false, true, true}));
     SetZoom(form_.get(), 210, -1, 1);   // beyond the limit: nothing changes
     EXPECT_EQ(ZoomPercent, 200);
     EXPECT_EQ(form_->lblZmScale->text(), "200%");
