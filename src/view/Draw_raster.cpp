@@ -23,6 +23,44 @@ struct Converted {
 std::unordered_map<const TBitmap*, Converted> g_sheets;
 std::unordered_map<const TBitmap*, Converted> g_masks;
 
+// The destination of the drawing pass under way: its rows found once for the whole pass (the
+// pass is the only writer meanwhile, so they stay where they are).
+struct Target {
+    TBitmap* b = nullptr;
+    uchar* bits = nullptr;
+    int W = 0, H = 0;
+    qsizetype bpl = 0;
+};
+Target g_pass;
+
+bool TargetOf(TBitmap* dst, Target& t)
+{
+    if (g_pass.b && dst == g_pass.b) {
+        t = g_pass;
+        return true;
+    }
+    QImage& img = dst->Image();
+    if (img.format() != QImage::Format_RGB32 || img.isNull()) return false;
+    t = Target{dst, img.bits(), img.width(), img.height(), img.bytesPerLine()};
+    return true;
+}
+
+// The sheet and mask of the last symbol copy, as RGB32 rows; kept for the pass only.
+struct Source {
+    const TBitmap* sheet = nullptr;
+    const TBitmap* mask = nullptr;
+    bool sameSize = false;
+    const uchar* sbits = nullptr;
+    qsizetype sbpl = 0;
+    int sW = 0, sH = 0;
+    const uchar* mbits = nullptr;
+    qsizetype mbpl = 0;
+    qint64 skey = 0, mkey = 0;
+    const QImage* simg = nullptr;
+    const QImage* mimg = nullptr;
+};
+Source g_src;
+
 // The entry found last (reset whenever a cache is emptied).
 const std::unordered_map<const TBitmap*, Converted>* lastCache = nullptr;
 const TBitmap* lastBitmap = nullptr;
@@ -38,6 +76,7 @@ const QImage& Rgb32Of(std::unordered_map<const TBitmap*, Converted>& cache, cons
     if (cache.size() > 64) {
         cache.clear();
         lastEntry = nullptr;
+        g_src = Source{};
     }
     Converted& e = cache[b];
     if (e.key != src.cacheKey() || e.img.isNull()) {
@@ -134,10 +173,33 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
                       const TBitmap* mask, int sx, int sy)
 {
     if (!dst || !sheet || w <= 0 || h <= 0) return;
-    QImage& dimg = dst->Image();
-    const QImage& simgRaw = sheet->Image();
-    const bool sameSize = !mask || (mask->Width() == sheet->Width() && mask->Height() == sheet->Height());
-    if (dimg.format() != QImage::Format_RGB32 || !sameSize) {
+    Source src;
+    if (g_pass.b && g_src.sheet == sheet && g_src.mask == mask) {
+        src = g_src;
+    } else {
+        src.sheet = sheet;
+        src.mask = mask;
+        src.sameSize = !mask || (mask->Width() == sheet->Width() && mask->Height() == sheet->Height());
+        if (src.sameSize) {
+            const QImage& simg = Rgb32Of(g_sheets, sheet);
+            src.simg = &simg;
+            src.sbits = simg.constBits();
+            src.sbpl = simg.bytesPerLine();
+            src.sW = simg.width();
+            src.sH = simg.height();
+            src.skey = simg.cacheKey();
+            if (mask) {
+                const QImage& mimg = Rgb32Of(g_masks, mask);   // an 8-bit mask through its palette
+                src.mimg = &mimg;
+                src.mbits = mimg.constBits();
+                src.mbpl = mimg.bytesPerLine();
+                src.mkey = mimg.cacheKey();
+            }
+        }
+        if (g_pass.b) g_src = src;
+    }
+    Target t;
+    if (!src.sameSize || !TargetOf(dst, t)) {
         const TRect d = Rect(x, y, x + w, y + h), s = Rect(sx, sy, sx + w, sy + h);
         if (mask) CanvasCopy(dst, d, mask, s, cmSrcAnd);
         CanvasCopy(dst, d, sheet, s, cmSrcPaint);
@@ -147,16 +209,15 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
     int x0 = 0, y0 = 0, x1 = w, y1 = h;   // cell-relative range
     x0 = std::max({x0, -x, -sx});
     y0 = std::max({y0, -y, -sy});
-    x1 = std::min({x1, dimg.width() - x, simgRaw.width() - sx});
-    y1 = std::min({y1, dimg.height() - y, simgRaw.height() - sy});
+    x1 = std::min({x1, t.W - x, src.sW - sx});
+    y1 = std::min({y1, t.H - y, src.sH - sy});
     if (x0 >= x1 || y0 >= y1) return;
 
-    const QImage& simg = Rgb32Of(g_sheets, sheet);
     const int n = x1 - x0;
-    uchar* dbits = dimg.bits();
-    const qsizetype dbpl = dimg.bytesPerLine();
-    const uchar* sbits = simg.constBits();
-    const qsizetype sbpl = simg.bytesPerLine();
+    uchar* dbits = t.bits;
+    const qsizetype dbpl = t.bpl;
+    const uchar* sbits = src.sbits;
+    const qsizetype sbpl = src.sbpl;
 
     if (!mask) {
         for (int r = y0; r < y1; ++r) {
@@ -168,14 +229,12 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
         return;
     }
 
-    // The mask's pixels as AND words (an 8-bit mask through its palette).
-    const QImage& mimg = Rgb32Of(g_masks, mask);
-    const uchar* mbits = mimg.constBits();
-    const qsizetype mbpl = mimg.bytesPerLine();
+    const uchar* mbits = src.mbits;
+    const qsizetype mbpl = src.mbpl;
     if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) {
         // A whole cell: its runs, worked out once per cell.
-        const CellKey key{simg.cacheKey(), mimg.cacheKey(), sx, sy, w, h};
-        for (const CellRun& run : CellRunsOf(simg, mimg, key)) {
+        const CellKey key{src.skey, src.mkey, sx, sy, w, h};
+        for (const CellRun& run : CellRunsOf(*src.simg, *src.mimg, key)) {
             auto* d = reinterpret_cast<QRgb*>(dbits + (y + run.row) * dbpl) + x + run.x0;
             const auto* s = reinterpret_cast<const QRgb*>(sbits + (sy + run.row) * sbpl) + sx + run.x0;
             if (run.copy) {
@@ -265,8 +324,8 @@ void CanvasLines(TBitmap* dst, const QLine* segs, int n)
 {
     if (!dst || n <= 0) return;
     TCanvas* c = dst->Canvas();
-    QImage& img = dst->Image();
-    if (img.format() != QImage::Format_RGB32 || img.isNull()) {
+    Target t;
+    if (!TargetOf(dst, t)) {
         for (int q = 0; q < n; ++q) {
             c->MoveTo(segs[q].x1(), segs[q].y1());
             c->LineTo(segs[q].x2(), segs[q].y2());
@@ -275,9 +334,9 @@ void CanvasLines(TBitmap* dst, const QLine* segs, int n)
     }
     const TPen& pen = c->Pen;
     if (pen.Style != psClear) {
-        const int W = img.width(), H = img.height();
-        uchar* bits = img.bits();
-        const qsizetype bpl = img.bytesPerLine();
+        const int W = t.W, H = t.H;
+        uchar* bits = t.bits;
+        const qsizetype bpl = t.bpl;
         const QRgb colour = TColorToQRgb(pen.Color) | 0xFF000000u;
         auto put = [&](int x, int y, QRgb v) {
             if (x >= 0 && y >= 0 && x < W && y < H) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
@@ -359,8 +418,34 @@ void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
     CanvasLines(dst, &seg, 1);
 }
 
+void BeginPass(TBitmap* dst)
+{
+    g_pass = Target{};
+    g_src = Source{};
+    Target t;
+    if (dst && TargetOf(dst, t)) g_pass = t;
+}
+
+void EndPass()
+{
+    g_pass = Target{};
+    g_src = Source{};
+}
+
+bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
+{
+    Target t;
+    if (!dst || !TargetOf(dst, t)) return false;
+    bits = t.bits;
+    W = t.W;
+    H = t.H;
+    bpl = t.bpl;
+    return true;
+}
+
 void ClearRasterCaches()
 {
+    EndPass();
     lastEntry = nullptr;
     lastBitmap = nullptr;
     g_sheets.clear();

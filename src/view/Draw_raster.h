@@ -19,6 +19,13 @@ void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2);
 // The same for each segment in turn (the pen position ends at the last end point).
 void CanvasLines(TBitmap* dst, const QLine* segs, int n);
 
+// The drawing pass into dst begins and ends: meanwhile the fast paths find dst's rows once (the
+// pass is dst's only writer) and keep the last symbol sheet's rows.
+void BeginPass(TBitmap* dst);
+void EndPass();
+// The RGB32 rows of dst (its pass values during a pass); false for another pixel format.
+bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl);
+
 void ClearRasterCaches();
 
 }  // namespace draw_raster

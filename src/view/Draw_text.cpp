@@ -4,6 +4,7 @@
 
 #include "core/Layer_store.h"
 #include "symbols/Symbol_sets.h"
+#include "view/Draw_raster.h"
 #include "view/View_state.h"
 
 #include <QHash>
@@ -117,8 +118,10 @@ void MeasureText(const QString& text, const TFont& font, int& w, int& h)
 void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& font)
 {
     if (!dst || text.isEmpty()) return;
-    QImage& img = dst->Image();
-    if (font.Orientation != 0 || img.format() != QImage::Format_RGB32) {
+    uchar* bits = nullptr;
+    int W = 0, H = 0;
+    qsizetype bpl = 0;
+    if (font.Orientation != 0 || !draw_raster::TargetRows(dst, bits, W, H, bpl)) {
         TCanvas* c = dst->Canvas();
         c->Font = font;
         const TBrushStyle old = c->Brush.Style;
@@ -129,15 +132,11 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
     }
     const TextStamp& st = StampOf(text, font);
     const QRgb colour = TColorToQRgb(font.Color) | 0xFF000000u;
-    const int W = img.width(), H = img.height();
-    uchar* bits = nullptr;
-    const qsizetype bpl = img.bytesPerLine();
     for (const TextSpan& s : st.spans) {
         const int yy = y + s.y;
         if (yy < 0 || yy >= H) continue;
         const int a = std::max(0, x + s.x0), b = std::min(W, x + s.x1);
         if (a >= b) continue;
-        if (!bits) bits = img.bits();
         auto* row = reinterpret_cast<QRgb*>(bits + yy * bpl);
         for (int i = a; i < b; ++i) row[i] = colour;
     }

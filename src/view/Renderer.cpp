@@ -8,6 +8,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_layers.h"
 #include "view/Draw_overlays.h"
+#include "view/Draw_raster.h"
 #include "view/Render_links.h"
 #include "view/View_state.h"
 
@@ -323,8 +324,10 @@ bool RedrawMap()
         ViewTopLeftHex -= 1;
         cols += 1;
     }
+    draw_raster::BeginPass(MapBuffer);
     DrawVisibleHexes(ViewTopLeftHex, rows, cols);
     DrawLosMarkers();
+    draw_raster::EndPass();
     ViewTopLeftHex = savedTop;
     return true;
 }
