@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 std::vector<std::int32_t> HexViewX;
@@ -202,9 +203,12 @@ void DrawVisibleHexes(int top, int rows, int cols)
     if (c0 + cols > mapCols) cols -= c0 + cols - mapCols;
     if (rows < 1 || cols < 1) return;
 
-    if (int(HexViewX.size()) < MapData.MapHexCount) {
-        HexViewX.assign(std::size_t(MapData.MapHexCount), 0);
-        HexViewY.assign(std::size_t(MapData.MapHexCount), 0);
+    // One entry per location of the block's grid (also when the count disagrees with the size).
+    const std::size_t need = std::max<std::size_t>(std::size_t(std::max(MapData.MapHexCount, 0)),
+                                                   std::size_t(mapCols) * std::size_t(mapRows));
+    if (HexViewX.size() < need) {
+        HexViewX.assign(need, 0);
+        HexViewY.assign(need, 0);
     }
     g_passHexes.clear();
     g_passHexes.reserve(std::size_t(rows) * std::size_t(cols));
