@@ -3,6 +3,11 @@
 // Call points of the drawing pass into units that are not part of the view's drawing code.
 // Each one is wired to its owner as that unit becomes part of the program.
 
+// The game side's rebuild of the objects on the map and the unit-stack drawing: called when
+// their units are linked into the program (weak references: absent, they are skipped).
+void RebuildOnMapObjects() __attribute__((weak));
+void DrawHexUnitImages(int location, int x, int y) __attribute__((weak));
+
 namespace render_links {
 
 const std::vector<std::int32_t>* HexGroupNumbersList()
@@ -18,12 +23,12 @@ std::uint8_t LegacySetOptionValue() { return 0; }
 
 void RebuildOnMapObjectsNow()
 {
-    // The game side's RebuildOnMapObjects goes here.
+    if (RebuildOnMapObjects) RebuildOnMapObjects();
 }
 
-void DrawHexUnitImagesAt(int, int, int)
+void DrawHexUnitImagesAt(int h, int x, int y)
 {
-    // The unit-stack drawing (DrawHexUnitImages) goes here.
+    if (DrawHexUnitImages) DrawHexUnitImages(h, x, y);
 }
 
 }  // namespace render_links
