@@ -8,6 +8,7 @@
 #include "los/Los_overlay.h"
 #include "play/Play_records.h"
 #include "platform/Graphics.h"
+#include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_layers.h"
@@ -38,6 +39,7 @@ inline void ResetAll()
     ResetPreferencesGlobals();
     ResetMapFileGlobals();
     ResetSymbolSetFilesGlobals();
+    ResetScaledZoomGlobals();
 }
 
 // Hex-line end points of a cell of size c, as the terrain set computes them.

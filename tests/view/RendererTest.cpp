@@ -4,6 +4,7 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "symbols/Sample_data.h"
+#include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
 #include "view/Renderer.h"
 
@@ -294,7 +295,7 @@ TEST_F(Renderer, SampleMapSymbolsAtTheirPositions)
         else MapLayers[slot].LayerVisible = 0;
     }
     ASSERT_GE(symbols, 0);
-    for (int z = 0; z < set.ZoomCount; ++z) {
+    auto check = [&](int z) {
         SCOPED_TRACE(z);
         ZoomLevel = z;
         MakeView(800, 600);
@@ -319,6 +320,14 @@ TEST_F(Renderer, SampleMapSymbolsAtTheirPositions)
             ++checked;
         }
         EXPECT_GT(checked, 50);
+    };
+    for (int z = 0; z < set.ZoomCount; ++z) check(z);
+    // The scaled slot of a zoom percentage.
+    for (const int percent : {30, 70, 150}) {
+        SCOPED_TRACE(percent);
+        AddScaledZoomLevel(percent, -1);
+        ASSERT_EQ(ZoomLevel, set.ZoomCount);
+        check(ZoomLevel);
     }
 }
 
