@@ -7,7 +7,6 @@
 #include "view/Renderer.h"
 #include "view/View_state.h"
 
-#include <QLine>
 
 #include <vector>
 
@@ -52,7 +51,7 @@ bool LineTypeLook(int t, TColor& colour, int& style, int& width)
 }
 
 // DrawCanvasLine for several segments of one look, with the canvas set up once.
-void DrawCanvasLines(const QLine* segs, int n, TColor colour, int style, int w)
+void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int style, int w)
 {
     if (style == 0 || w == 0 || !MapBuffer || n <= 0) return;
     TCanvas* cv = MapBuffer->Canvas();
@@ -76,12 +75,15 @@ void DrawCanvasLines(const QLine* segs, int n, TColor colour, int style, int w)
     // 0, 1, .., h - 1 and then -1, .., -h2 (along y for a horizontal line, else along x).
     cv->Pen.Width = 1;
     const int h = w / 2, h2 = h + (w % 2);
-    static std::vector<QLine> copies;
+    static std::vector<draw_raster::LineSeg> copies;
     copies.clear();
     for (int q = 0; q < n; ++q) {
-        const QLine& l = segs[q];
-        const bool horizontal = (l.y1() == l.y2()) && (l.x1() != l.x2());
-        auto copy = [&](int off) { copies.push_back(horizontal ? l.translated(0, off) : l.translated(off, 0)); };
+        const draw_raster::LineSeg& l = segs[q];
+        const bool horizontal = (l.y1 == l.y2) && (l.x1 != l.x2);
+        auto copy = [&](int off) {
+            if (horizontal) copies.push_back({l.x1, l.y1 + off, l.x2, l.y2 + off});
+            else copies.push_back({l.x1 + off, l.y1, l.x2 + off, l.y2});
+        };
         for (int k = 0; k < h; ++k) copy(k);
         for (int k = 1; k <= h2; ++k) copy(-k);
     }
@@ -140,9 +142,9 @@ void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
         px = x + p.x;
         py = y + p.y;
     };
-    QLine segs[16];
+    draw_raster::LineSeg segs[16];
     int n = 0;
-    auto seg = [&](int ex, int ey) { segs[n++] = QLine(cx, cy, ex, ey); };
+    auto seg = [&](int ex, int ey) { segs[n++] = {cx, cy, ex, ey}; };
     auto segP = [&](int k) {
         if (!haveLayout) return;
         int px, py;
@@ -180,9 +182,9 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
     const int sX = (ZoomLevel < int(HexStepX.size())) ? HexStepX[ZoomLevel] : c;
     const int sY = (ZoomLevel < int(HexStepY.size())) ? HexStepY[ZoomLevel] : c;
     const bool square = render_links::LegacySetOptionValue() == 0 && set.HexShaped == 0;
-    QLine segs[8];
+    draw_raster::LineSeg segs[8];
     int n = 0;
-    auto line = [&](int x1, int y1, int x2, int y2) { segs[n++] = QLine(x1, y1, x2, y2); };
+    auto line = [&](int x1, int y1, int x2, int y2) { segs[n++] = {x1, y1, x2, y2}; };
     if (bits & 0x01) {
         if (square) line(x, y + c / 2, x, y + c);
         else line(x, y + sY / 2 + 1, x + c / 5, y + sY);
@@ -214,7 +216,7 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
 
 void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w)
 {
-    const QLine seg(x1, y1, x2, y2);
+    const draw_raster::LineSeg seg{x1, y1, x2, y2};
     DrawCanvasLines(&seg, 1, colour, style, w);
 }
 

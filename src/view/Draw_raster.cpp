@@ -320,15 +320,15 @@ const std::vector<LineSpan>& WideLineSpans(int dx, int dy, int w)
 
 }  // namespace
 
-void CanvasLines(TBitmap* dst, const QLine* segs, int n)
+void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
 {
     if (!dst || n <= 0) return;
     TCanvas* c = dst->Canvas();
     Target t;
     if (!TargetOf(dst, t)) {
         for (int q = 0; q < n; ++q) {
-            c->MoveTo(segs[q].x1(), segs[q].y1());
-            c->LineTo(segs[q].x2(), segs[q].y2());
+            c->MoveTo(segs[q].x1, segs[q].y1);
+            c->LineTo(segs[q].x2, segs[q].y2);
         }
         return;
     }
@@ -350,7 +350,7 @@ void CanvasLines(TBitmap* dst, const QLine* segs, int n)
         const bool opaque = c->Brush.Style == bsSolid && !c->Brush.Bitmap;
         const QRgb gap = TColorToQRgb(c->Brush.Color) | 0xFF000000u;
         for (int q = 0; q < n; ++q) {
-            const int x1 = segs[q].x1(), y1 = segs[q].y1(), x2 = segs[q].x2(), y2 = segs[q].y2();
+            const int x1 = segs[q].x1, y1 = segs[q].y1, x2 = segs[q].x2, y2 = segs[q].y2;
             if (pen.Width > 1) {
                 for (const LineSpan& s : WideLineSpans(x2 - x1, y2 - y1, pen.Width)) {
                     const int y = y1 + s.y;
@@ -409,12 +409,12 @@ void CanvasLines(TBitmap* dst, const QLine* segs, int n)
             }
         }
     }
-    c->MoveTo(segs[n - 1].x2(), segs[n - 1].y2());
+    c->MoveTo(segs[n - 1].x2, segs[n - 1].y2);
 }
 
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
 {
-    const QLine seg(x1, y1, x2, y2);
+    const LineSeg seg{x1, y1, x2, y2};
     CanvasLines(dst, &seg, 1);
 }
 

@@ -4,7 +4,6 @@
 
 #include "platform/Graphics.h"
 
-#include <QLine>
 
 namespace draw_raster {
 
@@ -16,8 +15,12 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
 
 // MoveTo(x1, y1) + LineTo(x2, y2) with the bitmap canvas's current pen and brush.
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2);
+// One line segment (a plain record: arrays of it need no clearing).
+struct LineSeg {
+    int x1, y1, x2, y2;
+};
 // The same for each segment in turn (the pen position ends at the last end point).
-void CanvasLines(TBitmap* dst, const QLine* segs, int n);
+void CanvasLines(TBitmap* dst, const LineSeg* segs, int n);
 
 // The drawing pass into dst begins and ends: meanwhile the fast paths find dst's rows once (the
 // pass is dst's only writer) and keep the last symbol sheet's rows.
