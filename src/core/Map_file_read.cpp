@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "view/Message_dialog.h"
+#include "platform/Wait_cursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -26,25 +27,6 @@ constexpr std::int32_t kMaxZoomLevels = 256;
 constexpr std::int32_t kMaxLayers = 10000;
 constexpr std::int64_t kAnyCount = std::numeric_limits<std::int32_t>::max();
 
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            active_ = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (active_) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool active_ = false;
-};
 
 void Information(const char* text) { Dialogs::MessageBox(QStringLiteral("Information"), QString::fromLatin1(text)); }
 void Warning(const char* text) { Dialogs::MessageBox(QStringLiteral("Warning"), QString::fromLatin1(text)); }

@@ -9,6 +9,7 @@
 #include "platform/SafeFile.h"
 #include "symbols/Symbol_sets.h"
 #include "view/View_state.h"
+#include "platform/Wait_cursor.h"
 
 #include <QCursor>
 #include <QDir>
@@ -18,25 +19,6 @@
 
 namespace {
 
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            active_ = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (active_) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool active_ = false;
-};
 
 void Int(CStream* s, std::int32_t v) { WriteUInt32BE(s, v); }
 void Byte(CStream* s, int v) { WriteByte(s, v); }

@@ -5,6 +5,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
 #include "view/View_state.h"
+#include "platform/Wait_cursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -17,26 +18,6 @@ void (*RebuildUnitImagesHook)() = nullptr;
 
 namespace {
 
-// The hour-glass cursor for the length of a rebuild (only when there is a GUI application).
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            active_ = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (active_) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool active_ = false;
-};
 
 // Products of a value and the single-precision factor, computed in double precision.
 int TruncTimes(int value, float factor) { return static_cast<int>(static_cast<double>(value) * static_cast<double>(factor)); }
