@@ -83,10 +83,7 @@ protected:
     void TearDown() override { ResetAll(); }
     static void ResetAll()
     {
-        ResetLayerStoreGlobals();
-        ResetMapFileGlobals();
-        ResetSymbolSetsGlobals();
-        ResetViewStateGlobals();
+        QelTest::ResetProgramState();
     }
     static void MakeMap(int cols, int rows)
     {

@@ -42,12 +42,7 @@ protected:
     void TearDown() override { ResetAll(); }
     static void ResetAll()
     {
-        ResetLayerStoreGlobals();
-        ResetMapFileGlobals();
-        ResetSymbolSetsGlobals();
-        ResetViewStateGlobals();
-        ResetMapUndoGlobals();
-        ResetGameRecordsGlobals();
+        QelTest::ResetProgramState();
     }
     static std::vector<std::int32_t>& Symbols(int hex) { return MapLayers[0].HexSymbolLists[static_cast<std::size_t>(hex)]; }
     static void Push(const QString& caption)

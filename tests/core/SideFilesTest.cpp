@@ -42,12 +42,7 @@ protected:
     void TearDown() override { ResetAll(); }
     static void ResetAll()
     {
-        ResetLayerStoreGlobals();
-        ResetMapFileGlobals();
-        ResetSymbolSetsGlobals();
-        ResetLinkTablesGlobals();
-        ResetSideFilesGlobals();
-        DataFolder.clear();
+        QelTest::ResetProgramState();
     }
     static QString Path(const QString& name) { return QelTest::ProgramDir() + name; }
     static void Mkdir(const QString& name) { QDir(QelTest::ProgramDir()).mkpath(name); }

@@ -18,6 +18,10 @@ QString BinDir();                        // the build's program folder (bin/), e
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& bytes);
 
+// Clears the program-wide state of every owner (the test main does it before each test; fixtures
+// call it again between steps). ProgramFolder is kept.
+void ResetProgramState();
+
 // A test that shows a dialog on purpose and answers none calls this to accept it.
 void AllowUnansweredDialogs();
 

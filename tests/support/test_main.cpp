@@ -22,6 +22,7 @@ class TestFrame : public ::testing::EmptyTestEventListener {
     {
         Dialogs::ResetScript();
         g_allowUnanswered = false;
+        QelTest::ResetProgramState();
         g_programDir = std::make_unique<QTemporaryDir>();
         ProgramFolder = g_programDir->path() + QLatin1Char('/');
     }

@@ -82,11 +82,7 @@ protected:
     }
     static void ResetAll()
     {
-        ResetSymbolSetsGlobals();
-        ResetSymbolSetFilesGlobals();
-        ResetLinkTablesGlobals();
-        ResetLayerStoreGlobals();
-        ResetMapFileGlobals();
+        QelTest::ResetProgramState();
     }
 
     static QString Dir() { return QelTest::ProgramDir(); }

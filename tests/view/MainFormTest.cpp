@@ -48,12 +48,7 @@ protected:
     }
     void ResetAll()
     {
-        ResetViewStateGlobals();
-        ResetPreferencesGlobals();
-        ResetProgramFoldersGlobals();
-        ResetLayerStoreGlobals();
-        ResetMapFileGlobals();
-        ResetGameRecordsGlobals();
+        QelTest::ResetProgramState();
     }
     // The program's own pictures in the program folder, as the build installs them.
     void InstallSystemFiles(const QString& folder)

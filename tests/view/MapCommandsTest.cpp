@@ -57,19 +57,7 @@ protected:
     }
     static void ResetAll()
     {
-        ResetAllData();
-        ResetViewStateGlobals();
-        ResetPreferencesGlobals();
-        ResetProgramFoldersGlobals();
-        ResetLayerStoreGlobals();
-        ResetMapFileGlobals();
-        ResetGameRecordsGlobals();
-        ResetSideFilesGlobals();
-        ResetSymbolSetsGlobals();
-        ResetScaledZoomGlobals();
-        ResetRendererGlobals();
-        ResetMenusGlobals();
-        ResetMapCommandsGlobals();
+        QelTest::ResetProgramState();
     }
     TMainForm* Create(int edition = 1)
     {

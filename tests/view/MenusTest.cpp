@@ -50,19 +50,7 @@ protected:
     }
     static void ResetAll()
     {
-        ResetAllData();
-        ResetViewStateGlobals();
-        ResetPreferencesGlobals();
-        ResetProgramFoldersGlobals();
-        ResetLayerStoreGlobals();
-        ResetMapFileGlobals();
-        ResetGameRecordsGlobals();
-        ResetSideFilesGlobals();
-        ResetSymbolSetsGlobals();
-        ResetScaledZoomGlobals();
-        ResetRendererGlobals();
-        ResetMenusGlobals();
-        ResetMapCommandsGlobals();
+        QelTest::ResetProgramState();
     }
     // A tile-map install: "<root>Zul Shared/Tilewright/" with the files its check looks for.
     QString TilewrightFolder()

@@ -61,17 +61,7 @@ protected:
     }
     static void ResetAll()
     {
-        ResetAllData();
-        ResetScaledZoomGlobals();
-        ResetZoomGlobals();
-        ResetRendererGlobals();
-        ResetViewStateGlobals();
-        ResetPreferencesGlobals();
-        ResetProgramFoldersGlobals();
-        ResetLayerStoreGlobals();
-        ResetMapFileGlobals();
-        ResetGameRecordsGlobals();
-        ResetSymbolSetsGlobals();
+        QelTest::ResetProgramState();
     }
 
     // A map of square cells of 20, 40 and 60 pixels (the last level at 100 %) and a window of

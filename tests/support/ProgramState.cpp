@@ -1,0 +1,56 @@
+#include "QelTest.h"
+
+#include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Map_undo.h"
+#include "core/Preferences.h"
+#include "core/Program_folders.h"
+#include "core/Reset_all.h"
+#include "core/Side_files.h"
+#include "game/Game_records.h"
+#include "los/Los_overlay.h"
+#include "mapedit/Link_tables.h"
+#include "platform/Random.h"
+#include "play/Play_records.h"
+#include "symbols/Scaled_zoom.h"
+#include "symbols/Symbol_set_files.h"
+#include "symbols/Symbol_sets.h"
+#include "symedit/Symbol_editor_state.h"
+#include "view/Draw_layers.h"
+#include "view/Map_commands.h"
+#include "view/Menus.h"
+#include "view/Renderer.h"
+#include "view/View_state.h"
+#include "view/Zoom.h"
+
+namespace QelTest {
+
+// Every owner's globals back to their start values; the program folder is kept.
+void ResetProgramState()
+{
+    ResetAllData();
+    ResetDrawLayersGlobals();
+    ResetGameRecordsGlobals();
+    ResetLayerStoreGlobals();
+    ResetLinkTablesGlobals();
+    ResetLosOverlayGlobals();
+    ResetMapCommandsGlobals();
+    ResetMapFileGlobals();
+    ResetMapUndoGlobals();
+    ResetMenusGlobals();
+    ResetPlayRecordsGlobals();
+    ResetPreferencesGlobals();
+    ResetProgramFoldersGlobals();
+    ResetRandomGlobals();
+    ResetRendererGlobals();
+    ResetResetAllGlobals();
+    ResetScaledZoomGlobals();
+    ResetSideFilesGlobals();
+    ResetSymbolEditorStateGlobals();
+    ResetSymbolSetFilesGlobals();
+    ResetSymbolSetsGlobals();
+    ResetViewStateGlobals();
+    ResetZoomGlobals();
+}
+
+}  // namespace QelTest
