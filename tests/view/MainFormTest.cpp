@@ -1,4 +1,5 @@
 #include "QelTest.h"
+#include "MainFormFixture.h"
 #include "core/Hand_off.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
@@ -31,42 +32,8 @@
 
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public MainFormFixture {
 protected:
-    void SetUp() override
-    {
-        saved_ = Edition;
-        root_ = ProgramFolder;
-        ResetAll();
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        ResetAll();
-        Edition = saved_;
-        ProgramFolder = root_;
-    }
-    void ResetAll()
-    {
-        QelTest::ResetProgramState();
-    }
-    // The program's own pictures in the program folder, as the build installs them.
-    void InstallSystemFiles(const QString& folder)
-    {
-        QDir().mkpath(folder + "system");
-        for (const char* f : {"mainscrn-1.bmp", "mainscrn-2.bmp", "xpal.bmp", "hand.png", "zoom.png", "jexPS.ico"})
-            QFile::copy(QelTest::BinDir() + "system/" + f, folder + "system/" + f);
-    }
-    // A tile-map install: "<root>Zul Shared/Tilewright/".
-    QString TilewrightFolder()
-    {
-        const QString p = root_ + "Zul Shared/Tilewright/";
-        QDir().mkpath(p + "Symbol Set");
-        QDir().mkpath(p + "Tiles");
-        QelTest::WriteAll(p + "Symbol Set/uvomap horizontal hex.tst", "x");
-        InstallSystemFiles(p);
-        return p;
-    }
     TMainForm* Create(int edition)
     {
         Edition = static_cast<std::int8_t>(edition);
@@ -82,9 +49,6 @@ protected:
             if (a->isVisible()) names << a->objectName();
         return names;
     }
-    std::unique_ptr<TMainForm> form_;
-    std::int8_t saved_ = 1;
-    QString root_;
 };
 
 }  // namespace

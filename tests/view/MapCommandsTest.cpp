@@ -1,4 +1,5 @@
 #include "QelTest.h"
+#include "MainFormFixture.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Preferences.h"
@@ -37,27 +38,14 @@ namespace {
 
 using Dialogs::Kind;
 
-class MapCommands : public ::testing::Test {
+class MapCommands : public MainFormFixture {
 protected:
     void SetUp() override
     {
-        saved_ = Edition;
-        root_ = ProgramFolder;
-        ResetAll();
+        MainFormFixture::SetUp();
         ASSERT_TRUE(MakeSampleData(ProgramFolder));
         sample_ = MapsFolder + SampleMapName;
         ResetAll();
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        ResetAll();
-        Edition = saved_;
-        ProgramFolder = root_;
-    }
-    static void ResetAll()
-    {
-        QelTest::ResetProgramState();
     }
     TMainForm* Create(int edition = 1)
     {
@@ -92,9 +80,6 @@ protected:
     }
     const Dialogs::Request& LastAsked() const { return Dialogs::Asked().back(); }
 
-    std::unique_ptr<TMainForm> form_;
-    std::int8_t saved_ = 1;
-    QString root_;
     QString sample_;
 };
 

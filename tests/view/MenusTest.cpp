@@ -1,4 +1,5 @@
 #include "QelTest.h"
+#include "MainFormFixture.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Preferences.h"
@@ -33,36 +34,8 @@
 
 namespace {
 
-class Menus : public ::testing::Test {
+class Menus : public MainFormFixture {
 protected:
-    void SetUp() override
-    {
-        saved_ = Edition;
-        root_ = ProgramFolder;
-        ResetAll();
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        ResetAll();
-        Edition = saved_;
-        ProgramFolder = root_;
-    }
-    static void ResetAll()
-    {
-        QelTest::ResetProgramState();
-    }
-    // A tile-map install: "<root>Zul Shared/Tilewright/" with the files its check looks for.
-    QString TilewrightFolder()
-    {
-        const QString p = root_ + "Zul Shared/Tilewright/";
-        QDir().mkpath(p + "Symbol Set");
-        QDir().mkpath(p + "Tiles");
-        QDir().mkpath(p + "system");
-        QelTest::WriteAll(p + "Symbol Set/uvomap horizontal hex.tst", "x");
-        QFile::copy(QelTest::BinDir() + "system/xpal.bmp", p + "system/xpal.bmp");
-        return p;
-    }
     TMainForm* Create(int edition)
     {
         Edition = static_cast<std::int8_t>(edition);
@@ -95,9 +68,6 @@ protected:
         if (QToolButton* b = f->Button(name)) return b->toolTip().isEmpty() ? b->text() : b->toolTip();
         return QStringLiteral("<missing>");
     }
-    std::unique_ptr<TMainForm> form_;
-    std::int8_t saved_ = 1;
-    QString root_;
 };
 
 // The item's own enabled flag: a hidden menu item answers false to isEnabled() whatever the flag.

@@ -2,6 +2,7 @@
 // the zoom limits and controls, the scroll bars, zoom by click, and the sample map zoomed through
 // every percentage and level and scrolled to its edges.
 #include "QelTest.h"
+#include "MainFormFixture.h"
 
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
@@ -38,30 +39,17 @@
 
 namespace {
 
-class Zoom : public ::testing::Test {
+class Zoom : public MainFormFixture {
 protected:
     void SetUp() override
     {
-        saved_ = Edition;
-        root_ = ProgramFolder;
-        ResetAll();
+        MainFormFixture::SetUp();
         Edition = 1;
         QDir().mkpath(ProgramFolder + "system");
         for (const char* f : {"xpal.bmp", "hand.png", "zoom.png"})
             QFile::copy(QelTest::BinDir() + "system/" + f, ProgramFolder + "system/" + f);
         form_ = std::make_unique<TMainForm>();
         ConnectZoomControls(form_.get());
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        ResetAll();
-        Edition = saved_;
-        ProgramFolder = root_;
-    }
-    static void ResetAll()
-    {
-        QelTest::ResetProgramState();
     }
 
     // A map of square cells of 20, 40 and 60 pixels (the last level at 100 %) and a window of
@@ -124,9 +112,6 @@ protected:
         return colours.size();
     }
 
-    std::unique_ptr<TMainForm> form_;
-    std::int8_t saved_ = 1;
-    QString root_;
 };
 
 TEST_F(Zoom, ZoomingOutKeepsTheViewInsideTheRightAndBottomEdges)
