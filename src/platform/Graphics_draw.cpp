@@ -5,6 +5,7 @@
 #include "platform/Graphics.h"
 
 #include "platform/Graphics_raster.h"
+#include "platform/Thin_line.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -148,38 +149,6 @@ Qt::PenStyle QtPenStyle(TPenStyle s)
     case psDashDotDot: return Qt::DashDotDotLine;
     case psClear: return Qt::NoPen;
     default: return Qt::SolidLine;
-    }
-}
-
-// Bresenham from (x0, y0) up to but not including (x1, y1): one pixel per step i along the major
-// axis, the minor coordinate being i * minor / major rounded with halves toward the start (the
-// classic integer Bresenham). Only the steps whose major coordinate lies in 0 .. limit - 1 are
-// visited, so a line with far-away ends costs no more than the bitmap's size. plot(i, x, y).
-template <class Plot>
-void ThinLine(int x0, int y0, int x1, int y1, int limitX, int limitY, Plot plot)
-{
-    using Big = __int128;
-    const std::int64_t dx = std::abs(std::int64_t(x1) - x0), dy = std::abs(std::int64_t(y1) - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    const bool xMajor = dx >= dy;
-    const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    const std::int64_t m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
-    const int ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
-    const std::int64_t limit = xMajor ? limitX : limitY;
-    std::int64_t lo = 0, hi = major;
-    if (ms > 0) {
-        lo = std::max<std::int64_t>(lo, -m0);
-        hi = std::min<std::int64_t>(hi, limit - m0);
-    } else {
-        lo = std::max<std::int64_t>(lo, m0 - limit + 1);
-        hi = std::min<std::int64_t>(hi, m0 + 1);
-    }
-    for (std::int64_t i = lo; i < hi; ++i) {
-        const std::int64_t k = std::int64_t((Big(2) * minor * i + major - 1) / (Big(2) * major));
-        const std::int64_t m = m0 + ms * i, n = n0 + ns * k;
-        if (n < INT32_MIN || n > INT32_MAX) continue;
-        if (xMajor) plot(i, int(m), int(n));
-        else plot(i, int(n), int(m));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "view/Draw_raster.h"
 
+#include "platform/Thin_line.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -360,52 +362,18 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
                     for (int x = a; x < b; ++x) row[x] = colour;
                 }
             } else {
-                // The canvas's thin line: from the start up to, not including, the end point, one pixel
-                // per step i along the major axis, the minor coordinate i * minor / major rounded with
-                // halves toward the start. Only steps inside the bitmap are visited.
-                const std::int64_t dx = std::abs(std::int64_t(x2) - x1), dy = std::abs(std::int64_t(y2) - y1);
-                const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-                const bool xMajor = dx >= dy;
-                const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-                const std::int64_t m0 = xMajor ? x1 : y1, n0 = xMajor ? y1 : x1;
-                const int ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
-                const std::int64_t limit = xMajor ? W : H;
-                std::int64_t lo = 0, hi = major;
-                if (ms > 0) {
-                    lo = std::max<std::int64_t>(lo, -m0);
-                    hi = std::min<std::int64_t>(hi, limit - m0);
-                } else {
-                    lo = std::max<std::int64_t>(lo, m0 - limit + 1);
-                    hi = std::min<std::int64_t>(hi, m0 + 1);
-                }
-                if (lo < hi) {
-                    // k = (2 * minor * i + major - 1) div (2 * major), stepped without a division.
-                    const std::int64_t den = 2 * major, add = 2 * minor;
-                    const std::int64_t start = add * lo + major - 1;
-                    std::int64_t k = 0, rem = start;   // lo 0: start < den
-                    int pos = 0;
-                    if (lo != 0) {
-                        k = start / den;
-                        rem = start % den;
-                        pos = total > 0 ? int(lo % total) : 0;
+                // The canvas's thin line, each segment starting its dash pattern afresh.
+                int pos = -1;
+                ThinLine(x1, y1, x2, y2, W, H, [&](std::int64_t i, int px, int py) {
+                    if (total == 0) {
+                        put(px, py, colour);
+                        return;
                     }
-                    for (std::int64_t i = lo; i < hi; ++i) {
-                        const std::int64_t m = m0 + ms * i, mn = n0 + ns * k;
-                        const int px = int(xMajor ? m : mn), py = int(xMajor ? mn : m);
-                        if (total == 0) {
-                            put(px, py, colour);
-                        } else {
-                            if (on[pos]) put(px, py, colour);
-                            else if (opaque) put(px, py, gap);
-                            if (++pos == total) pos = 0;
-                        }
-                        rem += add;
-                        if (rem >= den) {
-                            rem -= den;
-                            ++k;
-                        }
-                    }
-                }
+                    if (pos < 0) pos = int(i % total);
+                    if (on[pos]) put(px, py, colour);
+                    else if (opaque) put(px, py, gap);
+                    if (++pos == total) pos = 0;
+                });
             }
         }
     }
