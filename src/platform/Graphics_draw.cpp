@@ -39,19 +39,6 @@ namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 
-// GDI dash patterns of thin styled pens (on, off, on, off, ...).
-const std::vector<int>& DashPattern(TPenStyle s)
-{
-    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3}, solid{};
-    switch (s) {
-    case psDash: return dash;
-    case psDot: return dot;
-    case psDashDot: return dashDot;
-    case psDashDotDot: return dashDotDot;
-    default: return solid;
-    }
-}
-
 bool DashOn(const std::vector<int>& pat, int pos)
 {
     int total = 0;

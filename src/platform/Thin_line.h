@@ -1,9 +1,26 @@
 // The one-pixel line of the canvas, for the canvas itself and for the renderer's fast paths.
 #pragma once
 
+#include "platform/Graphics.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+// The dash patterns of thin styled pens, as on Windows (on, off, on, off, ... pixels); empty
+// for a solid pen.
+inline const std::vector<int>& DashPattern(TPenStyle s)
+{
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3}, solid{};
+    switch (s) {
+    case psDash: return dash;
+    case psDot: return dot;
+    case psDashDot: return dashDot;
+    case psDashDotDot: return dashDotDot;
+    default: return solid;
+    }
+}
 
 // Bresenham from (x0, y0) up to but not including (x1, y1): one pixel per step i along the major
 // axis, the minor coordinate being i * minor / major rounded with halves toward the start (the

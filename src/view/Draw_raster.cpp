@@ -258,19 +258,6 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
 
 namespace {
 
-// The canvas's dash patterns of thin styled pens (on, off, on, off, ...).
-const std::vector<int>& DashPattern(TPenStyle s)
-{
-    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3}, solid{};
-    switch (s) {
-    case psDash: return dash;
-    case psDot: return dot;
-    case psDashDot: return dashDot;
-    case psDashDotDot: return dashDotDot;
-    default: return solid;
-    }
-}
-
 // The pixels of a wide line from (0, 0) to (dx, dy), as runs of one row each: the canvas renders
 // a wide pen aliased with round ends, so the same segment covers the same pixels wherever it lies.
 struct LineSpan {
