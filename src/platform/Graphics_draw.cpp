@@ -360,30 +360,38 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h)
                [&](QPainter& p, bool) { p.drawRoundedRect(box, w / 2.0, h / 2.0); });
 }
 
-void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+namespace {
+
+// Arc and pie: the bounding box and the Qt start angle and span (sixteenths of a degree,
+// counter-clockwise from the start point's ray to the end point's ray).
+template <class Draw>
+void ArcShape(TBitmap* owner, const TPen& pen, const TBrush& brush, bool fill, int x1, int y1, int x2, int y2,
+              int x3, int y3, int x4, int y4, Draw draw)
 {
-    if (!owner_ || owner_->Empty()) return;
+    if (!owner || owner->Empty()) return;
     Normalise(x1, y1, x2, y2);
     if (x2 - x1 < 1 || y2 - y1 < 1) return;
-    raster::Surface s(owner_->Image());
+    raster::Surface s(owner->Image());
     const QRect box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
     const int a = QtAngle16(box, x3, y3);
     int span = QtAngle16(box, x4, y4) - a;
     if (span <= 0) span += 360 * 16;
-    PaintShape(s, Pen, Brush, QRect(x1, y1, x2 - x1, y2 - y1), false, [&](QPainter& p, bool) { p.drawArc(box, a, span); });
+    PaintShape(s, pen, brush, QRect(x1, y1, x2 - x1, y2 - y1), fill,
+               [&](QPainter& p, bool) { draw(p, box, a, span); });
+}
+
+}  // namespace
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    ArcShape(owner_, Pen, Brush, false, x1, y1, x2, y2, x3, y3, x4, y4,
+             [](QPainter& p, const QRect& box, int a, int span) { p.drawArc(box, a, span); });
 }
 
 void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
-    if (!owner_ || owner_->Empty()) return;
-    Normalise(x1, y1, x2, y2);
-    if (x2 - x1 < 1 || y2 - y1 < 1) return;
-    raster::Surface s(owner_->Image());
-    const QRect box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
-    const int a = QtAngle16(box, x3, y3);
-    int span = QtAngle16(box, x4, y4) - a;
-    if (span <= 0) span += 360 * 16;
-    PaintShape(s, Pen, Brush, QRect(x1, y1, x2 - x1, y2 - y1), true, [&](QPainter& p, bool) { p.drawPie(box, a, span); });
+    ArcShape(owner_, Pen, Brush, true, x1, y1, x2, y2, x3, y3, x4, y4,
+             [](QPainter& p, const QRect& box, int a, int span) { p.drawPie(box, a, span); });
 }
 
 void TCanvas::Polygon(const std::vector<QPoint>& pts)

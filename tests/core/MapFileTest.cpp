@@ -1,4 +1,5 @@
 #include "QelTest.h"
+#include "ByteBuilder.h"
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
@@ -16,28 +17,6 @@
 #include <functional>
 
 namespace {
-
-// Builds map-file bytes field by field, as the layout gives them.
-struct Bytes {
-    QByteArray b;
-    Bytes& I(std::int32_t v)
-    {
-        const auto u = static_cast<std::uint32_t>(v);
-        b.append(char(u >> 24)).append(char(u >> 16)).append(char(u >> 8)).append(char(u));
-        return *this;
-    }
-    Bytes& B(int v)
-    {
-        b.append(char(v));
-        return *this;
-    }
-    Bytes& S(const char* s)
-    {
-        b.append(s).append('\0');
-        return *this;
-    }
-    Bytes& End() { return B(254); }
-};
 
 // Header of a map with L zoom levels; the description only from version 304 on.
 Bytes Header(int version, int cols, int rows, int levels)

@@ -1,4 +1,5 @@
 #include "QelTest.h"
+#include "ByteBuilder.h"
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
@@ -14,27 +15,6 @@
 #include <QFileInfo>
 
 namespace {
-
-struct Bytes {
-    QByteArray b;
-    Bytes& I(std::int32_t v)
-    {
-        const auto u = static_cast<std::uint32_t>(v);
-        b.append(char(u >> 24)).append(char(u >> 16)).append(char(u >> 8)).append(char(u));
-        return *this;
-    }
-    Bytes& B(int v)
-    {
-        b.append(char(v));
-        return *this;
-    }
-    Bytes& S(const QString& s)
-    {
-        b.append(s.toLatin1()).append('\0');
-        return *this;
-    }
-    Bytes& N(int v) { return B(v / 250).B(v % 250); }   // base-250 two-digit number
-};
 
 class SideFiles : public ::testing::Test {
 protected:
