@@ -153,7 +153,7 @@ void SetDesignMode(TMainForm* form, int mode, int location)
     QWidget* hidden[] = {DsnPnl_Elevation, DsnPnl_Lines, DsnPnl_Text,  DsnPnl_PlaceSyms, DsnPnl_Sketch,
                          DsnPnl_RndTer,    DsnPnl_XItems, DsnPnl_Symbols, DsnPnl_PlaceUnits};
     for (QWidget* p : hidden)
-        if (p && p->isVisible()) p->hide();
+        if (p && !p->isHidden()) p->hide();
 
     if (mode == 1001 || mode == 1002) {
         SymbolEditKind = mode - 1000;
@@ -200,6 +200,7 @@ void SetDesignMode(TMainForm* form, int mode, int location)
         else if (mode == 4) SetupTextPanel();
         else if (mode >= 200 && mode <= 999) SetupSketchPanel();
         panel->show();
+        UpdateHotLayerLabel(form);   // the panel names the layer it edits from the start
     }
     if (refreshLayers) ShowLayersWindow(form, 2);
     DesignMode = mode;
