@@ -22,7 +22,7 @@
 #include "view/General_graphics.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 #include "view/Renderer.h"
 #include "view/TQEL_PrefsForm.h"
 #include "view/View_state.h"
