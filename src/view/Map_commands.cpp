@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "symbols/Symbol_set_files.h"
 #include "view/Edition.h"
+#include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Menus.h"
 #include "platform/Message_dialog.h"
