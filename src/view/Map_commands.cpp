@@ -13,7 +13,7 @@
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Menus.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
 

@@ -26,7 +26,7 @@
 #include "view/Map_feedback.h"
 #include "view/Tool_state.h"
 #include "view/Menus.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 #include "view/Renderer.h"
 #include "view/TQEL_PrefsForm.h"
 #include "view/View_state.h"
