@@ -582,3 +582,18 @@ TEST_F(MapClicks, ToolCommandsMakeTheirLayersAndPrompts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapClicks, BrushPatternsComeFromTheBrushesFolder)
+{
+    // This test's program folder has none; the build's program folder has the shipped ones.
+    EXPECT_EQ(LoadBrushPatterns(form_.get()), 0);
+    EXPECT_TRUE(BrushPatternBitmaps.empty());
+    ProgramFolder = QelTest::BinDir();
+    EXPECT_EQ(LoadBrushPatterns(form_.get()), 6);
+    ASSERT_EQ(BrushPatternBitmaps.size(), 6u);
+    EXPECT_EQ(BrushPatternBitmaps[0]->Width(), 16);
+}
+
+}  // namespace
