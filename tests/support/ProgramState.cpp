@@ -8,6 +8,7 @@
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
 #include "game/Game_records.h"
+#include "los/Jex_losroutines.h"
 #include "los/Los_overlay.h"
 #include "mapedit/Link_tables.h"
 #include "platform/Random.h"
@@ -34,6 +35,7 @@ void ResetProgramState()
     ResetLayerStoreGlobals();
     ResetLinkTablesGlobals();
     ResetLosOverlayGlobals();
+    ResetLosRoutinesGlobals();
     ResetMapCommandsGlobals();
     ResetMapFileGlobals();
     ResetMapUndoGlobals();
