@@ -5,6 +5,7 @@
 #include "core/Layer_store.h"
 #include "core/Reset_all.h"
 #include "game/Game_records.h"
+#include "los/Los_overlay.h"
 #include "platform/Random.h"
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
@@ -448,9 +449,7 @@ float BearingDegrees(float x1, float y1, float x2, float y2)
 
 void PolarOffset(float x, float y, float angleDegrees, float distance, float& px, float& py)
 {
-    const double a = double(angleDegrees) * DegToRad;
-    px = static_cast<float>(x + distance * std::cos(a));
-    py = static_cast<float>(y - distance * std::sin(a));
+    PolarPoint(x, y, angleDegrees, distance, true, px, py);
 }
 
 void ResetLosSamples(std::vector<lospath_struct>& samples, int count)
