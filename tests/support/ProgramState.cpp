@@ -22,7 +22,9 @@
 #include "view/Menus.h"
 #include "view/Renderer.h"
 #include "view/View_state.h"
+#include "view/Tool_state.h"
 #include "view/Zoom.h"
+#include "symbols/Placed_symbols.h"
 
 namespace QelTest {
 
@@ -53,6 +55,9 @@ void ResetProgramState()
     ResetSymbolSetsGlobals();
     ResetViewStateGlobals();
     ResetZoomGlobals();
+    ResetToolStateGlobals();
+    ResetSketchEditingGlobals();
+    ResetPlacedSymbolsGlobals();
 }
 
 }  // namespace QelTest
