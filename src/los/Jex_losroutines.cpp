@@ -104,84 +104,40 @@ void ResetLosRoutinesGlobals()
 
 // ---- the location table -----------------------------------------------------------------------
 
-bool BuildLosHexTable()
+namespace {
+
+// Appends the valid entries of one legacy list to the item lists of their locations, in list
+// order: entries are counted per location first, so each list is sized once.
+template <typename Entry, typename TypeOf, typename ListOf>
+void BucketEntries(const std::vector<Entry>& entries, std::uint8_t kindBit, std::int32_t types, TypeOf typeOf,
+                   ListOf listOf)
 {
-    ClearHexRecords();
-    const std::int32_t count = std::max<std::int32_t>(0, MapData.MapHexCount);
-    HexRecords.resize(static_cast<std::size_t>(count));
-    for (HexType_struct& rec : HexRecords) {
-        rec.terrain1 = NoTerrain;
-        rec.terrain2 = NoTerrain;
-        rec.item_kinds = 0;
+    const std::size_t count = HexRecords.size();
+    std::vector<std::int32_t> perLocation(count, 0);
+    for (const Entry& e : entries) {
+        if (e.Location < 0 || static_cast<std::size_t>(e.Location) >= count || typeOf(e) >= types) continue;
+        ++perLocation[static_cast<std::size_t>(e.Location)];
     }
-
-    std::vector<std::size_t> contentSlots;
-    for (std::size_t slot = 0; slot < MapLayers.size(); ++slot) {
-        if (MapLayers[slot].LayerType == LayerSymbols || MapLayers[slot].LayerType == LayerElevation)
-            contentSlots.push_back(slot);
-    }
-    std::vector<hexAtr_struct> extra;
-    for (std::size_t loc = 0; loc < HexRecords.size(); ++loc) {
-        HexType_struct& rec = HexRecords[loc];
-        for (std::size_t slot : contentSlots) {
-            const layer_struct& layer = MapLayers[slot];
-            if (layer.LayerType == LayerSymbols) {
-                if (loc >= layer.HexSymbolLists.size()) continue;
-                for (std::int32_t sym : layer.HexSymbolLists[loc]) {
-                    if (rec.terrain1 == NoTerrain)
-                        rec.terrain1 = sym;
-                    else if (rec.terrain2 == NoTerrain)
-                        rec.terrain2 = sym;
-                    else
-                        extra.push_back({static_cast<std::int32_t>(loc), sym});
-                }
-            } else if (loc < layer.HexElevations.size()) {
-                rec.layer_elevation = layer.HexElevations[loc];
-                rec.elevation = rec.layer_elevation;
-            }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (perLocation[i] == 0) continue;
+        HexType_struct& rec = HexRecords[i];
+        if (!(rec.item_kinds & kindBit)) {
+            perLocation[i] = 0;
+            continue;
         }
+        listOf(rec).reserve(listOf(rec).size() + static_cast<std::size_t>(perLocation[i]));
     }
-    LegacyHexAttributes = std::move(extra);
-
-    std::size_t lineCount = 0, sideCount = 0;
-    for (const layer_struct& layer : MapLayers) {
-        if (layer.LayerType == LayerHexLines) {
-            const std::size_t n = std::min(layer.HexLineLists.size(), HexRecords.size());
-            for (std::size_t loc = 0; loc < n; ++loc) lineCount += layer.HexLineLists[loc].size();
-        } else if (layer.LayerType == LayerHexSides) {
-            const std::size_t n = std::min(layer.HexSideLists.size(), HexRecords.size());
-            for (std::size_t loc = 0; loc < n; ++loc) sideCount += layer.HexSideLists[loc].size();
-        }
+    for (std::size_t j = 0; j < entries.size(); ++j) {
+        const Entry& e = entries[j];
+        if (e.Location < 0 || static_cast<std::size_t>(e.Location) >= count || typeOf(e) >= types) continue;
+        if (perLocation[static_cast<std::size_t>(e.Location)] == 0) continue;
+        listOf(HexRecords[static_cast<std::size_t>(e.Location)])
+            .push_back(TableItem(static_cast<std::int32_t>(j), typeOf(e)));
     }
-    LegacyHexLines.clear();
-    LegacyHexLines.reserve(lineCount);
-    LegacyHexSides.clear();
-    LegacyHexSides.reserve(sideCount);
-    for (const layer_struct& layer : MapLayers) {
-        if (layer.LayerType != LayerHexLines) continue;
-        const std::size_t n = std::min(layer.HexLineLists.size(), HexRecords.size());
-        for (std::size_t loc = 0; loc < n; ++loc) {
-            for (const hxline_struct& e : layer.HexLineLists[loc]) {
-                LegacyHexLines.push_back({static_cast<std::int32_t>(loc), e.LineType, e.MaskA, e.MaskB});
-                HexRecords[loc].item_kinds |= 1;
-            }
-        }
-    }
-    for (const layer_struct& layer : MapLayers) {
-        if (layer.LayerType != LayerHexSides) continue;
-        const std::size_t n = std::min(layer.HexSideLists.size(), HexRecords.size());
-        for (std::size_t loc = 0; loc < n; ++loc) {
-            for (const hxside_struct& e : layer.HexSideLists[loc]) {
-                LegacyHexSides.push_back({static_cast<std::int32_t>(loc), e.SideType, e.SideBits});
-                HexRecords[loc].item_kinds |= 4;
-            }
-        }
-    }
-    IndexLosHexTable();
-    return true;
 }
 
-void IndexLosHexTable()
+// The item lists of every record from the legacy lists.
+void IndexTable()
 {
     const std::int32_t symbols = TerrainSymbolCount();
     const std::int32_t types = LineTypeCount();
@@ -191,25 +147,139 @@ void IndexLosHexTable()
         rec.side_items.clear();
         rec.line_items.clear();
     }
-    // Each list is walked once in order and every entry goes to its own location, so a location's
+    // Every list is walked in order and each entry goes to its own location, so a location's
     // items keep the list order.
     for (const hexAtr_struct& a : LegacyHexAttributes) {
         if (a.location < 0 || static_cast<std::size_t>(a.location) >= count || a.symbol >= symbols) continue;
         HexRecords[static_cast<std::size_t>(a.location)].more_terrain.push_back(TableItem(a.symbol, a.symbol));
     }
-    for (std::size_t j = 0; j < LegacyHexLines.size(); ++j) {
-        const HexLine_struct& l = LegacyHexLines[j];
-        if (l.Location < 0 || static_cast<std::size_t>(l.Location) >= count || l.LineType >= types) continue;
-        HexType_struct& rec = HexRecords[static_cast<std::size_t>(l.Location)];
-        if (rec.item_kinds & 1) rec.line_items.push_back(TableItem(static_cast<std::int32_t>(j), l.LineType));
-    }
-    for (std::size_t j = 0; j < LegacyHexSides.size(); ++j) {
-        const HexSide_struct& s = LegacyHexSides[j];
-        if (s.Location < 0 || static_cast<std::size_t>(s.Location) >= count || s.SideType >= types) continue;
-        HexType_struct& rec = HexRecords[static_cast<std::size_t>(s.Location)];
-        if (rec.item_kinds & 4) rec.side_items.push_back(TableItem(static_cast<std::int32_t>(j), s.SideType));
-    }
+    BucketEntries(LegacyHexLines, 1, types, [](const HexLine_struct& l) { return std::int32_t(l.LineType); },
+                  [](HexType_struct& r) -> std::vector<hex_item_info_struct>& { return r.line_items; });
+    BucketEntries(LegacyHexSides, 4, types, [](const HexSide_struct& s) { return std::int32_t(s.SideType); },
+                  [](HexType_struct& r) -> std::vector<hex_item_info_struct>& { return r.side_items; });
     LegacyHexAttributes.clear();
+}
+
+}  // namespace
+
+bool BuildLosHexTable()
+{
+    ClearHexRecords();
+    LegacyHexAttributes.clear();
+    const std::int32_t count = std::max<std::int32_t>(0, MapData.MapHexCount);
+    const std::size_t n = static_cast<std::size_t>(count);
+    const std::int32_t symbols = TerrainSymbolCount();
+    const std::int32_t types = LineTypeCount();
+
+    // The layers the table reads, in slot order (hidden layers too, free slots skipped). For a
+    // line or side layer, start[loc] is the position in LegacyHexLines or LegacyHexSides of its
+    // first entry at loc: the order layer by slot, then location, then entry.
+    struct Source {
+        const layer_struct* layer;
+        std::vector<std::int32_t> start;
+    };
+    std::vector<Source> sources;
+    std::int32_t lineCount = 0, sideCount = 0;
+    for (const layer_struct& layer : MapLayers) {
+        const std::int8_t kind = layer.LayerType;
+        if (kind != LayerSymbols && kind != LayerElevation && kind != LayerHexLines && kind != LayerHexSides) continue;
+        Source src{&layer, {}};
+        if (kind == LayerHexLines || kind == LayerHexSides) {
+            std::int32_t& running = kind == LayerHexLines ? lineCount : sideCount;
+            const std::size_t m = kind == LayerHexLines ? layer.HexLineLists.size() : layer.HexSideLists.size();
+            src.start.resize(n);
+            for (std::size_t loc = 0; loc < n; ++loc) {
+                src.start[loc] = running;
+                if (loc < m)
+                    running += static_cast<std::int32_t>(kind == LayerHexLines ? layer.HexLineLists[loc].size()
+                                                                               : layer.HexSideLists[loc].size());
+            }
+        }
+        sources.push_back(std::move(src));
+    }
+    LegacyHexLines.assign(static_cast<std::size_t>(lineCount), HexLine_struct());
+    LegacyHexSides.assign(static_cast<std::size_t>(sideCount), HexSide_struct());
+
+    // One walk by location: each record is made, filled and indexed while it is at hand. A
+    // location's items come in the order of their positions in the legacy lists, as a scan of
+    // those lists would give them; the third and further symbols go to more_terrain directly, so
+    // the list of them is empty at the end as after a separate indexing step.
+    HexRecords.reserve(n);
+    for (std::size_t loc = 0; loc < n; ++loc) {
+        HexType_struct& rec = HexRecords.emplace_back();
+        rec.terrain1 = NoTerrain;
+        rec.terrain2 = NoTerrain;
+        rec.item_kinds = 0;
+        std::size_t validLines = 0, validSides = 0;
+        for (const Source& src : sources) {
+            const layer_struct& layer = *src.layer;
+            switch (layer.LayerType) {
+            case LayerSymbols:
+                if (loc >= layer.HexSymbolLists.size()) break;
+                for (std::int32_t sym : layer.HexSymbolLists[loc]) {
+                    if (rec.terrain1 == NoTerrain)
+                        rec.terrain1 = sym;
+                    else if (rec.terrain2 == NoTerrain)
+                        rec.terrain2 = sym;
+                    else if (sym < symbols)
+                        rec.more_terrain.push_back(TableItem(sym, sym));
+                }
+                break;
+            case LayerElevation:
+                if (loc >= layer.HexElevations.size()) break;
+                rec.layer_elevation = layer.HexElevations[loc];
+                rec.elevation = rec.layer_elevation;
+                break;
+            case LayerHexLines: {
+                if (loc >= layer.HexLineLists.size()) break;
+                std::int32_t j = src.start[loc];
+                for (const hxline_struct& e : layer.HexLineLists[loc]) {
+                    LegacyHexLines[static_cast<std::size_t>(j++)] = {static_cast<std::int32_t>(loc), e.LineType, e.MaskA,
+                                                                     e.MaskB};
+                    rec.item_kinds |= 1;
+                    if (e.LineType < types) ++validLines;
+                }
+                break;
+            }
+            default: {
+                if (loc >= layer.HexSideLists.size()) break;
+                std::int32_t j = src.start[loc];
+                for (const hxside_struct& e : layer.HexSideLists[loc]) {
+                    LegacyHexSides[static_cast<std::size_t>(j++)] = {static_cast<std::int32_t>(loc), e.SideType,
+                                                                     e.SideBits};
+                    rec.item_kinds |= 4;
+                    if (e.SideType < types) ++validSides;
+                }
+                break;
+            }
+            }
+        }
+        if (validLines == 0 && validSides == 0) continue;
+        rec.line_items.reserve(validLines);
+        rec.side_items.reserve(validSides);
+        for (const Source& src : sources) {
+            const layer_struct& layer = *src.layer;
+            if (layer.LayerType == LayerHexLines && validLines && loc < layer.HexLineLists.size()) {
+                std::int32_t j = src.start[loc];
+                for (const hxline_struct& e : layer.HexLineLists[loc]) {
+                    if (e.LineType < types) rec.line_items.push_back(TableItem(j, e.LineType));
+                    ++j;
+                }
+            } else if (layer.LayerType == LayerHexSides && validSides && loc < layer.HexSideLists.size()) {
+                std::int32_t j = src.start[loc];
+                for (const hxside_struct& e : layer.HexSideLists[loc]) {
+                    if (e.SideType < types) rec.side_items.push_back(TableItem(j, e.SideType));
+                    ++j;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void IndexLosHexTable()
+{
+    IndexTable();
 }
 
 LosHexRef HexFromIndex(std::int32_t index)

@@ -24,11 +24,12 @@ struct LosHexRef {
     std::int32_t row = 0;
 };
 
-// Fills HexRecords (one record per location), LegacyHexLines and LegacyHexSides from the layers in
-// slot order (hidden layers too). Always true; the caller stores it in MapData.LosTableBuilt.
+// Fills HexRecords (one record per location, with its item lists), LegacyHexLines and
+// LegacyHexSides from the layers in slot order (hidden layers too), in one walk by location.
+// Always true; the caller stores it in MapData.LosTableBuilt.
 bool BuildLosHexTable();
-// The item lists of every record (third and further symbols, lines, sides), in one pass over
-// the entries; LegacyHexAttributes is empty afterwards.
+// Rebuilds the item lists of every record (third and further symbols from LegacyHexAttributes,
+// lines, sides) from the legacy lists, each walked once; LegacyHexAttributes is empty afterwards.
 void IndexLosHexTable();
 
 LosHexRef HexFromIndex(std::int32_t index);

@@ -15,6 +15,7 @@ struct LiteralTable {
     std::vector<HexType_struct> records;
     std::vector<HexLine_struct> lines;
     std::vector<HexSide_struct> sides;
+    std::vector<hexAtr_struct> attrs;   // the third and further symbols
 };
 
 LiteralTable BuildLiteralTable()
@@ -71,6 +72,7 @@ LiteralTable BuildLiteralTable()
                 if (t.sides[j].Location == i && t.sides[j].SideType < types)
                     r.side_items.push_back({int(j), t.sides[j].SideType, 0, 255, -1});
     }
+    t.attrs = attrs;
     return t;
 }
 
@@ -191,6 +193,11 @@ TEST(LosTable, TheIndexedTableEqualsTheLiteralBuildOnRandomMaps)
             const LiteralTable want = BuildLiteralTable();
             Rebuild();
             SCOPED_TRACE(testing::Message() << "grid kind " << kind << " round " << round);
+            if (round == 1) {
+                // Indexing again from the legacy lists gives the same items.
+                LegacyHexAttributes = want.attrs;
+                IndexLosHexTable();
+            }
             ASSERT_EQ(HexRecords.size(), want.records.size());
             ASSERT_EQ(LegacyHexLines.size(), want.lines.size());
             ASSERT_EQ(LegacyHexSides.size(), want.sides.size());
