@@ -1,5 +1,6 @@
 #include "view/Map_commands.h"
 
+#include "core/Document_files.h"
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
@@ -60,11 +61,7 @@ bool OpenMapTerrainSet()
                             QStringLiteral("The map names no terrain symbol set: ") + MapFileName);
         return false;
     }
-    QString found;
-    const QString beside = ExtractFilePath(MapFileName) + ExtractFileName(stored);
-    if (LocalFileExists(stored)) found = stored;
-    else if (LocalFileExists(beside)) found = beside;
-    else found = FindSymbolSetFile(stored, false, false);
+    const QString found = FindDocumentFile(stored, MapFileName, 1);
     if (found.isEmpty()) {
         Dialogs::MessageBox(QStringLiteral("File Error"),
                             QStringLiteral("Could not find the map's terrain symbol set: ") + stored);
