@@ -1,5 +1,4 @@
-// Finding the files a document names: the map a game names, the terrain set a map names, the unit
-// sets a game names. A document stores full paths, written on the machine where it was made; the
+// Finding the files a document names: the map and the unit sets a game names. A document stores full paths, written on the machine where it was made; the
 // files may since have moved, together or one by one.
 #pragma once
 

@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/Wait_cursor.h"
 #include "play/Play_records.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "view/View_state.h"
@@ -552,7 +553,7 @@ void InstallModel(GameModel& m)
 void InformationMessage(const QString& text) { Dialogs::MessageBox(QStringLiteral("Information"), text); }
 
 // The map of a game just installed, the map's terrain set and the game's unit sets, each found by
-// its stored path, beside its document, then by name. False (with its message) at the first that
+// its stored path, beside its document, then by name (the terrain set as LoadMap finds it). False (with its message) at the first that
 // cannot be found or read.
 bool OpenGameDocuments(const QString& gamePath, const QString& mapFile, const std::vector<QString>& unitSets)
 {
@@ -566,9 +567,9 @@ bool OpenGameDocuments(const QString& gamePath, const QString& mapFile, const st
     MapData.MapLoaded = 1;
     MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
 
+    // The map's terrain set as opening the map alone finds it (an older-format set is converted).
     const QString terrainName = TerrainSetFileName;
-    const QString terrain = FindDocumentFile(terrainName, MapFileName, 1);
-    if (terrain.isEmpty() || !LoadSymbolSet(terrain, 1)) {
+    if (OpenMapSymbolSets(terrainName, 0, 1, 1) != 1) {
         InformationMessage(QStringLiteral("QEL3 Could not load terrain set: ") + terrainName);
         return false;
     }

@@ -59,6 +59,7 @@ bool ExtractReplayStartPoint(CStream* stream);
 // on the map (section 20) and keeps the per-location lists.
 // Without keepMap (opening a game) the whole document is replaced: everything is reset, the game
 // installed, its map found (stored path, beside the game file, then by name) and read, the map's
-// terrain set and the game's unit sets found the same way and loaded; a failure there shows its
+// terrain set opened as opening the map alone opens it, the game's unit sets found like the map
+// and loaded; a failure there shows its
 // message and resets everything again. CurrentPlayer is then -1 (nobody logged on).
 bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoRead);
