@@ -31,8 +31,6 @@ void ShowAboutWindow(TMainForm* form)
 
 std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
 
-QString GetObjectDescription(int, int, int) { return QString(); }
-
 int GetObjectVisibilityToViewer(int) { return 1; }
 
 bool GameUndo(int) { return false; }

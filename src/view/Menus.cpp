@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
+#include "game/Game_utilities.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
@@ -529,9 +530,8 @@ void MM_GameViewClick(TMainForm* form) { SetProgramMode(form, 2); }
 void MM_PlayViewClick(TMainForm* form)
 {
     SetProgramMode(form, 3);
-    // Starting the game: its first turn. (Extending the turn names and making the replay start
-    // point belong to the game's own start, which comes with the game-play commands.)
-    if (GameData.CurrentTurn <= 0) GameData.CurrentTurn = 1;
+    // Starting the game: its first turn, the turn names and a fresh replay start point.
+    if (GameData.CurrentTurn <= 0) StartGame();
 }
 
 // ---- enabling rules ------------------------------------------------------------------------

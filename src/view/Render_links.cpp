@@ -22,3 +22,8 @@ void RebuildOnMapObjectsNow() {}
 void DrawHexUnitImagesAt(int, int, int) {}
 
 }  // namespace render_links
+
+// The unit-stack images are not built yet: nothing to re-render.
+void PreDrawHexUnits(int) {}
+
+void PreDrawAllUnits() {}

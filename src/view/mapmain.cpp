@@ -619,8 +619,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 QString StartupStamp()
 {
-    const QTime t = QTime::currentTime();
-    return QString::number(t.hour()) + QString::number(t.minute()) + QString::number(t.second());
+    // Two runs started in the same second still get start-point files of their own.
+    return QTime::currentTime().toString(QStringLiteral("HHmmss")) + QLatin1Char('-') +
+           QString::number(QCoreApplication::applicationPid());
 }
 
 void RegisterProgramCursors()

@@ -6,7 +6,9 @@
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
+#include "game/Game_file.h"
 #include "game/Game_records.h"
+#include "platform/Paths.h"
 #include "platform/Dialogs.h"
 #include "symbols/Sample_data.h"
 #include "symbols/Scaled_zoom.h"
@@ -217,6 +219,10 @@ TEST_F(Menus, ModeMenuSwitchesAndGamePlayStartsAGameNotBegun)
     f->Item("MM_PlayView")->trigger();
     EXPECT_EQ(ProgramMode, 3);
     EXPECT_EQ(GameData.CurrentTurn, 1);
+    // The game's start: turn names up to turn 1 and the run's replay start point.
+    ASSERT_EQ(GameData.TurnNames.size(), 2u);
+    EXPECT_EQ(GameData.TurnNames[1].name, QStringLiteral("Turn 1"));
+    EXPECT_TRUE(LocalFileExists(ReplayStartPointPath()));
     GameData.CurrentTurn = 3;
     MM_PlayViewClick(f);
     EXPECT_EQ(GameData.CurrentTurn, 3);
