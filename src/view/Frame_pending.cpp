@@ -2,6 +2,10 @@
 
 #include "core/Layer_store.h"
 #include "platform/Dialogs.h"
+#include "symbols/Symbol_sets.h"
+#include "symedit/Symbol_editor_state.h"
+#include "symedit/TDsnPnl_Symbols.h"
+#include "symedit/TSymImageBox.h"
 #include "view/mapmain.h"
 
 #include <QAction>
@@ -39,4 +43,14 @@ void ShowAboutWindow(TMainForm* form)
     about->setWindowTitle(QStringLiteral("About "));
     Dialogs::ShowModal(about);
     delete about;
+}
+
+void ShowSymbolEditorPanel(TMainForm*, int mode)
+{
+    if (!DsnPnl_Symbols) return;
+    if (DsnPnl_Symbols->isVisible()) DsnPnl_Symbols->ConfirmSaveActiveSymbol();
+    DsnPnl_Symbols->imgXClr->Fill(SymTransparentColor);
+    SymbolEditKind = mode - 1000;
+    DsnPnl_Symbols->show();
+    DsnPnl_Symbols->raise();
 }

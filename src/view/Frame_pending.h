@@ -30,3 +30,8 @@ void RunUnattendedTileBuild(TMainForm* form);
 
 // The About window, shown modally and freed. Minimal for now: an empty window "About ".
 void ShowAboutWindow(TMainForm* form);
+
+// SetDesignMode(1000 + kind) of the symbol editor until the mouse-editing unit brings it: asks the
+// symbol panel to keep unsaved work when it is showing, fills its "X - COLOR" swatch with
+// SymTransparentColor, sets SymbolEditKind := mode - 1000 and shows the floating panel.
+void ShowSymbolEditorPanel(TMainForm* form, int mode);

@@ -10,6 +10,7 @@
 #include "view/mapmain.h"
 
 #include "view/Zoom.h"
+#include "symedit/TDsnPnl_Symbols.h"
 
 #include <QAction>
 #include <QLabel>
@@ -258,6 +259,7 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
     if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
     if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;
+    if (name == QLatin1String("MM_SymbolEditor")) return MM_SymbolEditorClick;
     static const char* const reopen[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};
     for (int i = 0; i < 5; ++i)
         if (name == QLatin1String(reopen[i])) return [i](TMainForm* f) { ReopenFile(f, i); };

@@ -124,7 +124,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
     TMainForm* f = Create(4);
     // Components whose commands run here, or that the window and the zoom controls bind.
     const QStringList runs = {"OpenMapFile1", "OpnMap", "OpenTile", "CreateNewMap1", "MM_SaveMap", "SB_SaveMap",
-                              "MM_SaveMapAs", "MM_CloseMap", "MM_MapView", "MM_GameView", "MM_PlayView",
+                              "MM_SaveMapAs", "MM_CloseMap", "MM_MapView", "MM_GameView", "MM_PlayView", "MM_SymbolEditor",
                               "Exit1", "AboutPlotsmith", "MM_SetPreferences", "ZoomIn", "ZoomOut", "QZmP", "QZmM", "UnDoIt", "btnDebug",
                               "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5"};
     int tried = 0;
