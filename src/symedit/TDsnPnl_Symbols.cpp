@@ -4,6 +4,7 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "platform/Dialogs.h"
+#include "platform/Message_dialog.h"
 #include "platform/Wait_cursor.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_ops.h"
@@ -15,9 +16,8 @@
 #include "symedit/TSymImageBox.h"
 #include "view/Draw_shapes.h"
 #include "view/Edition.h"
-#include "view/Frame_pending.h"
+#include "view/Map_clicks.h"
 #include "view/General_graphics.h"
-#include "view/Message_dialog.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
 
@@ -430,6 +430,7 @@ void TDsnPnl_Symbols::FormCreate()
     SymGrid->setRowCount(1);
     ColorGridDrawCell();
     ClearEditDisplay();
+    imgXClr->Fill(SymTransparentColor);
 }
 
 void TDsnPnl_Symbols::FormActivate()
@@ -894,7 +895,7 @@ void TDsnPnl_Symbols::ApplyEditorPreferences(TColor old)
 
 void TDsnPnl_Symbols::SetEditKindDesignMode(int mode)
 {
-    ShowSymbolEditorPanel(MainForm, mode);
+    if (MainForm) SetDesignMode(MainForm, mode, -1);
     DesignMode = mode;
 }
 
@@ -943,7 +944,7 @@ void MM_SymbolEditorClick(TMainForm* form)
     TDsnPnl_Symbols* p = DsnPnl_Symbols;
     int kind = 1;
     if (!SetOfKind(1) && !UnitSymbolSets.empty()) kind = 2;
-    ShowSymbolEditorPanel(form, 1000 + kind);
+    if (form) SetDesignMode(form, 1000 + kind, -1);
     DesignMode = 1000 + kind;
     SymEditZoom = SetOfKind(1) ? GetZoomLevelCount(1) - 1 : 0;
     p->ZmLvMin->setEnabled(true);

@@ -91,6 +91,7 @@ protected:
         panel_ = new TDsnPnl_Symbols(nullptr);
         DsnPnl_Symbols = panel_;
         panel_->resize(900, 600);
+        panel_->show();   // without a main window nothing else shows it
         MM_SymbolEditorClick(nullptr);
         QApplication::processEvents();
         panel_->FormActivate();
@@ -668,4 +669,23 @@ TEST_F(SymbolPanel, TheMenuCommandEditsASymbolAndTheMapShowsItAfterSave)
     EXPECT_EQ(SymEditChanged, 0);
     EXPECT_EQ(SheetPx(1, 2, 0, 30, 20), 0xFFFF00u);
     EXPECT_FALSE(Same(MapWinBitmap, &mapBefore));
+
+    // The main window's Undo takes back the last stroke of the editor.
+    TBitmap before(*panel_->Canvas());
+    Drag(20, 20, 40, 25);
+    form_->UnDoItClick();
+    EXPECT_TRUE(Same(panel_->Canvas(), &before));
+    EXPECT_EQ(SymEditChanged, 1);
+    SymEditChanged = 0;
+
+    // A click on the map opens the next other terrain symbol placed there.
+    for (int y = 10; y < 400 && SymEditSymbol == 0; y += 23)
+        for (int x = 10; x < 600 && SymEditSymbol == 0; x += 23) {
+            form_->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
+            form_->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+        }
+    EXPECT_GT(SymEditSymbol, 0);
+    EXPECT_EQ(CurrentTerrainSymbol, SymEditSymbol);
+    EXPECT_EQ(panel_->GetSelectedListRow(), SymEditSymbol);   // the sample set lists in index order
+    EXPECT_TRUE(panel_->isVisible());
 }
