@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -689,7 +690,8 @@ void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
     SetItemEnabled(Item(QStringLiteral("SE_ExportImage")), false);
     if (on) {
         const QClipboard* cb = QGuiApplication::clipboard();
-        SetItemEnabled(Item(QStringLiteral("SE_ImportCB")), cb && !cb->image().isNull());
+        const QMimeData* data = cb ? cb->mimeData() : nullptr;
+        SetItemEnabled(Item(QStringLiteral("SE_ImportCB")), data && data->hasImage());
         if (GetEditSetSymbolCount(1) < 2) XSym->setEnabled(false);
     } else {
         SymNam->clear();

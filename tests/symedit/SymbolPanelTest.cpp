@@ -28,6 +28,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -633,6 +635,18 @@ TEST_F(SymbolPanel, ImportAndExportTheGrabbedImage)
     TBitmap back;
     ASSERT_TRUE(back.LoadFromFile(ProgramFolder + "out.bmp"));
     EXPECT_EQ(back.Canvas()->Pixel(2, 1), 0x0000FFu);
+    // "Import Clipboard": the clipboard's picture, pure black as 5.
+    QImage clip(2, 2, QImage::Format_RGB32);
+    clip.fill(Qt::black);
+    clip.setPixel(1, 1, qRgb(0, 0, 200));
+    QGuiApplication::clipboard()->setImage(clip);
+    p->SetDrawMode(SymToolDraw);
+    p->SE_ImportCBClick();
+    ASSERT_NE(SymEditGrabBitmap, nullptr);
+    EXPECT_EQ(SymEditGrabBitmap->Width(), 2);
+    EXPECT_EQ(SymEditGrabBitmap->Canvas()->Pixel(0, 0), 5u);
+    EXPECT_EQ(SymEditGrabBitmap->Canvas()->Pixel(1, 1), 0xC80000u);
+    EXPECT_EQ(SymEditDrawMode, SymToolPaste);
     Dialogs::QueueSave(ProgramFolder + "no such folder/out.bmp");
     Dialogs::QueueButton(1, Kind::Message);
     p->SE_ExportImageClick();
