@@ -90,12 +90,6 @@ void StepElevationControl(int delta)
     CurrentElevation = std::clamp(CurrentElevation + delta, 0, 63000);
 }
 
-void SelectSymbolInEditor(int) {}
-
-bool UndoEditStep() { return false; }
-
-int SymbolEditorUndoCount() { return 0; }
-
 int ShowCropNameDialog(TMainForm* form, QString&)
 {
     ShowNotAvailable(form);

@@ -78,14 +78,6 @@ void SetRemoveItemsCaptions(const QString& second, const QString& third);
 // CurrentElevation within 0 .. 63000.
 void StepElevationControl(int delta);
 
-// The symbol editor (mode 1001 and its undo).
-// Selects and opens the symbol in the editor. Minimal: nothing.
-void SelectSymbolInEditor(int symbol);
-// Restores the editor's last undo picture; false when there was none. Minimal: false.
-bool UndoEditStep();
-// The number of the editor's undo pictures. Minimal: 0.
-int SymbolEditorUndoCount();
-
 // Crop, location labels and layer windows.
 // The crop name dialog; 1 on OK with the name. Minimal: "not available yet", cancelled (0).
 int ShowCropNameDialog(TMainForm* form, QString& name);

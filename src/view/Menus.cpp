@@ -13,6 +13,7 @@
 #include "view/mapmain.h"
 
 #include "view/Zoom.h"
+#include "symedit/TDsnPnl_Symbols.h"
 
 #include <QAction>
 #include <QLabel>
@@ -262,6 +263,7 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
     if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
     if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;
+    if (name == QLatin1String("MM_SymbolEditor")) return MM_SymbolEditorClick;
     // The design tools and their tool buttons.
     static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
         {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},

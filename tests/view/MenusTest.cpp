@@ -126,7 +126,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
     TMainForm* f = Create(4);
     // Components whose commands run here, or that the window and the zoom controls bind.
     const QStringList runs = {"OpenMapFile1", "OpnMap", "OpenTile", "CreateNewMap1", "MM_SaveMap", "SB_SaveMap",
-                              "MM_SaveMapAs", "MM_CloseMap", "MM_MapView", "MM_GameView", "MM_PlayView",
+                              "MM_SaveMapAs", "MM_CloseMap", "MM_MapView", "MM_GameView", "MM_PlayView", "MM_SymbolEditor",
                               "Exit1", "AboutPlotsmith", "MM_SetPreferences", "ZoomIn", "ZoomOut", "QZmP", "QZmM", "UnDoIt", "btnDebug",
                               "MM_PlaceSyms", "Quick_Syms", "MM_RndMapSyms", "MM_XBoardSyms", "MM_PlaceHexLines",
                               "Quick_Lines", "MM_XLines", "MM_PlaceHexSides", "Quick_Sides", "MM_XSides",
