@@ -1,11 +1,9 @@
 #include "view/Frame_pending.h"
 
 #include "core/Layer_store.h"
-#include "platform/Dialogs.h"
 #include "view/mapmain.h"
 
 #include <QAction>
-#include <QDialog>
 
 // Minimal stand-ins; each goes when its real unit is written.
 
@@ -31,12 +29,3 @@ bool IsLayerTypeVisible(int kind)
 }
 
 void RunUnattendedTileBuild(TMainForm*) {}
-
-void ShowAboutWindow(TMainForm* form)
-{
-    auto* about = new QDialog(form);
-    about->setObjectName(QStringLiteral("AboutQEL3"));
-    about->setWindowTitle(QStringLiteral("About "));
-    Dialogs::ShowModal(about);
-    delete about;
-}

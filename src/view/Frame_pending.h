@@ -28,5 +28,3 @@ bool IsLayerTypeVisible(int kind);
 // its tiles, assembles and saves the map. Minimal for now: builds nothing.
 void RunUnattendedTileBuild(TMainForm* form);
 
-// The About window, shown modally and freed. Minimal for now: an empty window "About ".
-void ShowAboutWindow(TMainForm* form);

@@ -6,6 +6,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
 #include "view/Map_commands.h"
+#include "view/Utility_commands.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
 
@@ -258,6 +259,11 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
     if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
     if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;
+    if (name == QLatin1String("MM_CreateMapWAD")) return MM_CreateMapWADClick;
+    if (name == QLatin1String("MM_OpenMapWAD")) return MM_OpenMapWADClick;
+    if (name == QLatin1String("MM_PrintMap")) return MM_PrintMapClick;
+    if (name == QLatin1String("MM_AddMapDescr")) return MM_AddMapDescrClick;
+    if (name == QLatin1String("LocationInformation1")) return LocationInformation1Click;
     static const char* const reopen[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};
     for (int i = 0; i < 5; ++i)
         if (name == QLatin1String(reopen[i])) return [i](TMainForm* f) { ReopenFile(f, i); };

@@ -126,7 +126,8 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
     const QStringList runs = {"OpenMapFile1", "OpnMap", "OpenTile", "CreateNewMap1", "MM_SaveMap", "SB_SaveMap",
                               "MM_SaveMapAs", "MM_CloseMap", "MM_MapView", "MM_GameView", "MM_PlayView",
                               "Exit1", "AboutPlotsmith", "MM_SetPreferences", "ZoomIn", "ZoomOut", "QZmP", "QZmM", "UnDoIt", "btnDebug",
-                              "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5"};
+                              "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5", "MM_CreateMapWAD", "MM_OpenMapWAD",
+                              "MM_PrintMap", "MM_AddMapDescr", "LocationInformation1"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);
