@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTextCursor>
 #include <QPushButton>
 
 #include <algorithm>
@@ -58,11 +59,11 @@ TAboutQEL3::TAboutQEL3(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("AboutQEL3"));
     setWindowTitle(QStringLiteral("About "));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(440, 470);
+    setFixedSize(500, 490);
 
     TitlePanel = new QWidget(this);
     TitlePanel->setObjectName(QStringLiteral("TitlePanel"));
-    TitlePanel->setGeometry(8, 8, 424, 112);
+    TitlePanel->setGeometry(8, 8, 484, 112);
     imgQEL3 = Logo(TitlePanel, "imgQEL3", QStringLiteral("qel3logo.png"));
     imgJEX = Logo(TitlePanel, "imgJEX", QStringLiteral("jexlogo.png"));
     Label5 = new QLabel(TitlePanel);
@@ -78,7 +79,7 @@ TAboutQEL3::TAboutQEL3(QWidget* owner) : QDialog(owner)
 
     GroupBox1 = new QGroupBox(QStringLiteral("System Resources:"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 126, 424, 176);
+    GroupBox1->setGeometry(8, 126, 484, 176);
     const char* captions[] = {"Memory Load", "Physical Memory Usage", "Virtual Memory Usage", "Page File Usage"};
     QProgressBar** bars[] = {&ProgressBar1, &ProgressBar2, &ProgressBar3, &ProgressBar4};
     QLabel** totals[] = {nullptr, &Label7, &Label9, &Label11};
@@ -97,28 +98,28 @@ TAboutQEL3::TAboutQEL3(QWidget* owner) : QDialog(owner)
         if (totals[i]) {
             auto* t = new QLabel(GroupBox1);
             t->setObjectName(QLatin1String(totalNames[i]));
-            t->setGeometry(210, y + 16, 100, 16);
+            t->setGeometry(210, y + 16, 130, 16);
             *totals[i] = t;
             auto* f = new QLabel(GroupBox1);
             f->setObjectName(QLatin1String(freeNames[i]));
-            f->setGeometry(314, y + 16, 104, 16);
+            f->setGeometry(344, y + 16, 134, 16);
             *frees[i] = f;
         }
     }
 
     GroupBox2 = new QGroupBox(QStringLiteral("File Load:"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(8, 308, 424, 118);
+    GroupBox2->setGeometry(8, 308, 484, 138);
     Memo1 = new QPlainTextEdit(GroupBox2);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setGeometry(8, 20, 408, 90);
+    Memo1->setGeometry(8, 20, 468, 110);
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
-    Button1->setGeometry(352, 434, 80, 28);
+    Button1->setGeometry(412, 454, 80, 28);
     connect(Button1, &QPushButton::clicked, this, &TAboutQEL3::Button1Click);
 }
 
@@ -185,6 +186,8 @@ void TAboutQEL3::ShowLoadedFileDates()
     Memo1->appendPlainText(FileLine(QStringLiteral("ALT File:  "), AltFileName));
     Memo1->appendPlainText(FileLine(QStringLiteral("LDF File:  "), LdfFileName));
     Memo1->appendPlainText(FileLine(QStringLiteral("QEX File:  "), ElevLinkFileName));
+    Memo1->moveCursor(QTextCursor::Start);
+    Memo1->ensureCursorVisible();
 }
 
 void TAboutQEL3::Button1Click() { done(1); }

@@ -182,6 +182,12 @@ void TGenericHelpForm::FormCloseQuery(bool& canClose)
 
 void TGenericHelpForm::closeEvent(QCloseEvent* event)
 {
+    // The program's own closing (quitting closes every visible window) is let through; only the
+    // user's close box keeps the viewer, hidden.
+    if (!event->spontaneous()) {
+        QDialog::closeEvent(event);
+        return;
+    }
     bool canClose = true;
     FormCloseQuery(canClose);
     if (!canClose) event->ignore();

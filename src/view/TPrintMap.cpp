@@ -28,7 +28,7 @@ TPrintMap::TPrintMap(QWidget* owner) : QDialog(owner), Printer(std::make_unique<
 {
     setObjectName(QStringLiteral("PrintMap"));
     setWindowTitle(QStringLiteral("PrintMap"));
-    setFixedSize(kPreviewW + 260, kPreviewH + 56);
+    setFixedSize(kPreviewW + 300, kPreviewH + 56);
 
     pnlPreview = new QFrame(this);
     pnlPreview->setObjectName(QStringLiteral("pnlPreview"));
@@ -41,7 +41,7 @@ TPrintMap::TPrintMap(QWidget* owner) : QDialog(owner), Printer(std::make_unique<
 
     pnlScale = new QWidget(this);
     pnlScale->setObjectName(QStringLiteral("pnlScale"));
-    pnlScale->setGeometry(kPreviewW + 16, 8, 236, kPreviewH);
+    pnlScale->setGeometry(kPreviewW + 16, 8, 276, kPreviewH);
     Label2 = new QLabel(QStringLiteral("Print Scale"), pnlScale);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(4, 4, 220, 18);
@@ -57,16 +57,16 @@ TPrintMap::TPrintMap(QWidget* owner) : QDialog(owner), Printer(std::make_unique<
     UDScale->setGeometry(4, 52, 80, 24);
     lblMapSze = new QLabel(QStringLiteral("Map Size:"), pnlScale);
     lblMapSze->setObjectName(QStringLiteral("lblMapSze"));
-    lblMapSze->setGeometry(4, 90, 230, 18);
+    lblMapSze->setGeometry(4, 90, 270, 18);
     Label4 = new QLabel(QStringLiteral("Sheet Size:"), pnlScale);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(4, 112, 230, 18);
+    Label4->setGeometry(4, 112, 270, 18);
     lblScaled = new QLabel(QStringLiteral("Scaled Size:"), pnlScale);
     lblScaled->setObjectName(QStringLiteral("lblScaled"));
-    lblScaled->setGeometry(4, 134, 230, 18);
+    lblScaled->setGeometry(4, 134, 270, 18);
     lblPages = new QLabel(QStringLiteral("Pages:-"), pnlScale);
     lblPages->setObjectName(QStringLiteral("lblPages"));
-    lblPages->setGeometry(4, 156, 230, 18);
+    lblPages->setGeometry(4, 156, 270, 18);
 
     const int y = kPreviewH + 20;
     Button1 = new QPushButton(QStringLiteral("Change Printer"), this);

@@ -111,8 +111,8 @@ void TUtilities::resizeEvent(QResizeEvent* event)
     Edit2->setGeometry(8, 318 + dh, 569 + dw, 21);
     DstDirBtn->setGeometry(584 + dw, 314 + dh, 33, 25);
     lblStatus->setGeometry(8, 344 + dh, 400, 16);
-    ExtractMQD->setGeometry(457 + dw, 363 + dh, 85, 25);
-    OkBtn->setGeometry(542 + dw, 363 + dh, 85, 25);
+    ExtractMQD->setGeometry(427 + dw, 359 + dh, 110, 25);
+    OkBtn->setGeometry(542 + dw, 359 + dh, 85, 25);
 }
 
 void TUtilities::showEvent(QShowEvent* event)
