@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Wait_cursor.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "core/File_stuff.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 #include "platform/Wait_cursor.h"
 
 #include <QCursor>

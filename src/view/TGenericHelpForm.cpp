@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 #include "view/General_graphics.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include <QCloseEvent>
 #include <QDir>

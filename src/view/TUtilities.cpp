@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Wait_cursor.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include <QDir>
 #include <QFileInfo>

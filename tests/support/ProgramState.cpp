@@ -21,7 +21,9 @@
 #include "view/Menus.h"
 #include "view/Renderer.h"
 #include "view/View_state.h"
+#include "view/Tool_state.h"
 #include "view/Zoom.h"
+#include "symbols/Placed_symbols.h"
 
 namespace QelTest {
 
@@ -51,6 +53,9 @@ void ResetProgramState()
     ResetSymbolSetsGlobals();
     ResetViewStateGlobals();
     ResetZoomGlobals();
+    ResetToolStateGlobals();
+    ResetSketchEditingGlobals();
+    ResetPlacedSymbolsGlobals();
 }
 
 }  // namespace QelTest
