@@ -70,6 +70,24 @@ TEST_F(UtilityCommands, MenuItemsOpenTheirWindows)
     EXPECT_EQ(Dialogs::Asked()[0].formName, "MAPHexInfo");
 }
 
+TEST_F(UtilityCommands, ThePopUpOpensTheLocationOfTheRightPress)
+{
+    TMainForm* f = OpenSample();
+    f->PopupMenus = false;
+    f->MapWinMouseMove(Qt::NoModifier, 60, 60);
+    f->MapWinMouseDown(Qt::RightButton, Qt::NoModifier, 60, 60);
+    ASSERT_EQ(f->LastPopup, f->mapMainPop);
+    const int pressed = MapData.SelectedHex;
+    ASSERT_GE(pressed, 0);
+    ASSERT_LT(pressed, MapData.MapHexCount);
+    Dialogs::ResetScript();
+    Dialogs::QueueModal(1);
+    f->Item("LocationInformation1")->trigger();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].formName, "MAPHexInfo");
+    EXPECT_EQ(MapData.SelectedHex, pressed);
+}
+
 TEST_F(UtilityCommands, BundleOfTheSampleMapIsListedAndExtracted)
 {
     TMainForm* f = OpenSample();
