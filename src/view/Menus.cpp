@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
@@ -257,6 +258,7 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_SaveMap") || name == QLatin1String("SB_SaveMap")) return SB_SaveMapClick;
     if (name == QLatin1String("MM_SaveMapAs")) return MM_SaveMapAsClick;
     if (name == QLatin1String("MM_CloseMap")) return MM_CloseMapClick;
+    if (name == QLatin1String("MM_ImportLineDefsFromMap")) return MM_ImportLineDefsFromMapClick;
     if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
     if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
     if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;
@@ -544,6 +546,8 @@ void EnableMapCommands(TMainForm* form, bool on)
 {
     if (!form) return;
     for (const char* n : kMapGroup) SetCommandEnabled(form, QLatin1String(n), on);
+    // A set read from the older format draws its own overlay: the overlay symbol cannot be set.
+    if (on && LegacySetOption != 0) SetCommandEnabled(form, QStringLiteral("MM_SetOverlaySym"), false);
     if (form->MM_SymbolEditor) form->MM_SymbolEditor->setEnabled(TileComposerOpen == 0);
     // The zoom buttons are in the map group; their limits at 10 % and 200 % still hold.
     if (on) UpdateZoomControls(form);

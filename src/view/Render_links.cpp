@@ -14,8 +14,6 @@ int SelectedSketchObjectIndex() { return MapVec.SelectedSketchObject; }
 
 int SelectedSketchLayerSlot() { return MapVec.SelectedSketchLayer; }
 
-std::uint8_t LegacySetOptionValue() { return 0; }
-
 // The unit-stack images are not built by this program yet: no objects on the map, no stacks to
 // draw. The stack-image unit replaces these two bodies with calls to RebuildOnMapObjects and
 // DrawHexUnitImages.

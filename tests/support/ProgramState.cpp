@@ -1,6 +1,7 @@
 #include "QelTest.h"
 
 #include "core/Layer_store.h"
+#include "core/Map_checks.h"
 #include "core/Map_file.h"
 #include "core/Map_undo.h"
 #include "core/Preferences.h"
@@ -12,6 +13,7 @@
 #include "mapedit/Link_tables.h"
 #include "platform/Random.h"
 #include "play/Play_records.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
@@ -34,7 +36,9 @@ void ResetProgramState()
     ResetDrawLayersGlobals();
     ResetGameRecordsGlobals();
     ResetLayerStoreGlobals();
+    ResetLegacySymbolSetsGlobals();
     ResetLinkTablesGlobals();
+    ResetMapChecksGlobals();
     ResetLosOverlayGlobals();
     ResetMapCommandsGlobals();
     ResetMapFileGlobals();
