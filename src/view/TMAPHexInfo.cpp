@@ -67,7 +67,7 @@ TMAPHexInfo::TMAPHexInfo(QWidget* owner) : QDialog(owner)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(pal);
-    resize(380, 260);
+    resize(420, 260);
 
     ObjGrd = new QTableWidget(2, 3, this);
     ObjGrd->setObjectName(QStringLiteral("ObjGrd"));
@@ -105,9 +105,9 @@ void TMAPHexInfo::resizeEvent(QResizeEvent* event)
     const int w = width(), h = height();
     ObjGrd->setGeometry(4, 4, w - 8, h - 40);
     const int y = h - 31;
-    ClrElmBtn->setGeometry(4, y, 85, 25);
-    ClrSecBtn->setGeometry(93, y, 85, 25);
-    ClrHexBtn->setGeometry(182, y, 85, 25);
+    ClrElmBtn->setGeometry(4, y, 100, 25);
+    ClrSecBtn->setGeometry(108, y, 90, 25);
+    ClrHexBtn->setGeometry(202, y, 90, 25);
     ExitBtn->setGeometry(w - 79, y, 75, 25);
 }
 
