@@ -8,7 +8,6 @@
 #include "symbols/Symbol_sets.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 
@@ -20,14 +19,6 @@ void PrepareTileBuilder(TUVOPlotsmith*) {}
 
 void RunUnattendedTileBuild(TMainForm*) {}
 
-void ShowAboutWindow(TMainForm* form)
-{
-    auto* about = new QDialog(form);
-    about->setObjectName(QStringLiteral("AboutQEL3"));
-    about->setWindowTitle(QStringLiteral("About "));
-    Dialogs::ShowModal(about);
-    delete about;
-}
 
 std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
 

@@ -19,9 +19,6 @@ void PrepareTileBuilder(TUVOPlotsmith* composer);
 // its tiles, assembles and saves the map. Minimal for now: builds nothing.
 void RunUnattendedTileBuild(TMainForm* form);
 
-// The About window, shown modally and freed. Minimal for now: an empty window "About ".
-void ShowAboutWindow(TMainForm* form);
-
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 

@@ -9,6 +9,7 @@
 #include "view/Edition.h"
 #include "view/Design_tools.h"
 #include "view/Map_commands.h"
+#include "view/Utility_commands.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
 
@@ -264,6 +265,11 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
     if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;
     if (name == QLatin1String("MM_SymbolEditor")) return MM_SymbolEditorClick;
+    if (name == QLatin1String("MM_CreateMapWAD")) return MM_CreateMapWADClick;
+    if (name == QLatin1String("MM_OpenMapWAD")) return MM_OpenMapWADClick;
+    if (name == QLatin1String("MM_PrintMap")) return MM_PrintMapClick;
+    if (name == QLatin1String("MM_AddMapDescr")) return MM_AddMapDescrClick;
+    if (name == QLatin1String("LocationInformation1")) return LocationInformation1Click;
     // The design tools and their tool buttons.
     static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
         {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},

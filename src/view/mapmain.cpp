@@ -28,6 +28,7 @@
 #include "view/Menus.h"
 #include "platform/Message_dialog.h"
 #include "view/Renderer.h"
+#include "view/TAboutQEL3.h"
 #include "view/TQEL_PrefsForm.h"
 #include "view/View_state.h"
 
