@@ -14,8 +14,6 @@ int SelectedSketchObjectIndex() { return MapVec.SelectedSketchObject; }
 
 int SelectedSketchLayerSlot() { return MapVec.SelectedSketchLayer; }
 
-std::uint8_t LegacySetOptionValue() { return 0; }
-
 // The unit-stack images are not built by this program yet: no objects on the map, no stacks to
 // draw. The stack-image unit replaces these two bodies with calls to RebuildOnMapObjects and
 // DrawHexUnitImages.
@@ -24,3 +22,8 @@ void RebuildOnMapObjectsNow() {}
 void DrawHexUnitImagesAt(int, int, int) {}
 
 }  // namespace render_links
+
+// The unit-stack images are not built yet: nothing to re-render.
+void PreDrawHexUnits(int) {}
+
+void PreDrawAllUnits() {}
