@@ -487,7 +487,11 @@ void TMainForm::FormPaint()
     if (CommandLineFilePending != 0) {
         CommandLineFilePending = 0;
         const QString file = CommandLineFile;
-        QTimer::singleShot(0, this, [this, file] { LoadMap(this, file, 0); });
+        // Opened as Open Map opens it: the recent list, Map Creation and its commands, so that the
+        // design tools and Undo work on it at once.
+        QTimer::singleShot(0, this, [this, file] {
+            if (LoadMap(this, file, 0) != 0) AfterMapLoaded(this);
+        });
     }
 }
 

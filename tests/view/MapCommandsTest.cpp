@@ -85,6 +85,19 @@ protected:
 
 }  // namespace
 
+TEST_F(MapCommands, TheCommandLineMapOpensInMapCreationWithUndoReady)
+{
+    StartupArguments = {sample_};
+    TMainForm* f = Create(1);
+    f->FormPaint();
+    for (int i = 0; i < 5 && !MapData.MapLoaded; ++i) QApplication::processEvents();
+    ASSERT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(ProgramMode, 1);                      // not left in mode 0, where Undo means the game
+    ASSERT_FALSE(RecentFiles.empty());
+    EXPECT_EQ(RecentFiles.front(), sample_);
+    StartupArguments.clear();
+}
+
 TEST_F(MapCommands, OpenMapThroughTheDialogShowsTheMapInMapCreation)
 {
     TMainForm* f = Create(1);
