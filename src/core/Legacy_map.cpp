@@ -7,7 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Wait_cursor.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 #include "view/View_state.h"
 
 #include <QFile>

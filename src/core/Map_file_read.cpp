@@ -11,7 +11,7 @@
 #include "core/Legacy_map.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 #include "platform/Wait_cursor.h"
 #include "view/View_state.h"
 

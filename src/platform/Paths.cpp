@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+QString ProgramFolder;
+
 namespace {
 
 bool IsDelimiter(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'); }

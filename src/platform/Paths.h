@@ -7,6 +7,11 @@
 
 #include <QString>
 
+// The program folder of this run, ending in "/": the executable's folder when writable, else a
+// per-user folder (core/Program_folders finds and fills it at start-up; the data folders below it
+// are set there too). Empty until then.
+extern QString ProgramFolder;
+
 // Backslash to '/', a drive letter ("C:") dropped ("C:\\x" becomes "/x"; a relative path stays
 // relative), then each component that does not exist with its exact name is looked up
 // case-insensitively in its parent folder (first match in name order). Components that do not

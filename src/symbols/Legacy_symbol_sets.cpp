@@ -8,7 +8,7 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include <QFile>
 

@@ -15,7 +15,7 @@
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include <QFile>
 

@@ -12,9 +12,10 @@
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "view/Edition.h"
+#include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Menus.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
 

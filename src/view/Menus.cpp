@@ -2,15 +2,19 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
+#include "game/Game_utilities.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
+#include "view/Design_tools.h"
 #include "view/Map_commands.h"
+#include "view/Utility_commands.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
 
 #include "view/Zoom.h"
+#include "symedit/TDsnPnl_Symbols.h"
 
 #include <QAction>
 #include <QLabel>
@@ -260,6 +264,25 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
     if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
     if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;
+    if (name == QLatin1String("MM_SymbolEditor")) return MM_SymbolEditorClick;
+    if (name == QLatin1String("MM_CreateMapWAD")) return MM_CreateMapWADClick;
+    if (name == QLatin1String("MM_OpenMapWAD")) return MM_OpenMapWADClick;
+    if (name == QLatin1String("MM_PrintMap")) return MM_PrintMapClick;
+    if (name == QLatin1String("MM_AddMapDescr")) return MM_AddMapDescrClick;
+    if (name == QLatin1String("LocationInformation1")) return LocationInformation1Click;
+    // The design tools and their tool buttons.
+    static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
+        {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},
+        {"MM_RndMapSyms", MM_RndMapSymsClick},       {"MM_XBoardSyms", MM_XBoardSymsClick},
+        {"MM_PlaceHexLines", MM_PlaceHexLinesClick}, {"Quick_Lines", MM_PlaceHexLinesClick},
+        {"MM_XLines", MM_XLinesClick},               {"MM_PlaceHexSides", MM_PlaceHexSidesClick},
+        {"Quick_Sides", MM_PlaceHexSidesClick},      {"MM_XSides", MM_XSidesClick},
+        {"MM_PlaceText", MM_PlaceTextClick},         {"Quick_Txt", MM_PlaceTextClick},
+        {"MM_XText", MM_XTextClick},                 {"MM_SetHexElv", MM_SetHexElvClick},
+        {"Quick_Elv", MM_SetHexElvClick},            {"MM_MapElvDisp", MM_MapElvDispClick},
+        {"MM_ViewEditLayers", MM_ViewEditLayersClick}, {"Quick_XMode", Quick_XModeClick}};
+    for (const auto& [n, handler] : tools)
+        if (name == QLatin1String(n)) return handler;
     static const char* const reopen[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};
     for (int i = 0; i < 5; ++i)
         if (name == QLatin1String(reopen[i])) return [i](TMainForm* f) { ReopenFile(f, i); };
@@ -515,9 +538,8 @@ void MM_GameViewClick(TMainForm* form) { SetProgramMode(form, 2); }
 void MM_PlayViewClick(TMainForm* form)
 {
     SetProgramMode(form, 3);
-    // Starting the game: its first turn. (Extending the turn names and making the replay start
-    // point belong to the game's own start, which comes with the game-play commands.)
-    if (GameData.CurrentTurn <= 0) GameData.CurrentTurn = 1;
+    // Starting the game: its first turn, the turn names and a fresh replay start point.
+    if (GameData.CurrentTurn <= 0) StartGame();
 }
 
 // ---- enabling rules ------------------------------------------------------------------------

@@ -17,3 +17,9 @@ void RebuildOnMapObjectsNow();
 void DrawHexUnitImagesAt(int h, int x, int y);
 
 }  // namespace render_links
+
+// Re-render the cached stack images of one location, or of every location, after the objects on
+// the map changed. Plain stand-ins until the stack images are built (they do nothing yet); the
+// unit that builds the images brings the real ones and removes these.
+void PreDrawHexUnits(int location);
+void PreDrawAllUnits();

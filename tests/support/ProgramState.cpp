@@ -9,6 +9,7 @@
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
 #include "game/Game_records.h"
+#include "los/Jex_losroutines.h"
 #include "los/Los_overlay.h"
 #include "mapedit/Link_tables.h"
 #include "platform/Random.h"
@@ -23,7 +24,9 @@
 #include "view/Menus.h"
 #include "view/Renderer.h"
 #include "view/View_state.h"
+#include "view/Tool_state.h"
 #include "view/Zoom.h"
+#include "symbols/Placed_symbols.h"
 
 namespace QelTest {
 
@@ -38,6 +41,7 @@ void ResetProgramState()
     ResetLinkTablesGlobals();
     ResetMapChecksGlobals();
     ResetLosOverlayGlobals();
+    ResetLosRoutinesGlobals();
     ResetMapCommandsGlobals();
     ResetMapFileGlobals();
     ResetMapUndoGlobals();
@@ -55,6 +59,9 @@ void ResetProgramState()
     ResetSymbolSetsGlobals();
     ResetViewStateGlobals();
     ResetZoomGlobals();
+    ResetToolStateGlobals();
+    ResetSketchEditingGlobals();
+    ResetPlacedSymbolsGlobals();
 }
 
 }  // namespace QelTest
