@@ -156,6 +156,16 @@ bool SaveWithBackup(const QString& path, int kind, int setIndex, int withSheets)
     return SaveSymbolSet(path, kind, setIndex, withSheets);
 }
 
+// A legacy set opened for a map must have given it a terrain set.
+bool HasTerrainSet(const QString& path)
+{
+    const symbol_data* set = SetOfKind(1);
+    if (set && !set->Symbols.empty()) return true;
+    Dialogs::MessageBox(QStringLiteral("File Error"),
+                        QStringLiteral("The symbol set %1 holds no terrain symbols.").arg(ToLocalPath(path)));
+    return false;
+}
+
 void ConvertedMessage(int showMessage)
 {
     if (showMessage) Dialogs::MessageBox(QStringLiteral("Information"), QStringLiteral("Symbol Set Converted to QEL3 Format."));
@@ -351,7 +361,7 @@ int OpenMapSymbolSets(const QString& path, int withUnits, int /*unused*/, int sh
     else if (LocalFileExists(beside)) first = beside;
     if (!first.isEmpty() && LocalFileExists(first)) {
         if (legacy) {
-            if (!LoadLegacySymbolSet(first, 0, 1)) return 0;
+            if (!LoadLegacySymbolSet(first, 0, 1) || !HasTerrainSet(first)) return 0;
             ConvertedMessage(showMessage);
             return 1;
         }
@@ -363,6 +373,7 @@ int OpenMapSymbolSets(const QString& path, int withUnits, int /*unused*/, int sh
     if (!current.isEmpty() && OpenCurrentSet(current, withUnits)) return 1;
     const QString old = FindSymbolSetFile(ChangeFileExt(stem, QStringLiteral(".set")), true, true);
     if (!old.isEmpty() && LoadLegacySymbolSet(old, 0, 1)) {
+        if (!HasTerrainSet(old)) return 0;
         ConvertedMessage(showMessage);
         return 1;
     }

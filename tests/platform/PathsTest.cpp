@@ -99,3 +99,13 @@ TEST(Paths, NameParts)
     EXPECT_EQ(ChangeFileExt("a.b\\x", ".qm3"), QStringLiteral("a.b\\x.qm3"));  // dot in a folder name
     EXPECT_EQ(ChangeFileExt("x.tar.gz", ""), QStringLiteral("x.tar"));
 }
+
+TEST(Paths, StoredNamesReduceToPlainFileNames)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"C:\\QEL2\\Sets\\old.set", "old.set"}, {"../../etc/passwd", "passwd"}, {"..", ""}, {".", ""},
+        {"D:old.set", "old.set"},               {QString("a\x01\x1f" "b.set"), "ab.set"}, {"dir/", ""},
+        {"plain.tst", "plain.tst"},
+    };
+    for (const auto& [stored, plain] : cases) EXPECT_EQ(PlainFileName(stored), plain) << stored.toStdString();
+}
