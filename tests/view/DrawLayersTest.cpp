@@ -337,8 +337,10 @@ TEST_F(DrawLayers, LayerListsDrawEveryEntryInOrder)
     DrawLayerHexSides(sides, 4, -1, -1);
     EXPECT_EQ(Px(MapBuffer, 45, 40), clRed);
     // A layer without lists of the kind draws nothing.
+    ClearBuffer(MapBuffer, clBlack);
     DrawLayerHexLines(sides, 4, 0, 0);
     DrawLayerHexSides(lines, 4, 0, 0);
+    EXPECT_EQ(PixelsOf(MapBuffer, clBlack).size(), std::size_t(MapBuffer->Width()) * MapBuffer->Height());
 }
 
 TEST_F(DrawLayers, TextAnchorsSizesAndLevels)
@@ -442,6 +444,61 @@ TEST_F(DrawLayers, HugeTextsAreDrawnAtTheSizeTheWindowShows)
     EXPECT_EQ(h, c->TextHeight(e.Text));
 }
 
+// The elevation number sits at the cell's centre, and a text entry's style bits reach the font
+// (the underline bit draws the text's underline), each case against the canvas's own pixels.
+TEST_F(DrawLayers, ElevationCentredAndTextStyleBitsDrawn)
+{
+    MakeTerrainSet(3, 0, {40, 60}, 1);
+    MakeMap(3, 3);
+    MakeView(300, 300);
+    const int elev = AddLayer(LayerElevation);
+    MapLayers[elev].HexElevations[4] = 1234;
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        ZoomLevel = level;
+        const int c = level == 0 ? 40 : 60;
+        ClearBuffer(MapBuffer, clBlack);
+        DrawElevationValue(elev, 4, 50, 70);
+        const QRect b = BoundsOf(PixelsOf(MapBuffer, clWhite));
+        ASSERT_FALSE(b.isEmpty());
+        EXPECT_LE(std::abs(b.center().x() - (50 + c / 2)), 2);
+        EXPECT_LE(std::abs(b.center().y() - (70 + c / 2)), 4);
+    }
+    ZoomLevel = 0;
+    const int text = AddLayer(LayerText);
+    struct Case {
+        std::uint8_t bits;
+        int fontStyle;
+    };
+    for (const Case k : {Case{0, 0}, Case{TextBold, fsBold}, Case{TextItalic, fsItalic}, Case{TextUnderline, fsUnderline},
+                         Case{std::uint8_t(TextBold | TextUnderline), fsBold | fsUnderline}}) {
+        SCOPED_TRACE(int(k.bits));
+        text_struct e;
+        e.FontName = QStringLiteral("DejaVu Sans");
+        e.Text = QStringLiteral("Ford");
+        e.TextColour = std::int32_t(kLine);
+        e.FontSizes = {14, 14};
+        e.TextAnchors = {8, 8};
+        e.FontStyle = k.bits;
+        MapLayers[text].HexTextLists[4] = {e};
+        const auto drawn = Drawn([&] { DrawTextEntries(text, 4, 100, 100); });
+        TFont f;
+        f.Name = e.FontName;
+        f.Size = 14;
+        f.Style = k.fontStyle;
+        f.Color = kLine;
+        int w, h;
+        MeasureText(e.Text, f, w, h);
+        const auto expected = Drawn([&] { StampText(MapBuffer, 120 - w / 2, 120 - h / 2, e.Text, f); });
+        EXPECT_EQ(drawn, expected);
+        f.Style = 0;
+        if (k.fontStyle != 0) {
+            MeasureText(e.Text, f, w, h);
+            EXPECT_NE(drawn, Drawn([&] { StampText(MapBuffer, 120 - w / 2, 120 - h / 2, e.Text, f); }));
+        }
+    }
+}
+
 TEST_F(DrawLayers, ElevationNumbersFromCellSizeTwenty)
 {
     MakeTerrainSet(3, 0, {19, 20}, 1);
@@ -498,9 +555,16 @@ TEST_F(DrawLayers, ImageLayerClippedToThePassAndTransparent)
     ClearBuffer(MapBuffer, clBlack);
     DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
     EXPECT_EQ(PixelsOf(MapBuffer, clBlack).size(), std::size_t(440 * 440));
-    // An entry without a bitmap is skipped.
-    MapLayers[slot].LayerImages[0].ImageBitmaps[1] = nullptr;
+    // An entry without a bitmap is skipped: nothing is drawn where it lies.
+    MapLayers[slot].LayerImages[0].ImagePositions[1] = QPoint(100, 100);
+    MapLayers[slot].LayerImages[0].ImageTransparent = 0;
+    ClearBuffer(MapBuffer, clBlack);
     DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    EXPECT_NE(Px(MapBuffer, 0, 20), clBlack);   // with the bitmap it is drawn
+    MapLayers[slot].LayerImages[0].ImageBitmaps[1] = nullptr;
+    ClearBuffer(MapBuffer, clBlack);
+    DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    EXPECT_EQ(PixelsOf(MapBuffer, clBlack).size(), std::size_t(440 * 440));
     MapLayers[slot].LayerImages[0].ImageBitmaps[1] = bmp;   // the layer store frees it with the layer
 }
 
