@@ -1,10 +1,12 @@
-// Draws the program folder's own pictures into data/system/: the two start pictures, the colour
-// palette picture of the design panels, the two cursors and the program icon.
+// Draws the program folder's own pictures: into data/system/ the two start pictures, the colour
+// palette picture of the design panels, the two cursors, the program icon and the two logos of the
+// About window; into data/icons/ the message dialog's picture for messages of no known type
+// ("wyv2s.bmp").
 //
 // Run by hand when a picture changes; the results are committed and the build only copies them:
 //   g++ -std=c++20 -fPIC tools/make_program_pictures.cpp $(pkg-config --cflags --libs Qt6Gui)
 //       -o /tmp/make_program_pictures
-//   QT_QPA_PLATFORM=offscreen /tmp/make_program_pictures data/system
+//   QT_QPA_PLATFORM=offscreen /tmp/make_program_pictures data
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -173,6 +175,62 @@ QImage ProgramIcon(int size)
     return img;
 }
 
+// A logo of the About window: a hex field in a rounded frame with the edition's initials.
+QImage Logo(const QString& initials, QColor accent)
+{
+    const int size = 96;
+    QImage img(size, size, QImage::Format_RGB32);
+    img.fill(QColor(20, 24, 30));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(4, 4, size - 8, size - 8), 14, 14);
+    p.setClipPath(frame);
+    DrawHexField(p, size, size, 12);
+    p.fillRect(QRect(0, size / 2 - 20, size, 40), QColor(0, 0, 0, 150));
+    p.setClipping(false);
+    p.setPen(QPen(accent, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(frame);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(30);
+    p.setFont(f);
+    p.setPen(accent);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, initials);
+    return img;
+}
+
+// The message picture: a small hex cluster on a light ground, with a speech mark, 60 x 60.
+QImage MessagePicture()
+{
+    QImage img(60, 60, QImage::Format_RGB32);
+    img.fill(QColor(236, 232, 220));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor shades[] = {QColor(86, 130, 70), QColor(150, 160, 96), QColor(70, 110, 150)};
+    const QPointF centres[] = {QPointF(20, 22), QPointF(38, 22), QPointF(29, 38)};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(shades[i]);
+        p.setPen(QPen(QColor(30, 40, 30), 1.5));
+        QPolygonF hex;
+        for (int k = 0; k < 6; ++k) {
+            const double a = M_PI / 3.0 * k + M_PI / 6.0;
+            hex << QPointF(centres[i].x() + 10 * std::cos(a), centres[i].y() + 10 * std::sin(a));
+        }
+        p.drawPolygon(hex);
+    }
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(250, 250, 250));
+    p.drawEllipse(QRectF(38, 38, 18, 16));
+    QFont f(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.setPen(QColor(40, 40, 40));
+    p.drawText(QRectF(38, 38, 18, 16), Qt::AlignCenter, QStringLiteral("!"));
+    return img;
+}
+
 bool Save(const QImage& img, const QString& path, const char* format)
 {
     if (img.save(path, format)) return true;
@@ -185,8 +243,10 @@ bool Save(const QImage& img, const QString& path, const char* format)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("data/system");
+    const QString data = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("data");
+    const QString out = data + QStringLiteral("/system");
     QDir().mkpath(out);
+    QDir().mkpath(data + QStringLiteral("/icons"));
     bool ok = true;
     ok &= Save(StartPicture(QStringLiteral("QEL 3"), QStringLiteral("Map and Board Game Editor"), QColor(240, 200, 90)),
                out + QStringLiteral("/mainscrn-1.bmp"), "BMP");
@@ -196,5 +256,8 @@ int main(int argc, char** argv)
     ok &= Save(HandCursor(), out + QStringLiteral("/hand.png"), "PNG");
     ok &= Save(ZoomCursor(), out + QStringLiteral("/zoom.png"), "PNG");
     ok &= Save(ProgramIcon(48), out + QStringLiteral("/jexPS.ico"), "ICO");
+    ok &= Save(Logo(QStringLiteral("Q3"), QColor(240, 200, 90)), out + QStringLiteral("/qel3logo.png"), "PNG");
+    ok &= Save(Logo(QStringLiteral("JP"), QColor(140, 210, 240)), out + QStringLiteral("/jexlogo.png"), "PNG");
+    ok &= Save(MessagePicture(), data + QStringLiteral("/icons/wyv2s.bmp"), "BMP");
     return ok ? 0 : 1;
 }

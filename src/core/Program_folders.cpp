@@ -4,7 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "view/Edition.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-QString ProgramFolder;
 QString DataFolder;
 QString MapsFolder;
 QString SymbolSetsFolder;

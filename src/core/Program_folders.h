@@ -7,9 +7,10 @@
 // the data folders below it and checks the tile-map edition's install layout.
 #pragma once
 
+#include "platform/Paths.h"  // ProgramFolder
+
 #include <QString>
 
-extern QString ProgramFolder;
 extern QString DataFolder;
 extern QString MapsFolder;
 extern QString SymbolSetsFolder;

@@ -7,6 +7,11 @@
 
 #include <QString>
 
+// The program folder of this run, ending in "/": the executable's folder when writable, else a
+// per-user folder (core/Program_folders finds and fills it at start-up; the data folders below it
+// are set there too). Empty until then.
+extern QString ProgramFolder;
+
 // Backslash to '/', a drive letter ("C:") dropped ("C:\\x" becomes "/x"; a relative path stays
 // relative), then each component that does not exist with its exact name is looked up
 // case-insensitively in its parent folder (first match in name order). Components that do not
@@ -19,6 +24,10 @@ bool LocalFileExists(const QString& path);
 
 // "a\\b/c.txt" -> "c.txt"
 QString ExtractFileName(const QString& path);
+// A name stored in a file reduced to a plain file name: the part after the last separator, a drive
+// letter ("C:") dropped, control characters removed; "" when nothing usable is left (also for "."
+// and ".."). Such a name can only be looked for, never leads out of the folder it is joined to.
+QString PlainFileName(const QString& stored);
 // "a\\b/c.txt" -> "a\\b/" (keeps the trailing separator; "" when there is none)
 QString ExtractFilePath(const QString& path);
 // "a\\b.c/d.txt" -> ".txt" (with the dot; "" when the name has none)

@@ -11,10 +11,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include <QFile>
 
@@ -22,7 +23,6 @@
 #include <limits>
 
 int SheetSaveRetryMilliseconds = 5000;
-SheetColorConverterFn LegacySheetColorConverter = nullptr;
 
 void ResetSymbolSetFilesGlobals()
 {
@@ -214,7 +214,7 @@ bool LoadSetSheets(const QString& path, int kind, int setIndex, int convert)
                                 QStringLiteral("The symbol sheet %1 is damaged and was not read.").arg(ToLocalPath(name)));
         }
     }
-    if (convert && LegacySheetColorConverter) LegacySheetColorConverter(kind);
+    if (convert) ConvertLegacySheetColors(kind, setIndex);
     BuildSheetMasks(kind, setIndex);
     return true;
 }

@@ -12,7 +12,7 @@
 #include "platform/Paths.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include <QElapsedTimer>
 #include <QFile>

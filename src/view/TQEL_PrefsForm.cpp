@@ -6,7 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include <QCheckBox>
 #include <QEvent>

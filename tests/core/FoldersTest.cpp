@@ -2,7 +2,7 @@
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
 #include "view/Edition.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "QelTest.h"
 
 #include "core/Layer_store.h"
+#include "core/Map_checks.h"
 #include "core/Map_file.h"
 #include "core/Map_undo.h"
 #include "core/Preferences.h"
@@ -8,10 +9,12 @@
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
 #include "game/Game_records.h"
+#include "los/Jex_losroutines.h"
 #include "los/Los_overlay.h"
 #include "mapedit/Link_tables.h"
 #include "platform/Random.h"
 #include "play/Play_records.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
@@ -21,7 +24,9 @@
 #include "view/Menus.h"
 #include "view/Renderer.h"
 #include "view/View_state.h"
+#include "view/Tool_state.h"
 #include "view/Zoom.h"
+#include "symbols/Placed_symbols.h"
 
 namespace QelTest {
 
@@ -32,8 +37,11 @@ void ResetProgramState()
     ResetDrawLayersGlobals();
     ResetGameRecordsGlobals();
     ResetLayerStoreGlobals();
+    ResetLegacySymbolSetsGlobals();
     ResetLinkTablesGlobals();
+    ResetMapChecksGlobals();
     ResetLosOverlayGlobals();
+    ResetLosRoutinesGlobals();
     ResetMapCommandsGlobals();
     ResetMapFileGlobals();
     ResetMapUndoGlobals();
@@ -51,6 +59,9 @@ void ResetProgramState()
     ResetSymbolSetsGlobals();
     ResetViewStateGlobals();
     ResetZoomGlobals();
+    ResetToolStateGlobals();
+    ResetSketchEditingGlobals();
+    ResetPlacedSymbolsGlobals();
 }
 
 }  // namespace QelTest

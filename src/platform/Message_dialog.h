@@ -21,6 +21,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +98,15 @@ constexpr int kMessageFrameHeight = 30;
 QStringList SplitMessageButtons(const QString& buttons);
 // 1-based number of the button captioned "Cancel" (any case), else 2.
 int MessageCancelButton(const QStringList& captions);
+// The picture of the dialog: the name as given (a path), the name's own folder, then the "Icons"
+// folder of the program folder, then the program folder itself; nothing below these is searched.
+// A name whose extension is shorter than 4 characters is tried as ".JPG", then as ".BMP". Answers
+// the path found, or "" when there is none.
+QString FindMessagePicture(const QString& name);
+// The size of a width x height picture fitted into the box with its aspect ratio kept (enlarged
+// when smaller); empty for an empty picture or box.
+QSize FitMessagePicture(int width, int height, int boxWidth, int boxHeight);
+
 // The four type icons, drawn by the program (index 0 error, 1 information, 2 warning,
 // 3 confirmation), 40 x 40; and the built-in default picture.
 QImage MessageTypeIcon(int index);

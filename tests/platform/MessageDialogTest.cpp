@@ -1,7 +1,7 @@
 #include "QelTest.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +302,54 @@ TEST(MessageDialogLayout, PictureChoice)
     EXPECT_FALSE(withLogo->Image1->isHidden());
     EXPECT_EQ(withLogo->Image1->pixmap().size(), QSize(60, 60));  // small pictures are enlarged
     EXPECT_TRUE(withLogo->Image_Default->isHidden());
+}
+
+TEST(MessageDialogLayout, PictureLookupStaysInItsFolders)
+{
+    const QString dir = QelTest::ProgramDir();
+    ASSERT_TRUE(QDir().mkpath(dir + "Icons"));
+    ASSERT_TRUE(QDir().mkpath(dir + "Maps/deep/down"));
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::green);
+
+    // A picture somewhere below the program folder (not in "Icons") is never searched for.
+    ASSERT_TRUE(img.save(dir + "Maps/deep/down/wyv2s.bmp", "BMP"));
+    EXPECT_EQ(FindMessagePicture("wyv2s.bmp"), QString());
+    auto none = Build("x", "mtOther", "OK");
+    EXPECT_TRUE(none->Image1->isHidden());
+
+    // The program folder itself, then "Icons" before it; a name without extension tries ".JPG",
+    // then ".BMP"; a path as given wins.
+    ASSERT_TRUE(img.save(dir + "wyv2s.bmp", "BMP"));
+    EXPECT_EQ(FindMessagePicture("wyv2s.bmp"), dir + "wyv2s.bmp");
+    ASSERT_TRUE(img.save(dir + "Icons/wyv2s.bmp", "BMP"));
+    EXPECT_EQ(FindMessagePicture("wyv2s.bmp"), dir + "Icons/wyv2s.bmp");
+    EXPECT_EQ(FindMessagePicture("wyv2s"), dir + "Icons/wyv2s.BMP");
+    ASSERT_TRUE(img.save(dir + "Icons/wyv2s.jpg", "JPG"));
+    EXPECT_EQ(FindMessagePicture("wyv2s"), dir + "Icons/wyv2s.JPG");
+    EXPECT_EQ(FindMessagePicture(dir + "Maps/deep/down/wyv2s.bmp"), dir + "Maps/deep/down/wyv2s.bmp");
+    EXPECT_EQ(FindMessagePicture(""), QString());
+}
+
+TEST(MessageDialogLayout, ShippedPictureForUnknownTypes)
+{
+    // The program folder the build lays out holds the dialog's own picture.
+    ProgramFolder = QelTest::BinDir();
+    const QString found = FindMessagePicture("wyv2s.bmp");
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_TRUE(found.endsWith("wyv2s.bmp", Qt::CaseInsensitive));
+    auto f = Build("x", "", "OK");
+    EXPECT_FALSE(f->Image1->isHidden());
+    EXPECT_TRUE(f->Image_Default->isHidden());
+    EXPECT_EQ(f->Image1->pixmap().size(), QSize(60, 60));
+}
+
+TEST(MessageDialogLayout, PictureFitting)
+{
+    struct Case { int w, h; QSize fitted; };
+    for (const Case& c : {Case{400, 100, {80, 20}}, Case{30, 30, {60, 60}}, Case{80, 60, {80, 60}},
+                          Case{100, 400, {15, 60}}, Case{0, 10, {}}})
+        EXPECT_EQ(FitMessagePicture(c.w, c.h, 80, 60), c.fitted) << c.w << "x" << c.h;
 }
 
 TEST(MessageDialogLayout, TheFourTypeIconsDiffer)

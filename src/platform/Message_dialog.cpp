@@ -1,8 +1,8 @@
-#include "view/Message_dialog.h"
+#include "platform/Message_dialog.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
-#include "view/General_graphics.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,16 +67,17 @@ void MeasureWrapped(const QFont& font, const QString& text, int width, int& line
     layout.endLayout();
 }
 
-// A picture file found by the program's picture search (the "Icons\\" folder first), fitted into
-// the picture area with its aspect ratio kept (small pictures are enlarged). Null when not found.
+// A picture file found by FindMessagePicture, fitted into the picture area with its aspect ratio
+// kept (small pictures are enlarged). Null when not found or not readable.
 QImage LoadFittedPicture(const QString& name)
 {
-    if (name.isEmpty()) return {};
+    const QString found = FindMessagePicture(name);
+    if (found.isEmpty()) return {};
     TBitmap bmp;
-    QString found = name;
-    if (!LoadPicture(&bmp, found, 'I') || bmp.Empty()) return {};
-    std::unique_ptr<TBitmap> fitted(ScaleBitmap(&bmp, kPictureAreaWidth, kPictureAreaHeight));
-    return fitted ? fitted->Image() : QImage();
+    if (!bmp.LoadFromFile(ToLocalPath(found)) || bmp.Empty()) return {};
+    const QSize fitted = FitMessagePicture(bmp.Width(), bmp.Height(), kPictureAreaWidth, kPictureAreaHeight);
+    if (fitted.isEmpty()) return {};
+    return bmp.Image().scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int left)
@@ -97,6 +98,45 @@ QChar AcceleratorOf(const QPushButton* b)
 }
 
 }  // namespace
+
+// ---- the picture ---------------------------------------------------------------------------------
+
+QString FindMessagePicture(const QString& name)
+{
+    if (name.isEmpty()) return {};
+    const QString ext0 = ExtractFileExt(name);
+    const bool shortExt = ext0.length() < 4;
+    QString path = shortExt ? ChangeFileExt(name, QStringLiteral(".JPG")) : name;
+    for (int pass = 0; pass < 2; ++pass) {
+        const QString ext = ExtractFileExt(path);
+        const QString own = ChangeFileExt(name, ext);
+        const QString fileName = ExtractFileName(own);
+        if (LocalFileExists(path)) return path;
+        if (LocalFileExists(own)) return own;
+        if (!ProgramFolder.isEmpty()) {
+            const QString icons = ProgramFolder + QStringLiteral("Icons/") + fileName;
+            if (LocalFileExists(icons)) return icons;
+            const QString top = ProgramFolder + fileName;
+            if (LocalFileExists(top)) return top;
+        }
+        if (pass > 0 || !shortExt) break;
+        path = ChangeFileExt(path, ext.toUpper() == QStringLiteral(".BMP") ? QStringLiteral(".JPG")
+                                                                           : QStringLiteral(".BMP"));
+    }
+    return {};
+}
+
+QSize FitMessagePicture(int width, int height, int boxWidth, int boxHeight)
+{
+    if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
+    // The ratios in single precision, the division in double, rounded down (as every picture of
+    // the program is fitted into its box).
+    const float rx = static_cast<float>(width) / static_cast<float>(boxWidth);
+    const float ry = static_cast<float>(height) / static_cast<float>(boxHeight);
+    const float r = std::max(rx, ry);
+    return QSize(static_cast<int>(std::floor(static_cast<double>(width) / static_cast<double>(r))),
+                 static_cast<int>(std::floor(static_cast<double>(height) / static_cast<double>(r))));
+}
 
 // ---- the icons ----------------------------------------------------------------------------------
 
