@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -298,6 +299,27 @@ std::uint32_t ReadUInt32B250(CStream* stream)
            std::uint32_t(b4);
 }
 
+QByteArray FileStringBytes(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF) return text.toUtf8();
+    return text.toLatin1();
+}
+
+QString FileStringFromBytes(const QByteArray& bytes)
+{
+    bool high = false;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            high = true;
+            break;
+        }
+    if (!high) return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
 QString ReadCString(CStream* stream, int limit)
 {
     if (limit < 0) limit = 30000;
@@ -307,13 +329,14 @@ QString ReadCString(CStream* stream, int limit)
         if (b <= 0) break;  // the 0 byte, or the end of the file
         bytes.append(static_cast<char>(b));
     }
-    return QString::fromLatin1(bytes);
+    return FileStringFromBytes(bytes);
 }
 
 void WriteStringBytes(CStream* stream, const QString& text, int limit)
 {
     const qsizetype n = limit < 0 ? text.size() : std::min<qsizetype>(limit, text.size());
-    for (qsizetype i = 0; i < n; ++i) WriteByte(stream, text.at(i).unicode() & 0xFF);
+    const QByteArray bytes = FileStringBytes(text.left(n));
+    for (const char c : bytes) WriteByte(stream, static_cast<unsigned char>(c));
     WriteByte(stream, 0);
 }
 
@@ -372,7 +395,7 @@ QString ReadCStringFd(int fd, int limit, bool* eof)
         if (b <= 0) break;
         bytes.append(static_cast<char>(b));
     }
-    return QString::fromLatin1(bytes);
+    return FileStringFromBytes(bytes);
 }
 
 int ReadUInt16B250Fd(int fd, bool* eof)
@@ -410,7 +433,7 @@ bool ReadTextFileLines(const QString& path, QStringList& lines)
             piece.append(static_cast<char>(b));
             if (b == '\n') break;
         }
-        if (!piece.isEmpty()) lines.append(QString::fromLatin1(piece));
+        if (!piece.isEmpty()) lines.append(FileStringFromBytes(piece));
         if (b < 0) break;
     }
     CloseCStream(s);

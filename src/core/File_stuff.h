@@ -96,6 +96,13 @@ std::uint32_t ReadUInt32B250(CStream* stream);
 // 8-bit string up to its 0 byte (consumed, not stored) or up to limit characters; limit < 0 means
 // 30,000. Each byte becomes the character with that code. At the end of the file the characters
 // read so far are answered (and the error state is set).
+// The bytes of a string in the program's files: Latin-1 when every character fits (the files of
+// such strings stay as they always were), else UTF-8. Read back: bytes that are valid UTF-8 and
+// hold a multi-byte sequence are UTF-8, any other bytes Latin-1. Every string of every file
+// goes through these two.
+QByteArray FileStringBytes(const QString& text);
+QString FileStringFromBytes(const QByteArray& bytes);
+
 QString ReadCString(CStream* stream, int limit = -1);
 // The low 8 bits of min(limit, length) characters (the whole string when limit < 0), then a 0.
 void WriteStringBytes(CStream* stream, const QString& text, int limit = -1);

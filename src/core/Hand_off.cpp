@@ -49,7 +49,7 @@ QString BuilderExitText(const QString& source)
 QByteArray BuilderExitBytes(const QString& text)
 {
     QByteArray out;
-    for (QChar c : text) out.append(static_cast<char>(c.unicode() & 0xFF));
+    out.append(FileStringBytes(text));
     out.append('\0');
     out.append('\r');
     out.append("\r\n");  // the line break of a text-mode file

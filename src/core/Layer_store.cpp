@@ -3,10 +3,16 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "core/Side_files.h"
+#include "platform/Dialogs.h"
+#include "platform/Graphics_raster.h"
 #include "platform/Paths.h"
 #include "symbols/Symbol_ops.h"
 #include "view/Tool_state.h"
 #include "view/View_state.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
 
 #include <algorithm>
 
@@ -52,6 +58,7 @@ void ReleaseImage(map_image_struct& img)
     img.ImageMasks.clear();
     img.ImagePositions.clear();
     img.ImageFile.clear();
+    img.ImagePicture = QImage();
 }
 
 void ReleaseImages(layer_struct& layer)
@@ -114,6 +121,7 @@ void ResetLayerStoreGlobals()
         ReleaseObjects(l);
     }
     MapLayers.clear();
+    ClearDecodedPictures();
     LayerDrawOrder.clear();
     CurrentLayer = -1;
     MapData = map_data_struct{};
@@ -645,9 +653,53 @@ QString DefaultFontName()
     return QStringLiteral("Arial");
 }
 
+namespace {
+
+// A picture file decoded for the image layers, with its see-through form once one was asked for.
+struct DecodedPicture {
+    QString file;              // canonical local path
+    qint64 size = 0;
+    QDateTime modified;
+    QImage picture;            // the file's pixels
+    TPixelFormat format = pf24bit;
+    QImage masked, mask;       // picture with its see-through pixels black, and the mask
+    bool used = false;
+};
+std::vector<DecodedPicture> g_pictures;
+
+bool IsPictureExtension(const QString& path)
+{
+    const QString ext = ExtractFileExt(path).toUpper();
+    return ext == QLatin1String(".BMP") || ext == QLatin1String(".JPG") || ext == QLatin1String(".PNG");
+}
+
+// The picture's pixel count from its header, -1 when it cannot be told without decoding.
+std::int64_t PicturePixels(const QString& local)
+{
+    QImageReader reader(local);
+    const QSize sz = reader.size();
+    return sz.isValid() ? std::int64_t(sz.width()) * sz.height() : -1;
+}
+
+}  // namespace
+
+void ClearDecodedPictures()
+{
+    g_pictures.clear();
+}
+
 int LoadImageLayerBitmaps(const QString& mapFileName)
 {
+    return LoadImageLayerBitmaps(mapFileName, MaxMapPicturePixels);
+}
+
+int LoadImageLayerBitmaps(const QString& mapFileName, std::int64_t maxPixels)
+{
     int missing = 0;
+    for (DecodedPicture& d : g_pictures) d.used = false;
+    std::int64_t total = 0;   // pixels of the distinct pictures of this map
+    QString firstRefused;
+    int refused = 0;
     for (std::size_t s = 0; s < MapLayers.size(); ++s) {
         layer_struct& l = MapLayers[s];
         if (l.LayerType != LayerImage)
@@ -662,6 +714,7 @@ int LoadImageLayerBitmaps(const QString& mapFileName)
             img.ImageBitmaps[0] = nullptr;
             delete img.ImageMasks[0];
             img.ImageMasks[0] = nullptr;
+            img.ImagePicture = QImage();
 
             QString path = img.ImageFile;
             if (path.isEmpty() || !LocalFileExists(path))
@@ -672,13 +725,68 @@ int LoadImageLayerBitmaps(const QString& mapFileName)
             }
             auto* bmp = new TBitmap();
             img.ImageBitmaps[0] = bmp;
-            const QString ext = ExtractFileExt(path).toUpper();
-            if (ext == QLatin1String(".BMP") || ext == QLatin1String(".JPG") || ext == QLatin1String(".PNG"))
-                bmp->LoadFromFile(ToLocalPath(path));
-            if (img.ImageTransparent)
-                RebuildImageMask(static_cast<int>(s), static_cast<int>(i), true);
+            if (!IsPictureExtension(path))
+                continue;   // another kind of file leaves the bitmap empty
+
+            const QFileInfo info(ToLocalPath(path));
+            const QString file = info.canonicalFilePath();
+            DecodedPicture* d = nullptr;
+            for (DecodedPicture& e : g_pictures)
+                if (e.file == file && e.size == info.size() && e.modified == info.lastModified()) {
+                    d = &e;
+                    break;
+                }
+            if (!d || !d->used) {
+                // A picture not yet counted for this map.
+                std::int64_t pixels = d ? std::int64_t(d->picture.width()) * d->picture.height() : PicturePixels(file);
+                if (pixels > maxPixels - total) {
+                    if (refused++ == 0) firstRefused = img.ImageFile;
+                    continue;
+                }
+                if (!d) {
+                    TBitmap decoded;
+                    if (!decoded.LoadFromFile(file))
+                        continue;
+                    pixels = std::int64_t(decoded.Width()) * decoded.Height();
+                    if (pixels > maxPixels - total) {
+                        if (refused++ == 0) firstRefused = img.ImageFile;
+                        continue;
+                    }
+                    g_pictures.push_back(DecodedPicture{file, info.size(), info.lastModified(), decoded.Image(),
+                                                        decoded.PixelFormat(), QImage(), QImage(), false});
+                    d = &g_pictures.back();
+                }
+                d->used = true;
+                total += pixels;
+            }
+            bmp->ShareImage(d->picture, d->format);
+            img.ImagePicture = d->picture;
+            if (img.ImageTransparent) {
+                if (d->mask.isNull()) {
+                    RebuildImageMask(static_cast<int>(s), static_cast<int>(i), true);
+                    if (img.ImageMasks[0]) {
+                        d->masked = bmp->Image();
+                        d->mask = img.ImageMasks[0]->Image();
+                    }
+                } else {
+                    bmp->ShareImage(d->masked, d->format);
+                    img.ImageMasks[0] = new TBitmap();
+                    img.ImageMasks[0]->ShareImage(d->mask, pf4bit);
+                    img.ImageTransparent = 1;
+                }
+            }
         }
     }
+    // Pictures no image of this map names any more are given up.
+    g_pictures.erase(std::remove_if(g_pictures.begin(), g_pictures.end(), [](const DecodedPicture& d) { return !d.used; }),
+                     g_pictures.end());
+    if (refused > 0)
+        Dialogs::MessageBox(QStringLiteral("Warning"),
+                            QStringLiteral("The pictures of this map are too large to be held together (more than %1 "
+                                           "million pixels). %2 picture(s), the first \"%3\", were not loaded.")
+                                .arg(QString::number(double(maxPixels) / 1e6, 'g', 3))
+                                .arg(refused)
+                                .arg(firstRefused));
     return missing;
 }
 
@@ -704,6 +812,10 @@ void RebuildImageMask(int slot, int image, bool rebuild)
         img->ImageMasks[0] = nullptr;
     }
     img->ImageTransparent = 0;
+    // Without a mask the picture shows its own pixels again.
+    TBitmap* bmp = img->ImageBitmaps.empty() ? nullptr : img->ImageBitmaps[0];
+    if (bmp && !img->ImagePicture.isNull() && img->ImagePicture.size() == bmp->Image().size())
+        bmp->ShareImage(img->ImagePicture, bmp->PixelFormat());
     if (rebuild) {
         CreateImageMask(slot, image, 0);
         img->ImageTransparent = 1;
@@ -725,6 +837,34 @@ bool CreateImageMask(int slot, int image, int)
     img->ImageMasks[0] = mask;
     if (w == 0 || h == 0)
         return true;
+    // The mask is made from the picture's own pixels (kept for the writer), never from pixels
+    // an earlier mask has blackened.
+    if (img->ImagePicture.isNull() || img->ImagePicture.size() != bmp->Image().size())
+        img->ImagePicture = bmp->Image();
+    const QImage& source = img->ImagePicture;
+    QImage& maskImage = mask->Image();
+    if (source.format() == QImage::Format_RGB32 && maskImage.format() == QImage::Format_Indexed8) {
+        const auto white = static_cast<uchar>(raster::NearestIndex(maskImage.colorTable(), qRgb(255, 255, 255)));
+        const auto black = static_cast<uchar>(raster::NearestIndex(maskImage.colorTable(), qRgb(0, 0, 0)));
+        QImage out(w, h, QImage::Format_RGB32);
+        if (out.isNull())
+            return false;
+        const QRgb transparent = reinterpret_cast<const QRgb*>(source.constScanLine(0))[0] & 0xFFFFFFu;
+        for (int y = 0; y < h; ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+            uchar* m = maskImage.scanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const bool seeThrough = (from[x] & 0xFFFFFFu) == transparent;
+                to[x] = seeThrough ? 0xFF000000u : from[x];
+                m[x] = seeThrough ? white : black;
+            }
+        }
+        bmp->ShareImage(out, pf24bit);
+        return true;
+    }
+    // Other pixel formats, pixel by pixel.
+    bmp->ShareImage(source, bmp->PixelFormat());
     TCanvas* ic = bmp->Canvas();
     TCanvas* mc = mask->Canvas();
     const TColor transparent = ic->Pixel(0, 0);

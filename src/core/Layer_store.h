@@ -14,6 +14,7 @@
 #include "platform/Graphics.h"
 
 #include <QPoint>
+#include <QImage>
 #include <QString>
 
 #include <array>
@@ -72,6 +73,10 @@ struct map_image_struct {
     std::vector<QPoint> ImagePositions;       // per zoom level
     std::vector<TBitmap*> ImageBitmaps;       // per zoom level (null: not loaded)
     std::vector<TBitmap*> ImageMasks;         // per zoom level
+    // The level-0 picture as its file holds it: the mask blackens the see-through pixels of
+    // ImageBitmaps[0], and the map writer re-saves the picture from these pixels. Shared with
+    // every other image naming the same file.
+    QImage ImagePicture;
 };
 
 // ---- layers ---------------------------------------------------------------------------------
@@ -118,6 +123,9 @@ struct undo_struct {
     std::vector<std::int32_t> UndoListA;
     std::vector<std::int32_t> UndoListB;
     std::vector<std::int32_t> UndoLayers;     // layer slotList to switch on after the step is undone
+    // The draw order when the step's snapshot was written (the snapshot holds the layers in this
+    // order): tells which restored layer each slot above names.
+    std::vector<std::int32_t> SnapshotOrder;
 };
 
 struct map_data_struct {
@@ -288,8 +296,16 @@ void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
 // Image layers: the level-0 bitmap of every image of every image layer (type 7) is loaded, from
 // ImageFile or else from the map's folder; 1 when a file was missing. `mapFileName` is the map's
 // file (empty when it has none); the forms without it use MapFileName.
+// Each distinct file is decoded once and its pixels shared by every image naming it; the decoded
+// pictures are kept until the next load, which takes them again while their files are unchanged
+// (an undo restore does not decode them again). The pictures of one map hold at most
+// MaxMapPicturePixels pixels together: the ones beyond are not loaded, with one warning.
 int LoadImageLayerBitmaps();
 int LoadImageLayerBitmaps(const QString& mapFileName);
+// The same with another bound on the pictures' pixels together.
+int LoadImageLayerBitmaps(const QString& mapFileName, std::int64_t maxPixels);
+constexpr std::int64_t MaxMapPicturePixels = 64LL * 1024 * 1024;
+void ClearDecodedPictures();
 void RebuildImageMask(int slot, int image, bool rebuild);
 bool CreateImageMask(int slot, int image, int zoomLevel);
 QString ImageFilePath();                         // the folder of MapFileName, else ProgramFolder

@@ -73,6 +73,13 @@ void WriteLineDefinitions(CStream* stream)
 
 bool ReadLineDefinitions(CStream* stream, std::vector<linedefs_struct>& defs)
 {
+    bool intact = true;
+    return ReadLineDefinitions(stream, defs, intact);
+}
+
+bool ReadLineDefinitions(CStream* stream, std::vector<linedefs_struct>& defs, bool& intact)
+{
+    intact = true;
     const std::int32_t first = static_cast<std::int32_t>(ReadUInt32BE(stream));
     std::int32_t values = 3;
     std::int32_t count = first;
@@ -85,6 +92,7 @@ bool ReadLineDefinitions(CStream* stream, std::vector<linedefs_struct>& defs)
                          && std::int64_t(count) * (9 + 4 * std::int64_t(values)) <= StreamBytesLeft(stream);
     defs.clear();
     if (!countOk) {
+        intact = false;
         Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Line Definitions Read Error."));
         SkipToEndMark(stream);
         return true;
@@ -99,11 +107,13 @@ bool ReadLineDefinitions(CStream* stream, std::vector<linedefs_struct>& defs)
         for (std::int32_t& w : d.LineWidths)
             w = static_cast<std::int32_t>(ReadUInt32BE(stream));
         if (StreamFailed(stream)) {
+            intact = false;
             defs.resize(i);   // the file ended inside this definition: keep the complete ones
             break;
         }
     }
     if (ReadByte(stream) != 254) {
+        intact = false;
         Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Line Definitions Read Error."));
         SkipToEndMark(stream);
     }

@@ -96,6 +96,8 @@ bool LoadMapAsOverlay(int mode);
 void WriteLineDefinitions(CStream* stream);
 void WriteLineDefinitionsFrom(CStream* stream, const std::vector<linedefs_struct>& defs);
 bool ReadLineDefinitions(CStream* stream, std::vector<linedefs_struct>& defs);
+// The same; `intact` tells whether the section was read whole (false after its message).
+bool ReadLineDefinitions(CStream* stream, std::vector<linedefs_struct>& defs, bool& intact);
 
 // Adds the line types of another map to LineDefs after a confirmation (Yes|Abort): a ".MAP"
 // file (any case) through ImportLegacyLineDefinitions, any other through the map file reader.

@@ -380,9 +380,6 @@ private:
                 o.FontSizes[0] = Int();
                 o.Text = Str();
                 o.FontName = Str();
-            } else if (o.VecKind == SketchHeaderObject && o.VecZoomLevel >= 0 && o.VecZoomLevel <= kMaxZoomLevels) {
-                // The header object carries a font-size entry per zoom step of its layer.
-                o.FontSizes.assign(static_cast<std::size_t>(2 * o.VecZoomLevel + 10), 0);
             }
             if (Failed()) return false;
         }

@@ -201,8 +201,10 @@ QString ResaveImageBesideMap(const map_image_struct& img, const QString& mapPath
     const bool sameFolder = !imageFolder.isEmpty() && CanonicalFolder(img.ImageFile) == CanonicalFolder(mapPath);
     if (isBmp && sameFolder) return QString();
 
+    // The picture's own pixels: a mask has blackened the see-through ones of the bitmap.
     const TBitmap* bmp = img.ImageBitmaps[0];
-    const QByteArray bytes = EncodeBmp(bmp->Image(), bmp->PixelFormat());
+    const bool own = !img.ImagePicture.isNull() && img.ImagePicture.size() == bmp->Image().size();
+    const QByteArray bytes = EncodeBmp(own ? img.ImagePicture : bmp->Image(), bmp->PixelFormat());
     const QString folder = ExtractFilePath(mapPath);
     const QString stem = QFileInfo(ExtractFileName(img.ImageFile)).completeBaseName();
     for (int n = 0; n < 10000; ++n) {

@@ -97,6 +97,7 @@ bool UndoOperation(int op)
         step.UndoListA = PendingUndo.UndoListA;
         step.UndoListB = PendingUndo.UndoListB;
         step.UndoLayers = PendingUndo.UndoLayers;
+        step.SnapshotOrder = LayerDrawOrder;
         steps.push_back(std::move(step));
         ShowUndoCaption(steps.back().caption);
         return true;
@@ -112,9 +113,28 @@ bool UndoOperation(int op)
     }
     if (ReadMapFile(2, file) != 1) return false;   // the reader has told why; step and map are kept
     QFile::remove(file);
-    for (std::int32_t slot : steps.back().UndoLayers)
-        if (IsValidLayerSlot(slot)) MapLayers[static_cast<std::size_t>(slot)].LayerVisible = 1;
+    // The reader puts the snapshot's layers into new slots in their draw order: the step's slot
+    // numbers, the current layer and the slots the older steps name are carried over to them.
+    const std::vector<std::int32_t> written = steps.back().SnapshotOrder;
+    const std::vector<std::int32_t> restored = LayerDrawOrder;
+    auto restoredSlot = [&](std::int32_t slot) -> std::int32_t {
+        for (std::size_t p = 0; p < written.size() && p < restored.size(); ++p)
+            if (written[p] == slot) return restored[p];
+        return -1;
+    };
+    for (std::int32_t slot : steps.back().UndoLayers) {
+        const std::int32_t now = restoredSlot(slot);
+        if (IsValidLayerSlot(now)) MapLayers[static_cast<std::size_t>(now)].LayerVisible = 1;
+    }
+    if (CurrentLayer >= 0) CurrentLayer = restoredSlot(CurrentLayer);
     steps.pop_back();
+    for (undo_struct& older : steps) {
+        std::vector<std::int32_t> layers;
+        for (std::int32_t slot : older.UndoLayers)
+            if (const std::int32_t now = restoredSlot(slot); now >= 0) layers.push_back(now);
+        older.UndoLayers = std::move(layers);
+        for (std::int32_t& slot : older.SnapshotOrder) slot = restoredSlot(slot);
+    }
     ShowUndoCaption(steps.empty() ? QString() : steps.back().caption);
     MapData.MapLoaded = 1;
     // The restored map has only its defined zoom levels: the view's scaled slot is built again

@@ -1,5 +1,6 @@
 #include "core/Preferences.h"
 
+#include "core/File_stuff.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
@@ -32,7 +33,7 @@ void PutByte(QByteArray& out, int v) { out.append(static_cast<char>(v & 0xFF)); 
 
 void PutString(QByteArray& out, const QString& s)
 {
-    for (QChar c : s) out.append(static_cast<char>(c.unicode() & 0xFF));
+    out.append(FileStringBytes(s));
     out.append('\0');
 }
 
@@ -65,15 +66,15 @@ public:
     }
     QString String()
     {
-        QString s;
+        QByteArray s;
         for (;;) {
             if (pos_ >= b_.size()) {
                 failed_ = true;  // the 0 byte is missing: the file was cut short
-                return s;
+                return FileStringFromBytes(s);
             }
-            const auto c = static_cast<std::uint8_t>(b_[pos_++]);
-            if (c == 0) return s;
-            s.append(QChar(c));
+            const char c = b_[pos_++];
+            if (c == 0) return FileStringFromBytes(s);
+            s.append(c);
         }
     }
     QByteArray Rest() const { return b_.mid(pos_); }

@@ -299,6 +299,17 @@ void TBitmap::Assign(const TBitmap* other)
     TransparentColor = other->TransparentColor;
 }
 
+void TBitmap::ShareImage(const QImage& img, TPixelFormat format)
+{
+    if (img.isNull() || img.format() != MemoryFormat(format)) {
+        SetImage(img);
+        SetPixelFormat(format);
+        return;
+    }
+    image_ = img;
+    format_ = format;
+}
+
 void TBitmap::SetImage(const QImage& img)
 {
     if (img.isNull()) {

@@ -219,6 +219,9 @@ public:
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
     void SetImage(const QImage& img);            // adopts the picture; pixel format follows its depth
+    // Adopts the picture held in the given pixel format, sharing its pixels until either side
+    // writes (the picture was taken from a bitmap of that format).
+    void ShareImage(const QImage& img, TPixelFormat format);
 
 private:
     QImage image_;

@@ -146,7 +146,9 @@ bool DecodeBmp(const QByteArray& bytes, QImage* out, TPixelFormat* format)
             break;
         case 24: {
             QRgb* row = reinterpret_cast<QRgb*>(dst);
-            for (int x = 0; x < W; ++x) row[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+            const uchar* p = src;
+            for (int x = 0; x < W; ++x, p += 3)
+                row[x] = 0xFF000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | QRgb(p[0]);
             break;
         }
         default: {
@@ -275,8 +277,10 @@ bool TBitmap::LoadFromFile(const QString& path)
     QFile f(ToLocalPath(path));
     if (!f.open(QIODevice::ReadOnly)) return false;
     if (f.size() > kMaxFileBytes) return false;
-    const QByteArray bytes = f.readAll();
-    f.close();
+    // A large picture is read through a mapping of its file rather than a copy of it.
+    uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr;
+    const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(f.size()))
+                                    : f.readAll();
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
         QImage img;
         TPixelFormat fmt = pf24bit;

@@ -282,6 +282,15 @@ void ScaleSketchLayersToZoom(float factor, int layer)
     }
 }
 
+void RebuildScaledZoomSlot()
+{
+    if (TerrainSymbolSets.empty() || !HasScaledSlot(TerrainSymbolSets[0])) return;
+    const int level = ZoomLevel;
+    if (ZoomByLevel) AddScaledZoomLevel(100, BaseZoomLevel);
+    else AddScaledZoomLevel(ZoomPercent, -1);
+    ZoomLevel = level;
+}
+
 void AddScaledZoomLevel(int percent, int baseLevel)
 {
     if (TerrainSymbolSets.empty()) return;
@@ -298,8 +307,14 @@ void AddScaledZoomLevel(int percent, int baseLevel)
     const bool byLevel = baseLevel >= 0 && baseLevel < T.ZoomCount;
 
     float factor = static_cast<float>(percent * 0.01);
-    if (byLevel) factor = static_cast<float>(T.CellSizes[baseLevel]) / static_cast<float>(lastSize);
-    BaseZoomLevel = PickBaseZoomLevel(1, 0, factor, size);
+    if (byLevel) {
+        // Zoom by level: the slot is an exact copy of the chosen level (its cell size and so its
+        // steps), not a product of a rounded factor.
+        BaseZoomLevel = baseLevel;
+        size = T.CellSizes[baseLevel];
+    } else {
+        BaseZoomLevel = PickBaseZoomLevel(1, 0, factor, size);
+    }
     if (size < 1) size = 1;
 
     if (!hadSlot) AppendZoomLevel(1, 0, size, 1);

@@ -18,6 +18,10 @@ extern void (*RebuildUnitImagesHook)();
 // (base level -1) or, with 0 <= baseLevel < ZoomCount, as a copy of that defined level; sets
 // ZoomPercent, BaseZoomLevel and ZoomLevel. Does nothing without a terrain set with symbols.
 void AddScaledZoomLevel(int percent, int baseLevel);
+// When the scaled slot exists: rebuilds it for the view's zoom (the chosen level when zooming by
+// level, else ZoomPercent), so that a symbol added or copied since gets its cell there. The view
+// keeps its zoom slot.
+void RebuildScaledZoomSlot();
 
 // The defined level to scale from. Kind 1 (terrain set; the set index is ignored): may change the
 // cell size (a multiple of 5 once the scaled slot exists and the factor is not 1.0); kind 2 (unit

@@ -3,6 +3,7 @@
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "mapedit/Link_tables.h"
+#include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/General_graphics.h"
@@ -142,6 +143,7 @@ int CopySymbol(int kind, int symbol, const QString& newName)
     WriteSetSheetsInSavedOrder(kind, -1);
     // The sheets grew: masks of the old size would not cover the new cell.
     BuildSheetMasks(kind, -1);
+    RebuildScaledZoomSlot();   // the copied pixels in the scaled slot too
     return n;
 }
 

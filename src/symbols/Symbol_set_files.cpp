@@ -52,7 +52,11 @@ bool CountFits(CStream* s, std::int32_t n, std::int64_t minBytes, std::int64_t m
 struct ParseFailure {
     QString section;
     QString detail;
+    bool orderReset = false;   // the order list was damaged and replaced by 0 .. S-1 (the parse goes on)
 };
+
+const char* const kOrderResetDetail = "its listing order names a symbol that does not exist, or one twice; "
+                                      "the symbols are listed in their stored order";
 
 void ShowDamage(const QString& path, const ParseFailure& f)
 {
@@ -169,7 +173,7 @@ Parse ParseSetFile(CStream* s, int kind, bool checkKind, symbol_data& set, std::
         if (pixels > kMaxHexMaskPixels) return damaged("symbols", QStringLiteral("the cell sizes are too large"));
     }
 
-    ReadSymbolOrderList(s, symbolCount, version, set.DisplayOrder);
+    failure.orderReset = !ReadSymbolOrderList(s, symbolCount, version, set.DisplayOrder);
     set.WorkingOrder = set.DisplayOrder;
     set.SetText.clear();
     // The set text is the file's trailer: a file cut inside it keeps what was read.
@@ -219,7 +223,7 @@ bool LoadSetSheets(const QString& path, int kind, int setIndex, int convert)
 
 // ---- order list ---------------------------------------------------------------------------------
 
-void ReadSymbolOrderList(CStream* stream, std::int32_t symbolCount, std::int32_t version,
+bool ReadSymbolOrderList(CStream* stream, std::int32_t symbolCount, std::int32_t version,
                          std::vector<std::int32_t>& order)
 {
     auto identity = [&] {
@@ -228,22 +232,33 @@ void ReadSymbolOrderList(CStream* stream, std::int32_t symbolCount, std::int32_t
     };
     if (version < 300) {
         identity();
-        return;
+        return true;
     }
     const std::int32_t n = Int(stream);
     // n entries and the end mark must fit the file.
     if (StreamFailed(stream) || n < 0 || std::int64_t(n) * 4 + 4 > StreamBytesLeft(stream)) {
         identity();
-        return;
+        return true;
     }
     std::vector<std::int32_t> read(static_cast<std::size_t>(n));
     for (std::int32_t& v : read) v = Int(stream);
     const std::int32_t mark = Int(stream);
     if (StreamFailed(stream) || mark != SymbolOrderEndMark || n != symbolCount) {
         identity();
-        return;
+        return true;
+    }
+    // Every symbol exactly once: a list naming no symbol or one twice would list symbols that
+    // do not exist and hide others.
+    std::vector<bool> seen(static_cast<std::size_t>(n), false);
+    for (std::int32_t v : read) {
+        if (v < 0 || v >= n || seen[static_cast<std::size_t>(v)]) {
+            identity();
+            return false;
+        }
+        seen[static_cast<std::size_t>(v)] = true;
     }
     order = std::move(read);
+    return true;
 }
 
 // ---- reading a set file -------------------------------------------------------------------------
@@ -269,6 +284,7 @@ bool ReadSymbolSetFile(const QString& path, int kind, symbol_data& set)
         ShowDamage(path, failure);
         return false;
     }
+    if (failure.orderReset) ShowDamage(path, {QStringLiteral("order list"), QString::fromLatin1(kOrderResetDetail), true});
     return true;
 }
 
@@ -294,6 +310,7 @@ bool ReadSymbolSetHeader(const QString& path, int kind, int& gridKind, int& hexS
         ShowDamage(path, failure);
         return false;
     }
+    if (failure.orderReset) ShowDamage(path, {QStringLiteral("order list"), QString::fromLatin1(kOrderResetDetail), true});
     if (kind == 1) {
         gridKind = read.GridKind;
         hexShaped = read.HexShaped;
@@ -384,9 +401,12 @@ bool LoadLineDefinitions()
                             QStringLiteral("The line definition file %1 is empty and was not read.").arg(ToLocalPath(path)));
         return false;
     }
+    // A damaged file leaves the line types as they are: the map's hex lines name them.
     std::vector<linedefs_struct> defs;
-    ReadLineDefinitions(s, defs);
+    bool intact = true;
+    ReadLineDefinitions(s, defs, intact);
     CloseCStream(s);
+    if (!intact) return false;
     LineDefs = std::move(defs);
     return true;
 }

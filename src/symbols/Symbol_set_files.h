@@ -84,8 +84,10 @@ bool ReadSymbolSetHeader(const QString& path, int kind, int& gridKind, int& hexS
 // Order list: count, entries, 64000.
 void WriteSymbolOrderList(CStream* stream, const std::vector<std::int32_t>& order);
 // Below version 300: 0 .. S-1 and nothing read. Otherwise n, n entries and the end mark; an end
-// mark other than 64000, n other than S, or an n that cannot fit the file gives 0 .. S-1.
-void ReadSymbolOrderList(CStream* stream, std::int32_t symbolCount, std::int32_t version,
+// mark other than 64000, n other than S, or an n that cannot fit the file gives 0 .. S-1. So do
+// entries that name no symbol or name one twice: the answer is then false (the caller shows the
+// damage); true otherwise.
+bool ReadSymbolOrderList(CStream* stream, std::int32_t symbolCount, std::int32_t version,
                          std::vector<std::int32_t>& order);
 
 // ---- sheet files ---------------------------------------------------------------------------

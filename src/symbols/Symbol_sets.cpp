@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "symbols/Scaled_zoom.h"
 #include "view/General_graphics.h"
 
 #include <QImage>
@@ -344,6 +345,7 @@ int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& he
     }
 
     if (save) SaveSymbolSetFile(set->FileName, kind, -1, 1);
+    RebuildScaledZoomSlot();   // the new cell in the scaled slot too
     return n;
 }
 

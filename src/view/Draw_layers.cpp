@@ -9,6 +9,7 @@
 #include "view/View_state.h"
 
 
+#include <algorithm>
 #include <vector>
 
 std::int32_t SketchHandleSize = 8;
@@ -51,10 +52,15 @@ bool LineTypeLook(int t, TColor& colour, int& style, int& width)
     return style != 0 && width != 0;
 }
 
+// Line types are drawn at most this wide (the widths of the older line-type records are bytes);
+// the stored widths keep their values.
+constexpr int kMaxDrawnLineWidth = 255;
+
 // DrawCanvasLine for several segments of one look, with the canvas set up once.
 void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int style, int w)
 {
     if (style == 0 || w == 0 || !MapBuffer || n <= 0) return;
+    w = std::min(w, kMaxDrawnLineWidth);
     TCanvas* cv = MapBuffer->Canvas();
     cv->Brush.Color = clBlack;
     cv->Brush.Style = bsClear;

@@ -61,5 +61,7 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
 // TextWidth and TextHeight of the text in the font, from the same cache.
 void MeasureText(const QString& text, const TFont& font, int& w, int& h);
 void ClearTextStampCache();
+// The pixels of the stamps' scratch bitmap now held (0 when none).
+std::int64_t TextStampScratchPixels();
 
 void ResetDrawLayersGlobals();

@@ -274,36 +274,65 @@ struct WideKeyHash {
     }
 };
 std::unordered_map<WideKey, std::vector<LineSpan>, WideKeyHash> g_wide;
+std::size_t g_wideSpans = 0;   // spans held by g_wide
+// A segment whose covering area is larger than this is not kept: its spans are made for the
+// part of the target it reaches, each time.
+constexpr std::int64_t kMaxKeptWideArea = 256LL * 256;
+constexpr std::size_t kMaxKeptWideSpans = 1u << 20;
 
-const std::vector<LineSpan>& WideLineSpans(int dx, int dy, int w)
+// The spans of the wide line from (0, 0) to (dx, dy) inside `area` (segment coordinates).
+void MakeWideLineSpans(int dx, int dy, int w, const QRect& area, std::vector<LineSpan>& spans)
 {
+    spans.clear();
+    if (area.isEmpty()) return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return;
+    layer.fill(0u);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.translate(-area.left(), -area.top());
+        p.setPen(QPen(Qt::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(0, 0, dx, dy);
+    }
+    for (int y = 0; y < layer.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        int x = 0;
+        while (x < layer.width()) {
+            while (x < layer.width() && qAlpha(row[x]) < 128) ++x;
+            const int start = x;
+            while (x < layer.width() && qAlpha(row[x]) >= 128) ++x;
+            if (x > start) spans.push_back({area.top() + y, area.left() + start, area.left() + x});
+        }
+    }
+}
+
+QRect WideLineArea(int dx, int dy, int w)
+{
+    return QRect(QPoint(std::min(0, dx) - w, std::min(0, dy) - w), QPoint(std::max(0, dx) + w, std::max(0, dy) + w));
+}
+
+// The spans of a wide segment starting at (x1, y1) that can reach a W x H target; kept for
+// small segments (the same segment covers the same pixels wherever it lies), made for the
+// target's part of large ones into `scratch`.
+const std::vector<LineSpan>& WideLineSpans(int x1, int y1, int dx, int dy, int w, int W, int H,
+                                           std::vector<LineSpan>& scratch)
+{
+    const QRect area = WideLineArea(dx, dy, w);
+    if (std::int64_t(area.width()) * area.height() > kMaxKeptWideArea) {
+        MakeWideLineSpans(dx, dy, w, area.intersected(QRect(-x1, -y1, W, H)), scratch);
+        return scratch;
+    }
     const WideKey key{dx, dy, w};
     auto it = g_wide.find(key);
     if (it != g_wide.end()) return it->second;
-    if (g_wide.size() > 4096) g_wide.clear();
-    std::vector<LineSpan> spans;
-    const QRect area(QPoint(std::min(0, dx) - w, std::min(0, dy) - w), QPoint(std::max(0, dx) + w, std::max(0, dy) + w));
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
-    if (!layer.isNull()) {
-        layer.fill(0u);
-        {
-            QPainter p(&layer);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.translate(-area.left(), -area.top());
-            p.setPen(QPen(Qt::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawLine(0, 0, dx, dy);
-        }
-        for (int y = 0; y < layer.height(); ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-            int x = 0;
-            while (x < layer.width()) {
-                while (x < layer.width() && qAlpha(row[x]) < 128) ++x;
-                const int start = x;
-                while (x < layer.width() && qAlpha(row[x]) >= 128) ++x;
-                if (x > start) spans.push_back({area.top() + y, area.left() + start, area.left() + x});
-            }
-        }
+    if (g_wide.size() > 4096 || g_wideSpans > kMaxKeptWideSpans) {
+        g_wide.clear();
+        g_wideSpans = 0;
     }
+    std::vector<LineSpan> spans;
+    MakeWideLineSpans(dx, dy, w, area, spans);
+    g_wideSpans += spans.size();
     return g_wide.emplace(key, std::move(spans)).first->second;
 }
 
@@ -338,10 +367,17 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
             for (int r = 0; r < pat[q] && at < 32; ++r) on[at++] = q % 2 == 0;
         const bool opaque = c->Brush.Style == bsSolid && !c->Brush.Bitmap;
         const QRgb gap = TColorToQRgb(c->Brush.Color) | 0xFF000000u;
+        std::vector<LineSpan> wideScratch;
         for (int q = 0; q < n; ++q) {
             const int x1 = segs[q].x1, y1 = segs[q].y1, x2 = segs[q].x2, y2 = segs[q].y2;
             if (pen.Width > 1) {
-                for (const LineSpan& s : WideLineSpans(x2 - x1, y2 - y1, pen.Width)) {
+                // A segment whose covering area misses the target draws nothing.
+                const int pw = std::min(pen.Width, 1 << 24);
+                const std::int64_t wd = pw;
+                if (std::max<std::int64_t>(x1, x2) + wd < 0 || std::min<std::int64_t>(x1, x2) - wd >= W ||
+                    std::max<std::int64_t>(y1, y2) + wd < 0 || std::min<std::int64_t>(y1, y2) - wd >= H)
+                    continue;
+                for (const LineSpan& s : WideLineSpans(x1, y1, x2 - x1, y2 - y1, pw, W, H, wideScratch)) {
                     const int y = y1 + s.y;
                     if (y < 0 || y >= H) continue;
                     const int a = std::max(0, x1 + s.x0), b = std::min(W, x1 + s.x1);
@@ -406,6 +442,7 @@ void ClearRasterCaches()
     g_sheets.clear();
     g_masks.clear();
     g_wide.clear();
+    g_wideSpans = 0;
     ClearCellRuns();
 }
 

@@ -21,8 +21,15 @@ struct TextSpan {
 };
 struct TextStamp {
     int w = 0, h = 0;
+    bool direct = false;   // too large for a stamp: written with the canvas each time
     std::vector<TextSpan> spans;
 };
+
+// A text whose stamp would need a larger scratch than this is written with the canvas instead,
+// which clips it to the target; after a stamp larger than kKeepScratchPixels the scratch is
+// given back, so one large text does not hold its memory for the rest of the run.
+constexpr std::int64_t kMaxStampPixels = 4LL * 1024 * 1024;
+constexpr std::int64_t kKeepScratchPixels = 512LL * 512;
 
 // Stamps per font (name, size, style), then per text; the last font used is looked at first.
 struct FontStamps {
@@ -74,9 +81,22 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     st.w = c->TextWidth(text);
     st.h = c->TextHeight(text);
     // A margin all round catches overhangs (italics, accents) outside the text's cell.
-    const int m = st.h + 4;
-    const int bw = st.w + 2 * m, bh = st.h + 2 * m;
+    const std::int64_t m = std::int64_t(st.h) + 4;
+    const std::int64_t bw64 = std::int64_t(st.w) + 2 * m, bh64 = std::int64_t(st.h) + 2 * m;
+    if (st.w < 0 || st.h < 0 || bw64 * bh64 > kMaxStampPixels) {
+        st.direct = true;
+        ++g_stampCount;
+        return *texts.insert(text, std::move(st));
+    }
+    const int bw = int(bw64), bh = int(bh64);
     if (b->Width() < bw || b->Height() < bh) b->SetSize(std::max(b->Width(), bw), std::max(b->Height(), bh));
+    if (b->Width() < bw || b->Height() < bh) {   // no memory for the scratch
+        delete g_scratch;
+        g_scratch = nullptr;
+        st.direct = true;
+        ++g_stampCount;
+        return *texts.insert(text, std::move(st));
+    }
     c->Brush.Style = bsSolid;
     c->Brush.Bitmap = nullptr;
     c->Brush.Color = clBlack;
@@ -92,8 +112,12 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
             if (xx >= bw) break;
             const int s = xx;
             while (xx < bw && (row[xx] & 0xFFFFFFu) != 0) ++xx;
-            st.spans.push_back({yy - m, s - m, xx - m});
+            st.spans.push_back({yy - int(m), s - int(m), xx - int(m)});
         }
+    }
+    if (std::int64_t(b->Width()) * b->Height() > kKeepScratchPixels) {
+        delete g_scratch;
+        g_scratch = nullptr;
     }
     ++g_stampCount;
     return *texts.insert(text, std::move(st));
@@ -121,7 +145,12 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
     uchar* bits = nullptr;
     int W = 0, H = 0;
     qsizetype bpl = 0;
-    if (font.Orientation != 0 || !draw_raster::TargetRows(dst, bits, W, H, bpl)) {
+    const TextStamp* st = nullptr;
+    if (font.Orientation == 0 && draw_raster::TargetRows(dst, bits, W, H, bpl)) {
+        st = &StampOf(text, font);
+        if (st->direct) st = nullptr;
+    }
+    if (!st) {
         TCanvas* c = dst->Canvas();
         c->Font = font;
         const TBrushStyle old = c->Brush.Style;
@@ -130,9 +159,8 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
         c->Brush.Style = old;
         return;
     }
-    const TextStamp& st = StampOf(text, font);
     const QRgb colour = TColorToQRgb(font.Color) | 0xFF000000u;
-    for (const TextSpan& s : st.spans) {
+    for (const TextSpan& s : st->spans) {
         const int yy = y + s.y;
         if (yy < 0 || yy >= H) continue;
         const int a = std::max(0, x + s.x0), b = std::min(W, x + s.x1);
@@ -140,6 +168,11 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
         auto* row = reinterpret_cast<QRgb*>(bits + yy * bpl);
         for (int i = a; i < b; ++i) row[i] = colour;
     }
+}
+
+std::int64_t TextStampScratchPixels()
+{
+    return g_scratch ? std::int64_t(g_scratch->Width()) * g_scratch->Height() : 0;
 }
 
 void ClearTextStampCache()
@@ -201,8 +234,13 @@ void DrawTextEntry(int slot, int h, int i, int x, int y)
     const text_struct& e = list[i];
     if (e.Text.isEmpty()) return;
     if (ZoomLevel < 0 || ZoomLevel >= int(e.FontSizes.size()) || ZoomLevel >= int(e.TextAnchors.size())) return;
-    const int size = e.FontSizes[ZoomLevel];
+    int size = e.FontSizes[ZoomLevel];
     if (size < 6) return;
+    // Drawn no taller than the map buffer's larger side: a larger text shows no more of itself
+    // in the window, and its glyphs would cost memory and time by their size. The entry keeps
+    // its size.
+    const int maxPx = std::max(MapBuffer->Width(), MapBuffer->Height());
+    size = int(std::min<std::int64_t>(size, std::max<std::int64_t>(6, std::int64_t(maxPx) * 72 / 96)));
     const int anchor = e.TextAnchors[ZoomLevel];
     if (anchor < 0 || anchor > 8) return;
 

@@ -111,8 +111,9 @@ TEST(FileStuff, StringsKeepTheLow8BitsAndTheirLimits)
     EXPECT_EQ(Written([](CStream* s) { WriteStringBytes(s, ""); }), Bytes({0}));
     EXPECT_EQ(Written([](CStream* s) { WriteStringBytes(s, "ABCDE", 3); }), QByteArray("ABC", 4));
     EXPECT_EQ(Written([](CStream* s) { WriteStringBytes(s, "ABCDE", -1); }), QByteArray("ABCDE", 6));
+    // A character outside Latin-1 makes the whole string UTF-8.
     EXPECT_EQ(Written([](CStream* s) { WriteStringBytes(s, QString(QChar(0xE9)) + QChar(0x1234)); }),
-              Bytes({0xE9, 0x34, 0}));
+              Bytes({0xC3, 0xA9, 0xE1, 0x88, 0xB4, 0}));
     EXPECT_EQ(Written([](CStream* s) { WriteCString(s, "AB\0CD", -1); }), QByteArray("AB", 3));
     EXPECT_EQ(Written([](CStream* s) { WriteCString(s, "ABCD", 2); }), QByteArray("AB"));
 
@@ -133,6 +134,43 @@ TEST(FileStuff, StringsKeepTheLow8BitsAndTheirLimits)
     EXPECT_EQ(StreamPosition(s), 30000);
     EXPECT_FALSE(StreamFailed(s));
     CloseCStream(s);
+}
+
+// Strings are Latin-1 when every character fits (the bytes of such files do not change), else
+// UTF-8; bytes that are valid UTF-8 with a multi-byte sequence read back as UTF-8, all others
+// as Latin-1. The same rule for strings, text lines and raw-handle strings.
+TEST(FileStuff, StringsOutsideLatin1RoundTripAsUtf8)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        QByteArray bytes;   // as written, without the 0 byte
+    };
+    const std::vector<Case> cases = {
+        {"plain", QStringLiteral("Maps/Coast"), QByteArray("Maps/Coast")},
+        {"latin-1", QString::fromLatin1("Caf\xe9 \xff"), QByteArray("Caf\xe9 \xff")},
+        {"polish", QString::fromUtf8("/home/\xc5\x81ukasz/Maps/"), QByteArray("/home/\xc5\x81ukasz/Maps/")},
+        {"cyrillic", QString::fromUtf8("\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0"),
+         QByteArray("\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0")},
+        {"mixed", QString::fromUtf8("\xc3\xa9\xe2\x82\xac"), QByteArray("\xc3\xa9\xe2\x82\xac")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Written([&](CStream* s) { WriteStringBytes(s, c.text); }), c.bytes + QByteArray(1, '\0'));
+        EXPECT_EQ(FileStringBytes(c.text), c.bytes);
+        CStream* s = Reading(c.bytes + QByteArray(1, '\0'));
+        EXPECT_EQ(ReadCString(s), c.text);
+        CloseCStream(s);
+        ASSERT_TRUE(QelTest::WriteAll(P("lines.txt"), c.bytes + "\n"));
+        QStringList lines;
+        ReadTextFileLines(P("lines.txt"), lines);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0], c.text + "\n");
+    }
+    // Bytes that are not valid UTF-8 are Latin-1.
+    EXPECT_EQ(FileStringFromBytes(QByteArray("\xc3\x28")), QString::fromLatin1("\xc3\x28"));
+    EXPECT_EQ(FileStringFromBytes(QByteArray("\xe2\x82")), QString::fromLatin1("\xe2\x82"));
+    EXPECT_EQ(FileStringFromBytes(QByteArray("\xc3\xa9")), QString(QChar(0xE9)));
 }
 
 TEST(FileStuff, ReadsPastTheEndSetTheErrorState)

@@ -1,12 +1,16 @@
 #include "QelTest.h"
 #include "core/Layer_store.h"
 #include "core/Program_folders.h"
+#include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "view/View_state.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 
 namespace {
 
@@ -444,6 +448,100 @@ TEST_F(LayerStore, ImageBitmapsLoadFromTheMapFolderAndReportMissingFiles)
     EXPECT_EQ(ImageFilePath(dir + "Map.qm3"), dir);
     EXPECT_EQ(ImageFilePath(QString()), ProgramFolder);
     EXPECT_EQ(DefaultFontName(), QStringLiteral("Arial"));
+}
+
+// One picture file named by many images is decoded once: every image shares its pixels (also
+// the see-through form and mask of the transparent ones), and a load of the same files again (an
+// undo restore) takes the decoded pictures while the files are unchanged.
+TEST_F(LayerStore, APictureNamedManyTimesIsDecodedOnce)
+{
+    const QString dir = QelTest::ProgramDir();
+    QImage pic(40, 30, QImage::Format_RGB32);
+    pic.fill(Qt::red);
+    pic.setPixel(5, 5, qRgb(0, 0, 0));
+    ASSERT_TRUE(pic.save(dir + "Shared.png"));
+    const int s = NewImageLayer();
+    L(s).LayerImages.resize(20);
+    for (std::size_t i = 0; i < 20; ++i) {
+        L(s).LayerImages[i].ImageFile = dir + "Shared.png";
+        L(s).LayerImages[i].ImageTransparent = i % 2;
+    }
+    ASSERT_EQ(LoadImageLayerBitmaps(dir + "Map.qm3"), 0);
+    auto bits = [&](std::size_t i) { return L(s).LayerImages[i].ImageBitmaps[0]->Image().constBits(); };
+    auto maskBits = [&](std::size_t i) { return L(s).LayerImages[i].ImageMasks[0]->Image().constBits(); };
+    for (std::size_t i = 2; i < 20; ++i) {
+        EXPECT_EQ(bits(i), bits(i % 2)) << i;
+        if (i % 2) {
+            EXPECT_EQ(maskBits(i), maskBits(1)) << i;
+        }
+    }
+    EXPECT_NE(bits(0), bits(1));   // the see-through form is a picture of its own
+    EXPECT_EQ(L(s).LayerImages[1].ImageBitmaps[0]->Canvas()->Pixel(0, 0), clBlack);
+    EXPECT_EQ(L(s).LayerImages[1].ImageMasks[0]->Canvas()->Pixel(0, 0), clWhite);
+    EXPECT_EQ(L(s).LayerImages[1].ImageMasks[0]->Canvas()->Pixel(5, 5), clBlack);
+    EXPECT_EQ(L(s).LayerImages[0].ImageBitmaps[0]->Canvas()->Pixel(0, 0), clRed);
+
+    const uchar* before = bits(0);
+    ASSERT_EQ(LoadImageLayerBitmaps(dir + "Map.qm3"), 0);
+    EXPECT_EQ(bits(0), before);   // not decoded again
+
+    // A changed file is decoded again.
+    pic.fill(Qt::blue);
+    ASSERT_TRUE(pic.save(dir + "Shared.png", "PNG", 0));
+    QFile(dir + "Shared.png").setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    ASSERT_EQ(LoadImageLayerBitmaps(dir + "Map.qm3"), 0);
+    EXPECT_EQ(L(s).LayerImages[0].ImageBitmaps[0]->Canvas()->Pixel(0, 0), clBlue);
+}
+
+// The pictures of one map hold a bounded number of pixels together; those beyond are not loaded,
+// with one warning that names the first of them.
+TEST_F(LayerStore, PicturesBeyondThePixelBoundAreNotLoaded)
+{
+    const QString dir = QelTest::ProgramDir();
+    for (const char* name : {"A.png", "B.png", "C.png"}) {
+        QImage pic(10, 10, QImage::Format_RGB32);
+        pic.fill(name[0] == 'A' ? Qt::red : Qt::green);
+        ASSERT_TRUE(pic.save(dir + name));
+    }
+    const int s = NewImageLayer();
+    L(s).LayerImages.resize(4);
+    L(s).LayerImages[0].ImageFile = dir + "A.png";
+    L(s).LayerImages[1].ImageFile = dir + "A.png";   // the same picture counts once
+    L(s).LayerImages[2].ImageFile = dir + "B.png";
+    L(s).LayerImages[3].ImageFile = dir + "C.png";
+    Dialogs::ResetScript();
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    EXPECT_EQ(LoadImageLayerBitmaps(dir + "Map.qm3", 250), 0);
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].title, QStringLiteral("Warning"));
+    EXPECT_TRUE(Dialogs::Asked()[0].text.contains(dir + "C.png")) << Dialogs::Asked()[0].text.toStdString();
+    for (int i : {0, 1, 2}) EXPECT_EQ(L(s).LayerImages[std::size_t(i)].ImageBitmaps[0]->Width(), 10) << i;
+    EXPECT_TRUE(L(s).LayerImages[3].ImageBitmaps[0]->Empty());
+}
+
+// The mask blackens the see-through pixels of the bitmap, but the picture's own pixels stay for
+// the writer; switching the mask off shows them again.
+TEST_F(LayerStore, ImageMaskKeepsThePicturesOwnPixels)
+{
+    const int s = NewImageLayer();
+    L(s).LayerImages.resize(1);
+    map_image_struct& img = L(s).LayerImages[0];
+    auto* bmp = new TBitmap(3, 1, pf24bit);
+    bmp->Canvas()->SetPixel(0, 0, clRed);
+    bmp->Canvas()->SetPixel(1, 0, clBlack);
+    bmp->Canvas()->SetPixel(2, 0, clRed);
+    img.ImageBitmaps = {bmp, nullptr};
+    img.ImageMasks = {nullptr, nullptr};
+    RebuildImageMask(s, 0, true);
+    RebuildImageMask(s, 0, true);   // a second build starts from the picture again
+    ASSERT_FALSE(img.ImagePicture.isNull());
+    EXPECT_EQ(img.ImagePicture.pixel(0, 0) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(img.ImagePicture.pixel(1, 0) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(bmp->Canvas()->Pixel(2, 0), clBlack);
+    EXPECT_EQ(img.ImageMasks[0]->Canvas()->Pixel(1, 0), clBlack);   // black itself is not see-through
+    EXPECT_EQ(img.ImageMasks[0]->Canvas()->Pixel(2, 0), clWhite);
+    RebuildImageMask(s, 0, false);
+    EXPECT_EQ(bmp->Canvas()->Pixel(2, 0), clRed);
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST_F(MapFile, RoundTripOfEveryLayerKind)
     ASSERT_EQ(objs.size(), 3u);
     EXPECT_EQ(objs[0].VecKind, SketchHeaderObject);
     EXPECT_EQ(objs[0].VecZoomLevel, 1);
-    EXPECT_EQ(objs[0].FontSizes.size(), 12u);
+    EXPECT_EQ(objs[0].FontSizes.size(), 2u);   // two elements, as every object read gets
     const vectortype_struct& t = objs[1];
     EXPECT_EQ(t.VecKind, SketchText);
     EXPECT_EQ(t.VecLeft, (std::vector<std::int32_t>{1, 0}));
@@ -506,6 +506,32 @@ TEST_F(MapFile, DamagedFilesAreRefusedWithTheirMessages)
     }
 }
 
+// Every sketch object gets two-element lists, the layer's header objects too, whatever zoom
+// level they name: a file of such objects costs a small multiple of its size.
+TEST_F(MapFile, SketchHeaderObjectsGetTwoElementLists)
+{
+    Bytes f = Header(306, 2, 2, 3);
+    f.I(1);
+    LayerHead(f, 306, LayerObjects, 1, 3, "Objects 1");
+    const std::vector<int> levels = {0, 2, 200, 256, 100000, -5};
+    f.I(static_cast<std::int32_t>(levels.size()));
+    for (int level : levels) f.I(SketchHeaderObject).I(level).I(1).I(2).I(3).I(4).I(0).I(0).I(0).I(1).I(0).I(0).I(-1);
+    f.End();
+    Tail(f);
+    ASSERT_TRUE(QelTest::WriteAll(Path("headers.qm3"), f.b));
+    ASSERT_EQ(ReadMapFile(0, Path("headers.qm3")), 1);
+    ASSERT_EQ(MapLayers.size(), 1u);
+    const auto& objs = L(0).LayerObjects;
+    ASSERT_EQ(objs.size(), levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE(levels[i]);
+        EXPECT_EQ(objs[i].VecZoomLevel, levels[i]);   // carried unchanged
+        EXPECT_EQ(objs[i].FontSizes.size(), 2u);
+        EXPECT_EQ(objs[i].PenWidths.size(), 2u);
+        EXPECT_EQ(objs[i].VecLeft.size(), 2u);
+    }
+}
+
 TEST_F(MapFile, EveryCutOfAGoodFileIsSafe)
 {
     BuildFullMap();
@@ -655,6 +681,43 @@ TEST_F(MapFile, PicturesAreResavedBesideTheMapUnderAFreeName)
     ASSERT_EQ(WriteMapFile(MapFileName), 1);
     EXPECT_EQ(L(s).LayerImages[0].ImageFile, Path("maps/photo_1.bmp"));
     EXPECT_FALSE(QFileInfo::exists(Path("maps/photo_2.bmp")));
+}
+
+// A transparent picture is re-saved from its own pixels: its black pixels stay black and its
+// see-through colour stays, so the map reopens with the same picture and the same mask.
+TEST_F(MapFile, TransparentPictureIsResavedFromItsOwnPixels)
+{
+    MakeMap(1, 1);
+    QDir(QelTest::ProgramDir()).mkpath(QStringLiteral("maps"));
+    QImage pic(4, 2, QImage::Format_RGB32);
+    pic.fill(Qt::red);                  // the corner colour: see-through
+    pic.setPixel(1, 0, qRgb(0, 0, 0));  // black: drawn
+    pic.setPixel(2, 1, qRgb(0, 0, 255));
+    ASSERT_TRUE(pic.save(Path("photo.png")));
+    const int s = NewImageLayer();
+    map_image_struct img;
+    img.ImageFile = Path("photo.png");
+    img.ImageTransparent = 1;
+    img.ImagePositions = {QPoint(0, 0)};
+    L(s).LayerImages.push_back(img);
+    Order(s);
+    MapFileName = Path("maps/m.qm3");
+    ASSERT_EQ(LoadImageLayerBitmaps(MapFileName), 0);
+    ASSERT_EQ(WriteMapFile(MapFileName), 1);
+    ASSERT_EQ(L(s).LayerImages[0].ImageFile, Path("maps/photo.bmp"));
+    TBitmap back;
+    ASSERT_TRUE(back.LoadFromFile(Path("maps/photo.bmp")));
+    EXPECT_EQ(back.Canvas()->Pixel(0, 0), clRed);
+    EXPECT_EQ(back.Canvas()->Pixel(1, 0), clBlack);
+    EXPECT_EQ(back.Canvas()->Pixel(2, 1), clBlue);
+
+    ResetLayerStoreGlobals();
+    ASSERT_EQ(ReadMapFile(0, MapFileName), 1);
+    const map_image_struct& again = L(0).LayerImages[0];
+    ASSERT_NE(again.ImageMasks[0], nullptr);
+    EXPECT_EQ(again.ImageMasks[0]->Canvas()->Pixel(0, 0), clWhite);
+    EXPECT_EQ(again.ImageMasks[0]->Canvas()->Pixel(1, 0), clBlack);   // still drawn
+    EXPECT_EQ(again.ImageMasks[0]->Canvas()->Pixel(2, 1), clBlack);
 }
 
 TEST_F(MapFile, TileReaders)

@@ -188,4 +188,38 @@ TEST_F(MapUndo, BeginUndoStepRecordsTheLayersThatAreOn)
     EXPECT_EQ(MapData.MapUndoList[0].undoKind, 0);   // the kind is not copied
 }
 
+// The restored layers sit in new slots in their draw order: the layers switched on again and the
+// current layer are the same layers as before, also for an older step undone after a newer one.
+TEST_F(MapUndo, UndoAfterTheLayerOrderChangedFindsTheLayersThemselves)
+{
+    const int text = NewTextLayer(), lines = NewHexLinesLayer();
+    MapLayers[0].LayerName = QStringLiteral("ground");
+    MapLayers[1].LayerName = QStringLiteral("heights");
+    MapLayers[std::size_t(text)].LayerName = QStringLiteral("names");
+    MapLayers[std::size_t(lines)].LayerName = QStringLiteral("roads");
+    LayerDrawOrder = {lines, text, 0, 1};
+    MapLayers[std::size_t(lines)].LayerVisible = 0;
+    MapLayers[1].LayerVisible = 1;   // an elevation layer on: it loads switched off
+    CurrentLayer = text;
+    Push(QStringLiteral("first"));
+    Push(QStringLiteral("second"));
+    auto named = [](const char* name) -> const layer_struct& {
+        for (const layer_struct& l : MapLayers)
+            if (l.LayerName == QLatin1String(name)) return l;
+        static layer_struct none;
+        return none;
+    };
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(UndoOperation(2));
+        ASSERT_EQ(MapLayers.size(), 4u);
+        EXPECT_EQ(named("roads").LayerVisible, 0);
+        EXPECT_EQ(named("names").LayerVisible, 1);
+        EXPECT_EQ(named("ground").LayerVisible, 1);
+        EXPECT_EQ(named("heights").LayerVisible, 1);
+        ASSERT_TRUE(IsValidLayerSlot(CurrentLayer));
+        EXPECT_EQ(MapLayers[std::size_t(CurrentLayer)].LayerName, QStringLiteral("names"));
+    }
+}
+
 }  // namespace

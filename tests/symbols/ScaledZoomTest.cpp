@@ -5,6 +5,7 @@
 
 #include "core/Layer_store.h"
 #include "symbols/Scaled_zoom.h"
+#include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
 #include "view/View_state.h"
 
@@ -399,6 +400,55 @@ TEST_F(ScaledZoom, StackImagesAreRebuiltWhileObjectsArePlaced)
     HexObjects.resize(12);
     AddScaledZoomLevel(50, -1);
     EXPECT_EQ(calls, 1);
+}
+
+// Zoom by level copies the chosen level exactly: every pair of level sizes 5 .. 200 (multiples of
+// 5) gives the slot the level's own cell size and steps.
+TEST_F(ScaledZoom, ZoomByLevelCopiesTheLevelExactly)
+{
+    int checked = 0;
+    for (int a = 5; a <= 200; a += 5)
+        for (int b = a + 5; b <= 200; b += 5) {
+            TerrainSymbolSets.resize(1);
+            MakeSet(T(), 1, {a, b});
+            SetZoomLevelCount(2);
+            for (int level : {0, 1}) {
+                AddScaledZoomLevel(100, level);
+                const int want = level == 0 ? a : b;
+                ASSERT_EQ(T().CellSizes.size(), 3u);
+                if (T().CellSizes[2] != want || HexStepX[2] != HexStepX[std::size_t(level)] ||
+                    HexStepY[2] != HexStepY[std::size_t(level)])
+                    ADD_FAILURE() << a << "," << b << " level " << level << ": cell " << T().CellSizes[2];
+                ExpectCell(T(), 2, 4, (4 % kPerRow) * want, (4 / kPerRow) * want, want, want);
+                EXPECT_EQ(BaseZoomLevel, level);
+            }
+            ++checked;
+        }
+    EXPECT_EQ(checked, 780);
+}
+
+// A symbol added or copied after the scaled slot exists gets its cell and pixels there.
+TEST_F(ScaledZoom, SymbolsAddedAfterTheSlotGetTheirCellThere)
+{
+    T().FileName = QelTest::ProgramDir() + "Scaled.tst";
+    AddScaledZoomLevel(100, -1);
+    AddScaledZoomLevel(50, -1);
+    const int slot = T().ZoomCount;
+    const int size = T().CellSizes[std::size_t(slot)];
+    ASSERT_EQ(size, 45);
+    ZoomLevel = 1;   // the view's slot is kept
+    const int added = AddSymbol(1, QStringLiteral("New"), {}, {}, false);
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(T().CellSizes[std::size_t(slot)], size);
+    const symbol_data_struct& a = T().Symbols[std::size_t(added)];
+    EXPECT_EQ(a.Right[std::size_t(slot)] - a.Left[std::size_t(slot)] + 1, size);
+    EXPECT_EQ(a.Bottom[std::size_t(slot)] - a.Top[std::size_t(slot)] + 1, size);
+    EXPECT_EQ(ZoomLevel, 1);
+    const int copied = CopySymbol(1, 2, QStringLiteral("Copy"));
+    ASSERT_GE(copied, 0);
+    const symbol_data_struct& c = T().Symbols[std::size_t(copied)];
+    EXPECT_EQ(c.Right[std::size_t(slot)] - c.Left[std::size_t(slot)] + 1, size);
+    EXPECT_EQ(SheetPixel(slot, c.Left[std::size_t(slot)] + size / 2, c.Top[std::size_t(slot)] + size / 2), SymbolColour(2));
 }
 
 }  // namespace

@@ -476,6 +476,75 @@ TEST_F(SymbolSetFiles, ASetFileThatCannotBeCommittedLeavesTheOldOne)
     EXPECT_FALSE(SaveSymbolSet(path, 2, 5, 0));   // no such set: no message
 }
 
+// An order list whose entries name no symbol, or one twice, gives 0 .. S-1 with the damage
+// message; the set itself loads.
+TEST_F(SymbolSetFiles, OrderListsNamingNoSymbolOrOneTwiceFallBack)
+{
+    const std::vector<std::vector<std::int32_t>> lists = {{0, 1, 3}, {2, 2, 0}, {-1, 0, 1}, {1, 0, 63999}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list[0]);
+        QByteArray b = HandMadeTerrainFile(301, 1, 3, true, 3, 64000, true);
+        const int at = b.size() - 13 - 4 * 4;   // the three entries after the count
+        SetBytes entries;
+        for (std::int32_t v : list) entries.Int(v);
+        b.replace(at, 12, entries.b);
+        ASSERT_TRUE(QelTest::WriteAll(Dir() + "Order.tst", b));
+        Dialogs::ResetScript();
+        Dialogs::QueueButton(1, Dialogs::Kind::Message);
+        symbol_data set;
+        ASSERT_TRUE(ReadSymbolSetFile(Dir() + "Order.tst", 1, set));
+        EXPECT_EQ(set.DisplayOrder, (std::vector<std::int32_t>{0, 1, 2}));
+        EXPECT_EQ(set.WorkingOrder, set.DisplayOrder);
+        EXPECT_EQ(set.SetText, "QEL 3 SymSet");
+        ASSERT_EQ(Dialogs::Asked().size(), 1u);
+        EXPECT_EQ(Dialogs::Asked()[0].title, "File Error");
+        EXPECT_TRUE(Dialogs::Asked()[0].text.contains("order list")) << Dialogs::Asked()[0].text.toStdString();
+    }
+    // A permutation is kept.
+    QByteArray b = HandMadeTerrainFile(301, 1, 3, true, 3, 64000, true);
+    ASSERT_TRUE(QelTest::WriteAll(Dir() + "Order.tst", b));
+    Dialogs::ResetScript();
+    symbol_data set;
+    ASSERT_TRUE(ReadSymbolSetFile(Dir() + "Order.tst", 1, set));
+    EXPECT_EQ(set.DisplayOrder, (std::vector<std::int32_t>{2, 1, 0}));
+    EXPECT_TRUE(Dialogs::Asked().empty());
+}
+
+// A damaged ".ldf" keeps the line types as they were and reports the failure.
+TEST_F(SymbolSetFiles, DamagedLineDefinitionFileKeepsTheLineTypes)
+{
+    const QString path = Dir() + "Coast.tst";
+    TerrainSetFileName = path;
+    linedefs_struct road;
+    road.LineName = "Road";
+    road.PenStyle = 1;
+    road.LineWidths = {1, 2, 3, 3};
+    LineDefs = {road};
+    Dialogs::QueueButton(1);
+    ASSERT_TRUE(SaveLineDefinitions());
+    const QByteArray good = QelTest::ReadAll(Dir() + "Coast.ldf");
+    const std::vector<QByteArray> damaged = {good.left(good.size() - 1), good.left(20),
+                                             good.left(12) + QByteArray::fromHex("7fffffff") + good.mid(16)};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(QelTest::WriteAll(Dir() + "Coast.ldf", damaged[i]));
+        linedefs_struct river;
+        river.LineName = "River";
+        LineDefs = {river, road};
+        Dialogs::ResetScript();
+        Dialogs::QueueButton(1, Dialogs::Kind::Message);
+        EXPECT_FALSE(LoadLineDefinitions());
+        ASSERT_EQ(LineDefs.size(), 2u);
+        EXPECT_EQ(LineDefs[0].LineName, "River");
+        ASSERT_EQ(Dialogs::Asked().size(), 1u);
+        EXPECT_EQ(Dialogs::Asked()[0].text, "Line Definitions Read Error.");
+    }
+    ASSERT_TRUE(QelTest::WriteAll(Dir() + "Coast.ldf", good));
+    EXPECT_TRUE(LoadLineDefinitions());
+    ASSERT_EQ(LineDefs.size(), 1u);
+    EXPECT_EQ(LineDefs[0].LineName, "Road");
+}
+
 // ---- companions and names ---------------------------------------------------------------------
 
 TEST_F(SymbolSetFiles, TerrainSetBringsItsAltListLinkFileAndLineDefinitions)

@@ -240,6 +240,45 @@ TEST_F(DrawLayers, PenStylesAndWidthsPerZoomSlot)
     EXPECT_TRUE(Drawn([&] { DrawHexSides(10, 10, t, 0x40); }).empty());
 }
 
+// Very wide lines: the fast path gives the canvas's pixels for the part of the target they
+// reach, and line types are drawn at most 255 pixels wide while their stored widths stay.
+TEST_F(DrawLayers, WideLinesClippedToTheTargetAndClamped)
+{
+    struct Case {
+        int x1, y1, x2, y2, w;
+    };
+    TBitmap viaCanvas(120, 100), fast(120, 100);
+    for (const Case k : {Case{10, 10, 100, 90, 300}, Case{-400, 50, 500, 60, 700}, Case{60, -900, 60, -500, 1000},
+                         Case{-2000, -2000, -1500, -1500, 5000}, Case{200, 200, 300, 300, 50}}) {
+        SCOPED_TRACE(k.w);
+        ClearBuffer(&viaCanvas, 0x202020);
+        ClearBuffer(&fast, 0x202020);
+        for (TBitmap* b : {&viaCanvas, &fast}) {
+            TCanvas* c = b->Canvas();
+            c->Pen.Color = 0x3060F0;
+            c->Pen.Width = k.w;
+            c->Pen.Style = psSolid;
+        }
+        viaCanvas.Canvas()->MoveTo(k.x1, k.y1);
+        viaCanvas.Canvas()->LineTo(k.x2, k.y2);
+        draw_raster::CanvasLine(&fast, k.x1, k.y1, k.x2, k.y2);
+        EXPECT_TRUE(SameImage(&viaCanvas, &fast));
+    }
+
+    MakeTerrainSet(3, 0, {40}, 1);
+    MakeMap(3, 3);
+    MakeView(300, 300);
+    for (int style : {1, 4}) {
+        SCOPED_TRACE(style);
+        const int huge = AddLineDef(kLine, style, {20000});
+        const int most = AddLineDef(kLine, style, {255});
+        EXPECT_EQ(Drawn([&] { DrawHexLine(100, 100, huge, 0x11, 0x88); }),
+                  Drawn([&] { DrawHexLine(100, 100, most, 0x11, 0x88); }));
+        EXPECT_EQ(Drawn([&] { DrawHexSides(100, 100, huge, 0xC0); }), Drawn([&] { DrawHexSides(100, 100, most, 0xC0); }));
+        EXPECT_EQ(LineDefs[std::size_t(huge)].LineWidths, std::vector<std::int32_t>{20000});
+    }
+}
+
 TEST_F(DrawLayers, HexSidesInHexAndSquareForms)
 {
     struct Side {
@@ -298,8 +337,10 @@ TEST_F(DrawLayers, LayerListsDrawEveryEntryInOrder)
     DrawLayerHexSides(sides, 4, -1, -1);
     EXPECT_EQ(Px(MapBuffer, 45, 40), clRed);
     // A layer without lists of the kind draws nothing.
+    ClearBuffer(MapBuffer, clBlack);
     DrawLayerHexLines(sides, 4, 0, 0);
     DrawLayerHexSides(lines, 4, 0, 0);
+    EXPECT_EQ(PixelsOf(MapBuffer, clBlack).size(), std::size_t(MapBuffer->Width()) * MapBuffer->Height());
 }
 
 TEST_F(DrawLayers, TextAnchorsSizesAndLevels)
@@ -345,6 +386,117 @@ TEST_F(DrawLayers, TextAnchorsSizesAndLevels)
     EXPECT_FALSE(Drawn([&] { DrawTextEntries(slot, 4, x, y); }).empty());
     MapLayers[slot].HexTextLists[4][0].Text.clear();
     EXPECT_TRUE(Drawn([&] { DrawTextEntries(slot, 4, x, y); }).empty());
+}
+
+// Texts far larger than the window: drawn as the largest size the buffer can show, the entry
+// keeps its size, and the stamps' scratch bitmap does not keep the memory of a large text.
+TEST_F(DrawLayers, HugeTextsAreDrawnAtTheSizeTheWindowShows)
+{
+    MakeTerrainSet(3, 0, {40, 40}, 1);
+    MakeMap(3, 3);
+    MakeView(300, 260);   // buffer 340 x 300: texts are drawn at most 255 points
+    const int slot = AddLayer(LayerText);
+    text_struct e;
+    e.FontName = QStringLiteral("DejaVu Sans");
+    e.Text = QStringLiteral("WWWWWWWW Huge");
+    e.TextColour = std::int32_t(kLine);
+    e.FontSizes = {5000, 1200};
+    e.TextAnchors = {8, 8};
+    MapLayers[slot].HexTextLists[4] = {e};
+    const auto clamped = [&](int size) {
+        text_struct c = e;
+        c.FontSizes = {size, size};
+        MapLayers[slot].HexTextLists[4] = {c};
+        const auto px = Drawn([&] { DrawTextEntries(slot, 4, 100, 100); });
+        MapLayers[slot].HexTextLists[4] = {e};
+        return px;
+    };
+    const auto at255 = clamped(255);
+    ASSERT_FALSE(at255.empty());
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        ZoomLevel = level;
+        EXPECT_EQ(Drawn([&] { DrawTextEntries(slot, 4, 100, 100); }), at255);
+        EXPECT_LE(TextStampScratchPixels(), 512 * 512);
+    }
+    EXPECT_EQ(MapLayers[slot].HexTextLists[4][0].FontSizes, (std::vector<std::int32_t>{5000, 1200}));
+    // A smaller text is still drawn at its own size.
+    ZoomLevel = 0;
+    EXPECT_NE(clamped(100), at255);
+
+    // The stamp itself: a text whose stamp cannot be made is written with the canvas, clipped.
+    TFont f;
+    f.Name = e.FontName;
+    f.Size = 3000;
+    f.Color = kLine;
+    TBitmap small(60, 50), viaCanvas(60, 50);
+    ClearBuffer(&small, clBlack);
+    ClearBuffer(&viaCanvas, clBlack);
+    StampText(&small, -40, -30, e.Text, f);
+    TCanvas* c = viaCanvas.Canvas();
+    c->Font = f;
+    c->Brush.Style = bsClear;
+    c->TextOut(-40, -30, e.Text);
+    EXPECT_TRUE(SameImage(&small, &viaCanvas));
+    int w = 0, h = 0;
+    MeasureText(e.Text, f, w, h);
+    EXPECT_EQ(w, c->TextWidth(e.Text));
+    EXPECT_EQ(h, c->TextHeight(e.Text));
+}
+
+// The elevation number sits at the cell's centre, and a text entry's style bits reach the font
+// (the underline bit draws the text's underline), each case against the canvas's own pixels.
+TEST_F(DrawLayers, ElevationCentredAndTextStyleBitsDrawn)
+{
+    MakeTerrainSet(3, 0, {40, 60}, 1);
+    MakeMap(3, 3);
+    MakeView(300, 300);
+    const int elev = AddLayer(LayerElevation);
+    MapLayers[elev].HexElevations[4] = 1234;
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        ZoomLevel = level;
+        const int c = level == 0 ? 40 : 60;
+        ClearBuffer(MapBuffer, clBlack);
+        DrawElevationValue(elev, 4, 50, 70);
+        const QRect b = BoundsOf(PixelsOf(MapBuffer, clWhite));
+        ASSERT_FALSE(b.isEmpty());
+        EXPECT_LE(std::abs(b.center().x() - (50 + c / 2)), 2);
+        EXPECT_LE(std::abs(b.center().y() - (70 + c / 2)), 4);
+    }
+    ZoomLevel = 0;
+    const int text = AddLayer(LayerText);
+    struct Case {
+        std::uint8_t bits;
+        int fontStyle;
+    };
+    for (const Case k : {Case{0, 0}, Case{TextBold, fsBold}, Case{TextItalic, fsItalic}, Case{TextUnderline, fsUnderline},
+                         Case{std::uint8_t(TextBold | TextUnderline), fsBold | fsUnderline}}) {
+        SCOPED_TRACE(int(k.bits));
+        text_struct e;
+        e.FontName = QStringLiteral("DejaVu Sans");
+        e.Text = QStringLiteral("Ford");
+        e.TextColour = std::int32_t(kLine);
+        e.FontSizes = {14, 14};
+        e.TextAnchors = {8, 8};
+        e.FontStyle = k.bits;
+        MapLayers[text].HexTextLists[4] = {e};
+        const auto drawn = Drawn([&] { DrawTextEntries(text, 4, 100, 100); });
+        TFont f;
+        f.Name = e.FontName;
+        f.Size = 14;
+        f.Style = k.fontStyle;
+        f.Color = kLine;
+        int w, h;
+        MeasureText(e.Text, f, w, h);
+        const auto expected = Drawn([&] { StampText(MapBuffer, 120 - w / 2, 120 - h / 2, e.Text, f); });
+        EXPECT_EQ(drawn, expected);
+        f.Style = 0;
+        if (k.fontStyle != 0) {
+            MeasureText(e.Text, f, w, h);
+            EXPECT_NE(drawn, Drawn([&] { StampText(MapBuffer, 120 - w / 2, 120 - h / 2, e.Text, f); }));
+        }
+    }
 }
 
 TEST_F(DrawLayers, ElevationNumbersFromCellSizeTwenty)
@@ -403,9 +555,16 @@ TEST_F(DrawLayers, ImageLayerClippedToThePassAndTransparent)
     ClearBuffer(MapBuffer, clBlack);
     DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
     EXPECT_EQ(PixelsOf(MapBuffer, clBlack).size(), std::size_t(440 * 440));
-    // An entry without a bitmap is skipped.
-    MapLayers[slot].LayerImages[0].ImageBitmaps[1] = nullptr;
+    // An entry without a bitmap is skipped: nothing is drawn where it lies.
+    MapLayers[slot].LayerImages[0].ImagePositions[1] = QPoint(100, 100);
+    MapLayers[slot].LayerImages[0].ImageTransparent = 0;
+    ClearBuffer(MapBuffer, clBlack);
     DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    EXPECT_NE(Px(MapBuffer, 0, 20), clBlack);   // with the bitmap it is drawn
+    MapLayers[slot].LayerImages[0].ImageBitmaps[1] = nullptr;
+    ClearBuffer(MapBuffer, clBlack);
+    DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    EXPECT_EQ(PixelsOf(MapBuffer, clBlack).size(), std::size_t(440 * 440));
     MapLayers[slot].LayerImages[0].ImageBitmaps[1] = bmp;   // the layer store frees it with the layer
 }
 

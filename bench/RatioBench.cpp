@@ -1,0 +1,318 @@
+// Benchmarks as ratios to work the same machine does in the same run, so that the figures can be
+// compared between machines:
+// - the redraw of a 1600 x 1000 window at each zoom level, next to copying one full frame of that
+//   size ("ratio" = redraw / frame copy);
+// - opening, saving and undoing a 250 x 250 map with a layer of every kind and a 4000 x 3000
+//   transparent picture, next to reading the same bytes and decoding the same picture with Qt
+//   ("ratio" = ours / Qt's).
+#include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Map_undo.h"
+#include "core/Preferences.h"
+#include "core/Program_folders.h"
+#include "platform/Dialogs.h"
+#include "platform/Graphics.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Draw_layers.h"
+#include "view/Renderer.h"
+#include "view/View_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+constexpr int kCols = 250, kRows = 250, kWinW = 1600, kWinH = 1000, kSymbols = 24;
+constexpr int kPictureW = 4000, kPictureH = 3000;
+const std::vector<int> kCells = {20, 40, 80};
+
+void BuildTerrainSet()
+{
+    TerrainSymbolSets.clear();
+    TerrainSymbolSets.emplace_back();
+    symbol_data& set = TerrainSymbolSets[0];
+    set.Kind = 1;
+    set.GridKind = 1;
+    set.HexShaped = 1;
+    set.ZoomCount = int(kCells.size());
+    set.CellSizes = kCells;
+    set.Symbols.resize(kSymbols);
+    HexStepX.clear();
+    HexStepY.clear();
+    for (std::size_t z = 0; z < kCells.size(); ++z) {
+        const int c = kCells[z];
+        auto* sheet = new TBitmap(c * kSymbols, c, pf24bit);
+        TCanvas* sc = sheet->Canvas();
+        sc->Brush.Color = clBlack;
+        sc->FillRect(Rect(0, 0, c * kSymbols, c));
+        for (int s = 0; s < kSymbols; ++s) {
+            const int x = s * c;
+            sc->Pen.Color = TColor(0x204020 + s * 0x050301);
+            sc->Brush.Color = TColor(0x306030 + s * 0x040502);
+            sc->Polygon({{x + c / 5, 1}, {x + 4 * c / 5, 1}, {x + c - 2, c / 2}, {x + 4 * c / 5, c - 2},
+                         {x + c / 5, c - 2}, {x + 1, c / 2}});
+            set.Symbols[s].Left.push_back(x);
+            set.Symbols[s].Top.push_back(0);
+            set.Symbols[s].Right.push_back(x + c - 1);
+            set.Symbols[s].Bottom.push_back(c - 1);
+        }
+        set.Sheets.emplace_back();
+        set.Sheets.back().Sheet = sheet;
+        HexStepX.push_back(c * 4 / 5);
+        HexStepY.push_back(c - 1);
+    }
+    BuildSheetMasks(1);
+    BuildZoomSideLayout(int(kCells.size()));
+}
+
+layer_struct& Add(int slot)
+{
+    LayerDrawOrder.push_back(slot);
+    return MapLayers[std::size_t(slot)];
+}
+
+// A map with a layer of every kind; `picture` names the picture of its image layer (none: empty).
+void BuildMap(const QString& picture)
+{
+    ResetLayerStoreGlobals();
+    MapData.MapLoaded = 1;
+    MapData.MapCols = kCols;
+    MapData.MapRows = kRows;
+    MapData.MapHexCount = kCols * kRows;
+    const std::size_t n = std::size_t(kCols) * kRows;
+    linedefs_struct road;
+    road.LineName = QStringLiteral("Road");
+    road.LineColour = 0x2050A0;
+    road.PenStyle = 1;
+    road.LineWidths = {1, 2, 3, 1};
+    linedefs_struct border = road;
+    border.LineName = QStringLiteral("Border");
+    border.PenStyle = 4;
+    LineDefs = {road, border};
+
+    layer_struct& syms = Add(NewSymbolsLayer());
+    for (std::size_t h = 0; h < n; ++h) syms.HexSymbolLists[h] = {int(h % kSymbols)};
+    layer_struct& sides = Add(NewHexSidesLayer());
+    for (std::size_t h = 0; h < n; ++h) sides.HexSideLists[h] = {{1, 0x04}};
+    layer_struct& lines = Add(NewHexLinesLayer());
+    for (std::size_t h = 0; h < n; ++h) lines.HexLineLists[h] = {{0, 0x11, 0x80}};
+    layer_struct& heights = Add(NewElevationLayer());
+    for (std::size_t h = 0; h < n; ++h) heights.HexElevations[h] = int(h % 100);
+    layer_struct& text = Add(NewTextLayer());
+    for (std::size_t h = 0; h < n; h += 7) {
+        text_struct t;
+        t.FontName = QStringLiteral("DejaVu Sans");
+        t.Text = QString::number(h);
+        t.FontSizes = {6, 8, 12};
+        t.TextAnchors = {8, 0, 0};
+        text.HexTextLists[h] = {t};
+    }
+    Add(NewGridLayer()).GridSymbol = 0;
+    layer_struct& objects = Add(NewObjectsLayer(1));
+    for (int i = 0; i < 50; ++i) {
+        vectortype_struct o = objects.LayerObjects[0];
+        o.VecKind = i % 3;
+        o.VecLeft = {i * 10, 0};
+        o.VecTop = {i * 5, 0};
+        o.VecRight = {i * 10 + 40, 0};
+        o.VecBottom = {i * 5 + 30, 0};
+        o.PenWidths = {1, 0};
+        objects.LayerObjects.push_back(o);
+    }
+    if (!picture.isEmpty()) {
+        layer_struct& images = Add(NewImageLayer());
+        map_image_struct img;
+        img.ImageFile = picture;
+        img.ImageTransparent = 1;
+        img.ImagePositions = {QPoint(0, 0), QPoint()};
+        images.LayerImages.push_back(img);
+    }
+}
+
+// ---- redraw per zoom level ----------------------------------------------------------------
+
+void UseZoomLevel(int z)
+{
+    ZoomLevel = z;
+    ViewWidthPx = HexStepX[z] + kWinW;
+    ViewHeightPx = HexStepY[z] + kWinH;
+    for (TBitmap** b : {&MapBuffer, &OverlayBuffer, &ObjectHitBitmap}) {
+        delete *b;
+        *b = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
+    }
+    ViewTopLeftHex = 100 * kCols + 100;
+}
+
+// One full frame of the window copied row by row (what showing a finished frame costs).
+void CopyFrame(const TBitmap& from, TBitmap& to)
+{
+    const std::size_t bytes = std::size_t(to.Width()) * 4;
+    for (int y = 0; y < to.Height(); ++y) std::memcpy(to.ScanLine(y), from.ScanLine(y), bytes);
+}
+
+void BM_RedrawRatio(benchmark::State& state)
+{
+    static bool prepared = false;
+    if (!prepared) {
+        prepared = true;
+        BuildTerrainSet();
+        BuildMap(QString());
+        Prefs.PrefTableColor = 0x406040;
+        ZoomByLevel = 1;
+        MapWinWidth = kWinW;
+        MapWinHeight = kWinH;
+    }
+    const int z = int(state.range(0));
+    UseZoomLevel(z);
+    TBitmap window(kWinW, kWinH, pf24bit);
+    RedrawMap();   // the first pass fills the text cache
+    double redraw = 0, copy = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(RedrawMap());
+        const auto t1 = Clock::now();
+        for (int i = 0; i < 10; ++i) CopyFrame(*MapBuffer, window);
+        const auto t2 = Clock::now();
+        redraw += Seconds(t0, t1);
+        copy += Seconds(t1, t2) / 10;
+    }
+    const double it = double(state.iterations());
+    state.counters["redraw_ms"] = 1000 * redraw / it;
+    state.counters["frame_copy_ms"] = 1000 * copy / it;
+    state.counters["ratio"] = redraw / copy;
+    state.counters["cell"] = kCells[std::size_t(z)];
+}
+BENCHMARK(BM_RedrawRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// ---- open, save and undo ------------------------------------------------------------------
+
+struct MapFiles {
+    QTemporaryDir dir;
+    QString map, picture;   // the map file and the picture it names (re-saved beside it)
+};
+
+MapFiles& Files()
+{
+    static MapFiles* files = nullptr;
+    if (files) return *files;
+    files = new MapFiles;
+    Dialogs::SetScripted(true);   // no window may wait for an answer
+    ProgramFolder = files->dir.path() + QStringLiteral("/");
+    BuildTerrainSet();
+    // A picture with detail everywhere (so that its decode is real work), its corner colour
+    // see-through.
+    QImage pic(kPictureW, kPictureH, QImage::Format_RGB32);
+    for (int y = 0; y < kPictureH; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(pic.scanLine(y));
+        for (int x = 0; x < kPictureW; ++x) row[x] = qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (y * 3) & 0xFF);
+    }
+    const QString png = files->dir.path() + QStringLiteral("/picture.png");
+    pic.save(png, "PNG", 1);
+    BuildMap(png);
+    files->map = files->dir.path() + QStringLiteral("/maps/Bench.qm3");
+    QDir().mkpath(files->dir.path() + QStringLiteral("/maps"));
+    MapFileName = files->map;
+    LoadImageLayerBitmaps(MapFileName);
+    WriteMapFile(files->map);   // re-saves the picture beside the map as a .bmp
+    files->picture = MapLayers[LayerDrawOrder.back()].LayerImages[0].ImageFile;
+    return *files;
+}
+
+// Reading the map's bytes and the picture's with Qt, and decoding the picture with Qt.
+double QtReadAndDecode(const MapFiles& f)
+{
+    const auto t0 = Clock::now();
+    QFile m(f.map);
+    m.open(QIODevice::ReadOnly);
+    benchmark::DoNotOptimize(m.readAll());
+    QImageReader reader(f.picture);
+    QImage img = reader.read();
+    benchmark::DoNotOptimize(img.bits());
+    return Seconds(t0, Clock::now());
+}
+
+void BM_OpenMapRatio(benchmark::State& state)
+{
+    MapFiles& f = Files();
+    double ours = 0, qt = 0;
+    for (auto _ : state) {
+        qt += QtReadAndDecode(f);
+        const auto t0 = Clock::now();
+        ResetLayerStoreGlobals();   // as opening a map does: nothing decoded is kept
+        MapFileName = f.map;
+        benchmark::DoNotOptimize(ReadMapFile(0, f.map));
+        ours += Seconds(t0, Clock::now());
+    }
+    state.counters["open_ms"] = 1000 * ours / double(state.iterations());
+    state.counters["qt_read_decode_ms"] = 1000 * qt / double(state.iterations());
+    state.counters["ratio"] = ours / qt;
+}
+BENCHMARK(BM_OpenMapRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveMapRatio(benchmark::State& state)
+{
+    MapFiles& f = Files();
+    ResetLayerStoreGlobals();
+    MapFileName = f.map;
+    ReadMapFile(0, f.map);
+    QFile m(f.map);
+    m.open(QIODevice::ReadOnly);
+    const QByteArray bytes = m.readAll();
+    const QString copy = f.dir.path() + QStringLiteral("/copy.bin");
+    double ours = 0, qt = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        QFile out(copy);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.close();
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(WriteMapFile(f.map));
+        const auto t2 = Clock::now();
+        qt += Seconds(t0, t1);
+        ours += Seconds(t1, t2);
+    }
+    state.counters["save_ms"] = 1000 * ours / double(state.iterations());
+    state.counters["qt_write_ms"] = 1000 * qt / double(state.iterations());
+    state.counters["ratio"] = ours / qt;
+}
+BENCHMARK(BM_SaveMapRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A map step pushed and undone: the restore reads the snapshot, but its picture is not decoded
+// again (ratio against reading the bytes and decoding the picture with Qt).
+void BM_UndoMapStepRatio(benchmark::State& state)
+{
+    MapFiles& f = Files();
+    ResetLayerStoreGlobals();
+    MapFileName = f.map;
+    ReadMapFile(0, f.map);
+    PrepareUndoFolder();
+    double ours = 0, qt = 0;
+    for (auto _ : state) {
+        qt += QtReadAndDecode(f);
+        BeginUndoStep(-1, QStringLiteral("Bench"));
+        UndoOperation(1);
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(UndoOperation(2));
+        ours += Seconds(t0, Clock::now());
+    }
+    state.counters["undo_ms"] = 1000 * ours / double(state.iterations());
+    state.counters["qt_read_decode_ms"] = 1000 * qt / double(state.iterations());
+    state.counters["ratio"] = ours / qt;
+}
+BENCHMARK(BM_UndoMapStepRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
