@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "platform/Dialogs.h"
+#include "view/Menus.h"
 #include "view/mapmain.h"
 
 #include <QAction>
@@ -31,6 +32,12 @@ bool IsLayerTypeVisible(int kind)
 }
 
 void RunUnattendedTileBuild(TMainForm*) {}
+
+bool ShowCreateNewMapForm(TMainForm* form)
+{
+    ShowNotAvailable(form);
+    return false;
+}
 
 void ShowAboutWindow(TMainForm* form)
 {

@@ -28,5 +28,10 @@ bool IsLayerTypeVisible(int kind);
 // its tiles, assembles and saves the map. Minimal for now: builds nothing.
 void RunUnattendedTileBuild(TMainForm* form);
 
+// The create-map window (TMAPCreateNew), shown modally by Create New Map/Tile and freed: with OK
+// it has built the new map or tile in memory and set MapFileName, and the answer is true.
+// Minimal for now: shows "not available yet" in the status panel and answers false.
+bool ShowCreateNewMapForm(TMainForm* form);
+
 // The About window, shown modally and freed. Minimal for now: an empty window "About ".
 void ShowAboutWindow(TMainForm* form);

@@ -21,7 +21,6 @@
 #include <QVariant>
 
 std::int32_t LegacyConversionPending = 0;
-CreateNewMapFormFn CreateNewMapForm = nullptr;
 
 namespace {
 
@@ -297,11 +296,7 @@ void OpenTileClick(TMainForm* form)
 void CreateNewMap1Click(TMainForm* form)
 {
     if (Edition == 3 || AskSaveChanges(form) < 0) return;
-    if (!CreateNewMapForm) {
-        ShowNotAvailable(form);
-        return;
-    }
-    if (!CreateNewMapForm(form)) return;
+    if (!ShowCreateNewMapForm(form)) return;
     FinishNewMap(form);
 }
 
@@ -351,5 +346,4 @@ void MM_CloseMapClick(TMainForm* form)
 void ResetMapCommandsGlobals()
 {
     LegacyConversionPending = 0;
-    CreateNewMapForm = nullptr;
 }

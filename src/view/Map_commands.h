@@ -14,12 +14,6 @@ class TMainForm;
 // the first save in the current format asks before replacing a file of the new name.
 extern std::int32_t LegacyConversionPending;
 
-// The window that builds a new map or tile in memory and sets MapFileName (shown modally by
-// Create New Map/Tile). Answers true when the user pressed OK. Null until that window exists:
-// the command then shows "not available yet".
-using CreateNewMapFormFn = bool (*)(TMainForm* form);
-extern CreateNewMapFormFn CreateNewMapForm;
-
 // Offers to save the open game, then the modified map ("Yes|No|Cancel"). -1 when the user
 // cancelled or a save that was asked for failed (the command that asked then stops); else 0.
 // MapModified is cleared only by a successful save.

@@ -23,4 +23,9 @@ void RebuildOnMapObjectsNow() {}
 
 void DrawHexUnitImagesAt(int, int, int) {}
 
+// The same unit brings PreDrawAllUnits; the dragging of game pieces brings the drag image.
+void PreDrawAllUnitsNow() {}
+
+void DrawDragImageNow() {}
+
 }  // namespace render_links

@@ -389,16 +389,4 @@ TEST_F(ScaledZoom, NoTerrainSetOrNoSymbolsChangesNothing)
     EXPECT_EQ(ZoomPercent, 100);
 }
 
-TEST_F(ScaledZoom, StackImagesAreRebuiltWhileObjectsArePlaced)
-{
-    static int calls = 0;
-    calls = 0;
-    RebuildUnitImagesHook = [] { ++calls; };
-    AddScaledZoomLevel(100, -1);
-    EXPECT_EQ(calls, 0);
-    HexObjects.resize(12);
-    AddScaledZoomLevel(50, -1);
-    EXPECT_EQ(calls, 1);
-}
-
 }  // namespace

@@ -394,16 +394,15 @@ TEST_F(MapCommands, CreateNewMapSavesItAtOnceAndKeepsTheProgramMode)
     // Until the create-map window exists the item says so.
     f->Item("CreateNewMap1")->trigger();
     EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
+    EXPECT_EQ(MapData.MapLoaded, 0);
 
+    // What the command does once the window has built a map in memory (here the sample's layers
+    // and terrain set).
     const QString made = MapsFolder + "New.qm3";
-    CreateNewMapForm = [](TMainForm*) {
-        // Builds a map in memory as the window does: here the sample's layers and terrain set.
-        if (ReadMapFile(0, MapsFolder + SampleMapName) != 1) return false;
-        if (!LoadSymbolSet(SymbolSetsFolder + SampleTerrainSetName, 1)) return false;
-        MapFileName = MapsFolder + "New.qm3";
-        return true;
-    };
-    f->Item("CreateNewMap1")->trigger();
+    ASSERT_EQ(ReadMapFile(0, MapsFolder + SampleMapName), 1);
+    ASSERT_TRUE(LoadSymbolSet(SymbolSetsFolder + SampleTerrainSetName, 1));
+    MapFileName = made;
+    FinishNewMap(f);
     EXPECT_TRUE(QFile::exists(made));
     EXPECT_EQ(MapData.MapLoaded, 1);
     EXPECT_EQ(MapModified, 0);
