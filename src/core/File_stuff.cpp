@@ -673,6 +673,21 @@ QString GetAutoPreserveFolder(const QString& path)
     return QString();
 }
 
+namespace {
+
+// The name a file takes in the auto-preserve folder: its own, or when a file of that name is
+// there already, the first free "name (2).ext", "name (3).ext", ...: nothing there is replaced.
+QString FreePreserveName(const QString& folder, const QString& fileName)
+{
+    QString target = folder + fileName;
+    const QString stem = ChangeFileExt(fileName, QString());
+    const QString ext = ExtractFileExt(fileName);
+    for (int n = 2; QFileInfo::exists(target); ++n) target = folder + stem + QStringLiteral(" (%1)").arg(n) + ext;
+    return target;
+}
+
+}  // namespace
+
 bool AutoPreserveFile(const QString& path)
 {
     const QString folder = GetAutoPreserveFolder(path);
@@ -682,7 +697,7 @@ bool AutoPreserveFile(const QString& path)
     }
     const QString local = ToLocalPath(path);
     if (!IsRegularFile(local)) return false;
-    if (CopyFileContents(local, folder + ExtractFileName(local)) != 1) return false;
+    if (CopyFileContents(local, FreePreserveName(folder, ExtractFileName(local))) != 1) return false;
     QFile::remove(local);
     return true;
 }
@@ -700,7 +715,7 @@ bool AutoPreserveSymbolSet(const QString& path)
         for (const char* kind : {"-t", "-u", "-m"}) {
             const QString sheet = ToLocalPath(base + QLatin1String(kind) + QString::number(n) + QStringLiteral(".BMP"));
             if (!IsRegularFile(sheet)) continue;
-            const bool copied = CopyFileContents(sheet, folder + ExtractFileName(sheet)) == 1;
+            const bool copied = CopyFileContents(sheet, FreePreserveName(folder, ExtractFileName(sheet))) == 1;
             if (copied && kind[1] == 'm') QFile::remove(sheet);  // the mask sheets move; the others stay
         }
     }

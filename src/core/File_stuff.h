@@ -158,7 +158,8 @@ bool IsDriveReady(const QString& path);
 bool SafeFileExists(const QString& path);
 // The folder "QEL3 Auto Preserve" beside the file, ending in "/" (created when missing), or "".
 QString GetAutoPreserveFolder(const QString& path);
-// Moves the file into its auto-preserve folder (copy, then delete the source).
+// Moves the file into its auto-preserve folder (copy, then delete the source). A file of that
+// name preserved earlier is never replaced: the new one takes the first free "name (n).ext".
 bool AutoPreserveFile(const QString& path);
 // Moves a legacy symbol set into its auto-preserve folder and copies its sheet bitmaps
 // ("-t", "-u", "-m" n ".BMP", n = 1..3) there; the "-m" files are deleted after their copy.

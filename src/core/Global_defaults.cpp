@@ -10,7 +10,9 @@
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/Draw_layers.h"
+#include "view/Tool_state.h"
 #include "view/View_state.h"
+#include "mapedit/Sketch_records.h"
 
 #include <QListWidget>
 
@@ -41,6 +43,7 @@ void InitGlobalDefaults()
 
     // the view and the tools
     CurrentElevation = 0;
+    ElevationDisplayFlag = 0;
     DesignMode = 0;
     TextDrawingOn = 1;
     CurrentTerrainSymbol = 0;
@@ -48,6 +51,9 @@ void InitGlobalDefaults()
     LineTypeChosen = 0;
     MissingSheetFlag = 0;
     KeepLayerOrder = 0;
+    RandomizeSymbolChoice = 0;
+    AddSymbolsToLocation = 1;
+    AllowDuplicateSymbols = 0;
     delete MapBuffer;
     MapBuffer = nullptr;
     delete OverlayBuffer;
@@ -74,8 +80,10 @@ void InitGlobalDefaults()
     SymEditTextFont.Size = 10;
     SymEditTextFont.Color = clWhite;
 
-    // the sketch handles
+    // the sketch handles, option and colours
     SketchHandleSize = 8;
+    MapVec.SketchOption = 0;
+    SketchColours = {255, 16711680};
 
     // the line-of-sight overlay
     LosLineShown = 0;

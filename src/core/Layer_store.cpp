@@ -5,6 +5,7 @@
 #include "core/Side_files.h"
 #include "platform/Paths.h"
 #include "symbols/Symbol_ops.h"
+#include "view/Tool_state.h"
 #include "view/View_state.h"
 
 #include <algorithm>
@@ -599,6 +600,7 @@ void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
 
     PrefSaveMapPosition = 0;
     ViewTopLeftHex = 0;
+    ElevationDisplayFlag = 0;
     LinePriorityTable.fill(255);
     SidePriorityTable.fill(255);
 }

@@ -276,8 +276,8 @@ void CreateDefaultLayers(int baseElevation);
 // The same from given lists (three parallel lists as the
 // configuration file gives them). `openSymbol` fills every location of a symbols layer named
 // "Surface Terrain"; `gridOverlaySymbol` becomes the symbol of every grid layer (callers pass
-// FindSpecialTerrainSymbol(0) and (1)). ViewTopLeftHex becomes 0; the elevation display switch
-// is the caller's to reset.
+// FindSpecialTerrainSymbol(0) and (1)). ViewTopLeftHex becomes 0 and the elevation display
+// switch (ElevationDisplayFlag) 0.
 void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
                          const std::vector<int>& onFlags, const std::vector<QString>& names,
                          int openSymbol, int gridOverlaySymbol);

@@ -97,8 +97,13 @@ void WriteLineDefinitions(CStream* stream);
 void WriteLineDefinitionsFrom(CStream* stream, const std::vector<linedefs_struct>& defs);
 bool ReadLineDefinitions(CStream* stream, std::vector<linedefs_struct>& defs);
 
-// Adds the line types of another map to LineDefs after a confirmation (Yes|Abort).
+// Adds the line types of another map to LineDefs after a confirmation (Yes|Abort): a ".MAP"
+// file (any case) through ImportLegacyLineDefinitions, any other through the map file reader.
+// The map counts as modified when definitions were added.
 void ImportLineDefinitions(const QString& path);
+// The confirmation of an import: the names listed (a line break before every fifth), "Continue
+// with action?", buttons Yes and Abort. True for Yes.
+bool ConfirmLineDefinitionsImport(const std::vector<QString>& names);
 
 // True when the file starts like a map of the older ".MAP" format (first byte 253) or carries
 // that extension.

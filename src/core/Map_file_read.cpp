@@ -8,10 +8,12 @@
 #include "core/Map_file.h"
 
 #include "core/File_stuff.h"
+#include "core/Legacy_map.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Message_dialog.h"
 #include "platform/Wait_cursor.h"
+#include "view/View_state.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -623,20 +625,20 @@ int LoadMapLayersForMerge()
 
 namespace {
 
-void ImportMapLineDefinitions(const QString& path)
+bool ImportMapLineDefinitions(const QString& path)
 {
     if (!LocalFileExists(path)) {
         Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Could not find line defs file."));
-        return;
+        return false;
     }
     if (IsLegacyMapFile(path)) {
         LegacyFormatMessage(path);
-        return;
+        return false;
     }
     CStream* s = OpenCStream(path, "rb");
     if (!s) {
         Dialogs::MessageBox(QStringLiteral("File Error"), QStringLiteral("Could not open line defs file."));
-        return;
+        return false;
     }
     MapReader r(s, path);
     MapHeader h;
@@ -647,13 +649,13 @@ void ImportMapLineDefinitions(const QString& path)
         else
             r.HeaderMessage(hr, h);
         CloseCStream(s);
-        return;
+        return false;
     }
     const std::int32_t n = r.LayerCount();
     if (n < 0) {
         FileError(path, QStringLiteral("layers"), QStringLiteral("the layer count does not fit the file."));
         CloseCStream(s);
-        return;
+        return false;
     }
     for (std::int32_t i = 0; i < n; ++i) {
         layer_struct scratch;   // read and given up again
@@ -662,38 +664,33 @@ void ImportMapLineDefinitions(const QString& path)
         if (lr == MapReader::LayerResult::BadHeader || scratch.LayerType <= 0) {
             Warning("Error Reading Layers.");
             CloseCStream(s);
-            return;
+            return false;
         }
         if (lr == MapReader::LayerResult::BadPayload) {
             MapReader::PayloadMessage(kind);
             CloseCStream(s);
-            return;
+            return false;
         }
     }
     std::vector<map_sheet_type_struct> sheets;
     if (!r.ReadSheets(sheets)) {
         Information("Error reading MapSheets.");
         CloseCStream(s);
-        return;
+        return false;
     }
     std::vector<linedefs_struct> imported;
     ReadLineDefinitions(s, imported);
     CloseCStream(s);
-    if (imported.empty()) return;
+    if (imported.empty()) return false;
 
-    QString text = QStringLiteral("The following hexline defintions will be added to this map:  \n\r\n\r");
     std::vector<const linedefs_struct*> listed;
+    std::vector<QString> names;
     for (const linedefs_struct& d : imported) {
         if (d.PenStyle <= 0) continue;
-        if (!listed.empty())
-            text += (listed.size() + 1) % 5 == 0 ? QStringLiteral(",   \n\r") : QStringLiteral(", ");
-        text += d.LineName;
+        names.push_back(d.LineName);
         listed.push_back(&d);
     }
-    if (!listed.empty()) text += QStringLiteral(".");
-    text += QStringLiteral("\n\r");
-    text += QStringLiteral("\n\rContinue with action?");
-    if (MessageDlgEx(QString(), text, QStringLiteral("mtConfirmation"), QStringLiteral("Yes|Abort")) != 1) return;
+    if (!ConfirmLineDefinitionsImport(names)) return false;
 
     const std::size_t levels = static_cast<std::size_t>(h.zoomLevels);
     // Widths copied: as many as the map's own definitions carry (all of them when it has none).
@@ -707,16 +704,27 @@ void ImportMapLineDefinitions(const QString& path)
         for (std::size_t i = 0; i < copied && i < d->LineWidths.size(); ++i) nd.LineWidths[i] = d->LineWidths[i];
         LineDefs.push_back(std::move(nd));
     }
+    return !listed.empty();
 }
 
 }  // namespace
 
+bool ConfirmLineDefinitionsImport(const std::vector<QString>& names)
+{
+    QString text = QStringLiteral("The following hexline defintions will be added to this map:  \n\r\n\r");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += (i + 1) % 5 == 0 ? QStringLiteral(",   \n\r") : QStringLiteral(", ");
+        text += names[i];
+    }
+    if (!names.empty()) text += QStringLiteral(".");
+    text += QStringLiteral("\n\r");
+    text += QStringLiteral("\n\rContinue with action?");
+    return MessageDlgEx(QString(), text, QStringLiteral("mtConfirmation"), QStringLiteral("Yes|Abort")) == 1;
+}
+
 void ImportLineDefinitions(const QString& path)
 {
-    if (ExtractFileExt(path).toUpper() == QLatin1String(".MAP")) {
-        // The older format has a reader of its own; this one reads QEL3 maps only.
-        LegacyFormatMessage(path);
-        return;
-    }
-    ImportMapLineDefinitions(path);
+    const bool added = ExtractFileExt(path).toUpper() == QLatin1String(".MAP") ? ImportLegacyLineDefinitions(path)
+                                                                               : ImportMapLineDefinitions(path);
+    if (added) MapModified = 1;
 }

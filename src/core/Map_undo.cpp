@@ -5,6 +5,9 @@
 #include "game/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "symbols/Scaled_zoom.h"
+#include "view/View_state.h"
+#include "view/Window_notify.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,15 +18,8 @@
 #include <csignal>
 
 undo_struct PendingUndo;
-void (*UpdateUndoButtonHook)(const QString& caption) = nullptr;
-void (*MapRestoredHook)() = nullptr;
 
-void ResetMapUndoGlobals()
-{
-    PendingUndo = undo_struct{};
-    UpdateUndoButtonHook = nullptr;
-    MapRestoredHook = nullptr;
-}
+void ResetMapUndoGlobals() { PendingUndo = undo_struct{}; }
 
 namespace {
 
@@ -37,10 +33,7 @@ QString OwnFolderName()
     return QString::number(QCoreApplication::applicationPid());
 }
 
-void ShowUndoCaption(const QString& caption)
-{
-    if (UpdateUndoButtonHook) UpdateUndoButtonHook(caption);
-}
+void ShowUndoCaption(const QString& caption) { UpdateUndoButton(caption); }
 
 // True unless the process is known to be gone.
 bool ProcessRunning(qint64 pid)
@@ -124,7 +117,13 @@ bool UndoOperation(int op)
     steps.pop_back();
     ShowUndoCaption(steps.empty() ? QString() : steps.back().caption);
     MapData.MapLoaded = 1;
-    if (MapRestoredHook) MapRestoredHook();
+    // The restored map has only its defined zoom levels: the view's scaled slot is built again
+    // for the zoom in use, and the sketch selection no longer names a valid object.
+    if (ZoomByLevel != 0) AddScaledZoomLevel(100, BaseZoomLevel);
+    else AddScaledZoomLevel(ZoomPercent, -1);
+    MapVec.SketchDragHandle = 0;
+    MapVec.SelectedSketchObject = -1;
+    MapRestoredInWindow();
     return true;
 }
 

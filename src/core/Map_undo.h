@@ -16,13 +16,6 @@ class TMainForm;
 // The undo step being prepared (caption, kind and its three lists).
 extern undo_struct PendingUndo;
 
-// Set by the main window: shows the caption as the Undo button's hint, enabled when the caption
-// is not empty. Null: nothing is shown.
-extern void (*UpdateUndoButtonHook)(const QString& caption);
-// Set by the main window: after a map was restored from a snapshot, rebuilds the zoom slot,
-// redraws the map and drops the sketch selection. Null: nothing.
-extern void (*MapRestoredHook)();
-
 // The folder of this program's snapshots (local path, ending in "/"); made when missing.
 QString UndoFolder();
 // The snapshot file of map undo step i.
@@ -34,8 +27,9 @@ void BeginUndoStep(int kind, const QString& caption);
 
 // op 1: writes the snapshot of the whole map and pushes PendingUndo as the new last step; when the
 // snapshot cannot be written nothing is pushed and one warning is shown. op 2: restores the map of
-// the last step, deletes its file and pops the step; when the snapshot cannot be read the step and
-// the current map are kept. Nothing with an empty list. Answers true when the step was pushed or
+// the last step, deletes its file and pops the step, rebuilds the scaled zoom slot for the view's
+// zoom, drops the sketch selection and has the main window redraw; when the snapshot cannot be
+// read the step and the current map are kept. Either way the Undo button shows the new last step. Nothing with an empty list. Answers true when the step was pushed or
 // undone.
 bool UndoOperation(int op);
 
@@ -43,5 +37,5 @@ bool UndoOperation(int op);
 // "*.dat"); "Warning. Could not create Undo directory." when it cannot be made.
 void PrepareUndoFolder(TMainForm* form = nullptr);
 
-// PendingUndo and the hooks back to their start values (tests).
+// PendingUndo back to its start value (tests).
 void ResetMapUndoGlobals();

@@ -5,6 +5,7 @@
 #include "platform/Graphics.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "view/View_state.h"
 
 std::vector<HexType_struct> HexRecords;
@@ -13,6 +14,7 @@ std::vector<HexLine_struct> LegacyHexLines;
 std::vector<HexSide_struct> LegacyHexSides;
 std::vector<hexAtr_struct> LegacyHexAttributes;
 std::vector<lineDef_struct> LegacyLineTypes;
+std::int32_t LegacyDefaultSymbol = -1;
 
 void ClearGameData(bool keepReplay, bool isUndo)
 {
@@ -90,6 +92,7 @@ void ReleaseAllSymbolSets()
     for (int i = static_cast<int>(UnitSymbolSets.size()) - 1; i >= 0; --i)
         ReleaseSymbolSet(2, i);
     UnitSymbolSets.clear();
+    LegacySetOption = 0;   // the option of the legacy set last read goes with the sets
 }
 
 void ClearHexRecords()
@@ -143,6 +146,7 @@ void ResetAllData()
 
 void ResetResetAllGlobals()
 {
+    LegacyDefaultSymbol = -1;
     HexRecords.clear();
     LegacyMapTexts.clear();
     LegacyHexLines.clear();

@@ -82,6 +82,8 @@ extern std::vector<HexLine_struct> LegacyHexLines;
 extern std::vector<HexSide_struct> LegacyHexSides;
 extern std::vector<hexAtr_struct> LegacyHexAttributes;
 extern std::vector<lineDef_struct> LegacyLineTypes;
+// The default terrain symbol of a legacy map (its grid overlay), -1 none.
+extern std::int32_t LegacyDefaultSymbol;
 
 // ---- the reset ------------------------------------------------------------------------------------
 

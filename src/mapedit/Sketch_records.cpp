@@ -28,3 +28,16 @@ void ReleaseSketchObject(vectortype_struct& obj)
     obj.Text.clear();
     obj.ObjectBitmap.reset();
 }
+
+MapVec_struct MapVec;
+std::array<std::int32_t, 4> RubberBandRect = {-1, -1, -1, -1};
+std::vector<std::int32_t> SketchColours = {255, 16711680};
+QString SketchFontName;
+
+void ResetSketchEditingGlobals()
+{
+    MapVec = MapVec_struct{};
+    RubberBandRect = {-1, -1, -1, -1};
+    SketchColours = {255, 16711680};
+    SketchFontName.clear();
+}

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <array>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,3 +63,25 @@ vectortype_struct MakeSketchHeaderObject(std::int32_t zoomLevel);
 
 // Releases every list of the object and its bitmap.
 void ReleaseSketchObject(vectortype_struct& obj);
+
+// ---- sketch editing state ---------------------------------------------------------------------
+
+// What the sketch tools on the map are working on.
+struct MapVec_struct {
+    std::int32_t SketchDragHandle = 0;        // handle being dragged: 0 none, 1..8 corners and edges, 10 move, 11 selected
+    std::int32_t SelectedSketchObject = -1;   // object index in SelectedSketchLayer, -1 none
+    std::int32_t SelectedSketchLayer = -1;    // layer slot, -1 none
+    std::int32_t SketchDragStartX = 0;        // map pixels where the drag began
+    std::int32_t SketchDragStartY = 0;
+    std::int32_t SketchOption = 0;            // the sketch panel's drawing option (0 at start)
+};
+
+extern MapVec_struct MapVec;
+// The sketch outline drawn last on the map window (window pixels x1, y1, x2, y2); -1 none.
+extern std::array<std::int32_t, 4> RubberBandRect;
+// The sketch panel's two colours (first red, second blue at start) and its text font.
+extern std::vector<std::int32_t> SketchColours;
+extern QString SketchFontName;
+
+// The start values of the sketch editing state (InitGlobalDefaults and the resets).
+void ResetSketchEditingGlobals();

@@ -64,6 +64,9 @@ enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBD
 // Raster operations of CopyRect/Draw: plain copy, AND, OR, XOR ("invert"), and the two whole-area fills.
 enum TCopyMode { cmSrcCopy, cmSrcAnd, cmSrcPaint, cmSrcInvert, cmNotSrcCopy, cmDstInvert, cmBlackness, cmWhiteness };
 enum TFillStyle { fsSurface, fsBorder };
+// How the pen (and the brush of a shape drawn with it) meets the pixels: pmCopy writes its colour,
+// pmXor combines it with exclusive-or, so that drawing the same figure twice restores the pixels.
+enum TPenMode { pmCopy, pmXor };
 // In memory: pf1bit is QImage::Format_Mono (a new one has the colours 0 black, 1 white),
 // pf4bit and pf8bit are Format_Indexed8 (16 and 256 palette entries; a new 8-bit bitmap has the
 // grey palette, entry i = (i, i, i); a new 4-bit one the 16 standard colours), pf24bit and
@@ -77,6 +80,7 @@ struct TPen {
     TColor Color = clBlack;
     int Width = 1;
     TPenStyle Style = psSolid;
+    TPenMode Mode = pmCopy;
 };
 
 class TBitmap;

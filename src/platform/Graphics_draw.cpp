@@ -156,6 +156,34 @@ QRect PointsBounds(const std::vector<QPoint>& pts, int margin)
 // ---------------------------------------------------------------------------------------------
 // Lines
 
+namespace {
+
+// Pixels x0 .. x1 - 1 of row y combined with c by exclusive-or (clipped).
+void XorSpan(raster::Surface& s, int y, int x0, int x1, QRgb c)
+{
+    if (y < 0 || y >= s.H) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, s.W);
+    const QRgb bits = c & 0x00FFFFFFu;
+    for (int x = x0; x < x1; ++x) s.Put(x, y, s.Get(x, y) ^ bits);
+}
+
+// One span or pixel in the pen's colour, as the pen's mode says.
+void PenSpan(raster::Surface& s, const TPen& pen, int y, int x0, int x1, QRgb c)
+{
+    if (pen.Mode == pmXor) XorSpan(s, y, x0, x1, c);
+    else s.FillSpan(y, x0, x1, c);
+}
+
+void PenPixel(raster::Surface& s, const TPen& pen, int x, int y, QRgb c)
+{
+    if (x < 0 || y < 0 || x >= s.W || y >= s.H) return;
+    if (pen.Mode == pmXor) s.Put(x, y, s.Get(x, y) ^ (c & 0x00FFFFFFu));
+    else s.Put(x, y, c);
+}
+
+}  // namespace
+
 // One segment with the canvas pen, continuing the dash pattern; the end pixel is not drawn.
 // Kept out of the class so the header stays free of raster types.
 static void PenSegment(TCanvas& c, raster::Surface& s, int& dashPos, int x0, int y0, int x1, int y1)
@@ -170,12 +198,12 @@ static void PenSegment(TCanvas& c, raster::Surface& s, int& dashPos, int x0, int
                      p.setPen(QPen(Qt::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                      p.drawLine(x0, y0, x1, y1);
                  },
-                 [&](int y, int a, int b) { s.FillSpan(y, a, b, colour); });
+                 [&](int y, int a, int b) { PenSpan(s, pen, y, a, b, colour); });
         return;
     }
     const std::vector<int>& pat = DashPattern(pen.Style);
     if (pat.empty()) {
-        ThinLine(x0, y0, x1, y1, s.W, s.H, [&](std::int64_t, int x, int y) { s.PutChecked(x, y, colour); });
+        ThinLine(x0, y0, x1, y1, s.W, s.H, [&](std::int64_t, int x, int y) { PenPixel(s, pen, x, y, colour); });
         return;
     }
     int total = 0;
@@ -184,8 +212,8 @@ static void PenSegment(TCanvas& c, raster::Surface& s, int& dashPos, int x0, int
     const QRgb gap = TColorToQRgb(c.Brush.Color);
     const int start = dashPos;
     ThinLine(x0, y0, x1, y1, s.W, s.H, [&](std::int64_t i, int x, int y) {
-        if (DashOn(pat, int((start + i) % total))) s.PutChecked(x, y, colour);
-        else if (opaque) s.PutChecked(x, y, gap);
+        if (DashOn(pat, int((start + i) % total))) PenPixel(s, pen, x, y, colour);
+        else if (opaque) PenPixel(s, pen, x, y, gap);
     });
     const std::int64_t steps = std::max(std::abs(std::int64_t(x1) - x0), std::abs(std::int64_t(y1) - y0));
     dashPos = int((start + steps) % total);
@@ -217,7 +245,7 @@ void TCanvas::Polyline(const std::vector<QPoint>& pts)
                      p.setPen(QPen(Qt::white, Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                      p.drawPolyline(pts.data(), int(pts.size()));
                  },
-                 [&](int y, int a, int b) { s.FillSpan(y, a, b, colour); });
+                 [&](int y, int a, int b) { PenSpan(s, Pen, y, a, b, colour); });
         return;
     }
     int dash = 0;
@@ -257,7 +285,13 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (y1 > y2) std::swap(y1, y2);
     if (x1 == x2 || y1 == y2) return;
     raster::Surface s(owner_->Image());
-    BrushFill fill(s, Brush);
+    if (Pen.Mode == pmXor) {
+        // Exclusive-or: a solid brush is combined like the pen (black leaves the inside alone).
+        const QRgb inside = TColorToQRgb(Brush.Color);
+        if (Brush.Style == bsSolid && !Brush.Bitmap && (inside & 0x00FFFFFFu) != 0)
+            for (int y = std::max(y1 + 1, 0); y < std::min(y2 - 1, s.H); ++y) XorSpan(s, y, x1 + 1, x2 - 1, inside);
+    }
+    BrushFill fill(s, Pen.Mode == pmXor ? TBrush{clBlack, bsClear, nullptr} : Brush);
     if (Pen.Style == psClear) {
         if (!fill.Empty())
             for (int y = std::max(y1, 0); y < std::min(y2 - 1, s.H); ++y) fill.Span(y, x1, x2 - 1);
@@ -282,10 +316,10 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     const QRgb colour = TColorToQRgb(Pen.Color);
     for (int y = std::max(ot, 0); y < std::min(ob, s.H); ++y) {
         if (y < ot + w || y >= ob - w) {
-            s.FillSpan(y, ol, orr, colour);
+            PenSpan(s, Pen, y, ol, orr, colour);
         } else {
-            s.FillSpan(y, ol, std::min(ol + w, orr), colour);
-            s.FillSpan(y, std::max(orr - w, ol), orr, colour);
+            PenSpan(s, Pen, y, ol, std::min(ol + w, orr), colour);
+            PenSpan(s, Pen, y, std::max(orr - w, ol), orr, colour);
         }
     }
 }
@@ -299,7 +333,18 @@ void PaintShape(raster::Surface& s, const TPen& pen, const TBrush& brush, QRect 
 {
     const int w = std::max(pen.Width, 1);
     const QRect area = box.adjusted(-w - 1, -w - 1, w + 1, w + 1);
-    if (fillIt) {
+    if (fillIt && pen.Mode == pmXor) {
+        // Exclusive-or: a solid brush is combined like the pen (black leaves the inside alone).
+        const QRgb inside = TColorToQRgb(brush.Color);
+        if (brush.Style == bsSolid && !brush.Bitmap && (inside & 0x00FFFFFFu) != 0)
+            Coverage(s.W, s.H, area,
+                     [&](QPainter& p) {
+                         p.setPen(Qt::NoPen);
+                         p.setBrush(Qt::white);
+                         shape(p, true);
+                     },
+                     [&](int y, int a, int b) { XorSpan(s, y, a, b, inside); });
+    } else if (fillIt) {
         BrushFill fill(s, brush);
         if (!fill.Empty())
             Coverage(s.W, s.H, area,
@@ -319,7 +364,7 @@ void PaintShape(raster::Surface& s, const TPen& pen, const TBrush& brush, QRect 
                  p.setBrush(Qt::NoBrush);
                  shape(p, false);
              },
-             [&](int y, int a, int b) { s.FillSpan(y, a, b, colour); });
+             [&](int y, int a, int b) { PenSpan(s, pen, y, a, b, colour); });
 }
 
 void Normalise(int& x1, int& y1, int& x2, int& y2)

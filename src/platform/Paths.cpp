@@ -86,6 +86,18 @@ bool LocalFileExists(const QString& path)
 
 QString ExtractFileName(const QString& path) { return path.mid(LastDelimiter(path) + 1); }
 
+QString PlainFileName(const QString& stored)
+{
+    QString name = ExtractFileName(stored);
+    if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter()) name = name.mid(2);
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name)
+        if (c.unicode() >= 32 && c.unicode() != 127 && c != QLatin1Char(':')) out += c;
+    if (out == QLatin1String(".") || out == QLatin1String("..")) return QString();
+    return out;
+}
+
 QString ExtractFilePath(const QString& path) { return path.left(LastDelimiter(path) + 1); }
 
 QString ExtractFileExt(const QString& path)

@@ -24,6 +24,10 @@ bool LocalFileExists(const QString& path);
 
 // "a\\b/c.txt" -> "c.txt"
 QString ExtractFileName(const QString& path);
+// A name stored in a file reduced to a plain file name: the part after the last separator, a drive
+// letter ("C:") dropped, control characters removed; "" when nothing usable is left (also for "."
+// and ".."). Such a name can only be looked for, never leads out of the folder it is joined to.
+QString PlainFileName(const QString& stored);
 // "a\\b/c.txt" -> "a\\b/" (keeps the trailing separator; "" when there is none)
 QString ExtractFilePath(const QString& path);
 // "a\\b.c/d.txt" -> ".txt" (with the dot; "" when the name has none)

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
@@ -22,7 +23,6 @@
 #include <limits>
 
 int SheetSaveRetryMilliseconds = 5000;
-SheetColorConverterFn LegacySheetColorConverter = nullptr;
 
 void ResetSymbolSetFilesGlobals()
 {
@@ -210,7 +210,7 @@ bool LoadSetSheets(const QString& path, int kind, int setIndex, int convert)
                                 QStringLiteral("The symbol sheet %1 is damaged and was not read.").arg(ToLocalPath(name)));
         }
     }
-    if (convert && LegacySheetColorConverter) LegacySheetColorConverter(kind);
+    if (convert) ConvertLegacySheetColors(kind, setIndex);
     BuildSheetMasks(kind, setIndex);
     return true;
 }

@@ -50,10 +50,6 @@ struct symbol_header_struct {
 // How long SaveSheetWithRetry keeps trying to save one sheet, in milliseconds (5,000; tests
 // shorten it).
 extern int SheetSaveRetryMilliseconds;
-// The legacy colour conversion of sheet pixels (installed by the legacy set reader); the sheet
-// loaders call it with their convert flag set. Null: nothing is converted.
-using SheetColorConverterFn = void (*)(int kind);
-extern SheetColorConverterFn LegacySheetColorConverter;
 
 // The values of this unit back to their start values (tests).
 void ResetSymbolSetFilesGlobals();
@@ -112,7 +108,8 @@ bool SaveSymbolSetBitmaps(int kind, int setIndex);
 // Loads the sheets of a terrain set ("-t") or unit set ("-u") and rebuilds the masks: sheet file
 // z + 1 becomes level z. A missing or unreadable sheet file sets MissingSheetFlag and leaves that
 // sheet empty (an unreadable one with a "File Error" message); loading goes on. A set without
-// symbols loads nothing. With the convert flag the legacy colour conversion runs.
+// symbols loads nothing. With the convert flag the legacy colour conversion
+// (ConvertLegacySheetColors) runs on the set.
 bool LoadTerrainSetSheets(const QString& path, int setIndex, int convert);
 bool LoadUnitSetSheets(const QString& path, int convert, int setIndex);
 

@@ -1,6 +1,7 @@
 #include "view/Draw_layers.h"
 
 #include "core/Layer_store.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_raster.h"
 #include "view/Render_links.h"
@@ -181,7 +182,7 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
     const int c = set.CellSizes[ZoomLevel];
     const int sX = (ZoomLevel < int(HexStepX.size())) ? HexStepX[ZoomLevel] : c;
     const int sY = (ZoomLevel < int(HexStepY.size())) ? HexStepY[ZoomLevel] : c;
-    const bool square = render_links::LegacySetOptionValue() == 0 && set.HexShaped == 0;
+    const bool square = LegacySetOption == 0 && set.HexShaped == 0;
     draw_raster::LineSeg segs[8];
     int n = 0;
     auto line = [&](int x1, int y1, int x2, int y2) { segs[n++] = {x1, y1, x2, y2}; };

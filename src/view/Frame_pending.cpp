@@ -3,33 +3,20 @@
 #include "core/Layer_store.h"
 #include "platform/Dialogs.h"
 #include "view/Menus.h"
+#include "view/View_state.h"
 #include "view/mapmain.h"
+#include "symbols/Symbol_sets.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
+#include <QMenu>
+
+#include <algorithm>
 
 // Minimal stand-ins; each goes when its real unit is written.
 
-void LoadBrushPatterns(TMainForm*) {}
-
-void HideSidePanel(TMainForm* form)
-{
-    if (form->VPanel) form->VPanel->hide();
-}
-
 void PrepareTileBuilder(TUVOPlotsmith*) {}
-
-void UpdateElevationMenuCaption(TMainForm* form)
-{
-    if (QAction* a = form->Item(QStringLiteral("MM_MapElvDisp"))) a->setText(QStringLiteral("Elevation Layer is:Off"));
-}
-
-bool IsLayerTypeVisible(int kind)
-{
-    for (const layer_struct& l : MapLayers)
-        if (l.LayerType == kind && l.LayerVisible) return true;
-    return false;
-}
 
 void RunUnattendedTileBuild(TMainForm*) {}
 
@@ -46,4 +33,99 @@ void ShowAboutWindow(TMainForm* form)
     about->setWindowTitle(QStringLiteral("About "));
     Dialogs::ShowModal(about);
     delete about;
+}
+
+std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
+
+QString GetObjectDescription(int, int, int) { return QString(); }
+
+int GetObjectVisibilityToViewer(int) { return 1; }
+
+bool GameUndo(int) { return false; }
+
+void ShowLocationUnits(TMainForm*, int) {}
+
+void GamePiecePress(TMainForm*, int, int, int) {}
+
+bool GamePiecesDragActive() { return false; }
+
+void GamePiecesDrop(TMainForm*, int, int, int) {}
+
+void GamePlayPress(TMainForm* form, int, int, int, int) { ShowNotAvailable(form); }
+
+void PrepareGamePopup(TMainForm* form, int, int)
+{
+    for (const char* n : {"gmePopMoveUnits", "gmePopStartCombat", "gmePopEditUnits", "gmePopSendToContainer",
+                          "gmePopFlipCard", "gmePopShuffleCards", "gmePopPickUpCards", "gmePopPickUpAllCards",
+                          "gmePopSelectCards"})
+        if (QAction* a = form->Item(QLatin1String(n))) a->setEnabled(false);
+}
+
+void OpenLosWindowForPress(TMainForm* form, int, int) { ShowNotAvailable(form); }
+
+void SketchPress(TMainForm* form, int, int, int) { ShowNotAvailable(form); }
+
+bool SketchPointerMove(TMainForm*, int, int) { return false; }
+
+void SketchRelease(TMainForm*, int, int) {}
+
+void SetupSketchPanel() {}
+
+void SetSketchPenColour(std::uint32_t) {}
+
+void SetSketchBrushColour(std::uint32_t) {}
+
+void SetupLinesPanel(int) {}
+
+void SetTextPanelLocation(int) {}
+
+void SetupTextPanel() {}
+
+void SetElevationPanelMode(TMainForm* form, int mode)
+{
+    DesignMode = mode == 1 ? 11 : 10;
+    form->StatusBar->setText(mode == 1 ? QStringLiteral("Fill Map Elevations") : QStringLiteral("Set Hex Elevation"));
+}
+
+bool LinesPanelEraseChecked() { return false; }
+
+int RemoveItemsScope() { return 1; }
+
+void SetRemoveItemsCaptions(const QString&, const QString&) {}
+
+void StepElevationControl(int delta)
+{
+    CurrentElevation = std::clamp(CurrentElevation + delta, 0, 63000);
+}
+
+void SelectSymbolInEditor(int) {}
+
+bool UndoEditStep() { return false; }
+
+int SymbolEditorUndoCount() { return 0; }
+
+int ShowCropNameDialog(TMainForm* form, QString&)
+{
+    ShowNotAvailable(form);
+    return 0;
+}
+
+void CropMapToSelection(const std::vector<std::int32_t>&, const QString&) {}
+
+int AlignCropCornerHex(int location)
+{
+    if (TerrainSymbolSets.empty() || TerrainSymbolSets[0].GridKind != 2 || MapData.MapCols <= 0) return location;
+    if ((location / MapData.MapCols) % 2 == 0) return location;
+    const int up = location - MapData.MapCols;
+    return up > 0 ? up : location + MapData.MapCols;
+}
+
+QString GetHexLabel(int location) { return QString::number(location); }
+
+bool ShowQuickLayerList(int) { return false; }
+
+int RunEditLayersWindow(TMainForm* form)
+{
+    ShowNotAvailable(form);
+    return -1;
 }

@@ -2,14 +2,17 @@
 
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
+#include "core/Legacy_map.h"
 #include "core/Map_file.h"
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
 #include "game/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "view/Edition.h"
+#include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Menus.h"
 #include "platform/Message_dialog.h"
@@ -21,6 +24,7 @@
 #include <QVariant>
 
 std::int32_t LegacyConversionPending = 0;
+QString LegacyMapSourceFile;
 
 namespace {
 
@@ -49,45 +53,30 @@ QAction* ReopenSeparator(TMainForm* form)
     return actions[at + 1];
 }
 
-// The map's terrain set: the stored path, else beside the map, else found in the program and
-// data folder trees. False (with a message) when it cannot be found or loaded.
-bool OpenMapTerrainSet()
+// After the first save of a map converted from the older format its ".MAP" file goes into the
+// auto-preserve folder; until then it stays where it was.
+void PreserveConvertedSource(const QString& legacyName)
 {
-    const QString stored = TerrainSetFileName;
-    if (stored.isEmpty()) {
-        Dialogs::MessageBox(QStringLiteral("File Error"),
-                            QStringLiteral("The map names no terrain symbol set: ") + MapFileName);
-        return false;
-    }
-    QString found;
-    const QString beside = ExtractFilePath(MapFileName) + ExtractFileName(stored);
-    if (LocalFileExists(stored)) found = stored;
-    else if (LocalFileExists(beside)) found = beside;
-    else found = FindSymbolSetFile(stored, false, false);
-    if (found.isEmpty()) {
-        Dialogs::MessageBox(QStringLiteral("File Error"),
-                            QStringLiteral("Could not find the map's terrain symbol set: ") + stored);
-        return false;
-    }
-    if (!LoadSymbolSet(found, 1)) {
-        Dialogs::MessageBox(QStringLiteral("File Error"),
-                            QStringLiteral("Could not load the map's terrain symbol set: ") + found);
-        return false;
-    }
-    return true;
+    if (!LegacyConversionPending) return;
+    const QString source = LegacyMapSourceFile.isEmpty() ? legacyName : LegacyMapSourceFile;
+    if (!source.isEmpty() && LocalFileExists(source)) AutoPreserveFile(source);
+    LegacyMapSourceFile.clear();
+    LegacyConversionPending = 0;
 }
 
 // Writes the open map to MapFileName. A map converted from the older format is written in the
 // current format under the ".qm3" name, asking first when a file of that name is there.
 bool WriteCurrentMap()
 {
+    QString legacyName;
     if (HasExtension(MapFileName, ".MAP")) {
+        legacyName = MapFileName;
         MapFileName = ChangeFileExt(MapFileName, QStringLiteral(".qm3"));
         LegacyConversionPending = 1;
     }
     if (LegacyConversionPending && LocalFileExists(MapFileName) && ConfirmOverwrite() != 1) return false;
     if (WriteMapFile(MapFileName) != 1) return false;
-    LegacyConversionPending = 0;
+    PreserveConvertedSource(legacyName);
     return true;
 }
 
@@ -139,14 +128,16 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
         file = FindFileInFolders(path);
         if (file.isEmpty()) return 0;
     }
-    if (HasExtension(file, ".MAP")) {
-        // Converting maps of the older format comes with the legacy-format reader; until then
-        // such a file is refused before anything of the open document is touched.
-        MessageDlgEx(QStringLiteral("Load Map"),
-                     QStringLiteral("Maps of the older QEL 2 format (.MAP) cannot be opened yet: ") + file,
+    // A map of the older format (by its extension or its first byte) is parsed whole before
+    // anything of the open document is touched: a damaged one leaves it as it was.
+    const bool legacy = IsLegacyMapFile(file);
+    if (legacy && Edition == 2) {
+        MessageDlgEx(QStringLiteral("Load Map"), QStringLiteral("QEL 2 format maps are not supported by the Jex Plotsmith."),
                      QStringLiteral("mtInformation"), QStringLiteral("OK"));
         return 0;
     }
+    legacy_map_document legacyDoc;
+    if (legacy && !ParseLegacyMapFile(file, legacyDoc)) return 0;
 
     if (Edition != 3 && form) HideSidePanel(form);
     if (keepGame == 1) ClearMapLayers();
@@ -155,14 +146,21 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
     MapModified = 0;
     MapNeedsName = 0;
     LegacyConversionPending = 0;
+    LegacyMapSourceFile.clear();
 
-    if (ReadMapFile(0, MapFileName) < 1) {
+    if (legacy) {
+        CommitLegacyMapDocument(legacyDoc);
+    } else if (ReadMapFile(0, MapFileName) < 1) {
         if (keepGame == 1) ClearMapLayers();
         else ResetAllData();
         SetDocumentState(form, 0);
         return 0;
     }
-    if (!OpenMapTerrainSet()) {
+    const int sets = OpenMapSymbolSets(TerrainSetFileName, 0, 1, 1);
+    if (sets != 1) {
+        if (sets < 0)
+            Dialogs::MessageBox(QStringLiteral("File Error"),
+                                QStringLiteral("Could not find the map's terrain symbol set: ") + TerrainSetFileName);
         ResetAllData();
         SetDocumentState(form, 0);
         return 0;
@@ -173,6 +171,23 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
     if (ViewTopLeftHex < 0 || ViewTopLeftHex >= MapData.MapHexCount) ViewTopLeftHex = 0;
     if (MapData.SelectedHex >= MapData.MapHexCount) MapData.SelectedHex = -1;
 
+    if (legacy) {
+        if (!ConvertLegacyMapToLayers()) {
+            ResetAllData();
+            SetDocumentState(form, 0);
+            return 0;
+        }
+        // The converted map is written in the current format only when it is saved; its source
+        // stays in place until then (and is named in the recent list).
+        LegacyMapSourceFile = MapFileName;
+        MapFileName = ChangeFileExt(MapFileName, QStringLiteral(".qm3"));
+        LegacyConversionPending = 1;
+        MapModified = 1;
+        Dialogs::MessageBox(QStringLiteral("Information"), QStringLiteral("QEL-3 Conversion Complete. ") +
+                                                             QString::number(LayerDrawOrder.size()) +
+                                                             QStringLiteral(" Layers Created."));
+    }
+
     if (Edition == 3 && BuilderHandOffCommand == 3) return 1;
     SetDocumentState(form, 1);
     return 1;
@@ -180,7 +195,7 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
 
 void AfterMapLoaded(TMainForm* form)
 {
-    AddRecentFile(form, MapFileName);
+    AddRecentFile(form, LegacyConversionPending && !LegacyMapSourceFile.isEmpty() ? LegacyMapSourceFile : MapFileName);
     if (form) SetMapOnlyCommands(form, 1);
     SetProgramMode(form, 1);
     RefreshMap(form);
@@ -216,9 +231,9 @@ bool SaveMapAs(TMainForm* form)
         break;
     }
     if (WriteMapFile(chosen) != 1) return false;
+    PreserveConvertedSource(QString());
     MapFileName = chosen;
     MapNeedsName = 0;
-    LegacyConversionPending = 0;
     SetCommandEnabled(form, QStringLiteral("SB_SaveMap"), true);
     SetCommandEnabled(form, QStringLiteral("MM_SaveMap"), true);
     MapModified = 0;
@@ -343,7 +358,16 @@ void MM_CloseMapClick(TMainForm* form)
     SetCommandEnabled(form, QStringLiteral("MM_CloseMap"), false);
 }
 
+void MM_ImportLineDefsFromMapClick(TMainForm* form)
+{
+    const QString path = OpenFileDialog(1);
+    if (path.isEmpty()) return;
+    ImportLineDefinitions(path);
+    if (MapModified) RefreshMap(form);
+}
+
 void ResetMapCommandsGlobals()
 {
     LegacyConversionPending = 0;
+    LegacyMapSourceFile.clear();
 }

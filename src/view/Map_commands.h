@@ -13,6 +13,9 @@ class TMainForm;
 // 1 while the open map was converted from the older ".MAP" format and has not been saved since:
 // the first save in the current format asks before replacing a file of the new name.
 extern std::int32_t LegacyConversionPending;
+// The ".MAP" file the open map was converted from, while LegacyConversionPending: it moves into
+// "QEL3 Auto Preserve" after the first successful save of the converted map.
+extern QString LegacyMapSourceFile;
 
 // Offers to save the open game, then the modified map ("Yes|No|Cancel"). -1 when the user
 // cancelled or a save that was asked for failed (the command that asked then stops); else 0.
@@ -48,6 +51,8 @@ void FinishNewMap(TMainForm* form);
 void SB_SaveMapClick(TMainForm* form);
 void MM_SaveMapAsClick(TMainForm* form);
 void MM_CloseMapClick(TMainForm* form);
+// "Load HexLine Definitions From Map": the line types of a map chosen in the open dialog.
+void MM_ImportLineDefsFromMapClick(TMainForm* form);
 
 // Values of this unit back to their start (tests).
 void ResetMapCommandsGlobals();

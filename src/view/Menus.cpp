@@ -2,9 +2,11 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
+#include "view/Design_tools.h"
 #include "view/Map_commands.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
@@ -255,9 +257,23 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_SaveMap") || name == QLatin1String("SB_SaveMap")) return SB_SaveMapClick;
     if (name == QLatin1String("MM_SaveMapAs")) return MM_SaveMapAsClick;
     if (name == QLatin1String("MM_CloseMap")) return MM_CloseMapClick;
+    if (name == QLatin1String("MM_ImportLineDefsFromMap")) return MM_ImportLineDefsFromMapClick;
     if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
     if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
     if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;
+    // The design tools and their tool buttons.
+    static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
+        {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},
+        {"MM_RndMapSyms", MM_RndMapSymsClick},       {"MM_XBoardSyms", MM_XBoardSymsClick},
+        {"MM_PlaceHexLines", MM_PlaceHexLinesClick}, {"Quick_Lines", MM_PlaceHexLinesClick},
+        {"MM_XLines", MM_XLinesClick},               {"MM_PlaceHexSides", MM_PlaceHexSidesClick},
+        {"Quick_Sides", MM_PlaceHexSidesClick},      {"MM_XSides", MM_XSidesClick},
+        {"MM_PlaceText", MM_PlaceTextClick},         {"Quick_Txt", MM_PlaceTextClick},
+        {"MM_XText", MM_XTextClick},                 {"MM_SetHexElv", MM_SetHexElvClick},
+        {"Quick_Elv", MM_SetHexElvClick},            {"MM_MapElvDisp", MM_MapElvDispClick},
+        {"MM_ViewEditLayers", MM_ViewEditLayersClick}, {"Quick_XMode", Quick_XModeClick}};
+    for (const auto& [n, handler] : tools)
+        if (name == QLatin1String(n)) return handler;
     static const char* const reopen[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};
     for (int i = 0; i < 5; ++i)
         if (name == QLatin1String(reopen[i])) return [i](TMainForm* f) { ReopenFile(f, i); };
@@ -524,6 +540,8 @@ void EnableMapCommands(TMainForm* form, bool on)
 {
     if (!form) return;
     for (const char* n : kMapGroup) SetCommandEnabled(form, QLatin1String(n), on);
+    // A set read from the older format draws its own overlay: the overlay symbol cannot be set.
+    if (on && LegacySetOption != 0) SetCommandEnabled(form, QStringLiteral("MM_SetOverlaySym"), false);
     if (form->MM_SymbolEditor) form->MM_SymbolEditor->setEnabled(TileComposerOpen == 0);
     // The zoom buttons are in the map group; their limits at 10 % and 200 % still hold.
     if (on) UpdateZoomControls(form);

@@ -12,8 +12,6 @@ const std::vector<std::int32_t>* HexGroupNumbersList();
 // The sketch object selected for editing and its layer (-1 none).
 int SelectedSketchObjectIndex();
 int SelectedSketchLayerSlot();
-// The option byte of the last legacy symbol set read (hex sides drawn with hex shapes).
-std::uint8_t LegacySetOptionValue();
 // The game side rebuilds the list of objects on the map.
 void RebuildOnMapObjectsNow();
 // The cached stack images of a location into MapBuffer and ObjectHitBitmap.

@@ -11,7 +11,6 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QObject>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -21,34 +20,10 @@
 #include <cstdint>
 #include <vector>
 
-int ZoomPressWatchOn = 1;
-
 namespace {
 
 // The zoom mode of a press on the map.
 constexpr int kZoomByClickMode = 9;
-
-// Takes the left press on the map window while zoom by click waits for it.
-class ZoomPressWatch : public QObject {
-public:
-    ZoomPressWatch(TMainForm* form, QObject* parent) : QObject(parent), form_(form) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::MouseButtonPress || ZoomPressWatchOn == 0 || DesignMode != kZoomByClickMode ||
-            !MapData.MapLoaded)
-            return QObject::eventFilter(watched, event);
-        const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() != Qt::LeftButton) return QObject::eventFilter(watched, event);
-        const QPoint at = press->position().toPoint();
-        ZoomByClickPress(form_, PixelToHex(at.x(), at.y()));
-        return true;
-    }
-
-private:
-    TMainForm* form_;
-};
 
 int StepAt(const std::vector<std::int32_t>& steps)
 {
@@ -140,13 +115,9 @@ void ConnectZoomControls(TMainForm* form)
     }
     BindOnce(form->ScrollHorz, &QAbstractSlider::valueChanged, [form] { ScrollHorzChange(form); });
     BindOnce(form->ScrollVert, &QAbstractSlider::valueChanged, [form] { ScrollVertChange(form); });
-    if (form->MapWin && !form->MapWin->property("qel3ZoomBound").toBool()) {
-        form->MapWin->setProperty("qel3ZoomBound", true);
-        form->MapWin->installEventFilter(new ZoomPressWatch(form, form->MapWin));
-    }
 }
 
-void ResetZoomGlobals() { ZoomPressWatchOn = 1; }
+void ResetZoomGlobals() {}
 
 void ZoomByClickPress(TMainForm* form, int location)
 {

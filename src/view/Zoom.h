@@ -26,16 +26,10 @@ void ScrollHorzChange(TMainForm* form);
 void ScrollVertChange(TMainForm* form);
 
 // Binds ZoomIn, ZoomOut, QZmP, QZmM (clicked) and ScrollHorz, ScrollVert (value changed) to the
-// handlers above, and watches the map window for the press of zoom by click (see
-// ZoomPressWatchOn). Each component is bound once however often this is called.
+// handlers above. Each component is bound once however often this is called.
 void ConnectZoomControls(TMainForm* form);
 
-// 1 (the start value): a left press on the map window while the tool mode is 9 is taken by the
-// zoom (ZoomByClickPress at the location under the pointer) and goes no further. The map
-// window's own press handler, once it dispatches every tool mode itself, sets this to 0.
-extern int ZoomPressWatchOn;
-
-// The press of tool mode 9 (zoom by click) at a location: it becomes the selected location, the
+// The press of tool mode 9 (zoom by click) at a location (dispatched by the map window's press): it becomes the selected location, the
 // view zooms in one step centred there, the map window gets the hand cursor back and the tool
 // mode returns to the one saved by ZoomInClick.
 void ZoomByClickPress(TMainForm* form, int location);
@@ -63,5 +57,5 @@ void UpdateScrollBars(TMainForm* form);
 // The rebuild after a zoom change: buffers, scroll bars, redraw, zoom controls.
 void RefreshZoomedView(TMainForm* form);
 
-// ZoomPressWatchOn back to its start value (tests).
+// Nothing to reset any more; kept for the resets of every owner.
 void ResetZoomGlobals();

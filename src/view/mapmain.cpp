@@ -16,11 +16,15 @@
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "play/Play_records.h"
+#include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
+#include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/General_graphics.h"
 #include "view/Map_commands.h"
+#include "view/Map_feedback.h"
+#include "view/Tool_state.h"
 #include "view/Menus.h"
 #include "platform/Message_dialog.h"
 #include "view/Renderer.h"
@@ -35,6 +39,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -99,6 +105,7 @@ TMapWinView::TMapWinView(TMainForm* form, QWidget* parent) : QWidget(parent), fo
     setObjectName(QStringLiteral("MapWin"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(50, 50);
+    setMouseTracking(true);   // every pointer move reaches MapWinMouseMove, not only drags
 }
 
 void TMapWinView::paintEvent(QPaintEvent*)
@@ -114,6 +121,24 @@ void TMapWinView::paintEvent(QPaintEvent*)
 void TMapWinView::resizeEvent(QResizeEvent*)
 {
     if (form_) form_->MapPnlResize();
+}
+
+void TMapWinView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (form_) form_->MapWinMouseDown(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TMapWinView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (form_) form_->MapWinMouseMove(event->modifiers(), at.x(), at.y());
+}
+
+void TMapWinView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (form_) form_->MapWinMouseUp(event->button(), event->modifiers(), at.x(), at.y());
 }
 
 // ---- the main window ------------------------------------------------------------------------------
@@ -139,6 +164,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     dragDropTimer = new QTimer(this);
     dragDropTimer->setObjectName(QStringLiteral("dragDropTimer"));
     dragDropTimer->setInterval(250);
+
+    connect(UnDoIt, &QToolButton::clicked, this, &TMainForm::UnDoItClick);
+    connect(btnDebug, &QToolButton::clicked, this, &TMainForm::btnDebugClick);
+    // Key preview: the window sees the key presses of its controls first (FormKeyDown).
+    QCoreApplication::instance()->installEventFilter(this);
 
     FormCreate();
 }
@@ -289,6 +319,20 @@ void TMainForm::BuildPanels()
     VPanel = new QWidget(central);
     VPanel->setObjectName(QStringLiteral("VPanel"));
     VPanel->setFixedWidth(220);
+    auto* side = new QVBoxLayout(VPanel);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(0);
+    VPBtn = new QToolButton(VPanel);
+    VPBtn->setObjectName(QStringLiteral("VPBtn"));
+    VPBtn->setText(QStringLiteral("->"));
+    VPBtn->setToolTip(QStringLiteral("Toggle Information Panel On/Off"));
+    VPBtn->hide();
+    side->addWidget(VPBtn);
+    DockPanel = new QWidget(VPanel);
+    DockPanel->setObjectName(QStringLiteral("DockPanel"));
+    auto* dock = new QVBoxLayout(DockPanel);
+    dock->setContentsMargins(0, 0, 0, 0);
+    side->addWidget(DockPanel, 1);
     row->addWidget(VPanel);
 
     // The information column.
@@ -371,14 +415,6 @@ void TMainForm::FormCreate()
     PaletteBitmap = new TBitmap;
     if (!PaletteBitmap->LoadFromFile(ProgramFolder + QStringLiteral("system\\xpal.bmp")))
         PaletteBitmap->SetSize(0, 0);  // no palette picture: the colour pickers show an empty one
-
-    // The undo snapshots report to the Undo button and ask for a redraw after a restore.
-    UpdateUndoButtonHook = [](const QString& caption) {
-        if (!MainForm) return;
-        MainForm->UnDoIt->setToolTip(caption);
-        MainForm->UnDoIt->setEnabled(!caption.isEmpty());
-    };
-    MapRestoredHook = [] { RefreshMap(MainForm); };
 
     HandCursor = 1;
     ZoomCursor = 2;
@@ -526,8 +562,19 @@ void TMainForm::MapPnlResize()
     MapWinBitmap->SetSize(MapWinWidth, MapWinHeight);
     if (FormClosing != 0) return;
     // With a map the buffers, scroll bars and zoom controls follow the new size.
-    if (MapData.MapLoaded) RefreshView(this);
-    else RefreshMap(this);
+    if (MapData.MapLoaded) RefreshAll(this);
+    else DrawSplashScreen(this);
+}
+
+void TMainForm::btnDebugClick() { ::btnDebugClick(this); }
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && FormClosing == 0) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this && FormKeyDown(this, static_cast<QKeyEvent*>(event)->key())) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -599,10 +646,12 @@ void RefreshMap(TMainForm* form)
     if (!MapData.MapLoaded) {
         DrawSplashScreen(form);
     } else if (RedrawMap()) {
-        // The renderer has drawn the view into MapBuffer: copy it into the map window. (The map
-        // design clicks forget their hover side marker here once they exist.)
+        // The renderer has drawn the view into MapBuffer: copy it into the map window.
         BlitMapBuffer(form->MapWin);
     }
+    // A redraw removes the hex-side marker.
+    HoverSideHex = -1;
+    HoverSideBit = 0;
     form->MapWin->update();
 }
 

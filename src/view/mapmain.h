@@ -4,14 +4,17 @@
 
 #include <QCursor>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
 
 class QAction;
 class QCloseEvent;
+class QEvent;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QPaintEvent;
 class QPlainTextEdit;
 class QResizeEvent;
@@ -32,6 +35,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     TMainForm* form_;
@@ -77,6 +83,8 @@ public:
     QScrollBar* ScrollHorz = nullptr;
     QScrollBar* ScrollVert = nullptr;
     QWidget* VPanel = nullptr;            // side panel
+    QWidget* DockPanel = nullptr;         // inside VPanel: the docked design panel
+    QToolButton* VPBtn = nullptr;         // "->", kept hidden
     QWidget* MHIBox = nullptr;            // information column
     QWidget* pnlMapInfo = nullptr;
     QWidget* pnlGmeInfo = nullptr;
@@ -95,6 +103,11 @@ public:
     int FormClosing = 0;
     std::uint8_t ButtonHeld = 0;
     int PressHex = -1;
+    int PressX = 0;        // window pixel of the last press
+    int PressY = 0;
+    QPoint LastPopupPoint; // where the last right press opened its pop-up (screen pixels)
+    QMenu* LastPopup = nullptr;
+    bool PopupMenus = true; // false: the right press prepares its pop-up without showing it (tests)
     int PaintSeen = 0;     // paints handled by FormPaint (tests)
 
     // ---- handlers ----
@@ -110,14 +123,23 @@ public:
     void AboutPlotsmithClick();
     void MM_SetPreferencesClick();
     void MapPnlResize();
+    // The map window's mouse events (window pixels).
+    void MapWinMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void MapWinMouseMove(Qt::KeyboardModifiers shift, int X, int Y);
+    void MapWinMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void UnDoItClick();
+    void btnDebugClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MapWinLeftPress(int location, int X, int Y);
+    void MapWinRightPress(int location, int X, int Y);
     friend class TMapWinView;
     void BuildMenus();
     void BuildPanels();

@@ -7,6 +7,10 @@
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "view/View_state.h"
+#include "view/mapmain.h"
+
+#include <QToolButton>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -16,20 +20,15 @@
 
 namespace {
 
-std::vector<QString> g_captions;
-int g_restored = 0;
-void RecordCaption(const QString& c) { g_captions.push_back(c); }
-void RecordRestore() { ++g_restored; }
+// The Undo button's hint: UndoOperation reports to the main window's module.
+QString UndoHint() { return MainForm ? MainForm->UnDoIt->toolTip() : QStringLiteral("<no window>"); }
 
 class MapUndo : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetAll();
-        g_captions.clear();
-        g_restored = 0;
-        UpdateUndoButtonHook = RecordCaption;
-        MapRestoredHook = RecordRestore;
+        form_ = std::make_unique<TMainForm>();
         TerrainSymbolSets.emplace_back();
         TerrainSymbolSets[0].ZoomCount = 2;
         TerrainSymbolSets[0].GridKind = 1;
@@ -39,7 +38,12 @@ protected:
         MapData.MapLoaded = 1;
         LayerDrawOrder = {NewSymbolsLayer(), NewElevationLayer()};
     }
-    void TearDown() override { ResetAll(); }
+    void TearDown() override
+    {
+        form_.reset();
+        ResetAll();
+    }
+    std::unique_ptr<TMainForm> form_;
     static void ResetAll()
     {
         QelTest::ResetProgramState();
@@ -66,16 +70,21 @@ TEST_F(MapUndo, PushThreeUndoOne)
     Symbols(0) = {9};
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("op_%1.dat").arg(i)));
     EXPECT_EQ(MapData.MapUndoList.size(), 3u);
-    EXPECT_EQ(g_captions.back(), QStringLiteral("Hex Lines"));
+    EXPECT_EQ(UndoHint(), QStringLiteral("Hex Lines"));
+    EXPECT_TRUE(form_->UnDoIt->isEnabled());
+    MapVec.SelectedSketchObject = 2;
+    MapVec.SketchDragHandle = 11;
 
     MapData.MapLoaded = 0;
     ASSERT_TRUE(UndoOperation(2));
     EXPECT_EQ(Symbols(0), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("op_2.dat")));
     EXPECT_EQ(MapData.MapUndoList.size(), 2u);
-    EXPECT_EQ(g_captions.back(), QStringLiteral("Add Text"));
+    EXPECT_EQ(UndoHint(), QStringLiteral("Add Text"));
     EXPECT_EQ(MapData.MapLoaded, 1);
-    EXPECT_EQ(g_restored, 1);
+    // The restore drops the sketch selection.
+    EXPECT_EQ(MapVec.SelectedSketchObject, -1);
+    EXPECT_EQ(MapVec.SketchDragHandle, 0);
     // The layers on when the step began are on again (elevation layers load switched off).
     EXPECT_EQ(MapLayers[1].LayerVisible, 0);
 
@@ -83,7 +92,8 @@ TEST_F(MapUndo, PushThreeUndoOne)
     EXPECT_EQ(Symbols(0), (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(MapLayers[1].LayerVisible, 1);
     ASSERT_TRUE(UndoOperation(2));
-    EXPECT_EQ(g_captions.back(), QString());
+    EXPECT_EQ(UndoHint(), QString());
+    EXPECT_FALSE(form_->UnDoIt->isEnabled());
     EXPECT_FALSE(UndoOperation(2));   // empty list: nothing
     EXPECT_EQ(Symbols(0), (std::vector<std::int32_t>{1}));
     EXPECT_TRUE(Dialogs::Asked().empty());
@@ -91,7 +101,9 @@ TEST_F(MapUndo, PushThreeUndoOne)
 
 TEST_F(MapUndo, SnapshotThatCannotBeWrittenPushesNothing)
 {
-    // A file where this program's undo folder should be.
+    // A file where this program's undo folder should be (the window made the folder: it goes).
+    QDir(QelTest::ProgramDir() + QStringLiteral("undo/") + QString::number(QCoreApplication::applicationPid()))
+        .removeRecursively();
     QDir(QelTest::ProgramDir()).mkpath(QStringLiteral("undo"));
     ASSERT_TRUE(QelTest::WriteAll(QelTest::ProgramDir() + QStringLiteral("undo/") +
                                       QString::number(QCoreApplication::applicationPid()),
@@ -102,7 +114,8 @@ TEST_F(MapUndo, SnapshotThatCannotBeWrittenPushesNothing)
     EXPECT_TRUE(MapData.MapUndoList.empty());
     ASSERT_EQ(Dialogs::Asked().size(), 1u);
     EXPECT_EQ(Dialogs::Asked()[0].title, QStringLiteral("Warning"));
-    EXPECT_TRUE(g_captions.empty());
+    EXPECT_TRUE(UndoHint().isEmpty());
+    EXPECT_FALSE(form_->UnDoIt->isEnabled());
 }
 
 TEST_F(MapUndo, RestoreThatFailsKeepsStepAndMap)
@@ -110,6 +123,7 @@ TEST_F(MapUndo, RestoreThatFailsKeepsStepAndMap)
     Symbols(1) = {4};
     Push(QStringLiteral("One"));
     Symbols(1) = {5};
+    MapVec.SelectedSketchObject = 3;
     const QString file = MapUndoFile(0);
     const QByteArray good = QelTest::ReadAll(file);
     ASSERT_TRUE(QelTest::WriteAll(file, good.left(good.size() / 3)));
@@ -126,7 +140,7 @@ TEST_F(MapUndo, RestoreThatFailsKeepsStepAndMap)
     EXPECT_FALSE(UndoOperation(2));
     EXPECT_EQ(MapData.MapUndoList.size(), 1u);
     EXPECT_EQ(Dialogs::Asked().size(), 2u);
-    EXPECT_EQ(g_restored, 0);
+    EXPECT_EQ(MapVec.SelectedSketchObject, 3);   // nothing was restored
 }
 
 TEST_F(MapUndo, PrepareEmptiesOwnFolderAndAbandonedOnes)

@@ -1,6 +1,7 @@
 #include "QelTest.h"
 
 #include "core/Layer_store.h"
+#include "core/Map_checks.h"
 #include "core/Map_file.h"
 #include "core/Map_undo.h"
 #include "core/Preferences.h"
@@ -12,6 +13,7 @@
 #include "mapedit/Link_tables.h"
 #include "platform/Random.h"
 #include "play/Play_records.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
@@ -21,7 +23,9 @@
 #include "view/Menus.h"
 #include "view/Renderer.h"
 #include "view/View_state.h"
+#include "view/Tool_state.h"
 #include "view/Zoom.h"
+#include "symbols/Placed_symbols.h"
 
 namespace QelTest {
 
@@ -32,7 +36,9 @@ void ResetProgramState()
     ResetDrawLayersGlobals();
     ResetGameRecordsGlobals();
     ResetLayerStoreGlobals();
+    ResetLegacySymbolSetsGlobals();
     ResetLinkTablesGlobals();
+    ResetMapChecksGlobals();
     ResetLosOverlayGlobals();
     ResetMapCommandsGlobals();
     ResetMapFileGlobals();
@@ -51,6 +57,9 @@ void ResetProgramState()
     ResetSymbolSetsGlobals();
     ResetViewStateGlobals();
     ResetZoomGlobals();
+    ResetToolStateGlobals();
+    ResetSketchEditingGlobals();
+    ResetPlacedSymbolsGlobals();
 }
 
 }  // namespace QelTest

@@ -334,13 +334,14 @@ TEST_F(MapCommands, MissingDamagedAndLegacyFilesLeaveTheWindowSound)
     EXPECT_EQ(LoadMap(f, "C:\\elsewhere\\Sample.qm3", 0), 1);
     EXPECT_EQ(MapFileName.toUpper(), sample_.toUpper());
 
-    // The older format is refused with a message before anything is touched.
+    // A damaged map of the older format is refused with a message before anything is touched.
     const QString legacy = MapsFolder + "old.MAP";
     QelTest::WriteAll(legacy, QByteArray("\xfd\x01\x02", 3));
-    Dialogs::QueueButton(1);
+    Dialogs::QueueButton(1, Kind::Message);
     EXPECT_EQ(LoadMap(f, legacy, 0), 0);
-    EXPECT_EQ(LastAsked().title, "Load Map");
+    EXPECT_EQ(LastAsked().title, "File Error");
     EXPECT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(MapFileName.toUpper(), sample_.toUpper());
 
     // A damaged map: the reader's message, then the no-document state.
     const QString damaged = MapsFolder + "damaged.qm3";
@@ -360,6 +361,7 @@ TEST_F(MapCommands, MapWithoutItsTerrainSetIsRefusedWithAMessage)
     QDir().mkpath(root_ + "lone");
     ASSERT_TRUE(QFile::copy(sample_, lone));
     QDir(SymbolSetsFolder).removeRecursively();
+    Dialogs::QueueCancel(Kind::Open);   // no older set to convert either
     Dialogs::QueueButton(1, Kind::Message);
     EXPECT_EQ(LoadMap(f, lone, 0), 0);
     EXPECT_EQ(LastAsked().title, "File Error");

@@ -126,7 +126,11 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
     const QStringList runs = {"OpenMapFile1", "OpnMap", "OpenTile", "CreateNewMap1", "MM_SaveMap", "SB_SaveMap",
                               "MM_SaveMapAs", "MM_CloseMap", "MM_MapView", "MM_GameView", "MM_PlayView",
                               "Exit1", "AboutPlotsmith", "MM_SetPreferences", "ZoomIn", "ZoomOut", "QZmP", "QZmM", "UnDoIt", "btnDebug",
-                              "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5"};
+                              "MM_PlaceSyms", "Quick_Syms", "MM_RndMapSyms", "MM_XBoardSyms", "MM_PlaceHexLines",
+                              "Quick_Lines", "MM_XLines", "MM_PlaceHexSides", "Quick_Sides", "MM_XSides",
+                              "MM_PlaceText", "Quick_Txt", "MM_XText", "MM_SetHexElv", "Quick_Elv",
+                              "MM_MapElvDisp", "MM_ViewEditLayers", "Quick_XMode",
+                              "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5", "MM_ImportLineDefsFromMap"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);
@@ -148,7 +152,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
         EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
         ++tried;
     }
-    EXPECT_GT(tried, 80);
+    EXPECT_GT(tried, 60);
     EXPECT_TRUE(Dialogs::Asked().empty());
     EXPECT_EQ(MapData.MapLoaded, 0);
 }

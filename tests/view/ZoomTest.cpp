@@ -263,6 +263,9 @@ TEST_F(Zoom, ZoomByClickZoomsInOnThePressedLocationAndRestoresTheTool)
     DesignMode = -1;
     form_->ZoomIn->click();
     const QPointF at(10 * 35 + 10, 5 * 35 + 10);
+    // The press takes its location from the last pointer move.
+    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form_->MapWin, &move);
     QMouseEvent right(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(form_->MapWin, &right);
     EXPECT_EQ(DesignMode, 9);   // only the left button zooms

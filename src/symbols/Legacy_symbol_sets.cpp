@@ -1,0 +1,455 @@
+#include "symbols/Legacy_symbol_sets.h"
+
+#include "core/File_stuff.h"
+#include "core/Map_file.h"
+#include "platform/Dialogs.h"
+#include "platform/Graphics.h"
+#include "platform/Paths.h"
+#include "symbols/Symbol_set_files.h"
+#include "symbols/Symbol_set_life.h"
+#include "symbols/Symbol_sets.h"
+#include "platform/Message_dialog.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+std::uint8_t LegacySetOption = 0;
+
+void ResetLegacySymbolSetsGlobals()
+{
+    LegacySetOption = 0;
+}
+
+namespace {
+
+constexpr int kLegacyLevels = 3;
+// Cell coordinates beyond this (either sign) cannot belong to a sheet.
+constexpr std::int32_t kMaxCellCoordinate = 65535;
+// The terrain set's hex masks (one square of its cell size per level) hold at most this many
+// pixels together.
+constexpr std::int64_t kMaxHexMaskPixels = 4096LL * 4096;
+
+std::int32_t Int(CStream* s) { return static_cast<std::int32_t>(ReadUInt32BE(s)); }
+
+void ShowDamage(const QString& path, const QString& section)
+{
+    Dialogs::MessageBox(QStringLiteral("File Error"),
+                        QStringLiteral("The symbol set file %1 is damaged (%2): the bytes left cannot hold it.")
+                            .arg(ToLocalPath(path), section));
+}
+
+// Everything a legacy set file holds.
+struct LegacySetFile {
+    int version = 0;
+    int levels = 3;
+    int gridKind = 255;
+    int hexShaped = 255;
+    int option = 0;
+    int counts[3] = {0, 0, 0};
+    std::vector<QString> names[3];
+    std::vector<symbol_data_struct> terrain;
+    std::vector<symbol_data_struct> unit;
+    std::vector<std::int32_t> terrainOrder;
+    std::vector<std::int32_t> unitOrder;
+};
+
+// Reads the whole file. False with its message (the refusal of the header, or the damage).
+bool ParseLegacySet(const QString& path, CStream* s, LegacySetFile& f)
+{
+    if (!ReadLegacySetHeader(s, f.version, f.levels, f.gridKind, f.hexShaped, f.option)) {
+        if (f.version >= 250 || StreamFailed(s)) ShowDamage(path, QStringLiteral("header"));
+        return false;
+    }
+    LegacySetOption = static_cast<std::uint8_t>(f.option);
+    f.levels = kLegacyLevels;
+    static const char* const kSections[] = {"terrain section", "unit section", "third section"};
+    for (int i = 0; i < 3; ++i) {
+        if (!ReadLegacySectionHeader(s, i + 1, f.levels, f.version, f.counts[i], f.names[i])) {
+            ShowDamage(path, QString::fromLatin1(kSections[i]));
+            return false;
+        }
+    }
+    if (!ReadLegacySymbols(s, f.counts[0], f.version, f.terrain, f.levels)) {
+        ShowDamage(path, QStringLiteral("terrain symbols"));
+        return false;
+    }
+    if (!ReadLegacySymbols(s, f.counts[1], f.version, f.unit, f.levels)) {
+        ShowDamage(path, QStringLiteral("unit symbols"));
+        return false;
+    }
+    ReadLegacyOrderList(s, f.counts[0], f.version, f.terrainOrder);
+    ReadLegacyOrderList(s, f.counts[1], f.version, f.unitOrder);
+    return true;
+}
+
+// The unit set's last symbol with a cell of an impossible size at level 0 is dropped.
+void DropBadLastSymbol(std::vector<symbol_data_struct>& symbols)
+{
+    if (symbols.empty()) return;
+    const symbol_data_struct& last = symbols.back();
+    const std::int64_t h = std::int64_t(last.Bottom[0]) - last.Top[0];
+    const std::int64_t w = std::int64_t(last.Right[0]) - last.Left[0];
+    if (h < 0 || h > 32768 || w < 0 || w > 32678) symbols.pop_back();
+}
+
+// The cells must lie on sheets this program can hold, so the written set reads back.
+bool CellsFit(const std::vector<symbol_data_struct>& symbols, int kind)
+{
+    for (int z = 0; z < kLegacyLevels; ++z) {
+        std::int64_t w = 1, h = 1;
+        for (const symbol_data_struct& sym : symbols) {
+            const std::size_t zi = static_cast<std::size_t>(z);
+            for (std::int32_t v : {sym.Left[zi], sym.Top[zi], sym.Right[zi], sym.Bottom[zi]})
+                if (v < -kMaxCellCoordinate || v > kMaxCellCoordinate) return false;
+            w = std::max<std::int64_t>(w, std::int64_t(sym.Right[zi]) + 1);
+            h = std::max<std::int64_t>(h, std::int64_t(sym.Bottom[zi]) + 1);
+        }
+        if (w * h > MaxBitmapPixels) return false;
+    }
+    if (kind == 1 && !symbols.empty()) {
+        std::int64_t pixels = 0;
+        for (int z = 0; z < kLegacyLevels; ++z) {
+            const std::size_t zi = static_cast<std::size_t>(z);
+            const std::int64_t c = std::int64_t(symbols[0].Right[zi]) - symbols[0].Left[zi] + 1;
+            if (c > 0) pixels += c * c;
+        }
+        if (pixels > kMaxHexMaskPixels) return false;
+    }
+    return true;
+}
+
+void FillSet(symbol_data& set, const QString& fileName, int kind, const LegacySetFile& f,
+             std::vector<symbol_data_struct> symbols, const std::vector<QString>& names,
+             const std::vector<std::int32_t>& order)
+{
+    set.FileName = fileName;
+    set.HexShaped = static_cast<std::int8_t>(f.hexShaped);
+    set.GridKind = static_cast<std::int8_t>(f.gridKind);
+    set.Kind = kind;
+    set.ZoomCount = kLegacyLevels;
+    set.Sheets.clear();
+    set.Sheets.resize(kLegacyLevels);
+    set.StoredSymbolCount = static_cast<std::int32_t>(symbols.size());
+    set.Symbols = std::move(symbols);
+    set.ViewNames = names;
+    set.DisplayOrder = order;
+    // An order that names symbols no longer there (a dropped last one) is rebuilt.
+    const std::int32_t count = set.StoredSymbolCount;
+    if (static_cast<std::int32_t>(set.DisplayOrder.size()) != count ||
+        std::any_of(set.DisplayOrder.begin(), set.DisplayOrder.end(), [&](std::int32_t v) { return v < 0 || v >= count; })) {
+        set.DisplayOrder.clear();
+        for (std::int32_t i = 0; i < count; ++i) set.DisplayOrder.push_back(i);
+    }
+    set.WorkingOrder = set.DisplayOrder;
+}
+
+// An existing set file of the name is kept beside it with ".bak" added before it is replaced.
+void KeepBackup(const QString& path)
+{
+    if (LocalFileExists(path)) CopyFileContents(ToLocalPath(path), ToLocalPath(path) + QStringLiteral(".bak"));
+}
+
+bool SaveWithBackup(const QString& path, int kind, int setIndex, int withSheets)
+{
+    KeepBackup(path);
+    return SaveSymbolSet(path, kind, setIndex, withSheets);
+}
+
+void ConvertedMessage(int showMessage)
+{
+    if (showMessage) Dialogs::MessageBox(QStringLiteral("Information"), QStringLiteral("Symbol Set Converted to QEL3 Format."));
+}
+
+// The map's terrain set is loaded from a current set file; the rest of the opening.
+bool OpenCurrentSet(const QString& path, int withUnits)
+{
+    if (!LoadSymbolSet(path, 1)) return false;
+    TerrainSetFileName = path;
+    if (IsTessellarDefaultSet(path)) DeleteLegacySetFiles(path);
+    if (withUnits) {
+        const QString units = ChangeFileExt(path, QStringLiteral(".ust"));
+        if (LoadSymbolSet(units, 2)) UnitSetFileName = units;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- the readers --------------------------------------------------------------------------------
+
+bool ReadLegacySetHeader(CStream* s, int& version, int& levels, int& gridKind, int& hexShaped, int& option)
+{
+    version = 0;
+    levels = 3;
+    gridKind = 255;
+    hexShaped = 255;
+    option = 0;
+    const int v = ReadByte(s);
+    if (v < 0) return false;
+    version = v;
+    if (v < 250) {
+        Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("This Symbol Set appears to be in QEL-1 Format."));
+        return false;
+    }
+    gridKind = ReadByte(s);
+    hexShaped = ReadByte(s);
+    option = ReadByte(s);
+    if (version >= 254) {
+        levels = ReadByte(s);
+        version = ReadUInt16B250(s);
+    }
+    return !StreamFailed(s);
+}
+
+bool ReadLegacySectionHeader(CStream* s, int section, int /*levels*/, int version, int& count,
+                             std::vector<QString>& names)
+{
+    count = ReadUInt16B250(s);
+    for (int i = 0; i < 6; ++i) ReadUInt32BE(s);
+    names.clear();
+    if (StreamFailed(s)) return false;
+    if (section != 3 && count >= MaxSymbolSetSymbols) return false;
+    if (version >= 254 && (section == 1 || section == 2)) {
+        const int n = ReadUInt16B250(s);
+        if (StreamFailed(s) || n > StreamBytesLeft(s)) return false;
+        names.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) names.push_back(ReadCString(s));
+    }
+    return !StreamFailed(s);
+}
+
+bool ReadLegacySymbols(CStream* s, int count, int version, std::vector<symbol_data_struct>& symbols, int levels)
+{
+    symbols.clear();
+    levels = std::max(levels, 0);
+    const bool byteFlag = version == 250 || version == 251 || version == 253;
+    const std::int64_t minBytes = 1 + (byteFlag ? 1 : 2) + 16 * std::int64_t(levels) + (version >= 254 ? 4 : 0);
+    if (count < 0 || count >= MaxSymbolSetSymbols || count * minBytes > StreamBytesLeft(s)) return false;
+    symbols.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        symbol_data_struct sym;
+        sym.Name = ReadCString(s, 25);
+        if (byteFlag) ReadByte(s);
+        else ReadUInt16B250(s);
+        for (int z = 0; z < levels; ++z) {
+            sym.Left.push_back(Int(s));
+            sym.Top.push_back(Int(s));
+            sym.Right.push_back(Int(s));
+            sym.Bottom.push_back(Int(s));
+        }
+        sym.BlackTransparent = 1;
+        if (version >= 254) {
+            sym.Spare = ReadUInt16B250(s);
+            const int pairs = ReadUInt16B250(s);
+            if (StreamFailed(s) || std::int64_t(pairs) * (version >= 302 ? 4 : 2) > StreamBytesLeft(s)) return false;
+            for (int p = 0; p < pairs; ++p) {
+                GameViewSyms_struct v;
+                v.AltSymbol = ReadUInt16B250(s);
+                v.AltValue = version >= 302 ? ReadUInt16B250(s) : 0;
+                sym.GameViews.push_back(v);
+            }
+        }
+        if (StreamFailed(s)) return false;
+        symbols.push_back(std::move(sym));
+    }
+    return true;
+}
+
+bool ReadLegacyOrderList(CStream* s, int count, int version, std::vector<std::int32_t>& order)
+{
+    // The current set files keep their order list the same way from version 300 on.
+    ReadSymbolOrderList(s, count, version >= 301 ? version : 0, order);
+    return true;
+}
+
+// ---- opening and converting ---------------------------------------------------------------------
+
+bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
+{
+    if (!LocalFileExists(path)) return false;
+    CStream* s = OpenCStream(path, "rb");
+    if (!s) {
+        MessageDlgEx(QStringLiteral("Error"), QStringLiteral("Could not open selected file for read: ") + path,
+                     QStringLiteral("mtError"), QStringLiteral("OK"));
+        return false;
+    }
+    LegacySetFile f;
+    const bool parsed = ParseLegacySet(path, s, f);
+    CloseCStream(s);
+    if (!parsed) return false;
+    DropBadLastSymbol(f.unit);
+    if (!CellsFit(f.terrain, 1) || !CellsFit(f.unit, 2)) {
+        ShowDamage(path, QStringLiteral("symbol cells"));
+        return false;
+    }
+
+    const QString terrainPath = ChangeFileExt(path, QStringLiteral(".tst"));
+    const QString unitPath = ChangeFileExt(path, QStringLiteral(".ust"));
+    bool saved = true;
+    if (f.counts[0] > 0) {
+        if (mode == 1) {
+            if (TerrainSymbolSets.size() < 2) TerrainSymbolSets.resize(2);
+            ReleaseSymbolSet(1, 1);
+            FillSet(TerrainSymbolSets[1], terrainPath, 1, f, std::move(f.terrain), f.names[0], f.terrainOrder);
+            saved = SaveWithBackup(terrainPath, 1, 1, 0);
+            ReleaseSymbolSet(1, 1);
+            TerrainSymbolSets.resize(1);
+        } else {
+            PrepareSymbolSetSlot(terrainPath, 1);
+            FillSet(TerrainSymbolSets[0], terrainPath, 1, f, std::move(f.terrain), f.names[0], f.terrainOrder);
+            SetZoomLevelCount(kLegacyLevels);
+            if (!LoadTerrainSetSheets(path, 0, 1)) {
+                Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Legacy Terrain File Load Error."));
+                return false;
+            }
+            BuildHexMasks(kLegacyLevels);
+            TerrainSetFileName = terrainPath;
+            // The line definitions of the set, when a ".ldf" of its stem lies beside it.
+            LoadLineDefinitions();
+            saved = SaveWithBackup(TerrainSetFileName, 1, 0, 0);
+        }
+        if (!saved) return false;
+    }
+    if (f.counts[1] > 0) {
+        const int slot = PrepareSymbolSetSlot(unitPath, 2);
+        FillSet(UnitSymbolSets[static_cast<std::size_t>(slot)], unitPath, 2, f, std::move(f.unit), f.names[1], f.unitOrder);
+        if (!LoadUnitSetSheets(path, 1, slot)) {
+            Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Unit File Load Error."));
+            return false;
+        }
+        UnitSetFileName = unitPath;
+        if (!SaveWithBackup(UnitSetFileName, 2, slot, 0)) return false;
+    }
+    // The legacy file goes only once every file made from it was written.
+    if (preserve) AutoPreserveSymbolSet(path);
+    return true;
+}
+
+int ConvertMapSymbolSets(const QString& path)
+{
+    if (path.isEmpty()) return 0;
+    TerrainSetFileName = ChangeFileExt(path, QStringLiteral(".tst"));
+    UnitSetFileName = ChangeFileExt(path, QStringLiteral(".ust"));
+    const bool terrain = SaveWithBackup(TerrainSetFileName, 1, -1, 1);
+    const bool unit = SaveWithBackup(UnitSetFileName, 2, -1, 1);
+    return terrain && unit ? 1 : -1;
+}
+
+int OpenMapSymbolSets(const QString& path, int withUnits, int /*unused*/, int showMessage)
+{
+    const QString plain = PlainFileName(path);
+    if (plain.isEmpty()) return -1;
+    const QString folder = ExtractFilePath(MapFileName);
+    const bool legacy = ExtractFileExt(plain).toUpper() == QLatin1String(".SET");
+    const QString beside = folder.isEmpty() ? QString() : folder + plain;
+
+    // A legacy set is converted where it is found, never at the place its map names.
+    QString first;
+    if (legacy) first = beside;
+    else if (LocalFileExists(path)) first = path;
+    else if (LocalFileExists(beside)) first = beside;
+    if (!first.isEmpty() && LocalFileExists(first)) {
+        if (legacy) {
+            if (!LoadLegacySymbolSet(first, 0, 1)) return 0;
+            ConvertedMessage(showMessage);
+            return 1;
+        }
+        if (OpenCurrentSet(first, withUnits)) return 1;
+    }
+    // The converted set of the same stem, beside the map or in the trees.
+    const QString stem = folder + plain;
+    const QString current = FindSymbolSetFile(ChangeFileExt(stem, QStringLiteral(".tst")), false, false);
+    if (!current.isEmpty() && OpenCurrentSet(current, withUnits)) return 1;
+    const QString old = FindSymbolSetFile(ChangeFileExt(stem, QStringLiteral(".set")), true, true);
+    if (!old.isEmpty() && LoadLegacySymbolSet(old, 0, 1)) {
+        ConvertedMessage(showMessage);
+        return 1;
+    }
+    return -1;
+}
+
+// ---- sheet colours ------------------------------------------------------------------------------
+
+void ConvertLegacySheetColors(int kind, int setIndex)
+{
+    symbol_data* set = nullptr;
+    if (kind == 1) {
+        if (!TerrainSymbolSets.empty()) set = &TerrainSymbolSets[0];
+    } else {
+        const int i = setIndex < 0 ? CurUnitSet : setIndex;
+        if (i >= 0 && i < static_cast<int>(UnitSymbolSets.size())) set = &UnitSymbolSets[static_cast<std::size_t>(i)];
+    }
+    if (!set) return;
+    for (symbol_data_struct& sym : set->Symbols) {
+        if (sym.BlackTransparent != 0) continue;
+        for (int z = 0; z < kLegacyLevels && z < static_cast<int>(set->Sheets.size()); ++z) {
+            TBitmap* sheet = set->Sheets[static_cast<std::size_t>(z)].Sheet;
+            const std::size_t zi = static_cast<std::size_t>(z);
+            if (!sheet || zi >= sym.Left.size() || zi >= sym.Right.size() || zi >= sym.Top.size() || zi >= sym.Bottom.size())
+                continue;
+            // Inside the sheet only.
+            const int x0 = std::max(sym.Left[zi], 0), x1 = std::min(sym.Right[zi], sheet->Width() - 1);
+            const int y0 = std::max(sym.Top[zi], 0), y1 = std::min(sym.Bottom[zi], sheet->Height() - 1);
+            TCanvas* c = sheet->Canvas();
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (c->Pixel(x, y) == 0) c->SetPixel(x, y, 0x101010);
+        }
+        sym.BlackTransparent = 1;
+    }
+}
+
+// ---- old card sets ------------------------------------------------------------------------------
+
+int LoadOldCardSet(const QString& gamePath, const QString& folder, int n)
+{
+    const QString suffix = QStringLiteral("-C") + QString::number(n);
+    const QString stem = ChangeFileExt(ExtractFileName(gamePath), QString());
+    const QString name = stem + suffix + QStringLiteral(".set");
+    QString full = ExtractFilePath(gamePath) + name;
+    if (!SafeFileExists(full)) {
+        full = folder + name;
+        if (!SafeFileExists(full)) return 0;
+    }
+    CStream* s = OpenCStream(full, "rb");
+    if (!s) {
+        MessageDlgEx(QStringLiteral("Error"), QStringLiteral("Could not open QEL2 Card set: ") + full,
+                     QStringLiteral("mtError"), QStringLiteral("OK"));
+        return 0;
+    }
+    LegacySetFile f;
+    const bool parsed = ParseLegacySet(full, s, f);
+    CloseCStream(s);
+    if (!parsed) return 0;
+    if (f.counts[1] <= 0) return 1;
+    DropBadLastSymbol(f.unit);
+    if (!CellsFit(f.unit, 2)) {
+        ShowDamage(full, QStringLiteral("symbol cells"));
+        return 0;
+    }
+    const QString base = ExtractFilePath(full) + stem + suffix;
+    const QString fileName = base + QStringLiteral(".ust");
+    const int slot = PrepareSymbolSetSlot(fileName, 2);
+    FillSet(UnitSymbolSets[static_cast<std::size_t>(slot)], fileName, 2, f, std::move(f.unit), f.names[1], f.unitOrder);
+
+    // The old sheets "<set>1.BMP" .. "<set>3.BMP" take the names of a unit set's sheets.
+    const QString oldStem = ChangeFileExt(full, QString());
+    bool allThere = true;
+    for (int i = 1; i <= 3; ++i) allThere = allThere && LocalFileExists(oldStem + QString::number(i) + QStringLiteral(".BMP"));
+    if (allThere) {
+        for (int i = 1; i <= 3; ++i) {
+            const QString from = oldStem + QString::number(i) + QStringLiteral(".BMP");
+            const QString to = base + QStringLiteral("-U") + QString::number(i) + QStringLiteral(".BMP");
+            if (!LocalFileExists(from)) continue;
+            Dialogs::MessageBox(QStringLiteral("Information"), QStringLiteral("Change From ") + from + QStringLiteral(" to ") + to);
+            QFile::remove(ToLocalPath(to));
+            QFile::rename(ToLocalPath(from), ToLocalPath(to));
+        }
+    }
+    if (!LoadUnitSetSheets(fileName, 1, slot)) {
+        Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("QEL2 Card Set Load Error."));
+        return 0;
+    }
+    return SaveWithBackup(fileName, 2, slot, 0) ? 1 : 0;
+}

@@ -1,0 +1,64 @@
+// The design tool commands: each picks (or makes) the layer to edit, makes it the current layer,
+// sets the tool mode and docks the design panel of that mode beside the map. With them: the
+// current-layer operations and the hot-layer label of the panels, the side column that holds the
+// docked panels, the layers window, the line/side prompt, the elevation display toggle and its
+// keys, the removal of items at a location and the brush patterns of the sketch tool.
+#pragma once
+
+#include <QString>
+
+class QKeyEvent;
+class TMainForm;
+
+// ---- current layer ----
+// A valid slot becomes the current layer (switched on; a symbols layer renumbers the symbol
+// patterns), anything else makes it -1; then the hot-layer label.
+void SetCurrentLayer(TMainForm* form, int layer);
+// " Layer: " + the current layer's name (" Layer: -" without one) into the first showing panel
+// of Place Symbols, Lines, Sketch, Text, Elevation.
+void UpdateHotLayerLabel(TMainForm* form);
+
+// ---- panels and the side column ----
+// Hides the elevation, lines, text and place-symbols panels.
+void HideDesignPanels(TMainForm* form);
+void ShowSidePanel(TMainForm* form);
+// Hides the side column: the map panel takes its width back.
+void HideSidePanel(TMainForm* form);
+// Tool mode -1, no current layer, layers window hidden, side column hidden, redraw.
+void ExitDesignMode(TMainForm* form);
+// how: 1 show (or hide when showing), 2 refresh when showing, 3 hide.
+void ShowLayersWindow(TMainForm* form, int how);
+// The status prompt of the hex-line and hex-side tools.
+void ShowLineSidePrompt(TMainForm* form);
+QString LineSidePromptText();
+// No highlighted location, redraw.
+void ClearHexHighlight(TMainForm* form);
+// Buffers, scroll bars, redraw, zoom controls.
+void RefreshAll(TMainForm* form);
+// The layer editing window; its chosen layer becomes current.
+void EditLayersDialog(TMainForm* form);
+// The caption of the elevation display item after a load (a map without an elevation layer gains one).
+void UpdateElevationMenuCaption(TMainForm* form);
+// kind 1 symbols, 2 hex lines, 3 hex sides, 4 text at the location, in the scope of the
+// remove-items panel; with undo a "Location Clear" step first.
+void ClearHexItems(TMainForm* form, int kind, int location, bool undo);
+// The brush patterns of the program folder's "brushes" folder; their number.
+int LoadBrushPatterns(TMainForm* form);
+
+// ---- command handlers ----
+void MM_PlaceSymsClick(TMainForm* form);
+void MM_PlaceTextClick(TMainForm* form);
+void MM_PlaceHexLinesClick(TMainForm* form);
+void MM_PlaceHexSidesClick(TMainForm* form);
+void MM_SetHexElvClick(TMainForm* form);
+void MM_RndMapSymsClick(TMainForm* form);
+void MM_XBoardSymsClick(TMainForm* form);
+void MM_XLinesClick(TMainForm* form);
+void MM_XSidesClick(TMainForm* form);
+void MM_XTextClick(TMainForm* form);
+void MM_MapElvDispClick(TMainForm* form);
+void MM_ViewEditLayersClick(TMainForm* form);
+void Quick_XModeClick(TMainForm* form);
+// The key-down handler of the main window (keys are previewed): in tool mode 10 the key "1"
+// lowers and "2" raises the elevation, while no edit box has the focus. True when it acted.
+bool FormKeyDown(TMainForm* form, int key);

@@ -1,0 +1,409 @@
+#include "view/Map_clicks.h"
+
+#include "core/Layer_store.h"
+#include "core/Location_items.h"
+#include "core/Map_undo.h"
+#include "mapedit/TDsnPnl_Elevation.h"
+#include "mapedit/TDsnPnl_Lines.h"
+#include "mapedit/TDsnPnl_PlaceSyms.h"
+#include "mapedit/TDsnPnl_RndTer.h"
+#include "mapedit/TDsnPnl_Sketch.h"
+#include "mapedit/TDsnPnl_Text.h"
+#include "mapedit/TDsnPnl_XItems.h"
+#include "platform/Graphics.h"
+#include "play/TDsnPnl_Combat.h"
+#include "play/TDsnPnl_MoveUnits.h"
+#include "play/TDsnPnl_PlaceCards.h"
+#include "play/TDsnPnl_PlaceUnits.h"
+#include "play/TGMESelectCombatUnits.h"
+#include "play/TGMESelectObjects.h"
+#include "symbols/Placed_symbols.h"
+#include "symbols/Symbol_sets.h"
+#include "symedit/Symbol_editor_state.h"
+#include "symedit/TDsnPnl_Symbols.h"
+#include "view/Design_tools.h"
+#include "view/Frame_pending.h"
+#include "view/General_graphics.h"
+#include "view/Map_design_clicks.h"
+#include "view/Map_feedback.h"
+#include "view/Renderer.h"
+#include "view/Tool_state.h"
+#include "view/View_state.h"
+#include "view/Zoom.h"
+#include "view/mapmain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace {
+
+bool OnMap(int location) { return location >= 0 && location < MapData.MapHexCount; }
+
+QString TerrainName(int symbol)
+{
+    if (TerrainSymbolSets.empty() || symbol < 0 || static_cast<std::size_t>(symbol) >= TerrainSymbolSets[0].Symbols.size())
+        return QString();
+    return TerrainSymbolSets[0].Symbols[static_cast<std::size_t>(symbol)].Name;
+}
+
+layer_struct* CurrentElevationLayer()
+{
+    if (!IsValidLayerSlot(CurrentLayer)) return nullptr;
+    layer_struct& l = MapLayers[static_cast<std::size_t>(CurrentLayer)];
+    return l.LayerType == LayerElevation ? &l : nullptr;
+}
+
+// The current layer's elevation at the location := CurrentElevation (an elevation layer only).
+bool SetCurrentElevationAt(int location)
+{
+    layer_struct* l = CurrentElevationLayer();
+    if (!l || !OnMap(location) || static_cast<std::size_t>(location) >= l->HexElevations.size()) return false;
+    l->HexElevations[static_cast<std::size_t>(location)] = CurrentElevation;
+    MapModified = 1;
+    return true;
+}
+
+void CropPress(TMainForm* form, int location)
+{
+    if (!OnMap(location)) return;
+    CropCorners.push_back(location);
+    RefreshMap(form);
+    if (CropCorners.size() == 1) {
+        const int row = location / MapData.MapCols, col = location % MapData.MapCols;
+        form->StatusBar->setText(QStringLiteral("Select lower right corner of map to crop ") +
+                                 (row % 2 != 0 ? QStringLiteral("OR -") : QStringLiteral("ER -")) +
+                                 (col % 2 != 0 ? QStringLiteral(" OC") : QStringLiteral(" EC")));
+        return;
+    }
+    CropCorners[0] = AlignCropCornerHex(CropCorners[0]);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    GetHexScreenPos(CropCorners[0], x1, y1, true);
+    GetHexScreenPos(CropCorners[1], x2, y2, true);
+    if (MapWinBitmap) {
+        TCanvas* c = MapWinBitmap->Canvas();
+        c->Pen.Color = clBlack;
+        c->Pen.Width = 2;
+        c->Pen.Style = psSolid;
+        c->Pen.Mode = pmCopy;
+        c->Brush.Color = clBlack;
+        c->Brush.Style = bsBDiagonal;
+        c->Rectangle(x1, y1, x2, y2);
+        c->Brush.Style = bsSolid;
+        c->Pen.Width = 1;
+        form->MapWin->update();
+    }
+    QString name = CropMapName;
+    if (ShowCropNameDialog(form, name) == 1) {
+        CropMapName = name;
+        CropMapToSelection(CropCorners, CropMapName);
+        DesignMode = 0;
+    } else {
+        DesignMode = 300;
+    }
+    CropCorners.clear();
+    RefreshMap(form);
+}
+
+// The memo line of the sketch object under the pointer in the pick tool.
+void VectorReadOut(TMainForm* form, int x, int y)
+{
+    if (!OverlayBuffer) return;
+    const TColor v = OverlayBuffer->Canvas()->Pixel(x + BufferOffsetX, y + BufferOffsetY);
+    if (v == 0xFFFFFFFFu || v < 1000) return;
+    const int i = static_cast<int>(v - 1000);
+    QString kind = QStringLiteral(" ?");
+    if (IsValidLayerSlot(CurrentLayer)) {
+        const auto& objects = MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerObjects;
+        if (MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerType == LayerObjects && i >= 0 &&
+            static_cast<std::size_t>(i) < objects.size()) {
+            static const char* const names[] = {" Line", " Rectangle", " Ellipse", " Text"};
+            const int k = objects[static_cast<std::size_t>(i)].VecKind;
+            if (k >= 0 && k <= 3) kind = QLatin1String(names[k]);
+        }
+    }
+    form->TerMemo->appendPlainText(QStringLiteral("Vector: ") + QString::number(i) + kind);
+}
+
+}  // namespace
+
+void DockIntoSidePanel(TMainForm* form, QWidget* panel)
+{
+    if (!form || !panel || !form->DockPanel) return;
+    if (panel->parentWidget() != form->DockPanel) {
+        if (auto* dock = qobject_cast<QDockWidget*>(panel)) {
+            if (dock->parentWidget() == form) form->removeDockWidget(dock);
+            dock->setFloating(false);
+            dock->setFeatures(QDockWidget::DockWidgetClosable);
+        }
+        panel->setParent(form->DockPanel);
+        form->DockPanel->layout()->addWidget(panel);
+    }
+}
+
+void SetDesignMode(TMainForm* form, int mode, int location)
+{
+    if (!form) return;
+    (void)location;   // the place-units and move-units panels take it when they are prepared
+    QWidget* hidden[] = {DsnPnl_Elevation, DsnPnl_Lines, DsnPnl_Text,  DsnPnl_PlaceSyms, DsnPnl_Sketch,
+                         DsnPnl_RndTer,    DsnPnl_XItems, DsnPnl_Symbols, DsnPnl_PlaceUnits};
+    for (QWidget* p : hidden)
+        if (p && p->isVisible()) p->hide();
+
+    if (mode == 1001 || mode == 1002) {
+        SymbolEditKind = mode - 1000;
+        if (DsnPnl_Symbols) DsnPnl_Symbols->show();
+        ShowLayersWindow(form, 3);
+        HideSidePanel(form);
+        return;
+    }
+
+    QWidget* panel = nullptr;
+    bool refreshLayers = false;
+    if (mode == 1) {
+        panel = DsnPnl_PlaceSyms;
+        refreshLayers = true;
+    } else if (mode == 4) {
+        panel = DsnPnl_Text;
+        refreshLayers = true;
+    } else if (mode == 7 || mode == 8) {
+        panel = DsnPnl_Lines;
+        refreshLayers = true;
+    } else if (mode == 10) {
+        panel = DsnPnl_Elevation;
+        refreshLayers = true;
+    } else if (mode == 20) {
+        panel = DsnPnl_RndTer;
+    } else if (mode == 30) {
+        panel = DsnPnl_PlaceUnits;
+    } else if (mode == 31) {
+        panel = DsnPnl_PlaceCards;
+    } else if (mode == 32) {
+        panel = DsnPnl_MoveUnits;
+    } else if (mode == 35) {
+        panel = DsnPnl_Combat;
+    } else if (mode >= 101 && mode <= 199) {
+        panel = DsnPnl_XItems;
+        refreshLayers = true;
+    } else if (mode >= 200 && mode <= 999) {
+        panel = DsnPnl_Sketch;
+        refreshLayers = true;
+    }
+    if (panel) {
+        DockIntoSidePanel(form, panel);
+        if (mode == 1 && DsnPnl_PlaceSyms) DsnPnl_PlaceSyms->ActivatePlaceSymsPanel();
+        else if (mode == 4) SetupTextPanel();
+        else if (mode >= 200 && mode <= 999) SetupSketchPanel();
+        panel->show();
+    }
+    if (refreshLayers) ShowLayersWindow(form, 2);
+    DesignMode = mode;
+    ShowSidePanel(form);
+}
+
+void ClearDesignMode(TMainForm* form)
+{
+    if (GMESelectCombatUnits && GMESelectCombatUnits->isVisible()) GMESelectCombatUnits->hide();
+    HideSidePanel(form);
+    CurrentLayer = -1;
+    SetSingleHexHighlight(-1, 0x00FF00);
+    DesignMode = 0;
+    RefreshMap(form);
+    if (form) form->StatusBar->setText(QString());
+    ZoomLocked = 0;
+    ZoomByLevel = 0;
+    UpdateZoomControls(form);
+}
+
+void RedrawAfterHexChange(TMainForm* form, int, int) { RefreshMap(form); }
+
+// ---- the map window's mouse events ---------------------------------------------------------------
+
+void TMainForm::MapWinMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int X, int Y)
+{
+    if (!MapData.MapLoaded) return;
+    const int location = PixelToHex(MouseX, MouseY);
+    PressHex = location;
+    if (button == Qt::LeftButton) ButtonHeld = 1;   // only the left button paints while held
+    PressX = X;
+    PressY = Y;
+    const std::vector<std::int32_t> objects = ObjectsAtPoint(-1, X, Y);
+    (void)objects;   // the game pop-up counts them when it is prepared
+
+    if (button == Qt::LeftButton) {
+        MapWinLeftPress(location, X, Y);
+        return;
+    }
+    if (button == Qt::RightButton) MapWinRightPress(location, X, Y);
+}
+
+void TMainForm::MapWinLeftPress(int location, int X, int Y)
+{
+    // First pass: the modes up to 41.
+    switch (DesignMode) {
+    case 0: GamePiecePress(this, location, X, Y); return;
+    case 1: {
+        const bool erase = DsnPnl_PlaceSyms && DsnPnl_PlaceSyms->EraseCB->isChecked();
+        SymbolToolPress(this, location);
+        if (erase) return;
+        break;
+    }
+    case 3: FillSymbolArea(this, location); break;
+    case 4:
+        if (OnMap(location)) {
+            SetTextPanelLocation(location);
+            SetDesignMode(this, 4, -1);
+        }
+        break;
+    case 7: {
+        const bool erase = LinesPanelEraseChecked();
+        HexLineToolPress(this, location);
+        if (erase) return;
+        break;
+    }
+    case 8: {
+        const bool erase = LinesPanelEraseChecked();
+        HexSideToolPress(this);
+        if (erase) return;
+        break;
+    }
+    case 9: ZoomByClickPress(this, location); break;
+    case 10:
+        if (OnMap(location) && CurrentElevationLayer()) {
+            BeginUndoStep(-1, QStringLiteral("Map elevation change"));
+            UndoOperation(1);
+            SetCurrentElevationAt(location);
+            RefreshMap(this);
+        }
+        break;
+    case 11: FillElevationArea(this, location); break;
+    case 20:
+        CurrentTerrainSymbol = CycleHexSymbol(location, CurrentTerrainSymbol);
+        if (CurrentTerrainSymbol >= 0 && DsnPnl_RndTer) DsnPnl_RndTer->RndSymRB->setText(TerrainName(CurrentTerrainSymbol));
+        break;
+    case 30: case 31: case 32: case 35: case 36: case 37: case 38:
+        GamePlayPress(this, DesignMode, location, X, Y);
+        break;
+    case 40:
+        LosSpotterHex = location;
+        StatusBar->setText(QStringLiteral("Point to Point LOS: Select second point map location"));
+        DesignMode = 41;
+        break;
+    case 41:
+        LosTargetHex = location;
+        OpenLosWindowForPress(this, LosSpotterHex, LosTargetHex);
+        break;
+    default: break;
+    }
+
+    // Second pass: by the mode as it is now (zoom by click may have restored one of these).
+    switch (DesignMode) {
+    case 101: case 102: case 103: case 105:
+        if (OnMap(location)) {
+            const int kind = DesignMode == 105 ? 4 : DesignMode - 100;
+            ClearHexItems(this, kind, location, true);
+            RefreshMap(this);
+        }
+        break;
+    case 200: case 201: case 202: case 203: case 205:
+        SketchPress(this, DesignMode, X, Y);
+        break;
+    case 204:
+        if (MapWinBitmap) SetSketchPenColour(MapWinBitmap->Canvas()->Pixel(MouseX, MouseY));
+        break;
+    case 300: CropPress(this, location); break;
+    case 1001: {
+        const int sym = CycleHexSymbol(location, SymEditSymbol);
+        if (sym > -1) SelectSymbolInEditor(sym);
+        break;
+    }
+    default: break;
+    }
+}
+
+void TMainForm::MapWinRightPress(int location, int X, int Y)
+{
+    ButtonHeld = 0;
+    if (GMESelectObjects && GMESelectObjects->isVisible()) GMESelectObjects->close();
+    if (DesignMode == 204) {
+        if (MapWinBitmap) SetSketchBrushColour(MapWinBitmap->Canvas()->Pixel(MouseX, MouseY));
+        return;
+    }
+    const bool symbolTool = DesignMode == 1;
+    if (QAction* a = Item(QStringLiteral("ClearLastEntered"))) a->setVisible(symbolTool);
+    if (QAction* a = Item(QStringLiteral("Symbols1"))) a->setVisible(symbolTool);
+    if (QAction* a = Item(QStringLiteral("ClearCurrentLayer1"))) {
+        if (!IsValidLayerSlot(CurrentLayer)) {
+            a->setEnabled(false);
+        } else {
+            const int kind = MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerType;
+            if (kind == 1 || kind == 2 || kind == 3 || kind == 5) a->setEnabled(true);
+        }
+    }
+    MapData.SelectedHex = location;
+    LastPopupPoint = MapWin->mapToGlobal(QPoint(X, Y));
+    LastPopup = nullptr;
+    if (ProgramMode == 1) {
+        LastPopup = mapMainPop;
+    } else if (ProgramMode == 2 || ProgramMode == 3) {
+        PrepareGamePopup(this, X, Y);
+        LastPopup = gmeMainPop;
+    }
+    if (LastPopup && PopupMenus) LastPopup->popup(LastPopupPoint);
+}
+
+void TMainForm::MapWinMouseMove(Qt::KeyboardModifiers, int X, int Y)
+{
+    if (!MapData.MapLoaded) return;
+    MouseX = X;
+    MouseY = Y;
+    const int location = PixelToHex(X, Y);
+    DrawHoverBox(this, X, Y, location, 1);
+    if (DesignMode >= 200 && DesignMode <= 204 && SketchPointerMove(this, X, Y)) return;
+
+    if (location != PressHex && OnMap(location) && ButtonHeld == 1 && DesignMode == 10) {
+        PressHex = location;
+        if (SetCurrentElevationAt(location)) RefreshMap(this);
+    }
+    if (!OnMap(location)) return;   // outside the map the read-outs keep their last text
+
+    TerMemo->clear();
+    const int col = location % MapData.MapCols, row = location / MapData.MapCols;
+    QString t = QStringLiteral("LOC: (") + QString::number(location) + QStringLiteral(") ") + GetHexLabel(location) +
+                QStringLiteral("  (") + QString::number(col) + QLatin1Char(',') + QString::number(row) + QLatin1Char(')');
+    if (DesignMode == 3) {
+        const int n = static_cast<std::size_t>(location) < HexGroupNumbers.size()
+                          ? HexGroupNumbers[static_cast<std::size_t>(location)] : 0;
+        t += QStringLiteral(" Sym Pattern: ") + QString::number(n);
+    }
+    MHI_Hex->setText(t);
+    const int e = GetHexElevation(location);
+    MapElv->setText(e >= 63000 ? QStringLiteral("ELEV: -") : QStringLiteral("ELEV: ") + QString::number(e));
+    std::vector<int> symbols;
+    std::vector<QString> names;
+    TerMemo->appendPlainText(QStringLiteral("SYMS: ") + DescribeHexSymbols(-1, location, symbols, names));
+    QString s = DescribeHexLines(-1, -1, location);
+    if (!s.isEmpty()) TerMemo->appendPlainText(QStringLiteral("LINES: ") + s);
+    s = DescribeHexText(-1, location);
+    if (!s.isEmpty()) TerMemo->appendPlainText(QStringLiteral("TEXT: ") + s);
+    ShowLocationUnits(this, location);
+    if (DesignMode == 205) VectorReadOut(this, X, Y);
+    if (DesignMode == 8) UpdateHoverSide(this, X, Y);
+}
+
+void TMainForm::MapWinMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    if (!MapData.MapLoaded) return;
+    ButtonHeld = 0;
+    const int location = PixelToHex(X, Y);
+    if (GamePiecesDragActive()) {
+        GamePiecesDrop(this, location, X, Y);
+        return;
+    }
+    if (DesignMode >= 200 && DesignMode <= 203) SketchRelease(this, X, Y);
+}

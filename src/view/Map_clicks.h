@@ -1,0 +1,23 @@
+// The tool mode and what a press on the map window does in it.
+//
+// The map window's mouse events go to TMainForm::MapWinMouseDown, MapWinMouseMove and
+// MapWinMouseUp (window pixels). A left press is dispatched on DesignMode in two passes: the
+// modes up to 41 first, then the modes 101 to 1001 by the value DesignMode has afterwards (only
+// zoom by click, mode 9, changes it to such a value, so a zoom click in a remove tool also
+// removes). A right press opens the map pop-up in Map Creation and the game pop-up in a game
+// mode. Every pointer move updates the read-outs of the information panel.
+#pragma once
+
+class QWidget;
+class TMainForm;
+
+// Hides the design panels, docks and prepares the panel of the mode in DockPanel and stores the
+// mode (the symbol editor modes 1001 and 1002 float the editor and leave DesignMode alone).
+void SetDesignMode(TMainForm* form, int mode, int location);
+// Leaves the tool mode: side column hidden, no current layer, no highlight, tool mode 0, redraw,
+// empty status text, zoom unlocked and by percent.
+void ClearDesignMode(TMainForm* form);
+// The redraw after a change at one or two locations (the whole map is redrawn).
+void RedrawAfterHexChange(TMainForm* form, int location, int second);
+// Puts a design panel into the side column's DockPanel (filling it) when it is not there yet.
+void DockIntoSidePanel(TMainForm* form, QWidget* panel);

@@ -1,0 +1,52 @@
+#include "view/Undo_command.h"
+
+#include "core/Layer_store.h"
+#include "core/Map_undo.h"
+#include "symbols/Placed_symbols.h"
+#include "symedit/Symbol_editor_state.h"
+#include "view/Frame_pending.h"
+#include "view/Tool_state.h"
+#include "view/View_state.h"
+#include "view/Window_notify.h"
+#include "view/mapmain.h"
+
+#include <QToolButton>
+
+void UpdateUndoButton(const QString& text)
+{
+    if (!MainForm || !MainForm->UnDoIt) return;
+    MainForm->UnDoIt->setToolTip(text);
+    MainForm->UnDoIt->setEnabled(!text.isEmpty());
+}
+
+void MapRestoredInWindow()
+{
+    if (MainForm) RefreshMap(MainForm);
+}
+
+void UnDoItClick(TMainForm* form)
+{
+    if (DesignMode < 1000) {
+        if (ProgramMode == 1) {
+            if (UndoOperation(2)) {
+                MapModified = 1;
+                if (MapData.MapUndoList.empty() && form) form->UnDoIt->setEnabled(false);
+                if (ElevationDisplayFlag == 1) {
+                    int layer = GetOrCreateLayer(LayerElevation);
+                    if (layer < 0) layer = NewElevationLayer();
+                    if (IsValidLayerSlot(layer)) MapLayers[static_cast<std::size_t>(layer)].LayerVisible = 1;
+                }
+                RebuildHexGroupNumbers();
+            }
+        } else {
+            GameUndo(2);
+        }
+        RefreshMap(form);
+        return;
+    }
+    UndoEditStep();
+    if (SymbolEditorUndoCount() == 0 && form) form->UnDoIt->setEnabled(false);
+    SymEditChanged = 1;
+}
+
+void TMainForm::UnDoItClick() { ::UnDoItClick(this); }
