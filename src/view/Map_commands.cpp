@@ -366,6 +366,11 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form)
     if (MapModified) RefreshMap(form);
 }
 
+void MM_SaveLayerAndLineConfigClick(TMainForm*)
+{
+    if (MapData.MapLoaded) SaveDefaultLayerConfig();   // a failure has been reported
+}
+
 void ResetMapCommandsGlobals()
 {
     LegacyConversionPending = 0;

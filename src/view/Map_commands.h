@@ -53,6 +53,9 @@ void MM_SaveMapAsClick(TMainForm* form);
 void MM_CloseMapClick(TMainForm* form);
 // "Load HexLine Definitions From Map": the line types of a map chosen in the open dialog.
 void MM_ImportLineDefsFromMapClick(TMainForm* form);
+// Maps > Utilities > "Save Layer and Line Configuration": the open map's layers (in draw order)
+// and line definitions become the configuration every new map starts with.
+void MM_SaveLayerAndLineConfigClick(TMainForm* form);
 
 // Values of this unit back to their start (tests).
 void ResetMapCommandsGlobals();

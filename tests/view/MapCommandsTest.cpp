@@ -9,6 +9,7 @@
 #include "game/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
+#include "platform/Paths.h"
 #include "symbols/Sample_data.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
@@ -388,6 +389,21 @@ TEST_F(MapCommands, CloseAlwaysAsksAndCancelKeepsTheMap)
     EXPECT_EQ(MapData.MapLoaded, 1);
     EXPECT_EQ(MapModified, 0);
     EXPECT_TRUE(IsCommandEnabled(f, "MM_CloseMap"));
+}
+
+TEST_F(MapCommands, SaveLayerAndLineConfigurationWritesTheDefaults)
+{
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    QAction* item = f->Item("MM_SaveLayerAndLineConfig");
+    ASSERT_NE(item, nullptr);
+    QDir().mkpath(ProgramFolder + "system");
+    const QString file = ToLocalPath(ProgramFolder + "system\\Default Layer Config.dlc");
+    QFile::remove(file);
+    item->setEnabled(true);
+    item->trigger();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_NE(f->StatusBar->text(), NotAvailableText());
 }
 
 TEST_F(MapCommands, CreateNewMapSavesItAtOnceAndKeepsTheProgramMode)

@@ -130,7 +130,8 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "Quick_Lines", "MM_XLines", "MM_PlaceHexSides", "Quick_Sides", "MM_XSides",
                               "MM_PlaceText", "Quick_Txt", "MM_XText", "MM_SetHexElv", "Quick_Elv",
                               "MM_MapElvDisp", "MM_ViewEditLayers", "Quick_XMode",
-                              "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5", "MM_ImportLineDefsFromMap"};
+                              "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5", "MM_ImportLineDefsFromMap",
+                              "MM_SaveLayerAndLineConfig"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);
