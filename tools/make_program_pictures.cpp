@@ -1,6 +1,7 @@
 // Draws the program folder's own pictures: into data/system/ the two start pictures, the colour
-// palette picture of the design panels, the two cursors and the program icon; into data/icons/ the
-// message dialog's picture for messages of no known type ("wyv2s.bmp").
+// palette picture of the design panels, the two cursors, the program icon and the two logos of the
+// About window; into data/icons/ the message dialog's picture for messages of no known type
+// ("wyv2s.bmp"); into data/brushes/ the custom brush patterns of the sketch tool.
 //
 // Run by hand when a picture changes; the results are committed and the build only copies them:
 //   g++ -std=c++20 -fPIC tools/make_program_pictures.cpp $(pkg-config --cflags --libs Qt6Gui)
@@ -20,6 +21,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -174,6 +177,32 @@ QImage ProgramIcon(int size)
     return img;
 }
 
+// A logo of the About window: a hex field in a rounded frame with the edition's initials.
+QImage Logo(const QString& initials, QColor accent)
+{
+    const int size = 96;
+    QImage img(size, size, QImage::Format_RGB32);
+    img.fill(QColor(20, 24, 30));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(4, 4, size - 8, size - 8), 14, 14);
+    p.setClipPath(frame);
+    DrawHexField(p, size, size, 12);
+    p.fillRect(QRect(0, size / 2 - 20, size, 40), QColor(0, 0, 0, 150));
+    p.setClipping(false);
+    p.setPen(QPen(accent, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(frame);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(30);
+    p.setFont(f);
+    p.setPen(accent);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, initials);
+    return img;
+}
+
 // The message picture: a small hex cluster on a light ground, with a speech mark, 60 x 60.
 QImage MessagePicture()
 {
@@ -213,6 +242,47 @@ bool Save(const QImage& img, const QString& path, const char* format)
 
 }  // namespace
 
+// The sketch tool's custom brush patterns: small two-colour tiles, each a file of "brushes/".
+std::vector<std::pair<QString, QImage>> BrushPatterns()
+{
+    const auto tile = [](const char* rows[16], QColor ink, QColor paper) {
+        QImage img(16, 16, QImage::Format_RGB888);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) img.setPixelColor(x, y, rows[y][x] == '#' ? ink : paper);
+        return img;
+    };
+    static const char* bricks[16] = {"################", "#.......#.......", "#.......#.......", "#.......#.......",
+                                     "#.......#.......", "#.......#.......", "#.......#.......", "#.......#.......",
+                                     "################", "....#.......#...", "....#.......#...", "....#.......#...",
+                                     "....#.......#...", "....#.......#...", "....#.......#...", "....#.......#..."};
+    static const char* dots[16] = {"#.......#.......", "................", "................", "................",
+                                   "....#.......#...", "................", "................", "................",
+                                   "#.......#.......", "................", "................", "................",
+                                   "....#.......#...", "................", "................", "................"};
+    static const char* waves[16] = {"................", "##......##......", "..#....#..#....#", "...####....####.",
+                                    "................", "................", "................", "................",
+                                    "................", "##......##......", "..#....#..#....#", "...####....####.",
+                                    "................", "................", "................", "................"};
+    static const char* marsh[16] = {"................", "..#.......#.....", "..#..#....#..#..", "#####.#.#####.#.",
+                                    "................", "................", "......#.......#.", "...#..#....#..#.",
+                                    "..#.#####..#.###", "................", "................", "................",
+                                    "................", "................", "................", "................"};
+    static const char* checks[16] = {"########........", "########........", "########........", "########........",
+                                     "########........", "########........", "########........", "########........",
+                                     "........########", "........########", "........########", "........########",
+                                     "........########", "........########", "........########", "........########"};
+    static const char* scree[16] = {"#...............", "......#.........", "...........#....", "..#.............",
+                                    "........#.......", "..............#.", ".....#..........", "#.........#.....",
+                                    "...#............", ".........#......", "..............#.", "......#.........",
+                                    ".#..........#...", "........#.......", "...#............", "...........#...."};
+    return {{QStringLiteral("bricks.bmp"), tile(bricks, QColor(120, 40, 30), QColor(200, 150, 120))},
+            {QStringLiteral("dots.bmp"), tile(dots, QColor(20, 20, 20), QColor(255, 255, 255))},
+            {QStringLiteral("waves.bmp"), tile(waves, QColor(30, 70, 160), QColor(170, 200, 240))},
+            {QStringLiteral("marsh.bmp"), tile(marsh, QColor(40, 100, 50), QColor(160, 190, 140))},
+            {QStringLiteral("checks.bmp"), tile(checks, QColor(60, 60, 60), QColor(220, 220, 220))},
+            {QStringLiteral("scree.bmp"), tile(scree, QColor(90, 80, 70), QColor(210, 200, 180))}};
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -229,6 +299,10 @@ int main(int argc, char** argv)
     ok &= Save(HandCursor(), out + QStringLiteral("/hand.png"), "PNG");
     ok &= Save(ZoomCursor(), out + QStringLiteral("/zoom.png"), "PNG");
     ok &= Save(ProgramIcon(48), out + QStringLiteral("/jexPS.ico"), "ICO");
+    ok &= Save(Logo(QStringLiteral("Q3"), QColor(240, 200, 90)), out + QStringLiteral("/qel3logo.png"), "PNG");
+    ok &= Save(Logo(QStringLiteral("JP"), QColor(140, 210, 240)), out + QStringLiteral("/jexlogo.png"), "PNG");
     ok &= Save(MessagePicture(), data + QStringLiteral("/icons/wyv2s.bmp"), "BMP");
+    QDir().mkpath(data + QStringLiteral("/brushes"));
+    for (const auto& [name, image] : BrushPatterns()) ok &= Save(image, data + QStringLiteral("/brushes/") + name, "BMP");
     return ok ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 // Writes the sample data of the program folder: the sample terrain and unit sets into
-// "Symbol Sets/" and the sample map into "Maps/" of the program folder given as the argument
+// "Symbol Sets/", the sample map into "Maps/" and the sample game on it into "Games/" of the
+// program folder given as the argument
 // (the build passes its bin/ folder). Every file is drawn and written by the program's own code.
 //
 //   make_sample_data <program folder>
+#include "game/Sample_game.h"
 #include "platform/Dialogs.h"
 #include "symbols/Sample_data.h"
 
@@ -21,7 +23,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     // Nothing may wait for an answer during a build: every dialog is answered at once and reported.
     Dialogs::SetScripted(true);
-    const bool ok = MakeSampleData(QString::fromLocal8Bit(argv[1]));
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const bool ok = MakeSampleData(folder) && MakeSampleGame(folder);
     for (const Dialogs::Request& r : Dialogs::Asked())
         std::fprintf(stderr, "make_sample_data: %s: %s\n", qPrintable(r.title), qPrintable(r.text));
     if (!ok) std::fprintf(stderr, "make_sample_data: the sample data could not be written\n");

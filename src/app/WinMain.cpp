@@ -112,7 +112,7 @@ std::vector<QWidget*> CreateProgramWindows()
     windows.push_back(DsnPnl_Sketch);
     DsnPnl_MoveUnits = Dock(new TDsnPnl_MoveUnits(MainForm));
     windows.push_back(DsnPnl_MoveUnits);
-    DsnPnl_Symbols = Dock(new TDsnPnl_Symbols(MainForm));
+    DsnPnl_Symbols = new TDsnPnl_Symbols(MainForm);  // floats on top, not docked
     windows.push_back(DsnPnl_Symbols);
     DsnPnl_Lines = Dock(new TDsnPnl_Lines(MainForm));
     windows.push_back(DsnPnl_Lines);

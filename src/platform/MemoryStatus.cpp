@@ -13,6 +13,8 @@ MemoryStatusInfo GetMemoryStatus()
     if (m.availPhys > m.totalPhys) m.availPhys = m.totalPhys;
     m.totalVirtual = m.totalPhys + quint64(si.totalswap) * unit;
     m.availVirtual = m.availPhys + quint64(si.freeswap) * unit;
+    m.totalPageFile = quint64(si.totalswap) * unit;
+    m.availPageFile = quint64(si.freeswap) * unit;
     if (m.totalPhys > 0) m.memoryLoad = int((m.totalPhys - m.availPhys) * 100 / m.totalPhys);
     return m;
 }

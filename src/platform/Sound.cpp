@@ -7,6 +7,8 @@
 
 #ifdef QEL3_HAVE_MULTIMEDIA
 #include <QCoreApplication>
+#include <QAudioOutput>
+#include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QUrl>
 #endif
@@ -124,6 +126,29 @@ bool PlayWaveFile(const QString& path, bool unlessPlaying)
 #else
     Q_UNUSED(path);
     Q_UNUSED(unlessPlaying);
+    return false;
+#endif
+}
+
+bool PlaySoundFile(const QString& path)
+{
+    if (path.isEmpty()) return false;
+    const QString local = ToLocalPath(path);
+    if (!QFileInfo(local).isFile()) return false;
+#ifdef QEL3_HAVE_MULTIMEDIA
+    if (qEnvironmentVariable("QEL3_TEST") == QLatin1String("1")) return true;
+    if (!QCoreApplication::instance()) return false;
+    // One player for the whole run.
+    static QMediaPlayer* player = nullptr;
+    if (!player) {
+        player = new QMediaPlayer(QCoreApplication::instance());
+        player->setAudioOutput(new QAudioOutput(player));
+    }
+    player->stop();
+    player->setSource(QUrl::fromLocalFile(QFileInfo(local).absoluteFilePath()));
+    player->play();
+    return player->error() == QMediaPlayer::NoError;
+#else
     return false;
 #endif
 }

@@ -20,3 +20,8 @@ void StopWavePlayback();
 // True when the bytes form a complete RIFF/WAVE file with a PCM "fmt " chunk and a "data" chunk
 // that fits in the file.
 bool IsPlayableWave(const QByteArray& bytes);
+
+// Starts playing a compressed sound file (such as MP3) through Qt Multimedia, asynchronously.
+// False when the file is missing or the program was built without sound support. Under test
+// runs (QEL3_TEST=1) nothing is played: an existing file answers true.
+bool PlaySoundFile(const QString& path);

@@ -25,6 +25,10 @@ std::int32_t SymEditAirBrushFlow = 5;
 std::int32_t SymEditGridOverlay = 0;
 std::int32_t SymEditToolsLayout = 1;
 std::uint8_t SymEditMouseDown = 0;
+std::int32_t SymEditStartX = 0;
+std::int32_t SymEditStartY = 0;
+std::int32_t SymEditTextX = 0;
+std::int32_t SymEditTextY = 0;
 TFont SymEditTextFont{QStringLiteral("Arial"), 10, clWhite};
 TBitmap* SymEditViewBitmap = nullptr;
 TBitmap* SymEditGrabBitmap = nullptr;
@@ -61,5 +65,7 @@ void ResetSymbolEditorStateGlobals()
     SymEditGridOverlay = 0;
     SymEditToolsLayout = 1;
     SymEditMouseDown = 0;
+    SymEditStartX = SymEditStartY = 0;
+    SymEditTextX = SymEditTextY = 0;
     SymEditTextFont = TFont{QStringLiteral("Arial"), 10, clWhite};
 }

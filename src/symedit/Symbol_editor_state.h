@@ -29,7 +29,11 @@ extern std::int32_t SymEditAirBrushSize;         // 5
 extern std::int32_t SymEditAirBrushFlow;         // 5
 extern std::int32_t SymEditGridOverlay;          // 0
 extern std::int32_t SymEditToolsLayout;          // 1
-extern std::uint8_t SymEditMouseDown;            // 0
+extern std::uint8_t SymEditMouseDown;            // 1 while a button is held in the drawing grid
+extern std::int32_t SymEditStartX;               // the cell where the press started
+extern std::int32_t SymEditStartY;
+extern std::int32_t SymEditTextX;                // top-left of the text tool's text on the canvas
+extern std::int32_t SymEditTextY;
 extern TFont SymEditTextFont;                    // "Arial", 10, white
 extern TBitmap* SymEditViewBitmap;               // copy of the current level's working bitmap (owned)
 extern TBitmap* SymEditGrabBitmap;               // the grabbed image (owned), none at start

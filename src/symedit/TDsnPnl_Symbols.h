@@ -1,15 +1,222 @@
-// The symbol design panel of the symbol editor: created once at start-up and kept, hidden, for the whole run.
-// Its controls and handlers come with its own unit; for now it is an empty window.
+// The symbol design panel "Symbol Editor": a floating tool window that stays on top, created once at
+// start-up and kept for the whole run. The designer draws one symbol of the map's terrain set or of
+// the current unit set, one zoom level at a time, on the actual-size canvas SymPnlImg through the
+// magnified grid DrwGrd. The working bitmaps (SymEditBitmaps) hold every level as last committed;
+// "Save" stores them into the symbol's cells on the sheets and writes the set file.
+//
+// Inside the editor see-through pixels show in SymTransparentColor (on the sheets they are pure
+// black); drawing colours are never pure black (SymEditReplaceColor stands in for it).
 #pragma once
 
-#include <QDockWidget>
+#include "platform/Graphics.h"
 
-class TDsnPnl_Symbols : public QDockWidget {
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+class TMainForm;
+class TSymEditPrefs;
+class TSymImageBox;
+
+class TDsnPnl_Symbols : public QWidget {
     Q_OBJECT
 
 public:
     explicit TDsnPnl_Symbols(QWidget* owner = nullptr);
     ~TDsnPnl_Symbols() override;
+
+    // A menu item of the panel by its name; null when absent.
+    QAction* Item(const QString& name) const;
+
+    // ---- components ----
+    QMenuBar* MainMenu = nullptr;
+    QWidget* ClientArea = nullptr;
+    // symbol list
+    QWidget* selSymPnl = nullptr;
+    QWidget* SymLstPnl = nullptr;
+    QLineEdit* FindEdit = nullptr;
+    QCheckBox* SortCB = nullptr;
+    QPushButton* SymUp = nullptr;
+    QPushButton* SymDn = nullptr;
+    QPushButton* SymMv = nullptr;
+    QTableWidget* SymGrid = nullptr;
+    QComboBox* cmboSet = nullptr;
+    QPushButton* btnTypTgl = nullptr;
+    // drawing grid
+    QWidget* drwGrdPnl = nullptr;
+    TSymImageBox* DrwGrd = nullptr;
+    QLabel* SymNamPan = nullptr;
+    QLabel* DMdLbl = nullptr;
+    QLabel* DrwLbl = nullptr;
+    // symbol image
+    QWidget* DrwImgPnl = nullptr;
+    QWidget* SymBox = nullptr;
+    TSymImageBox* SymPnlImg = nullptr;   // its picture is the canvas
+    QLineEdit* SymNam = nullptr;
+    QToolButton* ZmLvPls = nullptr;
+    QToolButton* ZmLvMin = nullptr;
+    QToolButton* FlipSym = nullptr;
+    QToolButton* MirSym = nullptr;
+    // tools
+    QWidget* DrwOptPnl = nullptr;
+    QToolButton* SetDrwMde = nullptr;
+    QToolButton* SetLine = nullptr;
+    QToolButton* SldRct = nullptr;
+    QToolButton* Ellipse = nullptr;
+    QToolButton* SetGrbClr = nullptr;
+    QToolButton* ClrImg = nullptr;
+    QToolButton* FillReg = nullptr;
+    QToolButton* DrwHex = nullptr;
+    QToolButton* SwitchClr = nullptr;
+    QToolButton* SetTxtMde = nullptr;
+    QToolButton* SetGrbMde = nullptr;
+    QToolButton* SetPasteMde = nullptr;
+    QToolButton* AirBrush = nullptr;
+    QToolButton* ScaleDn = nullptr;
+    QLabel* XColorLbl = nullptr;
+    TSymImageBox* imgXClr = nullptr;
+    QPushButton* TxtFnt = nullptr;
+    QLineEdit* SymTxt = nullptr;
+    // colours
+    QWidget* clrSelPnl = nullptr;
+    TSymImageBox* imgPClr = nullptr;
+    TSymImageBox* imgSClr = nullptr;
+    TSymImageBox* ColorGrid = nullptr;   // the palette, one pixel a cell (165 x 88)
+    // buttons
+    QWidget* btnPnl = nullptr;
+    QPushButton* CopySym = nullptr;
+    QPushButton* XSym = nullptr;
+    QPushButton* NewSym = nullptr;
+    QPushButton* UnDoBtn = nullptr;
+    QPushButton* SaveImg = nullptr;
+    QLabel* InfLbl = nullptr;
+
+    // ---- fields ----
+    int MoveSourceRow = -1;              // the row chosen with "To", -1 none
+    std::vector<QString> SetFileNames;   // the paths listed in cmboSet
+    TBitmap* SymEditGridOverlayBitmap = nullptr;
+    TBitmap* SymEditTextBitmap = nullptr;
+    TSymEditPrefs* SymEditPrefs = nullptr;   // made at the first "Settings", kept
+
+    // The canvas: the picture of SymPnlImg. The magnified grid: the picture of DrwGrd.
+    TBitmap* Canvas();
+    TBitmap* GridBitmap();
+
+    // ---- form events ----
+    void FormCreate();
+    void FormActivate();
+    void FormResize();
+    void FormClose();
+    void ArrangeToolPanels(int layout);
+
+    // ---- the edit cycle ----
+    int SelectSymbolForEditing(int kind, int symbol);
+    void OpenSymbolInEditor(int symbol);
+    void RefreshEditView();
+    void CommitCanvasToEditBitmap();
+    void StoreCanvasToSymbol();
+    // Stores the symbol and saves the set; true when the set file and its sheets were written.
+    bool StoreActiveSymbol();
+    void ConfirmSaveActiveSymbol();
+    void EnableSymbolEditing(bool on);
+    void ClearEditDisplay();
+    int GetEditSetSymbolCount(int kind) const;
+    void ShowDrawColors();
+
+    // ---- drawing ----
+    void SetEditZoom();
+    void BuildGridOverlay(int m);
+    void RedrawEditGrid();
+    void SetDrawMode(int code);
+    void SetCanvasColours(int which);
+    void ApplyPenStyle(int index);
+    void ApplyBrushStyle(int index);
+    void DrawToolShape(int x1, int y1, int x2, int y2);
+    void SprayAirBrush(int x, int y);
+    void ReplaceCanvasColour(TColor oldColour, TColor newColour);
+    void PasteGrabbedRegion(int x, int y);
+    void DrawSymbolText();
+    void PushEditUndo();
+    void PushEditUndoFromLevel(int level);
+    void RestoreCanvasFromUndo();
+    void UndoEditStep();
+    void ClearEditUndo();
+
+    // ---- the list ----
+    void FillSymbolList();
+    void SelectSymbolInList(int symbol);
+    void UpdateSymbolListEntry(int symbol);
+    void RefreshSymbolList();
+    void SelectListRow(int row);
+    int GetSelectedListRow() const;
+    void ShowEditorCaption(int kind);
+    // Writes the set file of the kind with its sheets; false when nothing was written.
+    bool SaveEditedSet(int kind);
+
+    // ---- handlers ----
+    void SymNamChange();
+    void ZmLvPlsClick();
+    void ZmLvMinClick();
+    void ScaleDnClick();
+    void FlipSymClick();
+    void MirSymClick();
+    void ClrImgClick();
+    void DrwHexClick();
+    void SE_SettingsClick();
+    // What "Settings" does after its window closed: the swatch, the pen and brush, the layout, and
+    // the pixels of the old transparent colour (remembered before) taking the new one.
+    void ApplyEditorPreferences(TColor oldTransparent);
+    void DrwGrdMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void DrwGrdMouseMove(Qt::KeyboardModifiers shift, int X, int Y);
+    void DrwGrdMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void ColorGridDrawCell();
+    void ColorGridMouseDown(Qt::MouseButton button, int X, int Y);
+    void imgPClrClick();
+    void imgSClrClick();
+    void imgXClrClick();
+    void SetTxtMdeClick();
+    void SymTxtChange();
+    void TxtFntClick();
+    void UnDoBtnClick();
+    void SE_ImportCBClick();
+    void SE_ImportImageClick();
+    void SE_ExportImageClick();
+    void SymGridClick(int row);
+    void SE_EditMapSymsClick();
+    void SE_EditUnitSymsClick();
+    // The list's and the set menu's commands that are still to come.
+    void ShowNotAvailable();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void BuildComponents();
+    void BuildMenu();
+    void ConnectHandlers();
+    void PlaceFixedPanels();
+    void UpdateToolButtons();
+    void SetEditKindDesignMode(int mode);
+    QToolButton* ToolButton(QWidget* parent, const char* name, const QString& caption, const QString& hint);
+    bool centred_ = false;
+    bool activating_ = false;
 };
 
 extern TDsnPnl_Symbols* DsnPnl_Symbols;
+
+// "Symbol Editor" of the main window's menu bar (nothing in the tile-map edition): edits the
+// terrain set (the unit set when only unit sets are loaded) from its largest level on.
+void MM_SymbolEditorClick(TMainForm* form);

@@ -34,7 +34,8 @@
 
 namespace {
 
-bool Showing(const QWidget* w) { return w && w->isVisible(); }
+// Shown by the program (the window itself may not be on the screen yet).
+bool Showing(const QWidget* w) { return w && !w->isHidden(); }
 
 void SetHandCursor(TMainForm* form)
 {

@@ -8,7 +8,6 @@
 #include "symbols/Symbol_sets.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 
@@ -26,18 +25,8 @@ bool ShowCreateNewMapForm(TMainForm* form)
     return false;
 }
 
-void ShowAboutWindow(TMainForm* form)
-{
-    auto* about = new QDialog(form);
-    about->setObjectName(QStringLiteral("AboutQEL3"));
-    about->setWindowTitle(QStringLiteral("About "));
-    Dialogs::ShowModal(about);
-    delete about;
-}
 
 std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
-
-QString GetObjectDescription(int, int, int) { return QString(); }
 
 int GetObjectVisibilityToViewer(int) { return 1; }
 
@@ -97,12 +86,6 @@ void StepElevationControl(int delta)
 {
     CurrentElevation = std::clamp(CurrentElevation + delta, 0, 63000);
 }
-
-void SelectSymbolInEditor(int) {}
-
-bool UndoEditStep() { return false; }
-
-int SymbolEditorUndoCount() { return 0; }
 
 int ShowCropNameDialog(TMainForm* form, QString&)
 {

@@ -24,16 +24,11 @@ void RunUnattendedTileBuild(TMainForm* form);
 // Minimal for now: shows "not available yet" in the status panel and answers false.
 bool ShowCreateNewMapForm(TMainForm* form);
 
-// The About window, shown modally and freed. Minimal for now: an empty window "About ".
-void ShowAboutWindow(TMainForm* form);
-
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
 // The objects under a map-window point (filter -1 all, 1 units, 2 cards). Minimal: none.
 std::vector<std::int32_t> ObjectsAtPoint(int filter, int x, int y);
-// The hover text of an object. Minimal: empty.
-QString GetObjectDescription(int object, int a, int b);
 // 0 when the logged-on player may not see the object. Minimal: 1.
 int GetObjectVisibilityToViewer(int object);
 // The game undo (op 1 push, 2 undo). Minimal: nothing undone (false).
@@ -84,14 +79,6 @@ void SetRemoveItemsCaptions(const QString& second, const QString& third);
 // The elevation panel's up-down control moved by delta (the keys "1" and "2"). Minimal: steps
 // CurrentElevation within 0 .. 63000.
 void StepElevationControl(int delta);
-
-// The symbol editor (mode 1001 and its undo).
-// Selects and opens the symbol in the editor. Minimal: nothing.
-void SelectSymbolInEditor(int symbol);
-// Restores the editor's last undo picture; false when there was none. Minimal: false.
-bool UndoEditStep();
-// The number of the editor's undo pictures. Minimal: 0.
-int SymbolEditorUndoCount();
 
 // Crop, location labels and layer windows.
 // The crop name dialog; 1 on OK with the name. Minimal: "not available yet", cancelled (0).

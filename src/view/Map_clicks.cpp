@@ -21,6 +21,7 @@
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
 #include "symedit/TDsnPnl_Symbols.h"
+#include "symedit/TSymImageBox.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/General_graphics.h"
@@ -152,12 +153,20 @@ void SetDesignMode(TMainForm* form, int mode, int location)
     (void)location;   // the place-units and move-units panels take it when they are prepared
     QWidget* hidden[] = {DsnPnl_Elevation, DsnPnl_Lines, DsnPnl_Text,  DsnPnl_PlaceSyms, DsnPnl_Sketch,
                          DsnPnl_RndTer,    DsnPnl_XItems, DsnPnl_Symbols, DsnPnl_PlaceUnits};
-    for (QWidget* p : hidden)
-        if (p && p->isVisible()) p->hide();
+    for (QWidget* p : hidden) {
+        if (!p || p->isHidden()) continue;
+        if (p == DsnPnl_Symbols) DsnPnl_Symbols->ConfirmSaveActiveSymbol();
+        p->hide();
+    }
 
     if (mode == 1001 || mode == 1002) {
+        if (DsnPnl_Symbols) DsnPnl_Symbols->imgXClr->Fill(SymTransparentColor);
         SymbolEditKind = mode - 1000;
-        if (DsnPnl_Symbols) DsnPnl_Symbols->show();
+        if (DsnPnl_Symbols) {
+            DsnPnl_Symbols->show();
+            DsnPnl_Symbols->raise();
+            DsnPnl_Symbols->activateWindow();
+        }
         ShowLayersWindow(form, 3);
         HideSidePanel(form);
         return;
@@ -200,6 +209,7 @@ void SetDesignMode(TMainForm* form, int mode, int location)
         else if (mode == 4) SetupTextPanel();
         else if (mode >= 200 && mode <= 999) SetupSketchPanel();
         panel->show();
+        UpdateHotLayerLabel(form);   // the panel names the layer it edits from the start
     }
     if (refreshLayers) ShowLayersWindow(form, 2);
     DesignMode = mode;
@@ -319,7 +329,10 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
     case 300: CropPress(this, location); break;
     case 1001: {
         const int sym = CycleHexSymbol(location, SymEditSymbol);
-        if (sym > -1) SelectSymbolInEditor(sym);
+        if (sym > -1 && DsnPnl_Symbols) {
+            DsnPnl_Symbols->SelectSymbolInList(sym);
+            DsnPnl_Symbols->OpenSymbolInEditor(sym);
+        }
         break;
     }
     default: break;

@@ -1,6 +1,7 @@
 #include "view/Map_feedback.h"
 
 #include "core/Layer_store.h"
+#include "game/Game_objects.h"
 #include "mapedit/Sketch_records.h"
 #include "platform/Graphics.h"
 #include "play/Play_records.h"
@@ -32,7 +33,7 @@ void DrawHoverBox(TMainForm* form, int x, int y, int location, int)
     std::vector<TColor> colours;
     for (std::int32_t object : ObjectsAtPoint(-1, x, y)) {
         if (GetObjectVisibilityToViewer(object) == 0) continue;   // what the viewer may not see stays out
-        lines.push_back(GetObjectDescription(object, 0, 0));
+        lines.push_back(GetObjectDescription(object, false, false));
         const bool selected = std::find(SelectedHexObjects.begin(), SelectedHexObjects.end(), object) !=
                               SelectedHexObjects.end();
         colours.push_back(selected ? HighlightTextColour() : clSilver);

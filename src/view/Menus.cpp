@@ -2,16 +2,19 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
+#include "game/Game_utilities.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
 #include "view/Design_tools.h"
 #include "view/Map_commands.h"
+#include "view/Utility_commands.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
 
 #include "view/Zoom.h"
+#include "symedit/TDsnPnl_Symbols.h"
 
 #include <QAction>
 #include <QLabel>
@@ -262,6 +265,12 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
     if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
     if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;
+    if (name == QLatin1String("MM_SymbolEditor")) return MM_SymbolEditorClick;
+    if (name == QLatin1String("MM_CreateMapWAD")) return MM_CreateMapWADClick;
+    if (name == QLatin1String("MM_OpenMapWAD")) return MM_OpenMapWADClick;
+    if (name == QLatin1String("MM_PrintMap")) return MM_PrintMapClick;
+    if (name == QLatin1String("MM_AddMapDescr")) return MM_AddMapDescrClick;
+    if (name == QLatin1String("LocationInformation1")) return LocationInformation1Click;
     // The design tools and their tool buttons.
     static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
         {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},
@@ -530,9 +539,8 @@ void MM_GameViewClick(TMainForm* form) { SetProgramMode(form, 2); }
 void MM_PlayViewClick(TMainForm* form)
 {
     SetProgramMode(form, 3);
-    // Starting the game: its first turn. (Extending the turn names and making the replay start
-    // point belong to the game's own start, which comes with the game-play commands.)
-    if (GameData.CurrentTurn <= 0) GameData.CurrentTurn = 1;
+    // Starting the game: its first turn, the turn names and a fresh replay start point.
+    if (GameData.CurrentTurn <= 0) StartGame();
 }
 
 // ---- enabling rules ------------------------------------------------------------------------

@@ -27,3 +27,8 @@ void PreDrawAllUnitsNow() {}
 void DrawDragImageNow() {}
 
 }  // namespace render_links
+
+// The unit-stack images are not built yet: nothing to re-render.
+void PreDrawHexUnits(int) {}
+
+void PreDrawAllUnits() {}

@@ -23,3 +23,9 @@ void PreDrawAllUnitsNow();
 void DrawDragImageNow();
 
 }  // namespace render_links
+
+// Re-render the cached stack images of one location, or of every location, after the objects on
+// the map changed. Plain stand-ins until the stack images are built (they do nothing yet); the
+// unit that builds the images brings the real ones and removes these.
+void PreDrawHexUnits(int location);
+void PreDrawAllUnits();

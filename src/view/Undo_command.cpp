@@ -4,6 +4,7 @@
 #include "core/Map_undo.h"
 #include "symbols/Placed_symbols.h"
 #include "symedit/Symbol_editor_state.h"
+#include "symedit/TDsnPnl_Symbols.h"
 #include "view/Frame_pending.h"
 #include "view/Tool_state.h"
 #include "view/View_state.h"
@@ -44,8 +45,8 @@ void UnDoItClick(TMainForm* form)
         RefreshMap(form);
         return;
     }
-    UndoEditStep();
-    if (SymbolEditorUndoCount() == 0 && form) form->UnDoIt->setEnabled(false);
+    if (DsnPnl_Symbols) DsnPnl_Symbols->UndoEditStep();
+    if (SymEditUndoBitmaps.empty() && form) form->UnDoIt->setEnabled(false);
     SymEditChanged = 1;
 }
 

@@ -28,6 +28,7 @@
 #include "view/Menus.h"
 #include "platform/Message_dialog.h"
 #include "view/Renderer.h"
+#include "view/TAboutQEL3.h"
 #include "view/TQEL_PrefsForm.h"
 #include "view/View_state.h"
 
@@ -619,8 +620,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 QString StartupStamp()
 {
-    const QTime t = QTime::currentTime();
-    return QString::number(t.hour()) + QString::number(t.minute()) + QString::number(t.second());
+    // Two runs started in the same second still get start-point files of their own.
+    return QTime::currentTime().toString(QStringLiteral("HHmmss")) + QLatin1Char('-') +
+           QString::number(QCoreApplication::applicationPid());
 }
 
 void RegisterProgramCursors()

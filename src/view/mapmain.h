@@ -169,7 +169,8 @@ void UpdateMenusAfterLoad(TMainForm* form);
 // The no-document state: no map, scroll bars, zoom and map save commands disabled.
 void SetNoMapState(TMainForm* form);
 
-// The start-up stamp: hour, minute and second without leading zeros, joined (09:05:07 -> "957").
+// The start-up stamp that names the run's replay start point: the zero-padded time "HHMMSS", "-"
+// and the process id (09:05:07 in process 4711 -> "090507-4711").
 QString StartupStamp();
 
 // The program's cursors: 1 "HAND", 2 "ZOOM" (loaded from the program folder by FormCreate); any

@@ -9,6 +9,7 @@
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
 #include "game/Game_records.h"
+#include "los/Jex_losroutines.h"
 #include "los/Los_overlay.h"
 #include "mapedit/Link_tables.h"
 #include "platform/Random.h"
@@ -40,6 +41,7 @@ void ResetProgramState()
     ResetLinkTablesGlobals();
     ResetMapChecksGlobals();
     ResetLosOverlayGlobals();
+    ResetLosRoutinesGlobals();
     ResetMapCommandsGlobals();
     ResetMapFileGlobals();
     ResetMapUndoGlobals();

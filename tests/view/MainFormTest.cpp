@@ -25,6 +25,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 
@@ -177,7 +178,9 @@ TEST_F(MainWindow, StartupStampAndDefaults)
     Create(1);
     const QString stamp = StartupStamp();
     EXPECT_FALSE(GameName.isEmpty());
-    EXPECT_FALSE(stamp.startsWith('0') && stamp.size() > 1);
+    // "HHMMSS-pid": two runs in the same second still differ.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-2][0-9][0-5][0-9][0-5][0-9]-[0-9]+$")).match(stamp).hasMatch()) << stamp.toStdString();
+    EXPECT_TRUE(stamp.endsWith(QLatin1Char('-') + QString::number(QCoreApplication::applicationPid())));
     EXPECT_EQ(RevealAllObjects, 0);
     EXPECT_EQ(StackDisplayMode, 1);
     ASSERT_NE(MarkerSaveBitmap, nullptr);

@@ -6,7 +6,9 @@
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
+#include "game/Game_file.h"
 #include "game/Game_records.h"
+#include "platform/Paths.h"
 #include "platform/Dialogs.h"
 #include "symbols/Sample_data.h"
 #include "symbols/Scaled_zoom.h"
@@ -124,13 +126,15 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
     TMainForm* f = Create(4);
     // Components whose commands run here, or that the window and the zoom controls bind.
     const QStringList runs = {"OpenMapFile1", "OpnMap", "OpenTile", "CreateNewMap1", "MM_SaveMap", "SB_SaveMap",
-                              "MM_SaveMapAs", "MM_CloseMap", "MM_MapView", "MM_GameView", "MM_PlayView",
+                              "MM_SaveMapAs", "MM_CloseMap", "MM_MapView", "MM_GameView", "MM_PlayView", "MM_SymbolEditor",
                               "Exit1", "AboutPlotsmith", "MM_SetPreferences", "ZoomIn", "ZoomOut", "QZmP", "QZmM", "UnDoIt", "btnDebug",
                               "MM_PlaceSyms", "Quick_Syms", "MM_RndMapSyms", "MM_XBoardSyms", "MM_PlaceHexLines",
                               "Quick_Lines", "MM_XLines", "MM_PlaceHexSides", "Quick_Sides", "MM_XSides",
                               "MM_PlaceText", "Quick_Txt", "MM_XText", "MM_SetHexElv", "Quick_Elv",
                               "MM_MapElvDisp", "MM_ViewEditLayers", "Quick_XMode",
-                              "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5", "MM_ImportLineDefsFromMap",
+                              "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5", "MM_CreateMapWAD", "MM_OpenMapWAD",
+                              "MM_PrintMap", "MM_AddMapDescr", "LocationInformation1",
+                              "MM_ImportLineDefsFromMap",
                               "MM_SaveLayerAndLineConfig"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
@@ -218,6 +222,10 @@ TEST_F(Menus, ModeMenuSwitchesAndGamePlayStartsAGameNotBegun)
     f->Item("MM_PlayView")->trigger();
     EXPECT_EQ(ProgramMode, 3);
     EXPECT_EQ(GameData.CurrentTurn, 1);
+    // The game's start: turn names up to turn 1 and the run's replay start point.
+    ASSERT_EQ(GameData.TurnNames.size(), 2u);
+    EXPECT_EQ(GameData.TurnNames[1].name, QStringLiteral("Turn 1"));
+    EXPECT_TRUE(LocalFileExists(ReplayStartPointPath()));
     GameData.CurrentTurn = 3;
     MM_PlayViewClick(f);
     EXPECT_EQ(GameData.CurrentTurn, 3);

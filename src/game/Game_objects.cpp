@@ -1,0 +1,361 @@
+#include "game/Game_objects.h"
+
+#include "core/Layer_store.h"
+#include "game/Game_records.h"
+#include "game/Gme_card_stuff.h"
+#include "platform/Graphics.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Edition.h"
+#include "view/Render_links.h"
+#include "view/View_state.h"
+
+#include <algorithm>
+
+namespace {
+
+int ObjectCount() { return static_cast<int>(GameObjects.size()); }
+
+units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
+
+// Frees the cached stack images of the locations that a smaller map no longer has, then sizes the
+// list to the map.
+void SizeHexUnitImages(int count)
+{
+    for (std::size_t h = static_cast<std::size_t>(std::max(count, 0)); h < HexUnitImages.size(); ++h)
+        for (TBitmap*& b : HexUnitImages[h]) {
+            delete b;
+            b = nullptr;
+        }
+    HexUnitImages.resize(static_cast<std::size_t>(std::max(count, 0)));
+}
+
+void Redraw(int location)
+{
+    if (location < 0) PreDrawAllUnits();
+    else PreDrawHexUnits(location);
+}
+
+}  // namespace
+
+bool IsValidObject(int object) { return object >= 0 && object < ObjectCount(); }
+
+bool IsValidLocation(int location) { return location >= 0 && location < MapData.MapHexCount; }
+
+// ---- objects ---------------------------------------------------------------------------------
+
+int NewObject(int kind)
+{
+    units_struct o;
+    o.id = QStringLiteral("New");
+    o.typeName = QStringLiteral("Game Piece");
+    o.kind = kind;
+    GameObjects.push_back(std::move(o));
+    units_struct& n = GameObjects.back();
+    n.id.clear();
+    if (kind == 1) n.typeName = QStringLiteral("Game Piece ") + QString::number(CountObjectsOfKind(1));
+    else n.typeName = QStringLiteral("Card");
+    return ObjectCount() - 1;
+}
+
+int CopyObject(int source, int target)
+{
+    if (!IsValidObject(source)) return -1;
+    if (target < 0) target = NewObject(1);
+    if (!IsValidObject(target)) return -1;
+    if (source == target) return target;
+    const units_struct& s = Obj(source);
+    units_struct& t = Obj(target);
+    t.id = s.id;
+    t.typeName = s.typeName;
+    t.symbol = s.symbol;
+    t.symbolSet = s.symbolSet;
+    t.owner = s.owner;
+    t.kind = s.kind;
+    t.legacyCode = s.legacyCode;
+    t.location = s.location;
+    t.pointA[0] = s.pointA[0];
+    t.pointA[1] = s.pointA[1];
+    t.pointB[0] = s.pointB[0];
+    t.pointB[1] = s.pointB[1];
+    t.actionValues = s.actionValues;
+    t.cardGroup = s.cardGroup;
+    t.faceUp = s.faceUp;
+    t.templateIndex = s.templateIndex;
+    t.facing = s.facing;
+    t.hiddenSymbol = s.hiddenSymbol;
+    t.hiddenSymbolSet = s.hiddenSymbolSet;
+    t.flipPartner = s.flipPartner;
+    t.legacyClass = s.legacyClass;
+    std::copy(std::begin(s.legacyFlags), std::end(s.legacyFlags), std::begin(t.legacyFlags));
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 4; ++c) t.legacyValues[r][c] = s.legacyValues[r][c];
+    t.legacyNumber = s.legacyNumber;
+    return target;
+}
+
+int FlipObject(int object)
+{
+    if (!IsValidObject(object)) return -1;
+    const int partner = Obj(object).flipPartner;
+    if (!IsValidObject(partner) || Obj(partner).kind < 0) return -2;
+    const units_struct keep = Obj(object);
+    CopyObject(partner, object);
+    units_struct& o = Obj(object);
+    o.kind = keep.kind;
+    o.owner = keep.owner;
+    o.id = keep.id;
+    o.typeName = keep.typeName;
+    o.location = keep.location;
+    o.pointA[0] = keep.pointA[0];
+    o.pointA[1] = keep.pointA[1];
+    o.pointB[0] = keep.pointB[0];
+    o.pointB[1] = keep.pointB[1];
+    return 1;
+}
+
+void DeleteObject(int object)
+{
+    if (!IsValidObject(object)) return;
+    TakeObjectOffHex(object, true);
+    units_struct& o = Obj(object);
+    o.kind = -1;
+    o.symbol = -1;
+    o.symbolSet = -1;
+    o.cardGroup = -1;
+    o.location = -1;
+    o.forcePool = -1;
+    o.actionValues.clear();
+    o.auxList.clear();
+    for (units_struct& other : GameObjects) {
+        if (other.templateIndex == object) other.templateIndex = -1;
+        if (other.flipPartner == object) other.flipPartner = -1;
+    }
+}
+
+QString GetObjectDescription(int object, bool withLocation, bool withForcePool)
+{
+    if (!IsValidObject(object)) return QStringLiteral("-");
+    const units_struct& o = Obj(object);
+    if (o.kind == 2) return GetCardName(object);
+    QString text = o.id + QLatin1Char(' ') + o.typeName;
+    const auto& pools = GameData.ForcePoolList;
+    if (withForcePool && o.forcePool >= 0 && o.forcePool < static_cast<int>(pools.size()))
+        text += QStringLiteral(" [") + pools[static_cast<std::size_t>(o.forcePool)].name + QLatin1Char(']');
+    if (withLocation) {
+        text += QStringLiteral(" [Loc:");
+        text += o.location > -1 ? QString::number(o.location) : QStringLiteral(" -");
+        text += QLatin1Char(']');
+    }
+    return text;
+}
+
+int CountObjectsOfKind(int kind)
+{
+    return static_cast<int>(std::count_if(GameObjects.begin(), GameObjects.end(),
+                                           [kind](const units_struct& o) { return o.kind == kind; }));
+}
+
+void ListTemplates(std::vector<int>& templates, std::vector<int>& partners)
+{
+    templates.clear();
+    partners.clear();
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (Obj(i).kind == 4) {
+            templates.push_back(i);
+            partners.push_back(Obj(i).flipPartner);
+        }
+}
+
+int FindTemplateOfObject(int object)
+{
+    if (!IsValidObject(object)) return -1;
+    const units_struct& o = Obj(object);
+    const QString text = o.id + QLatin1Char(' ') + o.typeName;
+    for (int i = 0; i < ObjectCount(); ++i) {
+        const units_struct& t = Obj(i);
+        if (t.kind == 4 && t.owner == o.owner && t.symbol == o.symbol && t.symbolSet == o.symbolSet &&
+            t.id + QLatin1Char(' ') + t.typeName == text)
+            return i;
+    }
+    return -1;
+}
+
+void GetObjectSymbol(int object, int& set, int& symbol)
+{
+    if (!IsValidObject(object)) {
+        set = -1;
+        symbol = -1;
+        return;
+    }
+    set = Obj(object).symbolSet;
+    symbol = Obj(object).symbol;
+}
+
+namespace {
+
+int FilterKind(const std::vector<int>& objects, std::vector<int>& out, int kind)
+{
+    out.clear();
+    for (int o : objects)
+        if (IsValidObject(o) && Obj(o).kind == kind) out.push_back(o);
+    return static_cast<int>(out.size());
+}
+
+}  // namespace
+
+int FilterUnits(const std::vector<int>& objects, std::vector<int>& units) { return FilterKind(objects, units, 1); }
+
+int FilterCards(const std::vector<int>& objects, std::vector<int>& cards) { return FilterKind(objects, cards, 2); }
+
+int GetDrawPriority(int object)
+{
+    constexpr int kAbsent = 99999;
+    if (!IsValidObject(object)) return kAbsent;
+    const units_struct& o = Obj(object);
+    if (o.owner < 0 || o.owner >= static_cast<int>(PlayerList.size()) || o.templateIndex < 0) return kAbsent;
+    const std::vector<int>& order = PlayerList[static_cast<std::size_t>(o.owner)].drawPriority;
+    const auto it = std::find(order.begin(), order.end(), o.templateIndex);
+    return it == order.end() ? kAbsent : static_cast<int>(it - order.begin());
+}
+
+void GetStackSymbol(int player, int object, int& set, int& symbol)
+{
+    set = -1;
+    symbol = -1;
+    if (!IsValidObject(object) || player < 0 || player >= static_cast<int>(PlayerList.size())) return;
+    const int tmpl = Obj(object).templateIndex;
+    if (tmpl < 0) return;
+    const players_struct& p = PlayerList[static_cast<std::size_t>(player)];
+    const std::size_t n = std::min({p.stackTemplates.size(), p.stackSymbols.size(), p.stackSymbolSets.size()});
+    for (std::size_t i = 0; i < n; ++i)
+        if (p.stackTemplates[i] == tmpl) {
+            set = p.stackSymbolSets[i];
+            symbol = p.stackSymbols[i];
+            return;
+        }
+}
+
+// ---- locations -------------------------------------------------------------------------------
+
+void PlaceObjectAtHex(int object, int location, bool putLast)
+{
+    if (!IsValidObject(object) || !IsValidLocation(location)) return;
+    if (Obj(object).location > -1) TakeObjectOffHex(object, true);
+    Obj(object).location = location;
+    if (putLast) MoveObjectInDrawOrder(object, true, true);
+}
+
+bool TakeObjectOffHex(int object, bool redraw)
+{
+    if (!IsValidObject(object)) return false;
+    units_struct& o = Obj(object);
+    const int from = o.location;
+    o.location = -1;
+    if (!IsValidLocation(from)) return false;
+    if (from < static_cast<int>(HexObjects.size())) {
+        std::vector<std::int32_t>& list = HexObjects[static_cast<std::size_t>(from)];
+        list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    }
+    if (redraw) PreDrawHexUnits(from);
+    return true;
+}
+
+void RemoveObjectsFromMap(const std::vector<int>& objects)
+{
+    std::vector<int> left;
+    for (int object : objects) {
+        if (!IsValidObject(object)) continue;
+        const int from = Obj(object).location;
+        if (TakeObjectOffHex(object, false) && std::find(left.begin(), left.end(), from) == left.end())
+            left.push_back(from);
+    }
+    for (int location : left) PreDrawHexUnits(location);
+}
+
+int IndexInHexList(int object, int location)
+{
+    if (!IsValidObject(object)) return -1;
+    if (!IsValidLocation(location)) return -2;
+    if (HexObjects.empty()) return -3;
+    if (location >= static_cast<int>(HexObjects.size())) return -1;
+    const std::vector<std::int32_t>& list = HexObjects[static_cast<std::size_t>(location)];
+    const auto it = std::find(list.begin(), list.end(), object);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void GetObjectsAtLocation(int location, int filter, std::vector<int>& objects)
+{
+    objects.clear();
+    if (location < 0) return;
+    for (int object : OnMapObjects) {
+        if (!IsValidObject(object)) continue;
+        const units_struct& o = Obj(object);
+        if (o.location != location) continue;
+        if ((filter == 1 && o.kind != 1) || (filter == 2 && o.kind != 2)) continue;
+        if (std::find(objects.begin(), objects.end(), object) == objects.end()) objects.push_back(object);
+    }
+}
+
+void RebuildHexObjectList(int location, bool redraw)
+{
+    if (HexObjects.empty()) location = -1;
+    if (location >= 0) {
+        if (location >= static_cast<int>(HexObjects.size())) return;
+        std::vector<std::int32_t>& list = HexObjects[static_cast<std::size_t>(location)];
+        list.clear();
+        for (int object : OnMapObjects)
+            if (IsValidObject(object) && Obj(object).location == location) list.push_back(object);
+        if (redraw) Redraw(location);
+        return;
+    }
+    HexObjects.resize(static_cast<std::size_t>(std::max(MapData.MapHexCount, 0)));
+    for (std::vector<std::int32_t>& list : HexObjects) list.clear();
+    const int n = static_cast<int>(HexObjects.size());
+    for (int object : OnMapObjects) {
+        if (!IsValidObject(object)) continue;
+        const int at = Obj(object).location;
+        if (at > -1 && at < n) HexObjects[static_cast<std::size_t>(at)].push_back(object);
+    }
+    if (redraw) Redraw(-1);
+}
+
+void RebuildOnMapObjects()
+{
+    if (Edition == 2 || Edition == 3) return;
+    SizeHexUnitImages(MapData.MapHexCount);
+    OnMapObjects.clear();
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (IsValidLocation(Obj(i).location)) OnMapObjects.push_back(i);
+    RebuildHexObjectList(-1, true);
+}
+
+void MoveObjectInDrawOrder(int object, bool toEnd, bool rebuild)
+{
+    if (!IsValidObject(object)) return;
+    OnMapObjects.erase(std::remove(OnMapObjects.begin(), OnMapObjects.end(), object), OnMapObjects.end());
+    if (toEnd) OnMapObjects.push_back(object);
+    else OnMapObjects.insert(OnMapObjects.begin(), object);
+    if (rebuild) RebuildHexObjectList(Obj(object).location, true);
+}
+
+void MoveObjectsInDrawOrder(const std::vector<int>& objects, bool toEnd)
+{
+    std::vector<int> locations;
+    for (int object : objects) {
+        if (!IsValidObject(object)) continue;
+        MoveObjectInDrawOrder(object, toEnd, false);
+        const int at = Obj(object).location > -1 ? Obj(object).location : -1;
+        if (std::find(locations.begin(), locations.end(), at) == locations.end()) locations.push_back(at);
+    }
+    for (int at : locations) RebuildHexObjectList(at, true);
+}
+
+bool NoObjectsOnMap()
+{
+    if (MapData.MapHexCount <= 0) return true;
+    return std::none_of(GameObjects.begin(), GameObjects.end(), [](const units_struct& o) { return o.location >= 0; });
+}
+
+bool MapAndUnitSetsReady() { return MapData.MapHexCount >= 1 && !UnitSymbolSets.empty(); }
+
+bool MapOrUnitSetsLoaded() { return MapData.MapHexCount >= 1 || !UnitSymbolSets.empty(); }

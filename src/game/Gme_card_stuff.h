@@ -1,0 +1,43 @@
+// The card model: cards are game objects of kind 2 that live in card groups (CardContainers,
+// decks and hands). A group's pile lists its cards, element 0 the top; a card on the board keeps
+// its group and its place in the pile. Symbol 0 of a set used for cards is the card back and never
+// becomes a card.
+//
+// Position codes of a move: 0 the bottom, 1 the top, any other value a random place. Face codes:
+// 0 face down, 1 face up, any other value leaves the face. These functions change only the model;
+// the caller redraws.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// (group, set, symbol) of a card; -1, -1, -1 for anything else.
+void GetCardInfo(int object, int& group, int& set, int& symbol);
+// "-" for an object that is no card, "Card (?)" for a face-down card, else its symbol's name.
+QString GetCardName(int object);
+// The cards among the objects listed at the location in HexObjects, in that order.
+void GetCardsAtHex(int location, std::vector<int>& cards);
+// True when some card lies on the map.
+bool AnyCardOnBoard();
+// Takes the card out of its old group's pile and puts it into the group's pile at the position,
+// turning it as the face code says; its location is not touched.
+void MoveCardToGroup(int card, int group, int position, int face);
+// A random order of the list (fewer than two entries: unchanged, no random number drawn).
+void ShuffleCards(std::vector<int>& cards);
+// A face-down card of the group, set and symbol in the lowest free slot (reset to the values of a
+// new card first), else in a new slot; not entered in any pile.
+int NewCard(int group, int set, int symbol);
+// The cards whose group is the group, in object order; 0 for a group that is not valid.
+int CardsOfGroup(int group, std::vector<int>& cards);
+// The cards of the group's pile, in pile order, with that set and symbol.
+int CardsOfSymbol(int group, int set, int symbol, std::vector<int>& cards);
+// counts[symbol] := the cards of the group and set per symbol of the set; the number counted, -1
+// for a group that is not valid, -2 for a negative set.
+int CountCardsPerSymbol(int group, int set, std::vector<int>& counts);
+// Creates or frees cards so that each symbol s >= 1 of the set has wanted[s] cards in the group,
+// then rebuilds the pile in object order. The new pile length; -1 bad group, -2 negative set.
+int SetDeckComposition(int group, int set, const std::vector<int>& wanted);
+// The groups of a kind (1 decks, 2 hands; negative: every group) in index order.
+void GroupsOfKind(int kind, std::vector<int>& groups);
+int CountGroupsOfKind(int kind);

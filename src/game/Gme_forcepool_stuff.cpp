@@ -1,0 +1,54 @@
+#include "game/Gme_forcepool_stuff.h"
+
+#include "game/Game_objects.h"
+#include "game/Game_records.h"
+
+int NewForcePool()
+{
+    std::vector<force_pool_struct>& pools = GameData.ForcePoolList;
+    force_pool_struct p;
+    p.name = QStringLiteral("Force Pool ") + QString::number(pools.size() + 1);
+    p.type = 1;
+    p.valueA = -1;
+    p.valueB = 0;
+    p.controller = GameData.CurrentPlayer;
+    p.piecesAlwaysHidden = 0;
+    p.icon = QStringLiteral("forcepool.bmp");
+    pools.push_back(std::move(p));
+    return static_cast<int>(pools.size());
+}
+
+void DeleteForcePool(int pool)
+{
+    std::vector<force_pool_struct>& pools = GameData.ForcePoolList;
+    if (pool < 0 || pool >= static_cast<int>(pools.size())) return;
+    pools.erase(pools.begin() + pool);
+    for (units_struct& o : GameObjects) {
+        if (o.forcePool == pool) o.forcePool = -1;
+        else if (o.forcePool > pool) --o.forcePool;
+    }
+}
+
+int AssignObjectsToForcePool(int pool, const std::vector<int>& objects)
+{
+    if (pool < 0 || pool >= static_cast<int>(GameData.ForcePoolList.size())) return -1;
+    std::vector<int> units;
+    if (FilterUnits(objects, units) == 0) return 0;
+    RemoveObjectsFromMap(units);
+    for (int u : units) GameObjects[static_cast<std::size_t>(u)].forcePool = pool;
+    return 1;
+}
+
+void RemoveObjectsFromForcePools(const std::vector<int>& objects)
+{
+    for (int o : objects)
+        if (IsValidObject(o)) GameObjects[static_cast<std::size_t>(o)].forcePool = -1;
+}
+
+void GetForcePoolObjects(int pool, std::vector<int>& objects)
+{
+    objects.clear();
+    if (pool < 0) return;
+    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
+        if (GameObjects[static_cast<std::size_t>(i)].forcePool == pool) objects.push_back(i);
+}

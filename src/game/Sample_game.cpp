@@ -1,0 +1,115 @@
+#include "game/Sample_game.h"
+
+#include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Program_folders.h"
+#include "core/Reset_all.h"
+#include "game/Game_file.h"
+#include "game/Game_objects.h"
+#include "game/Game_records.h"
+#include "game/Game_utilities.h"
+#include "game/Gme_card_stuff.h"
+#include "game/Gme_forcepool_stuff.h"
+#include "symbols/Sample_data.h"
+#include "symbols/Symbol_set_files.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Edition.h"
+
+#include <vector>
+
+namespace {
+
+int Loc(int col, int row) { return row * SampleMapColumns + col; }
+
+int MakeUnit(int owner, int symbol, const QString& id, int location)
+{
+    const int u = NewObject(1);
+    units_struct& o = GameObjects[static_cast<std::size_t>(u)];
+    o.owner = owner;
+    o.symbol = symbol;
+    o.symbolSet = 0;
+    o.id = id;
+    if (location >= 0) PlaceObjectAtHex(u, location, true);
+    return u;
+}
+
+bool BuildGame()
+{
+    const QString map = MapsFolder + QString::fromLatin1(SampleMapName);
+    if (ReadMapFile(0, map) != 1) return false;
+    MapData.MapLoaded = 1;
+    MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
+    if (!LoadSymbolSet(SymbolSetsFolder + QString::fromLatin1(SampleTerrainSetName), 1)) return false;
+    if (!LoadSymbolSet(SymbolSetsFolder + QString::fromLatin1(SampleUnitSetName), 2)) return false;
+    RebuildOnMapObjects();
+
+    const int master = AddGameMasterPlayer();
+    GameData.FacingSets[static_cast<std::size_t>(master)].mode = 1;
+    GameData.FacingSets[static_cast<std::size_t>(master)].flags = 2;  // "Overlay Arrow"
+    const int blue = AddPlayer();
+    const int red = AddPlayer();
+    PlayerList[static_cast<std::size_t>(blue)].name = QStringLiteral("Blue");
+    PlayerList[static_cast<std::size_t>(red)].name = QStringLiteral("Red");
+    CreateDefaultActionValues();
+
+    // A template of the blue infantry, and units made from it.
+    const int tmpl = NewObject(4);
+    GameObjects[static_cast<std::size_t>(tmpl)].owner = blue;
+    GameObjects[static_cast<std::size_t>(tmpl)].symbol = 0;
+    GameObjects[static_cast<std::size_t>(tmpl)].typeName = QStringLiteral("Infantry");
+    SetObjectActionValue(tmpl, 0, 1, 4, QString());
+    SetObjectActionValue(tmpl, 2, 1, 3, QString());
+    PlayerList[static_cast<std::size_t>(blue)].drawPriority = {tmpl};
+
+    const int alone = MakeUnit(blue, 0, QStringLiteral("1st"), Loc(10, 12));
+    GameObjects[static_cast<std::size_t>(alone)].templateIndex = tmpl;
+    GameObjects[static_cast<std::size_t>(alone)].facing = 60;
+    MakeUnit(red, 1, QStringLiteral("7th"), Loc(20, 14));
+    for (const char* id : {"2nd", "3rd", "4th"}) MakeUnit(red, 2, QLatin1String(id), Loc(22, 15));
+
+    // A pool of blue reinforcements.
+    NewForcePool();
+    GameData.ForcePoolList.back().name = QStringLiteral("Blue Reinforcements");
+    GameData.ForcePoolList.back().controller = blue;
+    const int reserve = MakeUnit(blue, 3, QStringLiteral("5th"), -1);
+    AssignObjectsToForcePool(0, {reserve});
+
+    // A deck of two cards each of symbols 1 to 3; one card lies face up on the map.
+    card_class deck;
+    deck.kind = 1;
+    deck.name = QStringLiteral("Events");
+    CardContainers.push_back(deck);
+    SetDeckComposition(0, 0, {0, 2, 2, 2});
+    const int card = CardContainers[0].pile.front();
+    GameObjects[static_cast<std::size_t>(card)].faceUp = 1;
+    PlaceObjectAtHex(card, Loc(30, 8), true);
+
+    GameData.CurrentTurn = 0;
+    ExtendTurnNames();
+    EnsureFacingSets();
+    GameData.AllianceLists.resize(PlayerList.size());
+    return true;
+}
+
+}  // namespace
+
+bool MakeSampleGame(const QString& programFolder)
+{
+    ProgramFolder = programFolder.endsWith(QLatin1Char('/')) ? programFolder : programFolder + QLatin1Char('/');
+    const std::int8_t edition = Edition;
+    Edition = 1;
+    const int folders = InitProgramFolders();
+    ResetAllData();
+    ResetMapFileGlobals();
+    bool ok = folders >= 0 && BuildGame();
+    if (ok) {
+        // The names as the program folder's layout has them: found again by name wherever it lies.
+        MapFileName = QStringLiteral("Maps\\") + QString::fromLatin1(SampleMapName);
+        UnitSymbolSets[0].FileName = QStringLiteral("Symbol Sets\\") + QString::fromLatin1(SampleUnitSetName);
+        ok = SaveGameFile(GamesFolder + QString::fromLatin1(SampleGameName), false);
+    }
+    Edition = edition;
+    ResetAllData();
+    ResetMapFileGlobals();
+    return ok;
+}

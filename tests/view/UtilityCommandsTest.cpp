@@ -1,0 +1,156 @@
+#include "MainFormFixture.h"
+#include "QelTest.h"
+
+#include "core/Layer_store.h"
+#include "core/Map_bundles.h"
+#include "core/Map_file.h"
+#include "core/Program_folders.h"
+#include "platform/Dialogs.h"
+#include "symbols/Sample_data.h"
+#include "view/Map_commands.h"
+#include "view/Menus.h"
+#include "view/TPrintMap.h"
+#include "view/TQELCreateWad.h"
+#include "view/TUtilities.h"
+#include "view/View_state.h"
+#include "view/mapmain.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+class UtilityCommands : public MainFormFixture {
+protected:
+    TMainForm* OpenSample()
+    {
+        EXPECT_TRUE(MakeSampleData(ProgramFolder));
+        ResetAll();
+        Edition = 1;
+        form_ = std::make_unique<TMainForm>();
+        InstallMenuCommands(form_.get());
+        form_->resize(900, 650);
+        form_->show();
+        QApplication::processEvents();
+        EXPECT_EQ(LoadMap(form_.get(), MapsFolder + SampleMapName, 0), 1);
+        AfterMapLoaded(form_.get());
+        return form_.get();
+    }
+};
+
+TEST_F(UtilityCommands, MenuItemsOpenTheirWindows)
+{
+    TMainForm* f = OpenSample();
+    const std::vector<std::pair<const char*, const char*>> items = {{"MM_CreateMapWAD", "QELCreateWad"},
+                                                                    {"MM_OpenMapWAD", "Utilities"},
+                                                                    {"MM_PrintMap", "PrintMap"},
+                                                                    {"MM_AddMapDescr", "MAPAddDescription"},
+                                                                    {"AboutPlotsmith", "AboutQEL3"}};
+    for (const auto& [item, form] : items) {
+        Dialogs::ResetScript();
+        Dialogs::QueueModal(2);
+        ASSERT_TRUE(f->Item(QLatin1String(item))) << item;
+        f->Item(QLatin1String(item))->setEnabled(true);
+        f->Item(QLatin1String(item))->trigger();
+        ASSERT_EQ(Dialogs::Asked().size(), 1u) << item;
+        EXPECT_EQ(Dialogs::Asked()[0].formName, QLatin1String(form));
+    }
+    Dialogs::ResetScript();
+    MapData.SelectedHex = 4;
+    Dialogs::QueueModal(1);
+    f->Item("LocationInformation1")->trigger();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].formName, "MAPHexInfo");
+}
+
+TEST_F(UtilityCommands, ThePopUpOpensTheLocationOfTheRightPress)
+{
+    TMainForm* f = OpenSample();
+    f->PopupMenus = false;
+    f->MapWinMouseMove(Qt::NoModifier, 60, 60);
+    f->MapWinMouseDown(Qt::RightButton, Qt::NoModifier, 60, 60);
+    ASSERT_EQ(f->LastPopup, f->mapMainPop);
+    const int pressed = MapData.SelectedHex;
+    ASSERT_GE(pressed, 0);
+    ASSERT_LT(pressed, MapData.MapHexCount);
+    Dialogs::ResetScript();
+    Dialogs::QueueModal(1);
+    f->Item("LocationInformation1")->trigger();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].formName, "MAPHexInfo");
+    EXPECT_EQ(MapData.SelectedHex, pressed);
+}
+
+TEST_F(UtilityCommands, BundleOfTheSampleMapIsListedAndExtracted)
+{
+    TMainForm* f = OpenSample();
+    TQELCreateWad create(f);
+    create.FormActivate();
+    EXPECT_EQ(create.Label1->text(), QString("Map: ") + SampleMapName);
+    create.CheckBox1->setChecked(true);
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);   // "created"
+    create.Button1Click();
+    EXPECT_EQ(create.LastResult, 1);
+
+    TUtilities extract(f);
+    extract.FormActivate();
+    ASSERT_EQ(extract.QMDList->count(), 1);
+    extract.QMDList->setCurrentRow(0);
+    extract.QMDListClick();
+    EXPECT_GE(extract.EntryNames.size(), 3u);   // the map, the set file and its sheets
+    EXPECT_TRUE(extract.Edit2->text().endsWith("Maps/Sample/Sample.QMD"));
+    EXPECT_EQ(extract.CellText(0, 0), "File");
+    // Every entry selected: all are extracted without the "Selected|All" question.
+    for (int r = 1; r <= int(extract.EntryNames.size()); ++r) extract.GridClick(r);
+    extract.ExtractMQDClick();
+    EXPECT_EQ(extract.lblStatus->text(), "Extraction complete.");
+    EXPECT_TRUE(QFileInfo::exists(DataFolder + "Maps/Sample/" + SampleMapName));
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+
+    // Some selected: asked; "Selected" writes just those (the others exist and are asked about
+    // only when written).
+    for (int r = 1; r <= int(extract.EntryNames.size()); ++r) extract.GridClick(r);
+    extract.GridClick(1);
+    Dialogs::QueueButton(1);                    // Selected
+    Dialogs::QueueButton(1);                    // overwrite the one selected file
+    extract.ExtractMQDClick();
+    EXPECT_EQ(Dialogs::Asked()[Dialogs::Asked().size() - 2].buttons, (QStringList{"Selected", "All"}));
+    EXPECT_EQ(extract.lblStatus->text(), "Extraction complete.");
+
+    // "Size" twice: largest first, then smallest first.
+    extract.GridMouseDown(200 + 150 + 10, 5);
+    EXPECT_GE(extract.EntrySizes.front(), extract.EntrySizes.back());
+    extract.GridMouseDown(200 + 150 + 10, 5);
+    EXPECT_LE(extract.EntrySizes.front(), extract.EntrySizes.back());
+}
+
+TEST_F(UtilityCommands, PrintingTheSampleMapLeavesTheViewAlone)
+{
+    TMainForm* f = OpenSample();
+    const int top = ViewTopLeftHex, level = ZoomLevel, percent = ZoomPercent;
+    const QImage window = MapWinBitmap->Image().copy();
+    TPrintMap print(f);
+    Dialogs::Answer a;
+    a.kind = Dialogs::Kind::Print;
+    a.path = QelTest::ProgramDir() + "sample.pdf";
+    Dialogs::Queue(a);
+    print.FormActivate();
+    ASSERT_TRUE(print.WholeMap);
+    EXPECT_GT(print.MapWidth(), MapWinWidth / 2);
+    print.printBtnClick();
+    EXPECT_GT(QFileInfo(a.path).size(), 1000);
+    EXPECT_EQ(ViewTopLeftHex, top);
+    EXPECT_EQ(ZoomLevel, level);
+    EXPECT_EQ(ZoomPercent, percent);
+    RefreshMap(f);
+    EXPECT_EQ(MapWinBitmap->Image(), window);
+}
+
+}  // namespace
