@@ -97,8 +97,9 @@ bool PlayProgramSound(const QString& file, int mode)
         if (ExtractFileName(file).isEmpty() || !LocalFileExists(path)) return false;
     }
     if (mode < 1 || mode > 3) return false;
-    // The platform player is asynchronous; a synchronous request starts the same playback.
-    return PlayWaveFile(ToLocalPath(path));
+    // The platform player is asynchronous; a synchronous request starts the same playback. Mode 3
+    // leaves a sound that is playing alone and starts nothing.
+    return PlayWaveFile(ToLocalPath(path), mode == 3);
 }
 
 double RoundAtThreshold(double x, double t)

@@ -98,6 +98,9 @@ QString SaveFile(const QString& title, const QString& filter, const QString& ini
     }
     QFileDialog dlg(parent, title, initialDir, ToQtFilter(filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
+    // The program asks its own question ("Selected File already exists. Overwrite?") where it
+    // matters; Qt's would come first and ask twice.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     dlg.setDefaultSuffix(ExtOnly(defaultExt));
     if (!initialName.isEmpty()) dlg.selectFile(initialName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};

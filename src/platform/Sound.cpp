@@ -27,7 +27,44 @@ quint16 Le16(const QByteArray& b, qsizetype at)
     return quint16(p[0] | (p[1] << 8));
 }
 
+// Test runs: the sound that "plays" (nothing is heard) until StopWavePlayback.
+bool g_testPlaying = false;
+QString g_current;
+
+bool TestRun() { return qEnvironmentVariable("QEL3_TEST") == QLatin1String("1"); }
+
+#ifdef QEL3_HAVE_MULTIMEDIA
+// One effect for the whole run: destroying effects while they load can hang the sound system.
+QSoundEffect* Effect()
+{
+    static QSoundEffect* effect = QCoreApplication::instance() ? new QSoundEffect(QCoreApplication::instance()) : nullptr;
+    return effect;
+}
+#endif
+
 }  // namespace
+
+bool WavePlaying()
+{
+    if (TestRun()) return g_testPlaying;
+#ifdef QEL3_HAVE_MULTIMEDIA
+    QSoundEffect* effect = QCoreApplication::instance() ? Effect() : nullptr;
+    return effect && effect->isPlaying();
+#else
+    return false;
+#endif
+}
+
+QString CurrentWaveFile() { return g_current; }
+
+void StopWavePlayback()
+{
+    g_testPlaying = false;
+#ifdef QEL3_HAVE_MULTIMEDIA
+    if (!TestRun() && QCoreApplication::instance())
+        if (QSoundEffect* effect = Effect()) effect->stop();
+#endif
+}
 
 bool IsPlayableWave(const QByteArray& b)
 {
@@ -64,7 +101,7 @@ bool IsPlayableWave(const QByteArray& b)
     return false;
 }
 
-bool PlayWaveFile(const QString& path)
+bool PlayWaveFile(const QString& path, bool unlessPlaying)
 {
 #ifdef QEL3_HAVE_MULTIMEDIA
     constexpr qint64 kMaxWaveBytes = 64 * 1024 * 1024;
@@ -73,11 +110,14 @@ bool PlayWaveFile(const QString& path)
     QFile f(local);
     if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxWaveBytes) return false;
     if (!IsPlayableWave(f.readAll())) return false;
-    if (qEnvironmentVariable("QEL3_TEST") == QLatin1String("1")) return true;
-    if (!QCoreApplication::instance()) return false;
-
-    // One effect for the whole run: destroying effects while they load can hang the sound system.
-    static QSoundEffect* effect = new QSoundEffect(QCoreApplication::instance());
+    if (unlessPlaying && WavePlaying()) return false;
+    g_current = local;
+    if (TestRun()) {
+        g_testPlaying = true;
+        return true;
+    }
+    QSoundEffect* effect = QCoreApplication::instance() ? Effect() : nullptr;
+    if (!effect) return false;
     const QUrl url = QUrl::fromLocalFile(QFileInfo(local).absoluteFilePath());
     effect->stop();
     if (effect->source() != url) effect->setSource(url);
@@ -85,6 +125,7 @@ bool PlayWaveFile(const QString& path)
     return effect->status() != QSoundEffect::Error;
 #else
     Q_UNUSED(path);
+    Q_UNUSED(unlessPlaying);
     return false;
 #endif
 }

@@ -4,6 +4,7 @@
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
+#include "view/Render_links.h"
 #include "view/View_state.h"
 #include "platform/Wait_cursor.h"
 
@@ -13,8 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-void (*RebuildUnitImagesHook)() = nullptr;
 
 namespace {
 
@@ -74,7 +73,7 @@ void StretchSheet(symbol_data& set, int base, int slot, int width, int height)
 
 }  // namespace
 
-void ResetScaledZoomGlobals() { RebuildUnitImagesHook = nullptr; }
+void ResetScaledZoomGlobals() {}
 
 int PickBaseZoomLevel(int kind, int setIndex, float& factor, int& size)
 {
@@ -373,5 +372,5 @@ void AddScaledZoomLevel(int percent, int baseLevel)
 
     ZoomLevel = count - 1;
     CurUnitSet = savedUnitSet;
-    if (!HexObjects.empty() && RebuildUnitImagesHook) RebuildUnitImagesHook();
+    if (!HexObjects.empty()) render_links::PreDrawAllUnitsNow();
 }

@@ -10,10 +10,6 @@
 // current zoom in element 1.
 #pragma once
 
-// Called at the end of AddScaledZoomLevel while the game's per-location object lists exist
-// (HexObjects not empty): rebuilds the unit-stack images for the new slot. Null: nothing.
-extern void (*RebuildUnitImagesHook)();
-
 // Builds or rebuilds the scaled slot of the terrain set and of every unit set for the percent
 // (base level -1) or, with 0 <= baseLevel < ZoomCount, as a copy of that defined level; sets
 // ZoomPercent, BaseZoomLevel and ZoomLevel. Does nothing without a terrain set with symbols.
@@ -52,4 +48,5 @@ void ScaleImageLayersToZoom(float factor, int layer);
 // objects layer of the draw order (layer -1) or of the one given.
 void ScaleSketchLayersToZoom(float factor, int layer);
 
+// This unit keeps no state of its own; kept for the reset of all data.
 void ResetScaledZoomGlobals();

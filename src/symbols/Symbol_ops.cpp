@@ -4,6 +4,7 @@
 #include "game/Game_records.h"
 #include "mapedit/Link_tables.h"
 #include "symbols/Scaled_zoom.h"
+#include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/General_graphics.h"
@@ -103,8 +104,8 @@ int ReverseSymbolAllZooms(int kind, int symbol, bool leftRight)
         sheet->Canvas()->CopyMode = mode;
     }
     BuildSheetMasks(kind, -1);
-    WriteSetSheetsInSavedOrder(kind, -1);
-    return 1;
+    // The sheets are written in place beside the set file; a failed write has been reported.
+    return SaveSymbolSetBitmaps(kind, kind == 1 ? 0 : CurUnitSet) ? 1 : 0;
 }
 
 }  // namespace
@@ -127,7 +128,8 @@ int CopySymbol(int kind, int symbol, const QString& newName)
             widths.push_back(w);
         }
     }
-    const int n = AddSymbol(kind, newName, heights, widths, true);
+    // The set is saved once the new cells hold their pictures (sheets first, set file last).
+    const int n = AddSymbol(kind, newName, heights, widths, false);
     if (n < 0) return -1;
     set = SetOfKind(kind);
     for (int z = 0; z < zc; ++z) {
@@ -140,9 +142,16 @@ int CopySymbol(int kind, int symbol, const QString& newName)
         sheet->Canvas()->CopyMode = cmSrcCopy;
         sheet->Canvas()->CopyRect(Rect(nl, nt, nl + w, nt + h), cell.Canvas(), Rect(0, 0, w, h));
     }
-    WriteSetSheetsInSavedOrder(kind, -1);
     // The sheets grew: masks of the old size would not cover the new cell.
     BuildSheetMasks(kind, -1);
+    if (!SaveSymbolSet(set->FileName, kind, -1, 1)) {
+        // Not saved (the writer has said why): the copy is taken back, the set file on disk still
+        // matches the symbols held. The sheets keep their larger size.
+        set->Symbols.pop_back();
+        RenumberOrderList(set->WorkingOrder, n);
+        RenumberOrderList(set->DisplayOrder, n);
+        return -1;
+    }
     RebuildScaledZoomSlot();   // the copied pixels in the scaled slot too
     return n;
 }

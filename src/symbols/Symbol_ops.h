@@ -11,12 +11,14 @@
 #include <vector>
 
 // ---- symbol operations ------------------------------------------------------------------------
-// Appends a copy under the new name (AddSymbol with save), copies every cell and writes the
-// sheets. The new index, or -1.
+// Appends a copy under the new name (AddSymbol), copies every cell and saves the set with its
+// sheets (SaveSymbolSet). The new index, or -1; when the save fails (reported by the writer) the
+// copy is taken back and the answer is -1.
 int CopySymbol(int kind, int symbol, const QString& newName);
 // Reverses the symbol's cell left-right (mirror) or top-bottom (flip) on every sheet, rebuilds
-// the masks and writes the sheets. -1 for a kind other than 1 or 2 (or a symbol that does not
-// exist), else 1.
+// the masks and writes the sheets in place (SaveSymbolSetBitmaps). -1 for a kind other than 1 or
+// 2 (or a symbol that does not exist); 0 when a sheet could not be written (reported, the cells
+// stay reversed in memory); else 1.
 int MirrorSymbolAllZooms(int kind, int symbol);
 int FlipSymbolAllZooms(int kind, int symbol);
 // Removes the symbol: its old cells are cross-hatched (the sheets keep their size), later symbols

@@ -342,6 +342,7 @@ bool LoadSymbolSet(const QString& path, int kind, int /*unused*/, int* outIndex)
 {
     if (kind != 1 && kind != 2) return false;
     if (!LocalFileExists(path)) return false;
+    const std::size_t unitSetsBefore = UnitSymbolSets.size();
     const int slot = PrepareSymbolSetSlot(path, kind);
     if (outIndex) *outIndex = slot;
     if (kind == 1) {
@@ -369,11 +370,28 @@ bool LoadSymbolSet(const QString& path, int kind, int /*unused*/, int* outIndex)
         LoadLineDefinitions();
         return true;
     }
+    if (slot < 0) {
+        Dialogs::MessageBox(QStringLiteral("Error"),
+                            QStringLiteral("Error: No more than %1 unit symbol sets can be loaded.").arg(MaxUnitSymbolSets));
+        return false;
+    }
+    const bool appended = UnitSymbolSets.size() > unitSetsBefore;
+    // A set that does not load leaves no half-read record behind: a slot taken for it goes again,
+    // a reused one is left empty.
+    auto dropSlot = [&] {
+        if (appended) {
+            UnitSymbolSets.pop_back();
+            if (outIndex) *outIndex = -1;
+        } else {
+            ReleaseSymbolSet(2, slot);
+        }
+        return false;
+    };
     symbol_data& set = UnitSymbolSets[static_cast<std::size_t>(slot)];
-    if (!ReadSymbolSetFile(path, 2, set)) return false;
+    if (!ReadSymbolSetFile(path, 2, set)) return dropSlot();
     if (!LoadUnitSetSheets(path, 0, slot)) {
         Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Unit File Load Error."));
-        return false;
+        return dropSlot();
     }
     PadZoomLists(set);
     return true;
@@ -454,6 +472,7 @@ int PrepareSymbolSetSlot(const QString& path, int kind)
         ReleaseSymbolSet(2, index);
         return index;
     }
+    if (static_cast<int>(UnitSymbolSets.size()) >= MaxUnitSymbolSets) return -1;
     UnitSymbolSets.emplace_back();
     return static_cast<int>(UnitSymbolSets.size()) - 1;
 }

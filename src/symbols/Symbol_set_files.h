@@ -72,7 +72,9 @@ bool ReadSymbolSetFile(const QString& path, int kind, symbol_data& set);
 // slot 0) also gets its zoom tables and hex masks (a set of 0 levels becomes one of 3), its
 // alternate-symbol list, its ".qcx" link file when one lies beside it, and its ".ldf";
 // TerrainSetFileName names the set from then on. The third argument is not read. outIndex (when
-// given) receives the slot. False when the file is missing or cannot be read.
+// given) receives the slot. False when the file is missing or cannot be read; a unit set that
+// fails leaves no half-read record (a new slot is removed again, outIndex -1; a reused slot is
+// left empty), and one beyond MaxUnitSymbolSets is refused with a message.
 bool LoadSymbolSet(const QString& path, int kind, int unused = 0, int* outIndex = nullptr);
 
 // Reads a set file into the caller's variables without touching any set record (no kind check;
@@ -131,7 +133,8 @@ bool LoadLineDefinitions();
 // trees, else (prompt set) the file chosen in an open dialog (kind 3 legacy, else kind 7).
 QString FindSymbolSetFile(const QString& path, bool legacy, bool prompt);
 // The slot for a set about to be loaded: kind 1 slot 0 (created, or released); kind 2 the slot of
-// a loaded unit set with the same file name (released), else a new slot at the end.
+// a loaded unit set with the same file name (released), else a new slot at the end; -1 when
+// MaxUnitSymbolSets unit sets are loaded already.
 int PrepareSymbolSetSlot(const QString& path, int kind);
 // True when a loaded set of the kind has the same file name (upper-cased, folder ignored).
 bool FindSymbolSetByName(const QString& path, int kind, int& index);

@@ -20,12 +20,6 @@
 
 namespace {
 
-// AddSymbol, CopySymbol and the new-set routines save through this writer.
-const bool kWriterInstalled = [] {
-    SymbolSetWriter = &SaveSymbolSet;
-    return true;
-}();
-
 symbol_data& SetAt(int kind, int setIndex)
 {
     return kind == 1 ? TerrainSymbolSets[static_cast<std::size_t>(setIndex)]
@@ -54,7 +48,6 @@ void WriteSymbolOrderList(CStream* stream, const std::vector<std::int32_t>& orde
 
 bool SaveSymbolSet(const QString& path, int kind, int setIndex, int withSheets)
 {
-    (void)kWriterInstalled;
     if (kind != 1 && kind != 2) return false;
     if (!ResolveSetRef(kind, setIndex)) return false;
     const symbol_data& set = SetAt(kind, setIndex);
@@ -100,15 +93,19 @@ bool SaveSymbolSet(const QString& path, int kind, int setIndex, int withSheets)
     }
     WriteSymbolOrderList(s, set.WorkingOrder);
     WriteStringBytes(s, QStringLiteral("QEL 3 SymSet"));
+
+    // The set file names cells on the sheets: the sheets (and the alternate-symbol list) go first,
+    // and the set file replaces the old one only once they are all written.
+    if (withSheets) {
+        if (!SaveSymbolSetSheets(path, kind, setIndex) || (kind == 1 && !RotatedSymbols.empty() && SaveAltSymbols() < 0)) {
+            AbandonCStream(s);
+            return false;
+        }
+    }
     if (!CloseCStream(s)) {
         Dialogs::MessageBox(QStringLiteral("Error"),
                             QStringLiteral("Error: Could not save the symbol set file %1.").arg(ToLocalPath(path)));
         return false;
-    }
-
-    if (withSheets) {
-        if (!SaveSymbolSetSheets(path, kind, setIndex)) return false;
-        if (kind == 1 && !RotatedSymbols.empty() && SaveAltSymbols() < 0) return false;
     }
     return true;
 }

@@ -5,10 +5,11 @@
 #include "core/Program_folders.h"
 #include "game/Game_records.h"
 #include "platform/Paths.h"
+#include "mapedit/Link_tables.h"
+#include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
 
-#include <limits>
 
 namespace {
 
@@ -21,12 +22,6 @@ void FreeHexMasks()
 {
     for (TBitmap*& m : HexMasks) DeleteAndNull(m);
     HexMasks.clear();
-}
-
-// Writes the sheets of a freshly built set, each to its position of the saved zoom order.
-bool WriteNewSheets(int kind, int setIndex)
-{
-    return WriteSetSheetsInSavedOrder(kind, setIndex);
 }
 
 }  // namespace
@@ -97,15 +92,20 @@ bool CreateNewTerrainSet(const QString& pathIn, int gridKind, const std::vector<
         }
         set.Sheets[i].Sheet = sheet;
     }
-    const bool sheetsWritten = WriteNewSheets(1, 0);
+    // The rotation variants and line links of the previous set name its symbols: they go before
+    // the new set is saved (its ".alt" list is written from RotatedSymbols).
+    RotatedSymbols.clear();
+    LineSymbolLinks.clear();
+    AltFileName.clear();
+    LinkFileName.clear();
 
     TerrainSetFileName = set.FileName;
-    SaveSymbolSetFile(TerrainSetFileName, 1, -1, 1);
+    const bool saved = SaveSymbolSet(TerrainSetFileName, 1, -1, 1);
     // The step tables are needed by the view as soon as the set exists, the masks by the drawing.
     SetZoomLevelCount(z);
     BuildHexMasks(z);
     BuildSheetMasks(1, 0);
-    return sheetsWritten;
+    return saved;
 }
 
 bool CreateNewUnitSet(const std::vector<std::int32_t>& widths, const std::vector<std::int32_t>& heights)
@@ -113,7 +113,7 @@ bool CreateNewUnitSet(const std::vector<std::int32_t>& widths, const std::vector
     if (widths.empty() || widths.size() != heights.size()) return false;
     for (std::size_t i = 0; i < widths.size(); ++i)
         if (widths[i] < 1 || heights[i] < 1) return false;
-    if (UnitSymbolSets.size() >= static_cast<std::size_t>(std::numeric_limits<std::int8_t>::max())) return false;
+    if (static_cast<int>(UnitSymbolSets.size()) >= MaxUnitSymbolSets) return false;
 
     CurUnitSet = static_cast<std::int8_t>(UnitSymbolSets.size());
     UnitSymbolSets.emplace_back();
@@ -147,12 +147,10 @@ bool CreateNewUnitSet(const std::vector<std::int32_t>& widths, const std::vector
         sheet->Canvas()->FillRect(Rect(0, 0, widths[i], heights[i]));
         set.Sheets[i].Sheet = sheet;
     }
-    const bool sheetsWritten = WriteNewSheets(2, CurUnitSet);
-
     UnitSetFileName = set.FileName;
-    SaveSymbolSetFile(UnitSetFileName, 2, -1, 1);
+    const bool saved = SaveSymbolSet(UnitSetFileName, 2, -1, 1);
     BuildSheetMasks(2, CurUnitSet);
-    return sheetsWritten;
+    return saved;
 }
 
 void SizeSheetTables(int kind, int setIndex)

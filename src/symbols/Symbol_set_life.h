@@ -10,12 +10,14 @@
 
 // Replaces terrain set 0 by a new set holding one symbol "Grid" (a white hexagon on black, or a
 // white square), writes its sheets and its set file, and builds the per-zoom tables and hex masks.
+// The previous set's rotation variants and line links (and their file names) are dropped.
 // An empty path means "NewSet.tst" in SymbolSetsFolder, or the first free "NewSetN.tst" when that
-// file (or one of its sheets) exists. False when the sizes are empty or a sheet cannot be written.
+// file (or one of its sheets) exists. False when the sizes are empty or a file cannot be written.
 bool CreateNewTerrainSet(const QString& path, int gridKind, const std::vector<std::int32_t>& cellSizes);
 // Appends a unit set holding one symbol "Blank", makes it current, writes its sheets and its set
 // file ("NewSet.ust" in SymbolSetsFolder, or the first free "NewSetN.ust"). False when the sizes
-// are empty or do not match, or a sheet cannot be written (the set stays appended).
+// are empty or do not match, MaxUnitSymbolSets are loaded, or a file cannot be written (the set
+// stays appended).
 bool CreateNewUnitSet(const std::vector<std::int32_t>& widths, const std::vector<std::int32_t>& heights);
 // The first set path "NewSet.ext", "NewSet1.ext", ... in the folder whose set file and sheet files
 // (kind 1 "-t", 2 "-u") do not exist.

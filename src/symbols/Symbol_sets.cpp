@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Scaled_zoom.h"
+#include "symbols/Symbol_set_files.h"
 #include "view/General_graphics.h"
 
 #include <QImage>
@@ -20,7 +21,6 @@ std::vector<ZoomSideRecord> ZoomSideLayout;
 std::uint8_t MissingSheetFlag = 0;
 std::uint8_t LegacyStepTrim = 0;
 CellOutline_struct CellOutlineSegments;
-SymbolSetWriterFn SymbolSetWriter = nullptr;
 
 // ---- sheet entries ---------------------------------------------------------------------------
 
@@ -344,7 +344,7 @@ int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& he
         SetSymbolRect(kind, z, n, sx, sy, ex, ey);
     }
 
-    if (save) SaveSymbolSetFile(set->FileName, kind, -1, 1);
+    if (save) SaveSymbolSet(set->FileName, kind, -1, 1);
     RebuildScaledZoomSlot();   // the new cell in the scaled slot too
     return n;
 }
@@ -590,27 +590,4 @@ QString SheetFileName(const QString& setPath, int kind, int position)
            + QString::number(position + 1) + QStringLiteral(".BMP");
 }
 
-bool WriteSetSheetsInSavedOrder(int kind, int setIndex)
-{
-    if (!ResolveSetRef(kind, setIndex)) return false;
-    const symbol_data& set = kind == 1 ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
-    const std::vector<int> order = SavedZoomOrder(kind, setIndex);
-    bool ok = true;
-    for (int j = 0; j < static_cast<int>(order.size()); ++j) {
-        const int z = order[j];
-        const TBitmap* sheet = z < static_cast<int>(set.Sheets.size()) ? set.Sheets[z].Sheet : nullptr;
-        if (!sheet) {
-            ok = false;
-            continue;
-        }
-        if (!sheet->SaveToFile(ToLocalPath(SheetFileName(set.FileName, kind, j)))) ok = false;
-    }
-    return ok;
-}
 
-bool SaveSymbolSetFile(const QString& path, int kind, int setIndex, int withSheets)
-{
-    if (SymbolSetWriter) return SymbolSetWriter(path, kind, setIndex, withSheets);
-    if (withSheets) WriteSetSheetsInSavedOrder(kind, setIndex);
-    return false;
-}

@@ -99,6 +99,8 @@ struct CellOutline_struct {
 extern std::vector<symbol_data> TerrainSymbolSets;   // element 0 is the map's terrain set
 extern std::vector<symbol_data> UnitSymbolSets;      // the loaded unit sets
 extern std::int8_t CurUnitSet;                       // current unit set
+// CurUnitSet is a signed byte: at most this many unit sets are loaded at once.
+constexpr int MaxUnitSymbolSets = 127;
 extern std::vector<TBitmap*> HexMasks;               // per terrain slot: white inside the cell shape
 extern TColor SymTransparentColor;                   // stands for see-through pixels (0x00FF00)
 extern std::vector<std::int32_t> HexStepX;           // per terrain slot: column distance
@@ -181,14 +183,4 @@ std::vector<int> SavedZoomOrder(int kind, int setIndex = -1);
 // The sheet file of position j (0-based) of a set file: the path without its extension, "-t"
 // (kind 1) or "-u" (kind 2), j + 1 and ".BMP".
 QString SheetFileName(const QString& setPath, int kind, int position);
-// Writes every sheet of the set to its sheet file in saved zoom order, over any file of that
-// name. False when a sheet is missing or a write failed (later sheets are still written).
-bool WriteSetSheetsInSavedOrder(int kind, int setIndex = -1);
 
-// The set-file writer (the set-file unit installs it): path, kind, set index, with-sheets flag.
-// AddSymbol, CopySymbol and the new-set routines call it through SaveSymbolSetFile; while none is
-// installed only the sheets are written.
-using SymbolSetWriterFn = bool (*)(const QString& path, int kind, int setIndex, int withSheets);
-extern SymbolSetWriterFn SymbolSetWriter;
-// Calls SymbolSetWriter when installed; without one, with the flag, writes the sheets.
-bool SaveSymbolSetFile(const QString& path, int kind, int setIndex, int withSheets);

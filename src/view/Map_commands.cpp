@@ -25,7 +25,6 @@
 
 std::int32_t LegacyConversionPending = 0;
 QString LegacyMapSourceFile;
-CreateNewMapFormFn CreateNewMapForm = nullptr;
 
 namespace {
 
@@ -312,11 +311,7 @@ void OpenTileClick(TMainForm* form)
 void CreateNewMap1Click(TMainForm* form)
 {
     if (Edition == 3 || AskSaveChanges(form) < 0) return;
-    if (!CreateNewMapForm) {
-        ShowNotAvailable(form);
-        return;
-    }
-    if (!CreateNewMapForm(form)) return;
+    if (!ShowCreateNewMapForm(form)) return;
     FinishNewMap(form);
 }
 
@@ -371,9 +366,13 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form)
     if (MapModified) RefreshMap(form);
 }
 
+void MM_SaveLayerAndLineConfigClick(TMainForm*)
+{
+    if (MapData.MapLoaded) SaveDefaultLayerConfig();   // a failure has been reported
+}
+
 void ResetMapCommandsGlobals()
 {
     LegacyConversionPending = 0;
     LegacyMapSourceFile.clear();
-    CreateNewMapForm = nullptr;
 }

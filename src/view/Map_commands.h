@@ -17,12 +17,6 @@ extern std::int32_t LegacyConversionPending;
 // "QEL3 Auto Preserve" after the first successful save of the converted map.
 extern QString LegacyMapSourceFile;
 
-// The window that builds a new map or tile in memory and sets MapFileName (shown modally by
-// Create New Map/Tile). Answers true when the user pressed OK. Null until that window exists:
-// the command then shows "not available yet".
-using CreateNewMapFormFn = bool (*)(TMainForm* form);
-extern CreateNewMapFormFn CreateNewMapForm;
-
 // Offers to save the open game, then the modified map ("Yes|No|Cancel"). -1 when the user
 // cancelled or a save that was asked for failed (the command that asked then stops); else 0.
 // MapModified is cleared only by a successful save.
@@ -59,6 +53,9 @@ void MM_SaveMapAsClick(TMainForm* form);
 void MM_CloseMapClick(TMainForm* form);
 // "Load HexLine Definitions From Map": the line types of a map chosen in the open dialog.
 void MM_ImportLineDefsFromMapClick(TMainForm* form);
+// Maps > Utilities > "Save Layer and Line Configuration": the open map's layers (in draw order)
+// and line definitions become the configuration every new map starts with.
+void MM_SaveLayerAndLineConfigClick(TMainForm* form);
 
 // Values of this unit back to their start (tests).
 void ResetMapCommandsGlobals();

@@ -21,6 +21,11 @@ void RebuildOnMapObjectsNow() {}
 
 void DrawHexUnitImagesAt(int, int, int) {}
 
+// The same unit brings PreDrawAllUnits; the dragging of game pieces brings the drag image.
+void PreDrawAllUnitsNow() {}
+
+void DrawDragImageNow() {}
+
 }  // namespace render_links
 
 // The unit-stack images are not built yet: nothing to re-render.

@@ -1,4 +1,5 @@
-// The values of other units that the drawing pass reads, in one place (renderer only).
+// The values of other units that the drawing pass (and the scaled zoom rebuild) reads, in one
+// place: plain stand-ins until their units are written.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,11 @@ int SelectedSketchLayerSlot();
 void RebuildOnMapObjectsNow();
 // The cached stack images of a location into MapBuffer and ObjectHitBitmap.
 void DrawHexUnitImagesAt(int h, int x, int y);
+// The unit-stack images of every location rebuilt for the current zoom slot (called by the
+// scaled zoom rebuild while the game's per-location object lists exist).
+void PreDrawAllUnitsNow();
+// The image of a game piece being dragged, drawn into MapWinBitmap after the buffer is copied.
+void DrawDragImageNow();
 
 }  // namespace render_links
 

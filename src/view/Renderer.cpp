@@ -20,7 +20,6 @@
 
 std::vector<std::int32_t> HexViewX;
 std::vector<std::int32_t> HexViewY;
-void (*DrawDragImageHook)() = nullptr;
 
 namespace {
 
@@ -346,7 +345,7 @@ void BlitMapBuffer(QWidget* mapWin)
                      Rect(BufferOffsetX, BufferOffsetY, BufferOffsetX + MapWinWidth, BufferOffsetY + MapWinHeight));
         dc->CopyMode = old;
     }
-    if (DrawDragImageHook) DrawDragImageHook();
+    render_links::DrawDragImageNow();
     if (mapWin) mapWin->update();
 }
 
@@ -465,5 +464,4 @@ void ResetRendererGlobals()
     g_passHexes.clear();
     g_hitFill = {};
     g_overlayFill = {};
-    DrawDragImageHook = nullptr;
 }

@@ -19,10 +19,6 @@ class QWidget;
 extern std::vector<std::int32_t> HexViewX;
 extern std::vector<std::int32_t> HexViewY;
 
-// Called by BlitMapBuffer after the buffer is copied into MapWinBitmap: the main window draws
-// the drag image there (null: nothing).
-extern void (*DrawDragImageHook)();
-
 // The geometry of the current zoom slot of the map's terrain set. Ok is false when there is no
 // terrain set or the slot has no measures (nothing can be drawn then).
 struct ViewGeometry {
@@ -35,8 +31,8 @@ ViewGeometry CurrentViewGeometry();
 // False when no map is loaded, the map has no locations, there is no MapBuffer or the zoom slot
 // has no measures; otherwise paints the whole view into MapBuffer and answers true.
 bool RedrawMap();
-// Copies the window's part of MapBuffer into MapWinBitmap, lets the main window draw the drag
-// image (DrawDragImageHook) and repaints mapWin when given.
+// Copies the window's part of MapBuffer into MapWinBitmap, draws the drag image of a piece being
+// dragged over it (render_links::DrawDragImageNow) and repaints mapWin when given.
 void BlitMapBuffer(QWidget* mapWin = nullptr);
 // Sets BufferOffsetX/Y; bit 1: a row above the view is drawn, bit 2: a column left of it.
 int ComputeBufferOffsets();

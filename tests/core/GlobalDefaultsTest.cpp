@@ -3,6 +3,7 @@
 #include "core/Layer_store.h"
 #include "core/Program_folders.h"
 #include "game/Game_records.h"
+#include "platform/Sound.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/Draw_layers.h"
@@ -71,10 +72,23 @@ TEST(GlobalDefaults, ProgramSoundFallsBackToTheSoundsFolder)
 {
     QDir().mkpath(ProgramFolder + "Sounds");
     ASSERT_TRUE(QelTest::WriteAll(ProgramFolder + "Sounds/dice.wav", TinyWave()));
+    ASSERT_TRUE(QelTest::WriteAll(ProgramFolder + "Sounds/bell.wav", TinyWave()));
+    StopWavePlayback();
     EXPECT_TRUE(PlayProgramSound(QStringLiteral("C:\\Elsewhere\\dice.wav"), 1));
-    EXPECT_TRUE(PlayProgramSound(ProgramFolder + "Sounds/dice.wav", 3));
+    EXPECT_TRUE(CurrentWaveFile().endsWith("dice.wav"));
     EXPECT_FALSE(PlayProgramSound(QStringLiteral("dice.wav"), 0));  // no such mode
     EXPECT_FALSE(PlayProgramSound(QStringLiteral("missing.wav"), 1));
+
+    // Mode 3 leaves a sound that plays alone; modes 1 and 2 replace it.
+    EXPECT_FALSE(PlayProgramSound(ProgramFolder + "Sounds/bell.wav", 3));
+    EXPECT_TRUE(WavePlaying());
+    EXPECT_TRUE(CurrentWaveFile().endsWith("dice.wav"));
+    EXPECT_TRUE(PlayProgramSound(ProgramFolder + "Sounds/bell.wav", 2));
+    EXPECT_TRUE(CurrentWaveFile().endsWith("bell.wav"));
+    StopWavePlayback();
+    EXPECT_TRUE(PlayProgramSound(ProgramFolder + "Sounds/dice.wav", 3));
+    EXPECT_TRUE(CurrentWaveFile().endsWith("dice.wav"));
+    StopWavePlayback();
 }
 
 TEST(GlobalDefaults, InitSetsTheStartValues)

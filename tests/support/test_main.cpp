@@ -2,6 +2,7 @@
 
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
+#include "platform/Sound.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ class TestFrame : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         Dialogs::ResetScript();
+        StopWavePlayback();
         g_allowUnanswered = false;
         QelTest::ResetProgramState();
         g_programDir = std::make_unique<QTemporaryDir>();

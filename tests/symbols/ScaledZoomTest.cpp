@@ -390,18 +390,6 @@ TEST_F(ScaledZoom, NoTerrainSetOrNoSymbolsChangesNothing)
     EXPECT_EQ(ZoomPercent, 100);
 }
 
-TEST_F(ScaledZoom, StackImagesAreRebuiltWhileObjectsArePlaced)
-{
-    static int calls = 0;
-    calls = 0;
-    RebuildUnitImagesHook = [] { ++calls; };
-    AddScaledZoomLevel(100, -1);
-    EXPECT_EQ(calls, 0);
-    HexObjects.resize(12);
-    AddScaledZoomLevel(50, -1);
-    EXPECT_EQ(calls, 1);
-}
-
 // Zoom by level copies the chosen level exactly: every pair of level sizes 5 .. 200 (multiples of
 // 5) gives the slot the level's own cell size and steps.
 TEST_F(ScaledZoom, ZoomByLevelCopiesTheLevelExactly)

@@ -5,13 +5,19 @@
 #include "core/Program_folders.h"
 #include "game/Game_records.h"
 #include "mapedit/Link_tables.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "symbols/Symbol_ops.h"
+#include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/View_state.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -58,6 +64,10 @@ protected:
     }
 
     static TColor Px(const TBitmap* b, int x, int y) { return b->Canvas()->Pixel(x, y); }
+    static Dialogs::Request LastAsked()
+    {
+        return Dialogs::Asked().empty() ? Dialogs::Request{} : Dialogs::Asked().back();
+    }
     static const symbol_data_struct& Sym(int kind, int i) { return SetOfKind(kind)->Symbols[i]; }
 };
 
@@ -230,6 +240,35 @@ TEST_F(SymbolOps, MirrorAndFlipReverseTheCellOnEverySheet)
     EXPECT_EQ(Px(sheet, s.Left[1] - 1, t), clWhite);
     EXPECT_EQ(FlipSymbolAllZooms(5, 1), -1);
     EXPECT_EQ(MirrorSymbolAllZooms(0, 1), -1);
+}
+
+TEST_F(SymbolOps, ASheetThatCannotBeWrittenIsReported)
+{
+    SheetSaveRetryMilliseconds = 0;
+    UnitSets(2, 0);
+    const QString setPath = UnitSymbolSets[0].FileName;
+    const QByteArray setFile = QelTest::ReadAll(setPath);
+    ASSERT_FALSE(setFile.isEmpty());
+    // The second sheet's name is taken by a folder: it can never be written.
+    const QString blocked = SheetFileName(setPath, 2, 1);
+    ASSERT_TRUE(QFile::remove(ToLocalPath(blocked)));
+    ASSERT_TRUE(QDir().mkpath(ToLocalPath(blocked)));
+
+    for (int (*reverse)(int, int) : {&MirrorSymbolAllZooms, &FlipSymbolAllZooms}) {
+        Dialogs::QueueButton(1, Dialogs::Kind::Message);
+        EXPECT_EQ(reverse(2, 1), 0);
+        EXPECT_EQ(LastAsked().title, "Error");
+        EXPECT_TRUE(LastAsked().text.contains(ExtractFileName(blocked))) << LastAsked().text.toStdString();
+    }
+
+    // The copy is not kept, and the set file on disk still names only what its sheets hold.
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    EXPECT_EQ(CopySymbol(2, 1, "Copy"), -1);
+    EXPECT_EQ(UnitSymbolSets[0].Symbols.size(), 2u);
+    EXPECT_EQ(UnitSymbolSets[0].WorkingOrder, Ints({0, 1}));
+    EXPECT_EQ(UnitSymbolSets[0].DisplayOrder, Ints({0, 1}));
+    EXPECT_EQ(QelTest::ReadAll(setPath), setFile);
+    SheetSaveRetryMilliseconds = 5000;
 }
 
 TEST_F(SymbolOps, ListingOrderByNameAndByIndex)

@@ -432,6 +432,62 @@ TEST_F(SymbolSetFiles, MissingAndDamagedSheetsAreFlaggedAndTheSetStillLoads)
     EXPECT_TRUE(LastAsked().text.contains("Units-u2.BMP"));
 }
 
+TEST_F(SymbolSetFiles, AUnitSetThatFailsToLoadLeavesNoSlotBehind)
+{
+    UnitSet();
+    const QString good = Dir() + "Good.ust";
+    ASSERT_TRUE(SaveSymbolSet(good, 2, 0, 1));
+    const QByteArray bytes = QelTest::ReadAll(good);
+    const QString cut = Dir() + "Cut.ust";
+    ASSERT_TRUE(QelTest::WriteAll(cut, bytes.left(bytes.size() / 2)));
+    const QString terrain = Dir() + "Terrain.ust";   // a terrain set under a unit set's name
+    TerrainSet(1, Dir() + "T.tst");
+    ASSERT_TRUE(QFile::copy(Dir() + "T.tst", terrain));
+
+    ResetSymbolSetsGlobals();
+    ASSERT_TRUE(LoadSymbolSet(good, 2));
+    for (const QString& bad : {cut, terrain}) {
+        int slot = 7;
+        Dialogs::QueueButton(1, Dialogs::Kind::Message);
+        EXPECT_FALSE(LoadSymbolSet(bad, 2, 0, &slot));
+        EXPECT_EQ(slot, -1);
+        EXPECT_EQ(UnitSymbolSets.size(), 1u) << bad.toStdString();
+    }
+
+    // A reused slot that fails is left empty, not half read.
+    ASSERT_TRUE(QelTest::WriteAll(good, bytes.left(bytes.size() / 2)));
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    EXPECT_FALSE(LoadSymbolSet(good, 2));
+    ASSERT_EQ(UnitSymbolSets.size(), 1u);
+    EXPECT_TRUE(UnitSymbolSets[0].Symbols.empty());
+    EXPECT_TRUE(UnitSymbolSets[0].Sheets.empty());
+    EXPECT_EQ(UnitSymbolSets[0].ZoomCount, 0);
+}
+
+TEST_F(SymbolSetFiles, AHundredAndTwentyEighthUnitSetIsRefused)
+{
+    UnitSet();
+    const QString path = Dir() + "Last.ust";
+    ASSERT_TRUE(SaveSymbolSet(path, 2, 0, 1));
+    ResetSymbolSetsGlobals();
+    UnitSymbolSets.resize(MaxUnitSymbolSets - 1);
+    ASSERT_TRUE(LoadSymbolSet(path, 2));   // the 127th: index 126 still fits CurUnitSet
+    ASSERT_EQ(UnitSymbolSets.size(), 127u);
+    ASSERT_TRUE(QFile::copy(path, Dir() + "More.ust"));
+    ASSERT_TRUE(QFile::copy(Dir() + "Last-u1.BMP", Dir() + "More-u1.BMP"));
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    int slot = 0;
+    EXPECT_FALSE(LoadSymbolSet(Dir() + "More.ust", 2, 0, &slot));
+    EXPECT_EQ(slot, -1);
+    EXPECT_EQ(UnitSymbolSets.size(), 127u);
+    EXPECT_EQ(LastAsked().title, "Error");
+    EXPECT_TRUE(LastAsked().text.contains("127"));
+    // The same file again reuses its slot; a new unit set is refused too.
+    EXPECT_TRUE(LoadSymbolSet(path, 2));
+    EXPECT_FALSE(CreateNewUnitSet({10}, {10}));
+    EXPECT_EQ(UnitSymbolSets.size(), 127u);
+}
+
 // ---- failed writes ------------------------------------------------------------------------------
 
 TEST_F(SymbolSetFiles, ASheetThatCannotBeWrittenFailsTheSave)
@@ -439,15 +495,21 @@ TEST_F(SymbolSetFiles, ASheetThatCannotBeWrittenFailsTheSave)
     const QString path = Dir() + "Locked.tst";
     TerrainSet(1, path);
     ASSERT_TRUE(SaveSymbolSet(path, 1, 0, 1));
-    const QByteArray first = QelTest::ReadAll(Dir() + "Locked-t1.BMP");
+    const QByteArray setFile = QelTest::ReadAll(path);
     // The second sheet's name is taken by a folder: it can never be written.
     ASSERT_TRUE(QFile::remove(Dir() + "Locked-t2.BMP"));
     ASSERT_TRUE(QDir().mkpath(Dir() + "Locked-t2.BMP"));
+    // A symbol more: the set file would name cells that the sheets on disk do not hold.
+    AddSymbol(1, "Later", {}, {}, false);
     Dialogs::QueueButton(1, Dialogs::Kind::Message);
     EXPECT_FALSE(SaveSymbolSet(path, 1, 0, 1));
     EXPECT_EQ(LastAsked().title, "Error");
     EXPECT_TRUE(LastAsked().text.contains("Locked-t2.BMP")) << LastAsked().text.toStdString();
-    EXPECT_EQ(QelTest::ReadAll(Dir() + "Locked-t1.BMP"), first);
+    // The set file is written last: the old one stays, naming only what the old sheets hold.
+    EXPECT_EQ(QelTest::ReadAll(path), setFile);
+    symbol_data onDisk;
+    ASSERT_TRUE(ReadSymbolSetFile(path, 1, onDisk));
+    EXPECT_EQ(onDisk.Symbols.size(), 4u);
 
     // A sheet missing in memory cannot be saved either.
     TerrainSymbolSets[0].Sheets[0].Free();
@@ -464,7 +526,7 @@ TEST_F(SymbolSetFiles, ASetFileThatCannotBeCommittedLeavesTheOldOne)
     AddSymbol(1, "Later", {}, {}, false);
     SetSafeFileCommitFailureForTests(true);
     Dialogs::QueueButton(1, Dialogs::Kind::Message);
-    EXPECT_FALSE(SaveSymbolSet(path, 1, 0, 1));
+    EXPECT_FALSE(SaveSymbolSet(path, 1, 0, 0));
     SetSafeFileCommitFailureForTests(false);
     EXPECT_EQ(LastAsked().title, "Error");
     EXPECT_TRUE(LastAsked().text.contains("Keep.tst"));

@@ -5,6 +5,7 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "game/Game_records.h"
+#include "mapedit/Link_tables.h"
 #include "platform/Paths.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList g_saved;   // what the installed set-file writer was asked to write
 
 class SymbolSetLife : public ::testing::Test {
 protected:
@@ -24,20 +23,12 @@ protected:
         ResetLayerStoreGlobals();
         ResetMapFileGlobals();
         SymbolSetsFolder = QelTest::ProgramDir();
-        g_saved.clear();
-        previousWriter_ = SymbolSetWriter;
-        SymbolSetWriter = [](const QString& path, int, int, int) {
-            g_saved << path;
-            return true;
-        };
     }
     void TearDown() override
     {
-        SymbolSetWriter = previousWriter_;
         ResetSymbolSetsGlobals();
         ResetGameRecordsGlobals();
     }
-    SymbolSetWriterFn previousWriter_ = nullptr;
     static TColor Px(const TBitmap* b, int x, int y) { return b->Canvas()->Pixel(x, y); }
 };
 
@@ -58,6 +49,7 @@ TEST_F(SymbolSetLife, NewTerrainSetOfEachGridKind)
         EXPECT_EQ(set.Symbols[0].Right, std::vector<std::int32_t>({4, 9, 19}));
         EXPECT_EQ(set.DisplayOrder, std::vector<std::int32_t>({0}));
         EXPECT_EQ(TerrainSetFileName, path);
+        EXPECT_TRUE(LocalFileExists(path));   // the set file itself, beside its sheets
         EXPECT_EQ(HexMasks.size(), 3u);
         EXPECT_EQ(HexStepX.size(), 3u);
         for (int j = 0; j < 3; ++j) {
@@ -70,7 +62,25 @@ TEST_F(SymbolSetLife, NewTerrainSetOfEachGridKind)
             EXPECT_EQ(Px(&sheet, 0, 0), kind < 3 ? clBlack : clWhite) << kind << " " << c;
         }
     }
-    EXPECT_EQ(g_saved.size(), 3);
+}
+
+TEST_F(SymbolSetLife, ANewTerrainSetDropsThePreviousSetsLinks)
+{
+    const QString dir = QelTest::ProgramDir();
+    ASSERT_TRUE(CreateNewTerrainSet(dir + "Old.tst", 3, {10}));
+    RotatedSymbols = {{-1, -1, -1}, {0, -1, -1}};
+    LineSymbolLinks = {{{1, NoLinkSymbol}}};
+    LinkFileName = dir + "Old.qcx";
+    AltFileName = dir + "Old.alt";
+
+    ASSERT_TRUE(CreateNewTerrainSet(dir + "New.tst", 3, {10}));
+    EXPECT_TRUE(RotatedSymbols.empty());
+    EXPECT_TRUE(LineSymbolLinks.empty());
+    EXPECT_TRUE(LinkFileName.isEmpty());
+    EXPECT_TRUE(AltFileName.isEmpty());
+    // No rotation list of the old set is written beside the new one.
+    EXPECT_FALSE(LocalFileExists(dir + "New.alt"));
+    EXPECT_TRUE(LocalFileExists(dir + "New.tst"));
 }
 
 TEST_F(SymbolSetLife, NewSetsNeverWriteOverAnExistingFile)
@@ -80,8 +90,7 @@ TEST_F(SymbolSetLife, NewSetsNeverWriteOverAnExistingFile)
     EXPECT_EQ(TerrainSymbolSets[0].FileName, QelTest::ProgramDir() + "NewSet1.tst");
     EXPECT_EQ(QelTest::ReadAll(QelTest::ProgramDir() + "NewSet.tst"), "keep");
     EXPECT_TRUE(LocalFileExists(QelTest::ProgramDir() + "NewSet1-t1.BMP"));
-    ASSERT_EQ(g_saved.size(), 1);
-    EXPECT_EQ(g_saved[0], QelTest::ProgramDir() + "NewSet1.tst");
+    EXPECT_TRUE(LocalFileExists(QelTest::ProgramDir() + "NewSet1.tst"));
 
     ASSERT_TRUE(CreateNewUnitSet({10}, {10}));
     EXPECT_EQ(UnitSymbolSets[0].FileName, QelTest::ProgramDir() + "NewSet.ust");

@@ -8,6 +8,7 @@
 #include "mapedit/Link_tables.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
@@ -320,25 +321,19 @@ TEST_F(SymbolSets, SheetsAreWrittenInWidthOrderAndNamedLikeTheSetFile)
     UnitSymbolSets[0].FileName = QelTest::ProgramDir() + "Army.ust";
     EXPECT_EQ(SavedZoomOrder(2, 0), std::vector<int>({0, 1, 2}));
     EXPECT_EQ(SheetFileName("a\\b\\Army.ust", 2, 1), "a\\b\\Army-u2.BMP");
-    EXPECT_FALSE(WriteSetSheetsInSavedOrder(2, 0));   // no sheets to write yet
 }
 
-TEST_F(SymbolSets, TheSetFileWriterIsCalledWhenInstalled)
+TEST_F(SymbolSets, AddingWithSaveWritesTheSetFileAndItsSheets)
 {
-    static QString savedPath;
-    static int savedKind = 0;
-    savedPath.clear();
-    const SymbolSetWriterFn previous = SymbolSetWriter;
-    SymbolSetWriter = [](const QString& path, int kind, int, int) {
-        savedPath = path;
-        savedKind = kind;
-        return true;
-    };
     EmptyUnitSet(1);
-    AddSymbol(2, "a", {10}, {10}, true);
-    SymbolSetWriter = previous;
-    EXPECT_EQ(savedPath, UnitSymbolSets[0].FileName);
-    EXPECT_EQ(savedKind, 2);
+    ASSERT_EQ(AddSymbol(2, "a", {10}, {12}, true), 0);
+    const QString path = UnitSymbolSets[0].FileName;
+    ResetSymbolSetsGlobals();
+    ASSERT_TRUE(LoadSymbolSet(path, 2));
+    ASSERT_EQ(UnitSymbolSets[0].Symbols.size(), 1u);
+    EXPECT_EQ(UnitSymbolSets[0].Symbols[0].Name, "a");
+    ASSERT_NE(UnitSymbolSets[0].Sheets[0].Sheet, nullptr);
+    EXPECT_EQ(UnitSymbolSets[0].Sheets[0].Sheet->Width(), 12);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
+#include "platform/Paths.h"
 #include "symbols/Sample_data.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
@@ -403,22 +404,36 @@ TEST_F(MapCommands, CloseAlwaysAsksAndCancelKeepsTheMap)
     EXPECT_TRUE(IsCommandEnabled(f, "MM_CloseMap"));
 }
 
+TEST_F(MapCommands, SaveLayerAndLineConfigurationWritesTheDefaults)
+{
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    QAction* item = f->Item("MM_SaveLayerAndLineConfig");
+    ASSERT_NE(item, nullptr);
+    QDir().mkpath(ProgramFolder + "system");
+    const QString file = ToLocalPath(ProgramFolder + "system\\Default Layer Config.dlc");
+    QFile::remove(file);
+    item->setEnabled(true);
+    item->trigger();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_NE(f->StatusBar->text(), NotAvailableText());
+}
+
 TEST_F(MapCommands, CreateNewMapSavesItAtOnceAndKeepsTheProgramMode)
 {
     TMainForm* f = Create(1);
     // Until the create-map window exists the item says so.
     f->Item("CreateNewMap1")->trigger();
     EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
+    EXPECT_EQ(MapData.MapLoaded, 0);
 
+    // What the command does once the window has built a map in memory (here the sample's layers
+    // and terrain set).
     const QString made = MapsFolder + "New.qm3";
-    CreateNewMapForm = [](TMainForm*) {
-        // Builds a map in memory as the window does: here the sample's layers and terrain set.
-        if (ReadMapFile(0, MapsFolder + SampleMapName) != 1) return false;
-        if (!LoadSymbolSet(SymbolSetsFolder + SampleTerrainSetName, 1)) return false;
-        MapFileName = MapsFolder + "New.qm3";
-        return true;
-    };
-    f->Item("CreateNewMap1")->trigger();
+    ASSERT_EQ(ReadMapFile(0, MapsFolder + SampleMapName), 1);
+    ASSERT_TRUE(LoadSymbolSet(SymbolSetsFolder + SampleTerrainSetName, 1));
+    MapFileName = made;
+    FinishNewMap(f);
     EXPECT_TRUE(QFile::exists(made));
     EXPECT_EQ(MapData.MapLoaded, 1);
     EXPECT_EQ(MapModified, 0);

@@ -1,0 +1,146 @@
+// The program's features, run in a program linked exactly as the four executables are: the app
+// library and a main of its own, nothing else of the project (no test support, no helpers that
+// would pull further units in). A unit that only the tests would link can therefore not make a
+// feature look present here. Results are read back with Qt alone, not with the program's readers.
+#include "app/WinMain.h"
+#include "core/Map_undo.h"
+#include "core/Program_folders.h"
+#include "platform/Dialogs.h"
+#include "symbols/Symbol_ops.h"
+#include "symbols/Symbol_set_life.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Edition.h"
+#include "view/View_state.h"
+#include "view/mapmain.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Int32BE(std::uint32_t v)
+{
+    QByteArray b;
+    for (int shift : {24, 16, 8, 0}) b.append(static_cast<char>((v >> shift) & 0xFF));
+    return b;
+}
+
+QSize SheetSize(const QString& path) { return QImage(path).size(); }
+
+// Copies a folder of the build's program folder into the test's one.
+void CopyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+
+QImage MapWindowPicture() { return MapWinBitmap ? MapWinBitmap->Image().copy() : QImage(); }
+
+TEST(LinkedAsShipped, NewTerrainSetAndCopiedSymbolAreWrittenToDisk)
+{
+    const QString path = SymbolSetsFolder + "Fresh.tst";
+    ASSERT_TRUE(CreateNewTerrainSet(path, 1, {10, 20, 30}));
+    QByteArray set = ReadAll(path);
+    ASSERT_FALSE(set.isEmpty()) << "no set file written";
+    EXPECT_EQ(set.left(8), Int32BE(301) + Int32BE(1));
+    EXPECT_TRUE(set.contains(QByteArray("Grid\0", 5)));
+    EXPECT_TRUE(set.endsWith(QByteArray("QEL 3 SymSet\0", 13)));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(SheetSize(SymbolSetsFolder + QStringLiteral("Fresh-t%1.BMP").arg(n)), QSize(10 * n, 10 * n)) << n;
+
+    ASSERT_EQ(CopySymbol(1, 0, "Grid copy"), 1);
+    set = ReadAll(path);
+    EXPECT_TRUE(set.contains(QByteArray("Grid copy\0", 10)));
+    // Two symbols now: the count follows the five header ints.
+    EXPECT_EQ(set.mid(20, 4), Int32BE(2));
+    for (int n = 1; n <= 3; ++n) {
+        const QSize sheet = SheetSize(SymbolSetsFolder + QStringLiteral("Fresh-t%1.BMP").arg(n));
+        EXPECT_GT(sheet.width(), 10 * n) << n;   // the copy's cell beside the first one
+    }
+}
+
+TEST(LinkedAsShipped, UndoOfAMapStepRestoresTheMapAndItsWindow)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+    form->Button("OpnMap")->click();
+    ASSERT_EQ(MapData.MapLoaded, 1);
+    const QImage before = MapWindowPicture();
+    ASSERT_FALSE(before.isNull());
+
+    BeginUndoStep(1, "Terrain Change");
+    ASSERT_TRUE(UndoOperation(1));
+    EXPECT_TRUE(form->UnDoIt->isEnabled());
+    EXPECT_EQ(form->UnDoIt->toolTip(), "Terrain Change");
+
+    // Every location of every symbols layer gets the last terrain symbol.
+    const int last = static_cast<int>(TerrainSymbolSets[0].Symbols.size()) - 1;
+    for (layer_struct& layer : MapLayers)
+        if (layer.LayerType == LayerSymbols)
+            for (auto& list : layer.HexSymbolLists) list = {last};
+    RefreshMap(form);
+    const QImage changed = MapWindowPicture();
+    ASSERT_NE(changed, before);
+
+    // The restore redraws the window by itself: it no longer shows the changed terrain, and it
+    // shows what a fresh redraw of the restored map shows.
+    ASSERT_TRUE(UndoOperation(2));
+    const QImage restored = MapWindowPicture();
+    EXPECT_NE(restored, changed) << "the window still shows the undone change";
+    for (const layer_struct& layer : MapLayers) {
+        if (layer.LayerType == LayerSymbols) {
+            EXPECT_NE(layer.HexSymbolLists.front(), std::vector<std::int32_t>{last});
+        }
+    }
+    RefreshMap(form);
+    EXPECT_EQ(restored, MapWindowPicture());
+    EXPECT_FALSE(form->UnDoIt->isEnabled());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Dialogs::SetScripted(true);
+
+    // A program folder of its own, holding what the build lays out beside the executables.
+    QTemporaryDir folder;
+    ProgramFolder = folder.path() + QLatin1Char('/');
+    const QString bin = QStringLiteral(QEL3_BIN_DIR "/");
+    for (const char* sub : {"system", "icons", "Maps", "Symbol Sets"})
+        CopyFolder(bin + QLatin1String(sub) + QLatin1Char('/'), ProgramFolder + QLatin1String(sub) + QLatin1Char('/'));
+    Edition = 1;
+
+    const std::vector<QWidget*> windows = CreateProgramWindows();
+    MainForm->resize(900, 650);
+    MainForm->show();
+    QApplication::processEvents();
+    const int result = RUN_ALL_TESTS();
+    delete windows.front();   // the main window owns the others
+    return result;
+}
