@@ -147,6 +147,12 @@ bool UndoOperation(int op)
     return true;
 }
 
+void RemoveOwnUndoFolder()
+{
+    MapData.MapUndoList.clear();
+    QDir(UndoRoot() + OwnFolderName()).removeRecursively();
+}
+
 void PrepareUndoFolder(TMainForm*)
 {
     MapData.MapUndoList.clear();

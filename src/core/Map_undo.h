@@ -36,6 +36,8 @@ bool UndoOperation(int op);
 // Empties MapUndoList and GameUndoStack and prepares this program's undo folder (emptied of
 // "*.dat"); "Warning. Could not create Undo directory." when it cannot be made.
 void PrepareUndoFolder(TMainForm* form = nullptr);
+// Removes this copy's own undo folder with its snapshots; a clean exit leaves nothing behind.
+void RemoveOwnUndoFolder();
 
 // PendingUndo back to its start value (tests).
 void ResetMapUndoGlobals();

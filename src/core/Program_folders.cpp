@@ -95,7 +95,15 @@ int FillProgramFolder(const QString& source, const QString& dest)
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
-        const QString target = WithSlash(dest) + src.relativeFilePath(path);
+        const QString relative = src.relativeFilePath(path);
+        // Only the program's data folders: the executables and whatever else lies loose beside
+        // them stay behind, and so do the run-time folders of the copies that run there.
+        const QString top = relative.section(QLatin1Char('/'), 0, 0);
+        if (!relative.contains(QLatin1Char('/')) && !info.isDir()) continue;
+        if (top.compare(QStringLiteral("undo"), Qt::CaseInsensitive) == 0 ||
+            top.compare(QStringLiteral("sys_temp"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString target = WithSlash(dest) + relative;
         if (info.isDir()) {
             if (!QDir().mkpath(target)) ++failures;
         } else if (!QFileInfo::exists(target)) {

@@ -512,6 +512,7 @@ void TMainForm::FormClose()
     PendingHexSide.clear();
     PendingHexLine.clear();
     DeleteReplayStartPoint();
+    RemoveOwnUndoFolder();
 
     delete MarkerSaveBitmap;
     MarkerSaveBitmap = nullptr;

@@ -144,10 +144,15 @@ TEST_F(Folders, ProgramFolderIsFilledFromTheInstalledFiles)
     QDir().mkpath(installed + "system");
     ASSERT_TRUE(QelTest::WriteAll(installed + "system/xpal.bmp", "new"));
     ASSERT_TRUE(QelTest::WriteAll(installed + "readme.txt", "r"));
+    ASSERT_TRUE(QelTest::WriteAll(installed + "qel3", "an executable"));
+    QDir().mkpath(installed + "undo/123");
+    ASSERT_TRUE(QelTest::WriteAll(installed + "undo/123/op_1.dat", "u"));
     const QString user = root_ + "user/";
     QDir().mkpath(user);
     ASSERT_TRUE(QelTest::WriteAll(user + "readme.txt", "kept"));
     EXPECT_EQ(FillProgramFolder(installed, user), 0);
     EXPECT_EQ(QelTest::ReadAll(user + "system/xpal.bmp"), QByteArray("new"));
     EXPECT_EQ(QelTest::ReadAll(user + "readme.txt"), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(user + "qel3"));   // only the data folders are copied
+    EXPECT_FALSE(QFileInfo::exists(user + "undo"));
 }

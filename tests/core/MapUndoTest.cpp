@@ -223,3 +223,15 @@ TEST_F(MapUndo, UndoAfterTheLayerOrderChangedFindsTheLayersThemselves)
 }
 
 }  // namespace
+
+TEST_F(MapUndo, ACleanExitRemovesItsOwnUndoFolder)
+{
+    const QString folder = UndoFolder();
+    Symbols(0) = {1};
+    Push(QStringLiteral("Place Symbols"));
+    ASSERT_TRUE(QFileInfo::exists(folder + QStringLiteral("op_0.dat")));
+    form_->close();                                   // the main window's clean exit
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(MapData.MapUndoList.empty());
+}
