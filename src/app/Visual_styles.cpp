@@ -28,6 +28,14 @@ QPalette MakePalette(QColor window, QColor base, QColor alternate, QColor text, 
     p.setColor(QPalette::Link, highlight);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, disabledText);
+    // The bevel roles follow the button colour; left to Qt's defaults they are a light grey's,
+    // and disabled texts get a white etched copy that looks doubled on a dark window.
+    p.setColor(QPalette::Light, button.lighter(135));
+    p.setColor(QPalette::Midlight, button.lighter(115));
+    p.setColor(QPalette::Mid, button.darker(130));
+    p.setColor(QPalette::Dark, button.darker(160));
+    p.setColor(QPalette::Shadow, button.darker(250));
+    p.setColor(QPalette::Disabled, QPalette::Light, window);
     return p;
 }
 

@@ -82,19 +82,29 @@ void SetEnabled(TMainForm* form, const char* name, bool enabled)
     else if (QToolButton* b = form->Button(QLatin1String(name))) b->setEnabled(enabled);
 }
 
-// A small glyph for a tool button (the buttons carry no captions; the hint names them).
-QIcon GlyphIcon(const QString& glyph)
+// A small glyph for a tool button (the buttons carry no captions; the hint names them), in the
+// button text colours of the scheme in use, enabled and disabled.
+QPixmap GlyphPixmap(const QString& glyph, const QColor& colour)
 {
     QPixmap pm(20, 20);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setPen(QColor(40, 60, 90));
+    p.setPen(colour);
     QFont f = p.font();
     f.setPixelSize(11);
     f.setBold(true);
     p.setFont(f);
     p.drawText(pm.rect(), Qt::AlignCenter, glyph);
-    return QIcon(pm);
+    return pm;
+}
+
+QIcon GlyphIcon(const QString& glyph)
+{
+    const QPalette pal = QApplication::palette();
+    QIcon icon;
+    icon.addPixmap(GlyphPixmap(glyph, pal.color(QPalette::Active, QPalette::ButtonText)), QIcon::Normal);
+    icon.addPixmap(GlyphPixmap(glyph, pal.color(QPalette::Disabled, QPalette::ButtonText)), QIcon::Disabled);
+    return icon;
 }
 
 }  // namespace

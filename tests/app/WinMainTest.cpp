@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QToolButton>
 #include <QWidget>
 
 TEST(Startup, WindowsAreCreatedInTheirFixedOrderAndHidden)
@@ -81,5 +82,30 @@ TEST(Startup, SchemeSelectsTheVisualStyle)
     ApplyVisualStyle(QStringLiteral("Charcoal Dark Slate"));
     EXPECT_EQ(CurrentVisualStyle(), QStringLiteral("Charcoal Dark Slate"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), dark.color(QPalette::Window));
+    QApplication::setPalette(before);
+}
+
+// The tool-button glyphs take the scheme's button text colours, enabled and disabled, so that
+// they read on the dark scheme too; disabled texts get no light etched copy there.
+TEST(Startup, ToolButtonGlyphsFollowTheScheme)
+{
+    const QPalette before = QApplication::palette();
+    for (const char* style : {"Aqua Light Slate", "Charcoal Dark Slate"}) {
+        ApplyVisualStyle(QLatin1String(style));
+        const QPalette pal = QApplication::palette();
+        EXPECT_EQ(pal.color(QPalette::Disabled, QPalette::Light), pal.color(QPalette::Window)) << style;
+        TMainForm form;
+        QToolButton* b = form.Button(QStringLiteral("Quick_Syms"));
+        ASSERT_NE(b, nullptr);
+        for (auto [mode, group] : {std::pair{QIcon::Normal, QPalette::Active}, std::pair{QIcon::Disabled, QPalette::Disabled}}) {
+            const QImage img = b->icon().pixmap(20, 20, mode).toImage();
+            QColor ink(0, 0, 0, 0);                    // the most opaque pixel of the glyph
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixelColor(x, y).alpha() > ink.alpha()) ink = img.pixelColor(x, y);
+            ink.setAlpha(255);
+            EXPECT_EQ(ink.rgb(), pal.color(group, QPalette::ButtonText).rgb()) << style << " mode " << mode;
+        }
+    }
     QApplication::setPalette(before);
 }
