@@ -801,24 +801,19 @@ void TDsnPnl_Symbols::ScaleDnClick()
     RedrawEditGrid();
 }
 
-void TDsnPnl_Symbols::FlipSymClick()
-{
-    if (SymEditSymbol < 0 || SymEditZoom >= static_cast<int>(SymEditBitmaps.size())) return;
-    PushEditUndo();
-    SymEditChanged = 5;
-    CommitCanvasToEditBitmap();
-    FlipEditBitmap(SymEditBitmaps[SymEditZoom]);
-    RefreshEditView();
-    RedrawEditGrid();
-}
+void TDsnPnl_Symbols::FlipSymClick() { ReverseActiveLevel(false); }
 
-void TDsnPnl_Symbols::MirSymClick()
+void TDsnPnl_Symbols::MirSymClick() { ReverseActiveLevel(true); }
+
+// Flip (top to bottom) or mirror (left to right) the level being edited, as one undo step.
+void TDsnPnl_Symbols::ReverseActiveLevel(bool mirror)
 {
     if (SymEditSymbol < 0 || SymEditZoom >= static_cast<int>(SymEditBitmaps.size())) return;
     PushEditUndo();
-    SymEditChanged = 6;
+    SymEditChanged = mirror ? 6 : 5;
     CommitCanvasToEditBitmap();
-    MirrorEditBitmap(SymEditBitmaps[SymEditZoom]);
+    if (mirror) MirrorEditBitmap(SymEditBitmaps[SymEditZoom]);
+    else FlipEditBitmap(SymEditBitmaps[SymEditZoom]);
     RefreshEditView();
     RedrawEditGrid();
 }

@@ -210,6 +210,7 @@ private:
     void PlaceFixedPanels();
     void UpdateToolButtons();
     void SetEditKindDesignMode(int mode);
+    void ReverseActiveLevel(bool mirror);
     QToolButton* ToolButton(QWidget* parent, const char* name, const QString& caption, const QString& hint);
     bool centred_ = false;
     bool activating_ = false;
