@@ -9,6 +9,8 @@
 #include "view/Renderer.h"
 #include "view/View_state.h"
 
+#include "Bench_terrain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,53 +25,7 @@ const std::vector<int> kCells = {20, 40, 80, 4};
 
 // A sheet of kSymbols cells per level: a filled hexagon-ish body on a black (see-through) ground,
 // and the last symbol a grid outline.
-void BuildTerrainSet()
-{
-    TerrainSymbolSets.clear();
-    TerrainSymbolSets.emplace_back();
-    symbol_data& set = TerrainSymbolSets[0];
-    set.Kind = 1;
-    set.GridKind = 1;
-    set.HexShaped = 1;
-    set.ZoomCount = 3;
-    set.CellSizes = kCells;
-    set.Symbols.resize(kSymbols);
-    HexStepX.clear();
-    HexStepY.clear();
-    for (std::size_t z = 0; z < kCells.size(); ++z) {
-        const int c = kCells[z];
-        auto* sheet = new TBitmap(c * kSymbols, c, pf24bit);
-        TCanvas* sc = sheet->Canvas();
-        sc->Brush.Color = clBlack;
-        sc->FillRect(Rect(0, 0, c * kSymbols, c));
-        for (int s = 0; s < kSymbols; ++s) {
-            const int x = s * c;
-            if (s == kSymbols - 1) {
-                sc->Pen.Color = 0x303030;
-                sc->Pen.Width = 1;
-                sc->Brush.Style = bsClear;
-                sc->Polygon({{x + c / 5, 0}, {x + 4 * c / 5, 0}, {x + c - 1, c / 2}, {x + 4 * c / 5, c - 1},
-                             {x + c / 5, c - 1}, {x, c / 2}});
-                sc->Brush.Style = bsSolid;
-            } else {
-                sc->Pen.Color = TColor(0x204020 + s * 0x050301);
-                sc->Brush.Color = TColor(0x306030 + s * 0x040502);
-                sc->Polygon({{x + c / 5, 1}, {x + 4 * c / 5, 1}, {x + c - 2, c / 2}, {x + 4 * c / 5, c - 2},
-                             {x + c / 5, c - 2}, {x + 1, c / 2}});
-            }
-            set.Symbols[s].Left.push_back(x);
-            set.Symbols[s].Top.push_back(0);
-            set.Symbols[s].Right.push_back(x + c - 1);
-            set.Symbols[s].Bottom.push_back(c - 1);
-        }
-        set.Sheets.emplace_back();
-        set.Sheets.back().Sheet = sheet;
-        HexStepX.push_back(c * 4 / 5);
-        HexStepY.push_back(c - 1);
-    }
-    BuildSheetMasks(1);
-    BuildZoomSideLayout(int(kCells.size()));
-}
+void BuildTerrainSet() { BuildBenchTerrainSet(kCells, 3, kSymbols, true); }
 
 void BuildMap()
 {
