@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "platform/Dialogs.h"
+#include "play/Play_records.h"
 #include "view/Menus.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
@@ -28,8 +29,6 @@ bool ShowCreateNewMapForm(TMainForm* form)
 
 std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
 
-bool GameUndo(int) { return false; }
-
 void ShowLocationUnits(TMainForm*, int) {}
 
 void GamePiecePress(TMainForm*, int, int, int) {}
@@ -49,6 +48,12 @@ void PrepareGamePopup(TMainForm* form, int, int)
 }
 
 void OpenLosWindowForPress(TMainForm* form, int, int) { ShowNotAvailable(form); }
+
+bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards*, const std::vector<int>&, const std::vector<int>&) { return false; }
+
+bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, const std::vector<int>&) { return false; }
+
+void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits*) { PlaceUnitsSelection.clear(); }
 
 void SketchPress(TMainForm* form, int, int, int) { ShowNotAvailable(form); }
 

@@ -11,6 +11,9 @@
 
 class TMainForm;
 class TUVOPlotsmith;
+class TDsnPnl_PlaceCards;
+class TDsnPnl_PlaceUnits;
+class TGMESelectObjects;
 
 // Fills the tile composer from TessellarMaps before it is shown. Minimal for now: nothing.
 void PrepareTileBuilder(TUVOPlotsmith* composer);
@@ -29,8 +32,6 @@ bool ShowCreateNewMapForm(TMainForm* form);
 
 // The objects under a map-window point (filter -1 all, 1 units, 2 cards). Minimal: none.
 std::vector<std::int32_t> ObjectsAtPoint(int filter, int x, int y);
-// The game undo (op 1 push, 2 undo). Minimal: nothing undone (false).
-bool GameUndo(int op);
 // The game information grid for a location. Minimal: nothing.
 void ShowLocationUnits(TMainForm* form, int location);
 // Tool mode 0: a press on game pieces. Minimal: nothing.
@@ -45,6 +46,14 @@ void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
 void PrepareGamePopup(TMainForm* form, int x, int y);
 // Tool mode 41: the line-of-sight window for the two locations. Minimal: "not available yet".
 void OpenLosWindowForPress(TMainForm* form, int spotter, int target);
+
+// The play panels' own restores after a game undo of their step, and the place-units list.
+// The place-cards panel (kind 1000) and the select-objects window (1001) put themselves back from
+// the step's lists; true when they did. Minimal: false (the common restore runs).
+bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards* panel, const std::vector<int>& listA, const std::vector<int>& listB);
+bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int>& listA, const std::vector<int>& listB);
+// Rebuilds the panel's list of units and empties PlaceUnitsSelection. Minimal: empties it.
+void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits* panel);
 
 // Sketch tools (modes 200 to 205).
 // The press of the sketch tools. Minimal: "not available yet".
