@@ -27,8 +27,6 @@ bool ShowCreateNewMapForm(TMainForm* form)
 }
 
 
-std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
-
 void ShowLocationUnits(TMainForm*, int) {}
 
 void GamePiecePress(TMainForm*, int, int, int) {}

@@ -30,8 +30,6 @@ bool ShowCreateNewMapForm(TMainForm* form);
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
-// The objects under a map-window point (filter -1 all, 1 units, 2 cards). Minimal: none.
-std::vector<std::int32_t> ObjectsAtPoint(int filter, int x, int y);
 // The game information grid for a location. Minimal: nothing.
 void ShowLocationUnits(TMainForm* form, int location);
 // Tool mode 0: a press on game pieces. Minimal: nothing.
