@@ -20,12 +20,6 @@ void PrepareTileBuilder(TUVOPlotsmith*) {}
 
 void RunUnattendedTileBuild(TMainForm*) {}
 
-bool ShowCreateNewMapForm(TMainForm* form)
-{
-    ShowNotAvailable(form);
-    return false;
-}
-
 
 std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
 

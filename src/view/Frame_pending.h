@@ -22,11 +22,6 @@ void PrepareTileBuilder(TUVOPlotsmith* composer);
 // its tiles, assembles and saves the map. Minimal for now: builds nothing.
 void RunUnattendedTileBuild(TMainForm* form);
 
-// The create-map window (TMAPCreateNew), shown modally by Create New Map/Tile and freed: with OK
-// it has built the new map or tile in memory and set MapFileName, and the answer is true.
-// Minimal for now: shows "not available yet" in the status panel and answers false.
-bool ShowCreateNewMapForm(TMainForm* form);
-
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
