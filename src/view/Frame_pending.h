@@ -63,24 +63,10 @@ void SetupSketchPanel();
 void SetSketchPenColour(std::uint32_t colour);
 void SetSketchBrushColour(std::uint32_t colour);
 
-// Design panels of lines, text, elevation and removal.
-// Minimal: nothing.
-void SetupLinesPanel(int kind);
-// The text panel's location (set by the press in tool mode 4) and its set-up. Minimal: nothing.
-void SetTextPanelLocation(int location);
-void SetupTextPanel();
-// The elevation panel's paint (0) or fill (1) mode. Minimal: tool mode 10 or 11 and its status.
-void SetElevationPanelMode(TMainForm* form, int mode);
-// The lines panel's "Erase" box. Minimal: not ticked.
-bool LinesPanelEraseChecked();
-// The remove-items panel's scope: 1 "Active Layer Only", 2 the visible layers, 3 every layer.
-// Minimal: 1.
-int RemoveItemsScope();
-// The captions of the remove-items panel's second and third choices. Minimal: nothing.
-void SetRemoveItemsCaptions(const QString& second, const QString& third);
-// The elevation panel's up-down control moved by delta (the keys "1" and "2"). Minimal: steps
-// CurrentElevation within 0 .. 63000.
-void StepElevationControl(int delta);
+// The lines panel's "Overlay Symbols".
+// The symbol generation window for lines (1) or sides (2), shown modally and freed.
+// Minimal: "not available yet".
+void ShowLineSideSymsForm(TMainForm* form, int mode);
 
 // Crop, location labels and layer windows.
 // The crop name dialog; 1 on OK with the name. Minimal: "not available yet", cancelled (0).
