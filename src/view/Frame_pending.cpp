@@ -20,12 +20,6 @@ void PrepareTileBuilder(TUVOPlotsmith*) {}
 
 void RunUnattendedTileBuild(TMainForm*) {}
 
-bool ShowCreateNewMapForm(TMainForm* form)
-{
-    ShowNotAvailable(form);
-    return false;
-}
-
 
 void ShowLocationUnits(TMainForm*, int) {}
 
@@ -65,28 +59,7 @@ void SetSketchPenColour(std::uint32_t) {}
 
 void SetSketchBrushColour(std::uint32_t) {}
 
-void SetupLinesPanel(int) {}
-
-void SetTextPanelLocation(int) {}
-
-void SetupTextPanel() {}
-
-void SetElevationPanelMode(TMainForm* form, int mode)
-{
-    DesignMode = mode == 1 ? 11 : 10;
-    form->StatusBar->setText(mode == 1 ? QStringLiteral("Fill Map Elevations") : QStringLiteral("Set Hex Elevation"));
-}
-
-bool LinesPanelEraseChecked() { return false; }
-
-int RemoveItemsScope() { return 1; }
-
-void SetRemoveItemsCaptions(const QString&, const QString&) {}
-
-void StepElevationControl(int delta)
-{
-    CurrentElevation = std::clamp(CurrentElevation + delta, 0, 63000);
-}
+void ShowLineSideSymsForm(TMainForm* form, int) { ShowNotAvailable(form); }
 
 int ShowCropNameDialog(TMainForm* form, QString&)
 {
