@@ -46,15 +46,6 @@ int NumberOf(const QString& text)
     return text.trimmed().startsWith(QLatin1Char('-')) ? -n : n;
 }
 
-void SetCaptionColour(QWidget* box, bool on)
-{
-    QPalette p = box->palette();
-    const QColor c = on ? QColor(0, 0, 0) : QColor(128, 128, 128);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, c);
-    box->setPalette(p);
-}
-
 }  // namespace
 
 TMAPGridNumbering::TMAPGridNumbering(QWidget* owner) : QDialog(owner)
@@ -188,7 +179,7 @@ void TMAPGridNumbering::BuildLayout()
         yl->addWidget(*p.b, row, 1);
         ++row;
     }
-    ClRw->setChecked(true);
+    RwCl->setChecked(true);
     NmRw->setChecked(true);
     NmCl->setChecked(true);
     RwIncR->setChecked(true);
@@ -293,6 +284,11 @@ void TMAPGridNumbering::FormActivate()
         EnableSheetControls(true);
         Changed = false;
     } else {
+        // The value fields stand as their captions say: rows first.
+        Locked = true;
+        ColsFirst = false;
+        RwCl->setChecked(true);
+        PlaceValueFields();
         SaveBtn->setEnabled(false);
         RemBtn->setEnabled(false);
         EnableSheetControls(false);
@@ -312,12 +308,9 @@ void TMAPGridNumbering::ListSheetNames()
 void TMAPGridNumbering::EnableSheetControls(bool on)
 {
     const bool sheets = !MapSheets.empty();
+    // A disabled box greys its caption in the scheme's own disabled colour.
     MpShtBox->setEnabled(sheets);
-    SetCaptionColour(MpShtBox, sheets);
-    for (QGroupBox* b : {NameBox, SizeBox, StyleBox, PosBox}) {
-        b->setEnabled(on);
-        SetCaptionColour(b, on);
-    }
+    for (QGroupBox* b : {NameBox, SizeBox, StyleBox, PosBox}) b->setEnabled(on);
     Locked = !on;
 }
 

@@ -32,7 +32,7 @@ public:
     bool NumericCols = true;
     int SheetHeight = 0;             // rows
     int SheetWidth = 0;              // columns
-    bool ColsFirst = true;
+    bool ColsFirst = false;
     bool RowsIncrease = true;
     bool ColsIncrease = true;
     bool FirstHexShift = true;       // flag 64
