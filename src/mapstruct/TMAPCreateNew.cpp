@@ -4,7 +4,7 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "mapstruct/Map_creation.h"
-#include "mapstruct/TUpDown.h"
+#include "platform/TUpDown.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"

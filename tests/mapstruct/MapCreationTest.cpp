@@ -8,7 +8,7 @@
 #include "core/Reset_all.h"
 #include "mapstruct/Map_creation.h"
 #include "mapstruct/TMAPCreateNew.h"
-#include "mapstruct/TUpDown.h"
+#include "platform/TUpDown.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Symbol_set_life.h"

@@ -12,6 +12,8 @@ class TUpDown : public QWidget {
 
 public:
     TUpDown(QWidget* parent, const QString& name, int min, int max, int increment = 1, int position = 0);
+    // Arrows whose handler keeps its own value: the whole int range, a hint on both arrows.
+    TUpDown(QWidget* parent, const char* name, const QString& hint = QString());
 
     int Min() const { return min_; }
     int Max() const { return max_; }
@@ -22,6 +24,9 @@ public:
     // The position one click in the direction would give (Position + direction x Increment,
     // within Min .. Max).
     int Stepped(int direction) const;
+
+    // Presses an arrow as the user would (up true: the up arrow).
+    void Press(bool up) { emit Click(up ? 1 : -1); }
 
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }

@@ -1,9 +1,10 @@
-#include "mapstruct/TUpDown.h"
+#include "platform/TUpDown.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 TUpDown::TUpDown(QWidget* parent, const QString& name, int min, int max, int increment, int position)
     : QWidget(parent), min_(min), max_(std::max(min, max)), increment_(increment), position_(min)
@@ -27,6 +28,14 @@ TUpDown::TUpDown(QWidget* parent, const QString& name, int min, int max, int inc
     connect(up_, &QToolButton::clicked, this, [this] { emit Click(1); });
     connect(down_, &QToolButton::clicked, this, [this] { emit Click(-1); });
     SetPosition(position);
+}
+
+TUpDown::TUpDown(QWidget* parent, const char* name, const QString& hint)
+    : TUpDown(parent, QLatin1String(name), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1, 0)
+{
+    setToolTip(hint);
+    up_->setToolTip(hint);
+    down_->setToolTip(hint);
 }
 
 void TUpDown::SetPosition(int value) { position_ = std::clamp(value, min_, max_); }
