@@ -8,6 +8,7 @@
 #include "core/Side_files.h"
 #include "game/Game_records.h"
 #include "mapstruct/TMAPCreateNew.h"
+#include "mapstruct/TMAPGridNumbering.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
@@ -388,6 +389,13 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form)
 void MM_SaveLayerAndLineConfigClick(TMainForm*)
 {
     if (MapData.MapLoaded) SaveDefaultLayerConfig();   // a failure has been reported
+}
+
+void MM_AddEditHexNumberingClick(TMainForm* form)
+{
+    // The window lives for the whole run; a program started without it (tests) makes it here.
+    if (!MAPGridNumbering) MAPGridNumbering = new TMAPGridNumbering(form);
+    Dialogs::ShowModal(MAPGridNumbering);
 }
 
 void ResetMapCommandsGlobals()
