@@ -28,8 +28,6 @@ bool ShowCreateNewMapForm(TMainForm* form)
 
 std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
 
-int GetObjectVisibilityToViewer(int) { return 1; }
-
 bool GameUndo(int) { return false; }
 
 void ShowLocationUnits(TMainForm*, int) {}

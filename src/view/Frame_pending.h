@@ -29,8 +29,6 @@ bool ShowCreateNewMapForm(TMainForm* form);
 
 // The objects under a map-window point (filter -1 all, 1 units, 2 cards). Minimal: none.
 std::vector<std::int32_t> ObjectsAtPoint(int filter, int x, int y);
-// 0 when the logged-on player may not see the object. Minimal: 1.
-int GetObjectVisibilityToViewer(int object);
 // The game undo (op 1 push, 2 undo). Minimal: nothing undone (false).
 bool GameUndo(int op);
 // The game information grid for a location. Minimal: nothing.
