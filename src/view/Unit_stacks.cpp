@@ -3,11 +3,11 @@
 #include "core/Layer_store.h"
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
+#include "game/Game_visibility.h"
 #include "los/Los_overlay.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_shapes.h"
-#include "view/Frame_pending.h"
 #include "view/General_graphics.h"
 #include "view/View_state.h"
 
