@@ -25,8 +25,6 @@ void RunUnattendedTileBuild(TMainForm* form);
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
-// The game information grid for a location. Minimal: nothing.
-void ShowLocationUnits(TMainForm* form, int location);
 // Tool mode 0: a press on game pieces. Minimal: nothing.
 void GamePiecePress(TMainForm* form, int location, int x, int y);
 // True while game pieces are dragged. Minimal: false.
@@ -35,8 +33,10 @@ bool GamePiecesDragActive();
 void GamePiecesDrop(TMainForm* form, int location, int x, int y);
 // Tool modes 30 to 38 (placing, moving, combat). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
-// The game pop-up's items for the objects at the point. Minimal: every prepared item disabled.
-void PrepareGamePopup(TMainForm* form, int x, int y);
+// The log-on window: sets CurrentPlayer (-1 the visitor). Minimal, showing no window: with no
+// password in the game the first game master logs on (player 0 when there is none), otherwise
+// the visitor.
+void ShowPlayerLogOnWindow(TMainForm* form);
 // Tool mode 41: the line-of-sight window for the two locations. Minimal: "not available yet".
 void OpenLosWindowForPress(TMainForm* form, int spotter, int target);
 

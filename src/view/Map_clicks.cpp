@@ -26,6 +26,7 @@
 #include "symedit/TSymImageBox.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
+#include "view/Game_commands.h"
 #include "view/General_graphics.h"
 #include "view/Map_design_clicks.h"
 #include "view/Map_feedback.h"

@@ -202,13 +202,14 @@ TEST_F(MapCommands, OpenGameIsAskedAboutFirstThenTheMap)
     EXPECT_EQ(Dialogs::Asked()[0].buttons, (QStringList{"Yes", "No", "Cancel"}));
     EXPECT_EQ(Dialogs::Asked()[1].title, "Save Map");
 
-    // Yes to the game: saving games is not built yet, so the save asked for fails and the
-    // command stops before the map is asked about.
+    // Yes to the game, whose save is then cancelled: the command stops before the map is
+    // asked about.
     Dialogs::ResetScript();
     Dialogs::QueueButton(1);
+    Dialogs::QueueCancel(Dialogs::Kind::Save);
     EXPECT_EQ(AskSaveChanges(f), -1);
-    EXPECT_EQ(Dialogs::Asked().size(), 1u);
-    EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
+    ASSERT_EQ(Dialogs::Asked().size(), 2u);
+    EXPECT_EQ(Dialogs::Asked()[1].kind, Dialogs::Kind::Save);
     GameData.GameActive = 0;
 }
 
