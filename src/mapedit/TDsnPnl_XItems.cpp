@@ -106,22 +106,27 @@ void ClearAllLocationItems(TMainForm* form, int kind, QLabel* status)
     if (kind < 1 || kind > 4) return;
     BeginUndoStep(-1, QStringLiteral("Remove location objects"));
     UndoOperation(1);
+    ClearItemsAtEveryLocation(kind, status);
+    MapModified = 1;
+    RefreshMap(form);
+    if (status) status->setText(QString());
+}
+
+void ClearItemsAtEveryLocation(int kind, QLabel* status)
+{
     const int count = MapData.MapHexCount;
     const QString tail = QStringLiteral(" of ") + QString::number(count) + QStringLiteral(" ...");
     QElapsedTimer clock;
     clock.start();
-    qint64 shown = -1;
+    qint64 shown = 0;
     for (int location = 0; location < count; ++location) {
-        // The status line is redrawn at most ten times a second: painting it for every location
-        // would cost more than the clearing itself.
-        if (status && (shown < 0 || clock.elapsed() - shown >= 100)) {
+        // The status line is redrawn at most ten times a second, the first time after a tenth of
+        // a second: painting it for every location would cost more than the clearing itself.
+        if (status && (location & 255) == 0 && clock.elapsed() - shown >= 100) {
             shown = clock.elapsed();
             status->setText(QStringLiteral("Clearing location ") + QString::number(location) + tail);
             status->repaint();
         }
         ClearHexItemsAt(kind, location);
     }
-    MapModified = 1;
-    RefreshMap(form);
-    if (status) status->setText(QString());
 }

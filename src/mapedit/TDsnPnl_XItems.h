@@ -42,5 +42,9 @@ int RemoveItemsScope();
 void SetRemoveItemsCaptions(const QString& second, const QString& third);
 // Clears the items of the kind (1 symbols, 2 hex lines, 3 hex sides, 4 text) at every location, in
 // the panel's scope, after one undo step "Remove location objects". With a status label it shows
-// "Clearing location n of m ..." at most ten times a second, and is emptied at the end.
+// "Clearing location n of m ..." at most ten times a second (from a tenth of a second on), and
+// it is emptied at the end.
 void ClearAllLocationItems(TMainForm* form, int kind, QLabel* status);
+// The loop of it: the clearing at every location, with the status line when one is given; no
+// undo step and no redraw.
+void ClearItemsAtEveryLocation(int kind, QLabel* status);
