@@ -86,18 +86,22 @@ TDsnPnl_Lines::TDsnPnl_Lines(QWidget* owner) : QDockWidget(owner)
     MoveDown = new QToolButton(defs);
     MoveDown->setObjectName(QStringLiteral("MoveDown"));
     MoveDown->setArrowType(Qt::DownArrow);
+    auto* arrows = new QVBoxLayout;
+    arrows->addWidget(MoveUp);
+    arrows->addWidget(MoveDown);
+    arrows->addStretch(1);
+    auto* list = new QHBoxLayout;
+    list->addWidget(LinLst, 1);
+    list->addLayout(arrows);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(NewBtn);
     buttons->addWidget(DelLine);
-    buttons->addStretch(1);
-    buttons->addWidget(MoveUp);
-    buttons->addWidget(MoveDown);
     LNam = new QLineEdit(defs);
     LNam->setObjectName(QStringLiteral("LNam"));
     auto* name = new QHBoxLayout;
     name->addWidget(new QLabel(QStringLiteral("Name:"), defs));
     name->addWidget(LNam, 1);
-    dv->addWidget(LinLst, 1);
+    dv->addLayout(list, 1);
     dv->addLayout(buttons);
     dv->addLayout(name);
 
@@ -117,7 +121,7 @@ TDsnPnl_Lines::TDsnPnl_Lines(QWidget* owner) : QDockWidget(owner)
     LinGrd->setObjectName(QStringLiteral("LinGrd"));
     LinGrd->horizontalHeader()->hide();
     LinGrd->verticalHeader()->hide();
-    LinGrd->horizontalHeader()->setDefaultSectionSize(44);
+    LinGrd->horizontalHeader()->setDefaultSectionSize(40);
     LinGrd->verticalHeader()->setDefaultSectionSize(20);
     LinGrd->setFixedHeight(46);
     LinGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
