@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +31,14 @@ TDsnPnl_XItems::TDsnPnl_XItems(QWidget* owner) : QDockWidget(owner)
     QFont bold = DsnLbl->font();
     bold.setBold(true);
     DsnLbl->setFont(bold);
+    lblHotLayer = new QLabel(QStringLiteral("Layer: -"), body);
+    lblHotLayer->setObjectName(QStringLiteral("lblHotLayer"));
+    QLyrBtn = new QPushButton(QStringLiteral("0/1"), body);
+    QLyrBtn->setObjectName(QStringLiteral("QLyrBtn"));
+    QLyrBtn->setFixedWidth(36);
+    auto* head = new QHBoxLayout;
+    head->addWidget(lblHotLayer, 1);
+    head->addWidget(QLyrBtn);
     XSymRB1 = new QRadioButton(QStringLiteral("Active Layer Only"), body);
     XSymRB1->setObjectName(QStringLiteral("XSymRB1"));
     XSymRB1->setChecked(true);
@@ -40,6 +49,7 @@ TDsnPnl_XItems::TDsnPnl_XItems(QWidget* owner) : QDockWidget(owner)
     MM_XALL = new QPushButton(QStringLiteral("Clear All"), body);
     MM_XALL->setObjectName(QStringLiteral("MM_XALL"));
     v->addWidget(DsnLbl);
+    v->addLayout(head);
     v->addWidget(XSymRB1);
     v->addWidget(XSymRB2);
     v->addWidget(XSymRB3);
@@ -47,6 +57,7 @@ TDsnPnl_XItems::TDsnPnl_XItems(QWidget* owner) : QDockWidget(owner)
     v->addStretch(1);
     setWidget(body);
     connect(MM_XALL, &QPushButton::clicked, this, [this] { MM_XALLClick(); });
+    connect(QLyrBtn, &QPushButton::clicked, this, [this] { QLyrBtnClick(); });
     hide();
 }
 
@@ -81,6 +92,8 @@ void TDsnPnl_XItems::MM_XALLClick()
     if (Dialogs::MessageBox(QStringLiteral("Confirm"), text, {QStringLiteral("OK"), QStringLiteral("Abort")}, this) != 1) return;
     ClearAllLocationItems(MainForm, kind, MainForm ? MainForm->StatusBar : nullptr);
 }
+
+void TDsnPnl_XItems::QLyrBtnClick() { ShowLayersWindow(MainForm, 1); }
 
 void TDsnPnl_XItems::FormClose() { ClearDesignMode(MainForm); }
 

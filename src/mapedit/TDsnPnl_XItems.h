@@ -19,6 +19,8 @@ public:
     ~TDsnPnl_XItems() override;
 
     QLabel* DsnLbl = nullptr;
+    QLabel* lblHotLayer = nullptr;
+    QPushButton* QLyrBtn = nullptr;
     QRadioButton* XSymRB1 = nullptr;   // the current layer only
     QRadioButton* XSymRB2 = nullptr;   // the layers of the kind switched on, and the current layer
     QRadioButton* XSymRB3 = nullptr;   // every layer of the kind
@@ -28,6 +30,7 @@ public:
     int Scope() const;
 
     void MM_XALLClick();
+    void QLyrBtnClick();
     void FormClose();
 
 protected:

@@ -193,6 +193,7 @@ TEST_F(RemovalPanel, PressClearsTheLayersOfTheScope)
         if (kind == 5) MM_XTextClick(form_.get());
         else MM_XBoardSymsClick(form_.get());
         ASSERT_EQ(CurrentLayer, current);
+        EXPECT_EQ(P()->lblHotLayer->text(), " Layer: " + MapLayers[current].LayerName);
         if (c.currentOff) MapLayers[current].LayerVisible = 0;
         QRadioButton* scope[] = {P()->XSymRB1, P()->XSymRB2, P()->XSymRB3};
         scope[c.scope - 1]->setChecked(true);

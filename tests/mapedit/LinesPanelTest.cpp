@@ -175,6 +175,7 @@ TEST_F(LinesPanel, DrawPrioritySteps)
     SidePriorityTable.fill(255);
     OpenPanel(2);
     EXPECT_EQ(P()->DsnLbl->text(), "Design: Sides");
+    EXPECT_EQ(P()->lblHotLayer->text(), " Layer: Hex Sides");
     EXPECT_EQ(P()->DrwPri->text(), "--");
     P()->DPUpDown->Press(true);
     EXPECT_EQ(P()->DrwPri->text(), "10");
