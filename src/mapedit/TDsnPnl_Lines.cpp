@@ -198,6 +198,10 @@ void TDsnPnl_Lines::SetupLinesPanel(int mode)
         LinCombo->addItems({QStringLiteral("Solid"), QStringLiteral("Dotted"), QStringLiteral("Dash Dot"),
                             QStringLiteral("Dashed"), QStringLiteral("Dash Dot Dot")});
     }
+    // The working copy starts from this map's table, also when there is no type to show.
+    const std::array<std::uint8_t, 10>& table = TableOfMode(LinesPanelMode);
+    for (std::size_t k = 0; k < 10; ++k) PriorityCopy[k] = table[k];
+    PrioritySlot = 0;
     FillLineTypeList();
     if (!LineDefs.empty()) {
         SelectedLineType = 0;
@@ -205,6 +209,8 @@ void TDsnPnl_Lines::SetupLinesPanel(int mode)
         ShowLineType();
         SelectLineType(false);
     } else {
+        LNam->clear();
+        ShowPrioritySlot("-");
         ShowLineWidths();
     }
     SelectWidthCell();
@@ -308,8 +314,9 @@ void TDsnPnl_Lines::LinLstClick() { SelectLineType(true); }
 
 void TDsnPnl_Lines::LNamChange()
 {
+    if (!ValidType(SelectedLineType)) return;   // nothing shown: typing names nothing
     StoreLineTypeName(SelectedLineType);
-    if (ValidType(SelectedLineType)) MapModified = 1;
+    MapModified = 1;
 }
 
 void TDsnPnl_Lines::LinComboChange()

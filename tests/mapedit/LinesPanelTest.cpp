@@ -213,8 +213,14 @@ TEST_F(LinesPanel, NewTypesWidthsAndTheLimit)
     LineDefs.clear();
     OpenPanel(1);
     EXPECT_EQ(P()->SelectedLineType, -1);
+    LinePriorityTable.fill(255);
+    LinePriorityTable[0] = 7;
     P()->LnSzeUD->Press(true);   // ignored without a type
     P()->DPUpDown->Press(true);
+    P()->RSetPri->click();
+    P()->LNam->setText("x");
+    emit P()->LNam->textEdited("x");
+    EXPECT_EQ(LinePriorityTable[0], 7);
     MapModified = 0;
     P()->NewBtn->click();
     ASSERT_EQ(LineDefs.size(), 1u);
