@@ -236,8 +236,12 @@ TEST_F(LinesPanel, NewTypesWidthsAndTheLimit)
     P()->NewBtn->click();
     EXPECT_EQ(LineDefs[1].LineName, "Line 3");
 
-    // Typing renames; the colour comes through the dialog seam.
+    // A row picked while a line is half drawn: the next press starts a new line.
+    LineTypeChosen = 2;
     ClickRow(0);
+    EXPECT_EQ(LineTypeChosen, 1);
+    EXPECT_EQ(CurrentLineType, 0);
+    // Typing renames; the colour comes through the dialog seam.
     P()->LNam->setText("River");
     emit P()->LNam->textEdited("River");
     EXPECT_EQ(LineDefs[0].LineName, "River");
