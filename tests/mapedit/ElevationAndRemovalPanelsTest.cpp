@@ -61,7 +61,7 @@ TEST_F(ElevationPanel, TypedElevationAndItsArrows)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.from);
         CurrentElevation = s.from;
-        (s.up ? P()->Elv_UD->UpArrow : P()->Elv_UD->DownArrow)->click();
+        P()->Elv_UD->Press(s.up);
         EXPECT_EQ(CurrentElevation, s.to);
         EXPECT_EQ(P()->Edit1->text(), QString::number(s.to));   // the box shows what presses write
     }
