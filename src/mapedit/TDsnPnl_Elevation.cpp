@@ -109,8 +109,8 @@ TDsnPnl_Elevation::TDsnPnl_Elevation(QWidget* owner) : QDockWidget(owner)
     setWidget(body);
 
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    connect(Elv_UD, &TUpDown::Clicked, this, [this](bool up) { Elv_UDClick(up); });
-    connect(UpDown1, &TUpDown::Clicked, this, [this](bool up) { UpDown1Click(up); });
+    connect(Elv_UD, &TUpDown::Click, this, [this](int direction) { Elv_UDClick(direction > 0); });
+    connect(UpDown1, &TUpDown::Click, this, [this](int direction) { UpDown1Click(direction > 0); });
     connect(FillMode, &QCheckBox::clicked, this, [this] { FillModeClick(); });
     connect(btnAdjElev, &QPushButton::clicked, this, [this] { btnAdjElevClick(); });
     connect(QLyrBtn, &QPushButton::clicked, this, [this] { QLyrBtnClick(); });

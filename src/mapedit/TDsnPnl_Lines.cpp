@@ -166,8 +166,8 @@ TDsnPnl_Lines::TDsnPnl_Lines(QWidget* owner) : QDockWidget(owner)
     connect(LNam, &QLineEdit::textEdited, this, [this] { LNamChange(); });
     connect(LinCombo, &QComboBox::activated, this, [this] { LinComboChange(); });
     connect(LinGrd, &QTableWidget::cellClicked, this, [this] { LinGrdClick(); });
-    connect(LnSzeUD, &TUpDown::Clicked, this, [this](bool up) { LnSzeUDClick(up); });
-    connect(DPUpDown, &TUpDown::Clicked, this, [this](bool up) { DPUpDownClick(up); });
+    connect(LnSzeUD, &TUpDown::Click, this, [this](int direction) { LnSzeUDClick(direction > 0); });
+    connect(DPUpDown, &TUpDown::Click, this, [this](int direction) { DPUpDownClick(direction > 0); });
     connect(RSetPri, &QPushButton::clicked, this, [this] { RSetPriClick(); });
     connect(DelLine, &QPushButton::clicked, this, [this] { DelLineClick(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });

@@ -162,7 +162,7 @@ TDsnPnl_Text::TDsnPnl_Text(QWidget* owner) : QDockWidget(owner)
     connect(FntCombo, &QComboBox::activated, this, [this] { FntComboChange(); });
     connect(OriCombo, &QComboBox::activated, this, [this] { OriComboChange(); });
     connect(FntGrd, &QTableWidget::cellClicked, this, [this] { FntGrdClick(); });
-    connect(ZmSzeUD, &TUpDown::Clicked, this, [this](bool up) { ZmSzeUDClick(up); });
+    connect(ZmSzeUD, &TUpDown::Click, this, [this](int direction) { ZmSzeUDClick(direction > 0); });
     connect(TxtBld, &QCheckBox::clicked, this, [this] { TxtBldClick(); });
     connect(TxtItl, &QCheckBox::clicked, this, [this] { TxtItlClick(); });
     connect(TxtUnd, &QCheckBox::clicked, this, [this] { TxtUndClick(); });
