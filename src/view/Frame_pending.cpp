@@ -52,18 +52,6 @@ void PrepareGamePopup(TMainForm* form, int, int)
 
 void OpenLosWindowForPress(TMainForm* form, int, int) { ShowNotAvailable(form); }
 
-void SketchPress(TMainForm* form, int, int, int) { ShowNotAvailable(form); }
-
-bool SketchPointerMove(TMainForm*, int, int) { return false; }
-
-void SketchRelease(TMainForm*, int, int) {}
-
-void SetupSketchPanel() {}
-
-void SetSketchPenColour(std::uint32_t) {}
-
-void SetSketchBrushColour(std::uint32_t) {}
-
 void SetupLinesPanel(int) {}
 
 void SetTextPanelLocation(int) {}
@@ -86,6 +74,24 @@ void StepElevationControl(int delta)
 {
     CurrentElevation = std::clamp(CurrentElevation + delta, 0, 63000);
 }
+
+void BeginCropTool(TMainForm* form) { ShowNotAvailable(form); }
+
+void ShowMapResizeWindow(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_GenLineSymsClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_GenSideSymsClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_OverlaySymsClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_AutoSetElevationShadingClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_VerifyElevationRangesClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_ViewEditUvoRotationSymsClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
 
 int ShowCropNameDialog(TMainForm* form, QString&)
 {

@@ -48,19 +48,6 @@ void PrepareGamePopup(TMainForm* form, int x, int y);
 // Tool mode 41: the line-of-sight window for the two locations. Minimal: "not available yet".
 void OpenLosWindowForPress(TMainForm* form, int spotter, int target);
 
-// Sketch tools (modes 200 to 205).
-// The press of the sketch tools. Minimal: "not available yet".
-void SketchPress(TMainForm* form, int mode, int x, int y);
-// Pointer handling of the sketch tools; true when it ends the move handler. Minimal: false.
-bool SketchPointerMove(TMainForm* form, int x, int y);
-// The release of the sketch tools 200 to 203. Minimal: nothing.
-void SketchRelease(TMainForm* form, int x, int y);
-// The sketch panel's set-up when it docks. Minimal: nothing.
-void SetupSketchPanel();
-// The sketch panel's pen and brush colour swatches (colour grab). Minimal: nothing.
-void SetSketchPenColour(std::uint32_t colour);
-void SetSketchBrushColour(std::uint32_t colour);
-
 // Design panels of lines, text, elevation and removal.
 // Minimal: nothing.
 void SetupLinesPanel(int kind);
@@ -79,6 +66,27 @@ void SetRemoveItemsCaptions(const QString& second, const QString& third);
 // The elevation panel's up-down control moved by delta (the keys "1" and "2"). Minimal: steps
 // CurrentElevation within 0 .. 63000.
 void StepElevationControl(int delta);
+
+// Map utility commands whose windows are still to come. Each minimal one shows "not available
+// yet" and changes nothing.
+// The crop tool after a map (not a tile) passed the crop command's check: tool mode 300, no
+// corners yet, CropMapName "New Map", the status "Select upper left corner of map to crop".
+void BeginCropTool(TMainForm* form);
+// The map size window, shown modally and freed (maps only; the command has refused tiles).
+void ShowMapResizeWindow(TMainForm* form);
+// The symbol generator for hex lines (after ExitDesignMode) and for hex sides.
+void MM_GenLineSymsClick(TMainForm* form);
+void MM_GenSideSymsClick(TMainForm* form);
+// The line/side symbol link window and the symbol/elevation link window.
+void MM_OverlaySymsClick(TMainForm* form);
+void MM_AutoSetElevationShadingClick(TMainForm* form);
+// The elevation check window, shown not modally.
+void MM_VerifyElevationRangesClick(TMainForm* form);
+// The rotation-symbol window.
+void MM_ViewEditUvoRotationSymsClick(TMainForm* form);
+// "Tessellar Plotsmith": MapModified := 1, the save question, then the tile composer prepared
+// and shown (not modally) unless the question was cancelled, and a redraw.
+void MN_TilewrightClick(TMainForm* form);
 
 // Crop, location labels and layer windows.
 // The crop name dialog; 1 on OK with the name. Minimal: "not available yet", cancelled (0).

@@ -135,7 +135,10 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5", "MM_CreateMapWAD", "MM_OpenMapWAD",
                               "MM_PrintMap", "MM_AddMapDescr", "LocationInformation1",
                               "MM_ImportLineDefsFromMap",
-                              "MM_SaveLayerAndLineConfig"};
+                              "MM_SaveLayerAndLineConfig", "Quick_Sketch", "MM_EditSketchLayer", "MM_NewSketchLayer",
+                              "ClearLastEntered", "ClearCurrentLayer1", "ClearLocation1", "CopySymbolFromMap1",
+                              "PushSymbolDown1", "PrimaryTerrain1", "Hexlines2", "Hexsides2", "PlacenameCityText1",
+                              "MM_SetOverlaySym", "MM_FilterTer", "MM_FilterDupes", "SaveMapAsTile"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);
