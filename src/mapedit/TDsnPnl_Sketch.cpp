@@ -572,6 +572,7 @@ void TDsnPnl_Sketch::Sktch_TxtBoxChange()
     if (!o) return;
     o->Text = Sktch_TxtBox->text();
     MapModified = 1;
+    FillSketchObjectList(CurrentLayer);   // the row shows the text
     RefreshMap(MainForm);
 }
 
@@ -734,6 +735,12 @@ void TDsnPnl_Sketch::ShowSketchModePrompt()
     MainForm->StatusBar->setText(QLatin1String(prompts[DesignMode - 200]));
 }
 
+void TDsnPnl_Sketch::ShowSketchTool()
+{
+    if (DesignMode >= 200 && DesignMode <= 203) ShowSketchGroups(DesignMode - 200);
+    CheckModeButton();
+}
+
 void TDsnPnl_Sketch::CheckModeButton()
 {
     QToolButton* buttons[] = {Sktch_Line, Sktch_Box, Sktch_Ellipse, Sktch_Txt, Sktch_GrbClr, Sktch_Pick};
@@ -827,4 +834,6 @@ void FillSketchObjectList(int layer)
     list->clear();
     list->addItems(SketchObjectRowTexts);
     DsnPnl_Sketch->Sktch_XVec->setEnabled(!SketchObjectRows.empty());
+    // The selected object keeps its row selected, so that the list's buttons act on it.
+    if (MapVec.SelectedSketchLayer == layer) DsnPnl_Sketch->SelectObjectRow(MapVec.SelectedSketchObject);
 }

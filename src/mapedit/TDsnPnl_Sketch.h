@@ -93,6 +93,8 @@ public:
     void SelectSketchObject(int object, bool listIt);
     // The status text of the sketch tool mode.
     void ShowSketchModePrompt();
+    // The mode button of the tool mode pressed and the groups of its object kind enabled.
+    void ShowSketchTool();
     // A swatch filled with a colour (0 pen, 1 brush).
     void FillSwatch(int which, TColor colour);
     // The palette colour of a grid cell; false outside PaletteBitmap.

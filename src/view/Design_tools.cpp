@@ -433,6 +433,7 @@ void EnterSketchMode(TMainForm* form, int layer)
     // The zoom slot may have changed size: buffers, scroll bars, redraw and the zoom controls.
     RefreshAll(form);
     SetDesignMode(form, 200, -1);
+    if (DsnPnl_Sketch) DsnPnl_Sketch->ShowSketchTool();
     FillSketchObjectList(CurrentLayer);
     ShowLayersWindow(form, 1);
     if (form) form->StatusBar->setText(QStringLiteral("Select Vector"));

@@ -258,6 +258,14 @@ TEST_F(SketchTools, PickingThroughTheHitPictureSelectsAndSwitchesTheTool)
     EXPECT_EQ(MapVec.SketchDragHandle, 0);
     EXPECT_EQ(MapData.MapUndoList.size(), steps);   // a pick takes no undo step
     EXPECT_EQ(Box(Objects()[1]), (std::array<int, 4>{150, 50, 250, 150}));
+
+    // Moved by its centre, it keeps its row, and "Delete" takes it.
+    Drag(200, 100, 200, 180);
+    EXPECT_EQ(Box(Objects()[1]), (std::array<int, 4>{150, 130, 250, 230}));
+    EXPECT_EQ(DsnPnl_Sketch->Sktch_LstBox->currentRow(), 0);
+    DsnPnl_Sketch->Sktch_XVec->click();
+    ASSERT_EQ(Objects().size(), 1u);
+    EXPECT_EQ(Objects()[0].VecKind, SketchRectangle);
 }
 
 TEST_F(SketchTools, ListOrderAndDeletionWithAHeaderAmongTheObjects)
@@ -309,6 +317,7 @@ TEST_F(SketchTools, ListOrderAndDeletionWithAHeaderAmongTheObjects)
     EXPECT_EQ(MapVec.SelectedSketchObject, 2);
     form_->UnDoIt->click();
     EXPECT_EQ(colours(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(list->count(), 3);   // the panel lists the restored objects
 }
 
 TEST_F(SketchTools, DeletingTheOnlyObjectKeepsTheZoomLevel)
@@ -340,7 +349,7 @@ TEST_F(SketchTools, CustomBrushRecolouredInPreviewAndObject)
     BrushPatternBitmaps.push_back(pattern);
     DsnPnl_Sketch->SetupSketchPanel();
     EXPECT_EQ(DsnPnl_Sketch->BrushBar->maximum(), 0);   // never past the last pattern
-    DesignMode = 201;
+    DsnPnl_Sketch->Sktch_BoxClick();
     Drag(20, 20, 100, 100);
     MapModified = 0;
     DsnPnl_Sketch->Sk_BrStyleCombo->setCurrentIndex(8);
@@ -427,7 +436,7 @@ TEST_F(SketchTools, TextPresetAndTextEdits)
     EXPECT_EQ(t.Text, "Ford");
     EXPECT_EQ(t.TextAngle, 90);
     EXPECT_EQ(MapModified, 1);
-    EXPECT_EQ(SketchObjectListRows(layer_, SketchObjectRows).front(), "Ford (40,40)");
+    EXPECT_EQ(DsnPnl_Sketch->Sktch_LstBox->item(0)->text(), "Ford (40,40)");
 
     QFont bold("DejaVu Sans");
     bold.setPixelSize(14);
