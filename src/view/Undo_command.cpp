@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Map_undo.h"
+#include "game/Game_undo.h"
 #include "mapedit/Sketch_objects.h"
 #include "mapedit/TDsnPnl_Sketch.h"
 #include "symbols/Placed_symbols.h"

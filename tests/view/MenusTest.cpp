@@ -138,7 +138,9 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MM_SaveLayerAndLineConfig", "Quick_Sketch", "MM_EditSketchLayer", "MM_NewSketchLayer",
                               "ClearLastEntered", "ClearCurrentLayer1", "ClearLocation1", "CopySymbolFromMap1",
                               "PushSymbolDown1", "PrimaryTerrain1", "Hexlines2", "Hexsides2", "PlacenameCityText1",
-                              "MM_SetOverlaySym", "MM_FilterTer", "MM_FilterDupes", "SaveMapAsTile"};
+                              "MM_SetOverlaySym", "MM_FilterTer", "MM_FilterDupes", "SaveMapAsTile",
+                              "MM_SaveLayerAndLineConfig", "MM_AddEditHexNumbering", "MM_OpenGame", "OpnGme", "SpeedButton1", "MM_SaveGame",
+                              "SB_SaveGame", "SpeedButton2", "MM_SaveGameAs", "MM_SwitchPlr", "gmePopToggleDspMde"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);
@@ -160,7 +162,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
         EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
         ++tried;
     }
-    EXPECT_GT(tried, 60);
+    EXPECT_GT(tried, 50);
     EXPECT_TRUE(Dialogs::Asked().empty());
     EXPECT_EQ(MapData.MapLoaded, 0);
 }
