@@ -26,3 +26,29 @@ QStringList SketchObjectListRows(int layer, std::vector<std::int32_t>& objects);
 // Refills SketchObjectRows (and SketchObjectRowTexts) from the layer, and the sketch panel's
 // object list with them; "Delete" is enabled only when there are rows.
 void FillSketchObjectList(int layer);
+
+// ---- boxes and order ---------------------------------------------------------------------------
+
+// True when the slot is an objects layer and the index one of its objects.
+bool SketchObjectExists(int layer, int object);
+
+// Stores the object's box at the zoom level (map pixels): a text object's box becomes a square
+// of its displayed font size, at least 10; when both pairs are reversed the corners are
+// exchanged (a pair reversed alone stays so, as a line drawn that way); the box is shifted back
+// inside the map at that level, keeping its size. Both entries of the four corner lists take
+// the values. Nothing for an object that does not exist.
+void SetSketchObjectRect(int layer, int object, int zoomLevel, int x1, int y1, int x2, int y2);
+// Copies every field of one object onto another of the layer; the destination gets its own copy
+// of the source's brush bitmap (or none when the source has none).
+void CopySketchObject(int from, int to, int layer);
+// Exchanges two objects of the layer (each keeps its own brush bitmap).
+void SwapSketchObjects(int a, int b, int layer);
+// Removes the object: later objects move one place down. The only object of a layer becomes a
+// header object (kind -1) instead, so that the layer keeps its zoom level.
+void DeleteSketchObject(int object, int layer);
+// Moves the object of list row `row` (SketchObjectRows) one row up, nearer the top of the
+// drawing, or one row down, by exchanging it with the object of the neighbouring row; rows are
+// bounded by the list, not by the object count. SketchObjectRows is refilled. The row the object
+// now has, or -1 when nothing moved.
+int MoveSketchObjectUp(int row, int layer);
+int MoveSketchObjectDown(int row, int layer);

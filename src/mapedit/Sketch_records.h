@@ -72,9 +72,10 @@ struct MapVec_struct {
     std::int32_t SketchDragHandle = 0;        // handle being dragged: 0 none, 1..8 corners and edges, 10 move, 11 selected
     std::int32_t SelectedSketchObject = -1;   // object index in SelectedSketchLayer, -1 none
     std::int32_t SelectedSketchLayer = -1;    // layer slot, -1 none
-    std::int32_t SketchDragStartX = 0;        // map pixels where the drag began
+    std::int32_t SketchDragStartX = 0;        // window pixels where a new object was started
     std::int32_t SketchDragStartY = 0;
     std::int32_t SketchOption = 0;            // the sketch panel's drawing option (0 at start)
+    std::int32_t SketchPressMode = -1;        // the tool of the left press a release may store for, -1 none
 };
 
 extern MapVec_struct MapVec;

@@ -7,6 +7,8 @@
 #include "mapedit/TDsnPnl_Elevation.h"
 #include "mapedit/TDsnPnl_Lines.h"
 #include "mapedit/TDsnPnl_PlaceSyms.h"
+#include "mapedit/Sketch_objects.h"
+#include "mapedit/Sketch_records.h"
 #include "mapedit/TDsnPnl_Sketch.h"
 #include "mapedit/TDsnPnl_Text.h"
 #include "mapedit/TDsnPnl_XItems.h"
@@ -14,6 +16,7 @@
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "symbols/Placed_symbols.h"
+#include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Frame_pending.h"
 #include "view/General_graphics.h"
@@ -421,4 +424,39 @@ bool FormKeyDown(TMainForm*, int key)
         return false;
     StepElevationControl(key == Qt::Key_1 ? -1 : 1);
     return true;
+}
+
+// ---- the sketch tool ---------------------------------------------------------------------------
+
+void EnterSketchMode(TMainForm* form, int layer)
+{
+    MapVec.SelectedSketchObject = -1;
+    RubberBandRect[0] = -1;
+    RubberBandRect[1] = -1;
+    HideDesignPanels(form);
+    SetCurrentLayer(form, layer);
+    AddScaledZoomLevel(100, GetObjectLayerZoomLevel(layer));
+    ZoomLocked = 1;
+    ZoomByLevel = 1;
+    // The zoom slot may have changed size: buffers, scroll bars, redraw and the zoom controls.
+    RefreshAll(form);
+    SetDesignMode(form, 200, -1);
+    if (DsnPnl_Sketch) DsnPnl_Sketch->ShowSketchTool();
+    FillSketchObjectList(CurrentLayer);
+    ShowLayersWindow(form, 1);
+    if (form) form->StatusBar->setText(QStringLiteral("Select Vector"));
+}
+
+void Quick_SketchClick(TMainForm* form)
+{
+    const int layer = GetOrCreateObjectsLayer();
+    if (layer >= 0) EnterSketchMode(form, layer);
+}
+
+void MM_NewSketchLayerClick(TMainForm* form)
+{
+    const int layer = NewObjectsLayer(BaseZoomLevel);
+    if (layer < 0) return;
+    LayerDrawOrder.push_back(layer);
+    EnterSketchMode(form, layer);
 }

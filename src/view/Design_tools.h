@@ -61,6 +61,18 @@ void MM_XTextClick(TMainForm* form);
 void MM_MapElvDispClick(TMainForm* form);
 void MM_ViewEditLayersClick(TMainForm* form);
 void Quick_XModeClick(TMainForm* form);
+
+// ---- the sketch tool ----
+// Starts editing an objects layer: no selected object, the other panels hidden, the layer
+// current, the view at the layer's own zoom level (100 %) with the zoom locked, the sketch panel
+// docked in the line tool (200) with the layer's objects listed, the layers window, and the
+// status text "Select Vector".
+void EnterSketchMode(TMainForm* form, int layer);
+// "Sketch Mode" and "Set/Edit Sketch Layer": the current or top-most objects layer (a new one
+// when the map has none).
+void Quick_SketchClick(TMainForm* form);
+// "Create New Sketch Layer For Current Zoom": a new objects layer at the base zoom level, on top.
+void MM_NewSketchLayerClick(TMainForm* form);
 // The key-down handler of the main window (keys are previewed): in tool mode 10 the key "1"
 // lowers and "2" raises the elevation, while no edit box has the focus. True when it acted.
 bool FormKeyDown(TMainForm* form, int key);

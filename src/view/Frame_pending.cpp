@@ -53,19 +53,25 @@ bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, con
 
 void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits*) { PlaceUnitsSelection.clear(); }
 
-void SketchPress(TMainForm* form, int, int, int) { ShowNotAvailable(form); }
-
-bool SketchPointerMove(TMainForm*, int, int) { return false; }
-
-void SketchRelease(TMainForm*, int, int) {}
-
-void SetupSketchPanel() {}
-
-void SetSketchPenColour(std::uint32_t) {}
-
-void SetSketchBrushColour(std::uint32_t) {}
-
 void ShowLineSideSymsForm(TMainForm* form, int) { ShowNotAvailable(form); }
+
+void BeginCropTool(TMainForm* form) { ShowNotAvailable(form); }
+
+void ShowMapResizeWindow(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_GenLineSymsClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_GenSideSymsClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_OverlaySymsClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_AutoSetElevationShadingClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_VerifyElevationRangesClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MM_ViewEditUvoRotationSymsClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
 
 int ShowCropNameDialog(TMainForm* form, QString&)
 {

@@ -48,23 +48,31 @@ bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int
 // Rebuilds the panel's list of units and empties PlaceUnitsSelection. Minimal: empties it.
 void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits* panel);
 
-// Sketch tools (modes 200 to 205).
-// The press of the sketch tools. Minimal: "not available yet".
-void SketchPress(TMainForm* form, int mode, int x, int y);
-// Pointer handling of the sketch tools; true when it ends the move handler. Minimal: false.
-bool SketchPointerMove(TMainForm* form, int x, int y);
-// The release of the sketch tools 200 to 203. Minimal: nothing.
-void SketchRelease(TMainForm* form, int x, int y);
-// The sketch panel's set-up when it docks. Minimal: nothing.
-void SetupSketchPanel();
-// The sketch panel's pen and brush colour swatches (colour grab). Minimal: nothing.
-void SetSketchPenColour(std::uint32_t colour);
-void SetSketchBrushColour(std::uint32_t colour);
-
 // The lines panel's "Overlay Symbols".
 // The symbol generation window for lines (1) or sides (2), shown modally and freed.
 // Minimal: "not available yet".
 void ShowLineSideSymsForm(TMainForm* form, int mode);
+
+// Map utility commands whose windows are still to come. Each minimal one shows "not available
+// yet" and changes nothing.
+// The crop tool after a map (not a tile) passed the crop command's check: tool mode 300, no
+// corners yet, CropMapName "New Map", the status "Select upper left corner of map to crop".
+void BeginCropTool(TMainForm* form);
+// The map size window, shown modally and freed (maps only; the command has refused tiles).
+void ShowMapResizeWindow(TMainForm* form);
+// The symbol generator for hex lines (after ExitDesignMode) and for hex sides.
+void MM_GenLineSymsClick(TMainForm* form);
+void MM_GenSideSymsClick(TMainForm* form);
+// The line/side symbol link window and the symbol/elevation link window.
+void MM_OverlaySymsClick(TMainForm* form);
+void MM_AutoSetElevationShadingClick(TMainForm* form);
+// The elevation check window, shown not modally.
+void MM_VerifyElevationRangesClick(TMainForm* form);
+// The rotation-symbol window.
+void MM_ViewEditUvoRotationSymsClick(TMainForm* form);
+// "Tessellar Plotsmith": MapModified := 1, the save question, then the tile composer prepared
+// and shown (not modally) unless the question was cancelled, and a redraw.
+void MN_TilewrightClick(TMainForm* form);
 
 // Crop, location labels and layer windows.
 // The crop name dialog; 1 on OK with the name. Minimal: "not available yet", cancelled (0).

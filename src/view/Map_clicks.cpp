@@ -31,6 +31,7 @@
 #include "view/Map_design_clicks.h"
 #include "view/Map_feedback.h"
 #include "view/Renderer.h"
+#include "view/Sketch_mouse.h"
 #include "view/Tool_state.h"
 #include "view/View_state.h"
 #include "view/Zoom.h"
@@ -210,7 +211,7 @@ void SetDesignMode(TMainForm* form, int mode, int location)
         DockIntoSidePanel(form, panel);
         if (mode == 1 && DsnPnl_PlaceSyms) DsnPnl_PlaceSyms->ActivatePlaceSymsPanel();
         else if (mode == 4) SetupTextPanel();
-        else if (mode >= 200 && mode <= 999) SetupSketchPanel();
+        else if (mode >= 200 && mode <= 999 && DsnPnl_Sketch) DsnPnl_Sketch->SetupSketchPanel();
         panel->show();
         UpdateHotLayerLabel(form);   // the panel names the layer it edits from the start
     }
@@ -327,9 +328,7 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
     case 200: case 201: case 202: case 203: case 205:
         SketchPress(this, DesignMode, X, Y);
         break;
-    case 204:
-        if (MapWinBitmap) SetSketchPenColour(MapWinBitmap->Canvas()->Pixel(MouseX, MouseY));
-        break;
+    case 204: SketchPickColour(this, Qt::LeftButton, MouseX, MouseY); break;
     case 300: CropPress(this, location); break;
     case 1001: {
         const int sym = CycleHexSymbol(location, SymEditSymbol);
@@ -348,7 +347,7 @@ void TMainForm::MapWinRightPress(int location, int X, int Y)
     ButtonHeld = 0;
     if (GMESelectObjects && GMESelectObjects->isVisible()) GMESelectObjects->close();
     if (DesignMode == 204) {
-        if (MapWinBitmap) SetSketchBrushColour(MapWinBitmap->Canvas()->Pixel(MouseX, MouseY));
+        SketchPickColour(this, Qt::RightButton, MouseX, MouseY);
         return;
     }
     const bool symbolTool = DesignMode == 1;
@@ -413,7 +412,7 @@ void TMainForm::MapWinMouseMove(Qt::KeyboardModifiers, int X, int Y)
     if (DesignMode == 8) UpdateHoverSide(this, X, Y);
 }
 
-void TMainForm::MapWinMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+void TMainForm::MapWinMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int X, int Y)
 {
     if (!MapData.MapLoaded) return;
     ButtonHeld = 0;
@@ -422,5 +421,5 @@ void TMainForm::MapWinMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int
         GamePiecesDrop(this, location, X, Y);
         return;
     }
-    if (DesignMode >= 200 && DesignMode <= 203) SketchRelease(this, X, Y);
+    if (DesignMode >= 200 && DesignMode <= 203) SketchRelease(this, button, X, Y);
 }

@@ -8,8 +8,10 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
 #include "view/Design_tools.h"
+#include "view/Frame_pending.h"
 #include "view/Game_commands.h"
 #include "view/Map_commands.h"
+#include "view/Map_popup.h"
 #include "view/Utility_commands.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
@@ -291,7 +293,35 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
         {"MM_PlaceText", MM_PlaceTextClick},         {"Quick_Txt", MM_PlaceTextClick},
         {"MM_XText", MM_XTextClick},                 {"MM_SetHexElv", MM_SetHexElvClick},
         {"Quick_Elv", MM_SetHexElvClick},            {"MM_MapElvDisp", MM_MapElvDispClick},
-        {"MM_ViewEditLayers", MM_ViewEditLayersClick}, {"Quick_XMode", Quick_XModeClick}};
+        {"MM_ViewEditLayers", MM_ViewEditLayersClick}, {"Quick_XMode", Quick_XModeClick},
+        {"Quick_Sketch", Quick_SketchClick},         {"MM_EditSketchLayer", Quick_SketchClick},
+        {"MM_NewSketchLayer", MM_NewSketchLayerClick}};
+    // The map pop-up, the display toggles and the map utilities.
+    static const std::pair<const char*, void (*)(TMainForm*)> utilities[] = {
+        {"ClearLastEntered", ClearLastEnteredClick},
+        {"ClearCurrentLayer1", ClearCurrentLayer1Click},
+        {"ClearLocation1", ClearLocation1Click},
+        {"CopySymbolFromMap1", CopySymbolFromMap1Click},
+        {"PushSymbolDown1", PushSymbolDown1Click},
+        {"PrimaryTerrain1", PrimaryTerrain1Click},
+        {"Hexlines2", Hexlines2Click},
+        {"Hexsides2", Hexsides2Click},
+        {"PlacenameCityText1", PlacenameCityText1Click},
+        {"MM_SetOverlaySym", MM_SetOverlaySymClick},
+        {"MM_FilterTer", MM_FilterTerClick},
+        {"MM_FilterDupes", MM_FilterDupesClick},
+        {"MM_CropMap", MM_CropMapClick},
+        {"MM_ResizeMap", MM_ResizeMapClick},
+        {"SaveMapAsTile", SaveMapAsTileClick},
+        {"MM_GenLineSyms", MM_GenLineSymsClick},
+        {"MM_GenSideSyms", MM_GenSideSymsClick},
+        {"MM_OverlaySyms", MM_OverlaySymsClick},
+        {"MM_AutoSetElevationShading", MM_AutoSetElevationShadingClick},
+        {"MM_VerifyElevationRanges", MM_VerifyElevationRangesClick},
+        {"MM_ViewEditUvoRotationSyms", MM_ViewEditUvoRotationSymsClick},
+        {"MN_Tilewright", MN_TilewrightClick}};
+    for (const auto& [n, handler] : utilities)
+        if (name == QLatin1String(n)) return handler;
     for (const auto& [n, handler] : tools)
         if (name == QLatin1String(n)) return handler;
     static const char* const reopen[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};

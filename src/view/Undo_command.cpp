@@ -3,6 +3,8 @@
 #include "core/Layer_store.h"
 #include "core/Map_undo.h"
 #include "game/Game_undo.h"
+#include "mapedit/Sketch_objects.h"
+#include "mapedit/TDsnPnl_Sketch.h"
 #include "symbols/Placed_symbols.h"
 #include "symedit/Symbol_editor_state.h"
 #include "symedit/TDsnPnl_Symbols.h"
@@ -23,6 +25,8 @@ void UpdateUndoButton(const QString& text)
 
 void MapRestoredInWindow()
 {
+    // The sketch panel lists the objects of the layer as it is now.
+    if (DsnPnl_Sketch && !DsnPnl_Sketch->isHidden()) FillSketchObjectList(CurrentLayer);
     if (MainForm) RefreshMap(MainForm);
 }
 

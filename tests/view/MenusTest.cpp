@@ -135,6 +135,10 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5", "MM_CreateMapWAD", "MM_OpenMapWAD",
                               "MM_PrintMap", "MM_AddMapDescr", "LocationInformation1",
                               "MM_ImportLineDefsFromMap",
+                              "MM_SaveLayerAndLineConfig", "Quick_Sketch", "MM_EditSketchLayer", "MM_NewSketchLayer",
+                              "ClearLastEntered", "ClearCurrentLayer1", "ClearLocation1", "CopySymbolFromMap1",
+                              "PushSymbolDown1", "PrimaryTerrain1", "Hexlines2", "Hexsides2", "PlacenameCityText1",
+                              "MM_SetOverlaySym", "MM_FilterTer", "MM_FilterDupes", "SaveMapAsTile",
                               "MM_SaveLayerAndLineConfig", "MM_AddEditHexNumbering", "MM_OpenGame", "OpnGme", "SpeedButton1", "MM_SaveGame",
                               "SB_SaveGame", "SpeedButton2", "MM_SaveGameAs", "MM_SwitchPlr", "gmePopToggleDspMde"};
     int tried = 0;
@@ -158,7 +162,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
         EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
         ++tried;
     }
-    EXPECT_GT(tried, 60);
+    EXPECT_GT(tried, 50);
     EXPECT_TRUE(Dialogs::Asked().empty());
     EXPECT_EQ(MapData.MapLoaded, 0);
 }

@@ -1,0 +1,34 @@
+// The map pop-up's commands on the location last pressed (SelectedHex), the four toggles that
+// switch whole kinds of layers on and off, and the map utility commands of the Maps and File
+// menus: the overlay symbol, the two base-terrain filters, crop and resize (refused for tiles)
+// and saving a map as a tile.
+#pragma once
+
+class TMainForm;
+
+// Removes the top symbol of the location in the current symbols layer (one undo step "Terrain
+// Change" when there is one to remove). 1 when the location lies inside the layer's lists.
+int RemoveLastSymbol(int location);
+
+// ---- the map pop-up ----
+void ClearLastEnteredClick(TMainForm* form);
+void ClearCurrentLayer1Click(TMainForm* form);
+void ClearLocation1Click(TMainForm* form);
+void CopySymbolFromMap1Click(TMainForm* form);
+void PushSymbolDown1Click(TMainForm* form);
+
+// ---- "Toggle Map Items Drawn" ----
+void PrimaryTerrain1Click(TMainForm* form);
+void Hexlines2Click(TMainForm* form);
+void Hexsides2Click(TMainForm* form);
+void PlacenameCityText1Click(TMainForm* form);
+
+// ---- map utilities ----
+void MM_SetOverlaySymClick(TMainForm* form);
+void MM_FilterTerClick(TMainForm* form);
+void MM_FilterDupesClick(TMainForm* form);
+void MM_CropMapClick(TMainForm* form);
+void MM_ResizeMapClick(TMainForm* form);
+// Saves the open map as a tile: the map counts as a tile for that save only (a cancelled or
+// failed save leaves it a map under its old name).
+void SaveMapAsTileClick(TMainForm* form);
