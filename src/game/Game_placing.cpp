@@ -8,7 +8,7 @@
 #include "play/Play_records.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Drag_state.h"
-#include "view/Render_links.h"
+#include "view/Unit_stacks.h"
 #include "view/View_state.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include "core/Reset_all.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
+#include "game/Game_placing.h"
 #include "game/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
