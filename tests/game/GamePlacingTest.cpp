@@ -99,6 +99,12 @@ protected:
         for (int i = 0; i < 5; ++i) O(i).location = i == 0 ? 1 : i;
         RebuildOnMapObjects();
         TakeObjectOffHex(4, false);
+        // The ids by hand, after the stack images gave theirs.
+        O(0).hitId = 5;
+        O(1).hitId = 5;   // a card drawn in the same stack
+        O(2).hitId = 0;   // colour 0 is no piece, whatever the id
+        O(3).hitId = 7;
+        O(4).hitId = 7;   // has left the map: its id is stale
         ASSERT_EQ(OnMapObjects.size(), 5u);
         // The ids are set by hand after the stacks were composed (composing hands out its own).
         O(0).hitId = 5;
