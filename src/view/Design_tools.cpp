@@ -9,6 +9,7 @@
 #include "mapedit/TDsnPnl_PlaceSyms.h"
 #include "mapedit/TDsnPnl_Sketch.h"
 #include "mapedit/TDsnPnl_Text.h"
+#include "mapedit/TDsnPnl_XItems.h"
 #include "mapedit/TMAPQuickLayer.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
@@ -91,7 +92,7 @@ void UpdateHotLayerLabel(TMainForm*)
     const QString text = IsValidLayerSlot(CurrentLayer)
                              ? QStringLiteral(" Layer: ") + MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerName
                              : QStringLiteral(" Layer: -");
-    QWidget* panels[] = {DsnPnl_PlaceSyms, DsnPnl_Lines, DsnPnl_Sketch, DsnPnl_Text, DsnPnl_Elevation};
+    QWidget* panels[] = {DsnPnl_PlaceSyms, DsnPnl_Lines, DsnPnl_Sketch, DsnPnl_Text, DsnPnl_Elevation, DsnPnl_XItems};
     for (QWidget* p : panels) {
         if (!Showing(p)) continue;
         if (auto* label = p->findChild<QLabel*>(QStringLiteral("lblHotLayer"))) label->setText(text);
@@ -211,6 +212,14 @@ void ClearHexItems(TMainForm* form, int kind, int location, bool undo)
         BeginUndoStep(-1, QStringLiteral("Location Clear"));
         UndoOperation(1);
     }
+    ClearHexItemsAt(kind, location);
+    MapModified = 1;
+    RefreshMap(form);
+}
+
+void ClearHexItemsAt(int kind, int location)
+{
+    if (kind < 1 || kind > 4) return;
     const auto clear = [kind, location](int layer) {
         switch (kind) {
         case 1: ClearHexSymbols(location, layer); break;
@@ -235,7 +244,6 @@ void ClearHexItems(TMainForm* form, int kind, int location, bool undo)
         }
     }
     MapModified = 1;
-    RefreshMap(form);
 }
 
 int LoadBrushPatterns(TMainForm*)

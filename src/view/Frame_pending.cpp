@@ -1,7 +1,9 @@
 #include "view/Frame_pending.h"
 
 #include "core/Layer_store.h"
+#include "game/Game_records.h"
 #include "platform/Dialogs.h"
+#include "play/Play_records.h"
 #include "view/Menus.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
@@ -19,20 +21,7 @@ void PrepareTileBuilder(TUVOPlotsmith*) {}
 
 void RunUnattendedTileBuild(TMainForm*) {}
 
-bool ShowCreateNewMapForm(TMainForm* form)
-{
-    ShowNotAvailable(form);
-    return false;
-}
 
-
-std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
-
-int GetObjectVisibilityToViewer(int) { return 1; }
-
-bool GameUndo(int) { return false; }
-
-void ShowLocationUnits(TMainForm*, int) {}
 
 void GamePiecePress(TMainForm*, int, int, int) {}
 
@@ -42,15 +31,27 @@ void GamePiecesDrop(TMainForm*, int, int, int) {}
 
 void GamePlayPress(TMainForm* form, int, int, int, int) { ShowNotAvailable(form); }
 
-void PrepareGamePopup(TMainForm* form, int, int)
+void ShowPlayerLogOnWindow(TMainForm*)
 {
-    for (const char* n : {"gmePopMoveUnits", "gmePopStartCombat", "gmePopEditUnits", "gmePopSendToContainer",
-                          "gmePopFlipCard", "gmePopShuffleCards", "gmePopPickUpCards", "gmePopPickUpAllCards",
-                          "gmePopSelectCards"})
-        if (QAction* a = form->Item(QLatin1String(n))) a->setEnabled(false);
+    GameData.CurrentPlayer = -1;
+    for (const players_struct& p : PlayerList)
+        if (!p.password.isEmpty()) return;
+    if (PlayerList.empty()) return;
+    GameData.CurrentPlayer = 0;
+    for (std::size_t i = 0; i < PlayerList.size(); ++i)
+        if (PlayerList[i].gameMaster != 0) {
+            GameData.CurrentPlayer = static_cast<int>(i);
+            return;
+        }
 }
 
 void OpenLosWindowForPress(TMainForm* form, int, int) { ShowNotAvailable(form); }
+
+bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards*, const std::vector<int>&, const std::vector<int>&) { return false; }
+
+bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, const std::vector<int>&) { return false; }
+
+void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits*) { PlaceUnitsSelection.clear(); }
 
 void SketchPress(TMainForm* form, int, int, int) { ShowNotAvailable(form); }
 
@@ -64,28 +65,7 @@ void SetSketchPenColour(std::uint32_t) {}
 
 void SetSketchBrushColour(std::uint32_t) {}
 
-void SetupLinesPanel(int) {}
-
-void SetTextPanelLocation(int) {}
-
-void SetupTextPanel() {}
-
-void SetElevationPanelMode(TMainForm* form, int mode)
-{
-    DesignMode = mode == 1 ? 11 : 10;
-    form->StatusBar->setText(mode == 1 ? QStringLiteral("Fill Map Elevations") : QStringLiteral("Set Hex Elevation"));
-}
-
-bool LinesPanelEraseChecked() { return false; }
-
-int RemoveItemsScope() { return 1; }
-
-void SetRemoveItemsCaptions(const QString&, const QString&) {}
-
-void StepElevationControl(int delta)
-{
-    CurrentElevation = std::clamp(CurrentElevation + delta, 0, 63000);
-}
+void ShowLineSideSymsForm(TMainForm* form, int) { ShowNotAvailable(form); }
 
 int ShowCropNameDialog(TMainForm* form, QString&)
 {
@@ -102,8 +82,6 @@ int AlignCropCornerHex(int location)
     const int up = location - MapData.MapCols;
     return up > 0 ? up : location + MapData.MapCols;
 }
-
-QString GetHexLabel(int location) { return QString::number(location); }
 
 bool ShowQuickLayerList(int) { return false; }
 

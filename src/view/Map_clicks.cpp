@@ -3,6 +3,7 @@
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
 #include "core/Map_undo.h"
+#include "game/Game_placing.h"
 #include "mapedit/TDsnPnl_Elevation.h"
 #include "mapedit/TDsnPnl_Lines.h"
 #include "mapedit/TDsnPnl_PlaceSyms.h"
@@ -10,6 +11,7 @@
 #include "mapedit/TDsnPnl_Sketch.h"
 #include "mapedit/TDsnPnl_Text.h"
 #include "mapedit/TDsnPnl_XItems.h"
+#include "mapstruct/Map_sheets.h"
 #include "platform/Graphics.h"
 #include "play/TDsnPnl_Combat.h"
 #include "play/TDsnPnl_MoveUnits.h"
@@ -24,6 +26,7 @@
 #include "symedit/TSymImageBox.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
+#include "view/Game_commands.h"
 #include "view/General_graphics.h"
 #include "view/Map_design_clicks.h"
 #include "view/Map_feedback.h"
@@ -213,6 +216,7 @@ void SetDesignMode(TMainForm* form, int mode, int location)
     }
     if (refreshLayers) ShowLayersWindow(form, 2);
     DesignMode = mode;
+    if (mode == 10) ElevationPanelShown(form);   // the panel's "Fill Mode" box picks 10 or 11
     ShowSidePanel(form);
 }
 

@@ -7,6 +7,10 @@
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
 #include "game/Game_records.h"
+#include "game/Game_utilities.h"
+#include "view/Game_commands.h"
+#include "mapstruct/TMAPCreateNew.h"
+#include "mapstruct/TMAPGridNumbering.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
@@ -91,12 +95,8 @@ int AskSaveChanges(TMainForm* form)
         const int answer = MessageDlgEx(QStringLiteral("Save Game"), QStringLiteral("Do you want to save the current game?"),
                                         QStringLiteral("mtConfirmation"), buttons);
         if (answer == 3) return -1;
-        if (answer == 1) {
-            // Saving games comes with the game commands; until then the save asked for cannot
-            // be made, and the command that asked stops.
-            ShowNotAvailable(form);
-            return -1;
-        }
+        // A game save that was asked for and did not happen stops the command that asked.
+        if (answer == 1 && SaveGame(form) != 1) return -1;
     }
     if (!MapData.MapLoaded) return 0;
     if (MapModified) {
@@ -276,9 +276,8 @@ void ReopenFile(TMainForm* form, int index)
 {
     if (index < 0 || index >= static_cast<int>(RecentFiles.size())) return;
     const QString entry = RecentFiles[static_cast<std::size_t>(index)];
-    if (HasExtension(entry, ".GME")) {
-        // Reopening a game comes with the game commands.
-        ShowNotAvailable(form);
+    if (IsGameFileName(entry)) {
+        ReopenGameFile(form, entry);
         return;
     }
     if (AskSaveChanges(form) < 0) return;
@@ -311,21 +310,39 @@ void OpenTileClick(TMainForm* form)
 void CreateNewMap1Click(TMainForm* form)
 {
     if (Edition == 3 || AskSaveChanges(form) < 0) return;
-    if (!ShowCreateNewMapForm(form)) return;
-    FinishNewMap(form);
+    TMAPCreateNew dialog(form);
+    const int result = Dialogs::ShowModal(&dialog);
+    AfterCreateNewMapDialog(form, result == QDialog::Accepted, dialog.FailedAttempt);
+}
+
+void AfterCreateNewMapDialog(TMainForm* form, bool created, bool failedAttempt)
+{
+    if (created) {
+        FinishNewMap(form);
+        return;
+    }
+    if (!failedAttempt) return;
+    // The open map was given up for a creation that then failed: no document is left.
+    ResetAllData();
+    MapFileName.clear();
+    MapModified = 0;
+    SetDocumentState(form, 0);
 }
 
 void FinishNewMap(TMainForm* form)
 {
+    if (form) {
+        HideDesignPanels(form);
+        HideSidePanel(form);
+    }
     MapOptionBytes.fill(1);
-    if (form) HideSidePanel(form);
     MapModified = 1;
     MapNeedsName = 0;
     MapData.MapLoaded = 1;
     MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
     LegacyConversionPending = 0;
     if (form) {
-        RefreshView(form);
+        RefreshAll(form);
         UpdateMenusAfterLoad(form);
         UpdateMainCaption(form);
     }
@@ -369,6 +386,13 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form)
 void MM_SaveLayerAndLineConfigClick(TMainForm*)
 {
     if (MapData.MapLoaded) SaveDefaultLayerConfig();   // a failure has been reported
+}
+
+void MM_AddEditHexNumberingClick(TMainForm* form)
+{
+    // The window lives for the whole run; a program started without it (tests) makes it here.
+    if (!MAPGridNumbering) MAPGridNumbering = new TMAPGridNumbering(form);
+    Dialogs::ShowModal(MAPGridNumbering);
 }
 
 void ResetMapCommandsGlobals()

@@ -45,7 +45,11 @@ void ReopenFile(TMainForm* form, int index);
 // ---- handlers ----
 void OpenMapFileClick(TMainForm* form);
 void OpenTileClick(TMainForm* form);
+// Asks to save, then runs the create-map window (TMAPCreateNew) modally.
 void CreateNewMap1Click(TMainForm* form);
+// After the create-map window closed: with a map created, FinishNewMap; after a failed attempt
+// that had already given up the open map, the program is left with no document.
+void AfterCreateNewMapDialog(TMainForm* form, bool created, bool failedAttempt);
 // The steps after the create-map window has built the new map: state, first save, menus.
 void FinishNewMap(TMainForm* form);
 void SB_SaveMapClick(TMainForm* form);
@@ -56,6 +60,8 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form);
 // Maps > Utilities > "Save Layer and Line Configuration": the open map's layers (in draw order)
 // and line definitions become the configuration every new map starts with.
 void MM_SaveLayerAndLineConfigClick(TMainForm* form);
+// Maps > Hex Numbering > "Add/Modify Hex Numbering": the map-sheet window, modally.
+void MM_AddEditHexNumberingClick(TMainForm* form);
 
 // Values of this unit back to their start (tests).
 void ResetMapCommandsGlobals();

@@ -20,11 +20,13 @@
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/Draw_layers.h"
+#include "view/Drag_state.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
 #include "view/Renderer.h"
 #include "view/View_state.h"
 #include "view/Tool_state.h"
+#include "view/Unit_stacks.h"
 #include "view/Zoom.h"
 #include "symbols/Placed_symbols.h"
 
@@ -34,6 +36,7 @@ namespace QelTest {
 void ResetProgramState()
 {
     ResetAllData();
+    ResetDragStateGlobals();
     ResetDrawLayersGlobals();
     ResetGameRecordsGlobals();
     ResetLayerStoreGlobals();
@@ -60,6 +63,7 @@ void ResetProgramState()
     ResetViewStateGlobals();
     ResetZoomGlobals();
     ResetToolStateGlobals();
+    ResetUnitStacksGlobals();
     ResetSketchEditingGlobals();
     ResetPlacedSymbolsGlobals();
 }
