@@ -35,7 +35,7 @@ void InitGlobalDefaults()
     MapData.MapLoaded = 0;
     PendingHexLine.assign(1, HexLine_struct{});
     PendingHexSide.assign(1, HexSide_struct{});
-    MapLayers.clear();
+    ClearMapLayers();   // frees the layers' pictures and sketch objects with them
     MapData.MapUndoList.clear();
     GameObjects.clear();
     GameData.GameUndoStack.clear();

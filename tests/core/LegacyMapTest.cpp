@@ -27,6 +27,7 @@ protected:
         QDir().mkpath(dir_);
         MapsFolder = dir_;
     }
+    void TearDown() override { QelTest::ResetProgramState(); }   // the converted pictures are freed
     // Writes the map as old.MAP and reads it as the map commands do.
     bool Read(const Map& m, const QString& name = "old.MAP")
     {

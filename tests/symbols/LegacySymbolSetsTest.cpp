@@ -26,6 +26,7 @@ protected:
         dir_ = ProgramFolder + "sets/";
         QDir().mkpath(dir_);
     }
+    void TearDown() override { QelTest::ResetProgramState(); }   // the sets and their masks are freed
     QString Write(const Set& set, const QString& name = "old.set")
     {
         EXPECT_TRUE(QelTest::WriteAll(dir_ + name, set.Build()));
