@@ -22,8 +22,6 @@ void PrepareTileBuilder(TUVOPlotsmith*) {}
 void RunUnattendedTileBuild(TMainForm*) {}
 
 
-std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
-
 
 void GamePiecePress(TMainForm*, int, int, int) {}
 

@@ -25,8 +25,6 @@ void RunUnattendedTileBuild(TMainForm* form);
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
-// The objects under a map-window point (filter -1 all, 1 units, 2 cards). Minimal: none.
-std::vector<std::int32_t> ObjectsAtPoint(int filter, int x, int y);
 // Tool mode 0: a press on game pieces. Minimal: nothing.
 void GamePiecePress(TMainForm* form, int location, int x, int y);
 // True while game pieces are dragged. Minimal: false.

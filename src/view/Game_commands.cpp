@@ -5,6 +5,7 @@
 #include "core/Reset_all.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
+#include "game/Game_placing.h"
 #include "game/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
@@ -56,15 +57,8 @@ void EnterGameMode(TMainForm* form)
 // counted.
 std::vector<std::int32_t> PiecesAt(int filter, int x, int y, int& units, int& cards)
 {
-    std::vector<std::int32_t> objects = ObjectsAtPoint(filter, x, y);
-    units = 0;
-    cards = 0;
-    for (int o : objects) {
-        if (!IsValidObject(o)) continue;
-        const int kind = GameObjects[static_cast<std::size_t>(o)].kind;
-        if (kind == 1) ++units;
-        else if (kind == 2) ++cards;
-    }
+    std::vector<int> objects;
+    ObjectsAtPoint(filter, x, y, objects, units, cards);
     return objects;
 }
 

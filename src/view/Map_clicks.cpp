@@ -3,6 +3,7 @@
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
 #include "core/Map_undo.h"
+#include "game/Game_placing.h"
 #include "mapedit/TDsnPnl_Elevation.h"
 #include "mapedit/TDsnPnl_Lines.h"
 #include "mapedit/TDsnPnl_PlaceSyms.h"
