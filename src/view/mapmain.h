@@ -133,6 +133,7 @@ public:
     void MapWinMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
     void UnDoItClick();
     void pnlGmeInfoClick();
+    void dragDropTimerTimer();
     void btnDebugClick();
 
 protected:
