@@ -77,8 +77,6 @@ int AlignCropCornerHex(int location)
     return up > 0 ? up : location + MapData.MapCols;
 }
 
-QString GetHexLabel(int location) { return QString::number(location); }
-
 bool ShowQuickLayerList(int) { return false; }
 
 int RunEditLayersWindow(TMainForm* form)

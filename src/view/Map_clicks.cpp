@@ -11,6 +11,7 @@
 #include "mapedit/TDsnPnl_Sketch.h"
 #include "mapedit/TDsnPnl_Text.h"
 #include "mapedit/TDsnPnl_XItems.h"
+#include "mapstruct/Map_sheets.h"
 #include "platform/Graphics.h"
 #include "play/TDsnPnl_Combat.h"
 #include "play/TDsnPnl_MoveUnits.h"

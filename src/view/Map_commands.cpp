@@ -10,6 +10,7 @@
 #include "game/Game_utilities.h"
 #include "view/Game_commands.h"
 #include "mapstruct/TMAPCreateNew.h"
+#include "mapstruct/TMAPGridNumbering.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
@@ -385,6 +386,13 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form)
 void MM_SaveLayerAndLineConfigClick(TMainForm*)
 {
     if (MapData.MapLoaded) SaveDefaultLayerConfig();   // a failure has been reported
+}
+
+void MM_AddEditHexNumberingClick(TMainForm* form)
+{
+    // The window lives for the whole run; a program started without it (tests) makes it here.
+    if (!MAPGridNumbering) MAPGridNumbering = new TMAPGridNumbering(form);
+    Dialogs::ShowModal(MAPGridNumbering);
 }
 
 void ResetMapCommandsGlobals()

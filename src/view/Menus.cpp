@@ -263,6 +263,7 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_CloseMap")) return MM_CloseMapClick;
     if (name == QLatin1String("MM_ImportLineDefsFromMap")) return MM_ImportLineDefsFromMapClick;
     if (name == QLatin1String("MM_SaveLayerAndLineConfig")) return MM_SaveLayerAndLineConfigClick;
+    if (name == QLatin1String("MM_AddEditHexNumbering")) return MM_AddEditHexNumberingClick;
     if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
     if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
     if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;

@@ -5,6 +5,11 @@
 #include "app/WinMain.h"
 #include "core/Map_undo.h"
 #include "core/Program_folders.h"
+#include "game/Game_objects.h"
+#include "game/Game_placing.h"
+#include "game/Game_records.h"
+#include "play/Play_records.h"
+#include "play/Replay_recording.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_life.h"
@@ -116,6 +121,42 @@ TEST(LinkedAsShipped, UndoOfAMapStepRestoresTheMapAndItsWindow)
     RefreshMap(form);
     EXPECT_EQ(restored, MapWindowPicture());
     EXPECT_FALSE(form->UnDoIt->isEnabled());
+}
+
+TEST(LinkedAsShipped, AGameMoveIsRecordedAndUndoneFromTheUndoButton)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    if (!MapData.MapLoaded) {
+        Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+        form->Button("OpnMap")->click();
+    }
+    ASSERT_EQ(MapData.MapLoaded, 1);
+    ASSERT_GE(MapData.MapHexCount, 3);
+    GameData.GameActive = 1;
+    GameData.CurrentTurn = 1;
+    GameObjects.clear();
+    ReplayEntries.clear();
+    const int unit = NewObject(1);
+    GameObjects[static_cast<std::size_t>(unit)].location = 1;
+    RebuildOnMapObjects();
+    ProgramMode = 3;
+
+    PlaceOrMoveUnits(2, {unit}, 2);
+    RecordPiecesMovedReplay({unit}, 2);
+    EXPECT_EQ(GameObjects[0].location, 2);
+    EXPECT_EQ(GameObjects[0].moved, 1);
+    ASSERT_EQ(ReplayEntries.size(), 1u);
+    EXPECT_EQ(ReplayEntries[0].entryKind, ReplayMoveUnits);
+    EXPECT_TRUE(form->UnDoIt->isEnabled());
+    EXPECT_EQ(form->UnDoIt->toolTip(), "Unit Movement");
+
+    form->UnDoIt->click();
+    EXPECT_EQ(GameObjects[0].location, 1);
+    EXPECT_EQ(GameObjects[0].moved, 0);
+    EXPECT_TRUE(ReplayEntries.empty());   // the log of the snapshot came back with it
+    EXPECT_FALSE(form->UnDoIt->isEnabled());
+    ProgramMode = 1;
 }
 
 }  // namespace

@@ -449,6 +449,20 @@ TEST_F(MapCommands, CreateNewMapSavesItAtOnceAndKeepsTheProgramMode)
     for (std::uint8_t b : MapOptionBytes) EXPECT_EQ(b, 1);
 }
 
+TEST_F(MapCommands, HexNumberingShowsTheSheetWindowModally)
+{
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    QAction* item = f->Item("MM_AddEditHexNumbering");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    Dialogs::QueueModal(1);
+    item->trigger();
+    ASSERT_FALSE(Dialogs::Asked().empty());
+    EXPECT_EQ(Dialogs::Asked().back().formName, "MAPGridNumbering");
+    EXPECT_NE(f->StatusBar->text(), NotAvailableText());
+}
+
 TEST_F(MapCommands, SampleMapZoomsThroughEveryLimitAndScrollsToTheEdges)
 {
     TMainForm* f = Create(1);

@@ -135,7 +135,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5", "MM_CreateMapWAD", "MM_OpenMapWAD",
                               "MM_PrintMap", "MM_AddMapDescr", "LocationInformation1",
                               "MM_ImportLineDefsFromMap",
-                              "MM_SaveLayerAndLineConfig", "MM_OpenGame", "OpnGme", "SpeedButton1", "MM_SaveGame",
+                              "MM_SaveLayerAndLineConfig", "MM_AddEditHexNumbering", "MM_OpenGame", "OpnGme", "SpeedButton1", "MM_SaveGame",
                               "SB_SaveGame", "SpeedButton2", "MM_SaveGameAs", "MM_SwitchPlr", "gmePopToggleDspMde"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
