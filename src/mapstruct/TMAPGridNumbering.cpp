@@ -3,7 +3,7 @@
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
 #include "mapstruct/Map_sheets.h"
-#include "mapstruct/TUpDown.h"
+#include "platform/TUpDown.h"
 #include "platform/Message_dialog.h"
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"

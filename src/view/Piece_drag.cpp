@@ -8,6 +8,7 @@
 #include "game/Game_undo.h"
 #include "platform/Graphics.h"
 #include "play/Play_records.h"
+#include "play/Replay_recording.h"
 #include "play/TGMESelectObjects.h"
 #include "view/Drag_state.h"
 #include "view/General_graphics.h"
@@ -106,6 +107,7 @@ void GamePiecesDrop(TMainForm* form, int location, int, int)
     } else {
         const std::vector<int> moved = DraggedObjects;
         PlaceOrMoveUnits(location, moved, 4);
+        RecordPiecesMovedReplay(moved, location);
         g_undoPushed = false;
         RebuildStacksAfterMove();
     }

@@ -149,6 +149,12 @@ void TMapWinView::mouseMoveEvent(QMouseEvent* event)
     if (form_) form_->MapWinMouseMove(event->modifiers(), at.x(), at.y());
 }
 
+void TMapWinView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    if (form_) form_->MapWinDblClick();
+}
+
 void TMapWinView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();

@@ -39,6 +39,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     TMainForm* form_;
@@ -134,6 +135,7 @@ public:
     void UnDoItClick();
     void pnlGmeInfoClick();
     void dragDropTimerTimer();
+    void MapWinDblClick();
     void btnDebugClick();
 
 protected:

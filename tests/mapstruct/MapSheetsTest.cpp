@@ -7,7 +7,7 @@
 #include "core/Reset_all.h"
 #include "mapstruct/Map_sheets.h"
 #include "mapstruct/TMAPGridNumbering.h"
-#include "mapstruct/TUpDown.h"
+#include "platform/TUpDown.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "view/View_state.h"
