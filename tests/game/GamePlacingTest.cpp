@@ -96,20 +96,16 @@ protected:
     {
         SetMap(4, 4);
         for (int i = 0; i < 5; ++i) NewObject(i == 1 ? 2 : 1);
-        O(0).location = 1;
-        O(1).location = 1;
-        O(2).location = 2;
-        O(3).location = 3;
-        O(4).location = 4;
+        for (int i = 0; i < 5; ++i) O(i).location = i == 0 ? 1 : i;
         RebuildOnMapObjects();
         TakeObjectOffHex(4, false);
-        // The ids by hand (the rebuild above numbered the stacks itself).
+        ASSERT_EQ(OnMapObjects.size(), 5u);
+        // The ids are set by hand after the stacks were composed (composing hands out its own).
         O(0).hitId = 5;
         O(1).hitId = 5;   // a card drawn in the same stack
         O(2).hitId = 0;   // colour 0 is no piece, whatever the id
         O(3).hitId = 7;
-        O(4).hitId = 7;   // left the map: its id is stale
-        ASSERT_EQ(OnMapObjects.size(), 5u);
+        O(4).hitId = 7;   // left the map above: its id is stale
         ObjectHitBitmap = new TBitmap(10, 10, pf24bit);
         ObjectHitBitmap->Canvas()->Brush.Color = clBlack;
         ObjectHitBitmap->Canvas()->FillRect(TRect{0, 0, 10, 10});

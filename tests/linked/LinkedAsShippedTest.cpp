@@ -3,6 +3,7 @@
 // would pull further units in). A unit that only the tests would link can therefore not make a
 // feature look present here. Results are read back with Qt alone, not with the program's readers.
 #include "app/WinMain.h"
+#include "core/Layer_store.h"
 #include "core/Map_undo.h"
 #include "core/Program_folders.h"
 #include "game/Game_objects.h"
@@ -15,6 +16,7 @@
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
+#include "view/Renderer.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
 
@@ -25,6 +27,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -160,6 +164,42 @@ TEST(LinkedAsShipped, AGameMoveIsRecordedAndUndoneFromTheUndoButton)
 }
 
 }  // namespace
+
+TEST(LinkedAsShipped, DesignPanelsDockAndEditTheMap)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+    form->Button("OpnMap")->click();
+    ASSERT_EQ(MapData.MapLoaded, 1);
+
+    // The lines panel docks with the tool button and makes a new type.
+    form->Button("Quick_Lines")->click();
+    auto* lines = form->findChild<QWidget*>("DsnPnl_Lines");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(lines->isHidden());
+    const std::size_t types = LineDefs.size();
+    lines->findChild<QPushButton*>("NewBtn")->click();
+    EXPECT_EQ(LineDefs.size(), types + 1);
+    EXPECT_EQ(CurrentLineType, static_cast<int>(types));
+
+    // The elevation panel: a typed elevation is what a press on the map writes.
+    form->Button("Quick_Elv")->click();
+    auto* elevation = form->findChild<QWidget*>("DsnPnl_Elevation");
+    ASSERT_NE(elevation, nullptr);
+    EXPECT_FALSE(elevation->isHidden());
+    EXPECT_TRUE(lines->isHidden());
+    elevation->findChild<QLineEdit*>("Edit1")->setText("37");
+    form->MapWinMouseMove(Qt::NoModifier, 40, 40);
+    const int location = PixelToHex(40, 40);
+    ASSERT_GE(location, 0);
+    form->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, 40, 40);
+    form->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, 40, 40);
+    ASSERT_TRUE(IsValidLayerSlot(CurrentLayer));
+    EXPECT_EQ(MapLayers[static_cast<std::size_t>(CurrentLayer)].HexElevations[static_cast<std::size_t>(location)], 37);
+    EXPECT_EQ(form->UnDoIt->toolTip(), "Map elevation change");
+    UndoOperation(2);
+}
 
 int main(int argc, char** argv)
 {
