@@ -23,12 +23,6 @@ void RunUnattendedTileBuild(TMainForm*) {}
 
 
 
-void GamePiecePress(TMainForm*, int, int, int) {}
-
-bool GamePiecesDragActive() { return false; }
-
-void GamePiecesDrop(TMainForm*, int, int, int) {}
-
 void GamePlayPress(TMainForm* form, int, int, int, int) { ShowNotAvailable(form); }
 
 void ShowPlayerLogOnWindow(TMainForm*)

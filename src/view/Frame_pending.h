@@ -25,12 +25,6 @@ void RunUnattendedTileBuild(TMainForm* form);
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
-// Tool mode 0: a press on game pieces. Minimal: nothing.
-void GamePiecePress(TMainForm* form, int location, int x, int y);
-// True while game pieces are dragged. Minimal: false.
-bool GamePiecesDragActive();
-// The drop of dragged pieces. Minimal: nothing.
-void GamePiecesDrop(TMainForm* form, int location, int x, int y);
 // Tool modes 30 to 38 (placing, moving, combat). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
 // The log-on window: sets CurrentPlayer (-1 the visitor). Minimal, showing no window: with no

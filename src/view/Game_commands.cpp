@@ -10,7 +10,11 @@
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
 #include "game/Gme_card_stuff.h"
+#include "game/Game_undo.h"
+#include "game/Gme_forcepool_stuff.h"
+#include "core/Map_undo.h"
 #include "platform/Dialogs.h"
+#include "play/Replay_recording.h"
 #include "platform/Paths.h"
 #include "view/Edition.h"
 #include "view/Frame_pending.h"
@@ -24,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -57,15 +62,8 @@ void EnterGameMode(TMainForm* form)
 // counted.
 std::vector<std::int32_t> PiecesAt(int filter, int x, int y, int& units, int& cards)
 {
-    std::vector<std::int32_t> objects = ObjectsAtPoint(filter, x, y);
-    units = 0;
-    cards = 0;
-    for (int o : objects) {
-        if (!IsValidObject(o)) continue;
-        const int kind = GameObjects[static_cast<std::size_t>(o)].kind;
-        if (kind == 1) ++units;
-        else if (kind == 2) ++cards;
-    }
+    std::vector<int> objects;
+    ObjectsAtPoint(filter, x, y, objects, units, cards);
     return objects;
 }
 
@@ -298,11 +296,92 @@ void PrepareGamePopup(TMainForm* form, int x, int y)
     }
 }
 
-void gmePopPickUpClick(TMainForm* form, int) { ShowNotAvailable(form); }
+void gmePopFlipCardClick(TMainForm* form)
+{
+    if (PopupCards.empty()) return;
+    const int card = PopupCards.back();
+    if (!IsValidObject(card)) return;
+    BeginUndoStep(-1, QStringLiteral("Flip Card"));
+    GameUndo(1);
+    units_struct& o = GameObjects[static_cast<std::size_t>(card)];
+    o.faceUp = o.faceUp == 0 ? 1 : 0;
+    PreDrawHexUnits(o.location);
+    RecordCardFlipReplay(-1, {card});
+    RefreshMap(form);
+}
 
-void gmePopSendToBoxClick(TMainForm* form, int) { ShowNotAvailable(form); }
+void gmePopShuffleCardsClick(TMainForm* form)
+{
+    if (PopupCards.empty() || !IsValidObject(PopupCards.front())) return;
+    const int location = GameObjects[static_cast<std::size_t>(PopupCards.front())].location;
+    ShuffleCards(PopupCards);
+    MoveObjectsToLocation(location, PopupCards, true);
+    RefreshMap(form);
+    // Ten more redraws 50 ms apart show the shuffle, without holding up the window meanwhile.
+    auto* timer = new QTimer(form);
+    timer->setInterval(50);
+    auto* count = new int(0);
+    QObject::connect(timer, &QTimer::timeout, form, [form, timer, count] {
+        RefreshMap(form);
+        if (++*count >= 11) {
+            timer->stop();
+            timer->deleteLater();
+            delete count;
+        }
+    });
+    timer->start();
+}
 
-void gmePopPickUpAllClick(TMainForm* form, int) { ShowNotAvailable(form); }
+void gmePopPickUpClick(TMainForm* form, int group)
+{
+    if (PopupCards.empty()) return;
+    BeginUndoStep(-1, QStringLiteral("Move cards to deck/hand"));
+    GameUndo(1);
+    PickUpCards(PopupCards, group, 0, 0, true);
+    RebuildStacksAfterMove();
+    RefreshMap(form);
+}
+
+void gmePopSendToBoxClick(TMainForm* form, int pool)
+{
+    // The units at the location that the viewer may see: hidden pieces are not his to move.
+    std::vector<int> units, shown;
+    GetObjectsAtLocation(MapData.SelectedHex, 1, units);
+    for (int u : units)
+        if (GetObjectVisibilityToViewer(u) != 0) shown.push_back(u);
+    if (shown.empty()) return;
+    BeginUndoStep(-1, QStringLiteral("Move objects to container"));
+    GameUndo(1);
+    if (AssignObjectsToForcePool(pool, shown) == 1) RecordMoveToPoolReplay(pool, shown);
+    RebuildStacksAfterMove();
+    RefreshMap(form);
+}
+
+void gmePopPickUpAllClick(TMainForm* form, int group)
+{
+    BeginUndoStep(-1, QStringLiteral("Pick Up All Cards"));
+    GameUndo(1);
+    MoveCardsOnBoardToGroup(group, 0, 0, true);
+    RebuildStacksAfterMove();
+    RefreshMap(form);
+}
+
+void TMainForm::MapWinDblClick()
+{
+    if ((ProgramMode != 2 && ProgramMode != 3) || DesignMode != 0 || PopupObjects.empty()) return;
+    const int from = MapData.SelectedHex, to = PressHex;
+    if (to < 0 || to >= MapData.MapHexCount || to == from) return;
+    std::vector<int> objects;
+    for (int o : PopupObjects)
+        if (IsValidObject(o) && GameObjects[static_cast<std::size_t>(o)].location == from) objects.push_back(o);
+    if (objects.empty()) return;
+    BeginUndoStep(100, QStringLiteral("Unit Movement"));
+    GameUndo(1);
+    MoveObjectsToLocation(to, objects, true);
+    RecordPiecesMovedReplay(objects, to);
+    RebuildStacksAfterMove();
+    RefreshMap(this);
+}
 
 void gmePopToggleDspMdeClick(TMainForm* form)
 {

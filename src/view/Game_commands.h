@@ -56,6 +56,10 @@ void PrepareGamePopup(TMainForm* form, int x, int y);
 // "Move All Cards To " (every card on the map), each with the card group or force pool of its
 // submenu item.
 void gmePopPickUpClick(TMainForm* form, int group);
+// "Flip Top Card": the last card at the point turns over (one undo step, recorded).
+void gmePopFlipCardClick(TMainForm* form);
+// "Shuffle Cards": the cards at the point in a random order, on top, redrawn a few times.
+void gmePopShuffleCardsClick(TMainForm* form);
 void gmePopSendToBoxClick(TMainForm* form, int pool);
 void gmePopPickUpAllClick(TMainForm* form, int group);
 // "Display Mode": stacks or flat.

@@ -27,6 +27,7 @@
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Game_commands.h"
+#include "view/Piece_drag.h"
 #include "view/General_graphics.h"
 #include "view/Map_design_clicks.h"
 #include "view/Map_feedback.h"
@@ -379,6 +380,7 @@ void TMainForm::MapWinMouseMove(Qt::KeyboardModifiers, int X, int Y)
     MouseX = X;
     MouseY = Y;
     const int location = PixelToHex(X, Y);
+    GamePiecesDragMove(this, X, Y);
     DrawHoverBox(this, X, Y, location, 1);
     if (DesignMode >= 200 && DesignMode <= 204 && SketchPointerMove(this, X, Y)) return;
 

@@ -283,6 +283,8 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_SaveGameAs")) return [](TMainForm* f) { SaveGameAs(f); };
     if (name == QLatin1String("MM_SwitchPlr")) return LogOnPlayer;
     if (name == QLatin1String("gmePopToggleDspMde")) return gmePopToggleDspMdeClick;
+    if (name == QLatin1String("gmePopFlipCard")) return gmePopFlipCardClick;
+    if (name == QLatin1String("gmePopShuffleCards")) return gmePopShuffleCardsClick;
     // The design tools and their tool buttons.
     static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
         {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},

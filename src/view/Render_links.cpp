@@ -14,7 +14,5 @@ int SelectedSketchObjectIndex() { return MapVec.SelectedSketchObject; }
 
 int SelectedSketchLayerSlot() { return MapVec.SelectedSketchLayer; }
 
-// The dragging of game pieces brings the drag image.
-void DrawDragImageNow() {}
 
 }  // namespace render_links

@@ -12,7 +12,5 @@ const std::vector<std::int32_t>* HexGroupNumbersList();
 // The sketch object selected for editing and its layer (-1 none).
 int SelectedSketchObjectIndex();
 int SelectedSketchLayerSlot();
-// The image of a game piece being dragged, drawn into MapWinBitmap after the buffer is copied.
-void DrawDragImageNow();
 
 }  // namespace render_links

@@ -10,6 +10,7 @@
 #include "view/Draw_layers.h"
 #include "view/Draw_overlays.h"
 #include "view/Draw_raster.h"
+#include "view/Piece_drag.h"
 #include "view/Render_links.h"
 #include "view/Unit_stacks.h"
 #include "view/View_state.h"
@@ -348,7 +349,7 @@ void BlitMapBuffer(QWidget* mapWin)
                      Rect(BufferOffsetX, BufferOffsetY, BufferOffsetX + MapWinWidth, BufferOffsetY + MapWinHeight));
         dc->CopyMode = old;
     }
-    render_links::DrawDragImageNow();
+    DrawDragOverlay();
     if (mapWin) mapWin->update();
 }
 

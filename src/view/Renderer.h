@@ -32,7 +32,7 @@ ViewGeometry CurrentViewGeometry();
 // has no measures; otherwise paints the whole view into MapBuffer and answers true.
 bool RedrawMap();
 // Copies the window's part of MapBuffer into MapWinBitmap, draws the drag image of a piece being
-// dragged over it (render_links::DrawDragImageNow) and repaints mapWin when given.
+// dragged over it (DrawDragOverlay) and repaints mapWin when given.
 void BlitMapBuffer(QWidget* mapWin = nullptr);
 // Sets BufferOffsetX/Y; bit 1: a row above the view is drawn, bit 2: a column left of it.
 int ComputeBufferOffsets();

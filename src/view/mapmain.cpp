@@ -24,6 +24,7 @@
 #include "view/General_graphics.h"
 #include "view/Map_commands.h"
 #include "view/Map_feedback.h"
+#include "view/Piece_drag.h"
 #include "view/Tool_state.h"
 #include "view/Menus.h"
 #include "platform/Message_dialog.h"
@@ -148,6 +149,12 @@ void TMapWinView::mouseMoveEvent(QMouseEvent* event)
     if (form_) form_->MapWinMouseMove(event->modifiers(), at.x(), at.y());
 }
 
+void TMapWinView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    if (form_) form_->MapWinDblClick();
+}
+
 void TMapWinView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
@@ -177,6 +184,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     dragDropTimer = new QTimer(this);
     dragDropTimer->setObjectName(QStringLiteral("dragDropTimer"));
     dragDropTimer->setInterval(250);
+    connect(dragDropTimer, &QTimer::timeout, this, &TMainForm::dragDropTimerTimer);
 
     connect(UnDoIt, &QToolButton::clicked, this, &TMainForm::UnDoItClick);
     connect(btnDebug, &QToolButton::clicked, this, &TMainForm::btnDebugClick);
@@ -600,6 +608,16 @@ void TMainForm::btnDebugClick() { ::btnDebugClick(this); }
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pnlGmeInfo && event->type() == QEvent::MouseButtonPress) pnlGmeInfoClick();
+    // A drag of pieces ends without a move on Escape, a lost mouse grab or when the window loses
+    // the focus.
+    if (GamePiecesDragActive()) {
+        const QEvent::Type t = event->type();
+        const bool escape = t == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        if (escape || (watched == MapWin && t == QEvent::UngrabMouse) || (watched == this && t == QEvent::WindowDeactivate)) {
+            CancelPieceDrag(this);
+            if (escape) return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && FormClosing == 0) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this && FormKeyDown(this, static_cast<QKeyEvent*>(event)->key())) return true;

@@ -39,6 +39,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     TMainForm* form_;
@@ -133,6 +134,8 @@ public:
     void MapWinMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
     void UnDoItClick();
     void pnlGmeInfoClick();
+    void dragDropTimerTimer();
+    void MapWinDblClick();
     void btnDebugClick();
 
 protected:

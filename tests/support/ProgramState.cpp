@@ -27,6 +27,8 @@
 #include "view/View_state.h"
 #include "view/Tool_state.h"
 #include "view/Unit_stacks.h"
+#include "view/Game_commands.h"
+#include "view/Piece_drag.h"
 #include "view/Zoom.h"
 #include "symbols/Placed_symbols.h"
 
@@ -64,6 +66,8 @@ void ResetProgramState()
     ResetZoomGlobals();
     ResetToolStateGlobals();
     ResetUnitStacksGlobals();
+    ResetGameCommandsGlobals();
+    ResetPieceDragGlobals();
     ResetSketchEditingGlobals();
     ResetPlacedSymbolsGlobals();
 }

@@ -7,13 +7,16 @@
 #include "game/Game_utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "view/Renderer.h"
 #include "view/View_state.h"
+#include "play/Play_records.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTableWidget>
 
 namespace {
@@ -257,6 +260,157 @@ TEST_F(GameCommands, DisplayModeToggles)
     EXPECT_EQ(StackDisplayMode, 1);
     EXPECT_EQ(a->text(), QStringLiteral("Display Mode: Stacks"));
     EXPECT_TRUE(a->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+class GamePopup : public GameForm {
+protected:
+    TMainForm* Open(int turn)
+    {
+        TMainForm* f = CreateWithGame();
+        GameData.CurrentTurn = turn;
+        SetProgramMode(f, turn > 0 ? 3 : 2);
+        ResetReplay();
+        return f;
+    }
+    static void RightPress(TMainForm* f, int location)
+    {
+        CentreViewOnHex(location);
+        RefreshMap(f);
+        int x = 0, y = 0;
+        GetHexScreenPos(location, x, y, true);
+        f->MapWinMouseMove(Qt::NoModifier, x, y);
+        f->MapWinMouseDown(Qt::RightButton, Qt::NoModifier, x, y);
+    }
+    static bool On(TMainForm* f, const char* name) { return f->Item(QLatin1String(name))->isEnabled(); }
+    static void Submenu(TMainForm* f, const char* name, int index)
+    {
+        QMenu* m = f->Item(QLatin1String(name))->menu();
+        ASSERT_NE(m, nullptr);
+        ASSERT_GT(m->actions().size(), index);
+        m->actions()[index]->trigger();
+    }
+    static int LastKind() { return ReplayEntries.empty() ? 0 : ReplayEntries.back().entryKind; }
+};
+
+TEST_F(GamePopup, ItemsFollowThePiecesAndTheViewer)
+{
+    TMainForm* f = Open(1);
+    const char* all[] = {"gmePopMoveUnits", "gmePopStartCombat", "gmePopEditUnits", "gmePopSendToContainer",
+                         "gmePopFlipCard", "gmePopShuffleCards", "gmePopPickUpCards", "gmePopPickUpAllCards",
+                         "gmePopSelectCards"};
+    struct Case {
+        const char* name;
+        int player;
+        int location;
+        std::vector<const char*> enabled;
+        int popupCount;
+    };
+    const Case cases[] = {
+        {"visitor", -1, Loc(22, 15), {}, -1},
+        {"three units", 0, Loc(22, 15),
+         {"gmePopMoveUnits", "gmePopStartCombat", "gmePopEditUnits", "gmePopSendToContainer", "gmePopPickUpAllCards",
+          "gmePopSelectCards"}, 3},
+        {"one card", 0, Loc(30, 8), {"gmePopFlipCard", "gmePopPickUpCards", "gmePopPickUpAllCards"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData.CurrentPlayer = c.player;
+        PopupObjects = {-7};
+        RightPress(f, c.location);
+        for (const char* n : all) {
+            bool want = false;
+            for (const char* e : c.enabled) want = want || qstrcmp(e, n) == 0;
+            EXPECT_EQ(On(f, n), want) << n;
+        }
+        EXPECT_TRUE(f->gmePopToggleDspMde->isEnabled());
+        if (c.popupCount >= 0) {
+            EXPECT_EQ(int(PopupObjects.size()), c.popupCount);
+        }
+    }
+    // The submenus list the card groups and the force pools.
+    EXPECT_EQ(f->Item(QStringLiteral("gmePopPickUpCards"))->menu()->actions().size(), qsizetype(CardContainers.size()));
+    RightPress(f, Loc(22, 15));
+    EXPECT_EQ(f->Item(QStringLiteral("gmePopSendToContainer"))->menu()->actions().at(0)->text(),
+              GameData.ForcePoolList[0].name);
+}
+
+TEST_F(GamePopup, CommandsTakeOneUndoStepAndRecord)
+{
+    TMainForm* f = Open(1);
+    const int cardAt = Loc(30, 8), stack = Loc(22, 15);
+    std::vector<int> cards;
+    GetObjectsAtLocation(cardAt, 2, cards);
+    ASSERT_EQ(cards.size(), 1u);
+    const int card = cards[0];
+
+    // "Flip Top Card".
+    RightPress(f, cardAt);
+    f->Item(QStringLiteral("gmePopFlipCard"))->trigger();
+    EXPECT_EQ(GameObjects[std::size_t(card)].faceUp, 0);
+    EXPECT_EQ(GameData.GameUndoStack.size(), 1u);
+    EXPECT_EQ(LastKind(), 0x10044);
+    // The stack shows the card's back now (symbol 0).
+    EXPECT_EQ(HexUnitImages[std::size_t(cardAt)].size(), 3u);
+
+    // "Move Cards To " the first group.
+    Submenu(f, "gmePopPickUpCards", 0);
+    EXPECT_EQ(GameObjects[std::size_t(card)].location, -1);
+    EXPECT_EQ(GameData.GameUndoStack.size(), 2u);
+    EXPECT_EQ(GameData.GameUndoStack.back().caption, QStringLiteral("Move cards to deck/hand"));
+
+    // "Move Units To " the first pool: the stack goes into it, recorded as a move to a pool.
+    const std::size_t entries = ReplayEntries.size();
+    RightPress(f, stack);
+    Submenu(f, "gmePopSendToContainer", 0);
+    std::vector<int> left;
+    GetObjectsAtLocation(stack, 1, left);
+    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(GameData.GameUndoStack.size(), 3u);
+    EXPECT_EQ(GameData.GameUndoStack.back().caption, QStringLiteral("Move objects to container"));
+    EXPECT_GT(ReplayEntries.size(), entries);
+
+    // Undo puts the units back.
+    f->UnDoItClick();
+    GetObjectsAtLocation(stack, 1, left);
+    EXPECT_EQ(left.size(), 3u);
+}
+
+TEST_F(GamePopup, DoubleClickMovesThePopupPiecesOnce)
+{
+    struct Case {
+        int mode;
+        int designMode;
+        bool moves;
+    };
+    for (const Case c : {Case{3, 0, true}, Case{2, 0, true}, Case{3, 30, false}, Case{1, 0, false}}) {
+        SCOPED_TRACE(c.mode * 100 + c.designMode);
+        TMainForm* f = Open(c.mode == 3 ? 1 : 0);
+        const int stack = Loc(22, 15), target = Loc(23, 17);
+        GameData.CurrentPlayer = 0;
+        RightPress(f, stack);
+        ASSERT_EQ(PopupObjects.size(), 3u);
+        SetProgramMode(f, c.mode);
+        DesignMode = c.designMode;
+        f->PressHex = target;
+        f->MapWinDblClick();
+        DesignMode = 0;
+        std::vector<int> there;
+        GetObjectsAtLocation(target, 1, there);
+        EXPECT_EQ(there.size(), c.moves ? 3u : 0u);
+        EXPECT_EQ(GameData.GameUndoStack.size(), c.moves ? 1u : 0u);
+        if (c.moves) {
+            EXPECT_EQ(GameData.GameUndoStack[0].undoKind, 100);
+            EXPECT_EQ(GameData.GameUndoStack[0].caption, QStringLiteral("Unit Movement"));
+            // Recorded in Game Play only.
+            EXPECT_EQ(LastKind() == 0x10001, c.mode == 3);
+        }
+        form_.reset();
+        ResetAll();
+    }
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "PushSymbolDown1", "PrimaryTerrain1", "Hexlines2", "Hexsides2", "PlacenameCityText1",
                               "MM_SetOverlaySym", "MM_FilterTer", "MM_FilterDupes", "SaveMapAsTile",
                               "MM_SaveLayerAndLineConfig", "MM_AddEditHexNumbering", "MM_OpenGame", "OpnGme", "SpeedButton1", "MM_SaveGame",
-                              "SB_SaveGame", "SpeedButton2", "MM_SaveGameAs", "MM_SwitchPlr", "gmePopToggleDspMde"};
+                              "SB_SaveGame", "SpeedButton2", "MM_SaveGameAs", "MM_SwitchPlr", "gmePopToggleDspMde",
+                              "gmePopFlipCard", "gmePopShuffleCards"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);
