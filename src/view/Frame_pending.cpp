@@ -105,8 +105,6 @@ int AlignCropCornerHex(int location)
 
 QString GetHexLabel(int location) { return QString::number(location); }
 
-bool ShowQuickLayerList(int) { return false; }
-
 int RunEditLayersWindow(TMainForm* form)
 {
     ShowNotAvailable(form);

@@ -88,9 +88,6 @@ void CropMapToSelection(const std::vector<std::int32_t>& corners, const QString&
 int AlignCropCornerHex(int location);
 // The label of a location. Minimal: its index.
 QString GetHexLabel(int location);
-// Fills the layers window with the layers of the kind (-1 all); false while the window has no
-// list of its own (it then stays hidden). Minimal: false.
-bool ShowQuickLayerList(int kind);
 // The layer editing window; its result (layer number from 1, 0 none, negative cancelled).
 // Minimal: "not available yet", cancelled.
 int RunEditLayersWindow(TMainForm* form);
