@@ -5,6 +5,7 @@
 #include "core/Preferences.h"
 #include "game/Game_utilities.h"
 #include "mapstruct/Image_layers.h"
+#include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "platform/Wait_cursor.h"
@@ -34,6 +35,14 @@
 #include <algorithm>
 
 TMAPAdjustImageLayer* MAPAdjustImageLayer = nullptr;
+
+void MM_EditImageLayerClick(TMainForm* form)
+{
+    if (!MAPAdjustImageLayer) return;
+    MAPAdjustImageLayer->SetTargetLayer(GetOrCreateLayer(LayerImage));
+    Dialogs::ShowModal(MAPAdjustImageLayer);
+    if (form) RefreshMap(form);
+}
 
 namespace {
 

@@ -122,3 +122,8 @@ private:
 };
 
 extern TMAPAdjustImageLayer* MAPAdjustImageLayer;
+
+class TMainForm;
+// "Add/Edit Image Layer": the window aimed at the top-most image layer (or a new one) and shown
+// modally.
+void MM_EditImageLayerClick(TMainForm* form);

@@ -9,6 +9,7 @@
 #include "mapedit/TDsnPnl_PlaceSyms.h"
 #include "mapedit/TDsnPnl_Sketch.h"
 #include "mapedit/TDsnPnl_Text.h"
+#include "mapedit/TMAPEditLayers.h"
 #include "mapedit/TMAPQuickLayer.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"

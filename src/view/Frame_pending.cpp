@@ -105,8 +105,3 @@ int AlignCropCornerHex(int location)
 
 QString GetHexLabel(int location) { return QString::number(location); }
 
-int RunEditLayersWindow(TMainForm* form)
-{
-    ShowNotAvailable(form);
-    return -1;
-}

@@ -88,6 +88,3 @@ void CropMapToSelection(const std::vector<std::int32_t>& corners, const QString&
 int AlignCropCornerHex(int location);
 // The label of a location. Minimal: its index.
 QString GetHexLabel(int location);
-// The layer editing window; its result (layer number from 1, 0 none, negative cancelled).
-// Minimal: "not available yet", cancelled.
-int RunEditLayersWindow(TMainForm* form);

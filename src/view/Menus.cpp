@@ -3,6 +3,9 @@
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "game/Game_utilities.h"
+#include "mapedit/TMergeLayers.h"
+#include "mapedit/TQEL_MoveItemsForm.h"
+#include "mapstruct/TMAPAdjustImageLayer.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
@@ -281,7 +284,9 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
         {"MM_PlaceText", MM_PlaceTextClick},         {"Quick_Txt", MM_PlaceTextClick},
         {"MM_XText", MM_XTextClick},                 {"MM_SetHexElv", MM_SetHexElvClick},
         {"Quick_Elv", MM_SetHexElvClick},            {"MM_MapElvDisp", MM_MapElvDispClick},
-        {"MM_ViewEditLayers", MM_ViewEditLayersClick}, {"Quick_XMode", Quick_XModeClick}};
+        {"MM_ViewEditLayers", MM_ViewEditLayersClick}, {"Quick_XMode", Quick_XModeClick},
+        {"MM_MergeLayers", MM_MergeLayersClick},     {"MM_MoveLayerItems", MM_MoveLayerItemsClick},
+        {"MM_EditImageLayer", MM_EditImageLayerClick}};
     for (const auto& [n, handler] : tools)
         if (name == QLatin1String(n)) return handler;
     static const char* const reopen[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};
