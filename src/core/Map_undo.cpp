@@ -18,6 +18,9 @@
 #include <csignal>
 
 undo_struct PendingUndo;
+std::vector<std::int32_t>& PendingUndoListA = PendingUndo.UndoListA;
+std::vector<std::int32_t>& PendingUndoListB = PendingUndo.UndoListB;
+std::vector<std::int32_t>& PendingUndoLayers = PendingUndo.UndoLayers;
 
 void ResetMapUndoGlobals() { PendingUndo = undo_struct{}; }
 

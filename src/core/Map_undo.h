@@ -15,6 +15,10 @@ class TMainForm;
 
 // The undo step being prepared (caption, kind and its three lists).
 extern undo_struct PendingUndo;
+// Its lists by name: two lists a play panel parks its state in, and the layers to switch on again.
+extern std::vector<std::int32_t>& PendingUndoListA;
+extern std::vector<std::int32_t>& PendingUndoListB;
+extern std::vector<std::int32_t>& PendingUndoLayers;
 
 // The folder of this program's snapshots (local path, ending in "/"); made when missing.
 QString UndoFolder();

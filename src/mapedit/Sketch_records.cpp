@@ -33,6 +33,12 @@ MapVec_struct MapVec;
 std::array<std::int32_t, 4> RubberBandRect = {-1, -1, -1, -1};
 std::vector<std::int32_t> SketchColours = {255, 16711680};
 QString SketchFontName;
+std::vector<std::int32_t> SketchFontSizes = {8, 8};
+std::uint8_t SketchFontStyle = 0;
+std::vector<std::int32_t> SketchPenWidths = {2, 2};
+std::vector<std::int32_t> SketchObjectRows;
+QStringList SketchObjectRowTexts;
+TBitmap* SketchBrushBitmap = nullptr;
 
 void ResetSketchEditingGlobals()
 {
@@ -40,4 +46,11 @@ void ResetSketchEditingGlobals()
     RubberBandRect = {-1, -1, -1, -1};
     SketchColours = {255, 16711680};
     SketchFontName.clear();
+    SketchFontSizes = {8, 8};
+    SketchFontStyle = 0;
+    SketchPenWidths = {2, 2};
+    SketchObjectRows.clear();
+    SketchObjectRowTexts.clear();
+    delete SketchBrushBitmap;
+    SketchBrushBitmap = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "platform/Graphics.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -82,6 +83,15 @@ extern std::array<std::int32_t, 4> RubberBandRect;
 // The sketch panel's two colours (first red, second blue at start) and its text font.
 extern std::vector<std::int32_t> SketchColours;
 extern QString SketchFontName;
+// The font size (entry 0 is used), style bits and pen widths that new objects get.
+extern std::vector<std::int32_t> SketchFontSizes;
+extern std::uint8_t SketchFontStyle;
+extern std::vector<std::int32_t> SketchPenWidths;
+// The object index shown in each row of the sketch panel's object list, and the rows' texts.
+extern std::vector<std::int32_t> SketchObjectRows;
+extern QStringList SketchObjectRowTexts;
+// The working, recoloured copy of the chosen custom brush pattern (null until one is shown).
+extern TBitmap* SketchBrushBitmap;
 
 // The start values of the sketch editing state (InitGlobalDefaults and the resets).
 void ResetSketchEditingGlobals();

@@ -1,8 +1,15 @@
-// The remove-items design panel: created once at start-up and kept, hidden, for the whole run.
-// Its controls and handlers come with its own unit; for now it is an empty window.
+// The remove-items design panel of the four removal modes (101 symbols, 102 hex lines, 103 hex
+// sides, 105 text): a press on the map clears the items of that kind at one location, "Clear All"
+// at every location; three radio buttons choose the layers that are cleared. Created once at
+// start-up and kept for the whole run.
 #pragma once
 
 #include <QDockWidget>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class TMainForm;
 
 class TDsnPnl_XItems : public QDockWidget {
     Q_OBJECT
@@ -10,6 +17,30 @@ class TDsnPnl_XItems : public QDockWidget {
 public:
     explicit TDsnPnl_XItems(QWidget* owner = nullptr);
     ~TDsnPnl_XItems() override;
+
+    QLabel* DsnLbl = nullptr;
+    QRadioButton* XSymRB1 = nullptr;   // the current layer only
+    QRadioButton* XSymRB2 = nullptr;   // the layers of the kind switched on, and the current layer
+    QRadioButton* XSymRB3 = nullptr;   // every layer of the kind
+    QPushButton* MM_XALL = nullptr;
+
+    // 1, 2 or 3: the radio button chosen.
+    int Scope() const;
+
+    void MM_XALLClick();
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };
 
 extern TDsnPnl_XItems* DsnPnl_XItems;
+
+// The scope of the removal presses: 1 "Active Layer Only", 2 the visible layers, 3 every layer.
+int RemoveItemsScope();
+// The captions of the panel's second and third choices, set by the remove commands.
+void SetRemoveItemsCaptions(const QString& second, const QString& third);
+// Clears the items of the kind (1 symbols, 2 hex lines, 3 hex sides, 4 text) at every location, in
+// the panel's scope, after one undo step "Remove location objects". With a status label it shows
+// "Clearing location n of m ..." at most ten times a second, and is emptied at the end.
+void ClearAllLocationItems(TMainForm* form, int kind, QLabel* status);

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
+#include "platform/TUpDown.h"
 #include "platform/Wait_cursor.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
@@ -68,34 +69,6 @@ int StepAt(const std::vector<std::int32_t>& steps, int slot)
 
 }  // namespace
 
-TUpDownButtons::TUpDownButtons(QWidget* parent, const char* name, bool horizontal) : QWidget(parent)
-{
-    setObjectName(QLatin1String(name));
-    Up = new QToolButton(this);
-    Down = new QToolButton(this);
-    Up->setObjectName(QLatin1String(name) + QStringLiteral("Up"));
-    Down->setObjectName(QLatin1String(name) + QStringLiteral("Down"));
-    if (horizontal) {
-        Down->setArrowType(Qt::LeftArrow);
-        Up->setArrowType(Qt::RightArrow);
-        Down->setGeometry(0, 0, 18, 22);
-        Up->setGeometry(18, 0, 18, 22);
-        resize(36, 22);
-    } else {
-        Up->setArrowType(Qt::UpArrow);
-        Down->setArrowType(Qt::DownArrow);
-        Up->setGeometry(0, 0, 18, 11);
-        Down->setGeometry(0, 11, 18, 11);
-        resize(18, 22);
-    }
-    QObject::connect(Up, &QToolButton::clicked, this, [this] {
-        if (OnClick) OnClick(true);
-    });
-    QObject::connect(Down, &QToolButton::clicked, this, [this] {
-        if (OnClick) OnClick(false);
-    });
-}
-
 TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("MAPAdjustImageLayer"));
@@ -143,7 +116,7 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
     meImgX->setObjectName(QStringLiteral("meImgX"));
     meImgX->setMaxLength(5);
     meImgX->setGeometry(44, 20, 52, 22);
-    udImgX = new TUpDownButtons(imgBox, "udImgX", false);
+    udImgX = new TUpDown(imgBox, "udImgX");
     udImgX->move(96, 20);
     auto* ly = new QLabel(QStringLiteral("Top:"), imgBox);
     ly->setGeometry(8, 46, 36, 22);
@@ -151,7 +124,7 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
     meImgY->setObjectName(QStringLiteral("meImgY"));
     meImgY->setMaxLength(5);
     meImgY->setGeometry(44, 46, 52, 22);
-    udImgY = new TUpDownButtons(imgBox, "udImgY", false);
+    udImgY = new TUpDown(imgBox, "udImgY");
     udImgY->move(96, 46);
     cbTrans = new QCheckBox(QStringLiteral("Transparent"), imgBox);
     cbTrans->setObjectName(QStringLiteral("cbTrans"));
@@ -178,11 +151,11 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
     gbMapView->setGeometry(8, 296, 200, 96);
     auto* l1 = new QLabel(QStringLiteral("Scroll Up/Dn"), gbMapView);
     l1->setGeometry(8, 22, 110, 22);
-    UpDown1 = new TUpDownButtons(gbMapView, "UpDown1", false);
+    UpDown1 = new TUpDown(gbMapView, "UpDown1");
     UpDown1->move(124, 22);
     auto* l2 = new QLabel(QStringLiteral("Scroll Lft/Rgt"), gbMapView);
     l2->setGeometry(8, 56, 110, 22);
-    UpDown2 = new TUpDownButtons(gbMapView, "UpDown2", true);
+    UpDown2 = new TUpDown(gbMapView, "UpDown2");
     UpDown2->move(124, 56);
 
     gbLayerBox = new QGroupBox(QStringLiteral("Layer:"), this);
@@ -198,7 +171,7 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
     ZmLbl = new QLabel(gbZoom);
     ZmLbl->setObjectName(QStringLiteral("ZmLbl"));
     ZmLbl->setGeometry(8, 22, 120, 22);
-    zmUD = new TUpDownButtons(gbZoom, "zmUD", false);
+    zmUD = new TUpDown(gbZoom, "zmUD");
     zmUD->move(140, 22);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
@@ -216,15 +189,16 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
     connect(OKBtn, &QPushButton::clicked, this, &TMAPAdjustImageLayer::OKBtnClick);
     connect(MMScaleUp, &QAction::triggered, this, &TMAPAdjustImageLayer::MMScaleUpClick);
     connect(MMScaleDn, &QAction::triggered, this, &TMAPAdjustImageLayer::MMScaleDnClick);
-    zmUD->OnClick = [this](bool up) { zmUDClick(up); };
-    UpDown1->OnClick = [this](bool up) { UpDown1Click(up); };
-    UpDown2->OnClick = [this](bool up) { UpDown2Click(up); };
-    const auto step = [](QLineEdit* edit, bool up) {
-        const int v = std::clamp(edit->text().toInt() + (up ? 1 : -1), 0, 32000);
+    connect(zmUD, &TUpDown::Click, this, [this](int d) { zmUDClick(d > 0); });
+    connect(UpDown1, &TUpDown::Click, this, [this](int d) { UpDown1Click(d > 0); });
+    connect(UpDown2, &TUpDown::Click, this, [this](int d) { UpDown2Click(d > 0); });
+    // The position arrows step the field within 0 .. 32000.
+    const auto step = [](QLineEdit* edit, int d) {
+        const int v = std::clamp(DigitsOnly(edit->text()).toInt() + d, 0, 32000);
         edit->setText(QString::number(v));
     };
-    udImgX->OnClick = [this, step](bool up) { step(meImgX, up); };
-    udImgY->OnClick = [this, step](bool up) { step(meImgY, up); };
+    connect(udImgX, &TUpDown::Click, this, [this, step](int d) { step(meImgX, d); });
+    connect(udImgY, &TUpDown::Click, this, [this, step](int d) { step(meImgY, d); });
     hide();
 }
 

@@ -6,9 +6,7 @@
 #pragma once
 
 #include <QDialog>
-#include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -19,17 +17,8 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QTableWidget;
-class QToolButton;
 class TBitmap;
-
-// Two arrow buttons read only for the direction of a click (true: up or right).
-class TUpDownButtons : public QWidget {
-public:
-    TUpDownButtons(QWidget* parent, const char* name, bool horizontal);
-    std::function<void(bool)> OnClick;
-    QToolButton* Up = nullptr;
-    QToolButton* Down = nullptr;
-};
+class TUpDown;
 
 class TMAPAdjustImageLayer : public QDialog {
     Q_OBJECT
@@ -48,8 +37,8 @@ public:
     QGroupBox* imgBox = nullptr;
     QLineEdit* meImgX = nullptr;
     QLineEdit* meImgY = nullptr;
-    TUpDownButtons* udImgX = nullptr;
-    TUpDownButtons* udImgY = nullptr;
+    TUpDown* udImgX = nullptr;
+    TUpDown* udImgY = nullptr;
     QCheckBox* cbTrans = nullptr;
     QPushButton* ScaleMp = nullptr;
     QGroupBox* gbImages = nullptr;
@@ -57,13 +46,13 @@ public:
     QPushButton* XBMPBtn = nullptr;
     QPushButton* btnChngImg = nullptr;
     QGroupBox* gbMapView = nullptr;
-    TUpDownButtons* UpDown1 = nullptr;
-    TUpDownButtons* UpDown2 = nullptr;
+    TUpDown* UpDown1 = nullptr;
+    TUpDown* UpDown2 = nullptr;
     QGroupBox* gbLayerBox = nullptr;
     QPushButton* QLyrBtn = nullptr;
     QGroupBox* gbZoom = nullptr;
     QLabel* ZmLbl = nullptr;
-    TUpDownButtons* zmUD = nullptr;
+    TUpDown* zmUD = nullptr;
     QPushButton* OKBtn = nullptr;
 
     // ---- state ----

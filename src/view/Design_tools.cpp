@@ -9,6 +9,7 @@
 #include "mapedit/TDsnPnl_PlaceSyms.h"
 #include "mapedit/TDsnPnl_Sketch.h"
 #include "mapedit/TDsnPnl_Text.h"
+#include "mapedit/TDsnPnl_XItems.h"
 #include "mapedit/TMAPEditLayers.h"
 #include "mapedit/TMAPQuickLayer.h"
 #include "platform/Graphics.h"
@@ -212,6 +213,14 @@ void ClearHexItems(TMainForm* form, int kind, int location, bool undo)
         BeginUndoStep(-1, QStringLiteral("Location Clear"));
         UndoOperation(1);
     }
+    ClearHexItemsAt(kind, location);
+    MapModified = 1;
+    RefreshMap(form);
+}
+
+void ClearHexItemsAt(int kind, int location)
+{
+    if (kind < 1 || kind > 4) return;
     const auto clear = [kind, location](int layer) {
         switch (kind) {
         case 1: ClearHexSymbols(location, layer); break;
@@ -236,7 +245,6 @@ void ClearHexItems(TMainForm* form, int kind, int location, bool undo)
         }
     }
     MapModified = 1;
-    RefreshMap(form);
 }
 
 int LoadBrushPatterns(TMainForm*)

@@ -42,6 +42,8 @@ void UpdateElevationMenuCaption(TMainForm* form);
 // kind 1 symbols, 2 hex lines, 3 hex sides, 4 text at the location, in the scope of the
 // remove-items panel; with undo a "Location Clear" step first.
 void ClearHexItems(TMainForm* form, int kind, int location, bool undo);
+// The same clearing at one location without undo step and redraw (the map is marked modified).
+void ClearHexItemsAt(int kind, int location);
 // The brush patterns of the program folder's "brushes" folder; their number.
 int LoadBrushPatterns(TMainForm* form);
 

@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "platform/Dialogs.h"
+#include "play/Play_records.h"
 #include "view/Menus.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
@@ -19,18 +20,8 @@ void PrepareTileBuilder(TUVOPlotsmith*) {}
 
 void RunUnattendedTileBuild(TMainForm*) {}
 
-bool ShowCreateNewMapForm(TMainForm* form)
-{
-    ShowNotAvailable(form);
-    return false;
-}
-
 
 std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
-
-int GetObjectVisibilityToViewer(int) { return 1; }
-
-bool GameUndo(int) { return false; }
 
 void ShowLocationUnits(TMainForm*, int) {}
 
@@ -52,6 +43,12 @@ void PrepareGamePopup(TMainForm* form, int, int)
 
 void OpenLosWindowForPress(TMainForm* form, int, int) { ShowNotAvailable(form); }
 
+bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards*, const std::vector<int>&, const std::vector<int>&) { return false; }
+
+bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, const std::vector<int>&) { return false; }
+
+void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits*) { PlaceUnitsSelection.clear(); }
+
 void SketchPress(TMainForm* form, int, int, int) { ShowNotAvailable(form); }
 
 bool SketchPointerMove(TMainForm*, int, int) { return false; }
@@ -64,28 +61,7 @@ void SetSketchPenColour(std::uint32_t) {}
 
 void SetSketchBrushColour(std::uint32_t) {}
 
-void SetupLinesPanel(int) {}
-
-void SetTextPanelLocation(int) {}
-
-void SetupTextPanel() {}
-
-void SetElevationPanelMode(TMainForm* form, int mode)
-{
-    DesignMode = mode == 1 ? 11 : 10;
-    form->StatusBar->setText(mode == 1 ? QStringLiteral("Fill Map Elevations") : QStringLiteral("Set Hex Elevation"));
-}
-
-bool LinesPanelEraseChecked() { return false; }
-
-int RemoveItemsScope() { return 1; }
-
-void SetRemoveItemsCaptions(const QString&, const QString&) {}
-
-void StepElevationControl(int delta)
-{
-    CurrentElevation = std::clamp(CurrentElevation + delta, 0, 63000);
-}
+void ShowLineSideSymsForm(TMainForm* form, int) { ShowNotAvailable(form); }
 
 int ShowCropNameDialog(TMainForm* form, QString&)
 {

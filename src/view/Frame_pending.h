@@ -11,6 +11,9 @@
 
 class TMainForm;
 class TUVOPlotsmith;
+class TDsnPnl_PlaceCards;
+class TDsnPnl_PlaceUnits;
+class TGMESelectObjects;
 
 // Fills the tile composer from TessellarMaps before it is shown. Minimal for now: nothing.
 void PrepareTileBuilder(TUVOPlotsmith* composer);
@@ -19,20 +22,11 @@ void PrepareTileBuilder(TUVOPlotsmith* composer);
 // its tiles, assembles and saves the map. Minimal for now: builds nothing.
 void RunUnattendedTileBuild(TMainForm* form);
 
-// The create-map window (TMAPCreateNew), shown modally by Create New Map/Tile and freed: with OK
-// it has built the new map or tile in memory and set MapFileName, and the answer is true.
-// Minimal for now: shows "not available yet" in the status panel and answers false.
-bool ShowCreateNewMapForm(TMainForm* form);
-
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
 // The objects under a map-window point (filter -1 all, 1 units, 2 cards). Minimal: none.
 std::vector<std::int32_t> ObjectsAtPoint(int filter, int x, int y);
-// 0 when the logged-on player may not see the object. Minimal: 1.
-int GetObjectVisibilityToViewer(int object);
-// The game undo (op 1 push, 2 undo). Minimal: nothing undone (false).
-bool GameUndo(int op);
 // The game information grid for a location. Minimal: nothing.
 void ShowLocationUnits(TMainForm* form, int location);
 // Tool mode 0: a press on game pieces. Minimal: nothing.
@@ -48,6 +42,14 @@ void PrepareGamePopup(TMainForm* form, int x, int y);
 // Tool mode 41: the line-of-sight window for the two locations. Minimal: "not available yet".
 void OpenLosWindowForPress(TMainForm* form, int spotter, int target);
 
+// The play panels' own restores after a game undo of their step, and the place-units list.
+// The place-cards panel (kind 1000) and the select-objects window (1001) put themselves back from
+// the step's lists; true when they did. Minimal: false (the common restore runs).
+bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards* panel, const std::vector<int>& listA, const std::vector<int>& listB);
+bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int>& listA, const std::vector<int>& listB);
+// Rebuilds the panel's list of units and empties PlaceUnitsSelection. Minimal: empties it.
+void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits* panel);
+
 // Sketch tools (modes 200 to 205).
 // The press of the sketch tools. Minimal: "not available yet".
 void SketchPress(TMainForm* form, int mode, int x, int y);
@@ -61,24 +63,10 @@ void SetupSketchPanel();
 void SetSketchPenColour(std::uint32_t colour);
 void SetSketchBrushColour(std::uint32_t colour);
 
-// Design panels of lines, text, elevation and removal.
-// Minimal: nothing.
-void SetupLinesPanel(int kind);
-// The text panel's location (set by the press in tool mode 4) and its set-up. Minimal: nothing.
-void SetTextPanelLocation(int location);
-void SetupTextPanel();
-// The elevation panel's paint (0) or fill (1) mode. Minimal: tool mode 10 or 11 and its status.
-void SetElevationPanelMode(TMainForm* form, int mode);
-// The lines panel's "Erase" box. Minimal: not ticked.
-bool LinesPanelEraseChecked();
-// The remove-items panel's scope: 1 "Active Layer Only", 2 the visible layers, 3 every layer.
-// Minimal: 1.
-int RemoveItemsScope();
-// The captions of the remove-items panel's second and third choices. Minimal: nothing.
-void SetRemoveItemsCaptions(const QString& second, const QString& third);
-// The elevation panel's up-down control moved by delta (the keys "1" and "2"). Minimal: steps
-// CurrentElevation within 0 .. 63000.
-void StepElevationControl(int delta);
+// The lines panel's "Overlay Symbols".
+// The symbol generation window for lines (1) or sides (2), shown modally and freed.
+// Minimal: "not available yet".
+void ShowLineSideSymsForm(TMainForm* form, int mode);
 
 // Crop, location labels and layer windows.
 // The crop name dialog; 1 on OK with the name. Minimal: "not available yet", cancelled (0).

@@ -213,6 +213,7 @@ void SetDesignMode(TMainForm* form, int mode, int location)
     }
     if (refreshLayers) ShowLayersWindow(form, 2);
     DesignMode = mode;
+    if (mode == 10) ElevationPanelShown(form);   // the panel's "Fill Mode" box picks 10 or 11
     ShowSidePanel(form);
 }
 

@@ -7,6 +7,7 @@
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
 #include "game/Game_records.h"
+#include "mapstruct/TMAPCreateNew.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
@@ -311,21 +312,39 @@ void OpenTileClick(TMainForm* form)
 void CreateNewMap1Click(TMainForm* form)
 {
     if (Edition == 3 || AskSaveChanges(form) < 0) return;
-    if (!ShowCreateNewMapForm(form)) return;
-    FinishNewMap(form);
+    TMAPCreateNew dialog(form);
+    const int result = Dialogs::ShowModal(&dialog);
+    AfterCreateNewMapDialog(form, result == QDialog::Accepted, dialog.FailedAttempt);
+}
+
+void AfterCreateNewMapDialog(TMainForm* form, bool created, bool failedAttempt)
+{
+    if (created) {
+        FinishNewMap(form);
+        return;
+    }
+    if (!failedAttempt) return;
+    // The open map was given up for a creation that then failed: no document is left.
+    ResetAllData();
+    MapFileName.clear();
+    MapModified = 0;
+    SetDocumentState(form, 0);
 }
 
 void FinishNewMap(TMainForm* form)
 {
+    if (form) {
+        HideDesignPanels(form);
+        HideSidePanel(form);
+    }
     MapOptionBytes.fill(1);
-    if (form) HideSidePanel(form);
     MapModified = 1;
     MapNeedsName = 0;
     MapData.MapLoaded = 1;
     MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
     LegacyConversionPending = 0;
     if (form) {
-        RefreshView(form);
+        RefreshAll(form);
         UpdateMenusAfterLoad(form);
         UpdateMainCaption(form);
     }

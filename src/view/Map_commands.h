@@ -45,7 +45,11 @@ void ReopenFile(TMainForm* form, int index);
 // ---- handlers ----
 void OpenMapFileClick(TMainForm* form);
 void OpenTileClick(TMainForm* form);
+// Asks to save, then runs the create-map window (TMAPCreateNew) modally.
 void CreateNewMap1Click(TMainForm* form);
+// After the create-map window closed: with a map created, FinishNewMap; after a failed attempt
+// that had already given up the open map, the program is left with no document.
+void AfterCreateNewMapDialog(TMainForm* form, bool created, bool failedAttempt);
 // The steps after the create-map window has built the new map: state, first save, menus.
 void FinishNewMap(TMainForm* form);
 void SB_SaveMapClick(TMainForm* form);

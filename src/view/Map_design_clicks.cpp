@@ -4,6 +4,7 @@
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
 #include "core/Map_undo.h"
+#include "mapedit/TDsnPnl_Lines.h"
 #include "mapedit/TDsnPnl_PlaceSyms.h"
 #include "platform/Graphics.h"
 #include "platform/Random.h"

@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Map_undo.h"
+#include "game/Game_undo.h"
 #include "symbols/Placed_symbols.h"
 #include "symedit/Symbol_editor_state.h"
 #include "symedit/TDsnPnl_Symbols.h"

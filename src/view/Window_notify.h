@@ -9,3 +9,18 @@
 void UpdateUndoButton(const QString& text);
 // A map undo snapshot was read back: the window redraws the restored map.
 void MapRestoredInWindow();
+
+// ---- the game undo's calls into the window ---------------------------------------------------
+#include <vector>
+
+// The map window is redrawn (RefreshMap of the main window).
+void RefreshMapWindow();
+// The tool mode is left (ClearDesignMode of the main window); without a window DesignMode := 0.
+void ClearDesignModeInWindow();
+// An undone step of the place-cards panel (kind 1000) or of the select-objects window (1001):
+// the panel or window puts itself back from the step's two lists when it is shown. False when it
+// is not shown (the caller then does the common restore).
+bool RestorePlaceCardsPanelFromUndo(const std::vector<int>& listA, const std::vector<int>& listB);
+bool RestoreSelectObjectsFromUndo(const std::vector<int>& listA, const std::vector<int>& listB);
+// The place-units panel rebuilds its list of units (after an undo while placing units).
+void RefreshPlaceUnitsListInWindow();

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
+#include "platform/TUpDown.h"
 #include "symbols/Symbol_sets.h"
 #include "view/View_state.h"
 

@@ -20,6 +20,7 @@
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/Draw_layers.h"
+#include "view/Drag_state.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
 #include "view/Renderer.h"
@@ -34,6 +35,7 @@ namespace QelTest {
 void ResetProgramState()
 {
     ResetAllData();
+    ResetDragStateGlobals();
     ResetDrawLayersGlobals();
     ResetGameRecordsGlobals();
     ResetLayerStoreGlobals();

@@ -422,9 +422,12 @@ TEST_F(MapCommands, SaveLayerAndLineConfigurationWritesTheDefaults)
 TEST_F(MapCommands, CreateNewMapSavesItAtOnceAndKeepsTheProgramMode)
 {
     TMainForm* f = Create(1);
-    // Until the create-map window exists the item says so.
+    // The item runs the create-map window; cancelled, nothing is made.
+    Dialogs::QueueModal(0);
     f->Item("CreateNewMap1")->trigger();
-    EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
+    ASSERT_FALSE(Dialogs::Asked().empty());
+    EXPECT_EQ(Dialogs::Asked().back().formName, "MAPCreateNew");
+    EXPECT_NE(f->StatusBar->text(), NotAvailableText());
     EXPECT_EQ(MapData.MapLoaded, 0);
 
     // What the command does once the window has built a map in memory (here the sample's layers

@@ -1,0 +1,36 @@
+// Game undo: before every undoable change to the game the whole game is written as a numbered
+// snapshot; undo reads the last one back and re-renders only the locations whose pieces changed.
+//
+// A step (GameData.GameUndoStack, oldest first) carries the kind and caption of PendingUndo and
+// copies of its lists A and B, in which a play panel parks its own state. Step n has the snapshot
+// "gm_" + n + ".dat" in this program's undo folder (UndoFolder()).
+//
+// Kinds: -1 map operations, the replay, moves to a container, editing units, alliances, card
+// groups, picking up all cards (undo leaves the tool mode); 1 players and force-pool actions; 100
+// placing and moving; 200 moving to a force pool; 1000 the place-cards panel and 1001 the
+// select-objects window (they put themselves back when shown); 1100 editing units while placing.
+//
+// The usual sequence: BeginUndoStep(kind, caption); optionally fill PendingUndoListA/B; if
+// GameUndo(1) answered true and the change does not happen after all, DiscardLastGameUndo().
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// The snapshot file of game undo step n.
+QString GameUndoFile(int step);
+
+// op 1: pushes PendingUndo with a snapshot of the game; false (nothing pushed) while a replay runs
+// or when the snapshot cannot be written (the writer says why once; the change may still go
+// ahead). op 2: undoes the last step; op 3: the same, keeping the replay log and the drawing order
+// in memory. False with an empty stack, and when the snapshot cannot be read (step, file and game
+// stay as they were).
+bool GameUndo(int op);
+// Drops the last step and its snapshot without restoring it; nothing with an empty stack.
+void DiscardLastGameUndo();
+// After an undo: the objects whose drawn state differs from UndoDisplayStates (location, symbol,
+// set; for units also facing, fought, moved; for cards the face) and objects the restored game no
+// longer has or newly has re-render their old and new locations; the per-location lists are
+// rebuilt and the map is redrawn. Answers the locations re-rendered, in the order collected.
+std::vector<int> RedrawChangedObjects();

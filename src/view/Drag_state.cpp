@@ -1,0 +1,23 @@
+#include "view/Drag_state.h"
+
+#include "platform/Graphics.h"
+
+DrgNDrp_struct DragDropData;
+
+int& DragKind = DragDropData.DragKind;
+std::uint8_t& DragActive = DragDropData.DragActive;
+std::vector<int>& DraggedObjects = DragDropData.DraggedObjects;
+int& DragSourceHex = DragDropData.DragSourceHex;
+int& DragStartX = DragDropData.DragStartX;
+int& DragStartY = DragDropData.DragStartY;
+int& DragImageX = DragDropData.DragImageX;
+int& DragImageY = DragDropData.DragImageY;
+TBitmap*& DragImage = DragDropData.DragImage;
+TBitmap*& DragMask = DragDropData.DragMask;
+
+void ResetDragStateGlobals()
+{
+    delete DragDropData.DragImage;
+    delete DragDropData.DragMask;
+    DragDropData = DrgNDrp_struct{};
+}

@@ -1,0 +1,35 @@
+// What the game side tells the main window (declared in Window_notify.h).
+#include "view/Window_notify.h"
+
+#include "play/TDsnPnl_PlaceCards.h"
+#include "play/TDsnPnl_PlaceUnits.h"
+#include "play/TGMESelectObjects.h"
+#include "view/Frame_pending.h"
+#include "view/Map_clicks.h"
+#include "view/View_state.h"
+#include "view/mapmain.h"
+
+void RefreshMapWindow()
+{
+    if (MainForm) RefreshMap(MainForm);
+}
+
+void ClearDesignModeInWindow()
+{
+    if (MainForm) ClearDesignMode(MainForm);
+    else DesignMode = 0;
+}
+
+bool RestorePlaceCardsPanelFromUndo(const std::vector<int>& listA, const std::vector<int>& listB)
+{
+    if (!DsnPnl_PlaceCards || !DsnPnl_PlaceCards->isVisible()) return false;
+    return RestorePlaceCardsPanel(DsnPnl_PlaceCards, listA, listB);
+}
+
+bool RestoreSelectObjectsFromUndo(const std::vector<int>& listA, const std::vector<int>& listB)
+{
+    if (!GMESelectObjects || !GMESelectObjects->isVisible()) return false;
+    return RestoreSelectObjectsWindow(GMESelectObjects, listA, listB);
+}
+
+void RefreshPlaceUnitsListInWindow() { RefreshPlaceUnitsList(DsnPnl_PlaceUnits); }
