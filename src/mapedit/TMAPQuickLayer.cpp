@@ -2,13 +2,16 @@
 
 #include "core/Layer_store.h"
 #include "mapedit/Layer_work.h"
+#include "mapedit/Sketch_objects.h"
 #include "mapstruct/TMAPAdjustImageLayer.h"
 #include "mapstruct/TMapGetPinToLvl.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
 #include "symbols/Placed_symbols.h"
+#include "symbols/Scaled_zoom.h"
 #include "view/Design_tools.h"
 #include "view/View_state.h"
+#include "view/Zoom.h"
 #include "view/mapmain.h"
 
 #include <QCheckBox>
@@ -282,6 +285,16 @@ void TMAPQuickLayer::InfGrdMouseDown(Qt::MouseButton button, int row, int column
             if (MainForm) SetCurrentLayer(MainForm, slot);
             if (ListKind == LayerImage && MAPAdjustImageLayer && MAPAdjustImageLayer->isVisible())
                 MAPAdjustImageLayer->ShowLayer(slot);
+            if (ListKind == LayerObjects) {
+                // The view shows the level the objects layer is pinned to, at its own size.
+                const int level = GetObjectLayerZoomLevel(slot);
+                if (level >= 0 && level != BaseZoomLevel) AddScaledZoomLevel(100, level);
+                if (MainForm) {
+                    UpdateZoomControls(MainForm);
+                    RefreshMap(MainForm);
+                }
+                FillSketchObjectList(slot);
+            }
         }
     }
     if (IsValidLayerSlot(slot)) {
