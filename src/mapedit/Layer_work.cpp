@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -182,9 +183,30 @@ int MergeLayers(int kind, const std::vector<int>& sources, int destination, cons
     std::vector<int> merged;
     for (int s : sources) {
         if (s == destination || !IsKind(s, kind) || std::find(merged.begin(), merged.end(), s) != merged.end()) continue;
-        AppendLayerContents(s, destination);
         merged.push_back(s);
         MapModified = 1;
+    }
+    if (kind == LayerSymbols) {
+        // All sources at once: one allocation per location of the destination.
+        auto& dst = MapLayers[static_cast<std::size_t>(destination)].HexSymbolLists;
+        std::vector<const std::vector<map_ter_sym_struct>*> from;
+        for (int s : merged) from.push_back(&MapLayers[static_cast<std::size_t>(s)].HexSymbolLists);
+        for (std::size_t h = 0; h < dst.size(); ++h) {
+            std::size_t n = dst[h].size();
+            for (const auto* f : from)
+                if (h < f->size()) n += (*f)[h].size();
+            if (n == dst[h].size()) continue;
+            const std::size_t at = dst[h].size();
+            dst[h].resize(n);
+            std::int32_t* out = dst[h].data() + at;
+            for (const auto* f : from)
+                if (h < f->size() && !(*f)[h].empty()) {
+                    std::memcpy(out, (*f)[h].data(), (*f)[h].size() * sizeof(std::int32_t));
+                    out += (*f)[h].size();
+                }
+        }
+    } else {
+        for (int s : merged) AppendLayerContents(s, destination);
     }
     if (deleteSources) {
         for (int s : merged) {
