@@ -18,6 +18,7 @@ QString MapsFolder;
 QString SymbolSetsFolder;
 QString GamesFolder;
 QString DefaultTessellarSetFile;
+QString InstallFolder;
 
 namespace {
 
@@ -48,22 +49,46 @@ bool FolderWritable(const QString& folder)
     return probe.open();
 }
 
-int CheckTilewrightInstall()
+// The tile-map edition's own folder: the install folder itself when it lies below
+// "ZUL SHARED\TILEWRIGHT\", else the "Zul Shared/Tilewright/" folder shipped beside the executable
+// (the build tree's bin/ and an installed bin/ folder have it there); empty when neither holds.
+// data := the shared folder above it, ending in "/".
+QString TilewrightFolder(const QString& install, QString& data)
 {
-    QString win = ProgramFolder;
+    QString win = install;
     win.replace(QLatin1Char('/'), QLatin1Char('\\'));
     const QString upper = win.toUpper();
-    if (!upper.contains(QLatin1String("ZUL SHARED\\TILEWRIGHT\\"))) return -1;
-    DataFolder = ProgramFolder.left(upper.indexOf(QLatin1String("\\TILEWRIGHT\\"))) + QLatin1Char('/');
+    if (upper.contains(QLatin1String("ZUL SHARED\\TILEWRIGHT\\"))) {
+        data = install.left(upper.indexOf(QLatin1String("\\TILEWRIGHT\\"))) + QLatin1Char('/');
+        return install;
+    }
+    const QString shared = ToLocalPath(install + QStringLiteral("Zul Shared"));
+    const QString shipped = ToLocalPath(shared + QStringLiteral("/Tilewright"));
+    if (!QFileInfo(shipped).isDir()) return QString();
+    data = shared + QLatin1Char('/');
+    return shipped + QLatin1Char('/');
+}
 
-    if (!LocalFileExists(ProgramFolder + QStringLiteral("Symbol Set\\uvomap horizontal hex.tst")) &&
-        !LocalFileExists(ProgramFolder + QStringLiteral("Symbol Set\\uvomap horizontal hex.set")))
+int CheckTilewrightInstall()
+{
+    // The layout is looked for where the program is installed: a read-only install runs from a
+    // per-user copy of its data, whose own path never names the layout.
+    const QString install = InstallFolder.isEmpty() ? ProgramFolder : WithSlash(InstallFolder);
+    QString data;
+    const QString folder = TilewrightFolder(install, data);
+    if (folder.isEmpty()) return -1;
+    DataFolder = data;
+
+    if (!LocalFileExists(folder + QStringLiteral("Symbol Set\\uvomap horizontal hex.tst")) &&
+        !LocalFileExists(folder + QStringLiteral("Symbol Set\\uvomap horizontal hex.set")))
         return -2;
-    SymbolSetsFolder = ProgramFolder + QStringLiteral("Symbol Set/");
-    if (!FolderExists(ProgramFolder + QStringLiteral("Tiles"))) return -3;
-    if (!LocalFileExists(ProgramFolder + QStringLiteral("System\\xpal.bmp"))) return -4;
+    SymbolSetsFolder = folder + QStringLiteral("Symbol Set/");
+    if (!FolderExists(folder + QStringLiteral("Tiles"))) return -3;
+    if (!LocalFileExists(folder + QStringLiteral("System\\xpal.bmp"))) return -4;
 
+    // Maps go beside the tiles' data; a read-only install keeps them in the per-user folder.
     MapsFolder = DataFolder + QStringLiteral("Maps/");
+    if (!MakeFolder(MapsFolder) && install != ProgramFolder) MapsFolder = ProgramFolder + QStringLiteral("Maps/");
     MakeFolderOrWarn(MapsFolder, "Warning. Could not create default map directory.");
     return 1;
 }
@@ -117,6 +142,7 @@ int FillProgramFolder(const QString& source, const QString& dest)
 QString LocateProgramFolder()
 {
     const QString exeFolder = WithSlash(QCoreApplication::applicationDirPath());
+    InstallFolder = exeFolder;
     if (FolderWritable(exeFolder)) return exeFolder;
     QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.local/share");

@@ -16,6 +16,9 @@ extern QString MapsFolder;
 extern QString SymbolSetsFolder;
 extern QString GamesFolder;
 extern QString DefaultTessellarSetFile;  // a file, not a folder (empty when none is installed)
+// The folder of the installed files (the executable's folder), ending in "/"; set by
+// LocateProgramFolder. Empty means ProgramFolder itself.
+extern QString InstallFolder;
 
 // The program folder for this run (ending in "/"): the executable's folder when writable, else
 // "<XDG data home>/QEL3/", created and filled with the installed files that it lacks.
@@ -28,8 +31,11 @@ int FillProgramFolder(const QString& source, const QString& dest);
 // Sets the folders for the current Edition below ProgramFolder (found with LocateProgramFolder
 // when it is still empty). Editions 1, 2 and 4 create the missing folders (one level at a time;
 // a failure shows its warning and the start goes on) and answer 1. The tile-map edition checks its
-// install layout: -1 not below "ZUL SHARED\TILEWRIGHT\", -2 no Tessellar symbol set, -3 no "Tiles"
-// folder, -4 no "System\xpal.bmp" (the message "Tilewright" has been shown), else 1.
+// install layout in InstallFolder (not in a per-user copy): the folder itself when it lies below
+// "ZUL SHARED\TILEWRIGHT\", else its "Zul Shared/Tilewright/" folder; -1 neither, -2 no Tessellar
+// symbol set, -3 no "Tiles" folder, -4 no "System\xpal.bmp" (the message "Tilewright" has been
+// shown), else 1. Maps go into DataFolder + "Maps/", or into ProgramFolder + "Maps/" when the
+// install is read-only.
 int InitProgramFolders();
 
 // The message of a failed install check (code -1 .. -4).

@@ -6,7 +6,7 @@
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
-#include "view/Render_links.h"
+#include "view/Unit_stacks.h"
 #include "view/View_state.h"
 
 #include <algorithm>

@@ -1,8 +1,10 @@
 #include "game/Gme_card_stuff.h"
 
 #include "game/Game_objects.h"
+#include "game/Game_placing.h"
 #include "game/Game_records.h"
 #include "platform/Random.h"
+#include "play/Replay_recording.h"
 #include "symbols/Symbol_sets.h"
 #include "view/View_state.h"
 
@@ -183,4 +185,50 @@ int CountGroupsOfKind(int kind)
     if (kind < 0) return 0;
     return static_cast<int>(std::count_if(CardContainers.begin(), CardContainers.end(),
                                           [kind](const card_class& g) { return g.kind == kind; }));
+}
+
+// ---- moving cards, with their replay entries ---------------------------------------------------
+
+void MoveCardsToGroup(const std::vector<int>& cards, int group, int position, int face, bool record)
+{
+    if (cards.empty()) return;
+    const std::vector<int> list = cards;   // the list may be a pile the moves change
+    for (int card : list) MoveCardToGroup(card, group, position, face);
+    if (!record) return;
+    const int first = IsValidObject(list.front()) ? GameObjects[static_cast<std::size_t>(list.front())].cardGroup : -1;
+    RecordCardsToGroupReplay(first, group, position, face, list);
+}
+
+void PickUpCards(const std::vector<int>& cards, int group, int position, int face, bool record)
+{
+    std::vector<int> taken;
+    for (int object : cards)
+        if (IsCard(object) && GameObjects[static_cast<std::size_t>(object)].location > -1) taken.push_back(object);
+    RemoveObjectsFromMap(taken);
+    for (int card : taken) MoveCardToGroup(card, group, position, face);
+    if (record) RecordPickUpCardsReplay(taken, group, position, face);
+}
+
+void MoveCardsOnBoardToGroup(int group, int position, int face, bool record)
+{
+    std::vector<int> onBoard;
+    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
+        if (IsCard(i) && GameObjects[static_cast<std::size_t>(i)].location > -1) onBoard.push_back(i);
+    PickUpCards(onBoard, group, position, face, record);
+}
+
+void PlaceCardsOnMap(int location, std::vector<int>& cards)
+{
+    if (!IsValidLocation(location)) return;
+    MoveObjectsToLocation(location, cards, true);
+    RecordPlaceCardsReplay(cards, location);
+    cards.clear();
+}
+
+void ShuffleGroup(int group)
+{
+    if (!IsValidGroup(group)) return;
+    std::vector<int>& pile = CardContainers[static_cast<std::size_t>(group)].pile;
+    ShuffleCards(pile);
+    RecordShuffleReplay(group, pile);
 }

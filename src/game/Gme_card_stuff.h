@@ -41,3 +41,18 @@ int SetDeckComposition(int group, int set, const std::vector<int>& wanted);
 // The groups of a kind (1 decks, 2 hands; negative: every group) in index order.
 void GroupsOfKind(int kind, std::vector<int>& groups);
 int CountGroupsOfKind(int kind);
+
+// ---- moving cards, with their replay entries ---------------------------------------------------
+// MoveCardToGroup for each listed card in order; with record (and a list that is not empty) a
+// cards-to-group entry with the group the first card is in afterwards.
+void MoveCardsToGroup(const std::vector<int>& cards, int group, int position, int face, bool record);
+// The listed cards lying on the board leave it (each location re-rendered once) and go into the
+// group; with record a cards-picked-up entry lists them.
+void PickUpCards(const std::vector<int>& cards, int group, int position, int face, bool record);
+// The same for every card on the board, in object order.
+void MoveCardsOnBoardToGroup(int group, int position, int face, bool record);
+// Puts the cards on the location (put last, no undo step), records the cards-placed entry and
+// empties the list. A location outside the map changes nothing.
+void PlaceCardsOnMap(int location, std::vector<int>& cards);
+// Shuffles the group's pile and records the shuffle with the new order.
+void ShuffleGroup(int group);

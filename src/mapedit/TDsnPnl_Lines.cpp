@@ -86,18 +86,22 @@ TDsnPnl_Lines::TDsnPnl_Lines(QWidget* owner) : QDockWidget(owner)
     MoveDown = new QToolButton(defs);
     MoveDown->setObjectName(QStringLiteral("MoveDown"));
     MoveDown->setArrowType(Qt::DownArrow);
+    auto* arrows = new QVBoxLayout;
+    arrows->addWidget(MoveUp);
+    arrows->addWidget(MoveDown);
+    arrows->addStretch(1);
+    auto* list = new QHBoxLayout;
+    list->addWidget(LinLst, 1);
+    list->addLayout(arrows);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(NewBtn);
     buttons->addWidget(DelLine);
-    buttons->addStretch(1);
-    buttons->addWidget(MoveUp);
-    buttons->addWidget(MoveDown);
     LNam = new QLineEdit(defs);
     LNam->setObjectName(QStringLiteral("LNam"));
     auto* name = new QHBoxLayout;
     name->addWidget(new QLabel(QStringLiteral("Name:"), defs));
     name->addWidget(LNam, 1);
-    dv->addWidget(LinLst, 1);
+    dv->addLayout(list, 1);
     dv->addLayout(buttons);
     dv->addLayout(name);
 
@@ -117,7 +121,7 @@ TDsnPnl_Lines::TDsnPnl_Lines(QWidget* owner) : QDockWidget(owner)
     LinGrd->setObjectName(QStringLiteral("LinGrd"));
     LinGrd->horizontalHeader()->hide();
     LinGrd->verticalHeader()->hide();
-    LinGrd->horizontalHeader()->setDefaultSectionSize(44);
+    LinGrd->horizontalHeader()->setDefaultSectionSize(40);
     LinGrd->verticalHeader()->setDefaultSectionSize(20);
     LinGrd->setFixedHeight(46);
     LinGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -194,6 +198,10 @@ void TDsnPnl_Lines::SetupLinesPanel(int mode)
         LinCombo->addItems({QStringLiteral("Solid"), QStringLiteral("Dotted"), QStringLiteral("Dash Dot"),
                             QStringLiteral("Dashed"), QStringLiteral("Dash Dot Dot")});
     }
+    // The working copy starts from this map's table, also when there is no type to show.
+    const std::array<std::uint8_t, 10>& table = TableOfMode(LinesPanelMode);
+    for (std::size_t k = 0; k < 10; ++k) PriorityCopy[k] = table[k];
+    PrioritySlot = 0;
     FillLineTypeList();
     if (!LineDefs.empty()) {
         SelectedLineType = 0;
@@ -201,6 +209,8 @@ void TDsnPnl_Lines::SetupLinesPanel(int mode)
         ShowLineType();
         SelectLineType(false);
     } else {
+        LNam->clear();
+        ShowPrioritySlot("-");
         ShowLineWidths();
     }
     SelectWidthCell();
@@ -304,8 +314,9 @@ void TDsnPnl_Lines::LinLstClick() { SelectLineType(true); }
 
 void TDsnPnl_Lines::LNamChange()
 {
+    if (!ValidType(SelectedLineType)) return;   // nothing shown: typing names nothing
     StoreLineTypeName(SelectedLineType);
-    if (ValidType(SelectedLineType)) MapModified = 1;
+    MapModified = 1;
 }
 
 void TDsnPnl_Lines::LinComboChange()

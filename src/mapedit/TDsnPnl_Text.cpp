@@ -116,12 +116,14 @@ TDsnPnl_Text::TDsnPnl_Text(QWidget* owner) : QDockWidget(owner)
     g->addWidget(imgTClr, 3, 1, Qt::AlignLeft);
 
     auto* style = new QGroupBox(QStringLiteral("Style"), Txt_Pnl);
-    auto* sh = new QHBoxLayout(style);
+    auto* sh = new QGridLayout(style);
     sh->setContentsMargins(4, 4, 4, 4);
     TxtBld = StyleBox(style, "TxtBld", "Bold");
     TxtItl = StyleBox(style, "TxtItl", "Italic");
     TxtUnd = StyleBox(style, "TxtUnd", "Underline");
-    for (QCheckBox* b : {TxtBld, TxtItl, TxtUnd}) sh->addWidget(b);
+    sh->addWidget(TxtBld, 0, 0);
+    sh->addWidget(TxtItl, 0, 1);
+    sh->addWidget(TxtUnd, 1, 0);
     g->addWidget(style, 4, 0, 1, 2);
 
     auto* sizes = new QGroupBox(QStringLiteral("Font Size"), Txt_Pnl);
@@ -131,7 +133,7 @@ TDsnPnl_Text::TDsnPnl_Text(QWidget* owner) : QDockWidget(owner)
     FntGrd->setObjectName(QStringLiteral("FntGrd"));
     FntGrd->horizontalHeader()->hide();
     FntGrd->verticalHeader()->hide();
-    FntGrd->horizontalHeader()->setDefaultSectionSize(52);
+    FntGrd->horizontalHeader()->setDefaultSectionSize(48);
     FntGrd->verticalHeader()->setDefaultSectionSize(20);
     FntGrd->setFixedHeight(46);
     FntGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);

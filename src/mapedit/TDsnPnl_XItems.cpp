@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +31,14 @@ TDsnPnl_XItems::TDsnPnl_XItems(QWidget* owner) : QDockWidget(owner)
     QFont bold = DsnLbl->font();
     bold.setBold(true);
     DsnLbl->setFont(bold);
+    lblHotLayer = new QLabel(QStringLiteral("Layer: -"), body);
+    lblHotLayer->setObjectName(QStringLiteral("lblHotLayer"));
+    QLyrBtn = new QPushButton(QStringLiteral("0/1"), body);
+    QLyrBtn->setObjectName(QStringLiteral("QLyrBtn"));
+    QLyrBtn->setFixedWidth(36);
+    auto* head = new QHBoxLayout;
+    head->addWidget(lblHotLayer, 1);
+    head->addWidget(QLyrBtn);
     XSymRB1 = new QRadioButton(QStringLiteral("Active Layer Only"), body);
     XSymRB1->setObjectName(QStringLiteral("XSymRB1"));
     XSymRB1->setChecked(true);
@@ -40,6 +49,7 @@ TDsnPnl_XItems::TDsnPnl_XItems(QWidget* owner) : QDockWidget(owner)
     MM_XALL = new QPushButton(QStringLiteral("Clear All"), body);
     MM_XALL->setObjectName(QStringLiteral("MM_XALL"));
     v->addWidget(DsnLbl);
+    v->addLayout(head);
     v->addWidget(XSymRB1);
     v->addWidget(XSymRB2);
     v->addWidget(XSymRB3);
@@ -47,6 +57,7 @@ TDsnPnl_XItems::TDsnPnl_XItems(QWidget* owner) : QDockWidget(owner)
     v->addStretch(1);
     setWidget(body);
     connect(MM_XALL, &QPushButton::clicked, this, [this] { MM_XALLClick(); });
+    connect(QLyrBtn, &QPushButton::clicked, this, [this] { QLyrBtnClick(); });
     hide();
 }
 
@@ -82,6 +93,8 @@ void TDsnPnl_XItems::MM_XALLClick()
     ClearAllLocationItems(MainForm, kind, MainForm ? MainForm->StatusBar : nullptr);
 }
 
+void TDsnPnl_XItems::QLyrBtnClick() { ShowLayersWindow(MainForm, 1); }
+
 void TDsnPnl_XItems::FormClose() { ClearDesignMode(MainForm); }
 
 void TDsnPnl_XItems::closeEvent(QCloseEvent* event)
@@ -106,22 +119,27 @@ void ClearAllLocationItems(TMainForm* form, int kind, QLabel* status)
     if (kind < 1 || kind > 4) return;
     BeginUndoStep(-1, QStringLiteral("Remove location objects"));
     UndoOperation(1);
+    ClearItemsAtEveryLocation(kind, status);
+    MapModified = 1;
+    RefreshMap(form);
+    if (status) status->setText(QString());
+}
+
+void ClearItemsAtEveryLocation(int kind, QLabel* status)
+{
     const int count = MapData.MapHexCount;
     const QString tail = QStringLiteral(" of ") + QString::number(count) + QStringLiteral(" ...");
     QElapsedTimer clock;
     clock.start();
-    qint64 shown = -1;
+    qint64 shown = 0;
     for (int location = 0; location < count; ++location) {
-        // The status line is redrawn at most ten times a second: painting it for every location
-        // would cost more than the clearing itself.
-        if (status && (shown < 0 || clock.elapsed() - shown >= 100)) {
+        // The status line is redrawn at most ten times a second, the first time after a tenth of
+        // a second: painting it for every location would cost more than the clearing itself.
+        if (status && (location & 255) == 0 && clock.elapsed() - shown >= 100) {
             shown = clock.elapsed();
             status->setText(QStringLiteral("Clearing location ") + QString::number(location) + tail);
             status->repaint();
         }
         ClearHexItemsAt(kind, location);
     }
-    MapModified = 1;
-    RefreshMap(form);
-    if (status) status->setText(QString());
 }

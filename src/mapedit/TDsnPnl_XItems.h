@@ -19,6 +19,8 @@ public:
     ~TDsnPnl_XItems() override;
 
     QLabel* DsnLbl = nullptr;
+    QLabel* lblHotLayer = nullptr;
+    QPushButton* QLyrBtn = nullptr;
     QRadioButton* XSymRB1 = nullptr;   // the current layer only
     QRadioButton* XSymRB2 = nullptr;   // the layers of the kind switched on, and the current layer
     QRadioButton* XSymRB3 = nullptr;   // every layer of the kind
@@ -28,6 +30,7 @@ public:
     int Scope() const;
 
     void MM_XALLClick();
+    void QLyrBtnClick();
     void FormClose();
 
 protected:
@@ -42,5 +45,9 @@ int RemoveItemsScope();
 void SetRemoveItemsCaptions(const QString& second, const QString& third);
 // Clears the items of the kind (1 symbols, 2 hex lines, 3 hex sides, 4 text) at every location, in
 // the panel's scope, after one undo step "Remove location objects". With a status label it shows
-// "Clearing location n of m ..." at most ten times a second, and is emptied at the end.
+// "Clearing location n of m ..." at most ten times a second (from a tenth of a second on), and
+// it is emptied at the end.
 void ClearAllLocationItems(TMainForm* form, int kind, QLabel* status);
+// The loop of it: the clearing at every location, with the status line when one is given; no
+// undo step and no redraw.
+void ClearItemsAtEveryLocation(int kind, QLabel* status);

@@ -177,15 +177,16 @@ NewMapResult CreateNewMap(const new_map_request& r, QString* madePath)
     ViewTopLeftHex = 0;
 
     if (r.Raw) {
+        // The new set is the map's terrain set once it is made: nothing to read back.
         if (!CreateNewTerrainSet(ChangeFileExt(path, QStringLiteral(".tst")), r.RawGridKind, r.CellSizes))
             return NewMapFailed;
     } else {
         TerrainSetFileName = r.SetFileName;
-    }
-    if (OpenMapSymbolSets(TerrainSetFileName, 0, 0, 0) != 1) {
-        Dialogs::ShowMessage(QStringLiteral("File Error"),
-                             QStringLiteral("Could not open the terrain symbol set: ") + TerrainSetFileName);
-        return NewMapFailed;
+        if (OpenMapSymbolSets(TerrainSetFileName, 0, 0, 0) != 1) {
+            Dialogs::ShowMessage(QStringLiteral("File Error"),
+                                 QStringLiteral("Could not open the terrain symbol set: ") + TerrainSetFileName);
+            return NewMapFailed;
+        }
     }
     CreateDefaultLayers(r.BaseElevation);
     if (WriteMapFile(path) != 1) return NewMapFailed;

@@ -61,7 +61,7 @@ enum NewMapResult {
 // The whole creation: checks the size (MapSizeAllowed, with its message), makes the map folder
 // ("Warning. Could not create map directory."), asks "Selected File already exists. Overwrite?"
 // before writing over anything, reads the existing set's header; then, the checks passed, sets
-// the map values, makes a raw map's terrain set beside it (".tst"), opens the terrain set (a
-// failure gives a message), builds the default layers with the base elevation and writes the map
+// the map values, makes a raw map's terrain set beside it (".tst", open from then on) or opens
+// the existing set (a failure gives a message), builds the default layers with the base elevation and writes the map
 // file. On success MapFileName is the new file. `madePath` receives the map file's path.
 NewMapResult CreateNewMap(const new_map_request& request, QString* madePath = nullptr);

@@ -93,7 +93,7 @@ public:
 
 private:
     raster::Surface& s_;
-    const TBrush& b_;
+    const TBrush b_;   // a copy: callers may pass a temporary brush
     QRgb colour_;
     std::unique_ptr<raster::Reader> pattern_;
 };

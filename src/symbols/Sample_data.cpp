@@ -14,6 +14,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
 
+#include <QDir>
 #include <QPoint>
 
 #include <algorithm>
@@ -245,7 +246,7 @@ void PutCell(symbol_data& set, int symbol, int z, const TBitmap& drawn)
                               Rect(0, 0, drawn.Width(), drawn.Height()));
 }
 
-bool MakeTerrainSet(const QString& path)
+bool MakeTerrainSet(const QString& path, std::int32_t gridKind = 1)
 {
     const std::vector<std::int32_t> cellSizes = {30, 45, 60};
     TerrainSymbolSets.clear();
@@ -253,7 +254,7 @@ bool MakeTerrainSet(const QString& path)
     symbol_data& set = TerrainSymbolSets[0];
     set.FileName = path;
     set.Kind = 1;
-    set.GridKind = 1;
+    set.GridKind = gridKind;
     set.HexShaped = 1;
     set.ZoomCount = static_cast<std::int32_t>(cellSizes.size());
     set.StoredSymbolCount = 1;
@@ -549,7 +550,56 @@ bool MakeMap(const QString& path)
     return WriteMapFile(path) == 1;
 }
 
+// A small tile on the tile-map edition's set: terrain symbols and the grid, nothing else.
+bool MakeTile(const QString& path, const QString& setName)
+{
+    ClearMapLayers();
+    LayerDrawOrder.clear();
+    MapData.MapCols = SampleTileColumns;
+    MapData.MapRows = SampleTileRows;
+    MapData.MapHexCount = SampleTileColumns * SampleTileRows;
+    MapKind = 3;
+    MapDescription = QStringLiteral("Sample tile: open ground, woods and a lake on hex rows.");
+    for (int i = 0; i < 8; ++i) TerrainDrawSequence[static_cast<std::size_t>(i)] = i;
+    const int symbols = NewSymbolsLayer();
+    MapLayers[static_cast<std::size_t>(symbols)].LayerName = QStringLiteral("Surface Terrain");
+    const int grid = NewGridLayer();
+    MapLayers[static_cast<std::size_t>(grid)].GridSymbol = tGridOverlay;
+    LayerDrawOrder = {symbols, grid};
+    CurrentLayer = -1;
+    for (int r = 0; r < SampleTileRows; ++r)
+        for (int c = 0; c < SampleTileColumns; ++c) {
+            int t = tOpen;
+            if (Distance(c, r, 8, 6) <= 1) t = tShallowWater;
+            else if (Distance(c, r, 2, 2) <= 1) t = tWoods;
+            else if ((c * 7 + r * 3) % 11 == 0) t = tFields;
+            AppendHexSymbol(t, r * SampleTileColumns + c, symbols);
+        }
+    TerrainSetFileName = setName;
+    return WriteMapFile(path) == 1;
+}
+
 }  // namespace
+
+bool MakeTilewrightData(const QString& programFolder)
+{
+    const QString folder = (programFolder.endsWith(QLatin1Char('/')) ? programFolder : programFolder + QLatin1Char('/')) +
+                           QStringLiteral("Zul Shared/Tilewright/");
+    for (const char* sub : {"Symbol Set", "Tiles", "System"})
+        if (!QDir().mkpath(folder + QLatin1String(sub))) return false;
+    ResetAllData();
+    ResetMapFileGlobals();
+    const QString set = folder + QStringLiteral("Symbol Set/") + QString::fromLatin1(TilewrightSetName);
+    bool ok = MakeTerrainSet(set, 2);
+    if (ok) {
+        TerrainSetFileName = set;
+        ok = MakeTile(folder + QStringLiteral("Tiles/") + QString::fromLatin1(SampleTileName),
+                      QStringLiteral("Symbol Set\\") + QString::fromLatin1(TilewrightSetName));
+    }
+    ResetAllData();
+    ResetMapFileGlobals();
+    return ok;
+}
 
 bool MakeSampleData(const QString& programFolder)
 {

@@ -4,7 +4,7 @@
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
-#include "view/Render_links.h"
+#include "view/Unit_stacks.h"
 #include "view/View_state.h"
 #include "platform/Wait_cursor.h"
 
@@ -372,5 +372,5 @@ void AddScaledZoomLevel(int percent, int baseLevel)
 
     ZoomLevel = count - 1;
     CurUnitSet = savedUnitSet;
-    if (!HexObjects.empty()) render_links::PreDrawAllUnitsNow();
+    if (!HexObjects.empty()) PreDrawAllUnits();
 }

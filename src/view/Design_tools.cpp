@@ -93,7 +93,7 @@ void UpdateHotLayerLabel(TMainForm*)
     const QString text = IsValidLayerSlot(CurrentLayer)
                              ? QStringLiteral(" Layer: ") + MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerName
                              : QStringLiteral(" Layer: -");
-    QWidget* panels[] = {DsnPnl_PlaceSyms, DsnPnl_Lines, DsnPnl_Sketch, DsnPnl_Text, DsnPnl_Elevation};
+    QWidget* panels[] = {DsnPnl_PlaceSyms, DsnPnl_Lines, DsnPnl_Sketch, DsnPnl_Text, DsnPnl_Elevation, DsnPnl_XItems};
     for (QWidget* p : panels) {
         if (!Showing(p)) continue;
         if (auto* label = p->findChild<QLabel*>(QStringLiteral("lblHotLayer"))) label->setText(text);

@@ -15,7 +15,7 @@ class TMainForm;
 // patterns), anything else makes it -1; then the hot-layer label.
 void SetCurrentLayer(TMainForm* form, int layer);
 // " Layer: " + the current layer's name (" Layer: -" without one) into the first showing panel
-// of Place Symbols, Lines, Sketch, Text, Elevation.
+// of Place Symbols, Lines, Sketch, Text, Elevation, Remove Items.
 void UpdateHotLayerLabel(TMainForm* form);
 
 // ---- panels and the side column ----

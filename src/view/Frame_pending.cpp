@@ -1,6 +1,7 @@
 #include "view/Frame_pending.h"
 
 #include "core/Layer_store.h"
+#include "game/Game_records.h"
 #include "platform/Dialogs.h"
 #include "play/Play_records.h"
 #include "view/Menus.h"
@@ -21,9 +22,6 @@ void PrepareTileBuilder(TUVOPlotsmith*) {}
 void RunUnattendedTileBuild(TMainForm*) {}
 
 
-std::vector<std::int32_t> ObjectsAtPoint(int, int, int) { return {}; }
-
-void ShowLocationUnits(TMainForm*, int) {}
 
 void GamePiecePress(TMainForm*, int, int, int) {}
 
@@ -33,12 +31,18 @@ void GamePiecesDrop(TMainForm*, int, int, int) {}
 
 void GamePlayPress(TMainForm* form, int, int, int, int) { ShowNotAvailable(form); }
 
-void PrepareGamePopup(TMainForm* form, int, int)
+void ShowPlayerLogOnWindow(TMainForm*)
 {
-    for (const char* n : {"gmePopMoveUnits", "gmePopStartCombat", "gmePopEditUnits", "gmePopSendToContainer",
-                          "gmePopFlipCard", "gmePopShuffleCards", "gmePopPickUpCards", "gmePopPickUpAllCards",
-                          "gmePopSelectCards"})
-        if (QAction* a = form->Item(QLatin1String(n))) a->setEnabled(false);
+    GameData.CurrentPlayer = -1;
+    for (const players_struct& p : PlayerList)
+        if (!p.password.isEmpty()) return;
+    if (PlayerList.empty()) return;
+    GameData.CurrentPlayer = 0;
+    for (std::size_t i = 0; i < PlayerList.size(); ++i)
+        if (PlayerList[i].gameMaster != 0) {
+            GameData.CurrentPlayer = static_cast<int>(i);
+            return;
+        }
 }
 
 void OpenLosWindowForPress(TMainForm* form, int, int) { ShowNotAvailable(form); }
@@ -78,6 +82,4 @@ int AlignCropCornerHex(int location)
     const int up = location - MapData.MapCols;
     return up > 0 ? up : location + MapData.MapCols;
 }
-
-QString GetHexLabel(int location) { return QString::number(location); }
 

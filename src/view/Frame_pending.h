@@ -25,10 +25,6 @@ void RunUnattendedTileBuild(TMainForm* form);
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
-// The objects under a map-window point (filter -1 all, 1 units, 2 cards). Minimal: none.
-std::vector<std::int32_t> ObjectsAtPoint(int filter, int x, int y);
-// The game information grid for a location. Minimal: nothing.
-void ShowLocationUnits(TMainForm* form, int location);
 // Tool mode 0: a press on game pieces. Minimal: nothing.
 void GamePiecePress(TMainForm* form, int location, int x, int y);
 // True while game pieces are dragged. Minimal: false.
@@ -37,8 +33,10 @@ bool GamePiecesDragActive();
 void GamePiecesDrop(TMainForm* form, int location, int x, int y);
 // Tool modes 30 to 38 (placing, moving, combat). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
-// The game pop-up's items for the objects at the point. Minimal: every prepared item disabled.
-void PrepareGamePopup(TMainForm* form, int x, int y);
+// The log-on window: sets CurrentPlayer (-1 the visitor). Minimal, showing no window: with no
+// password in the game the first game master logs on (player 0 when there is none), otherwise
+// the visitor.
+void ShowPlayerLogOnWindow(TMainForm* form);
 // Tool mode 41: the line-of-sight window for the two locations. Minimal: "not available yet".
 void OpenLosWindowForPress(TMainForm* form, int spotter, int target);
 
@@ -74,5 +72,3 @@ int ShowCropNameDialog(TMainForm* form, QString& name);
 void CropMapToSelection(const std::vector<std::int32_t>& corners, const QString& name);
 // On hex rows a corner on an odd row moves one row up (or down from the first row).
 int AlignCropCornerHex(int location);
-// The label of a location. Minimal: its index.
-QString GetHexLabel(int location);

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_shapes.h"
+#include "view/Unit_stacks.h"
 #include "view/View_state.h"
 
 #include <QImage>
@@ -298,8 +299,8 @@ void DrawUnitImage(int object, bool honourFacing, TBitmap*& bitmap)
         }
         delete rotated;
     } else {
-        // Facing marks are drawn by the unit-stack images onto the map; here the piece is shown
-        // plain in both remaining modes.
+        // The facing marks of a 45 x 45 piece at the origin.
+        if (mode == 2) DrawUnitSymbol(work->Canvas(), 0, 0, 45, 45, 0, 0, facing);
         StretchWhole(work, bitmap);
     }
     delete work;

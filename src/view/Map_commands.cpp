@@ -7,7 +7,10 @@
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
 #include "game/Game_records.h"
+#include "game/Game_utilities.h"
+#include "view/Game_commands.h"
 #include "mapstruct/TMAPCreateNew.h"
+#include "mapstruct/TMAPGridNumbering.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
@@ -92,12 +95,8 @@ int AskSaveChanges(TMainForm* form)
         const int answer = MessageDlgEx(QStringLiteral("Save Game"), QStringLiteral("Do you want to save the current game?"),
                                         QStringLiteral("mtConfirmation"), buttons);
         if (answer == 3) return -1;
-        if (answer == 1) {
-            // Saving games comes with the game commands; until then the save asked for cannot
-            // be made, and the command that asked stops.
-            ShowNotAvailable(form);
-            return -1;
-        }
+        // A game save that was asked for and did not happen stops the command that asked.
+        if (answer == 1 && SaveGame(form) != 1) return -1;
     }
     if (!MapData.MapLoaded) return 0;
     if (MapModified) {
@@ -277,9 +276,8 @@ void ReopenFile(TMainForm* form, int index)
 {
     if (index < 0 || index >= static_cast<int>(RecentFiles.size())) return;
     const QString entry = RecentFiles[static_cast<std::size_t>(index)];
-    if (HasExtension(entry, ".GME")) {
-        // Reopening a game comes with the game commands.
-        ShowNotAvailable(form);
+    if (IsGameFileName(entry)) {
+        ReopenGameFile(form, entry);
         return;
     }
     if (AskSaveChanges(form) < 0) return;
@@ -388,6 +386,13 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form)
 void MM_SaveLayerAndLineConfigClick(TMainForm*)
 {
     if (MapData.MapLoaded) SaveDefaultLayerConfig();   // a failure has been reported
+}
+
+void MM_AddEditHexNumberingClick(TMainForm* form)
+{
+    // The window lives for the whole run; a program started without it (tests) makes it here.
+    if (!MAPGridNumbering) MAPGridNumbering = new TMAPGridNumbering(form);
+    Dialogs::ShowModal(MAPGridNumbering);
 }
 
 void ResetMapCommandsGlobals()

@@ -60,6 +60,8 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form);
 // Maps > Utilities > "Save Layer and Line Configuration": the open map's layers (in draw order)
 // and line definitions become the configuration every new map starts with.
 void MM_SaveLayerAndLineConfigClick(TMainForm* form);
+// Maps > Hex Numbering > "Add/Modify Hex Numbering": the map-sheet window, modally.
+void MM_AddEditHexNumberingClick(TMainForm* form);
 
 // Values of this unit back to their start (tests).
 void ResetMapCommandsGlobals();

@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_objects.h"
+#include "game/Game_placing.h"
 #include "game/Game_visibility.h"
 #include "mapedit/Sketch_records.h"
 #include "platform/Graphics.h"

@@ -11,6 +11,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
 #include "view/Design_tools.h"
+#include "view/Game_commands.h"
 #include "view/Map_commands.h"
 #include "view/Utility_commands.h"
 #include "view/View_state.h"
@@ -265,6 +266,7 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_CloseMap")) return MM_CloseMapClick;
     if (name == QLatin1String("MM_ImportLineDefsFromMap")) return MM_ImportLineDefsFromMapClick;
     if (name == QLatin1String("MM_SaveLayerAndLineConfig")) return MM_SaveLayerAndLineConfigClick;
+    if (name == QLatin1String("MM_AddEditHexNumbering")) return MM_AddEditHexNumberingClick;
     if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
     if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
     if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;
@@ -274,6 +276,14 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_PrintMap")) return MM_PrintMapClick;
     if (name == QLatin1String("MM_AddMapDescr")) return MM_AddMapDescrClick;
     if (name == QLatin1String("LocationInformation1")) return LocationInformation1Click;
+    // The game commands.
+    if (name == QLatin1String("MM_OpenGame") || name == QLatin1String("OpnGme") || name == QLatin1String("SpeedButton1"))
+        return OpenGame;
+    if (name == QLatin1String("MM_SaveGame") || name == QLatin1String("SB_SaveGame") || name == QLatin1String("SpeedButton2"))
+        return [](TMainForm* f) { SaveGame(f); };
+    if (name == QLatin1String("MM_SaveGameAs")) return [](TMainForm* f) { SaveGameAs(f); };
+    if (name == QLatin1String("MM_SwitchPlr")) return LogOnPlayer;
+    if (name == QLatin1String("gmePopToggleDspMde")) return gmePopToggleDspMdeClick;
     // The design tools and their tool buttons.
     static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
         {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},

@@ -14,21 +14,7 @@ int SelectedSketchObjectIndex() { return MapVec.SelectedSketchObject; }
 
 int SelectedSketchLayerSlot() { return MapVec.SelectedSketchLayer; }
 
-// The unit-stack images are not built by this program yet: no objects on the map, no stacks to
-// draw. The stack-image unit replaces these two bodies with calls to RebuildOnMapObjects and
-// DrawHexUnitImages.
-void RebuildOnMapObjectsNow() {}
-
-void DrawHexUnitImagesAt(int, int, int) {}
-
-// The same unit brings PreDrawAllUnits; the dragging of game pieces brings the drag image.
-void PreDrawAllUnitsNow() {}
-
+// The dragging of game pieces brings the drag image.
 void DrawDragImageNow() {}
 
 }  // namespace render_links
-
-// The unit-stack images are not built yet: nothing to re-render.
-void PreDrawHexUnits(int) {}
-
-void PreDrawAllUnits() {}

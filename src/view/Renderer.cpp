@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Preferences.h"
+#include "game/Game_objects.h"
 #include "game/Game_records.h"
 #include "play/Play_records.h"
 #include "platform/Graphics.h"
@@ -10,6 +11,7 @@
 #include "view/Draw_overlays.h"
 #include "view/Draw_raster.h"
 #include "view/Render_links.h"
+#include "view/Unit_stacks.h"
 #include "view/View_state.h"
 
 #include <QImage>
@@ -284,7 +286,7 @@ void DrawVisibleHexes(int top, int rows, int cols)
     if (!GameObjects.empty()) {
         const int n = int(HexObjects.size());
         for (const int h : g_passHexes)
-            if (h < n && !HexObjects[h].empty()) render_links::DrawHexUnitImagesAt(h, HexViewX[h], HexViewY[h]);
+            if (h < n && !HexObjects[h].empty()) DrawHexUnitImages(h, HexViewX[h], HexViewY[h]);
     }
 
     DrawHexHighlights();
@@ -297,7 +299,8 @@ bool RedrawMap()
     const ViewGeometry g = CurrentViewGeometry();
     if (!g.ok || MapData.MapCols <= 0) return false;
 
-    if (OnMapObjects.empty()) render_links::RebuildOnMapObjectsNow();
+    // The open game's on-map index is built once; later changes keep it up to date.
+    if (HexObjects.empty() && !GameObjects.empty()) RebuildOnMapObjects();
 
     const int savedTop = ViewTopLeftHex;
     const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);

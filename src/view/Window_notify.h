@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // The Undo button: its hint becomes the caption of the step the next press undoes; enabled
 // exactly when the text is not empty. Called after every change of an undo store.
 void UpdateUndoButton(const QString& text);
@@ -11,7 +13,6 @@ void UpdateUndoButton(const QString& text);
 void MapRestoredInWindow();
 
 // ---- the game undo's calls into the window ---------------------------------------------------
-#include <vector>
 
 // The map window is redrawn (RefreshMap of the main window).
 void RefreshMapWindow();

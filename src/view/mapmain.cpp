@@ -52,6 +52,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QStyle>
 #include <QTime>
 #include <QTimer>
@@ -374,12 +376,23 @@ void TMainForm::BuildPanels()
     pnlGmeInfo->setObjectName(QStringLiteral("pnlGmeInfo"));
     auto* gmeInfo = new QVBoxLayout(pnlGmeInfo);
     gmeInfo->setContentsMargins(0, 0, 0, 0);
-    auto* game = new QLabel(QStringLiteral("GAME:"), pnlGmeInfo);
-    game->setObjectName(QStringLiteral("Label4"));
-    auto* player = new QLabel(QStringLiteral("Player:-"), pnlGmeInfo);
-    player->setObjectName(QStringLiteral("lblGmePlr"));
-    gmeInfo->addWidget(game);
-    gmeInfo->addWidget(player);
+    Label4 = new QLabel(QStringLiteral("GAME:"), pnlGmeInfo);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    lblGmePlr = new QLabel(QStringLiteral("Player:-"), pnlGmeInfo);
+    lblGmePlr->setObjectName(QStringLiteral("lblGmePlr"));
+    untStatsGrid = new QTableWidget(1, 4, pnlGmeInfo);
+    untStatsGrid->setObjectName(QStringLiteral("untStatsGrid"));
+    untStatsGrid->horizontalHeader()->hide();
+    untStatsGrid->verticalHeader()->hide();
+    untStatsGrid->horizontalHeader()->setDefaultSectionSize(100);
+    untStatsGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
+    untStatsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    untStatsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    untStatsGrid->hide();
+    gmeInfo->addWidget(Label4);
+    gmeInfo->addWidget(lblGmePlr);
+    gmeInfo->addWidget(untStatsGrid, 1);
+    pnlGmeInfo->installEventFilter(this);
     pnlGmeInfo->hide();
     info->addWidget(pnlGmeInfo);
     row->addWidget(MHIBox);
@@ -586,6 +599,7 @@ void TMainForm::btnDebugClick() { ::btnDebugClick(this); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == pnlGmeInfo && event->type() == QEvent::MouseButtonPress) pnlGmeInfoClick();
     if (event->type() == QEvent::KeyPress && FormClosing == 0) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this && FormKeyDown(this, static_cast<QKeyEvent*>(event)->key())) return true;

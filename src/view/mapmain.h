@@ -19,6 +19,7 @@ class QPaintEvent;
 class QPlainTextEdit;
 class QResizeEvent;
 class QScrollBar;
+class QTableWidget;
 class QShowEvent;
 class QTimer;
 class QToolButton;
@@ -88,6 +89,9 @@ public:
     QWidget* MHIBox = nullptr;            // information column
     QWidget* pnlMapInfo = nullptr;
     QWidget* pnlGmeInfo = nullptr;
+    QLabel* Label4 = nullptr;             // "GAME:", then what the location holds
+    QLabel* lblGmePlr = nullptr;          // the logged-on player
+    QTableWidget* untStatsGrid = nullptr; // the pieces of the location under the pointer
     QLabel* MHI_Hex = nullptr;
     QLabel* MapElv = nullptr;
     QPlainTextEdit* TerMemo = nullptr;
@@ -128,6 +132,7 @@ public:
     void MapWinMouseMove(Qt::KeyboardModifiers shift, int X, int Y);
     void MapWinMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
     void UnDoItClick();
+    void pnlGmeInfoClick();
     void btnDebugClick();
 
 protected:

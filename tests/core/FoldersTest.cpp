@@ -23,13 +23,15 @@ protected:
     {
         Edition = saved_;
         ProgramFolder = root_;
+        InstallFolder.clear();
         ResetProgramFoldersGlobals();
     }
     bool IsDir(const QString& p) const { return QFileInfo(p).isDir(); }
     // A complete tile-map install below root: "<root>Zul Shared/Tilewright/".
-    QString MakeTilewrightInstall(bool set = true, bool tiles = true, bool palette = true)
+    QString MakeTilewrightInstall(bool set = true, bool tiles = true, bool palette = true,
+                                  const QString& below = QString())
     {
-        const QString p = root_ + "Zul Shared/Tilewright/";
+        const QString p = root_ + below + "Zul Shared/Tilewright/";
         QDir().mkpath(p + "Symbol Set");
         QDir().mkpath(p + "System");
         if (set) QelTest::WriteAll(p + "Symbol Set/uvomap horizontal hex.set", "x");
@@ -104,6 +106,37 @@ TEST_F(Folders, TileMapEditionInstallCheck)
     ProgramFolder = root_ + "zul SHARED/Tilewright/";
     EXPECT_EQ(InitProgramFolders(), 1);
     EXPECT_EQ(DataFolder, root_ + "zul SHARED/");
+}
+
+// The layout is looked for in the install's own folder: a read-only install runs from a per-user
+// copy whose path never names it, and the build tree ships it beside the executables.
+TEST_F(Folders, TileMapEditionFindsItsLayoutWhereItIsInstalled)
+{
+    Edition = 3;
+    struct Case {
+        const char* install;   // below root
+        const char* program;   // below root
+        const char* below;     // where the layout lies, below root
+    };
+    const Case cases[] = {
+        {"opt/Zul Shared/Tilewright/", "user/", "opt/"},   // read-only install, per-user program folder
+        {"bin/", "bin/", "bin/"},                           // the build tree: the layout beside the executables
+        {"bin/", "user/", "bin/"},                          // an installed bin/ with a per-user program folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.install);
+        for (const char* top : {"opt", "bin", "user"}) QDir(root_ + top).removeRecursively();
+        QDir().mkpath(root_ + c.program);
+        const QString layout = MakeTilewrightInstall(true, true, true, QString::fromLatin1(c.below));
+        InstallFolder = root_ + c.install;
+        ProgramFolder = root_ + c.program;
+        Dialogs::ResetScript();
+        EXPECT_EQ(InitProgramFolders(), 1);
+        EXPECT_TRUE(Dialogs::Asked().empty());
+        EXPECT_EQ(DataFolder, root_ + c.below + "Zul Shared/");
+        EXPECT_EQ(SymbolSetsFolder, layout + "Symbol Set/");
+        EXPECT_EQ(MapsFolder, root_ + c.below + "Zul Shared/Maps/");
+    }
 }
 
 TEST_F(Folders, TileMapEditionInstallFailures)

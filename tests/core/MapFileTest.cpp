@@ -506,6 +506,58 @@ TEST_F(MapFile, DamagedFilesAreRefusedWithTheirMessages)
     }
 }
 
+// Sizes far beyond what a window shows are a file's own values, not damage: the file loads, keeps
+// them, and writes them back byte for byte (the drawing clamps what it draws).
+TEST_F(MapFile, OversizedValuesLoadAndAreWrittenBackUnchanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::function<bool()> kept;
+    };
+    auto textEntry = []() -> text_struct& { return L(4).HexTextLists[3][0]; };
+    auto sketchText = []() -> vectortype_struct& {
+        for (vectortype_struct& o : L(8).LayerObjects)
+            if (o.VecKind == SketchText) return o;
+        return L(8).LayerObjects.back();
+    };
+    const Case cases[] = {
+        {"text entry of 100,000 points", [&] { textEntry().FontSizes = {100000, 1200, 30000}; },
+         [&] {
+             const auto& f = textEntry().FontSizes;
+             return f.size() >= 3 && std::vector<std::int32_t>(f.begin(), f.begin() + 3) ==
+                                         std::vector<std::int32_t>{100000, 1200, 30000};
+         }},
+        {"line type 20,000 wide", [] { LineDefs[0].LineWidths = {20000, 20000, 20000, 20000}; },
+         [] { return LineDefs[0].LineWidths == std::vector<std::int32_t>{20000, 20000, 20000, 20000}; }},
+        {"sketch text of 50,000 points", [&] { sketchText().FontSizes = {50000, 50000}; },
+         [&] { return sketchText().FontSizes.at(0) == 50000; }},
+        {"sketch pen 20,000 wide", [&] { sketchText().PenWidths = {20000, 20000}; },
+         [&] { return sketchText().PenWidths.at(0) == 20000; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetLayerStoreGlobals();
+        ResetMapFileGlobals();
+        BuildFullMap();
+        c.set();
+        // The first write comes from memory, the later ones from what was read back.
+        QByteArray written;
+        for (int pass = 0; pass < 3; ++pass) {
+            ASSERT_EQ(WriteMapFile(Path("big.qm3")), 1);
+            const QByteArray bytes = QelTest::ReadAll(Path("big.qm3"));
+            if (pass == 2) {
+                EXPECT_EQ(bytes, written);
+            }
+            written = bytes;
+            ResetLayerStoreGlobals();
+            ASSERT_EQ(ReadMapFile(0, Path("big.qm3")), 1);
+            EXPECT_TRUE(Dialogs::Asked().empty());
+            EXPECT_TRUE(c.kept()) << "pass " << pass;
+        }
+    }
+}
+
 // Every sketch object gets two-element lists, the layer's header objects too, whatever zoom
 // level they name: a file of such objects costs a small multiple of its size.
 TEST_F(MapFile, SketchHeaderObjectsGetTwoElementLists)

@@ -3,13 +3,20 @@
 // would pull further units in). A unit that only the tests would link can therefore not make a
 // feature look present here. Results are read back with Qt alone, not with the program's readers.
 #include "app/WinMain.h"
+#include "core/Layer_store.h"
 #include "core/Map_undo.h"
 #include "core/Program_folders.h"
+#include "game/Game_objects.h"
+#include "game/Game_placing.h"
+#include "game/Game_records.h"
+#include "play/Play_records.h"
+#include "play/Replay_recording.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
+#include "view/Renderer.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
 
@@ -20,6 +27,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -118,7 +127,79 @@ TEST(LinkedAsShipped, UndoOfAMapStepRestoresTheMapAndItsWindow)
     EXPECT_FALSE(form->UnDoIt->isEnabled());
 }
 
+TEST(LinkedAsShipped, AGameMoveIsRecordedAndUndoneFromTheUndoButton)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    if (!MapData.MapLoaded) {
+        Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+        form->Button("OpnMap")->click();
+    }
+    ASSERT_EQ(MapData.MapLoaded, 1);
+    ASSERT_GE(MapData.MapHexCount, 3);
+    GameData.GameActive = 1;
+    GameData.CurrentTurn = 1;
+    GameObjects.clear();
+    ReplayEntries.clear();
+    const int unit = NewObject(1);
+    GameObjects[static_cast<std::size_t>(unit)].location = 1;
+    RebuildOnMapObjects();
+    ProgramMode = 3;
+
+    PlaceOrMoveUnits(2, {unit}, 2);
+    RecordPiecesMovedReplay({unit}, 2);
+    EXPECT_EQ(GameObjects[0].location, 2);
+    EXPECT_EQ(GameObjects[0].moved, 1);
+    ASSERT_EQ(ReplayEntries.size(), 1u);
+    EXPECT_EQ(ReplayEntries[0].entryKind, ReplayMoveUnits);
+    EXPECT_TRUE(form->UnDoIt->isEnabled());
+    EXPECT_EQ(form->UnDoIt->toolTip(), "Unit Movement");
+
+    form->UnDoIt->click();
+    EXPECT_EQ(GameObjects[0].location, 1);
+    EXPECT_EQ(GameObjects[0].moved, 0);
+    EXPECT_TRUE(ReplayEntries.empty());   // the log of the snapshot came back with it
+    EXPECT_FALSE(form->UnDoIt->isEnabled());
+    ProgramMode = 1;
+}
+
 }  // namespace
+
+TEST(LinkedAsShipped, DesignPanelsDockAndEditTheMap)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+    form->Button("OpnMap")->click();
+    ASSERT_EQ(MapData.MapLoaded, 1);
+
+    // The lines panel docks with the tool button and makes a new type.
+    form->Button("Quick_Lines")->click();
+    auto* lines = form->findChild<QWidget*>("DsnPnl_Lines");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(lines->isHidden());
+    const std::size_t types = LineDefs.size();
+    lines->findChild<QPushButton*>("NewBtn")->click();
+    EXPECT_EQ(LineDefs.size(), types + 1);
+    EXPECT_EQ(CurrentLineType, static_cast<int>(types));
+
+    // The elevation panel: a typed elevation is what a press on the map writes.
+    form->Button("Quick_Elv")->click();
+    auto* elevation = form->findChild<QWidget*>("DsnPnl_Elevation");
+    ASSERT_NE(elevation, nullptr);
+    EXPECT_FALSE(elevation->isHidden());
+    EXPECT_TRUE(lines->isHidden());
+    elevation->findChild<QLineEdit*>("Edit1")->setText("37");
+    form->MapWinMouseMove(Qt::NoModifier, 40, 40);
+    const int location = PixelToHex(40, 40);
+    ASSERT_GE(location, 0);
+    form->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, 40, 40);
+    form->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, 40, 40);
+    ASSERT_TRUE(IsValidLayerSlot(CurrentLayer));
+    EXPECT_EQ(MapLayers[static_cast<std::size_t>(CurrentLayer)].HexElevations[static_cast<std::size_t>(location)], 37);
+    EXPECT_EQ(form->UnDoIt->toolTip(), "Map elevation change");
+    UndoOperation(2);
+}
 
 int main(int argc, char** argv)
 {

@@ -175,6 +175,7 @@ TEST_F(LinesPanel, DrawPrioritySteps)
     SidePriorityTable.fill(255);
     OpenPanel(2);
     EXPECT_EQ(P()->DsnLbl->text(), "Design: Sides");
+    EXPECT_EQ(P()->lblHotLayer->text(), " Layer: Hex Sides");
     EXPECT_EQ(P()->DrwPri->text(), "--");
     P()->DPUpDown->Press(true);
     EXPECT_EQ(P()->DrwPri->text(), "10");
@@ -212,8 +213,14 @@ TEST_F(LinesPanel, NewTypesWidthsAndTheLimit)
     LineDefs.clear();
     OpenPanel(1);
     EXPECT_EQ(P()->SelectedLineType, -1);
+    LinePriorityTable.fill(255);
+    LinePriorityTable[0] = 7;
     P()->LnSzeUD->Press(true);   // ignored without a type
     P()->DPUpDown->Press(true);
+    P()->RSetPri->click();
+    P()->LNam->setText("x");
+    emit P()->LNam->textEdited("x");
+    EXPECT_EQ(LinePriorityTable[0], 7);
     MapModified = 0;
     P()->NewBtn->click();
     ASSERT_EQ(LineDefs.size(), 1u);
@@ -229,8 +236,12 @@ TEST_F(LinesPanel, NewTypesWidthsAndTheLimit)
     P()->NewBtn->click();
     EXPECT_EQ(LineDefs[1].LineName, "Line 3");
 
-    // Typing renames; the colour comes through the dialog seam.
+    // A row picked while a line is half drawn: the next press starts a new line.
+    LineTypeChosen = 2;
     ClickRow(0);
+    EXPECT_EQ(LineTypeChosen, 1);
+    EXPECT_EQ(CurrentLineType, 0);
+    // Typing renames; the colour comes through the dialog seam.
     P()->LNam->setText("River");
     emit P()->LNam->textEdited("River");
     EXPECT_EQ(LineDefs[0].LineName, "River");

@@ -26,6 +26,7 @@
 #include "view/Renderer.h"
 #include "view/View_state.h"
 #include "view/Tool_state.h"
+#include "view/Unit_stacks.h"
 #include "view/Zoom.h"
 #include "symbols/Placed_symbols.h"
 
@@ -62,6 +63,7 @@ void ResetProgramState()
     ResetViewStateGlobals();
     ResetZoomGlobals();
     ResetToolStateGlobals();
+    ResetUnitStacksGlobals();
     ResetSketchEditingGlobals();
     ResetPlacedSymbolsGlobals();
 }

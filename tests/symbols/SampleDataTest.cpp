@@ -13,6 +13,7 @@
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
+#include "view/Edition.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,33 @@ TEST_F(SampleData, SetsAndMapLoadThroughTheProgramsReaders)
         }
     }
     EXPECT_EQ(LineDefs.size(), 5u);
+}
+
+// The build lays out the tile-map edition's folder beside the executables: it passes the install
+// check, and its tile opens on its set of hex rows.
+TEST_F(SampleData, TheBuildsTileLayoutPassesTheTileMapInstallCheck)
+{
+    const std::int8_t edition = Edition;
+    const QString program = ProgramFolder;
+    Edition = 3;
+    InstallFolder = QelTest::BinDir();
+    const int check = InitProgramFolders();
+    const QString data = DataFolder, sets = SymbolSetsFolder;
+    Edition = edition;
+    InstallFolder.clear();
+    ProgramFolder = program;
+    ResetProgramFoldersGlobals();
+    ASSERT_EQ(check, 1);
+    EXPECT_TRUE(Dialogs::Asked().empty());
+    EXPECT_EQ(data, QelTest::BinDir() + "Zul Shared/");
+
+    ASSERT_EQ(ReadMapFile(0, data + "Tilewright/Tiles/" + SampleTileName), 1);
+    EXPECT_EQ(MapKind, 3);
+    EXPECT_EQ(MapData.MapCols, SampleTileColumns);
+    EXPECT_EQ(MapData.MapRows, SampleTileRows);
+    ASSERT_TRUE(LoadSymbolSet(sets + TilewrightSetName, 1));
+    EXPECT_EQ(TerrainSymbolSets[0].GridKind, 2);
+    ExpectDrawnCells(TerrainSymbolSets[0]);
 }
 
 TEST_F(SampleData, TwoRunsWriteTheSameBytes)

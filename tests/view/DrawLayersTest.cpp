@@ -680,3 +680,107 @@ TEST_F(DrawLayers, SketchSelectionHandles)
     DrawSketchSelection(4, slot);
     EXPECT_EQ(PixelsOf(MapBuffer, clGray).size(), std::size_t(440 * 440));
 }
+
+// Each stored pen row and brush row of a sketch object is drawn with its own style: the object's
+// pixels equal a rectangle drawn on the canvas with the style the row names, and no two rows look
+// alike, so a swap of two rows shows.
+TEST_F(DrawLayers, SketchPenAndBrushRowsDrawTheirOwnStyles)
+{
+    MakeTerrainSet(3, 0, {40}, 1);
+    MakeMap(20, 20);
+    MakeView(200, 200);
+    const int slot = AddLayer(LayerObjects);
+    struct Row {
+        bool pen;   // a pen row (brush clear) or a brush row (pen solid)
+        int stored;
+        TPenStyle penStyle;
+        TBrushStyle brushStyle;
+    };
+    const Row rows[] = {
+        {true, 0, psSolid, bsClear},       {true, 1, psDash, bsClear},        {true, 2, psDot, bsClear},
+        {true, 3, psDashDot, bsClear},     {true, 4, psClear, bsClear},       {false, 0, psSolid, bsSolid},
+        {false, 1, psSolid, bsClear},      {false, 2, psSolid, bsBDiagonal},  {false, 3, psSolid, bsFDiagonal},
+        {false, 4, psSolid, bsCross},      {false, 5, psSolid, bsDiagCross},  {false, 6, psSolid, bsHorizontal},
+        {false, 7, psSolid, bsVertical},
+    };
+    std::vector<TBitmap> drawn;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.pen ? "pen row " : "brush row ") + std::to_string(row.stored));
+        vectortype_struct o;
+        o.VecKind = SketchRectangle;
+        o.VecLeft = {12, 12};
+        o.VecTop = {14, 14};
+        o.VecRight = {150, 150};
+        o.VecBottom = {120, 120};
+        o.PenColour = std::int32_t(clRed);
+        o.BrushColour = std::int32_t(clYellow);
+        o.PenWidths = {1, 1};
+        o.FontSizes = {12, 12};
+        o.PenStyle = row.pen ? row.stored : 0;
+        o.BrushStyle = row.pen ? 1 : row.stored;
+        MapLayers[slot].LayerObjects = {MakeSketchHeaderObject(0), o};
+        ClearBuffer(MapBuffer, clBlack);
+        DrawSketchLayer(slot);
+
+        TBitmap expected(MapBuffer->Width(), MapBuffer->Height(), pf24bit);
+        ClearBuffer(&expected, clBlack);
+        TCanvas* c = expected.Canvas();
+        c->Pen.Width = 1;
+        c->Pen.Color = clRed;
+        c->Pen.Style = row.penStyle;
+        c->Brush.Color = clYellow;
+        c->Brush.Style = row.brushStyle;
+        c->Rectangle(12, 14, 150, 120);
+        EXPECT_TRUE(SameImage(MapBuffer, &expected));
+        drawn.push_back(*MapBuffer);
+    }
+    for (std::size_t a = 0; a < drawn.size(); ++a)
+        for (std::size_t b = a + 1; b < drawn.size(); ++b) {
+            if (rows[a].penStyle == rows[b].penStyle && rows[a].brushStyle == rows[b].brushStyle) continue;
+            EXPECT_FALSE(SameImage(&drawn[a], &drawn[b])) << "rows " << a << " and " << b << " look alike";
+        }
+}
+
+// Pictures wider than tall and taller than wide, clipped at the pass's left and top edges and at
+// its right and bottom edges: the width clips the columns, the height the rows.
+TEST_F(DrawLayers, ImageClippedByItsOwnWidthAndHeight)
+{
+    MakeTerrainSet(3, 0, {40}, 1);
+    MakeMap(20, 20);
+    MakeView(200, 200);   // the pass is 240 x 240
+    struct Case {
+        QSize size;      // the picture
+        QPoint at;       // its top-left on the map
+        QRect visible;   // the pass pixels it covers
+        QPoint from;     // the picture pixel at the visible rectangle's top-left
+    };
+    // Pass origin (120, 80): column 3, row 2.
+    const Case cases[] = {
+        {QSize(90, 30), QPoint(100, 70), QRect(0, 0, 70, 20), QPoint(20, 10)},      // cut at the left and the top
+        {QSize(90, 30), QPoint(300, 290), QRect(180, 210, 60, 30), QPoint(0, 0)},   // cut at the right and the bottom
+        {QSize(90, 30), QPoint(150, 100), QRect(30, 20, 90, 30), QPoint(0, 0)},     // whole
+        {QSize(30, 90), QPoint(100, 70), QRect(0, 0, 10, 80), QPoint(20, 10)},
+        {QSize(30, 90), QPoint(340, 250), QRect(220, 170, 20, 70), QPoint(0, 0)},
+        {QSize(30, 90), QPoint(150, 100), QRect(30, 20, 30, 90), QPoint(0, 0)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.size.width() << " x " << k.size.height() << " at " << k.at.x());
+        auto* bmp = new TBitmap(k.size.width(), k.size.height());
+        for (int yy = 0; yy < bmp->Height(); ++yy)
+            for (int xx = 0; xx < bmp->Width(); ++xx)
+                bmp->Canvas()->SetPixel(xx, yy, TColor(0x010000 * (xx + 1) + 0x000100 * (yy + 1) + 7));
+        map_image_struct im;
+        im.ImageBitmaps = {nullptr, bmp};
+        im.ImageMasks = {nullptr, nullptr};
+        im.ImagePositions = {k.at, k.at};
+        const int slot = AddLayer(LayerImage);   // each layer owns its picture
+        MapLayers[slot].LayerImages.push_back(im);
+        ClearBuffer(MapBuffer, kTable);
+        DrawImageLayer(slot, 2 * 20 + 3, 240, 240);
+        const std::vector<QPoint> untouched = PixelsOf(MapBuffer, kTable);
+        EXPECT_EQ(untouched.size(), std::size_t(240 * 240 - k.visible.width() * k.visible.height()));
+        EXPECT_EQ(BoundsOf(PixelsOf(MapBuffer, Px(bmp, k.from.x(), k.from.y()))).topLeft(), k.visible.topLeft());
+        EXPECT_EQ(Px(MapBuffer, k.visible.right(), k.visible.bottom()),
+                  Px(bmp, k.from.x() + k.visible.width() - 1, k.from.y() + k.visible.height() - 1));
+    }
+}

@@ -150,3 +150,29 @@ TEST_F(DrawOverlays, LineOfSightWithItsMarkers)
     DrawHexMarker(11, 8, clBlack, 1, clBlack, bsSolid, clRed, QStringLiteral("S"));
     EXPECT_FALSE(PixelsOf(MapBuffer, clRed).empty());        // from 8 pixels the letter shows
 }
+
+// The two marks lie over the line of sight: every pixel the marks draw on their own keeps its
+// colour when the line is drawn with them, whichever way the line runs.
+TEST_F(DrawOverlays, LineOfSightMarksLieOverTheLine)
+{
+    const int targets[] = {18, 81, 88, 15, 91};   // along the row, down the column, diagonal, near, steep
+    for (int to : targets) {
+        SCOPED_TRACE(to);
+        Map({30, 6});
+        ClearBuffer(MapBuffer, clBlack);
+        DrawHexMarker(11, 30, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("S"));
+        DrawHexMarker(to, 30, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("T"));
+        const std::vector<QPoint> marks = PixelsOf(MapBuffer, clRed);
+        ASSERT_FALSE(marks.empty());
+        LosLineShown = 1;
+        LosLineMode = 1;
+        LosLineFromHex = 11;
+        LosLineToHex = to;
+        ClearBuffer(MapBuffer, clBlack);
+        DrawLosMarkers();
+        int covered = 0;
+        for (const QPoint& p : marks) covered += Px(MapBuffer, p.x(), p.y()) != clRed;
+        EXPECT_EQ(covered, 0);
+        EXPECT_FALSE(PixelsOf(MapBuffer, clWhite).empty());
+    }
+}

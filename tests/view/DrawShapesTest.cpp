@@ -145,3 +145,44 @@ TEST_F(DrawShapes, CellMarkersAndRimPoints)
     FacingAnchor(3, 100, 0, 0, 0, px, py);
     EXPECT_EQ(QPoint(px, py), QPoint(0, 0));
 }
+
+// Every row of the facing markers, for a vertical-hex cell of 54 (s 50: a 10, b 5, m 25, m2 12)
+// and a square cell of 44 (s 40, q 10), both at the origin.
+TEST_F(DrawShapes, FacingMarkerRows)
+{
+    struct Row {
+        int gridKind, cell, angle;
+        Pts points;
+    };
+    const Row rows[] = {
+        {1, 54, 0, {{45, 14}, {50, 27}, {45, 38}}},
+        {1, 54, 30, {{40, 2}, {50, 27}}},
+        {1, 54, 60, {{27, 2}, {40, 2}, {45, 14}}},
+        {1, 54, 90, {{12, 2}, {40, 2}}},
+        {1, 54, 120, {{27, 2}, {12, 2}, {7, 14}}},
+        {1, 54, 150, {{12, 2}, {2, 27}}},
+        {1, 54, 180, {{7, 14}, {2, 27}, {7, 38}}},
+        {1, 54, 210, {{2, 27}, {12, 50}}},
+        {1, 54, 240, {{27, 50}, {12, 50}, {7, 38}}},
+        {1, 54, 270, {{12, 50}, {40, 50}}},
+        {1, 54, 300, {{27, 50}, {40, 50}, {45, 38}}},
+        {1, 54, 330, {{40, 50}, {50, 27}}},
+        {3, 44, 0, {{40, 12}, {40, 30}, {38, 30}, {38, 12}}},
+        {3, 44, 45, {{30, 2}, {40, 2}, {40, 12}, {38, 12}, {38, 4}, {30, 4}}},
+        {3, 44, 90, {{12, 2}, {30, 2}, {30, 4}, {12, 4}}},
+        {3, 44, 135, {{2, 2}, {12, 2}, {12, 4}, {4, 4}, {4, 12}, {2, 12}}},
+        {3, 44, 180, {{2, 12}, {4, 12}, {4, 30}, {2, 30}}},
+        {3, 44, 225, {{2, 30}, {4, 30}, {4, 38}, {12, 38}, {12, 40}, {2, 40}}},
+        {3, 44, 270, {{12, 38}, {30, 38}, {30, 40}, {12, 40}}},
+        {3, 44, 315, {{40, 30}, {40, 40}, {30, 40}, {30, 38}, {38, 38}, {38, 30}}},
+    };
+    for (const Row& r : rows) {
+        Pts p{{-1, -1}};
+        FacingMarkerPolygonFor(r.gridKind, r.cell, 0, 0, r.angle, p);
+        EXPECT_EQ(p, r.points) << "grid kind " << r.gridKind << ", angle " << r.angle;
+        FacingMarkerPolygonFor(r.gridKind, r.cell, 100, 30, r.angle, p);   // moved with the cell
+        Pts moved = r.points;
+        for (QPoint& q : moved) q += QPoint(100, 30);
+        EXPECT_EQ(p, moved) << "grid kind " << r.gridKind << ", angle " << r.angle;
+    }
+}

@@ -403,6 +403,19 @@ TEST_F(MapClicks, ReadOutsFollowThePointer)
     EXPECT_EQ(form_->MHI_Hex->text(), "LOC: (8) 8  (2,1)");
     EXPECT_EQ(form_->MapElv->text(), "ELEV: 5");
     EXPECT_TRUE(form_->TerMemo->toPlainText().startsWith("SYMS: Open Woods"));
+    // With a map sheet the location's sheet label is shown.
+    map_sheet_type_struct sheet;
+    sheet.LastCol = 5;
+    sheet.LastRow = 4;
+    sheet.SheetName = "A";
+    sheet.SheetOptions = 1 | 4 | 8 | 16 | 32;
+    sheet.FirstColValue = sheet.FirstRowValue = 1;
+    sheet.ColLabelSetting = sheet.RowLabelSetting = 2;
+    MapSheets = {sheet};
+    MoveTo(8);
+    EXPECT_EQ(form_->MHI_Hex->text(), "LOC: (8) A 0203  (2,1)");
+    MapSheets.clear();
+    MoveTo(8);
     // Outside the map the read-outs keep their last text.
     form_->MapWinMouseMove(Qt::NoModifier, MapWinWidth - 2, MapWinHeight - 2);
     EXPECT_EQ(form_->MHI_Hex->text(), "LOC: (8) 8  (2,1)");

@@ -202,13 +202,14 @@ TEST_F(MapCommands, OpenGameIsAskedAboutFirstThenTheMap)
     EXPECT_EQ(Dialogs::Asked()[0].buttons, (QStringList{"Yes", "No", "Cancel"}));
     EXPECT_EQ(Dialogs::Asked()[1].title, "Save Map");
 
-    // Yes to the game: saving games is not built yet, so the save asked for fails and the
-    // command stops before the map is asked about.
+    // Yes to the game, whose save is then cancelled: the command stops before the map is
+    // asked about.
     Dialogs::ResetScript();
     Dialogs::QueueButton(1);
+    Dialogs::QueueCancel(Dialogs::Kind::Save);
     EXPECT_EQ(AskSaveChanges(f), -1);
-    EXPECT_EQ(Dialogs::Asked().size(), 1u);
-    EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
+    ASSERT_EQ(Dialogs::Asked().size(), 2u);
+    EXPECT_EQ(Dialogs::Asked()[1].kind, Dialogs::Kind::Save);
     GameData.GameActive = 0;
 }
 
@@ -446,6 +447,20 @@ TEST_F(MapCommands, CreateNewMapSavesItAtOnceAndKeepsTheProgramMode)
     EXPECT_TRUE(IsCommandEnabled(f, "MM_CloseMap"));
     EXPECT_TRUE(IsCommandEnabled(f, "Quick_Syms"));
     for (std::uint8_t b : MapOptionBytes) EXPECT_EQ(b, 1);
+}
+
+TEST_F(MapCommands, HexNumberingShowsTheSheetWindowModally)
+{
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    QAction* item = f->Item("MM_AddEditHexNumbering");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    Dialogs::QueueModal(1);
+    item->trigger();
+    ASSERT_FALSE(Dialogs::Asked().empty());
+    EXPECT_EQ(Dialogs::Asked().back().formName, "MAPGridNumbering");
+    EXPECT_NE(f->StatusBar->text(), NotAvailableText());
 }
 
 TEST_F(MapCommands, SampleMapZoomsThroughEveryLimitAndScrollsToTheEdges)

@@ -135,8 +135,9 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MapA1", "MapB1", "MapC1", "MapD1", "MapE1", "N5", "MM_CreateMapWAD", "MM_OpenMapWAD",
                               "MM_PrintMap", "MM_AddMapDescr", "LocationInformation1",
                               "MM_ImportLineDefsFromMap",
-                              "MM_SaveLayerAndLineConfig", "MM_MergeLayers", "MM_MoveLayerItems",
-                              "MM_EditImageLayer"};
+                              "MM_SaveLayerAndLineConfig", "MM_AddEditHexNumbering", "MM_OpenGame", "OpnGme", "SpeedButton1", "MM_SaveGame",
+                              "SB_SaveGame", "SpeedButton2", "MM_SaveGameAs", "MM_SwitchPlr", "gmePopToggleDspMde", "MM_MergeLayers",
+                              "MM_MoveLayerItems", "MM_EditImageLayer"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);

@@ -1,0 +1,34 @@
+// Putting game objects on map locations and moving them between locations; finding the objects
+// under a map-window point through the hidden hit bitmap; the picture that follows the pointer
+// while pieces are dragged.
+#pragma once
+
+#include <vector>
+
+// Puts every listed object on the location, in list order, each becoming the last drawn there.
+// Mode 1 (placing from the place-units panel) and 2 (structured and combat moves) first push a
+// game undo step, kind 100, "Unit Placement" or "Unit Movement"; mode 2 also marks the objects
+// as moved. Every other mode (3 replay, 4 drop of a drag, 5 return of a failed drag) places
+// without an undo step and leaves the moved flags. A location outside the map does nothing.
+void PlaceOrMoveUnits(int location, const std::vector<int>& objects, int mode);
+// Puts each object on the location (PlaceObjectAtHex with putLast), then re-renders the
+// location's stack. No undo step.
+void MoveObjectsToLocation(int location, const std::vector<int>& objects, bool putLast);
+
+// The objects standing on the map whose stack is drawn in the hit bitmap under the window point
+// (x, y), in drawing order; filter 1 units only, 2 cards only, anything else all kinds. Colour 0
+// and points outside the hit bitmap find nothing. Answers the number found; units and cards
+// count the units (kind 1) and cards (kind 2) among them.
+int ObjectsAtPoint(int filter, int x, int y, std::vector<int>& objects, int& units, int& cards);
+// The same, the objects alone.
+std::vector<int> ObjectsAtPoint(int filter, int x, int y);
+// The location of the first card under the window point; -1 when there is none.
+int GetCardLocationAtPoint(int x, int y);
+
+// Starts a drag of the objects from window point (x, y): fills the drag record (Drag_state.h),
+// builds DragImage (the symbols at the current zoom stacked 2 pixels apart for the first 101,
+// on black) and DragMask, and takes the objects off the map. When the select-objects selection
+// starts at the location of the first listed object, the selection is dragged instead. A
+// face-down card shows symbol 0 of its set; symbols that are not valid draw nothing. An empty
+// list answers -1 and changes nothing; otherwise the number of objects dragged.
+int CreateDragImage(const std::vector<int>& objects, int x, int y);

@@ -1,0 +1,321 @@
+#include "view/Game_commands.h"
+
+#include "core/File_stuff.h"
+#include "core/Layer_store.h"
+#include "core/Reset_all.h"
+#include "game/Game_file.h"
+#include "game/Game_objects.h"
+#include "game/Game_placing.h"
+#include "game/Game_records.h"
+#include "game/Game_utilities.h"
+#include "game/Game_visibility.h"
+#include "game/Gme_card_stuff.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "view/Edition.h"
+#include "view/Frame_pending.h"
+#include "view/Map_commands.h"
+#include "view/Menus.h"
+#include "view/Unit_stacks.h"
+#include "view/View_state.h"
+#include "view/mapmain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
+#include <QVariant>
+
+#include <algorithm>
+
+std::vector<std::int32_t> PopupObjects;
+std::vector<std::int32_t> PopupUnits;
+std::vector<std::int32_t> PopupCards;
+
+namespace {
+
+bool HasExtension(const QString& path, const char* ext) { return ExtractFileExt(path).toUpper() == QLatin1String(ext); }
+
+void SetItemEnabled(TMainForm* form, const char* name, bool on)
+{
+    if (QAction* a = form->Item(QLatin1String(name))) a->setEnabled(on);
+}
+
+void SetItemChecked(TMainForm* form, const char* name, bool on)
+{
+    if (QAction* a = form->Item(QLatin1String(name))) a->setChecked(on);
+}
+
+// Program mode by the turn: Game Play once play has begun, else Game Creation.
+void EnterGameMode(TMainForm* form)
+{
+    SetProgramMode(form, GameData.CurrentTurn > 0 ? 3 : 2);
+    if (!PlayerList.empty()) LogOnPlayer(form);
+}
+
+// The objects under the window point (filter -1 all, 1 units, 2 cards) with their units and cards
+// counted.
+std::vector<std::int32_t> PiecesAt(int filter, int x, int y, int& units, int& cards)
+{
+    std::vector<std::int32_t> objects = ObjectsAtPoint(filter, x, y);
+    units = 0;
+    cards = 0;
+    for (int o : objects) {
+        if (!IsValidObject(o)) continue;
+        const int kind = GameObjects[static_cast<std::size_t>(o)].kind;
+        if (kind == 1) ++units;
+        else if (kind == 2) ++cards;
+    }
+    return objects;
+}
+
+// A game that did not read leaves no document open: the one open before was offered for saving
+// and is given up, as the command meant to replace it.
+void LeaveNoDocument(TMainForm* form)
+{
+    ResetAllData();
+    SetDocumentState(form, 0);
+    UpdateMainCaption(form);
+}
+
+}  // namespace
+
+// ---- opening and saving --------------------------------------------------------------------------
+
+void OpenGame(TMainForm* form)
+{
+    if (Edition == 2 || Edition == 3) return;
+    if (AskSaveChanges(form) < 0) return;
+    const QString path = OpenFileDialog(8);
+    if (path.isEmpty()) return;
+    if (form) form->repaint();
+    if (HasExtension(path, ".OPS")) {
+        // Older-edition games are read by their own import, which this program does not have yet.
+        Dialogs::MessageBox(QStringLiteral("Information"),
+                            QStringLiteral("Games of the older edition (.ops) cannot be opened yet: ") +
+                                ExtractFileName(path));
+        return;
+    }
+    if (!LoadGameFile(path, false, false, false)) {
+        LeaveNoDocument(form);
+        return;
+    }
+    GameOpened(form, path);
+    AddRecentFile(form, GameData.GameFileName);
+}
+
+void GameOpened(TMainForm* form, const QString& path)
+{
+    GameData.GameActive = 1;
+    GameData.GameFileName = path;
+    GameData.ReplayRunning = 0;
+    SetDocumentState(form, 1);
+    EnterGameMode(form);
+}
+
+void ReopenGameFile(TMainForm* form, const QString& entry)
+{
+    if (AskSaveChanges(form) < 0) return;
+    if (!LoadGameFile(entry, false, false, false)) {
+        LeaveNoDocument(form);
+        return;
+    }
+    GameData.GameActive = 1;
+    GameData.GameFileName = entry;
+    SetDocumentState(form, 1);
+    EnterGameMode(form);
+}
+
+int SaveGame(TMainForm* form)
+{
+    const QString ext = ExtractFileExt(GameData.GameFileName).toUpper();
+    if (GameData.GameFileName.isEmpty() || ext == QLatin1String(".OPS")) return SaveGameAs(form);
+    const int saved = SaveGameFile(GameData.GameFileName, false) ? 1 : 0;
+    if (saved) UpdateMainCaption(form);
+    return saved;
+}
+
+int SaveGameAs(TMainForm* form)
+{
+    QString name = ExtractFileName(GameData.GameFileName);
+    if (HasExtension(name, ".OPS")) name = ChangeFileExt(name, QStringLiteral(".GME"));
+    const QString path = SaveFileDialog(8, name, ExtractFilePath(GameData.GameFileName));
+    if (path.isEmpty()) return 0;
+    if (!SaveGameFile(path, false)) return 0;
+    GameData.GameFileName = path;
+    UpdateMainCaption(form);
+    return 1;
+}
+
+// ---- players -------------------------------------------------------------------------------------
+
+void LogOnPlayer(TMainForm* form)
+{
+    ShowPlayerLogOnWindow(form);
+    UpdatePlayerLabel(form);
+    if (form) {
+        static const char* const items[] = {"MM_Gme_Play", "MM_Gme_Edit", "MM_MapView", "MM_GameView", "MM_PlayView"};
+        const bool visitor = GameData.CurrentPlayer == -1;
+        for (const char* n : items) SetItemEnabled(form, n, !visitor);
+        if (visitor) {
+            SetItemChecked(form, "MM_MapView", false);
+            SetItemChecked(form, "MM_GameView", false);
+            SetItemChecked(form, "MM_PlayView", true);
+        }
+    }
+    // What the new viewer may see decides every stack.
+    if (HexObjects.empty()) RebuildOnMapObjects();
+    else PreDrawAllUnits();
+    RefreshMap(form);
+}
+
+void UpdatePlayerLabel(TMainForm* form)
+{
+    if (!form || !form->lblGmePlr) return;
+    const int p = GameData.CurrentPlayer;
+    QString name;
+    if (p < 0) name = QStringLiteral("Visitor");
+    else if (p < static_cast<int>(PlayerList.size())) name = PlayerList[static_cast<std::size_t>(p)].name;
+    form->lblGmePlr->setText(QStringLiteral("Player: ") + name + QStringLiteral(" (") + QString::number(p) +
+                             QLatin1Char(')'));
+}
+
+// ---- the information column ----------------------------------------------------------------------
+
+void ShowLocationUnits(TMainForm* form, int location)
+{
+    if (!form || !form->untStatsGrid || !form->Label4) return;
+    std::vector<int> objects;
+    std::vector<QString> texts;
+    GetVisibleObjectsAtHex(location, objects, texts, false);
+    if (objects.empty() && DesignMode == 0 && !MapData.HighlightHexes.empty())
+        GetVisibleObjectsAtHex(MapData.HighlightHexes[0], objects, texts, false);
+    QTableWidget* grid = form->untStatsGrid;
+    if (objects.empty()) {
+        form->Label4->setText(QStringLiteral("Empty Loc"));
+        grid->hide();
+        return;
+    }
+    form->Label4->setText(QStringLiteral("Have Units"));
+    grid->show();
+
+    // One column per value definition that some listed object carries, in definition order.
+    std::vector<int> definitions;
+    for (int object : objects)
+        for (const unit_action_vals_struct& v : GameObjects[static_cast<std::size_t>(object)].actionValues)
+            if (v.definition >= 0 && v.definition < static_cast<int>(ActionValueDefs.size()) &&
+                std::find(definitions.begin(), definitions.end(), v.definition) == definitions.end())
+                definitions.push_back(v.definition);
+    std::sort(definitions.begin(), definitions.end());
+
+    grid->clear();
+    grid->setColumnCount(1 + static_cast<int>(definitions.size()));
+    grid->setRowCount(static_cast<int>(objects.size()) + 1);
+    auto cell = [grid](int col, int row, const QString& text) { grid->setItem(row, col, new QTableWidgetItem(text)); };
+    cell(0, 0, QStringLiteral("Name"));
+    for (std::size_t j = 0; j < definitions.size(); ++j)
+        cell(static_cast<int>(j) + 1, 0, ActionValueDefs[static_cast<std::size_t>(definitions[j])].name);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        cell(0, row, i < texts.size() ? texts[i] : GetObjectDescription(objects[i], false, false));
+        for (const unit_action_vals_struct& v : GameObjects[static_cast<std::size_t>(objects[i])].actionValues) {
+            const auto at = std::find(definitions.begin(), definitions.end(), v.definition);
+            if (at == definitions.end()) continue;
+            const bool numeric = ActionValueDefs[static_cast<std::size_t>(v.definition)].valueType == 1;
+            cell(static_cast<int>(at - definitions.begin()) + 1, row, numeric ? QString::number(v.value) : v.text);
+        }
+    }
+}
+
+void SetStatusText(TMainForm* form, const QString& text)
+{
+    if (form && form->StatusBar) form->StatusBar->setText(text);
+}
+
+void TMainForm::pnlGmeInfoClick()
+{
+    if (pnlGmeInfo) pnlGmeInfo->setFixedHeight(std::max(0, pnlGmeInfo->height() - 10));
+}
+
+// ---- the game pop-up -------------------------------------------------------------------------------
+
+namespace {
+
+// Empties the submenu and gives it one item per name, tagged with its index.
+void FillSubmenu(TMainForm* form, const char* name, const std::vector<QString>& captions,
+                 void (*handler)(TMainForm*, int))
+{
+    QAction* a = form->Item(QLatin1String(name));
+    QMenu* sub = a ? a->menu() : nullptr;
+    if (!sub) return;
+    sub->clear();
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        QAction* item = sub->addAction(captions[i]);
+        const int tag = static_cast<int>(i);
+        item->setData(tag);
+        QObject::connect(item, &QAction::triggered, form, [form, handler, tag] { handler(form, tag); });
+    }
+}
+
+}  // namespace
+
+void PrepareGamePopup(TMainForm* form, int x, int y)
+{
+    if (!form) return;
+    for (const char* n : {"gmePopMoveUnits", "gmePopStartCombat", "gmePopEditUnits", "gmePopSendToContainer",
+                          "gmePopFlipCard", "gmePopShuffleCards", "gmePopPickUpCards", "gmePopPickUpAllCards",
+                          "gmePopSelectCards"})
+        SetItemEnabled(form, n, false);
+    if (GameData.CurrentPlayer < 0) return;
+
+    int units = 0, cards = 0, u = 0, c = 0;
+    PiecesAt(-1, x, y, units, cards);
+    std::vector<QString> groups, pools;
+    for (const card_class& g : CardContainers) groups.push_back(g.name);
+    for (const force_pool_struct& p : GameData.ForcePoolList) pools.push_back(p.name);
+
+    if (units + cards > 1) SetItemEnabled(form, "gmePopSelectCards", true);
+    if (AnyCardOnBoard()) {
+        SetItemEnabled(form, "gmePopPickUpAllCards", true);
+        FillSubmenu(form, "gmePopPickUpAllCards", groups, gmePopPickUpAllClick);
+    }
+    PopupCards.clear();
+    PopupUnits.clear();
+    if (cards > 0) {
+        SetItemEnabled(form, "gmePopFlipCard", true);
+        if (cards > 1) SetItemEnabled(form, "gmePopShuffleCards", true);
+        SetItemEnabled(form, "gmePopPickUpCards", true);
+        FillSubmenu(form, "gmePopPickUpCards", groups, gmePopPickUpClick);
+        PopupCards = PiecesAt(2, x, y, u, c);
+        PopupObjects = PopupCards;
+    }
+    if (units > 0) {
+        for (const char* n : {"gmePopMoveUnits", "gmePopStartCombat", "gmePopEditUnits", "gmePopSendToContainer"})
+            SetItemEnabled(form, n, true);
+        FillSubmenu(form, "gmePopSendToContainer", pools, gmePopSendToBoxClick);
+        PopupUnits = PiecesAt(1, x, y, u, c);
+        PopupObjects = PopupUnits;
+    }
+}
+
+void gmePopPickUpClick(TMainForm* form, int) { ShowNotAvailable(form); }
+
+void gmePopSendToBoxClick(TMainForm* form, int) { ShowNotAvailable(form); }
+
+void gmePopPickUpAllClick(TMainForm* form, int) { ShowNotAvailable(form); }
+
+void gmePopToggleDspMdeClick(TMainForm* form)
+{
+    StackDisplayMode = StackDisplayMode == 1 ? 0 : 1;
+    if (form && form->gmePopToggleDspMde)
+        form->gmePopToggleDspMde->setText(StackDisplayMode == 1 ? QStringLiteral("Display Mode: Stacks")
+                                                                : QStringLiteral("Display Mode: Flat"));
+    RefreshMap(form);
+}
+
+void ResetGameCommandsGlobals()
+{
+    PopupObjects.clear();
+    PopupUnits.clear();
+    PopupCards.clear();
+}

@@ -1,0 +1,65 @@
+// The main window's game commands: opening, reopening and saving games, the player log-on and the
+// player label, the game information grid beside the map, the status text, and the game pop-up
+// of the map window with its piece commands.
+//
+// PopupObjects holds the units under the pointer when the game pop-up was last opened, else the
+// cards there; PopupUnits and PopupCards keep both lists, so that the card items act on the
+// cards and the unit items on the units of a location that holds both.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class TMainForm;
+
+extern std::vector<std::int32_t> PopupObjects;
+extern std::vector<std::int32_t> PopupUnits;
+extern std::vector<std::int32_t> PopupCards;
+
+// ---- opening and saving ------------------------------------------------------------------------
+// "Open Game": asks to save, asks for a game file and opens it (not in editions 2 and 3).
+void OpenGame(TMainForm* form);
+// After a game file was read: the game is open under the path, document state, program mode by
+// the turn, and the log-on when the game has players.
+void GameOpened(TMainForm* form, const QString& path);
+// The game branch of the Reopen entries: reads the entry (asked to save before); the entry keeps
+// its place in the recent list. A failed read leaves the no-document state.
+void ReopenGameFile(TMainForm* form, const QString& entry);
+// Saves to GameFileName, or asks for a name (SaveGameAs) when it has none or is of the older
+// edition. 1 when written, 0 when cancelled or failed.
+int SaveGame(TMainForm* form);
+// Asks for a name (an older-edition name proposed as ".GME") and saves there; 1 when written.
+// GameFileName changes only after a successful save.
+int SaveGameAs(TMainForm* form);
+
+// ---- players -----------------------------------------------------------------------------------
+// The log-on window sets CurrentPlayer; the label, the Play, Edit and Mode items follow, and
+// every stack is composed again for the new viewer.
+void LogOnPlayer(TMainForm* form);
+// lblGmePlr := "Player: " + name + " (" + CurrentPlayer + ")"; the name is "Visitor" below 0.
+void UpdatePlayerLabel(TMainForm* form);
+
+// ---- the information column and the status text ------------------------------------------------
+// The game information grid for the location: the objects the viewer may see there (cards left
+// out), else those of the first highlighted location outside the tools; one column per action
+// value definition the listed objects use.
+void ShowLocationUnits(TMainForm* form, int location);
+void SetStatusText(TMainForm* form, const QString& text);
+
+// ---- the game pop-up ---------------------------------------------------------------------------
+// Enables the pop-up's items by the pieces under the window point and the logged-on player,
+// rebuilds the three submenus and fills PopupObjects, PopupUnits and PopupCards.
+void PrepareGamePopup(TMainForm* form, int x, int y);
+// "Move Cards To " (the cards at the point), "Move Units To " (the units at SelectedHex) and
+// "Move All Cards To " (every card on the map), each with the card group or force pool of its
+// submenu item.
+void gmePopPickUpClick(TMainForm* form, int group);
+void gmePopSendToBoxClick(TMainForm* form, int pool);
+void gmePopPickUpAllClick(TMainForm* form, int group);
+// "Display Mode": stacks or flat.
+void gmePopToggleDspMdeClick(TMainForm* form);
+
+// Values of this unit back to their start (tests).
+void ResetGameCommandsGlobals();

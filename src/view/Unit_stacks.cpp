@@ -1,0 +1,416 @@
+#include "view/Unit_stacks.h"
+
+#include "core/Layer_store.h"
+#include "game/Game_objects.h"
+#include "game/Game_records.h"
+#include "game/Game_visibility.h"
+#include "los/Los_overlay.h"
+#include "platform/Graphics.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Draw_shapes.h"
+#include "view/General_graphics.h"
+#include "view/View_state.h"
+
+#include <QRgb>
+
+#include <algorithm>
+#include <cmath>
+
+int StackHitId = 0;
+TBitmap* StackSpareBitmap = nullptr;
+TBitmap* StackScratchImage = nullptr;
+TBitmap* StackScratchSpare = nullptr;
+
+namespace {
+
+constexpr int kScratchSize = 500;
+constexpr int kOffsetStep = 3;
+constexpr int kMaxOffsetSteps = 3;
+
+void FreeImages(std::vector<TBitmap*>& images)
+{
+    for (TBitmap*& b : images) DeleteAndNull(b);
+    images.clear();
+}
+
+bool HasImages(int location)
+{
+    return location >= 0 && location < static_cast<int>(HexUnitImages.size()) &&
+           HexUnitImages[static_cast<std::size_t>(location)].size() == 3;
+}
+
+void FillBlackWhole(TBitmap* b)
+{
+    TCanvas* c = b->Canvas();
+    c->Brush.Style = bsSolid;
+    c->Brush.Color = clBlack;
+    c->FillRect(Rect(0, 0, b->Width(), b->Height()));
+}
+
+// The sheet, mask and cell of a unit symbol on the set's last sheet (the one the view shows);
+// false when the set, the symbol, the sheet or the cell is not there.
+bool SymbolCell(int set, int symbol, const TBitmap*& sheet, const TBitmap*& mask, TRect& cell)
+{
+    if (set < 0 || set >= static_cast<int>(UnitSymbolSets.size())) return false;
+    const symbol_data& s = UnitSymbolSets[static_cast<std::size_t>(set)];
+    if (symbol < 0 || symbol >= static_cast<int>(s.Symbols.size()) || s.Sheets.empty()) return false;
+    const std::size_t z = s.Sheets.size() - 1;
+    sheet = s.Sheets[z].Sheet;
+    mask = s.Sheets[z].Mask;
+    if (!sheet || !mask) return false;
+    const symbol_data_struct& sym = s.Symbols[static_cast<std::size_t>(symbol)];
+    if (z >= sym.Left.size() || z >= sym.Right.size() || z >= sym.Top.size() || z >= sym.Bottom.size()) return false;
+    const int l = sym.Left[z], t = sym.Top[z], r = sym.Right[z], b = sym.Bottom[z];
+    if (l < 0 || t < 0 || r < l || b < t) return false;
+    cell = Rect(l, t, r + 1, b + 1);
+    return true;
+}
+
+int TerrainCellSize()
+{
+    if (TerrainSymbolSets.empty()) return 0;
+    const std::vector<std::int32_t>& cells = TerrainSymbolSets[0].CellSizes;
+    if (ZoomLevel < 0 || ZoomLevel >= static_cast<int>(cells.size())) return 0;
+    return cells[static_cast<std::size_t>(ZoomLevel)];
+}
+
+const facing_set_struct* ViewerFacingSet()
+{
+    const int p = GameData.CurrentPlayer;
+    if (p < 0 || p >= static_cast<int>(GameData.FacingSets.size())) return nullptr;
+    return &GameData.FacingSets[static_cast<std::size_t>(p)];
+}
+
+// The symbol a piece the viewer may not see is drawn with; false: it is not drawn.
+bool HiddenStandIn(const units_struct& o, int& symbol, int& set)
+{
+    if (o.owner >= 0 && o.owner < static_cast<int>(PlayerList.size())) {
+        const players_struct& p = PlayerList[static_cast<std::size_t>(o.owner)];
+        if (p.overrideHiddenSymbols != 0 && p.hiddenPieceSymbol >= 0) {
+            symbol = p.hiddenPieceSymbol;
+            set = p.hiddenPieceSymbolSet;
+            return true;
+        }
+    }
+    if (o.hiddenSymbol >= 0) {
+        symbol = o.hiddenSymbol;
+        set = o.hiddenSymbolSet;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- building the images ---------------------------------------------------------------------
+
+void PreDrawHexUnits(int location)
+{
+    if (location < 0 || location >= static_cast<int>(HexObjects.size())) return;
+    const std::vector<std::int32_t>& list = HexObjects[static_cast<std::size_t>(location)];
+    if (!list.empty()) {
+        std::vector<int> objects(list.begin(), list.end());
+        std::vector<int> symbols, sets;
+        int units = 0, cards = 0;
+        for (int object : objects) {
+            if (!IsValidObject(object)) {
+                symbols.push_back(-1);
+                sets.push_back(-1);
+                continue;
+            }
+            const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
+            const bool faceDownCard = o.kind == 2 && o.faceUp == 0;
+            symbols.push_back(faceDownCard ? 0 : o.symbol);
+            sets.push_back(o.symbolSet);
+            if (o.kind == 2) ++cards;
+            else ++units;
+        }
+        RenderHexUnitStack(location, units, cards, objects, symbols, sets);
+        return;
+    }
+    if (HasImages(location)) FreeImages(HexUnitImages[static_cast<std::size_t>(location)]);
+}
+
+void PreDrawAllUnits()
+{
+    StackHitId = 99;
+    const int n = std::min(MapData.MapHexCount, static_cast<int>(HexObjects.size()));
+    for (int h = 0; h < n; ++h) PreDrawHexUnits(h);
+}
+
+void RenderHexUnitStack(int location, int units, int cards, const std::vector<int>& objects,
+                        const std::vector<int>& symbols, const std::vector<int>& sets)
+{
+    if (location < 0) return;
+    if (location >= static_cast<int>(HexUnitImages.size())) {
+        if (location >= MapData.MapHexCount) return;
+        HexUnitImages.resize(static_cast<std::size_t>(MapData.MapHexCount));
+    }
+    // Hit ids stay within the colours a pixel holds: past the last one every stack starts again.
+    if (StackHitId >= MaxStackHitId) {
+        PreDrawAllUnits();
+        return;
+    }
+    if (!StackScratchImage) {
+        RecreateBitmap(StackScratchImage, kScratchSize, kScratchSize, 24);
+        RecreateBitmap(StackScratchSpare, kScratchSize, kScratchSize, 24);
+    }
+    FillBlackWhole(StackScratchImage);
+
+    std::vector<TBitmap*>& images = HexUnitImages[static_cast<std::size_t>(location)];
+    FreeImages(images);
+
+    const facing_set_struct* fs = ViewerFacingSet();
+    const bool facingMarks = fs && fs->mode != 0 && (fs->flags & 1) == 0;
+    const int c = TerrainCellSize();
+
+    // Which pieces are drawn, and as what: the viewer's own view of the stack.
+    struct piece {
+        int object, symbol, set;
+        bool hidden;
+    };
+    std::vector<piece> drawn;
+    bool anyHidden = false;
+    int drawnUnits = 0, drawnCards = 0;
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        const int object = objects[k];
+        int symbol = k < symbols.size() ? symbols[k] : -1;
+        int set = k < sets.size() ? sets[k] : -1;
+        bool hidden = false;
+        if (IsValidObject(object)) {
+            units_struct& o = GameObjects[static_cast<std::size_t>(object)];
+            o.hitId = 0;
+            if (GetObjectVisibilityToViewer(object) == 0) {
+                hidden = true;
+                if (!HiddenStandIn(o, symbol, set)) continue;
+            }
+            if (o.kind == 2) ++drawnCards;
+            else ++drawnUnits;
+        }
+        anyHidden = anyHidden || hidden;
+        drawn.push_back({object, symbol, set, hidden});
+    }
+    // Pieces that are not drawn do not count: a hidden piece leaves no trace in the stack.
+    const bool allDrawn = drawn.size() == objects.size();
+    const bool cardsOnly = allDrawn ? cards > 0 && units == 0 : drawnCards > 0 && drawnUnits == 0;
+
+    StackHitId += 1;
+    if (anyHidden) FillBlackWhole(StackScratchSpare);
+    TCanvas* sc = StackScratchImage->Canvas();
+    TCanvas* hc = StackScratchSpare->Canvas();
+    int right = -1, bottom = -1;
+    int placed = 0;
+    for (const piece& p : drawn) {
+        if (IsValidObject(p.object) && !p.hidden) GameObjects[static_cast<std::size_t>(p.object)].hitId = StackHitId;
+        const TBitmap* sheet = nullptr;
+        const TBitmap* mask = nullptr;
+        TRect cell;
+        if (!SymbolCell(p.set, p.symbol, sheet, mask, cell)) continue;
+        int w = 0, h = 0;
+        GetSymbolPixelSize(2, ZoomLevel, p.symbol, p.set, w, h);
+        w += 1;
+        h += 1;
+        int x = std::max(0, (c - w) / 2), y = std::max(0, (c - h) / 2);
+        const int d = kOffsetStep * std::min(placed, kMaxOffsetSteps);
+        x += d;
+        if (!cardsOnly) y += d;
+        ++placed;
+        const int W = cell.Width(), H = cell.Height();
+        const TRect dest = Rect(x, y, x + W, y + H);
+        sc->CopyMode = cmSrcAnd;
+        sc->CopyRect(dest, mask->Canvas(), cell);
+        sc->CopyMode = cmSrcPaint;
+        sc->CopyRect(dest, sheet->Canvas(), cell);
+        if (anyHidden) {
+            // The pickable silhouette: a hidden piece covers what lies below it and adds nothing.
+            hc->CopyMode = cmSrcAnd;
+            hc->CopyRect(dest, mask->Canvas(), cell);
+            if (!p.hidden) {
+                hc->CopyMode = cmSrcPaint;
+                hc->CopyRect(dest, sheet->Canvas(), cell);
+            }
+        }
+        sc->CopyMode = cmSrcCopy;
+        hc->CopyMode = cmSrcCopy;
+        if (facingMarks && !p.hidden && IsValidObject(p.object)) {
+            const int facing = GameObjects[static_cast<std::size_t>(p.object)].facing;
+            DrawUnitSymbol(sc, 0, 0, W, H, x, y, facing);
+            if (anyHidden) DrawUnitSymbol(hc, 0, 0, W, H, x, y, facing);
+        }
+        right = std::max(right, x + W);
+        bottom = std::max(bottom, y + H);
+    }
+    right = std::min(right, kScratchSize);
+    bottom = std::min(bottom, kScratchSize);
+    if (right <= 0 || bottom <= 0) return;   // nothing of the stack is drawn
+
+    auto* picture = new TBitmap(right, bottom, pf24bit);
+    picture->Canvas()->CopyMode = cmSrcCopy;
+    picture->Canvas()->CopyRect(Rect(0, 0, right, bottom), sc, Rect(0, 0, right, bottom));
+    auto* maskImage = new TBitmap(right, bottom, pf24bit);
+    auto* hit = new TBitmap(right, bottom, pf24bit);
+    const QRgb white = TColorToQRgb(clWhite), black = TColorToQRgb(clBlack);
+    const QRgb hitColour = TColorToQRgb(static_cast<TColor>(StackHitId));
+    for (int yy = 0; yy < bottom; ++yy) {
+        const auto* src = reinterpret_cast<const QRgb*>(picture->ScanLine(yy));
+        const auto* pick = anyHidden ? reinterpret_cast<const QRgb*>(StackScratchSpare->ScanLine(yy)) : src;
+        auto* m = reinterpret_cast<QRgb*>(maskImage->ScanLine(yy));
+        auto* t = reinterpret_cast<QRgb*>(hit->ScanLine(yy));
+        for (int xx = 0; xx < right; ++xx) {
+            const bool empty = (src[xx] & 0xFFFFFFu) == 0;
+            m[xx] = empty ? white : black;
+            t[xx] = (pick[xx] & 0xFFFFFFu) == 0 ? black : hitColour;
+        }
+    }
+    images = {picture, maskImage, hit};
+}
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+void DrawHexUnitImages(int location, int x, int y)
+{
+    if (!HasImages(location)) return;
+    const std::vector<TBitmap*>& images = HexUnitImages[static_cast<std::size_t>(location)];
+    if (!images[0] || !images[1] || !images[2]) return;
+    const int w = images[0]->Width(), h = images[0]->Height();
+    const TRect src = Rect(0, 0, w, h), dest = Rect(x, y, x + w, y + h);
+    for (TBitmap* target : {MapBuffer, ObjectHitBitmap}) {
+        if (!target) continue;
+        TCanvas* c = target->Canvas();
+        const TCopyMode old = c->CopyMode;
+        c->CopyMode = cmSrcAnd;
+        c->CopyRect(dest, images[1]->Canvas(), src);
+        c->CopyMode = cmSrcPaint;
+        c->CopyRect(dest, (target == MapBuffer ? images[0] : images[2])->Canvas(), src);
+        c->CopyMode = old;
+    }
+}
+
+void DrawUnitSymbol(TCanvas* canvas, int cellX, int cellY, int W, int H, int x, int y, int facing)
+{
+    if (!canvas || facing < 0) return;
+    const facing_set_struct* fs = ViewerFacingSet();
+    if (!fs) return;
+    const int zl = BaseZoomLevel;
+    if (zl < 0 || zl >= static_cast<int>(fs->sizes.size())) return;   // no size code: no mark
+    const int z = fs->sizes[static_cast<std::size_t>(zl)];
+    static const double factors[] = {0.5, 0.75, 1.0, 1.25, 1.5};
+    if (z < 1 || z > 5) return;
+    const double f = factors[z - 1];
+    int r = static_cast<int>(std::max(W, H) * f) / 2;
+    const int a = static_cast<int>(W * f);
+    const int m = static_cast<int>(6 * f);
+    if (r < m) return;
+    if (r > a) r = a;
+    const TColor pen = static_cast<TColor>(fs->penColour), fill = static_cast<TColor>(fs->fillColour);
+
+    if (fs->flags & (2 | 4)) {
+        const int d = static_cast<int>((TerrainCellSize() / 3) * f);
+        int ax = 0, ay = 0;
+        if (fs->flags & 2) {
+            ax = x + W / 2;
+            ay = y + H / 2;
+        } else {
+            FacingAnchor(r, cellX, cellY, ZoomLevel, facing, ax, ay);
+        }
+        float px = 0, py = 0;
+        PolarPoint(float(ax), float(ay), float(facing), float(d), true, px, py);
+        DrawArrowHead(canvas, static_cast<int>(px), static_cast<int>(py), facing, r, r * 8 / 10, 1, pen, fill);
+    }
+    if (fs->flags & (8 | 16)) {
+        const TPen oldPen = canvas->Pen;
+        const TBrush oldBrush = canvas->Brush;
+        std::vector<QPoint> pts;
+        if (fs->flags & 8) {
+            canvas->Brush.Color = fill;
+            canvas->Brush.Style = bsSolid;
+            canvas->Pen.Color = pen;
+            canvas->Pen.Width = 1;
+            canvas->Pen.Mode = pmCopy;
+            canvas->Pen.Style = psSolid;
+            FacingBarPolygon(x, y, W, H, facing, z, pts);
+            if (!pts.empty()) canvas->Polygon(pts);
+        } else {
+            FacingMarkerPolygon(cellX, cellY, ZoomLevel, facing, pts);
+            canvas->Brush.Style = bsClear;
+            canvas->Pen.Mode = pmCopy;
+            canvas->Pen.Style = psSolid;
+            auto joinPoints = [&](TColor colour, int width) {
+                canvas->Pen.Color = colour;
+                canvas->Pen.Width = width;
+                for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+                    canvas->MoveTo(pts[i].x(), pts[i].y());
+                    canvas->LineTo(pts[i + 1].x(), pts[i + 1].y());
+                }
+            };
+            joinPoints(pen, z);
+            if (z > 2) joinPoints(fill, z - 2);
+        }
+        canvas->Pen = oldPen;
+        canvas->Brush = oldBrush;
+    }
+}
+
+void OrderHexUnitsBySide(std::vector<int>& objects, std::vector<int>& symbols, std::vector<int>& sets)
+{
+    const int players = static_cast<int>(PlayerList.size());
+    const int viewer = GameData.CurrentPlayer >= 0 && GameData.CurrentPlayer < players ? GameData.CurrentPlayer : 0;
+    std::vector<int> order;
+    if (players > 0) order.push_back(viewer);
+    for (int p = 0; p < players; ++p)
+        if (p != viewer) order.push_back(p);
+
+    std::vector<int> rest = objects;
+    std::vector<int> outObjects, outSymbols, outSets;
+    auto append = [&](int object) {
+        outObjects.push_back(object);
+        int set = -1, symbol = -1;
+        GetObjectSymbol(object, set, symbol);
+        outSymbols.push_back(symbol);
+        outSets.push_back(set);
+    };
+    for (int player : order) {
+        std::vector<int> own;
+        std::vector<int> keep;
+        for (int object : rest) {
+            if (IsValidObject(object) && GameObjects[static_cast<std::size_t>(object)].owner == player) own.push_back(object);
+            else keep.push_back(object);
+        }
+        rest = std::move(keep);
+        // Selection sort by draw priority, highest first.
+        for (std::size_t i = 0; i < own.size(); ++i) {
+            std::size_t best = i;
+            for (std::size_t j = i + 1; j < own.size(); ++j)
+                if (GetDrawPriority(own[j]) > GetDrawPriority(own[best])) best = j;
+            std::swap(own[i], own[best]);
+            append(own[i]);
+        }
+    }
+    for (int object : rest) append(object);
+    objects = std::move(outObjects);
+    symbols = std::move(outSymbols);
+    sets = std::move(outSets);
+}
+
+// ---- hidden pieces -----------------------------------------------------------------------------
+
+bool HiddenPiecesInForce()
+{
+    if (RevealAllObjects != 0) return false;
+    for (const players_struct& p : PlayerList)
+        if (p.useHiddenPieces != 0) return true;
+    return false;
+}
+
+void RebuildStacksAfterMove()
+{
+    if (HiddenPiecesInForce()) PreDrawAllUnits();
+}
+
+void ResetUnitStacksGlobals()
+{
+    StackHitId = 0;
+    DeleteAndNull(StackSpareBitmap);
+    DeleteAndNull(StackScratchImage);
+    DeleteAndNull(StackScratchSpare);
+}

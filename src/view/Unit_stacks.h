@@ -1,0 +1,56 @@
+// The cached images of the stacks of game pieces on the map, and hit-testing through them.
+//
+// Every location that holds objects keeps three bitmaps of one size in HexUnitImages: [0] the
+// stack's picture on black, [1] its mask (white where [0] is black, black elsewhere) and [2] its
+// hit image (the silhouette of the pieces the viewer may pick, in the stack's hit id, on black).
+// The renderer copies them into MapBuffer and ObjectHitBitmap at each redraw; a point is turned
+// into objects by reading one pixel of ObjectHitBitmap (ObjectsAtPoint).
+//
+// Stacks are composed for the logged-on player: a piece he may not see (visibility 0) is drawn as
+// its owner's hidden-piece symbol when the owner overrides hidden symbols and has one, else as its
+// own hidden symbol, else not at all; never with facing marks, and with hit id 0, so that no
+// click, drag, hover box or pop-up finds it. Pieces drawn in a stack are offset 3 pixels each
+// (diagonally; along x for a stack of cards only), at most three steps.
+#pragma once
+
+#include <vector>
+
+class TBitmap;
+class TCanvas;
+
+// ---- the stack-image record (program-wide) ---------------------------------------------------
+extern int StackHitId;                 // the last hit id handed out; 99 before a full rebuild
+extern TBitmap* StackSpareBitmap;      // made and cleared with the view buffers; not drawn on
+extern TBitmap* StackScratchImage;     // 500 x 500 working bitmaps, made on first use
+extern TBitmap* StackScratchSpare;
+
+// The largest hit id handed out before a full rebuild starts again at 100.
+constexpr int MaxStackHitId = 0xFFFFFF;
+
+// Rebuilds the three images of the location from HexObjects[location], or frees them when the
+// location holds nothing that is drawn.
+void PreDrawHexUnits(int location);
+// StackHitId := 99, then PreDrawHexUnits for every location of the map.
+void PreDrawAllUnits();
+// Builds the three images of the location from the listed objects with their symbols and sets
+// (the counts tell a stack of cards only apart).
+void RenderHexUnitStack(int location, int units, int cards, const std::vector<int>& objects,
+                        const std::vector<int>& symbols, const std::vector<int>& sets);
+// Copies the location's images with their top-left at buffer pixel (x, y): on MapBuffer and on
+// ObjectHitBitmap the mask with AND, then the picture (hit image) with OR.
+void DrawHexUnitImages(int location, int x, int y);
+// The logged-on player's facing marks for one piece image W x H at (x, y) whose cell lies at
+// (cellX, cellY).
+void DrawUnitSymbol(TCanvas* canvas, int cellX, int cellY, int W, int H, int x, int y, int facing);
+// Reorders a stack by owner: the viewer's pieces first, then every other player's in index order,
+// each by descending draw priority; pieces of no listed player last. Symbols and sets follow.
+void OrderHexUnitsBySide(std::vector<int>& objects, std::vector<int>& symbols, std::vector<int>& sets);
+
+// True while pieces can be hidden from the viewer: some player uses hidden pieces and not every
+// piece is revealed. Stacks then depend on where the viewer's pieces stand.
+bool HiddenPiecesInForce();
+// After a move or an undo: every stack is rebuilt while hidden pieces are in force.
+void RebuildStacksAfterMove();
+
+// Frees the working bitmaps and sets the record back to its start (tests, shut-down).
+void ResetUnitStacksGlobals();

@@ -1,0 +1,262 @@
+#include "GameFormFixture.h"
+
+#include "core/Layer_store.h"
+#include "core/Preferences.h"
+#include "core/Reset_all.h"
+#include "game/Game_objects.h"
+#include "game/Game_utilities.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "view/View_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QTableWidget>
+
+namespace {
+
+using Dialogs::Kind;
+
+class GameCommands : public GameForm {};
+
+TEST_F(GameCommands, OpenGameSetsModeByTurnAndLogsOn)
+{
+    // The sample at turn 0, and a copy saved at turn 3.
+    TMainForm* f = CreateWithGame();
+    EXPECT_EQ(GameData.GameFileName, sample_);
+    EXPECT_EQ(ProgramMode, 2);
+    ASSERT_FALSE(RecentFiles.empty());
+    EXPECT_EQ(RecentFiles[0], sample_);
+    EXPECT_EQ(GameData.CurrentPlayer, 0);   // no passwords: the game master
+    EXPECT_EQ(f->lblGmePlr->text(), QStringLiteral("Player: GameMaster (0)"));
+    EXPECT_EQ(HexUnitImages[std::size_t(Loc(22, 15))].size(), 3u);
+    EXPECT_EQ(f->windowTitle().contains(QStringLiteral("Sample.gme")), true);
+
+    const QString later = GamesFolder + QStringLiteral("Later.gme");
+    GameData.CurrentTurn = 3;
+    Dialogs::QueueSave(later);
+    ASSERT_EQ(SaveGameAs(f), 1);
+    EXPECT_EQ(GameData.GameFileName, later);
+
+    Dialogs::QueueButton(2);   // do not save the open game
+    Dialogs::QueueOpen(later);
+    OpenGame(f);
+    EXPECT_EQ(GameData.GameFileName, later);
+    EXPECT_EQ(GameData.CurrentTurn, 3);
+    EXPECT_EQ(ProgramMode, 3);
+    EXPECT_EQ(RecentFiles[0], later);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
+TEST_F(GameCommands, OlderEditionGameIsRefusedByName)
+{
+    TMainForm* f = Create();
+    const QString old = GamesFolder + QStringLiteral("Battle.OPS");
+    ASSERT_TRUE(QelTest::WriteAll(old, QByteArray("old game")));
+    Dialogs::QueueOpen(old);
+    Dialogs::QueueButton(1, Kind::Message);
+    OpenGame(f);
+    EXPECT_EQ(GameData.GameActive, 0);
+    ASSERT_FALSE(Dialogs::Asked().empty());
+    EXPECT_EQ(Dialogs::Asked().back().text,
+              QStringLiteral("Games of the older edition (.ops) cannot be opened yet: Battle.OPS"));
+}
+
+TEST_F(GameCommands, SaveAndSaveAs)
+{
+    TMainForm* f = CreateWithGame();
+    PlayerList[1].name = QStringLiteral("Azure");
+    EXPECT_EQ(SaveGame(f), 1);
+    EXPECT_EQ(Dialogs::Asked().size(), 1u);   // only the open dialog: the save asked nothing
+
+    // A cancelled "Save As" keeps the name.
+    Dialogs::QueueCancel(Kind::Save);
+    EXPECT_EQ(SaveGameAs(f), 0);
+    EXPECT_EQ(GameData.GameFileName, sample_);
+
+    // A game of the older edition is saved under a new name, proposed as ".GME" in its folder.
+    GameData.GameFileName = GamesFolder + QStringLiteral("Old.ops");
+    Dialogs::QueueCancel(Kind::Save);
+    EXPECT_EQ(SaveGame(f), 0);
+    EXPECT_EQ(Dialogs::Asked().back().initialName, QStringLiteral("Old.GME"));
+    EXPECT_EQ(ToLocalPath(Dialogs::Asked().back().initialDir), ToLocalPath(GamesFolder));
+    EXPECT_EQ(GameData.GameFileName, GamesFolder + QStringLiteral("Old.ops"));
+
+    // What was saved reads back.
+    ResetAllData();
+    ASSERT_TRUE(LoadGameFile(sample_, false, false, false));
+    EXPECT_EQ(PlayerList[1].name, QStringLiteral("Azure"));
+}
+
+TEST_F(GameCommands, ReopenKeepsThePlaceAndAFailureLeavesNoDocument)
+{
+    TMainForm* f = Create();
+    const QString broken = GamesFolder + QStringLiteral("Broken.gme");
+    ASSERT_TRUE(QelTest::WriteAll(broken, QByteArray("\0\0\1\55not a game", 14)));
+    RecentFiles = {MapsFolder + QString::fromLatin1(SampleMapName), sample_, broken};
+    FillReopenMenu(f);
+
+    ReopenFile(f, 1);
+    EXPECT_EQ(GameData.GameActive, 1);
+    EXPECT_EQ(GameData.GameFileName, sample_);
+    EXPECT_EQ(ProgramMode, 2);
+    EXPECT_EQ(RecentFiles[1], sample_);   // not moved to the top
+    EXPECT_TRUE(IsCommandEnabled(f, QStringLiteral("MM_SaveGame")));
+
+    Dialogs::QueueButton(2);              // do not save the open game
+    Dialogs::QueueButton(1, Kind::Message);
+    ReopenFile(f, 2);
+    EXPECT_EQ(GameData.GameActive, 0);
+    EXPECT_EQ(MapData.MapLoaded, 0);
+    EXPECT_FALSE(IsCommandEnabled(f, QStringLiteral("MM_CloseMap")));
+}
+
+TEST_F(GameCommands, FailedOrCancelledGameSaveAtThePromptKeepsTheProgramOpen)
+{
+    struct Case {
+        const char* name;
+        QString file;        // the open game's file name
+        bool cancelDialog;   // the name dialog of "Save As" is cancelled
+        int result;
+    };
+    const QString missingFolder = ProgramFolder + QStringLiteral("no such folder/Game.gme");
+    const Case cases[] = {
+        {"written", QString(), false, 0},
+        {"write fails", missingFolder, false, -1},
+        {"no name, dialog cancelled", QStringLiteral(""), true, -1},
+    };
+    TMainForm* f = CreateWithGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialogs::ResetScript();
+        GameData.GameFileName = c.file.isNull() ? sample_ : c.file;
+        MapModified = 0;
+        Dialogs::QueueButton(1);   // Yes, save the game
+        if (c.cancelDialog) Dialogs::QueueCancel(Kind::Save);
+        if (c.result < 0 && !c.cancelDialog) Dialogs::QueueButton(1, Kind::Message);
+        bool canClose = true;
+        f->FormCloseQuery(canClose);
+        EXPECT_EQ(canClose, c.result >= 0);
+        EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+        EXPECT_EQ(Dialogs::PendingAnswers(), 0);
+    }
+}
+
+TEST_F(GameCommands, LogOnStandInAndPlayerLabel)
+{
+    TMainForm* f = CreateWithGame();
+    struct Case {
+        const char* name;
+        int gameMaster;       // player given game-master rights (-1 none)
+        bool password;
+        int player;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"game master", 2, false, 2, "Player: Red (2)"},
+        {"no game master", -1, false, 0, "Player: GameMaster (0)"},
+        {"a password", 0, true, -1, "Player: Visitor (-1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t p = 0; p < PlayerList.size(); ++p) {
+            PlayerList[p].gameMaster = int(p) == c.gameMaster ? 1 : 0;
+            PlayerList[p].password = c.password && p == 1 ? QStringLiteral("x") : QString();
+        }
+        f->Item(QStringLiteral("MM_SwitchPlr"))->trigger();
+        EXPECT_EQ(GameData.CurrentPlayer, c.player);
+        EXPECT_EQ(f->lblGmePlr->text(), QLatin1String(c.label));
+        for (const char* n : {"MM_Gme_Play", "MM_Gme_Edit", "MM_MapView", "MM_GameView", "MM_PlayView"})
+            EXPECT_EQ(f->Item(QLatin1String(n))->isEnabled(), c.player >= 0) << n;
+        if (c.player < 0) {
+            EXPECT_FALSE(f->Item(QStringLiteral("MM_MapView"))->isChecked());
+            EXPECT_FALSE(f->Item(QStringLiteral("MM_GameView"))->isChecked());
+            EXPECT_TRUE(f->Item(QStringLiteral("MM_PlayView"))->isChecked());
+        }
+    }
+    EXPECT_EQ(ProgramMode, 2);   // the log-on leaves the mode alone
+}
+
+TEST_F(GameCommands, InfoGridListsVisiblePiecesWithAColumnPerValueUsed)
+{
+    TMainForm* f = CreateWithGame();
+    const int stack = Loc(22, 15);
+    std::vector<int> units;
+    GetObjectsAtLocation(stack, 1, units);
+    ASSERT_EQ(units.size(), 3u);
+    ActionValueDefs[5].valueType = 2;
+    SetObjectActionValue(units[0], 2, 1, 7, QString());
+    SetObjectActionValue(units[0], 0, 1, 4, QString());
+    SetObjectActionValue(units[2], 5, 2, 0, QStringLiteral("wet"));
+
+    QTableWidget* grid = f->untStatsGrid;
+    ShowLocationUnits(f, stack);
+    EXPECT_EQ(f->Label4->text(), QStringLiteral("Have Units"));
+    EXPECT_FALSE(grid->isHidden());
+    ASSERT_EQ(grid->rowCount(), 4);
+    ASSERT_EQ(grid->columnCount(), 4);
+    auto text = [grid](int col, int row) {
+        const QTableWidgetItem* i = grid->item(row, col);
+        return i ? i->text() : QString();
+    };
+    EXPECT_EQ(text(0, 0), QStringLiteral("Name"));
+    EXPECT_EQ(text(1, 0), ActionValueDefs[0].name);
+    EXPECT_EQ(text(2, 0), ActionValueDefs[2].name);
+    EXPECT_EQ(text(3, 0), ActionValueDefs[5].name);
+    EXPECT_EQ(text(0, 1), GetObjectDescription(units[0], false, false));
+    EXPECT_EQ(text(1, 1), QStringLiteral("4"));
+    EXPECT_EQ(text(2, 1), QStringLiteral("7"));
+    EXPECT_EQ(text(3, 1), QString());
+    EXPECT_EQ(text(1, 3), QString());
+    EXPECT_EQ(text(3, 3), QStringLiteral("wet"));
+
+    // An empty location: "Empty Loc" and no grid, unless a highlighted location holds pieces.
+    const int empty = Loc(1, 1);
+    ShowLocationUnits(f, empty);
+    EXPECT_EQ(f->Label4->text(), QStringLiteral("Empty Loc"));
+    EXPECT_TRUE(grid->isHidden());
+    MapData.HighlightHexes = {Loc(20, 14)};
+    ShowLocationUnits(f, empty);
+    EXPECT_EQ(f->Label4->text(), QStringLiteral("Have Units"));
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->columnCount(), 1);
+    DesignMode = 30;
+    ShowLocationUnits(f, empty);
+    EXPECT_EQ(f->Label4->text(), QStringLiteral("Empty Loc"));
+    DesignMode = 0;
+
+    // Cards are left out; a piece hidden from the viewer is not listed.
+    ShowLocationUnits(f, Loc(30, 8));
+    MapData.HighlightHexes.clear();
+    ShowLocationUnits(f, Loc(30, 8));
+    EXPECT_EQ(f->Label4->text(), QStringLiteral("Empty Loc"));
+    PlayerList[2].useHiddenPieces = 1;
+    GameData.CurrentPlayer = 1;
+    PlayerList[0].gameMaster = 0;
+    ShowLocationUnits(f, stack);
+    EXPECT_EQ(f->Label4->text(), QStringLiteral("Empty Loc"));
+
+    // A click on the panel makes it 10 pixels lower.
+    const int h = f->pnlGmeInfo->height();
+    f->pnlGmeInfoClick();
+    EXPECT_EQ(f->pnlGmeInfo->height(), h - 10);
+}
+
+TEST_F(GameCommands, DisplayModeToggles)
+{
+    TMainForm* f = CreateWithGame();
+    QAction* a = f->gmePopToggleDspMde;
+    EXPECT_EQ(a->text(), QStringLiteral("Display Mode: Stacks"));
+    a->trigger();
+    EXPECT_EQ(StackDisplayMode, 0);
+    EXPECT_EQ(a->text(), QStringLiteral("Display Mode: Flat"));
+    a->trigger();
+    EXPECT_EQ(StackDisplayMode, 1);
+    EXPECT_EQ(a->text(), QStringLiteral("Display Mode: Stacks"));
+    EXPECT_TRUE(a->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// A main window of the main edition over the sample game of the build (Games/Sample.gme, on the
+// sample map): three red units stacked at (22, 15), a red unit at (20, 14), a blue unit at
+// (10, 12) facing 60, a face-up card at (30, 8), a game master with arrows, no passwords.
+#pragma once
+
+#include "MainFormFixture.h"
+
+#include "core/Program_folders.h"
+#include "core/Side_files.h"
+#include "platform/Dialogs.h"
+#include "game/Game_file.h"
+#include "game/Game_records.h"
+#include "game/Sample_game.h"
+#include "symbols/Sample_data.h"
+#include "view/Game_commands.h"
+#include "view/Map_commands.h"
+#include "view/Menus.h"
+#include "view/mapmain.h"
+
+#include <QApplication>
+
+#include <memory>
+
+class GameForm : public MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        ASSERT_TRUE(MakeSampleData(ProgramFolder));
+        ASSERT_TRUE(MakeSampleGame(ProgramFolder));
+        ResetAll();
+        ASSERT_GE(InitProgramFolders(), 0);
+        sample_ = GamesFolder + QString::fromLatin1(SampleGameName);
+    }
+    TMainForm* Create()
+    {
+        Edition = 1;
+        form_ = std::make_unique<TMainForm>();
+        InstallMenuCommands(form_.get());
+        form_->PopupMenus = false;
+        form_->resize(1000, 700);
+        form_->show();
+        QApplication::processEvents();
+        return form_.get();
+    }
+    // Create, then open the sample game through "Open Game".
+    TMainForm* CreateWithGame()
+    {
+        TMainForm* f = Create();
+        Dialogs::QueueOpen(sample_);
+        OpenGame(f);
+        EXPECT_EQ(GameData.GameActive, 1);
+        return f;
+    }
+    static int Loc(int col, int row) { return row * SampleMapColumns + col; }
+
+    QString sample_;
+};
