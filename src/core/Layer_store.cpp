@@ -100,8 +100,13 @@ int MakeLayer(std::int8_t type, const QString& name)
 template <typename List>
 void AppendAll(List& dst, const List& src)
 {
-    const List copy = src;   // src may be dst
-    dst.insert(dst.end(), copy.begin(), copy.end());
+    if (src.empty()) return;
+    if (&src == &dst) {
+        const List copy = src;
+        dst.insert(dst.end(), copy.begin(), copy.end());
+        return;
+    }
+    dst.insert(dst.end(), src.begin(), src.end());
 }
 
 template <typename PerHex>

@@ -1,11 +1,13 @@
 #include "mapstruct/TMAPCreateNew.h"
 
 #include "core/File_stuff.h"
+#include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "mapstruct/Map_creation.h"
 #include "platform/TUpDown.h"
 #include "platform/Dialogs.h"
+#include "platform/Message_dialog.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
@@ -58,7 +60,7 @@ TMAPCreateNew::TMAPCreateNew(QWidget* owner) : QDialog(owner)
     Connect();
 }
 
-TMAPCreateNew::~TMAPCreateNew() = default;
+TMAPCreateNew::~TMAPCreateNew() { delete SourceBitmap; }
 
 void TMAPCreateNew::BuildLayout()
 {
@@ -161,6 +163,8 @@ void TMAPCreateNew::BuildLayout()
     ol->addWidget(UpDown4, r++, 2);
     ol->setRowStretch(r, 1);
     PanelRow->addWidget(CellBox);
+
+    outer->addWidget(BuildImagePanel());
 
     // ---- information and buttons ----
     InfLbl = Named(new QLabel(QStringLiteral("Info/Help"), this), "InfLbl");
@@ -265,6 +269,8 @@ void TMAPCreateNew::FormActivate()
         GetSet->hide();
         UseRawRB->hide();
     }
+    EnableImageControls();
+    ShowImageSourceInfo();
 }
 
 // ---- the set ------------------------------------------------------------------------------------
@@ -425,7 +431,17 @@ void TMAPCreateNew::SetTileSizeLock(bool tile)
 void TMAPCreateNew::TileCBClick()
 {
     if (TileCB->isChecked()) {
-        // Queued image layers would be asked about here (a tile takes no image overlays).
+        // A tile takes no image overlays.
+        if (!ImageSources.empty()) {
+            if (MessageDlgEx(QStringLiteral("Create Tile"),
+                             QStringLiteral("Tiles do not support image overlays. Remove existing image overlays?"),
+                             QStringLiteral("mtConfirmation"), QStringLiteral("Yes|Cancel")) == 2) {
+                TileCB->setChecked(false);
+                SetTileSizeLock(false);
+                return;
+            }
+            ClearImageSources();
+        }
         SetTileSizeLock(true);
     } else {
         SetTileSizeLock(false);
@@ -480,10 +496,16 @@ void TMAPCreateNew::OKBtnClick()
     r.Rows = Rows;
     r.BaseElevation = BaseElevation();
     r.SetFileName = SetFileName;
+    StoreImageSourceSettings();
     const NewMapResult made = CreateNewMap(r);
     if (made == NewMapFailed) FailedAttempt = true;
     if (made != NewMapCreated) return;
     FailedAttempt = false;
+    // The queued images become image layers above the default layers, in queue order.
+    for (int n = 0; n < static_cast<int>(ImageSources.size()); ++n) {
+        const int slot = BuildImageLayerFromSource(n);
+        if (slot >= 0) LayerDrawOrder.push_back(slot);
+    }
     done(QDialog::Accepted);
 }
 

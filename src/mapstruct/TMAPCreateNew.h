@@ -6,6 +6,8 @@
 // The creation itself is CreateNewMap (Map_creation.h); the dialog gathers the choices.
 #pragma once
 
+#include "mapstruct/Image_sources.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -21,6 +23,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class TBitmap;
 class TUpDown;
 
 class TMAPCreateNew : public QDialog {
@@ -87,6 +90,43 @@ public:
     QLineEdit* Edit3 = nullptr;          // scale (m)
     TUpDown* CellScaleUD = nullptr;
 
+    // ---- the image queue (panel "Image Layers") ----
+    std::vector<ScanMap_struct> ImageSources;
+    int SelectedImage = 0;               // -1 after the last queued image was removed
+    int PasteLevel = 0;                  // 0 .. 2, 3 for all levels
+    QString ImagePath;                   // the image last loaded into SourceBitmap
+    TBitmap* SourceBitmap = nullptr;
+    QGroupBox* ImageBox = nullptr;
+    QPushButton* Digital = nullptr;      // "Add Image Layer"
+    QPushButton* XMapBmp = nullptr;      // "Remove Image Layer"
+    QListWidget* ScanList = nullptr;
+    QLabel* Image = nullptr;             // 80 x 60 preview
+    QLabel* BmpNamLbl = nullptr;
+    QLabel* BmpInfLbl = nullptr;
+    QWidget* PosBox = nullptr;
+    QLineEdit* Edit6 = nullptr;          // X
+    TUpDown* XUD = nullptr;
+    QLineEdit* Edit7 = nullptr;          // Y
+    TUpDown* YUD = nullptr;
+    QCheckBox* Chopper = nullptr;        // "Chop Image"
+    QCheckBox* ScaleToMap = nullptr;     // "Scale Image To Entire Map"
+    QWidget* PastePanel = nullptr;
+    TUpDown* PasteUD = nullptr;
+    QLabel* ZmLbl = nullptr;
+
+    void DigitalClick();
+    void XMapBmpClick();
+    void ScanListClick(int row);
+    void ScaleToMapClick();
+    // The paste arrows: the paste level shown, 0 .. 3.
+    void PasteLevelClick(int direction);
+    void StoreImageSourceSettings();
+    void ClearImageSources();
+    void EnableImageControls();
+    void ShowImageSourceInfo();
+    // The image layer of queued image n, built after the map file was written; its slot or -1.
+    int BuildImageLayerFromSource(int n);
+
     // ---- handlers ----
     void FormActivate();                 // the activation steps; they run once
     void UseSymSetRBClick();
@@ -136,6 +176,8 @@ protected:
 
 private:
     void BuildLayout();
+    QGroupBox* BuildImagePanel();
+    void ShowPasteLevel();
     void Connect();
     void ShowAreaValue(QLineEdit* box, TUpDown* arrows);
     void SetTileSizeLock(bool tile);

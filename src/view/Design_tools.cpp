@@ -12,6 +12,7 @@
 #include "mapedit/TDsnPnl_Sketch.h"
 #include "mapedit/TDsnPnl_Text.h"
 #include "mapedit/TDsnPnl_XItems.h"
+#include "mapedit/TMAPEditLayers.h"
 #include "mapedit/TMAPQuickLayer.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"

@@ -83,10 +83,3 @@ int AlignCropCornerHex(int location)
     return up > 0 ? up : location + MapData.MapCols;
 }
 
-bool ShowQuickLayerList(int) { return false; }
-
-int RunEditLayersWindow(TMainForm* form)
-{
-    ShowNotAvailable(form);
-    return -1;
-}

@@ -74,9 +74,3 @@ int ShowCropNameDialog(TMainForm* form, QString& name);
 void CropMapToSelection(const std::vector<std::int32_t>& corners, const QString& name);
 // On hex rows a corner on an odd row moves one row up (or down from the first row).
 int AlignCropCornerHex(int location);
-// Fills the layers window with the layers of the kind (-1 all); false while the window has no
-// list of its own (it then stays hidden). Minimal: false.
-bool ShowQuickLayerList(int kind);
-// The layer editing window; its result (layer number from 1, 0 none, negative cancelled).
-// Minimal: "not available yet", cancelled.
-int RunEditLayersWindow(TMainForm* form);

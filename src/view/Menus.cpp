@@ -3,6 +3,9 @@
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "game/Game_utilities.h"
+#include "mapedit/TMergeLayers.h"
+#include "mapedit/TQEL_MoveItemsForm.h"
+#include "mapstruct/TMAPAdjustImageLayer.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
@@ -297,7 +300,9 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
         {"Quick_Elv", MM_SetHexElvClick},            {"MM_MapElvDisp", MM_MapElvDispClick},
         {"MM_ViewEditLayers", MM_ViewEditLayersClick}, {"Quick_XMode", Quick_XModeClick},
         {"Quick_Sketch", Quick_SketchClick},         {"MM_EditSketchLayer", Quick_SketchClick},
-        {"MM_NewSketchLayer", MM_NewSketchLayerClick}};
+        {"MM_NewSketchLayer", MM_NewSketchLayerClick},
+        {"MM_MergeLayers", MM_MergeLayersClick},     {"MM_MoveLayerItems", MM_MoveLayerItemsClick},
+        {"MM_EditImageLayer", MM_EditImageLayerClick}};
     // The map pop-up, the display toggles and the map utilities.
     static const std::pair<const char*, void (*)(TMainForm*)> utilities[] = {
         {"ClearLastEntered", ClearLastEnteredClick},

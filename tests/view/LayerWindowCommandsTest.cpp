@@ -1,0 +1,103 @@
+// The layer windows driven from the main window over the sample map, with the program's own units.
+#include "MainFormFixture.h"
+
+#include "core/Layer_store.h"
+#include "core/Program_folders.h"
+#include "mapedit/Layer_work.h"
+#include "mapedit/TMAPQuickLayer.h"
+#include "mapstruct/TMAPAdjustImageLayer.h"
+#include "platform/Dialogs.h"
+#include "symbols/Sample_data.h"
+#include "symbols/Scaled_zoom.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Design_tools.h"
+#include "view/Map_commands.h"
+#include "view/Menus.h"
+#include "view/View_state.h"
+#include "view/mapmain.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+class LayerWindowCommands : public MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        Edition = 1;
+        form_ = std::make_unique<TMainForm>();
+        InstallMenuCommands(form_.get());
+        form_->resize(900, 650);
+        MAPQuickLayer = new TMAPQuickLayer(form_.get());
+        MAPAdjustImageLayer = new TMAPAdjustImageLayer(form_.get());
+        ASSERT_TRUE(MakeSampleData(ProgramFolder));
+        ASSERT_EQ(LoadMap(form_.get(), MapsFolder + SampleMapName, 0), 1);
+        AfterMapLoaded(form_.get());
+    }
+    void Trigger(const char* name)
+    {
+        QAction* a = form_->Item(QLatin1String(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->setEnabled(true);
+        a->trigger();
+    }
+};
+
+TEST_F(LayerWindowCommands, MenuItemsRunTheirDialogs)
+{
+    struct Case { const char* item; const char* form; };
+    const Case cases[] = {{"MM_MergeLayers", "MergeLayers"},
+                          {"MM_MoveLayerItems", "QEL_MoveItemsForm"},
+                          {"MM_EditImageLayer", "MAPAdjustImageLayer"},
+                          {"MM_ViewEditLayers", "MAPEditLayers"}};
+    for (const Case& c : cases) {
+        Dialogs::QueueModal(-1);
+        Trigger(c.item);
+        ASSERT_FALSE(Dialogs::Asked().empty()) << c.item;
+        EXPECT_EQ(Dialogs::Asked().back().kind, Dialogs::Kind::Modal) << c.item;
+        EXPECT_EQ(Dialogs::Asked().back().formName, QLatin1String(c.form)) << c.item;
+        EXPECT_NE(form_->StatusBar->text(), NotAvailableText()) << c.item;
+    }
+}
+
+TEST_F(LayerWindowCommands, TheEditWindowsResultPicksALayerTheToolCanEdit)
+{
+    std::vector<int> symbols, text;
+    ASSERT_GE(FindLayersOfType(LayerSymbols, symbols), 0);
+    ASSERT_GE(FindLayersOfType(LayerText, text), 0);
+    MM_PlaceSymsClick(form_.get());
+    ASSERT_TRUE(MAPQuickLayer->isVisible() || !MAPQuickLayer->isHidden());
+    struct Case { int slot; int current; };
+    const Case cases[] = {{text[0], CurrentLayer}, {symbols.back(), symbols.back()}};
+    for (const Case& c : cases) {
+        Dialogs::QueueModal(c.slot + 1);
+        Trigger("MM_ViewEditLayers");
+        EXPECT_EQ(CurrentLayer, c.current) << c.slot;
+        EXPECT_FALSE(MAPQuickLayer->isHidden());   // shown again afterwards
+    }
+}
+
+TEST_F(LayerWindowCommands, PickingAnObjectsLayerShowsItsPinnedLevel)
+{
+    ASSERT_GE(GetZoomLevelCount(1), 3);
+    const int objects = AddObjectsLayerAt(2);
+    const int other = AddObjectsLayerAt(0);
+    CurrentLayer = other;
+    AddScaledZoomLevel(60, 0);
+    ASSERT_EQ(BaseZoomLevel, 0);
+    ShowLayersWindow(form_.get(), 1);
+    ASSERT_EQ(MAPQuickLayer->ListKind, LayerObjects);
+    int row = -1;
+    for (std::size_t i = 0; i < MAPQuickLayer->ListedLayers.size(); ++i)
+        if (MAPQuickLayer->ListedLayers[i] == objects) row = int(i) + 1;
+    MAPQuickLayer->InfGrdMouseDown(Qt::LeftButton, row, 1);
+    EXPECT_EQ(CurrentLayer, objects);
+    EXPECT_EQ(BaseZoomLevel, 2);
+    EXPECT_EQ(ZoomPercent, 100);
+}
+
+}  // namespace
