@@ -21,6 +21,7 @@
 #include "view/Edition.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
+#include "view/Game_commands.h"
 #include "view/General_graphics.h"
 #include "view/Map_commands.h"
 #include "view/Map_feedback.h"
@@ -518,10 +519,15 @@ void TMainForm::FormPaint()
     if (CommandLineFilePending != 0) {
         CommandLineFilePending = 0;
         const QString file = CommandLineFile;
-        // Opened as Open Map opens it: the recent list, Map Creation and its commands, so that the
-        // design tools and Undo work on it at once.
+        // A game opens as the recent list opens one; a map as Open Map opens it: the recent list,
+        // Map Creation and its commands, so that the design tools and Undo work on it at once.
         QTimer::singleShot(0, this, [this, file] {
-            if (LoadMap(this, file, 0) != 0) AfterMapLoaded(this);
+            if (ExtractFileExt(file).toUpper() == QLatin1String(".GME")) {
+                ReopenGameFile(this, file);
+                if (GameData.GameActive != 0) AddRecentFile(this, GameData.GameFileName);
+            } else if (LoadMap(this, file, 0) != 0) {
+                AfterMapLoaded(this);
+            }
         });
     }
 }
