@@ -8,7 +8,14 @@
 #include <QLabel>
 #include <QWidget>
 
+class QHBoxLayout;
+class QPushButton;
 class QToolButton;
+
+// The head every design panel shows: its bold title (DsnLbl) and, in one row, the current layer
+// (lblHotLayer) and the quick layer button (QLyrBtn). Answers the row, for the panel's layout.
+QHBoxLayout* MakePanelHead(QWidget* body, const QString& title, QLabel*& DsnLbl, QLabel*& lblHotLayer,
+                           QPushButton*& QLyrBtn);
 
 class TSwatch : public QLabel {
     Q_OBJECT

@@ -56,19 +56,7 @@ TDsnPnl_Lines::TDsnPnl_Lines(QWidget* owner) : QDockWidget(owner)
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(3);
 
-    DsnLbl = new QLabel(QStringLiteral("Design: Lines"), body);
-    DsnLbl->setObjectName(QStringLiteral("DsnLbl"));
-    QFont bold = DsnLbl->font();
-    bold.setBold(true);
-    DsnLbl->setFont(bold);
-    lblHotLayer = new QLabel(QStringLiteral("Layer: -"), body);
-    lblHotLayer->setObjectName(QStringLiteral("lblHotLayer"));
-    QLyrBtn = new QPushButton(QStringLiteral("0/1"), body);
-    QLyrBtn->setObjectName(QStringLiteral("QLyrBtn"));
-    QLyrBtn->setFixedWidth(36);
-    auto* head = new QHBoxLayout;
-    head->addWidget(lblHotLayer, 1);
-    head->addWidget(QLyrBtn);
+    QHBoxLayout* head = MakePanelHead(body, QStringLiteral("Design: Lines"), DsnLbl, lblHotLayer, QLyrBtn);
 
     auto* defs = Group(body, "Line Definitions");
     auto* dv = new QVBoxLayout(defs);

@@ -1,5 +1,7 @@
 #include "mapedit/TDsnPnl_PlaceSyms.h"
 
+#include "mapedit/Panel_controls.h"
+
 #include "platform/Graphics.h"
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_ops.h"
@@ -52,19 +54,7 @@ TDsnPnl_PlaceSyms::TDsnPnl_PlaceSyms(QWidget* owner) : QDockWidget(owner)
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(3);
 
-    DsnLbl = new QLabel(QStringLiteral("Design: Place Symbols"), body);
-    DsnLbl->setObjectName(QStringLiteral("DsnLbl"));
-    QFont bold = DsnLbl->font();
-    bold.setBold(true);
-    DsnLbl->setFont(bold);
-    lblHotLayer = new QLabel(QStringLiteral("Layer: -"), body);
-    lblHotLayer->setObjectName(QStringLiteral("lblHotLayer"));
-    QLyrBtn = new QPushButton(QStringLiteral("0/1"), body);
-    QLyrBtn->setObjectName(QStringLiteral("QLyrBtn"));
-    QLyrBtn->setFixedWidth(36);
-    auto* head = new QHBoxLayout;
-    head->addWidget(lblHotLayer, 1);
-    head->addWidget(QLyrBtn);
+    QHBoxLayout* head = MakePanelHead(body, QStringLiteral("Design: Place Symbols"), DsnLbl, lblHotLayer, QLyrBtn);
 
     SymGrid = new QTableWidget(0, 1, body);
     SymGrid->setObjectName(QStringLiteral("SymGrid"));

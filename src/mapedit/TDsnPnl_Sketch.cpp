@@ -1,5 +1,7 @@
 #include "mapedit/TDsnPnl_Sketch.h"
 
+#include "mapedit/Panel_controls.h"
+
 #include "core/Layer_store.h"
 #include "core/Map_undo.h"
 #include "mapedit/Sketch_objects.h"
@@ -200,19 +202,8 @@ TDsnPnl_Sketch::TDsnPnl_Sketch(QWidget* owner) : QDockWidget(owner)
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(3);
 
-    DsnLbl = new QLabel(QStringLiteral("Design: Objects"), body);
-    DsnLbl->setObjectName(QStringLiteral("DsnLbl"));
-    QFont bold = DsnLbl->font();
-    bold.setBold(true);
-    DsnLbl->setFont(bold);
-    lblHotLayer = new QLabel(QStringLiteral("Layer: -"), body);
-    lblHotLayer->setObjectName(QStringLiteral("lblHotLayer"));
-    QLyrBtn = new QPushButton(QStringLiteral("0/1"), body);
-    QLyrBtn->setObjectName(QStringLiteral("QLyrBtn"));
-    QLyrBtn->setFixedWidth(36);
-    auto* head = new QHBoxLayout;
-    head->addWidget(lblHotLayer, 1);
-    head->addWidget(QLyrBtn);
+    QHBoxLayout* head = MakePanelHead(body, QStringLiteral("Design: Objects"), DsnLbl, lblHotLayer, QLyrBtn);
+    const QFont bold = DsnLbl->font();
 
     const auto tool = [body](const char* name, const char* hint, int picture) {
         auto* b = new QToolButton(body);

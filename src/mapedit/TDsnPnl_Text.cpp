@@ -79,19 +79,7 @@ TDsnPnl_Text::TDsnPnl_Text(QWidget* owner) : QDockWidget(owner)
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(3);
 
-    DsnLbl = new QLabel(QStringLiteral("Design: Map Text"), body);
-    DsnLbl->setObjectName(QStringLiteral("DsnLbl"));
-    QFont bold = DsnLbl->font();
-    bold.setBold(true);
-    DsnLbl->setFont(bold);
-    lblHotLayer = new QLabel(QStringLiteral("Layer: -"), body);
-    lblHotLayer->setObjectName(QStringLiteral("lblHotLayer"));
-    QLyrBtn = new QPushButton(QStringLiteral("0/1"), body);
-    QLyrBtn->setObjectName(QStringLiteral("QLyrBtn"));
-    QLyrBtn->setFixedWidth(36);
-    auto* head = new QHBoxLayout;
-    head->addWidget(lblHotLayer, 1);
-    head->addWidget(QLyrBtn);
+    QHBoxLayout* head = MakePanelHead(body, QStringLiteral("Design: Map Text"), DsnLbl, lblHotLayer, QLyrBtn);
 
     Txt_Pnl = new QWidget(body);
     Txt_Pnl->setObjectName(QStringLiteral("Txt_Pnl"));

@@ -1,5 +1,7 @@
 #include "mapedit/TDsnPnl_XItems.h"
 
+#include "mapedit/Panel_controls.h"
+
 #include "core/Layer_store.h"
 #include "core/Map_undo.h"
 #include "platform/Dialogs.h"
@@ -26,19 +28,7 @@ TDsnPnl_XItems::TDsnPnl_XItems(QWidget* owner) : QDockWidget(owner)
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(4);
-    DsnLbl = new QLabel(QStringLiteral("Design: Remove Items"), body);
-    DsnLbl->setObjectName(QStringLiteral("DsnLbl"));
-    QFont bold = DsnLbl->font();
-    bold.setBold(true);
-    DsnLbl->setFont(bold);
-    lblHotLayer = new QLabel(QStringLiteral("Layer: -"), body);
-    lblHotLayer->setObjectName(QStringLiteral("lblHotLayer"));
-    QLyrBtn = new QPushButton(QStringLiteral("0/1"), body);
-    QLyrBtn->setObjectName(QStringLiteral("QLyrBtn"));
-    QLyrBtn->setFixedWidth(36);
-    auto* head = new QHBoxLayout;
-    head->addWidget(lblHotLayer, 1);
-    head->addWidget(QLyrBtn);
+    QHBoxLayout* head = MakePanelHead(body, QStringLiteral("Design: Remove Items"), DsnLbl, lblHotLayer, QLyrBtn);
     XSymRB1 = new QRadioButton(QStringLiteral("Active Layer Only"), body);
     XSymRB1->setObjectName(QStringLiteral("XSymRB1"));
     XSymRB1->setChecked(true);
