@@ -27,7 +27,7 @@
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Game_commands.h"
-#include "view/Piece_drag.h"
+#include "view/Unit_drag.h"
 #include "view/General_graphics.h"
 #include "view/Map_design_clicks.h"
 #include "view/Map_feedback.h"

@@ -10,7 +10,7 @@
 #include "view/Draw_layers.h"
 #include "view/Draw_overlays.h"
 #include "view/Draw_raster.h"
-#include "view/Piece_drag.h"
+#include "view/Unit_drag.h"
 #include "view/Render_links.h"
 #include "view/Unit_stacks.h"
 #include "view/View_state.h"

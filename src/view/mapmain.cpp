@@ -25,7 +25,7 @@
 #include "view/General_graphics.h"
 #include "view/Map_commands.h"
 #include "view/Map_feedback.h"
-#include "view/Piece_drag.h"
+#include "view/Unit_drag.h"
 #include "view/Tool_state.h"
 #include "view/Menus.h"
 #include "platform/Message_dialog.h"

@@ -28,7 +28,7 @@
 #include "view/Tool_state.h"
 #include "view/Unit_stacks.h"
 #include "view/Game_commands.h"
-#include "view/Piece_drag.h"
+#include "view/Unit_drag.h"
 #include "view/Zoom.h"
 #include "symbols/Placed_symbols.h"
 

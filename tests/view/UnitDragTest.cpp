@@ -6,7 +6,7 @@
 #include "platform/Paths.h"
 #include "play/Play_records.h"
 #include "view/Drag_state.h"
-#include "view/Piece_drag.h"
+#include "view/Unit_drag.h"
 #include "view/Renderer.h"
 #include "view/Tool_state.h"
 #include "view/View_state.h"

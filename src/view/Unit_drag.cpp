@@ -1,4 +1,4 @@
-#include "view/Piece_drag.h"
+#include "view/Unit_drag.h"
 
 #include "core/Layer_store.h"
 #include "core/Map_undo.h"
