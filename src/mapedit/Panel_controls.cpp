@@ -1,8 +1,10 @@
 #include "mapedit/Panel_controls.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,4 +49,21 @@ QHBoxLayout* MakePanelHead(QWidget* body, const QString& title, QLabel*& DsnLbl,
     head->addWidget(lblHotLayer, 1);
     head->addWidget(QLyrBtn);
     return head;
+}
+
+QGroupBox* MakeLayerKindGroup(QWidget* owner, const QString& title, int width,
+                              const std::array<QRadioButton**, 4>& buttons)
+{
+    auto* group = new QGroupBox(title, owner);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setGeometry(8, 8, width, 48);
+    const char* const captions[] = {"Symbols", "Lines", "Sides", "Text"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QRadioButton(QLatin1String(captions[i]), group);
+        b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        b->setGeometry(10 + i * 110, 20, 100, 22);
+        *buttons[std::size_t(i)] = b;
+    }
+    (*buttons[0])->setChecked(true);
+    return group;
 }

@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <array>
+
+class QGroupBox;
 class QHBoxLayout;
+class QRadioButton;
 class QPushButton;
 class QToolButton;
 
@@ -36,3 +40,9 @@ protected:
 private:
     TColor colour_ = 0;
 };
+
+// The layer dialogs' choice of layer kind: a group box across the dialog (at 8, 8, `width` wide)
+// with the radio buttons "Symbols", "Lines", "Sides" and "Text" (RadioButton1 .. RadioButton4),
+// the first checked.
+QGroupBox* MakeLayerKindGroup(QWidget* owner, const QString& title, int width,
+                              const std::array<QRadioButton**, 4>& buttons);

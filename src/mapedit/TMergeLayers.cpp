@@ -1,5 +1,7 @@
 #include "mapedit/TMergeLayers.h"
 
+#include "mapedit/Panel_controls.h"
+
 #include "core/Layer_store.h"
 #include "mapedit/Layer_work.h"
 #include "platform/Dialogs.h"
@@ -27,19 +29,10 @@ TMergeLayers::TMergeLayers(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Merge Layers"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(470, 330);
-    GroupBox1 = new QGroupBox(QStringLiteral("Layerr Type To Merge"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 8, 454, 48);
-    const char* const captions[] = {"Symbols", "Lines", "Sides", "Text"};
-    QRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QRadioButton(QLatin1String(captions[i]), GroupBox1);
-        b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
-        b->setGeometry(10 + i * 110, 20, 100, 22);
-        *buttons[i] = b;
+    GroupBox1 = MakeLayerKindGroup(this, QStringLiteral("Layerr Type To Merge"), 454,
+                                   {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4});
+    for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
         connect(b, &QRadioButton::clicked, this, &TMergeLayers::FillLists);
-    }
-    RadioButton1->setChecked(true);
     auto* src = new QLabel(QStringLiteral("Source Layers:"), this);
     src->setGeometry(8, 62, 200, 18);
     SrcLyrs = new QListWidget(this);

@@ -1,5 +1,7 @@
 #include "mapedit/TQEL_MoveItemsForm.h"
 
+#include "mapedit/Panel_controls.h"
+
 #include "core/Layer_store.h"
 #include "mapedit/Layer_work.h"
 #include "platform/Dialogs.h"
@@ -27,19 +29,10 @@ TQEL_MoveItemsForm::TQEL_MoveItemsForm(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Move Items"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(620, 330);
-    GroupBox1 = new QGroupBox(QStringLiteral("Layer Type For Item Move"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 8, 604, 48);
-    const char* const captions[] = {"Symbols", "Lines", "Sides", "Text"};
-    QRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QRadioButton(QLatin1String(captions[i]), GroupBox1);
-        b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
-        b->setGeometry(10 + i * 110, 20, 100, 22);
-        *buttons[i] = b;
+    GroupBox1 = MakeLayerKindGroup(this, QStringLiteral("Layer Type For Item Move"), 604,
+                                   {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4});
+    for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
         connect(b, &QRadioButton::clicked, this, &TQEL_MoveItemsForm::FillLayerLists);
-    }
-    RadioButton1->setChecked(true);
     const auto list = [this](const char* name, const char* label, int x) {
         auto* l = new QLabel(QLatin1String(label), this);
         l->setGeometry(x, 62, 190, 18);
