@@ -628,9 +628,8 @@ void TDsnPnl_Sketch::SelectObjectRow(int object)
     }
 }
 
-void TDsnPnl_Sketch::SpeedButton3Click()
+void TDsnPnl_Sketch::ShowMovedObject(int row)
 {
-    const int row = MoveSketchObjectUp(Sktch_LstBox->currentRow(), CurrentLayer);
     if (row < 0) return;
     MapModified = 1;
     FillSketchObjectList(CurrentLayer);
@@ -642,18 +641,14 @@ void TDsnPnl_Sketch::SpeedButton3Click()
     RefreshMap(MainForm);
 }
 
+void TDsnPnl_Sketch::SpeedButton3Click()
+{
+    ShowMovedObject(MoveSketchObjectUp(Sktch_LstBox->currentRow(), CurrentLayer));
+}
+
 void TDsnPnl_Sketch::SpeedButton2Click()
 {
-    const int row = MoveSketchObjectDown(Sktch_LstBox->currentRow(), CurrentLayer);
-    if (row < 0) return;
-    MapModified = 1;
-    FillSketchObjectList(CurrentLayer);
-    {
-        const QSignalBlocker quiet(Sktch_LstBox);
-        Sktch_LstBox->setCurrentRow(row);
-    }
-    SelectSketchObject(SketchObjectRows[static_cast<std::size_t>(row)], false);
-    RefreshMap(MainForm);
+    ShowMovedObject(MoveSketchObjectDown(Sktch_LstBox->currentRow(), CurrentLayer));
 }
 
 void TDsnPnl_Sketch::Sktch_XVecClick()

@@ -135,6 +135,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // After a move in the list: the list refilled with the moved object at `row` (-1: nothing moved) selected.
+    void ShowMovedObject(int row);
     void SetSketchMode(int mode);
     void ShowBrush(bool intoObject);
     void CheckModeButton();
