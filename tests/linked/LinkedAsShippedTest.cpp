@@ -295,6 +295,11 @@ int main(int argc, char** argv)
     MainForm->show();
     QApplication::processEvents();
     const int result = RUN_ALL_TESTS();
+    // Closed as a user closes it ("No" to saving a game or a map): the window gives the program's
+    // data back, as the shipped programs do at exit.
+    Dialogs::QueueButton(2);
+    Dialogs::QueueButton(2);
+    MainForm->close();
     delete windows.front();   // the main window owns the others
     return result;
 }
