@@ -8,6 +8,7 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
+#include "symbols/Hex_masks.h"
 #include "platform/Message_dialog.h"
 
 #include <QFile>
@@ -313,7 +314,7 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
                 Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Legacy Terrain File Load Error."));
                 return false;
             }
-            BuildHexMasks(kLegacyLevels);
+            BuildSheetHexMasks(kLegacyLevels);
             TerrainSetFileName = terrainPath;
             // The line definitions of the set, when a ".ldf" of its stem lies beside it.
             LoadLineDefinitions();

@@ -6,6 +6,7 @@
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
+#include "symbols/Hex_masks.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/General_graphics.h"
 #include "view/View_state.h"
@@ -363,7 +364,7 @@ void MaskEditBitmaps(int kind, int /*symbol*/, int blackTransparent)
     if (!set || kind != 1 || set->HexShaped == 0) return;
     for (int z = 0; z < static_cast<int>(SymEditBitmaps.size()); ++z) {
         TBitmap* b = SymEditBitmaps[z];
-        if (!b || z >= static_cast<int>(HexMasks.size()) || !HexMasks[z]) continue;
+        if (!b || !EnsureHexMask(z)) continue;
         const TRect r = Rect(0, 0, b->Width(), b->Height());
         b->Canvas()->CopyMode = cmSrcAnd;
         b->Canvas()->CopyRect(r, HexMasks[z]->Canvas(), r);

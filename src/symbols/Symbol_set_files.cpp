@@ -14,6 +14,7 @@
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
+#include "symbols/Hex_masks.h"
 #include "view/Edition.h"
 #include "platform/Message_dialog.h"
 
@@ -356,7 +357,7 @@ bool LoadSymbolSet(const QString& path, int kind, int /*unused*/, int* outIndex)
         PadZoomLists(set);
         const int z = set.ZoomCount;
         SetZoomLevelCount(z);
-        BuildHexMasks(z);
+        BuildSheetHexMasks(z);
         // The companions below are those of this set: they are found from TerrainSetFileName.
         TerrainSetFileName = path;
         LoadAltSymbols();

@@ -1,4 +1,5 @@
 #include "symbols/Symbol_sets.h"
+#include "symbols/Hex_masks.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -330,8 +331,7 @@ int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& he
         c->Brush.Color = SymTransparentColor;
         c->FillRect(cell);
 
-        if (kind == 1 && set->HexShaped == 1 && z < static_cast<int>(HexMasks.size()) && HexMasks[z]
-            && !HexMasks[z]->Empty()) {
+        if (kind == 1 && set->HexShaped == 1 && EnsureHexMask(z) && !HexMasks[z]->Empty()) {
             const TBitmap* mask = HexMasks[z];
             c->CopyRect(cell, mask->Canvas(), Rect(0, 0, mask->Width(), mask->Height()));
             for (int y = std::max(sy, 0); y < std::min(ey, sheet->Height()); ++y)
@@ -469,7 +469,31 @@ void InvertBlackWhite(TBitmap* bitmap)
     }
 }
 
-void BuildHexMasks(int count)
+namespace {
+
+// The mask of a c x c cell of the terrain set's grid kind: white inside the shape, black outside.
+TBitmap* MakeHexMask(int c, int gridKind)
+{
+    TBitmap* mask = new TBitmap(c, c, pf24bit);
+    DrawHexMaskShape(c, gridKind, mask);
+    InvertBlackWhite(mask);
+    return mask;
+}
+
+int TerrainCellSize(const symbol_data& set, int z)
+{
+    return z >= 0 && z < static_cast<int>(set.CellSizes.size()) ? set.CellSizes[z] : 0;
+}
+
+// True when slot z's sheet is a picture that holds at least one whole cell of size c.
+bool SheetHoldsCell(const symbol_data& set, int z, int c)
+{
+    if (z < 0 || z >= static_cast<int>(set.Sheets.size())) return false;
+    const TBitmap* sheet = set.Sheets[z].Sheet;
+    return sheet && !sheet->Empty() && c <= sheet->Width() && c <= sheet->Height();
+}
+
+void RebuildHexMasks(int count, bool onlyOnSheets)
 {
     if (TerrainSymbolSets.empty()) return;
     const symbol_data& set = TerrainSymbolSets[0];
@@ -477,13 +501,34 @@ void BuildHexMasks(int count)
     if (static_cast<int>(HexMasks.size()) < count) HexMasks.resize(count, nullptr);
     for (int z = 0; z < count; ++z) {
         DeleteAndNull(HexMasks[z]);
-        const int c = z < static_cast<int>(set.CellSizes.size()) ? set.CellSizes[z] : 0;
-        if (c < 1) continue;
-        TBitmap* mask = new TBitmap(c, c, pf24bit);
-        DrawHexMaskShape(c, set.GridKind, mask);
-        InvertBlackWhite(mask);
-        HexMasks[z] = mask;
+        const int c = TerrainCellSize(set, z);
+        if (c < 1 || (onlyOnSheets && !SheetHoldsCell(set, z, c))) continue;
+        HexMasks[z] = MakeHexMask(c, set.GridKind);
     }
+}
+
+}  // namespace
+
+void BuildHexMasks(int count)
+{
+    RebuildHexMasks(count, false);
+}
+
+void BuildSheetHexMasks(int count)
+{
+    RebuildHexMasks(count, true);
+}
+
+bool EnsureHexMask(int z)
+{
+    if (TerrainSymbolSets.empty() || z < 0) return false;
+    if (z < static_cast<int>(HexMasks.size()) && HexMasks[z]) return true;
+    const symbol_data& set = TerrainSymbolSets[0];
+    const int c = TerrainCellSize(set, z);
+    if (c < 1) return false;
+    if (static_cast<int>(HexMasks.size()) <= z) HexMasks.resize(static_cast<std::size_t>(z) + 1, nullptr);
+    HexMasks[z] = MakeHexMask(c, set.GridKind);
+    return true;
 }
 
 // ---- per-zoom tables -----------------------------------------------------------------------------

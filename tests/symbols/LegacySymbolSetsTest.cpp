@@ -8,6 +8,7 @@
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
+#include "symbols/Hex_masks.h"
 
 #include <gtest/gtest.h>
 
@@ -291,4 +292,25 @@ TEST_F(LegacySets, SheetColoursOfUnconvertedSymbolsStayInsideTheSheet)
     EXPECT_EQ(set.Sheets[0].Sheet->Canvas()->Pixel(5, 0), 0u);
     EXPECT_EQ(set.Sheets[2].Sheet->Canvas()->Pixel(9, 9), 0x101010u);
     EXPECT_EQ(set.Symbols[0].BlackTransparent, 1);
+}
+
+// An old set whose cell sizes are huge and whose sheets are missing builds no hex masks: what a
+// set costs follows the pictures it names. (A 167-byte file found by fuzzing.)
+TEST_F(LegacySets, HugeCellsWithoutSheetsBuildNoHexMasks)
+{
+    const QByteArray bytes = QByteArray::fromBase64(
+        "/v///zMBAQABAAMBNAACAAAAAAAkcgMAEGIAAAAcAAAAAAAAAAAAAAAAAAAAAAAJAAABU3VtbWVyAAABAAAAAAAAAAgAAHoAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAkAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAD9AQEA"
+        "AAIAAAAAAAAAAAAAAAAAAAA=");
+    ASSERT_EQ(bytes.size(), 167);
+    QelTest::AllowUnansweredDialogs();
+    ASSERT_TRUE(QelTest::WriteAll(dir_ + "huge.set", bytes));
+    for (int mode : {0, 1}) {
+        LoadLegacySymbolSet(dir_ + "huge.set", mode, 0);
+        std::int64_t pixels = 0;
+        for (const TBitmap* m : HexMasks)
+            if (m) pixels += std::int64_t(m->Width()) * m->Height();
+        EXPECT_EQ(pixels, 0) << mode;
+        QelTest::ResetProgramState();
+    }
 }

@@ -14,6 +14,7 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
+#include "symbols/Hex_masks.h"
 
 #include <gtest/gtest.h>
 
@@ -682,3 +683,48 @@ TEST_F(SymbolSetFiles, LegacyLeftoversAreDeletedAndTheNewSheetsStay)
 }
 
 }  // namespace
+
+// A level whose sheet is missing gets no hex mask, however large its cells say they are, and a
+// cell added to that level later is still cut to the hex shape.
+TEST_F(SymbolSetFiles, LevelsWithoutASheetGetNoHexMask)
+{
+    const auto maskPixels = [] {
+        std::int64_t n = 0;
+        for (const TBitmap* m : HexMasks)
+            if (m) n += std::int64_t(m->Width()) * m->Height();
+        return n;
+    };
+    QelTest::AllowUnansweredDialogs();
+    // One level of 4000-pixel cells and no sheet beside the file: nothing to mask.
+    SetBytes big;
+    big.Int(301).Int(1).Int(3).Int(0).Int(1).Int(1).Int(0).Str("Grid").Int(0).Int(0).Int(3999).Int(3999).Int(0).Int(0);
+    big.Int(1).Int(0).Int(64000).Str("QEL 3 SymSet");
+    ASSERT_TRUE(QelTest::WriteAll(Dir() + "Big.tst", big.b));
+    LoadSymbolSet(Dir() + "Big.tst", 1);
+    EXPECT_EQ(maskPixels(), 0);
+
+    ResetAll();
+    SymbolSetsFolder = Dir();
+    TerrainSet(1, Dir() + "Gap.tst");
+    ASSERT_TRUE(SaveSymbolSet(Dir() + "Gap.tst", 1, 0, 1));
+    ASSERT_TRUE(QFile::remove(Dir() + "Gap-t2.BMP"));
+    ResetSymbolSetsGlobals();
+    ASSERT_TRUE(LoadSymbolSet(Dir() + "Gap.tst", 1));
+    ASSERT_EQ(TerrainSymbolSets[0].CellSizes, (std::vector<std::int32_t>{30, 45, 60}));
+    ASSERT_EQ(HexMasks.size(), 3u);
+    EXPECT_EQ(HexMasks[1], nullptr);
+    ASSERT_NE(HexMasks[0], nullptr);
+    ASSERT_NE(HexMasks[2], nullptr);
+    EXPECT_EQ(HexMasks[2]->Width(), 60);
+
+    const int added = AddSymbol(1, "Marsh", {}, {}, false);
+    ASSERT_GE(added, 0);
+    ASSERT_NE(HexMasks[1], nullptr);
+    EXPECT_EQ(HexMasks[1]->Width(), 45);
+    int l = 0, r = 0, t = 0, b = 0;
+    GetSymbolRect(1, 1, added, l, r, t, b);
+    TBitmap* sheet = TerrainSymbolSets[0].Sheets[1].Sheet;
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->Canvas()->Pixel(l, t), clBlack);                           // outside the hex
+    EXPECT_EQ(sheet->Canvas()->Pixel(l + 22, t + 22), SymTransparentColor);   // inside it
+}
