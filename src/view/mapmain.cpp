@@ -563,6 +563,10 @@ void TMainForm::FormClose()
     ObjectHitBitmap = nullptr;
     delete Prefs.TableImageBitmap;
     Prefs.TableImageBitmap = nullptr;
+    delete PaletteBitmap;
+    PaletteBitmap = nullptr;
+    for (TBitmap* b : BrushPatternBitmaps) delete b;
+    BrushPatternBitmaps.clear();
 
     if (Edition != 3) {
         SaveRestoreFormPosition(this, 1, 0);

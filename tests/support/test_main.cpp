@@ -38,6 +38,10 @@ class TestFrame : public ::testing::EmptyTestEventListener {
             ADD_FAILURE() << "a dialog was left unanswered:" << what.toStdString();
         }
         Dialogs::ResetScript();
+        // What the test loaded (maps, sets, pictures) is given back before the next one, and before
+        // the leak check at exit sees the program's records go.
+        StopWavePlayback();
+        QelTest::ResetProgramState();
         g_programDir.reset();
     }
 };

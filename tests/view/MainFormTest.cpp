@@ -206,11 +206,20 @@ TEST_F(MainWindow, NarrowWindowIsWidened)
 
 TEST_F(MainWindow, ClosingSavesGeometryAndPreferences)
 {
+    // A brush pattern and the palette picture are loaded at start-up.
+    const QDir shipped(QelTest::BinDir() + "brushes");
+    ASSERT_TRUE(QDir().mkpath(ProgramFolder + "brushes"));
+    ASSERT_TRUE(QFile::copy(shipped.filePath(shipped.entryList(QDir::Files).value(0)), ProgramFolder + "brushes/b.bmp"));
     TMainForm* f = Create(1);
+    ASSERT_EQ(BrushPatternBitmaps.size(), 1u);
+    ASSERT_NE(PaletteBitmap, nullptr);
     f->show();
     QApplication::processEvents();
     EXPECT_TRUE(f->close());
     EXPECT_EQ(f->FormClosing, 1);
+    // The window gives back every picture it loaded.
+    EXPECT_TRUE(BrushPatternBitmaps.empty());
+    EXPECT_EQ(PaletteBitmap, nullptr);
     const QByteArray bytes = QelTest::ReadAll(ProgramFolder + "qel3prefs.dat");
     ASSERT_GE(bytes.size(), 36);
     EXPECT_EQ(bytes.mid(24, 4), QByteArray::fromHex("00000001"));  // one window record
