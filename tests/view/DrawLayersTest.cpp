@@ -661,6 +661,29 @@ TEST_F(DrawLayers, SketchObjectsAndTheirHitColours)
     EXPECT_EQ(Px(OverlayBuffer, 0, 0), 1002u);
 }
 
+// A sketch text's stored angle may be any value: it turns the text within one circle, so a huge
+// angle draws as its remainder does (the drawing itself used to overflow on such a value).
+TEST_F(DrawLayers, SketchTextAnglesTurnWithinOneCircle)
+{
+    MakeTerrainSet(3, 0, {40}, 1);
+    MakeMap(5, 5);
+    MakeView(200, 200);
+    const struct {
+        int stored, same;
+    } cases[] = {{503316480, 120}, {-503316480, -120}, {INT32_MAX, 127}, {INT32_MIN, -128}, {720 + 45, 45}};
+    const auto drawn = [](int angle) {
+        ClearBuffer(MapBuffer, clBlack);
+        DrawSketchText(angle, 80, 80, QStringLiteral("Ford"), clWhite, QStringLiteral("DejaVu Sans"), 20, 0, -1, -1);
+        return PixelsOf(MapBuffer, clWhite);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const auto same = drawn(c.same);
+        ASSERT_FALSE(same.empty());
+        EXPECT_EQ(drawn(c.stored), same);
+    }
+}
+
 TEST_F(DrawLayers, SketchSelectionHandles)
 {
     MakeTerrainSet(3, 0, {40}, 1);
