@@ -4,7 +4,8 @@
 //   size ("ratio" = redraw / frame copy);
 // - opening, saving and undoing a 250 x 250 map with a layer of every kind and a 4000 x 3000
 //   transparent picture, next to reading the same bytes and decoding the same picture with Qt
-//   ("ratio" = ours / Qt's).
+//   ("ratio" = ours / Qt's). Argument 0: the picture's see-through colour is black (its pixels
+//   need no blackening); 1: it is white (the see-through form is a copy of its own).
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Map_undo.h"
@@ -169,20 +170,25 @@ struct MapFiles {
     QString map, picture;   // the map file and the picture it names (re-saved beside it)
 };
 
-MapFiles& Files()
+MapFiles& Files(int whiteKey)
 {
-    static MapFiles* files = nullptr;
-    if (files) return *files;
+    static MapFiles* all[2] = {nullptr, nullptr};
+    MapFiles*& files = all[whiteKey ? 1 : 0];
+    if (files) {
+        ProgramFolder = files->dir.path() + QStringLiteral("/");
+        return *files;
+    }
     files = new MapFiles;
     Dialogs::SetScripted(true);   // no window may wait for an answer
     ProgramFolder = files->dir.path() + QStringLiteral("/");
     BuildTerrainSet();
     // A picture with detail everywhere (so that its decode is real work), its corner colour
     // see-through.
+    const QRgb flip = whiteKey ? 0xFFFFFFu : 0u;
     QImage pic(kPictureW, kPictureH, QImage::Format_RGB32);
     for (int y = 0; y < kPictureH; ++y) {
         auto* row = reinterpret_cast<QRgb*>(pic.scanLine(y));
-        for (int x = 0; x < kPictureW; ++x) row[x] = qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (y * 3) & 0xFF);
+        for (int x = 0; x < kPictureW; ++x) row[x] = qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (y * 3) & 0xFF) ^ flip;
     }
     const QString png = files->dir.path() + QStringLiteral("/picture.png");
     pic.save(png, "PNG", 1);
@@ -211,7 +217,7 @@ double QtReadAndDecode(const MapFiles& f)
 
 void BM_OpenMapRatio(benchmark::State& state)
 {
-    MapFiles& f = Files();
+    MapFiles& f = Files(int(state.range(0)));
     double ours = 0, qt = 0;
     for (auto _ : state) {
         qt += QtReadAndDecode(f);
@@ -225,11 +231,11 @@ void BM_OpenMapRatio(benchmark::State& state)
     state.counters["qt_read_decode_ms"] = 1000 * qt / double(state.iterations());
     state.counters["ratio"] = ours / qt;
 }
-BENCHMARK(BM_OpenMapRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenMapRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SaveMapRatio(benchmark::State& state)
 {
-    MapFiles& f = Files();
+    MapFiles& f = Files(int(state.range(0)));
     ResetLayerStoreGlobals();
     MapFileName = f.map;
     ReadMapFile(0, f.map);
@@ -254,13 +260,13 @@ void BM_SaveMapRatio(benchmark::State& state)
     state.counters["qt_write_ms"] = 1000 * qt / double(state.iterations());
     state.counters["ratio"] = ours / qt;
 }
-BENCHMARK(BM_SaveMapRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveMapRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A map step pushed and undone: the restore reads the snapshot, but its picture is not decoded
 // again (ratio against reading the bytes and decoding the picture with Qt).
 void BM_UndoMapStepRatio(benchmark::State& state)
 {
-    MapFiles& f = Files();
+    MapFiles& f = Files(int(state.range(0)));
     ResetLayerStoreGlobals();
     MapFileName = f.map;
     ReadMapFile(0, f.map);
@@ -278,6 +284,6 @@ void BM_UndoMapStepRatio(benchmark::State& state)
     state.counters["qt_read_decode_ms"] = 1000 * qt / double(state.iterations());
     state.counters["ratio"] = ours / qt;
 }
-BENCHMARK(BM_UndoMapStepRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UndoMapStepRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

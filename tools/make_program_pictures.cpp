@@ -242,7 +242,8 @@ bool Save(const QImage& img, const QString& path, const char* format)
 
 }  // namespace
 
-// The sketch tool's custom brush patterns: small two-colour tiles, each a file of "brushes/".
+// The sketch tool's custom brush patterns: small two-colour tiles, each a file of "brushes/". The
+// black-and-white ones (dots, checks) take an object's pen and brush colours when it is drawn.
 std::vector<std::pair<QString, QImage>> BrushPatterns()
 {
     const auto tile = [](const char* rows[16], QColor ink, QColor paper) {
@@ -276,10 +277,10 @@ std::vector<std::pair<QString, QImage>> BrushPatterns()
                                     "...#............", ".........#......", "..............#.", "......#.........",
                                     ".#..........#...", "........#.......", "...#............", "...........#...."};
     return {{QStringLiteral("bricks.bmp"), tile(bricks, QColor(120, 40, 30), QColor(200, 150, 120))},
-            {QStringLiteral("dots.bmp"), tile(dots, QColor(20, 20, 20), QColor(255, 255, 255))},
+            {QStringLiteral("dots.bmp"), tile(dots, QColor(0, 0, 0), QColor(255, 255, 255))},
             {QStringLiteral("waves.bmp"), tile(waves, QColor(30, 70, 160), QColor(170, 200, 240))},
             {QStringLiteral("marsh.bmp"), tile(marsh, QColor(40, 100, 50), QColor(160, 190, 140))},
-            {QStringLiteral("checks.bmp"), tile(checks, QColor(60, 60, 60), QColor(220, 220, 220))},
+            {QStringLiteral("checks.bmp"), tile(checks, QColor(0, 0, 0), QColor(255, 255, 255))},
             {QStringLiteral("scree.bmp"), tile(scree, QColor(90, 80, 70), QColor(210, 200, 180))}};
 }
 

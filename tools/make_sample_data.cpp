@@ -1,7 +1,7 @@
 // Writes the sample data of the program folder: the sample terrain and unit sets into
 // "Symbol Sets/", the sample map into "Maps/" and the sample game on it into "Games/" of the
-// program folder given as the argument, and the tile-map edition's set and tile into
-// "Zul Shared/Tilewright/"
+// program folder given as the argument, the default layer configuration of new maps into
+// "system/", and the tile-map edition's set and tile into "Zul Shared/Tilewright/"
 // (the build passes its bin/ folder). Every file is drawn and written by the program's own code.
 //
 //   make_sample_data <program folder>

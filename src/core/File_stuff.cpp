@@ -257,6 +257,11 @@ bool WriteBytes(CStream* stream, const void* data, std::int64_t size)
 
 std::uint32_t ReadUInt32BE(CStream* stream)
 {
+    if (stream && stream->pos + 4 <= stream->len) {
+        const std::uint8_t* p = stream->buf.data() + stream->pos;
+        stream->pos += 4;
+        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+    }
     const int b1 = ReadByte(stream);
     const int b2 = ReadByte(stream);
     const int b3 = ReadByte(stream);
@@ -268,6 +273,15 @@ std::uint32_t ReadUInt32BE(CStream* stream)
 void WriteUInt32BE(CStream* stream, std::int32_t value)
 {
     const auto v = static_cast<std::uint32_t>(value);
+    if (stream && stream->writing && stream->pos + 4 <= static_cast<std::int64_t>(stream->buf.size())) {
+        std::uint8_t* p = stream->buf.data() + stream->pos;
+        p[0] = static_cast<std::uint8_t>(v >> 24);
+        p[1] = static_cast<std::uint8_t>(v >> 16);
+        p[2] = static_cast<std::uint8_t>(v >> 8);
+        p[3] = static_cast<std::uint8_t>(v);
+        stream->pos += 4;
+        return;
+    }
     WriteByte(stream, static_cast<int>(v >> 24));
     WriteByte(stream, static_cast<int>((v >> 16) & 0xFF));
     WriteByte(stream, static_cast<int>((v >> 8) & 0xFF));

@@ -669,8 +669,28 @@ struct DecodedPicture {
     TPixelFormat format = pf24bit;
     QImage masked, mask;       // picture with its see-through pixels black, and the mask
     bool used = false;
+    // The current-zoom form last made from one of its level-0 forms (the plain picture or the
+    // see-through one), told apart by the level-0 form's cache key.
+    struct Scaled {
+        qint64 fromKey = 0;
+        QImage bitmap, mask;
+    };
+    std::vector<Scaled> scaled;
 };
 std::vector<DecodedPicture> g_pictures;
+std::int64_t g_decodes = 0;
+
+// The decoded picture whose plain or see-through form the image's level-0 bitmap shares.
+DecodedPicture* PictureOfLevel0(const map_image_struct& img, qint64& key)
+{
+    if (img.ImageBitmaps.empty() || !img.ImageBitmaps[0] || img.ImageBitmaps[0]->Empty())
+        return nullptr;
+    key = img.ImageBitmaps[0]->Image().cacheKey();
+    for (DecodedPicture& d : g_pictures)
+        if (d.picture.cacheKey() == key || (!d.masked.isNull() && d.masked.cacheKey() == key))
+            return &d;
+    return nullptr;
+}
 
 bool IsPictureExtension(const QString& path)
 {
@@ -691,6 +711,41 @@ std::int64_t PicturePixels(const QString& local)
 void ClearDecodedPictures()
 {
     g_pictures.clear();
+}
+
+std::int64_t DecodedPictureCount()
+{
+    return g_decodes;
+}
+
+bool KeptScaledPicture(const map_image_struct& img, int width, int height, QImage& bitmap, QImage& mask)
+{
+    qint64 key = 0;
+    const DecodedPicture* d = PictureOfLevel0(img, key);
+    if (!d)
+        return false;
+    for (const DecodedPicture::Scaled& f : d->scaled)
+        if (f.fromKey == key && f.bitmap.width() == width && f.bitmap.height() == height) {
+            bitmap = f.bitmap;
+            mask = f.mask;
+            return true;
+        }
+    return false;
+}
+
+void KeepScaledPicture(const map_image_struct& img, const QImage& bitmap, const QImage& mask)
+{
+    qint64 key = 0;
+    DecodedPicture* d = PictureOfLevel0(img, key);
+    if (!d || bitmap.isNull())
+        return;
+    for (DecodedPicture::Scaled& f : d->scaled)
+        if (f.fromKey == key) {
+            f.bitmap = bitmap;
+            f.mask = mask;
+            return;
+        }
+    d->scaled.push_back(DecodedPicture::Scaled{key, bitmap, mask});
 }
 
 int LoadImageLayerBitmaps(const QString& mapFileName)
@@ -750,6 +805,7 @@ int LoadImageLayerBitmaps(const QString& mapFileName, std::int64_t maxPixels)
                 }
                 if (!d) {
                     TBitmap decoded;
+                    ++g_decodes;
                     if (!decoded.LoadFromFile(file))
                         continue;
                     pixels = std::int64_t(decoded.Width()) * decoded.Height();
@@ -757,8 +813,13 @@ int LoadImageLayerBitmaps(const QString& mapFileName, std::int64_t maxPixels)
                         if (refused++ == 0) firstRefused = img.ImageFile;
                         continue;
                     }
-                    g_pictures.push_back(DecodedPicture{file, info.size(), info.lastModified(), decoded.Image(),
-                                                        decoded.PixelFormat(), QImage(), QImage(), false});
+                    DecodedPicture fresh;
+                    fresh.file = file;
+                    fresh.size = info.size();
+                    fresh.modified = info.lastModified();
+                    fresh.picture = decoded.Image();
+                    fresh.format = decoded.PixelFormat();
+                    g_pictures.push_back(std::move(fresh));
                     d = &g_pictures.back();
                 }
                 d->used = true;
@@ -851,21 +912,28 @@ bool CreateImageMask(int slot, int image, int)
     if (source.format() == QImage::Format_RGB32 && maskImage.format() == QImage::Format_Indexed8) {
         const auto white = static_cast<uchar>(raster::NearestIndex(maskImage.colorTable(), qRgb(255, 255, 255)));
         const auto black = static_cast<uchar>(raster::NearestIndex(maskImage.colorTable(), qRgb(0, 0, 0)));
-        QImage out(w, h, QImage::Format_RGB32);
-        if (out.isNull())
-            return false;
         const QRgb transparent = reinterpret_cast<const QRgb*>(source.constScanLine(0))[0] & 0xFFFFFFu;
+        // Black see-through pixels stay as they are: the picture is then its own see-through
+        // form, shared rather than copied.
+        const bool keyIsBlack = transparent == 0;
+        QImage out;
+        if (!keyIsBlack) {
+            out = QImage(w, h, QImage::Format_RGB32);
+            if (out.isNull())
+                return false;
+        }
         for (int y = 0; y < h; ++y) {
             const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-            auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
             uchar* m = maskImage.scanLine(y);
-            for (int x = 0; x < w; ++x) {
-                const bool seeThrough = (from[x] & 0xFFFFFFu) == transparent;
-                to[x] = seeThrough ? 0xFF000000u : from[x];
-                m[x] = seeThrough ? white : black;
-            }
+            for (int x = 0; x < w; ++x)
+                m[x] = (from[x] & 0xFFFFFFu) == transparent ? white : black;
+            if (keyIsBlack)
+                continue;
+            auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                to[x] = (from[x] & 0xFFFFFFu) == transparent ? 0xFF000000u : from[x];
         }
-        bmp->ShareImage(out, pf24bit);
+        bmp->ShareImage(keyIsBlack ? source : out, pf24bit);
         return true;
     }
     // Other pixel formats, pixel by pixel.

@@ -306,6 +306,15 @@ int LoadImageLayerBitmaps(const QString& mapFileName);
 int LoadImageLayerBitmaps(const QString& mapFileName, std::int64_t maxPixels);
 constexpr std::int64_t MaxMapPicturePixels = 64LL * 1024 * 1024;
 void ClearDecodedPictures();
+// How many picture files the image layers have decoded since the program started (a load that
+// takes a kept picture does not count).
+std::int64_t DecodedPictureCount();
+// The current-zoom forms of an image (element 1 of its bitmaps and masks) are kept with the
+// decoded picture they were made from, one size at a time, so that the same map read again at
+// the same zoom (an undo restore) takes them instead of scaling the picture again.
+// KeptScaledPicture answers false when none of that size is kept for the image's level-0 bitmap.
+bool KeptScaledPicture(const map_image_struct& img, int width, int height, QImage& bitmap, QImage& mask);
+void KeepScaledPicture(const map_image_struct& img, const QImage& bitmap, const QImage& mask);
 void RebuildImageMask(int slot, int image, bool rebuild);
 bool CreateImageMask(int slot, int image, int zoomLevel);
 QString ImageFilePath();                         // the folder of MapFileName, else ProgramFolder

@@ -6,6 +6,7 @@
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "symbols/Legacy_symbol_sets.h"
+#include "view/Drag_state.h"
 #include "view/View_state.h"
 
 std::vector<HexType_struct> HexRecords;
@@ -80,6 +81,10 @@ void ClearGameData(bool keepReplay, bool isUndo)
         }
         ReplayEntries.clear();
     }
+
+    // A drag of pieces belongs to the game it began in: it ends with it, so that no release drops
+    // objects of that game onto the next one.
+    ResetDragStateGlobals();
 
     GameData.GameActive = 0;
 }

@@ -94,7 +94,8 @@ void ResetAllData();
 
 // Empties the game records. keepReplay keeps ReplayEntries; isUndo keeps the objects on the map
 // (OnMapObjects, HexObjects) and the cached stack images. GameUndoStack and UndoDisplayStates are
-// never touched. The game-active byte becomes 0.
+// never touched. A drag of pieces under way ends (its record is reset, its pictures freed). The
+// game-active byte becomes 0.
 void ClearGameData(bool keepReplay, bool isUndo);
 
 // Releases every terrain set and every unit set and empties both set arrays.

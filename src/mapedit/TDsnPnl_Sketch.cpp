@@ -8,9 +8,9 @@
 #include "mapedit/Sketch_records.h"
 #include "platform/Dialogs.h"
 #include "symbols/Placed_symbols.h"
-#include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
+#include "view/General_graphics.h"
 #include "view/Map_clicks.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
@@ -478,21 +478,7 @@ void TDsnPnl_Sketch::ShowBrush(bool intoObject)
         c->Brush.Style = bsSolid;
         BrushBar->setEnabled(false);
     } else {
-        if (!SketchBrushBitmap) SketchBrushBitmap = new TBitmap;
-        if (SketchBrushBitmap->Width() != pattern->Width() || SketchBrushBitmap->Height() != pattern->Height() ||
-            SketchBrushBitmap->PixelFormat() != pf24bit) {
-            delete SketchBrushBitmap;
-            SketchBrushBitmap = new TBitmap(pattern->Width(), pattern->Height(), pf24bit);
-        }
-        TCanvas* w = SketchBrushBitmap->Canvas();
-        w->CopyMode = cmSrcCopy;
-        w->Draw(0, 0, pattern);
-        if (IsBitmapBlackAndWhite(pattern)) {
-            const TColor pen = SwatchColour(0), fill = SwatchColour(1);
-            for (int y = 0; y < SketchBrushBitmap->Height(); ++y)
-                for (int x = 0; x < SketchBrushBitmap->Width(); ++x)
-                    w->SetPixel(x, y, (w->Pixel(x, y) & 0xFFFFFF) == clBlack ? pen : fill);
-        }
+        RecolourBrushPattern(pattern, SwatchColour(0), SwatchColour(1), SketchBrushBitmap);
         c->StretchDraw(Rect(0, 0, 50, 50), SketchBrushBitmap);
         BrushBar->setEnabled(true);
         if (intoObject) {

@@ -19,8 +19,12 @@
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,9 +33,11 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -48,6 +54,18 @@ void MM_EditImageLayerClick(TMainForm* form)
 namespace {
 
 constexpr int kPreviewW = 200, kPreviewH = 150;
+constexpr int kNameColumnWidth = 225;
+
+// The number columns are 35 pixels wide, or as wide as a five-digit value and their titles need
+// at the list's font.
+int NumberColumnWidth()
+{
+    const QFontMetrics fm(QApplication::font());
+    int w = fm.horizontalAdvance(QStringLiteral("00000"));
+    for (const char* title : {"Width", "Height", "Right", "Bottom"})
+        w = std::max(w, fm.horizontalAdvance(QLatin1String(title)));
+    return std::max(35, w + 12);
+}
 
 const map_image_struct* ImageOf(int layer, int image)
 {
@@ -74,12 +92,12 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("MAPAdjustImageLayer"));
     setWindowTitle(QStringLiteral("Image Layers"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(640, 400);
 
+    // Laid out by Qt layouts, so that every caption shows whole at the font the program runs with;
+    // the window takes the size its contents ask for.
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     MainMenu->setNativeMenuBar(false);
-    MainMenu->setGeometry(0, 0, 640, 22);
     Utilities = MainMenu->addMenu(QStringLiteral("Utilities"));
     Utilities->setObjectName(QStringLiteral("Utilities"));
     MMScaleUp = Utilities->addAction(QStringLiteral("Scale Layer To Upper Zoom Level"));
@@ -89,7 +107,6 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
 
     Grid = new QTableWidget(this);
     Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setGeometry(8, 28, 420, 200);
     Grid->setColumnCount(7);
     Grid->setRowCount(1);
     Grid->horizontalHeader()->hide();
@@ -100,83 +117,114 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->viewport()->installEventFilter(this);
     Grid->viewport()->setMouseTracking(true);
+    Grid->setColumnWidth(0, kNameColumnWidth);
+    for (int c = 1; c < 7; ++c) Grid->setColumnWidth(c, NumberColumnWidth());
+    Grid->setMinimumSize(kNameColumnWidth + 6 * NumberColumnWidth() + 2 * Grid->frameWidth() +
+                             Grid->verticalScrollBar()->sizeHint().width(),
+                         200);
 
     Image = new QLabel(this);
     Image->setObjectName(QStringLiteral("Image"));
-    Image->setGeometry(434, 28, kPreviewW, kPreviewH);
+    Image->setFixedSize(kPreviewW, kPreviewH);
     Image->setFrameShape(QFrame::Box);
     PreviewBitmap = new TBitmap(kPreviewW, kPreviewH, pf24bit);
 
     imgBox = new QGroupBox(QStringLiteral("Image:"), this);
     imgBox->setObjectName(QStringLiteral("imgBox"));
-    imgBox->setGeometry(434, 184, 200, 110);
     auto* lx = new QLabel(QStringLiteral("Left:"), imgBox);
-    lx->setGeometry(8, 20, 36, 22);
     meImgX = new QLineEdit(imgBox);
     meImgX->setObjectName(QStringLiteral("meImgX"));
     meImgX->setMaxLength(5);
-    meImgX->setGeometry(44, 20, 52, 22);
     udImgX = new TUpDown(imgBox, "udImgX");
-    udImgX->move(96, 20);
     auto* ly = new QLabel(QStringLiteral("Top:"), imgBox);
-    ly->setGeometry(8, 46, 36, 22);
     meImgY = new QLineEdit(imgBox);
     meImgY->setObjectName(QStringLiteral("meImgY"));
     meImgY->setMaxLength(5);
-    meImgY->setGeometry(44, 46, 52, 22);
     udImgY = new TUpDown(imgBox, "udImgY");
-    udImgY->move(96, 46);
+    // A position field holds five digits.
+    const int fieldWidth = meImgX->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12;
+    meImgX->setFixedWidth(fieldWidth);
+    meImgY->setFixedWidth(fieldWidth);
     cbTrans = new QCheckBox(QStringLiteral("Transparent"), imgBox);
     cbTrans->setObjectName(QStringLiteral("cbTrans"));
-    cbTrans->setGeometry(120, 20, 78, 22);
     ScaleMp = new QPushButton(QStringLiteral("SCALE TO MAP"), imgBox);
     ScaleMp->setObjectName(QStringLiteral("ScaleMp"));
-    ScaleMp->setGeometry(8, 76, 184, 26);
+    auto* imgGrid = new QGridLayout(imgBox);
+    imgGrid->addWidget(lx, 0, 0);
+    imgGrid->addWidget(meImgX, 0, 1);
+    imgGrid->addWidget(udImgX, 0, 2);
+    imgGrid->addWidget(cbTrans, 0, 3);
+    imgGrid->addWidget(ly, 1, 0);
+    imgGrid->addWidget(meImgY, 1, 1);
+    imgGrid->addWidget(udImgY, 1, 2);
+    imgGrid->addWidget(ScaleMp, 2, 0, 1, 4);
+    imgGrid->setColumnStretch(3, 1);
 
     gbImages = new QGroupBox(QStringLiteral("Images:"), this);
     gbImages->setObjectName(QStringLiteral("gbImages"));
-    gbImages->setGeometry(8, 234, 420, 56);
     btnAddImg = new QPushButton(QStringLiteral("ADD IMAGE"), gbImages);
     btnAddImg->setObjectName(QStringLiteral("btnAddImg"));
-    btnAddImg->setGeometry(8, 20, 128, 28);
     XBMPBtn = new QPushButton(QStringLiteral("REMOVE IMAGE"), gbImages);
     XBMPBtn->setObjectName(QStringLiteral("XBMPBtn"));
-    XBMPBtn->setGeometry(144, 20, 128, 28);
     btnChngImg = new QPushButton(QStringLiteral("CHANGE IMAGE"), gbImages);
     btnChngImg->setObjectName(QStringLiteral("btnChngImg"));
-    btnChngImg->setGeometry(280, 20, 128, 28);
+    auto* imagesRow = new QHBoxLayout(gbImages);
+    for (QPushButton* b : {btnAddImg, XBMPBtn, btnChngImg}) imagesRow->addWidget(b);
 
     gbMapView = new QGroupBox(QStringLiteral("Map View"), this);
     gbMapView->setObjectName(QStringLiteral("gbMapView"));
-    gbMapView->setGeometry(8, 296, 200, 96);
     auto* l1 = new QLabel(QStringLiteral("Scroll Up/Dn"), gbMapView);
-    l1->setGeometry(8, 22, 110, 22);
     UpDown1 = new TUpDown(gbMapView, "UpDown1");
-    UpDown1->move(124, 22);
     auto* l2 = new QLabel(QStringLiteral("Scroll Lft/Rgt"), gbMapView);
-    l2->setGeometry(8, 56, 110, 22);
     UpDown2 = new TUpDown(gbMapView, "UpDown2");
-    UpDown2->move(124, 56);
+    auto* viewGrid = new QGridLayout(gbMapView);
+    viewGrid->addWidget(l1, 0, 0);
+    viewGrid->addWidget(UpDown1, 0, 1);
+    viewGrid->addWidget(l2, 1, 0);
+    viewGrid->addWidget(UpDown2, 1, 1);
+    viewGrid->setColumnStretch(0, 1);
 
     gbLayerBox = new QGroupBox(QStringLiteral("Layer:"), this);
     gbLayerBox->setObjectName(QStringLiteral("gbLayerBox"));
-    gbLayerBox->setGeometry(214, 296, 214, 56);
     QLyrBtn = new QPushButton(QStringLiteral("SHOW LAYERS"), gbLayerBox);
     QLyrBtn->setObjectName(QStringLiteral("QLyrBtn"));
-    QLyrBtn->setGeometry(8, 20, 196, 28);
+    auto* layerRow = new QVBoxLayout(gbLayerBox);
+    layerRow->addWidget(QLyrBtn);
+    layerRow->addStretch(1);
 
     gbZoom = new QGroupBox(QStringLiteral("Pin To Zoom Level"), this);
     gbZoom->setObjectName(QStringLiteral("gbZoom"));
-    gbZoom->setGeometry(434, 298, 200, 54);
     ZmLbl = new QLabel(gbZoom);
     ZmLbl->setObjectName(QStringLiteral("ZmLbl"));
-    ZmLbl->setGeometry(8, 22, 120, 22);
     zmUD = new TUpDown(gbZoom, "zmUD");
-    zmUD->move(140, 22);
+    auto* zoomRow = new QHBoxLayout(gbZoom);
+    zoomRow->addWidget(ZmLbl, 1);
+    zoomRow->addWidget(zmUD);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(534, 362, 100, 30);
+    OKBtn->setMinimumWidth(100);
+
+    // The list with the image and layer commands below it on the left; the preview, the selected
+    // image's settings, the level and OK on the right.
+    auto* left = new QVBoxLayout;
+    left->addWidget(Grid, 1);
+    left->addWidget(gbImages);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(gbMapView, 1);
+    lower->addWidget(gbLayerBox, 1);
+    left->addLayout(lower);
+    auto* right = new QVBoxLayout;
+    right->addWidget(Image);
+    right->addWidget(imgBox);
+    right->addWidget(gbZoom);
+    right->addStretch(1);
+    right->addWidget(OKBtn, 0, Qt::AlignRight);
+    auto* root = new QHBoxLayout(this);
+    root->setMenuBar(MainMenu);
+    root->addLayout(left, 1);
+    root->addLayout(right);
+    root->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnAddImg, &QPushButton::clicked, this, &TMAPAdjustImageLayer::btnAddImgClick);
     connect(btnChngImg, &QPushButton::clicked, this, &TMAPAdjustImageLayer::btnChngImgClick);
@@ -263,8 +311,6 @@ void TMAPAdjustImageLayer::FormActivate()
     Loading = true;
     Level = std::max(0, GetZoomLevelCount(1) - 1);
     static const char* const titles[] = {"Images", "Width", "Height", "Left", "Top", "Right", "Bottom"};
-    Grid->setColumnWidth(0, 225);
-    for (int c = 1; c < 7; ++c) Grid->setColumnWidth(c, 35);
     for (int c = 0; c < 7; ++c) {
         auto* item = new QTableWidgetItem(QLatin1String(titles[c]));
         item->setFlags(Qt::ItemIsEnabled);

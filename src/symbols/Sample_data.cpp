@@ -6,6 +6,7 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
+#include "core/Side_files.h"
 #include "mapedit/Sketch_records.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
@@ -405,6 +406,17 @@ linedefs_struct LineType(const char* name, TColor colour, int penStyle, std::vec
     return d;
 }
 
+// The sample map's line and side types (index 0 Road, 1 River, 2 Railway, 3 Cliff, 4 Wall), with
+// widths for the sample set's three levels and its scaled slot.
+std::vector<linedefs_struct> SampleLineTypes()
+{
+    return {LineType("Road", Rgb(150, 100, 50), 1, {2, 3, 4, 4}),
+            LineType("River", Rgb(60, 110, 220), 1, {2, 4, 5, 5}),
+            LineType("Railway", Rgb(60, 60, 60), 4, {1, 2, 2, 2}),
+            LineType("Cliff", Rgb(120, 80, 40), 1, {2, 3, 4, 4}),
+            LineType("Wall", Rgb(90, 90, 90), 1, {1, 2, 3, 3})};
+}
+
 // A line of the type from a toward b, one neighbour at a time.
 void LineToward(int a, int b, int lineType, int layer)
 {
@@ -468,11 +480,7 @@ bool MakeMap(const QString& path)
     MapKind = 1;
     MapDescription = QStringLiteral("Sample map: every kind of layer on 40 x 30 hex columns.");
     for (int i = 0; i < 8; ++i) TerrainDrawSequence[static_cast<std::size_t>(i)] = i;
-    LineDefs = {LineType("Road", Rgb(150, 100, 50), 1, {2, 3, 4, 4}),
-                LineType("River", Rgb(60, 110, 220), 1, {2, 4, 5, 5}),
-                LineType("Railway", Rgb(60, 60, 60), 4, {1, 2, 2, 2}),
-                LineType("Cliff", Rgb(120, 80, 40), 1, {2, 3, 4, 4}),
-                LineType("Wall", Rgb(90, 90, 90), 1, {1, 2, 3, 3})};
+    LineDefs = SampleLineTypes();
 
     const int symbols = NewSymbolsLayer();
     MapLayers[static_cast<std::size_t>(symbols)].LayerName = QStringLiteral("Surface Terrain");
@@ -579,6 +587,37 @@ bool MakeTile(const QString& path, const QString& setName)
     return WriteMapFile(path) == 1;
 }
 
+// The layers and line types every new map starts with: the base terrain filled in, the grid over
+// it, elevations (hidden), sides, lines and a symbols layer for features on top. The line types
+// carry a width for every level a set may have, growing with the level.
+bool WriteDefaultLayerConfig()
+{
+    ClearMapLayers();
+    LayerDrawOrder.clear();
+    MapData.MapCols = 0;
+    MapData.MapRows = 0;
+    MapData.MapHexCount = 0;
+    const int terrain = NewSymbolsLayer();
+    MapLayers[static_cast<std::size_t>(terrain)].LayerName = QStringLiteral("Surface Terrain");
+    const int grid = NewGridLayer();
+    const int elevation = NewElevationLayer();
+    MapLayers[static_cast<std::size_t>(elevation)].LayerName = QStringLiteral("Elevation");
+    MapLayers[static_cast<std::size_t>(elevation)].LayerVisible = 0;
+    const int sides = NewHexSidesLayer();
+    const int lines = NewHexLinesLayer();
+    const int features = NewSymbolsLayer();
+    LayerDrawOrder = {terrain, grid, elevation, sides, lines, features};
+
+    LineDefs = SampleLineTypes();
+    for (linedefs_struct& d : LineDefs) {
+        const std::int32_t base = d.LineWidths.empty() ? 1 : d.LineWidths[0];
+        d.LineWidths.clear();
+        for (int level = 0; level < DefaultConfigLevels; ++level) d.LineWidths.push_back(base + level / 2);
+    }
+    if (!QDir().mkpath(ProgramFolder + QStringLiteral("system"))) return false;
+    return SaveDefaultLayerConfig() == 1;
+}
+
 }  // namespace
 
 bool MakeTilewrightData(const QString& programFolder)
@@ -619,6 +658,9 @@ bool MakeSampleData(const QString& programFolder)
         ok = MakeUnitSet(SymbolSetsFolder + QString::fromLatin1(SampleUnitSetName));
     }
     if (ok) ok = MakeMap(MapsFolder + QString::fromLatin1(SampleMapName));
+    ResetAllData();
+    ResetMapFileGlobals();
+    if (ok) ok = WriteDefaultLayerConfig();
     ResetAllData();
     ResetMapFileGlobals();
     return ok;

@@ -20,10 +20,15 @@ constexpr const char* SampleTileName = "Sample Tile.qm3";
 constexpr int SampleTileColumns = 12;
 constexpr int SampleTileRows = 10;
 
+// The default layer configuration that new maps start with, below the program folder.
+constexpr const char* DefaultLayerConfigFile = "system/Default Layer Config.dlc";
+// Levels for which its line types carry a width.
+constexpr int DefaultConfigLevels = 10;
+
 // Sets ProgramFolder to the folder (and the data folders below it, InitProgramFolders with the
 // main edition's layout), then writes the terrain set into SymbolSetsFolder, the unit set beside
-// it, and the map with its picture into MapsFolder. All map and symbol-set data are reset before
-// and after. True when every file was written.
+// it, the map with its picture into MapsFolder and the default layer configuration. All map and
+// symbol-set data are reset before and after. True when every file was written.
 bool MakeSampleData(const QString& programFolder);
 
 // Writes the tile-map edition's set (hex rows) and one tile on it below

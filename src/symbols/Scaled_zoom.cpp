@@ -246,13 +246,25 @@ void ScaleImageLayersToZoom(float factor, int layer)
             const int H = CeilTimes(picture->Height(), factor);
             DeleteAndNull(im.ImageBitmaps[1]);
             DeleteAndNull(im.ImageMasks[1]);
-            im.ImageBitmaps[1] = new TBitmap(0, 0, pf24bit);
-            StretchBitmap(picture, im.ImageBitmaps[1], W, H, false);
             // A transparent image without a defined mask keeps none at this zoom either: the
             // drawer then takes black as see-through.
-            if (im.ImageTransparent != 0 && im.ImageMasks[0]) {
-                im.ImageMasks[1] = new TBitmap(0, 0, pf24bit);
-                StretchBitmap(im.ImageMasks[0], im.ImageMasks[1], W, H, false);
+            const TBitmap* mask = im.ImageTransparent != 0 ? im.ImageMasks[0] : nullptr;
+            im.ImageBitmaps[1] = new TBitmap(0, 0, pf24bit);
+            if (mask) im.ImageMasks[1] = new TBitmap(0, 0, pf24bit);
+            QImage keptBitmap, keptMask;
+            if (W == picture->Width() && H == picture->Height() && picture->PixelFormat() == pf24bit
+                && (!mask || (mask->Width() == W && mask->Height() == H))) {
+                // Unscaled: the defined pictures themselves, shared rather than copied.
+                im.ImageBitmaps[1]->ShareImage(picture->Image(), pf24bit);
+                if (mask) im.ImageMasks[1]->ShareImage(mask->Image(), mask->PixelFormat());
+            } else if (KeptScaledPicture(im, W, H, keptBitmap, keptMask) && keptMask.isNull() == !mask) {
+                // The same picture at the same zoom before (a map read again, as by an undo).
+                im.ImageBitmaps[1]->ShareImage(keptBitmap, pf24bit);
+                if (mask) im.ImageMasks[1]->ShareImage(keptMask, pf24bit);
+            } else {
+                StretchBitmap(picture, im.ImageBitmaps[1], W, H, false);
+                if (mask) StretchBitmap(mask, im.ImageMasks[1], W, H, false);
+                KeepScaledPicture(im, im.ImageBitmaps[1]->Image(), mask ? im.ImageMasks[1]->Image() : QImage());
             }
             const QPoint p0 = im.ImagePositions[0];
             im.ImagePositions[1] = QPoint(CeilTimes(p0.x(), factor), CeilTimes(p0.y(), factor));

@@ -4,11 +4,13 @@
 
 #include "core/Layer_store.h"
 #include "symbols/Symbol_sets.h"
+#include "view/General_graphics.h"
 #include "view/Render_links.h"
 #include "view/Renderer.h"
 #include "view/View_state.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -52,6 +54,21 @@ void CopyPart(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, 
     c->CopyMode = mode;
     c->CopyRect(d, src->Canvas(), s);
     c->CopyMode = old;
+}
+
+// The fill of a "Custom" brush: the object's own recoloured copy of its pattern; without one (a
+// map just read, an object styled elsewhere) its pattern recoloured in the object's own pen and
+// brush colours, made in scratch. Null when the pattern index lies outside the loaded patterns.
+TBitmap* CustomBrushOf(const vectortype_struct& o, std::unique_ptr<TBitmap>& scratch)
+{
+    if (o.ObjectBitmap && !o.ObjectBitmap->Empty()) return o.ObjectBitmap.get();
+    if (o.CustomPattern < 0 || o.CustomPattern >= int(BrushPatternBitmaps.size())) return nullptr;
+    const TBitmap* pattern = BrushPatternBitmaps[std::size_t(o.CustomPattern)];
+    if (!pattern || pattern->Empty()) return nullptr;
+    TBitmap* made = scratch.release();
+    RecolourBrushPattern(pattern, TColor(o.PenColour), TColor(o.BrushColour), made);
+    scratch.reset(made);
+    return made;
 }
 
 }  // namespace
@@ -111,6 +128,7 @@ void DrawSketchLayer(int slot)
     layer_struct& layer = MapLayers[slot];
     if (layer.LayerObjects.empty()) return;
     const int count = int(layer.LayerObjects.size());
+    std::unique_ptr<TBitmap> scratchBrush;
     for (int i = 0; i < count; ++i) {
         const vectortype_struct& o = layer.LayerObjects[i];
         if (o.VecKind < 0) continue;
@@ -139,13 +157,12 @@ void DrawSketchLayer(int slot)
             case 7: c->Brush.Style = bsVertical; break;
             case 8: {
                 c->Brush.Style = bsClear;
-                const bool have = o.CustomPattern >= 0 && o.CustomPattern < int(BrushPatternBitmaps.size()) &&
-                                  BrushPatternBitmaps[o.CustomPattern];
-                if (have) {
+                TBitmap* brush = CustomBrushOf(o, scratchBrush);
+                if (brush) {
                     // The hit picture is filled in the hit colour: pattern colours there would
                     // read as other objects' hit values.
                     if (overlay) c->Brush.Style = bsSolid;
-                    else c->Brush.Bitmap = BrushPatternBitmaps[o.CustomPattern];
+                    else c->Brush.Bitmap = brush;
                 }
                 break;
             }

@@ -8,6 +8,7 @@
 #include "game/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_shapes.h"
 #include "view/Unit_stacks.h"
@@ -108,6 +109,23 @@ void MakeColourTransparent(TBitmap* bitmap, TColor colour)
     for (int x = 0; x < bitmap->Width(); ++x)
         for (int y = 0; y < bitmap->Height(); ++y)
             c->SetPixel(x, y, c->Pixel(x, y) == clBlack ? colour : clBlack);
+}
+
+void RecolourBrushPattern(const TBitmap* pattern, TColor pen, TColor brush, TBitmap*& out)
+{
+    if (!pattern) return;
+    if (!out || out->Width() != pattern->Width() || out->Height() != pattern->Height() ||
+        out->PixelFormat() != pf24bit) {
+        delete out;
+        out = new TBitmap(pattern->Width(), pattern->Height(), pf24bit);
+    }
+    TCanvas* c = out->Canvas();
+    c->CopyMode = cmSrcCopy;
+    c->Draw(0, 0, pattern);
+    if (!IsBitmapBlackAndWhite(pattern)) return;
+    for (int y = 0; y < out->Height(); ++y)
+        for (int x = 0; x < out->Width(); ++x)
+            c->SetPixel(x, y, (c->Pixel(x, y) & 0xFFFFFF) == clBlack ? pen : brush);
 }
 
 // ---- picture files -------------------------------------------------------------------------------

@@ -38,6 +38,10 @@ void FitSizeKeepingAspect(int width, int height, int boxW, int boxH, int& fitted
 void DrawBitmapCentred(TBitmap*& bitmap, int width, int height);
 // Every black pixel takes the colour, every other pixel becomes black.
 void MakeColourTransparent(TBitmap* bitmap, TColor colour);
+// The custom brush of a sketch object made from a brush pattern: out becomes a 24-bit copy of
+// the pattern (recreated only when its size or pixel format differs); in a pattern of only black
+// and white pixels every black pixel takes the pen colour and every white one the brush colour.
+void RecolourBrushPattern(const TBitmap* pattern, TColor pen, TColor brush, TBitmap*& out);
 
 // Loads a ".BMP", ".JPG" or ".PNG" file (extension compared upper-cased); false when the file
 // does not exist, the extension is another one or the picture cannot be decoded.

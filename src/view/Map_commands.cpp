@@ -19,6 +19,7 @@
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Menus.h"
+#include "view/Unit_drag.h"
 #include "platform/Message_dialog.h"
 #include "view/View_state.h"
 #include "view/mapmain.h"
@@ -90,6 +91,9 @@ bool WriteCurrentMap()
 
 int AskSaveChanges(TMainForm* form)
 {
+    // A drag under way ends first: its pieces stand where they stood when the game is saved, and
+    // nothing of it is left to drop onto the document that comes next.
+    CancelPieceDrag(form);
     const QString buttons = QStringLiteral("Yes|No|Cancel");
     if (GameData.GameActive) {
         const int answer = MessageDlgEx(QStringLiteral("Save Game"), QStringLiteral("Do you want to save the current game?"),

@@ -11,10 +11,12 @@
 #include "view/General_graphics.h"
 #include "view/View_state.h"
 
+#include <QImage>
 #include <QRgb>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 int StackHitId = 0;
 TBitmap* StackSpareBitmap = nullptr;
@@ -26,6 +28,23 @@ namespace {
 constexpr int kScratchSize = 500;
 constexpr int kOffsetStep = 3;
 constexpr int kMaxOffsetSteps = 3;
+
+// What a redraw needs of a location's stack beyond its three images, kept beside them: the box of
+// its opaque pixels and, when no hidden piece is drawn in it, its hit colour, so that the hit image
+// follows from the picture and is not read. Valid while the picture is the one it was made for.
+struct stack_draw_info {
+    const TBitmap* picture = nullptr;
+    QRgb hitColour = 0;
+    bool hitFromPicture = false;
+    int left = 0, top = 0, right = 0, bottom = 0;   // right and bottom exclusive
+};
+std::vector<stack_draw_info> g_drawInfo;
+
+void ForgetDrawInfo(int location)
+{
+    if (location >= 0 && location < static_cast<int>(g_drawInfo.size()))
+        g_drawInfo[static_cast<std::size_t>(location)] = stack_draw_info{};
+}
 
 void FreeImages(std::vector<TBitmap*>& images)
 {
@@ -129,6 +148,7 @@ void PreDrawHexUnits(int location)
         return;
     }
     if (HasImages(location)) FreeImages(HexUnitImages[static_cast<std::size_t>(location)]);
+    ForgetDrawInfo(location);
 }
 
 void PreDrawAllUnits()
@@ -159,6 +179,7 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
 
     std::vector<TBitmap*>& images = HexUnitImages[static_cast<std::size_t>(location)];
     FreeImages(images);
+    ForgetDrawInfo(location);
 
     const facing_set_struct* fs = ViewerFacingSet();
     const bool facingMarks = fs && fs->mode != 0 && (fs->flags & 1) == 0;
@@ -251,6 +272,9 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     auto* hit = new TBitmap(right, bottom, pf24bit);
     const QRgb white = TColorToQRgb(clWhite), black = TColorToQRgb(clBlack);
     const QRgb hitColour = TColorToQRgb(static_cast<TColor>(StackHitId));
+    stack_draw_info info;
+    info.left = right;
+    info.top = bottom;
     for (int yy = 0; yy < bottom; ++yy) {
         const auto* src = reinterpret_cast<const QRgb*>(picture->ScanLine(yy));
         const auto* pick = anyHidden ? reinterpret_cast<const QRgb*>(StackScratchSpare->ScanLine(yy)) : src;
@@ -260,12 +284,96 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
             const bool empty = (src[xx] & 0xFFFFFFu) == 0;
             m[xx] = empty ? white : black;
             t[xx] = (pick[xx] & 0xFFFFFFu) == 0 ? black : hitColour;
+            if (!empty) {
+                info.left = std::min(info.left, xx);
+                info.right = std::max(info.right, xx + 1);
+                info.top = std::min(info.top, yy);
+                info.bottom = yy + 1;
+            }
         }
     }
     images = {picture, maskImage, hit};
+    if (location >= static_cast<int>(g_drawInfo.size())) g_drawInfo.resize(HexUnitImages.size());
+    info.picture = picture;
+    info.hitColour = hitColour;
+    info.hitFromPicture = !anyHidden;
+    g_drawInfo[static_cast<std::size_t>(location)] = info;
 }
 
 // ---- drawing -----------------------------------------------------------------------------------
+
+namespace {
+
+bool IsRgb32(const TBitmap* b) { return b && b->Image().format() == QImage::Format_RGB32; }
+
+// One row of a stack onto both targets: where the picture is black (see-through) they keep their
+// pixel, elsewhere they take the picture and the hit image (or, with no hit row, the hit colour).
+// The rows never overlap. Kept out of line so that the compiler may take the rows as apart.
+[[gnu::noinline]] void BlendStackRow(const QRgb* __restrict picture, const QRgb* __restrict hit, QRgb hitColour,
+                                     QRgb* __restrict map, QRgb* __restrict hits, int n)
+{
+    if (hit) {
+        for (int i = 0; i < n; ++i) {
+            const QRgb keep = (picture[i] & 0xFFFFFFu) == 0 ? 0xFFFFFFFFu : 0u;
+            map[i] = (map[i] & keep) | picture[i] | 0xFF000000u;
+            hits[i] = (hits[i] & keep) | hit[i] | 0xFF000000u;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const QRgb keep = (picture[i] & 0xFFFFFFu) == 0 ? 0xFFFFFFFFu : 0u;
+            map[i] = (map[i] & keep) | picture[i] | 0xFF000000u;
+            hits[i] = (hits[i] & keep) | (hitColour & ~keep) | 0xFF000000u;
+        }
+    }
+}
+
+// Both targets in one pass: where the stack is opaque (its mask black) MapBuffer takes the picture
+// and ObjectHitBitmap the hit image; elsewhere both keep what they hold. The same as the mask with
+// AND and then the picture (hit image) with OR on each, at a fraction of the cost, which matters
+// with a thousand stacks in view. False when the bitmaps are not all plain 32-bit ones.
+bool DrawImagesInOnePass(int location, const std::vector<TBitmap*>& images, int x, int y)
+{
+    TBitmap* map = MapBuffer;
+    TBitmap* hits = ObjectHitBitmap;
+    if (!IsRgb32(map) || !IsRgb32(hits) || map->Width() != hits->Width() || map->Height() != hits->Height())
+        return false;
+    for (const TBitmap* b : images)
+        if (!IsRgb32(b)) return false;
+    int left = 0, top = 0, right = images[0]->Width(), bottom = images[0]->Height();
+    const stack_draw_info* info = nullptr;
+    if (location < static_cast<int>(g_drawInfo.size()) &&
+        g_drawInfo[static_cast<std::size_t>(location)].picture == images[0]) {
+        info = &g_drawInfo[static_cast<std::size_t>(location)];
+        left = info->left;
+        top = info->top;
+        right = info->right;
+        bottom = info->bottom;
+    }
+    const int x0 = std::max(left, -x), y0 = std::max(top, -y);
+    const int x1 = std::min(right, map->Width() - x), y1 = std::min(bottom, map->Height() - y);
+    if (x0 >= x1 || y0 >= y1) return true;
+    // Row pointers from the bits and the row length: one call a picture, not one a row.
+    QImage& mapImage = map->Image();
+    QImage& hitImage = hits->Image();
+    const QImage& picture = images[0]->Image();
+    const QImage& hitOf = images[2]->Image();
+    uchar* mapBits = mapImage.bits();
+    uchar* hitBits = hitImage.bits();
+    const qsizetype targetRow = mapImage.bytesPerLine();
+    const uchar* pictureBits = picture.constBits();
+    const uchar* hitOfBits = info && info->hitFromPicture ? nullptr : hitOf.constBits();
+    const QRgb hitColour = info ? info->hitColour : 0;
+    const qsizetype sourceRow = picture.bytesPerLine();
+    if (hitImage.bytesPerLine() != targetRow || hitOf.bytesPerLine() != sourceRow) return false;
+    for (int row = y0; row < y1; ++row)
+        BlendStackRow(reinterpret_cast<const QRgb*>(pictureBits + row * sourceRow) + x0,
+                      hitOfBits ? reinterpret_cast<const QRgb*>(hitOfBits + row * sourceRow) + x0 : nullptr, hitColour,
+                      reinterpret_cast<QRgb*>(mapBits + (y + row) * targetRow) + x + x0,
+                      reinterpret_cast<QRgb*>(hitBits + (y + row) * targetRow) + x + x0, x1 - x0);
+    return true;
+}
+
+}  // namespace
 
 void DrawHexUnitImages(int location, int x, int y)
 {
@@ -273,6 +381,9 @@ void DrawHexUnitImages(int location, int x, int y)
     const std::vector<TBitmap*>& images = HexUnitImages[static_cast<std::size_t>(location)];
     if (!images[0] || !images[1] || !images[2]) return;
     const int w = images[0]->Width(), h = images[0]->Height();
+    if (images[1]->Width() != w || images[1]->Height() != h || images[2]->Width() != w || images[2]->Height() != h)
+        return;
+    if (DrawImagesInOnePass(location, images, x, y)) return;
     const TRect src = Rect(0, 0, w, h), dest = Rect(x, y, x + w, y + h);
     for (TBitmap* target : {MapBuffer, ObjectHitBitmap}) {
         if (!target) continue;
@@ -409,6 +520,7 @@ void RebuildStacksAfterMove()
 
 void ResetUnitStacksGlobals()
 {
+    g_drawInfo.clear();
     StackHitId = 0;
     DeleteAndNull(StackSpareBitmap);
     DeleteAndNull(StackScratchImage);

@@ -544,4 +544,35 @@ TEST_F(LayerStore, ImageMaskKeepsThePicturesOwnPixels)
     EXPECT_EQ(bmp->Canvas()->Pixel(2, 0), clRed);
 }
 
+// The see-through colour is the corner pixel's, whatever it is; black see-through pixels need no
+// blackening, so the picture's own pixels serve as the see-through form without a copy.
+TEST_F(LayerStore, ImageMaskForEveryCornerColour)
+{
+    struct Case { TColor corner, other; bool shared; };
+    for (const Case& c : {Case{clBlack, clRed, true}, Case{clWhite, clBlack, false}, Case{clBlue, clWhite, false}}) {
+        SCOPED_TRACE(c.corner);
+        ResetLayerStoreGlobals();
+        const int s = NewImageLayer();
+        L(s).LayerImages.resize(1);
+        map_image_struct& img = L(s).LayerImages[0];
+        auto* bmp = new TBitmap(5, 4, pf24bit);
+        bmp->Canvas()->Brush.Color = c.corner;
+        bmp->Canvas()->FillRect(Rect(0, 0, 5, 4));
+        bmp->Canvas()->SetPixel(3, 2, c.other);
+        bmp->Canvas()->SetPixel(4, 3, c.other);
+        img.ImageBitmaps = {bmp, nullptr};
+        img.ImageMasks = {nullptr, nullptr};
+        RebuildImageMask(s, 0, true);
+        ASSERT_NE(img.ImageMasks[0], nullptr);
+        EXPECT_EQ(bmp->Image().constBits() == img.ImagePicture.constBits(), c.shared);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const bool seeThrough = !((x == 3 && y == 2) || (x == 4 && y == 3));
+                EXPECT_EQ(bmp->Canvas()->Pixel(x, y), seeThrough ? clBlack : c.other) << x << "," << y;
+                EXPECT_EQ(img.ImageMasks[0]->Canvas()->Pixel(x, y), seeThrough ? clWhite : clBlack) << x << "," << y;
+                EXPECT_EQ(QRgbToTColor(img.ImagePicture.pixel(x, y)), seeThrough ? c.corner : c.other) << x << "," << y;
+            }
+    }
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 
@@ -220,6 +222,66 @@ TEST_F(MapUndo, UndoAfterTheLayerOrderChangedFindsTheLayersThemselves)
         ASSERT_TRUE(IsValidLayerSlot(CurrentLayer));
         EXPECT_EQ(MapLayers[std::size_t(CurrentLayer)].LayerName, QStringLiteral("names"));
     }
+}
+
+// An undo restore takes the pictures decoded when the map was opened instead of decoding their
+// files again, as long as the files are unchanged; a file changed on disk since is decoded again.
+TEST_F(MapUndo, UndoTakesTheDecodedPicturesWhileTheirFilesAreUnchanged)
+{
+    const QString dir = QelTest::ProgramDir() + QStringLiteral("maps/");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString file = dir + QStringLiteral("Picture.png");
+    QImage pic(60, 40, QImage::Format_RGB32);
+    pic.fill(qRgb(255, 255, 255));
+    pic.setPixel(7, 5, qRgb(200, 0, 0));
+    ASSERT_TRUE(pic.save(file));
+    MapFileName = dir + QStringLiteral("Map.qm3");
+    const int slot = NewImageLayer();
+    LayerDrawOrder.push_back(slot);
+    map_image_struct entry;
+    entry.ImageFile = file;
+    entry.ImageTransparent = 1;
+    entry.ImagePositions = {QPoint(3, 4), QPoint()};
+    entry.ImageBitmaps = {nullptr, nullptr};
+    entry.ImageMasks = {nullptr, nullptr};
+    MapLayers[std::size_t(slot)].LayerImages.push_back(entry);
+    ASSERT_EQ(LoadImageLayerBitmaps(MapFileName), 0);
+    auto image = []() -> const map_image_struct& {
+        for (const layer_struct& l : MapLayers)
+            if (l.LayerType == LayerImage && !l.LayerImages.empty()) return l.LayerImages[0];
+        static const map_image_struct none;
+        return none;
+    };
+    ASSERT_NE(image().ImageBitmaps[0], nullptr);
+    const QImage masked = image().ImageBitmaps[0]->Image();
+    const std::int64_t decodes = DecodedPictureCount();
+
+    Symbols(0) = {1};
+    Push(QStringLiteral("Place Symbols"));
+    Symbols(0) = {2};
+    ASSERT_TRUE(UndoOperation(2));
+    EXPECT_EQ(Symbols(0), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(DecodedPictureCount(), decodes);
+    ASSERT_NE(image().ImageBitmaps[0], nullptr);
+    ASSERT_NE(image().ImageMasks[0], nullptr);
+    EXPECT_EQ(image().ImageBitmaps[0]->Image(), masked);
+    EXPECT_EQ(image().ImagePicture, pic);
+    EXPECT_EQ(image().ImageMasks[0]->Canvas()->Pixel(0, 0), clWhite);
+    EXPECT_EQ(image().ImageMasks[0]->Canvas()->Pixel(7, 5), clBlack);
+    EXPECT_EQ(image().ImagePositions[0], QPoint(3, 4));
+
+    // The picture is replaced on disk between the step and its undo.
+    Push(QStringLiteral("Place Symbols"));
+    pic.fill(qRgb(0, 0, 255));
+    pic.setPixel(7, 5, qRgb(0, 200, 0));
+    ASSERT_TRUE(pic.save(file, "PNG", 0));
+    QFile(file).setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    ASSERT_TRUE(UndoOperation(2));
+    EXPECT_EQ(DecodedPictureCount(), decodes + 1);
+    EXPECT_EQ(image().ImagePicture, pic);
+    EXPECT_EQ(image().ImageBitmaps[0]->Canvas()->Pixel(0, 0), clBlack);
+    EXPECT_EQ(image().ImageBitmaps[0]->Canvas()->Pixel(7, 5), TColor(0x00C800));
+    EXPECT_TRUE(Dialogs::Asked().empty());
 }
 
 }  // namespace

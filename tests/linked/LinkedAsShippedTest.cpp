@@ -6,6 +6,7 @@
 #include "core/Layer_store.h"
 #include "core/Map_undo.h"
 #include "core/Program_folders.h"
+#include "core/Side_files.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
 #include "game/Game_records.h"
@@ -202,6 +203,78 @@ TEST(LinkedAsShipped, DesignPanelsDockAndEditTheMap)
     UndoOperation(2);
 }
 
+// Answers "No" to the questions a command that replaces the open document asks first.
+void AnswerNoToSaving()
+{
+    if (GameData.GameActive) Dialogs::QueueButton(2);
+    if (MapData.MapLoaded && MapModified) Dialogs::QueueButton(2);
+}
+
+// A file named on the command line opens at the first paint of the main window: a game as a game,
+// whatever the case of its extension, and goes to the head of the recent list; a damaged one says
+// so and leaves the program with no document open and ready for the next command.
+TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::ResetScript();
+    const QString sample = GamesFolder + "Sample.gme";
+    const QByteArray game = ReadAll(sample);
+    ASSERT_FALSE(game.isEmpty()) << "no sample game in " << sample.toStdString();
+    auto startWith = [form](const QString& file) {
+        AnswerNoToSaving();
+        CommandLineFile = file;
+        CommandLineFilePending = 1;
+        form->MapWin->repaint();          // the first paint
+        QApplication::processEvents();    // and the open it leaves for the message loop
+        EXPECT_EQ(CommandLineFilePending, 0);
+    };
+
+    for (const char* name : {"Upper.GME", "lower.gme"}) {
+        SCOPED_TRACE(name);
+        const QString path = GamesFolder + name;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(game);
+        f.close();
+        startWith(path);
+        EXPECT_EQ(GameData.GameActive, 1);
+        EXPECT_EQ(GameData.GameFileName, path);
+        EXPECT_EQ(MapData.MapLoaded, 1);
+        EXPECT_FALSE(GameObjects.empty());
+        ASSERT_FALSE(RecentFiles.empty());
+        EXPECT_EQ(RecentFiles.front(), path);
+        EXPECT_TRUE(ProgramMode == 2 || ProgramMode == 3) << int(ProgramMode);
+        EXPECT_TRUE(form->windowTitle().contains(name)) << form->windowTitle().toStdString();
+    }
+
+    // The same game cut short.
+    const QString damaged = GamesFolder + "Damaged.gme";
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(game.left(game.size() / 3));
+    f.close();
+    Dialogs::ResetScript();
+    startWith(damaged);
+    bool told = false;
+    for (const Dialogs::Request& r : Dialogs::Asked())
+        told = told || (r.kind == Dialogs::Kind::Message && r.title == "File Error" && r.text.contains("damaged"));
+    EXPECT_TRUE(told) << "no message about the damaged game";
+    EXPECT_EQ(GameData.GameActive, 0);
+    EXPECT_EQ(MapData.MapLoaded, 0);
+    EXPECT_TRUE(GameObjects.empty());
+    ASSERT_FALSE(RecentFiles.empty());
+    EXPECT_NE(RecentFiles.front(), damaged);
+    EXPECT_EQ(ReadAll(damaged).size(), game.size() / 3) << "the damaged file was changed";
+
+    // Still usable: the next command opens a map.
+    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+    form->Button("OpnMap")->click();
+    EXPECT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(GameData.GameActive, 0);
+    Dialogs::ResetScript();
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -214,7 +287,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     ProgramFolder = folder.path() + QLatin1Char('/');
     const QString bin = QStringLiteral(QEL3_BIN_DIR "/");
-    for (const char* sub : {"system", "icons", "Maps", "Symbol Sets"})
+    for (const char* sub : {"system", "icons", "Maps", "Symbol Sets", "Games"})
         CopyFolder(bin + QLatin1String(sub) + QLatin1Char('/'), ProgramFolder + QLatin1String(sub) + QLatin1Char('/'));
     Edition = 1;
 

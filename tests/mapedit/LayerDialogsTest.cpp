@@ -1,13 +1,16 @@
+#include "CaptionFit.h"
 #include "LayerTestMap.h"
 
 #include "mapedit/Layer_work.h"
 #include "mapedit/TMAPEditLayers.h"
+#include "mapedit/TMAPQuickLayer.h"
 #include "mapedit/TMergeLayers.h"
 #include "mapedit/TQEL_MoveItemsForm.h"
 #include "platform/Dialogs.h"
 #include "view/Edition.h"
 
 #include <QCheckBox>
+#include <QStringList>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -213,6 +216,32 @@ TEST_F(MoveItemsDialog, ARotationSymbolOfAFourDigitIndexIsReplacedWhenTheSetHasI
     L(s).HexSymbolLists[0] = {21};   // "<SysURS 1000-M"
     EXPECT_EQ(ReplaceRotationSymbols({s}), 1);
     EXPECT_EQ(L(s).HexSymbolLists[0], (std::vector<std::int32_t>{1000}));
+}
+
+// The layer windows show every caption whole at the program's font.
+TEST_F(EditLayers, TheLayerWindowsShowEveryCaptionWhole)
+{
+    Add(LayerSymbols, "Surface Terrain");
+    Add(LayerHexLines, "Roads");
+    Add(LayerText, "Names");
+    CurrentLayer = LayerDrawOrder[0];
+    {
+        TMAPEditLayers w;
+        w.FormActivate();
+        EXPECT_EQ(QelTest::ClippedCaptions(&w), QStringList()) << "edit";
+    }
+    {
+        TMergeLayers w;
+        EXPECT_EQ(QelTest::ClippedCaptions(&w), QStringList()) << "merge";
+    }
+    {
+        TQEL_MoveItemsForm w;
+        EXPECT_EQ(QelTest::ClippedCaptions(&w), QStringList()) << "move";
+    }
+    {
+        TMAPQuickLayer w;
+        EXPECT_EQ(QelTest::ClippedCaptions(&w), QStringList()) << "quick";
+    }
 }
 
 }  // namespace

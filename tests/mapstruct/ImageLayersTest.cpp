@@ -1,3 +1,4 @@
+#include "CaptionFit.h"
 #include "QelTest.h"
 
 #include "core/Layer_store.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -290,6 +292,30 @@ TEST_F(ImageLayers, PinToLevelOnASetOfOneLevel)
         d.btnCancelClick();
         EXPECT_EQ(d.result(), -1);
     }
+}
+
+// Every caption shows whole at the program's font, and the list's columns hold their titles and
+// a picture's five-digit positions.
+TEST_F(ImageLayers, TheWindowShowsEveryCaptionAndListCellWhole)
+{
+    const int i = AddPicture(Picture("a-picture-with-a-long-name.bmp", 64, 48, 0x00FF00));
+    Images()[std::size_t(i)].ImagePositions[0] = QPoint(31999, 31999);
+    TMAPAdjustImageLayer* w = Window();
+    EXPECT_EQ(QelTest::ClippedCaptions(w), QStringList());
+    TMapGetPinToLvl pin;
+    pin.FormActivate();
+    EXPECT_EQ(QelTest::ClippedCaptions(&pin), QStringList());
+
+    const QFontMetrics fm(w->Grid->font());
+    int shown = 0;
+    for (int row = 0; row < 2; ++row)
+        for (int c = 1; c < 7; ++c) {
+            ASSERT_NE(w->Grid->item(row, c), nullptr);
+            const QString text = w->Grid->item(row, c)->text();
+            EXPECT_GT(w->Grid->columnWidth(c), fm.horizontalAdvance(text)) << text.toStdString();
+            shown += w->Grid->columnViewportPosition(c) + w->Grid->columnWidth(c) <= w->Grid->viewport()->width();
+        }
+    EXPECT_EQ(shown, 12);   // no column lies beyond the list's edge
 }
 
 TEST_F(ImageLayers, TheTargetIsTheGivenImageLayerElseTheTopOneElseANewOne)

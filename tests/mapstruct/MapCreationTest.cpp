@@ -5,19 +5,27 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
+#include "core/Preferences.h"
 #include "core/Reset_all.h"
+#include "core/Side_files.h"
 #include "mapstruct/Map_creation.h"
 #include "mapstruct/TMAPCreateNew.h"
 #include "platform/TUpDown.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "symbols/Sample_data.h"
+#include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Edition.h"
 #include "view/Map_commands.h"
+#include "view/Renderer.h"
+#include "view/View_state.h"
+#include "view/mapmain.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -120,6 +128,87 @@ TEST_F(MapCreation, RawMapsInEveryOrientationReopenWithTheirKindAndLevels)
         ResetAllData();
     }
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
+// The build puts the default layer configuration into the program folder: a new map, raw or on a
+// set of its own, starts with its base terrain filled in and the grid over it, so the window shows
+// every cell at once, and with line types to draw.
+TEST_F(MapCreation, ANewMapOnTheShippedConfigurationShowsEveryCell)
+{
+    const QString shipped = QelTest::BinDir() + DefaultLayerConfigFile;
+    ASSERT_TRUE(QFile::exists(shipped));
+    QDir().mkpath(ProgramFolder + "system");
+    ASSERT_TRUE(QFile::copy(shipped, ProgramFolder + DefaultLayerConfigFile));
+    const QString sample = dir_ + "sets/" + SampleTerrainSetName;
+    QDir().mkpath(dir_ + "sets");
+    for (const QString& f : QDir(QelTest::BinDir() + "Symbol Sets").entryList({"Sample Terrain*"}, QDir::Files))
+        QFile::copy(QelTest::BinDir() + "Symbol Sets/" + f, dir_ + "sets/" + f);
+
+    struct Case {
+        const char* name;
+        bool raw;
+        const char* fill;   // the symbol every location of the base terrain holds
+        const char* grid;   // the grid layer's symbol
+    } cases[] = {{"RawBoard", true, "Grid", "Grid"}, {"SampleBoard", false, "Open", "Grid Overlay"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAllData();
+        form_ = std::make_unique<TMainForm>();
+        form_->resize(900, 650);
+        form_->show();
+        QApplication::processEvents();
+        TerrainSetFileName = c.raw ? MakeSet(dir_ + "raw.tst", 1, {40}) : sample;
+        {
+            auto d = Dialog();
+            ASSERT_TRUE(d->OKBtn->isEnabled());
+            if (c.raw) {
+                d->UseRawRB->click();
+                d->VHex->click();
+            }
+            d->cbMapFolder->setChecked(false);
+            d->Edit4->setText("6");
+            d->Edit5->setText("8");
+            Dialogs::QueueSave(dir_ + c.name);
+            d->OKBtn->click();
+            ASSERT_EQ(d->result(), QDialog::Accepted);
+        }
+        ASSERT_FALSE(TerrainSymbolSets.empty());
+        const symbol_data& set = TerrainSymbolSets[0];
+        std::vector<QString> names;
+        for (std::int32_t slot : LayerDrawOrder) names.push_back(MapLayers[std::size_t(slot)].LayerName);
+        EXPECT_EQ(names, (std::vector<QString>{"Surface Terrain", "Grid", "Elevation", "Hex Sides", "Hex Lines",
+                                               "Symbols"}));
+        const layer_struct& terrain = MapLayers[std::size_t(LayerDrawOrder[0])];
+        ASSERT_EQ(terrain.HexSymbolLists.size(), 48u);
+        for (const auto& list : terrain.HexSymbolLists) {
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(set.Symbols[std::size_t(list[0])].Name, c.fill);
+        }
+        const layer_struct& grid = MapLayers[std::size_t(LayerDrawOrder[1])];
+        ASSERT_GE(grid.GridSymbol, 0);
+        EXPECT_EQ(set.Symbols[std::size_t(grid.GridSymbol)].Name, c.grid);
+        EXPECT_EQ(LineDefs.size(), 5u);
+        for (const linedefs_struct& def : LineDefs) EXPECT_GE(def.LineWidths.size(), std::size_t(set.ZoomCount));
+
+        // In the main window every cell shows the terrain or the grid, not only the table behind it
+        // (a raw map's one symbol is drawn as the grid's outline once the view has zoomed).
+        FinishNewMap(form_.get());
+        ASSERT_TRUE(RedrawMap());
+        const TColor table = TColor(Prefs.PrefTableColor);
+        const int cell = set.CellSizes[std::size_t(ZoomLevel)];
+        int shown = 0;
+        for (int h = 0; h < MapData.MapHexCount; ++h) {
+            int x = 0, y = 0;
+            GetHexScreenPos(h, x, y, false);
+            bool drawn = false;
+            for (int dy = 0; dy < cell && !drawn; ++dy)
+                for (int dx = 0; dx < cell && !drawn; ++dx)
+                    drawn = MapBuffer->Canvas()->Pixel(BufferOffsetX + x + dx, BufferOffsetY + y + dy) != table;
+            shown += drawn;
+        }
+        EXPECT_EQ(shown, MapData.MapHexCount);
+        form_.reset();
+    }
 }
 
 TEST_F(MapCreation, SetMapAndTileOnTheTessellarSet)

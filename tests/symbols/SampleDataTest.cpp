@@ -157,7 +157,8 @@ TEST_F(SampleData, TwoRunsWriteTheSameBytes)
     ASSERT_TRUE(MakeSampleData(b));
     for (const QString& file : {QString("Symbol Sets/Sample Terrain.tst"), QString("Symbol Sets/Sample Terrain-t2.BMP"),
                                 QString("Symbol Sets/Sample Units.ust"), QString("Symbol Sets/Sample Units-u3.BMP"),
-                                QString("Maps/Sample.qm3"), QString("Maps/Sample Compass.bmp")}) {
+                                QString("Maps/Sample.qm3"), QString("Maps/Sample Compass.bmp"),
+                                QString(DefaultLayerConfigFile)}) {
         SCOPED_TRACE(file.toStdString());
         const QByteArray first = QelTest::ReadAll(a + file);
         EXPECT_FALSE(first.isEmpty());

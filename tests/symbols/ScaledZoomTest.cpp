@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <vector>
 
 namespace {
@@ -296,6 +298,61 @@ TEST_F(ScaledZoom, ImageEntriesGetTheirCurrentZoomPicture)
     ScaleImageLayersToZoom(2.0f, layer);
     EXPECT_EQ(first.ImageBitmaps[1]->Width(), 202);
     EXPECT_EQ(first.ImagePositions[1], QPoint(22, 14));
+}
+
+// At a zoom that keeps the pictures' size the current-zoom forms are the defined ones, shared;
+// a map read again (an undo restore) at the zoom of before takes the scaled forms made then.
+TEST_F(ScaledZoom, ImageEntriesTakeTheirCurrentZoomPictureAgainWhenReadAgain)
+{
+    const QString file = QelTest::ProgramDir() + QStringLiteral("Picture.png");
+    QImage pic(90, 60, QImage::Format_RGB32);
+    pic.fill(qRgb(255, 255, 255));
+    for (int x = 30; x < 60; ++x) pic.setPixel(x, 20, qRgb(0, 0, 200));
+    ASSERT_TRUE(pic.save(file));
+    const int layer = AddLayer(LayerImage);
+    auto readAgain = [&]() {
+        // What the map reader leaves: the entry without bitmaps, then the pictures loaded.
+        FreeLayer(layer);
+        MapLayers[std::size_t(layer)].LayerType = LayerImage;
+        map_image_struct im;
+        im.ImageFile = file;
+        im.ImageTransparent = 1;
+        im.ImagePositions = {QPoint(10, 20), QPoint()};
+        im.ImageBitmaps = {nullptr, nullptr};
+        im.ImageMasks = {nullptr, nullptr};
+        MapLayers[std::size_t(layer)].LayerImages = {im};
+        ASSERT_EQ(LoadImageLayerBitmaps(QString()), 0);
+    };
+    auto entry = [&]() -> const map_image_struct& { return MapLayers[std::size_t(layer)].LayerImages[0]; };
+    auto bits = [](const TBitmap* b) { return b->Image().constBits(); };
+
+    readAgain();
+    AddScaledZoomLevel(100, -1);
+    ASSERT_NE(entry().ImageBitmaps[1], nullptr);
+    ASSERT_NE(entry().ImageMasks[1], nullptr);
+    EXPECT_EQ(bits(entry().ImageBitmaps[1]), bits(entry().ImageBitmaps[0]));
+    EXPECT_EQ(bits(entry().ImageMasks[1]), bits(entry().ImageMasks[0]));
+    EXPECT_EQ(entry().ImageMasks[1]->Canvas()->Pixel(0, 0), clWhite);
+    EXPECT_EQ(entry().ImageMasks[1]->Canvas()->Pixel(40, 20), clBlack);
+
+    const std::int64_t decodes = DecodedPictureCount();
+    AddScaledZoomLevel(50, -1);
+    const uchar* scaled = bits(entry().ImageBitmaps[1]);
+    const uchar* scaledMask = bits(entry().ImageMasks[1]);
+    const QImage before = entry().ImageBitmaps[1]->Image();
+    EXPECT_EQ(entry().ImageBitmaps[1]->Width(), 45);
+    readAgain();
+    AddScaledZoomLevel(50, -1);
+    EXPECT_EQ(DecodedPictureCount(), decodes);
+    EXPECT_EQ(bits(entry().ImageBitmaps[1]), scaled);
+    EXPECT_EQ(bits(entry().ImageMasks[1]), scaledMask);
+    EXPECT_EQ(entry().ImageBitmaps[1]->Image(), before);
+    EXPECT_EQ(entry().ImagePositions[1], QPoint(5, 10));
+    // Another zoom scales the picture again.
+    AddScaledZoomLevel(200, -1);
+    EXPECT_EQ(entry().ImageBitmaps[1]->Width(), 180);
+    EXPECT_EQ(entry().ImageMasks[1]->Canvas()->Pixel(80, 40), clBlack);
+    EXPECT_EQ(entry().ImageMasks[1]->Canvas()->Pixel(0, 0), clWhite);
 }
 
 TEST_F(ScaledZoom, SketchObjectsGetTheirCurrentZoomValues)

@@ -741,6 +741,69 @@ TEST_F(DrawLayers, SketchPenAndBrushRowsDrawTheirOwnStyles)
         }
 }
 
+// A "Custom" brush fills with the object's own recoloured pattern; without one, with its pattern
+// in the object's own pen (black pixels) and brush (white pixels) colours; a coloured pattern keeps
+// its colours; a pattern index outside the list leaves the shape unfilled. The hit picture is
+// filled in the hit colour whenever the shape is filled.
+TEST_F(DrawLayers, CustomBrushFillsWithTheObjectsColours)
+{
+    MakeTerrainSet(3, 0, {40}, 1);
+    MakeMap(20, 20);
+    MakeView(200, 200);
+    const int slot = AddLayer(LayerObjects);
+    // 4 x 4 patterns: a black-and-white one and a coloured one.
+    auto pattern = [](TColor a, TColor b) {
+        auto* p = new TBitmap(4, 4, pf24bit);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) p->Canvas()->SetPixel(x, y, (x < 2) == (y < 2) ? a : b);
+        return p;
+    };
+    BrushPatternBitmaps = {pattern(clBlack, clWhite), pattern(clAqua, clFuchsia)};
+    struct Case {
+        const char* name;
+        int index;
+        bool own;              // the object carries its own recoloured copy (green and blue)
+        TColor first, second;  // expected colours of the pattern's two halves; black: unfilled
+    } cases[] = {{"black and white, recoloured", 0, false, clRed, clYellow},
+                 {"own bitmap", 0, true, clLime, clBlue},
+                 {"coloured pattern kept", 1, false, clAqua, clFuchsia},
+                 {"index outside the list", 5, false, clBlack, clBlack},
+                 {"own bitmap, index outside", 5, true, clLime, clBlue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vectortype_struct o;
+        o.VecKind = SketchRectangle;
+        o.VecLeft = {12, 12};
+        o.VecTop = {14, 14};
+        o.VecRight = {150, 150};
+        o.VecBottom = {120, 120};
+        o.PenColour = std::int32_t(clRed);
+        o.BrushColour = std::int32_t(clYellow);
+        o.PenWidths = {1, 1};
+        o.FontSizes = {12, 12};
+        o.BrushStyle = 8;
+        o.CustomPattern = c.index;
+        if (c.own) o.ObjectBitmap.reset(pattern(clLime, clBlue));
+        MapLayers[slot].LayerObjects = {MakeSketchHeaderObject(0), o};
+        ClearBuffer(MapBuffer, clBlack);
+        ClearBuffer(OverlayBuffer, clBlack);
+        DrawSketchLayer(slot);
+        int wrong = 0, wrongHit = 0;
+        for (int y = 16; y < 118; ++y)
+            for (int x = 14; x < 148; ++x) {
+                const TColor want = ((x % 4) < 2) == ((y % 4) < 2) ? c.first : c.second;
+                wrong += Px(MapBuffer, x, y) != want;
+                const bool filled = c.first != clBlack;
+                wrongHit += Px(OverlayBuffer, x, y) != (filled ? 1001u : 0u);
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(wrongHit, 0);
+        EXPECT_EQ(Px(MapBuffer, 12, 60), clRed);   // the outline in the pen colour
+    }
+    for (TBitmap* b : BrushPatternBitmaps) delete b;
+    BrushPatternBitmaps.clear();
+}
+
 // Pictures wider than tall and taller than wide, clipped at the pass's left and top edges and at
 // its right and bottom edges: the width clips the columns, the height the rows.
 TEST_F(DrawLayers, ImageClippedByItsOwnWidthAndHeight)

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "symbols/Placed_symbols.h"
+#include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
 #include "view/Map_clicks.h"
@@ -607,6 +608,11 @@ TEST_F(MapClicks, BrushPatternsComeFromTheBrushesFolder)
     EXPECT_EQ(LoadBrushPatterns(form_.get()), 6);
     ASSERT_EQ(BrushPatternBitmaps.size(), 6u);
     EXPECT_EQ(BrushPatternBitmaps[0]->Width(), 16);
+    // Some are black and white, so that a custom brush can take an object's own colours.
+    int blackAndWhite = 0;
+    for (const TBitmap* b : BrushPatternBitmaps) blackAndWhite += IsBitmapBlackAndWhite(b);
+    EXPECT_GE(blackAndWhite, 2);
+    EXPECT_LT(blackAndWhite, 6);
 }
 
 }  // namespace

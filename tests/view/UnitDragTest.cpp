@@ -1,6 +1,7 @@
 #include "GameFormFixture.h"
 
 #include "core/Layer_store.h"
+#include "core/Reset_all.h"
 #include "game/Game_objects.h"
 #include "game/Game_undo.h"
 #include "platform/Paths.h"
@@ -184,6 +185,62 @@ TEST_F(PieceDrag, OverlayKeepsTheMapUnderBlackPixels)
     f->MapWinMouseMove(Qt::NoModifier, 40, 40);
     EXPECT_EQ(MapWinBitmap->Canvas()->Pixel(5, 5), mapPixel);
     CancelPieceDrag(f);
+}
+
+// A drag under way when its game goes (another is opened, the game is undone to before the drag,
+// the game data are cleared) ends with it: no picture is left, and the release drops nothing. A
+// game saved on the way keeps the dragged pieces where they stood.
+TEST_F(PieceDrag, ADragEndsWithItsGame)
+{
+    enum class Ends { OtherGameOpened, Undone, GameCleared };
+    const int source = Loc(22, 15), target = Loc(24, 16);
+    for (Ends how : {Ends::OtherGameOpened, Ends::Undone, Ends::GameCleared}) {
+        SCOPED_TRACE(int(how));
+        TMainForm* f = Open();
+        Dialogs::ResetScript();
+        Press(f, source);
+        f->dragDropTimerTimer();
+        ASSERT_TRUE(DragActive);
+        ASSERT_EQ(DraggedObjects.size(), 3u);
+        ASSERT_TRUE(HexObjects[std::size_t(source)].empty());
+        MoveTo(f, target);
+
+        switch (how) {
+        case Ends::OtherGameOpened:
+            Dialogs::QueueButton(1);   // "Yes": save the game first
+            if (MapModified) Dialogs::QueueButton(2);
+            Dialogs::QueueOpen(sample_);
+            OpenGame(f);
+            EXPECT_EQ(Dialogs::PendingAnswers(), 0);
+            EXPECT_EQ(GameData.GameActive, 1);
+            // The game read back is the one saved: the three pieces stand on their location.
+            EXPECT_EQ(HexObjects[std::size_t(source)].size(), 3u);
+            break;
+        case Ends::Undone:
+            f->UnDoItClick();
+            EXPECT_EQ(HexObjects[std::size_t(source)].size(), 3u);
+            EXPECT_TRUE(GameData.GameUndoStack.empty());
+            break;
+        case Ends::GameCleared: ClearGameData(false, false); break;
+        }
+        EXPECT_FALSE(DragActive);
+        EXPECT_TRUE(DraggedObjects.empty());
+        EXPECT_EQ(DragImage, nullptr);
+        EXPECT_EQ(DragMask, nullptr);
+
+        const std::vector<std::int32_t> before =
+            HexObjects.empty() ? std::vector<std::int32_t>{} : HexObjects[std::size_t(source)];
+        ReleaseAt(f, target);
+        EXPECT_FALSE(DragActive);
+        if (!HexObjects.empty()) {
+            EXPECT_TRUE(HexObjects[std::size_t(target)].empty()) << "the release dropped pieces";
+            EXPECT_EQ(HexObjects[std::size_t(source)], before);
+        }
+        for (const units_struct& o : GameObjects) EXPECT_NE(o.location, target);
+        Dialogs::ResetScript();
+        form_.reset();
+        ResetAll();
+    }
 }
 
 }  // namespace

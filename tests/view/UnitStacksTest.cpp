@@ -252,3 +252,49 @@ TEST_F(UnitStacks, OrderBySideViewerFirstThenByPriority)
 }
 
 }  // namespace
+
+namespace {
+
+// The redraw copies a stack with its mask: MapBuffer (ObjectHitBitmap) keeps its pixel where the
+// picture is black and takes the picture (hit image) elsewhere, cut at the buffer's edges.
+TEST_F(UnitStacks, StackCopyMatchesTheMaskedCopyAtEveryPlace)
+{
+    Put(1, 1, 0);
+    Put(1, 2, 0);
+    const int hidden = Put(1, 3, 1, 1);   // drawn as a stand-in that nobody can hit
+    PlayerList.resize(2);
+    PlayerList[1].useHiddenPieces = 1;
+    PlayerList[0].searchShort = PlayerList[0].searchLong = 0;   // the viewer sees no further than his own
+    GameData.AllianceLists.resize(2);
+    GameData.CurrentPlayer = 0;
+    GameObjects[std::size_t(hidden)].hiddenSymbol = 4;
+    PreDrawAllUnits();
+    ASSERT_EQ(HexUnitImages[1].size(), 3u);
+    ASSERT_EQ(GameObjects[std::size_t(hidden)].hitId, 0);
+    rfx::MakeView(120, 90);
+    const int w = MapBuffer->Width(), h = MapBuffer->Height();
+
+    struct Case {
+        int location, x, y;
+    };
+    const Case cases[] = {{0, 10, 10}, {0, -12, -7}, {1, w - 20, h - 15}, {1, -30, h - 44}, {0, w, 0}, {1, 30, 20}};
+    TBitmap expectMap(w, h, pf24bit), expectHit(w, h, pf24bit);
+    for (TBitmap* b : {MapBuffer, ObjectHitBitmap, &expectMap, &expectHit}) rfx::ClearBuffer(b, TColor(0x123456));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.location << " at " << c.x << ", " << c.y);
+        const std::vector<TBitmap*>& images = HexUnitImages[std::size_t(c.location)];
+        const TRect src = Rect(0, 0, images[0]->Width(), images[0]->Height());
+        const TRect dest = Rect(c.x, c.y, c.x + src.Width(), c.y + src.Height());
+        for (auto [target, source] : {std::pair{&expectMap, images[0]}, std::pair{&expectHit, images[2]}}) {
+            target->Canvas()->CopyMode = cmSrcAnd;
+            target->Canvas()->CopyRect(dest, images[1]->Canvas(), src);
+            target->Canvas()->CopyMode = cmSrcPaint;
+            target->Canvas()->CopyRect(dest, source->Canvas(), src);
+        }
+        DrawHexUnitImages(c.location, c.x, c.y);
+        EXPECT_EQ(MapBuffer->Image(), expectMap.Image());
+        EXPECT_EQ(ObjectHitBitmap->Image(), expectHit.Image());
+    }
+}
+
+}  // namespace
