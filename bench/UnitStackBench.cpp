@@ -7,6 +7,7 @@
 //   every piece revealed ("ratio" = hidden / revealed);
 // - a full redraw of the map with the pieces, next to the same redraw without them ("ratio" =
 //   with / without).
+#include "core/Reset_all.h"
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
 #include "platform/Graphics.h"
@@ -119,6 +120,14 @@ void Prepare(bool spread)
     BuildGame(spread);
 }
 
+// The game goes again, so that a benchmark run after these draws the map alone.
+void Finish()
+{
+    ClearGameData(false, false);
+    RevealAllObjects = 0;
+    GameData.CurrentPlayer = -1;
+}
+
 void BM_StackRebuildHiddenRatio(benchmark::State& state)
 {
     Prepare(false);
@@ -140,6 +149,7 @@ void BM_StackRebuildHiddenRatio(benchmark::State& state)
     state.counters["revealed_ms"] = 1000 * revealed / it;
     state.counters["ratio"] = hidden / revealed;
     state.counters["pieces"] = double(GameObjects.size());
+    Finish();
 }
 BENCHMARK(BM_StackRebuildHiddenRatio)->Unit(benchmark::kMillisecond);
 
@@ -171,6 +181,7 @@ void BM_RedrawWithPiecesRatio(benchmark::State& state)
     for (const auto& images : HexUnitImages) stacks += images.empty() ? 0 : 1;
     state.counters["stacks"] = stacks;
     state.SetLabel(spread ? "spread over the map" : "all in view");
+    Finish();
 }
 BENCHMARK(BM_RedrawWithPiecesRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

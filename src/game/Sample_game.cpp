@@ -46,6 +46,9 @@ bool BuildGame()
     const int master = AddGameMasterPlayer();
     GameData.FacingSets[static_cast<std::size_t>(master)].mode = 1;
     GameData.FacingSets[static_cast<std::size_t>(master)].flags = 2;  // "Overlay Arrow"
+    // Arrows of the middle size at every zoom level (a new player's set holds 5, 10, 15, ...,
+    // which are no size codes past the first level, so its arrows would show at that level only).
+    for (int& size : GameData.FacingSets[static_cast<std::size_t>(master)].sizes) size = 3;
     const int blue = AddPlayer();
     const int red = AddPlayer();
     PlayerList[static_cast<std::size_t>(blue)].name = QStringLiteral("Blue");

@@ -588,8 +588,8 @@ bool MakeTile(const QString& path, const QString& setName)
 }
 
 // The layers and line types every new map starts with: the base terrain filled in, the grid over
-// it, elevations (hidden), sides, lines and a symbols layer for features on top. The line types
-// carry a width for every level a set may have, growing with the level.
+// it, elevations (hidden), sides, lines, a symbols layer for features and the map's text on top.
+// The line types carry a width for every level a set may have, growing with the level.
 bool WriteDefaultLayerConfig()
 {
     ClearMapLayers();
@@ -606,7 +606,8 @@ bool WriteDefaultLayerConfig()
     const int sides = NewHexSidesLayer();
     const int lines = NewHexLinesLayer();
     const int features = NewSymbolsLayer();
-    LayerDrawOrder = {terrain, grid, elevation, sides, lines, features};
+    const int text = NewTextLayer();
+    LayerDrawOrder = {terrain, grid, elevation, sides, lines, features, text};
 
     LineDefs = SampleLineTypes();
     for (linedefs_struct& d : LineDefs) {

@@ -174,9 +174,9 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     if (!StackScratchImage) {
         RecreateBitmap(StackScratchImage, kScratchSize, kScratchSize, 24);
         RecreateBitmap(StackScratchSpare, kScratchSize, kScratchSize, 24);
+        FillBlackWhole(StackScratchImage);
+        FillBlackWhole(StackScratchSpare);
     }
-    FillBlackWhole(StackScratchImage);
-
     std::vector<TBitmap*>& images = HexUnitImages[static_cast<std::size_t>(location)];
     FreeImages(images);
     ForgetDrawInfo(location);
@@ -216,39 +216,62 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     const bool cardsOnly = allDrawn ? cards > 0 && units == 0 : drawnCards > 0 && drawnUnits == 0;
 
     StackHitId += 1;
-    if (anyHidden) FillBlackWhole(StackScratchSpare);
-    TCanvas* sc = StackScratchImage->Canvas();
-    TCanvas* hc = StackScratchSpare->Canvas();
+    // Where each piece goes, first: only the part of the working bitmaps that the stack's images
+    // are cut from needs clearing, not the whole 500 x 500 for every stack.
+    struct placement {
+        const piece* p;
+        const TBitmap* sheet;
+        const TBitmap* mask;
+        TRect cell;
+        int x, y;
+    };
+    std::vector<placement> layout;
+    layout.reserve(drawn.size());
     int right = -1, bottom = -1;
-    int placed = 0;
     for (const piece& p : drawn) {
         if (IsValidObject(p.object) && !p.hidden) GameObjects[static_cast<std::size_t>(p.object)].hitId = StackHitId;
-        const TBitmap* sheet = nullptr;
-        const TBitmap* mask = nullptr;
-        TRect cell;
-        if (!SymbolCell(p.set, p.symbol, sheet, mask, cell)) continue;
+        placement at{&p, nullptr, nullptr, TRect{}, 0, 0};
+        if (!SymbolCell(p.set, p.symbol, at.sheet, at.mask, at.cell)) continue;
         int w = 0, h = 0;
         GetSymbolPixelSize(2, ZoomLevel, p.symbol, p.set, w, h);
         w += 1;
         h += 1;
-        int x = std::max(0, (c - w) / 2), y = std::max(0, (c - h) / 2);
-        const int d = kOffsetStep * std::min(placed, kMaxOffsetSteps);
-        x += d;
-        if (!cardsOnly) y += d;
-        ++placed;
-        const int W = cell.Width(), H = cell.Height();
+        at.x = std::max(0, (c - w) / 2);
+        at.y = std::max(0, (c - h) / 2);
+        const int d = kOffsetStep * std::min(static_cast<int>(layout.size()), kMaxOffsetSteps);
+        at.x += d;
+        if (!cardsOnly) at.y += d;
+        right = std::max(right, at.x + at.cell.Width());
+        bottom = std::max(bottom, at.y + at.cell.Height());
+        layout.push_back(at);
+    }
+    const TRect used = Rect(0, 0, std::min(std::max(right, 0), kScratchSize), std::min(std::max(bottom, 0), kScratchSize));
+    for (TBitmap* b : {StackScratchImage, StackScratchSpare}) {
+        if (b == StackScratchSpare && !anyHidden) continue;
+        TCanvas* bc = b->Canvas();
+        bc->Brush.Style = bsSolid;
+        bc->Brush.Color = clBlack;
+        bc->FillRect(used);
+    }
+
+    TCanvas* sc = StackScratchImage->Canvas();
+    TCanvas* hc = StackScratchSpare->Canvas();
+    for (const placement& at : layout) {
+        const piece& p = *at.p;
+        const int x = at.x, y = at.y;
+        const int W = at.cell.Width(), H = at.cell.Height();
         const TRect dest = Rect(x, y, x + W, y + H);
         sc->CopyMode = cmSrcAnd;
-        sc->CopyRect(dest, mask->Canvas(), cell);
+        sc->CopyRect(dest, at.mask->Canvas(), at.cell);
         sc->CopyMode = cmSrcPaint;
-        sc->CopyRect(dest, sheet->Canvas(), cell);
+        sc->CopyRect(dest, at.sheet->Canvas(), at.cell);
         if (anyHidden) {
             // The pickable silhouette: a hidden piece covers what lies below it and adds nothing.
             hc->CopyMode = cmSrcAnd;
-            hc->CopyRect(dest, mask->Canvas(), cell);
+            hc->CopyRect(dest, at.mask->Canvas(), at.cell);
             if (!p.hidden) {
                 hc->CopyMode = cmSrcPaint;
-                hc->CopyRect(dest, sheet->Canvas(), cell);
+                hc->CopyRect(dest, at.sheet->Canvas(), at.cell);
             }
         }
         sc->CopyMode = cmSrcCopy;
@@ -258,8 +281,6 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
             DrawUnitSymbol(sc, 0, 0, W, H, x, y, facing);
             if (anyHidden) DrawUnitSymbol(hc, 0, 0, W, H, x, y, facing);
         }
-        right = std::max(right, x + W);
-        bottom = std::max(bottom, y + H);
     }
     right = std::min(right, kScratchSize);
     bottom = std::min(bottom, kScratchSize);

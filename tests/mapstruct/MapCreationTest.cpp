@@ -177,7 +177,7 @@ TEST_F(MapCreation, ANewMapOnTheShippedConfigurationShowsEveryCell)
         std::vector<QString> names;
         for (std::int32_t slot : LayerDrawOrder) names.push_back(MapLayers[std::size_t(slot)].LayerName);
         EXPECT_EQ(names, (std::vector<QString>{"Surface Terrain", "Grid", "Elevation", "Hex Sides", "Hex Lines",
-                                               "Symbols"}));
+                                               "Symbols", "Text"}));
         const layer_struct& terrain = MapLayers[std::size_t(LayerDrawOrder[0])];
         ASSERT_EQ(terrain.HexSymbolLists.size(), 48u);
         for (const auto& list : terrain.HexSymbolLists) {
@@ -208,6 +208,13 @@ TEST_F(MapCreation, ANewMapOnTheShippedConfigurationShowsEveryCell)
         }
         EXPECT_EQ(shown, MapData.MapHexCount);
         form_.reset();
+
+        // The map file written at creation reads back with the same layers.
+        const QString made = MapFileName;
+        Reopen(made);
+        ASSERT_EQ(LayerDrawOrder.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(MapLayers[std::size_t(LayerDrawOrder[i])].LayerName, names[i]);
     }
 }
 
