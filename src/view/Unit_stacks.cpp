@@ -422,22 +422,26 @@ bool DrawImagesInOnePass(int location, const std::vector<TBitmap*>& images, int 
     if (hitImage.bytesPerLine() != targetRow || hitOf.bytesPerLine() != sourceRow) return false;
     if (info) {
         // Only the opaque runs: the picture (hit image) copied over both targets, nothing tested.
-        for (const opaque_run& run : info->runs) {
-            if (run.row < y0) continue;
-            if (run.row >= y1) break;
-            const int from = std::max<int>(run.from, x0), to = std::min<int>(run.to, x1);
-            if (from >= to) continue;
-            std::memcpy(mapBits + (y + run.row) * targetRow + (x + from) * 4,
-                        pictureBits + run.row * sourceRow + from * 4, std::size_t(to - from) * 4);
-        }
+        // Row by row, both targets together.
         const QRgb picked = hitColour | 0xFF000000u, unpicked = 0xFF000000u;
-        for (const hit_run& run : info->hitRuns) {
-            if (run.row < y0) continue;
-            if (run.row >= y1) break;
-            const int from = std::max<int>(run.from, x0), to = std::min<int>(run.to, x1);
-            if (from >= to) continue;
-            std::fill_n(reinterpret_cast<QRgb*>(hitBits + (y + run.row) * targetRow) + x + from, to - from,
-                        run.picked ? picked : unpicked);
+        const std::vector<opaque_run>& runs = info->runs;
+        const std::vector<hit_run>& hitRuns = info->hitRuns;
+        std::size_t r = 0, h = 0;
+        while (r < runs.size() && runs[r].row < y0) ++r;
+        while (h < hitRuns.size() && hitRuns[h].row < y0) ++h;
+        for (int row = y0; row < y1; ++row) {
+            uchar* mapRow = mapBits + (y + row) * targetRow;
+            auto* hitRow = reinterpret_cast<QRgb*>(hitBits + (y + row) * targetRow) + x;
+            for (; r < runs.size() && runs[r].row == row; ++r) {
+                const int from = std::max<int>(runs[r].from, x0), to = std::min<int>(runs[r].to, x1);
+                if (from < to)
+                    std::memcpy(mapRow + (x + from) * 4, pictureBits + row * sourceRow + from * 4,
+                                std::size_t(to - from) * 4);
+            }
+            for (; h < hitRuns.size() && hitRuns[h].row == row; ++h) {
+                const int from = std::max<int>(hitRuns[h].from, x0), to = std::min<int>(hitRuns[h].to, x1);
+                if (from < to) std::fill_n(hitRow + from, to - from, hitRuns[h].picked ? picked : unpicked);
+            }
         }
         return true;
     }
