@@ -918,7 +918,7 @@ bool CreateImageMask(int slot, int image, int)
         const bool keyIsBlack = transparent == 0;
         QImage out;
         if (!keyIsBlack) {
-            out = QImage(w, h, QImage::Format_RGB32);
+            out = NewPictureImage(w, h, QImage::Format_RGB32);
             if (out.isNull())
                 return false;
         }

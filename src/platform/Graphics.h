@@ -233,6 +233,11 @@ private:
 // program allocate gigabytes.
 constexpr std::int64_t MaxBitmapPixels = 64LL * 1024 * 1024;
 
+// A new picture of the size and format (null when it cannot be had). A large one lives in memory
+// that the kernel may map in huge pages: first touching the pixels of a 12-million-pixel picture
+// otherwise costs a page fault every 4 KB.
+QImage NewPictureImage(int width, int height, QImage::Format format);
+
 // The BMP codec behind LoadFromFile/SaveToFile (also for tests and fuzzing). DecodeBmp answers
 // false for anything it cannot read completely; out and format are then unchanged.
 bool DecodeBmp(const QByteArray& bytes, QImage* out, TPixelFormat* format);

@@ -13,8 +13,13 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -55,7 +60,35 @@ struct Channel {
     }
 };
 
+// Pictures from this many bytes on are placed in memory advised for huge pages.
+constexpr std::size_t kLargePictureBytes = 8u << 20;
+constexpr std::size_t kHugePage = 2u << 20;
+
+void FreePictureMemory(void* data) { std::free(data); }
+
 }  // namespace
+
+QImage NewPictureImage(int width, int height, QImage::Format format)
+{
+    if (width <= 0 || height <= 0) return QImage();
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    const std::size_t bpl = ((std::size_t(width) * std::size_t(depth) + 31) / 32) * 4;
+    const std::size_t bytes = bpl * std::size_t(height);
+    if (bytes < kLargePictureBytes || bpl > std::size_t(std::numeric_limits<qsizetype>::max()))
+        return QImage(width, height, format);
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* data = std::aligned_alloc(kHugePage, rounded);
+    if (!data) return QImage(width, height, format);
+#ifdef MADV_HUGEPAGE
+    ::madvise(data, rounded, MADV_HUGEPAGE);
+#endif
+    QImage img(static_cast<uchar*>(data), width, height, qsizetype(bpl), format, FreePictureMemory, data);
+    if (img.isNull()) {
+        std::free(data);
+        return QImage(width, height, format);
+    }
+    return img;
+}
 
 bool DecodeBmp(const QByteArray& bytes, QImage* out, TPixelFormat* format)
 {
@@ -126,7 +159,7 @@ bool DecodeBmp(const QByteArray& bytes, QImage* out, TPixelFormat* format)
         return true;
     }
     const int W = int(width), H = int(height);
-    QImage img(W, H, bpp == 1 ? QImage::Format_Mono : bpp <= 8 ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+    QImage img = NewPictureImage(W, H, bpp == 1 ? QImage::Format_Mono : bpp <= 8 ? QImage::Format_Indexed8 : QImage::Format_RGB32);
     if (img.isNull()) return false;
     int maxIndex = 0;
     for (int y = 0; y < H; ++y) {
@@ -147,7 +180,16 @@ bool DecodeBmp(const QByteArray& bytes, QImage* out, TPixelFormat* format)
         case 24: {
             QRgb* row = reinterpret_cast<QRgb*>(dst);
             const uchar* p = src;
-            for (int x = 0; x < W; ++x, p += 3)
+            int x = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Blue, green, red read as one word (the row goes on after every pixel but its last).
+                for (; x + 1 < W; ++x, p += 3) {
+                    std::uint32_t v;
+                    std::memcpy(&v, p, 4);
+                    row[x] = 0xFF000000u | (v & 0x00FFFFFFu);
+                }
+            }
+            for (; x < W; ++x, p += 3)
                 row[x] = 0xFF000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | QRgb(p[0]);
             break;
         }

@@ -106,6 +106,11 @@ QString ExtractFileExt(const QString& path)
     return dot < 0 ? QString() : path.mid(dot);
 }
 
+bool HasExtension(const QString& path, const char* ext)
+{
+    return ExtractFileExt(path).compare(QLatin1String(ext), Qt::CaseInsensitive) == 0;
+}
+
 QString ChangeFileExt(const QString& path, const QString& ext)
 {
     const qsizetype dot = ExtensionDot(path);

@@ -32,6 +32,8 @@ QString PlainFileName(const QString& stored);
 QString ExtractFilePath(const QString& path);
 // "a\\b.c/d.txt" -> ".txt" (with the dot; "" when the name has none)
 QString ExtractFileExt(const QString& path);
+// True when the file name ends in ext (with its dot), in any letter case: HasExtension(p, ".GME").
+bool HasExtension(const QString& path, const char* ext);
 // Replaces the extension of the file name ("x.qm3", ".bak" -> "x.bak"); adds it when there is none.
 // ext should include its dot; an empty ext removes the extension.
 QString ChangeFileExt(const QString& path, const QString& ext);

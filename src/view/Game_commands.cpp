@@ -39,8 +39,6 @@ std::vector<std::int32_t> PopupCards;
 
 namespace {
 
-bool HasExtension(const QString& path, const char* ext) { return ExtractFileExt(path).toUpper() == QLatin1String(ext); }
-
 void SetItemEnabled(TMainForm* form, const char* name, bool on)
 {
     if (QAction* a = form->Item(QLatin1String(name))) a->setEnabled(on);

@@ -35,11 +35,6 @@ namespace {
 
 const char* const kReopenItems[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};
 
-bool HasExtension(const QString& path, const char* ext)
-{
-    return ExtractFileExt(path).toUpper() == QLatin1String(ext);
-}
-
 int ConfirmOverwrite()
 {
     return MessageDlgEx(QStringLiteral("Save Map"), QStringLiteral("Selected File already exists. Overwrite?"),

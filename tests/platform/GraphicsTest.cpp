@@ -392,6 +392,33 @@ TEST(GraphicsBmp, RoundTripKeepsPixelsAndFormat)
     }
 }
 
+// A picture large enough to get memory of its own decodes exactly, and behaves as any other
+// picture: a copy written to leaves the decoded one as it was.
+TEST(GraphicsBmp, LargePictureDecodesExactlyAndCopiesOnWrite)
+{
+    const int W = 1601, H = 1400;   // more than 8 MB of pixels; odd width: row padding
+    QImage pic(W, H, QImage::Format_RGB32);
+    for (int y = 0; y < H; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(pic.scanLine(y));
+        for (int x = 0; x < W; ++x) row[x] = qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (x + 3 * y) & 0xFF);
+    }
+    QImage out;
+    TPixelFormat format = pf1bit;
+    ASSERT_TRUE(DecodeBmp(EncodeBmp(pic, pf24bit), &out, &format));
+    EXPECT_EQ(format, pf24bit);
+    ASSERT_EQ(out.format(), QImage::Format_RGB32);
+    EXPECT_EQ(out, pic);
+    QImage copy = out;
+    copy.setPixel(W - 1, H - 1, qRgb(1, 2, 3));
+    EXPECT_EQ(out.pixel(W - 1, H - 1), pic.pixel(W - 1, H - 1));
+    EXPECT_EQ(copy.pixel(W - 1, H - 1), qRgb(1, 2, 3));
+
+    const QImage made = NewPictureImage(W, H, QImage::Format_Indexed8);
+    EXPECT_EQ(made.size(), QSize(W, H));
+    EXPECT_EQ(made.format(), QImage::Format_Indexed8);
+    EXPECT_TRUE(NewPictureImage(0, 5, QImage::Format_RGB32).isNull());
+}
+
 TEST(GraphicsBmp, ReadsTopDownAnd32BitFilesOfOtherWriters)
 {
     // A 2x2 top-down 32-bit file with a 40-byte header, BI_RGB.
