@@ -1,5 +1,6 @@
 // Fuzzes what a map file's sizes do to the redraw: each input that loads as a map is drawn into a
-// small window at every zoom slot of a three-level terrain set, so that the text sizes, line
+// small window (64 x 48 pixels: the renderer's cost grows with the window, not the file, and a
+// larger one only slows the run) at every zoom slot of a three-level terrain set, so that the text sizes, line
 // widths, sketch sizes and image positions the file holds all reach the renderer. Also feeds the
 // input's first bytes as sizes straight to the drawing of one text entry and one line type.
 #include "fuzz_frame.inc"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kWinW = 200, kWinH = 150;
+constexpr int kWinW = 64, kWinH = 48;
 
 void BuildTerrainSet()
 {
@@ -91,13 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MapData.MapLoaded = 1;
     MapData.MapCols = MapData.MapRows = 3;
     MapData.MapHexCount = 9;
-    UseZoomLevel(1);
+    UseZoomLevel(0);
     const int text = NewTextLayer();
     text_struct t;
     t.Text = QStringLiteral("Fuzz text");
     t.FontName = QStringLiteral("DejaVu Sans");
     t.FontSizes = {IntAt(data, size, 0), IntAt(data, size, 0), IntAt(data, size, 0)};
-    t.TextAnchors = {IntAt(data, size, 4) & 15, 8, 8};
+    t.TextAnchors = {IntAt(data, size, 4) & 15, 8, 8};   // slot 0 is the one drawn
     MapLayers[std::size_t(text)].HexTextLists[4] = {t};
     linedefs_struct line;
     line.PenStyle = 1 + (IntAt(data, size, 8) & 3);
@@ -107,9 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DrawHexLine(40, 40, 0, 0xFF, 0xFF);
     DrawHexSides(40, 40, 0, 0xFF);
 
+    // The text stamps are left cached from input to input, as the program keeps them from
+    // redraw to redraw: they are pixels of (font, size, text) only, and the cache bounds itself.
     ResetLayerStoreGlobals();
     ResetMapFileGlobals();
-    ClearTextStampCache();
     Dialogs::ResetScript();
     return 0;
 }

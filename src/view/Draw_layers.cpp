@@ -10,6 +10,7 @@
 
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 std::int32_t SketchHandleSize = 8;
@@ -79,17 +80,26 @@ void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int
         return;
     }
     // A patterned line wider than one pixel: w one-pixel lines side by side, at the offsets
-    // 0, 1, .., h - 1 and then -1, .., -h2 (along y for a horizontal line, else along x).
+    // 0, 1, .., h - 1 and then -1, .., -h2 (along y for a horizontal line, else along x). A copy
+    // that lies wholly outside the buffer is left out: it would write nothing.
     cv->Pen.Width = 1;
     const int h = w / 2, h2 = h + (w % 2);
+    const std::int64_t W = MapBuffer->Width(), H = MapBuffer->Height();
     static std::vector<draw_raster::LineSeg> copies;
     copies.clear();
     for (int q = 0; q < n; ++q) {
         const draw_raster::LineSeg& l = segs[q];
         const bool horizontal = (l.y1 == l.y2) && (l.x1 != l.x2);
+        const std::int64_t x0 = std::min(l.x1, l.x2), x1 = std::max(l.x1, l.x2);
+        const std::int64_t y0 = std::min(l.y1, l.y2), y1 = std::max(l.y1, l.y2);
         auto copy = [&](int off) {
-            if (horizontal) copies.push_back({l.x1, l.y1 + off, l.x2, l.y2 + off});
-            else copies.push_back({l.x1 + off, l.y1, l.x2 + off, l.y2});
+            if (horizontal) {
+                if (x1 < 0 || x0 >= W || y0 + off < 0 || y0 + off >= H) return;
+                copies.push_back({l.x1, l.y1 + off, l.x2, l.y2 + off});
+            } else {
+                if (y1 < 0 || y0 >= H || x1 + off < 0 || x0 + off >= W) return;
+                copies.push_back({l.x1 + off, l.y1, l.x2 + off, l.y2});
+            }
         };
         for (int k = 0; k < h; ++k) copy(k);
         for (int k = 1; k <= h2; ++k) copy(-k);

@@ -63,5 +63,7 @@ void MeasureText(const QString& text, const TFont& font, int& w, int& h);
 void ClearTextStampCache();
 // The pixels of the stamps' scratch bitmap now held (0 when none).
 std::int64_t TextStampScratchPixels();
+// The runs of pixels the cached stamps hold, all texts together.
+std::int64_t TextStampCachedSpans();
 
 void ResetDrawLayersGlobals();

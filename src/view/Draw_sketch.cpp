@@ -10,6 +10,7 @@
 #include "view/View_state.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -198,7 +199,7 @@ void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour,
     TFont f;
     f.Name = fontName;
     f.Size = -size;   // a pixel height
-    f.Orientation = angle * 10;
+    f.Orientation = int(std::int64_t(angle) % 360) * 10;   // any stored angle, as a turn within one circle
     f.Style = style & (fsBold | fsItalic | fsUnderline | fsStrikeOut);
 
     TCanvas* mc = MapBuffer->Canvas();

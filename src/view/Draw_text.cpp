@@ -26,10 +26,16 @@ struct TextStamp {
 };
 
 // A text whose stamp would need a larger scratch than this is written with the canvas instead,
-// which clips it to the target; after a stamp larger than kKeepScratchPixels the scratch is
-// given back, so one large text does not hold its memory for the rest of the run.
-constexpr std::int64_t kMaxStampPixels = 4LL * 1024 * 1024;
-constexpr std::int64_t kKeepScratchPixels = 512LL * 512;
+// which clips it to the target: a stamp pays for itself on the many small texts of a map, while
+// a large one would cost a scratch far larger than the part of it any window shows, on every
+// redraw that meets it first. After a stamp larger than kKeepScratchPixels the scratch is given
+// back, so one large text does not hold its memory for the rest of the run.
+constexpr std::int64_t kMaxStampPixels = 512LL * 512;
+constexpr std::int64_t kKeepScratchPixels = 256LL * 256;
+// The cache is emptied when it holds more stamps or more runs than these: the runs of a large
+// text are many, and a map of many different large texts must not fill memory with them.
+constexpr std::size_t kMaxStamps = 50000;
+constexpr std::int64_t kMaxCachedSpans = 1LL << 18;
 
 // Stamps per font (name, size, style), then per text; the last font used is looked at first.
 struct FontStamps {
@@ -40,6 +46,7 @@ struct FontStamps {
 std::vector<FontStamps> g_fonts;
 std::size_t g_lastFont = 0;
 std::size_t g_stampCount = 0;
+std::int64_t g_spanCount = 0;
 TBitmap* g_scratch = nullptr;
 
 QHash<QString, TextStamp>& TextsOf(const TFont& f)
@@ -64,9 +71,11 @@ TBitmap* Scratch()
 
 const TextStamp& StampOf(const QString& text, const TFont& font)
 {
-    if (g_stampCount > 50000) {   // a bound on the memory the stamps take
+    if (g_stampCount > kMaxStamps || g_spanCount > kMaxCachedSpans) {   // a bound on the memory the stamps take
         g_fonts.clear();
+        g_lastFont = 0;
         g_stampCount = 0;
+        g_spanCount = 0;
     }
     QHash<QString, TextStamp>& texts = TextsOf(font);
     auto it = texts.constFind(text);
@@ -120,6 +129,7 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
         g_scratch = nullptr;
     }
     ++g_stampCount;
+    g_spanCount += std::int64_t(st.spans.size());
     return *texts.insert(text, std::move(st));
 }
 
@@ -175,10 +185,14 @@ std::int64_t TextStampScratchPixels()
     return g_scratch ? std::int64_t(g_scratch->Width()) * g_scratch->Height() : 0;
 }
 
+std::int64_t TextStampCachedSpans() { return g_spanCount; }
+
 void ClearTextStampCache()
 {
     g_fonts.clear();
+    g_lastFont = 0;
     g_stampCount = 0;
+    g_spanCount = 0;
     delete g_scratch;
     g_scratch = nullptr;
 }

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 int StackHitId = 0;
@@ -32,11 +34,23 @@ constexpr int kMaxOffsetSteps = 3;
 // What a redraw needs of a location's stack beyond its three images, kept beside them: the box of
 // its opaque pixels and, when no hidden piece is drawn in it, its hit colour, so that the hit image
 // follows from the picture and is not read. Valid while the picture is the one it was made for.
+// The opaque pixels come as runs along the rows, so that a redraw copies them whole and does not
+// test and blend the see-through ones.
+struct opaque_run {
+    std::int16_t row, from, to;   // to exclusive
+};
+// The hit image over the opaque runs the same way: runs of one value, the hit colour or black.
+struct hit_run {
+    std::int16_t row, from, to;
+    bool picked;
+};
 struct stack_draw_info {
     const TBitmap* picture = nullptr;
     QRgb hitColour = 0;
     bool hitFromPicture = false;
     int left = 0, top = 0, right = 0, bottom = 0;   // right and bottom exclusive
+    std::vector<opaque_run> runs;                   // by row, then from left to right
+    std::vector<hit_run> hitRuns;                   // likewise
 };
 std::vector<stack_draw_info> g_drawInfo;
 
@@ -301,11 +315,31 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
         const auto* pick = anyHidden ? reinterpret_cast<const QRgb*>(StackScratchSpare->ScanLine(yy)) : src;
         auto* m = reinterpret_cast<QRgb*>(maskImage->ScanLine(yy));
         auto* t = reinterpret_cast<QRgb*>(hit->ScanLine(yy));
-        for (int xx = 0; xx < right; ++xx) {
-            const bool empty = (src[xx] & 0xFFFFFFu) == 0;
+        auto* opaque = reinterpret_cast<QRgb*>(picture->ScanLine(yy));
+        int runFrom = -1, hitFrom = -1;
+        bool hitPicked = false;
+        const auto i16 = [](int v) { return static_cast<std::int16_t>(v); };
+        for (int xx = 0; xx <= right; ++xx) {
+            const bool empty = xx == right || (src[xx] & 0xFFFFFFu) == 0;
+            const bool picked = !empty && (pick[xx] & 0xFFFFFFu) != 0;
+            if (hitFrom >= 0 && (empty || picked != hitPicked)) {
+                info.hitRuns.push_back({i16(yy), i16(hitFrom), i16(xx), hitPicked});
+                hitFrom = -1;
+            }
+            if (empty && runFrom >= 0) {
+                info.runs.push_back({i16(yy), i16(runFrom), i16(xx)});
+                runFrom = -1;
+            }
+            if (xx == right) break;
             m[xx] = empty ? white : black;
             t[xx] = (pick[xx] & 0xFFFFFFu) == 0 ? black : hitColour;
             if (!empty) {
+                opaque[xx] |= 0xFF000000u;   // so that a redraw copies the pixels as they stand
+                if (hitFrom < 0) {
+                    hitFrom = xx;
+                    hitPicked = picked;
+                }
+                if (runFrom < 0) runFrom = xx;
                 info.left = std::min(info.left, xx);
                 info.right = std::max(info.right, xx + 1);
                 info.top = std::min(info.top, yy);
@@ -318,7 +352,7 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     info.picture = picture;
     info.hitColour = hitColour;
     info.hitFromPicture = !anyHidden;
-    g_drawInfo[static_cast<std::size_t>(location)] = info;
+    g_drawInfo[static_cast<std::size_t>(location)] = std::move(info);
 }
 
 // ---- drawing -----------------------------------------------------------------------------------
@@ -386,6 +420,31 @@ bool DrawImagesInOnePass(int location, const std::vector<TBitmap*>& images, int 
     const QRgb hitColour = info ? info->hitColour : 0;
     const qsizetype sourceRow = picture.bytesPerLine();
     if (hitImage.bytesPerLine() != targetRow || hitOf.bytesPerLine() != sourceRow) return false;
+    if (info) {
+        // Only the opaque runs: the picture (hit image) copied over both targets, nothing tested.
+        // Row by row, both targets together.
+        const QRgb picked = hitColour | 0xFF000000u, unpicked = 0xFF000000u;
+        const std::vector<opaque_run>& runs = info->runs;
+        const std::vector<hit_run>& hitRuns = info->hitRuns;
+        std::size_t r = 0, h = 0;
+        while (r < runs.size() && runs[r].row < y0) ++r;
+        while (h < hitRuns.size() && hitRuns[h].row < y0) ++h;
+        for (int row = y0; row < y1; ++row) {
+            uchar* mapRow = mapBits + (y + row) * targetRow;
+            auto* hitRow = reinterpret_cast<QRgb*>(hitBits + (y + row) * targetRow) + x;
+            for (; r < runs.size() && runs[r].row == row; ++r) {
+                const int from = std::max<int>(runs[r].from, x0), to = std::min<int>(runs[r].to, x1);
+                if (from < to)
+                    std::memcpy(mapRow + (x + from) * 4, pictureBits + row * sourceRow + from * 4,
+                                std::size_t(to - from) * 4);
+            }
+            for (; h < hitRuns.size() && hitRuns[h].row == row; ++h) {
+                const int from = std::max<int>(hitRuns[h].from, x0), to = std::min<int>(hitRuns[h].to, x1);
+                if (from < to) std::fill_n(hitRow + from, to - from, hitRuns[h].picked ? picked : unpicked);
+            }
+        }
+        return true;
+    }
     for (int row = y0; row < y1; ++row)
         BlendStackRow(reinterpret_cast<const QRgb*>(pictureBits + row * sourceRow) + x0,
                       hitOfBits ? reinterpret_cast<const QRgb*>(hitOfBits + row * sourceRow) + x0 : nullptr, hitColour,

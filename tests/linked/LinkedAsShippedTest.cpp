@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -294,12 +295,16 @@ int main(int argc, char** argv)
     MainForm->resize(900, 650);
     MainForm->show();
     QApplication::processEvents();
-    const int result = RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
     // Closed as a user closes it ("No" to saving a game or a map): the window gives the program's
     // data back, as the shipped programs do at exit.
+    Dialogs::ResetScript();
     Dialogs::QueueButton(2);
     Dialogs::QueueButton(2);
-    MainForm->close();
+    if (!MainForm->close()) {
+        std::fprintf(stderr, "the main window refused to close\n");
+        result = 1;
+    }
     delete windows.front();   // the main window owns the others
     return result;
 }

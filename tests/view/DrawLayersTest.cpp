@@ -444,6 +444,41 @@ TEST_F(DrawLayers, HugeTextsAreDrawnAtTheSizeTheWindowShows)
     EXPECT_EQ(h, c->TextHeight(e.Text));
 }
 
+// Many different large texts (a map can hold any number): the cached stamps' runs stay bounded,
+// and a text stamped after the cache was emptied still writes what the canvas writes.
+TEST_F(DrawLayers, TextStampCacheStaysBoundedOverManyLargeTexts)
+{
+    ClearTextStampCache();
+    TFont f;
+    f.Name = QStringLiteral("DejaVu Sans");
+    f.Size = -60;
+    f.Color = kLine;
+    std::int64_t most = 0, before = 0;
+    bool emptied = false;
+    for (int i = 0; i < 400 && !emptied; ++i) {
+        int w = 0, h = 0;
+        MeasureText(QStringLiteral("WMWMWM %1").arg(i), f, w, h);
+        const std::int64_t now = TextStampCachedSpans();
+        emptied = emptied || now < before;
+        before = now;
+        most = std::max(most, now);
+    }
+    EXPECT_TRUE(emptied);
+    EXPECT_GT(most, 200000);
+    EXPECT_LE(most, (1 << 18) + 512 * 512 / 2);
+
+    TBitmap stamped(400, 100), viaCanvas(400, 100);
+    ClearBuffer(&stamped, clBlack);
+    ClearBuffer(&viaCanvas, clBlack);
+    StampText(&stamped, 5, 5, QStringLiteral("WMWMWM 7"), f);
+    TCanvas* c = viaCanvas.Canvas();
+    c->Font = f;
+    c->Brush.Style = bsClear;
+    c->TextOut(5, 5, QStringLiteral("WMWMWM 7"));
+    EXPECT_TRUE(SameImage(&stamped, &viaCanvas));
+    ClearTextStampCache();
+}
+
 // The elevation number sits at the cell's centre, and a text entry's style bits reach the font
 // (the underline bit draws the text's underline), each case against the canvas's own pixels.
 TEST_F(DrawLayers, ElevationCentredAndTextStyleBitsDrawn)
@@ -624,6 +659,29 @@ TEST_F(DrawLayers, SketchObjectsAndTheirHitColours)
     DrawSketchLayer(slot);
     EXPECT_EQ(Px(OverlayBuffer, 10, 10), 1002u);
     EXPECT_EQ(Px(OverlayBuffer, 0, 0), 1002u);
+}
+
+// A sketch text's stored angle may be any value: it turns the text within one circle, so a huge
+// angle draws as its remainder does (the drawing itself used to overflow on such a value).
+TEST_F(DrawLayers, SketchTextAnglesTurnWithinOneCircle)
+{
+    MakeTerrainSet(3, 0, {40}, 1);
+    MakeMap(5, 5);
+    MakeView(200, 200);
+    const struct {
+        int stored, same;
+    } cases[] = {{503316480, 120}, {-503316480, -120}, {INT32_MAX, 127}, {INT32_MIN, -128}, {720 + 45, 45}};
+    const auto drawn = [](int angle) {
+        ClearBuffer(MapBuffer, clBlack);
+        DrawSketchText(angle, 80, 80, QStringLiteral("Ford"), clWhite, QStringLiteral("DejaVu Sans"), 20, 0, -1, -1);
+        return PixelsOf(MapBuffer, clWhite);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const auto same = drawn(c.same);
+        ASSERT_FALSE(same.empty());
+        EXPECT_EQ(drawn(c.stored), same);
+    }
 }
 
 TEST_F(DrawLayers, SketchSelectionHandles)
