@@ -8,7 +8,6 @@
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
-#include "symbols/Hex_masks.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,6 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
-#include "symbols/Hex_masks.h"
 
 #include <gtest/gtest.h>
 
