@@ -18,6 +18,7 @@
 #include "view/Renderer.h"
 #include "view/View_state.h"
 
+#include "Bench_renderer_map.h"
 #include "Bench_terrain.h"
 
 #include <benchmark/benchmark.h>
@@ -110,18 +111,6 @@ void BuildMap(const QString& picture)
 
 // ---- redraw per zoom level ----------------------------------------------------------------
 
-void UseZoomLevel(int z)
-{
-    ZoomLevel = z;
-    ViewWidthPx = HexStepX[z] + kWinW;
-    ViewHeightPx = HexStepY[z] + kWinH;
-    for (TBitmap** b : {&MapBuffer, &OverlayBuffer, &ObjectHitBitmap}) {
-        delete *b;
-        *b = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
-    }
-    ViewTopLeftHex = 100 * kCols + 100;
-}
-
 // One full frame of the window copied row by row (what showing a finished frame costs).
 void CopyFrame(const TBitmap& from, TBitmap& to)
 {
@@ -142,7 +131,7 @@ void BM_RedrawRatio(benchmark::State& state)
         MapWinHeight = kWinH;
     }
     const int z = int(state.range(0));
-    UseZoomLevel(z);
+    benchmap::UseZoomLevel(z);
     TBitmap window(kWinW, kWinH, pf24bit);
     RedrawMap();   // the first pass fills the text cache
     double redraw = 0, copy = 0;
