@@ -739,6 +739,22 @@ TEST_F(DrawLayers, SketchSelectionHandles)
     EXPECT_EQ(PixelsOf(MapBuffer, clGray).size(), std::size_t(440 * 440));
 }
 
+// A red-on-yellow sketch rectangle from (12, 14) to (150, 120) at both zoom levels.
+static vectortype_struct RedOnYellowRectangle()
+{
+    vectortype_struct o;
+    o.VecKind = SketchRectangle;
+    o.VecLeft = {12, 12};
+    o.VecTop = {14, 14};
+    o.VecRight = {150, 150};
+    o.VecBottom = {120, 120};
+    o.PenColour = std::int32_t(clRed);
+    o.BrushColour = std::int32_t(clYellow);
+    o.PenWidths = {1, 1};
+    o.FontSizes = {12, 12};
+    return o;
+}
+
 // Each stored pen row and brush row of a sketch object is drawn with its own style: the object's
 // pixels equal a rectangle drawn on the canvas with the style the row names, and no two rows look
 // alike, so a swap of two rows shows.
@@ -764,16 +780,7 @@ TEST_F(DrawLayers, SketchPenAndBrushRowsDrawTheirOwnStyles)
     std::vector<TBitmap> drawn;
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.pen ? "pen row " : "brush row ") + std::to_string(row.stored));
-        vectortype_struct o;
-        o.VecKind = SketchRectangle;
-        o.VecLeft = {12, 12};
-        o.VecTop = {14, 14};
-        o.VecRight = {150, 150};
-        o.VecBottom = {120, 120};
-        o.PenColour = std::int32_t(clRed);
-        o.BrushColour = std::int32_t(clYellow);
-        o.PenWidths = {1, 1};
-        o.FontSizes = {12, 12};
+        vectortype_struct o = RedOnYellowRectangle();
         o.PenStyle = row.pen ? row.stored : 0;
         o.BrushStyle = row.pen ? 1 : row.stored;
         MapLayers[slot].LayerObjects = {MakeSketchHeaderObject(0), o};
@@ -829,16 +836,7 @@ TEST_F(DrawLayers, CustomBrushFillsWithTheObjectsColours)
                  {"own bitmap, index outside", 5, true, clLime, clBlue}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vectortype_struct o;
-        o.VecKind = SketchRectangle;
-        o.VecLeft = {12, 12};
-        o.VecTop = {14, 14};
-        o.VecRight = {150, 150};
-        o.VecBottom = {120, 120};
-        o.PenColour = std::int32_t(clRed);
-        o.BrushColour = std::int32_t(clYellow);
-        o.PenWidths = {1, 1};
-        o.FontSizes = {12, 12};
+        vectortype_struct o = RedOnYellowRectangle();
         o.BrushStyle = 8;
         o.CustomPattern = c.index;
         if (c.own) o.ObjectBitmap.reset(pattern(clLime, clBlue));
