@@ -148,19 +148,6 @@ QIcon ToolIcon(int tool)
     return icon;
 }
 
-QSpinBox* UpDown(QWidget* parent, const char* name, const char* editName, int low, int high, QLineEdit*& edit)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(QLatin1String(name));
-    spin->setRange(low, high);
-    edit = spin->findChild<QLineEdit*>();
-    if (edit) {
-        edit->setObjectName(QLatin1String(editName));
-        edit->setMaxLength(3);
-    }
-    return spin;
-}
-
 }  // namespace
 
 // ---- the colour grid ------------------------------------------------------------------------------
@@ -255,7 +242,7 @@ TDsnPnl_Sketch::TDsnPnl_Sketch(QWidget* owner) : QDockWidget(owner)
     Sktch_PnGB->setObjectName(QStringLiteral("Sktch_PnGB"));
     Sk_PnStyleCombo = new QComboBox(Sktch_PnGB);
     Sk_PnStyleCombo->setObjectName(QStringLiteral("Sk_PnStyleCombo"));
-    Sktch_PnWdUD = UpDown(Sktch_PnGB, "Sktch_PnWdUD", "Sktch_EB1", 1, 255, Sktch_EB1);
+    Sktch_PnWdUD = NamedNumberBox(Sktch_PnGB, "Sktch_PnWdUD", "Sktch_EB1", 1, 255, Sktch_EB1);
     Sktch_PnWdUD->setValue(2);
     auto* pen = new QHBoxLayout(Sktch_PnGB);
     pen->setContentsMargins(4, 2, 4, 2);
@@ -286,7 +273,7 @@ TDsnPnl_Sketch::TDsnPnl_Sketch(QWidget* owner) : QDockWidget(owner)
     Sktch_TxtGB->setObjectName(QStringLiteral("Sktch_TxtGB"));
     Sktch_TxtBox = new QLineEdit(Sktch_TxtGB);
     Sktch_TxtBox->setObjectName(QStringLiteral("Sktch_TxtBox"));
-    Sktch_AngleUD = UpDown(Sktch_TxtGB, "Sktch_AngleUD", "Sktch_EdtBx", 0, 360, Sktch_EdtBx);
+    Sktch_AngleUD = NamedNumberBox(Sktch_TxtGB, "Sktch_AngleUD", "Sktch_EdtBx", 0, 360, Sktch_EdtBx);
     btnFont = new QPushButton(QStringLiteral("Font"), Sktch_TxtGB);
     btnFont->setObjectName(QStringLiteral("btnFont"));
     auto* text = new QVBoxLayout(Sktch_TxtGB);

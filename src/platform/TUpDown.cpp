@@ -1,5 +1,7 @@
 #include "platform/TUpDown.h"
 
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,4 +46,17 @@ int TUpDown::Stepped(int direction) const
 {
     const long long v = static_cast<long long>(position_) + static_cast<long long>(direction) * increment_;
     return static_cast<int>(std::clamp<long long>(v, min_, max_));
+}
+
+QSpinBox* NamedNumberBox(QWidget* parent, const char* name, const char* editName, int low, int high, QLineEdit*& edit)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QLatin1String(name));
+    spin->setRange(low, high);
+    edit = spin->findChild<QLineEdit*>();
+    if (edit) {
+        edit->setObjectName(QLatin1String(editName));
+        edit->setMaxLength(3);
+    }
+    return spin;
 }

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QLineEdit;
+class QSpinBox;
 class QToolButton;
 
 class TUpDown : public QWidget {
@@ -39,3 +41,7 @@ private:
     QToolButton* up_ = nullptr;
     QToolButton* down_ = nullptr;
 };
+
+// A spin box named `name` whose own edit field is named `editName` (at most three digits) and is
+// handed back in `edit`, for forms whose handlers read and write that field by name.
+QSpinBox* NamedNumberBox(QWidget* parent, const char* name, const char* editName, int low, int high, QLineEdit*& edit);

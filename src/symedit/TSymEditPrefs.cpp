@@ -1,5 +1,6 @@
 #include "symedit/TSymEditPrefs.h"
 
+#include "platform/TUpDown.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
 #include "symedit/TSymImageBox.h"
@@ -16,23 +17,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QSpinBox* NumberBox(QWidget* parent, const char* name, const char* editName, int low, int high, QLineEdit*& edit)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(QLatin1String(name));
-    spin->setRange(low, high);
-    edit = spin->findChild<QLineEdit*>();
-    if (edit) {
-        edit->setObjectName(QLatin1String(editName));
-        edit->setMaxLength(3);
-    }
-    return spin;
-}
-
-}  // namespace
-
 TSymEditPrefs::TSymEditPrefs(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("SymEditPrefs"));
@@ -47,7 +31,7 @@ TSymEditPrefs::TSymEditPrefs(QWidget* owner) : QDialog(owner)
     Sym_PnStyleCombo->setGeometry(8, 22, 150, 24);
     auto* widthLabel = new QLabel(QStringLiteral("Pen Width:"), GroupPen);
     widthLabel->setGeometry(8, 52, 70, 22);
-    Sym_PnWdUD = NumberBox(GroupPen, "Sym_PnWdUD", "Sktch_EB1", 1, 255, Sktch_EB1);
+    Sym_PnWdUD = NamedNumberBox(GroupPen, "Sym_PnWdUD", "Sktch_EB1", 1, 255, Sktch_EB1);
     Sym_PnWdUD->setGeometry(84, 52, 74, 24);
     Sym_PnWdUD->setValue(2);
 
@@ -63,11 +47,11 @@ TSymEditPrefs::TSymEditPrefs(QWidget* owner) : QDialog(owner)
     GroupAirBrush->setGeometry(184, 70, 168, 84);
     auto* sizeLabel = new QLabel(QStringLiteral("Size"), GroupAirBrush);
     sizeLabel->setGeometry(8, 22, 50, 22);
-    UpDown1 = NumberBox(GroupAirBrush, "UpDown1", "Z1EB", 0, 100, Z1EB);
+    UpDown1 = NamedNumberBox(GroupAirBrush, "UpDown1", "Z1EB", 0, 100, Z1EB);
     UpDown1->setGeometry(60, 22, 70, 24);
     auto* flowLabel = new QLabel(QStringLiteral("Flow"), GroupAirBrush);
     flowLabel->setGeometry(8, 52, 50, 22);
-    UpDown2 = NumberBox(GroupAirBrush, "UpDown2", "MaskEdit1", 0, 100, MaskEdit1);
+    UpDown2 = NamedNumberBox(GroupAirBrush, "UpDown2", "MaskEdit1", 0, 100, MaskEdit1);
     UpDown2->setGeometry(60, 52, 70, 24);
 
     GroupTransparent = new QGroupBox(QStringLiteral("Transparent Color"), this);
