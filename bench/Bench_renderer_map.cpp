@@ -6,7 +6,7 @@
 #include "core/Preferences.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // run ("ratio" = with status / without). Argument: 1 symbols, 3 hex sides.
 #include "core/Layer_store.h"
 #include "mapedit/TDsnPnl_XItems.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <benchmark/benchmark.h>
 

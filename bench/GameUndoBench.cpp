@@ -10,7 +10,7 @@
 #include "game/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/Game_utilities.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 
 #include <benchmark/benchmark.h>
 

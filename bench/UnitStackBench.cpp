@@ -14,7 +14,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Renderer.h"
 #include "view/Unit_stacks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include "Bench_renderer_map.h"
 

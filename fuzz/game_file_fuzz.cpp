@@ -11,8 +11,8 @@
 #include "game/Game_utilities.h"
 #include "game/Gme_card_stuff.h"
 #include "play/Play_records.h"
-#include "view/Edition.h"
-#include "view/View_state.h"
+#include "state/Edition.h"
+#include "state/View_state.h"
 
 namespace {
 

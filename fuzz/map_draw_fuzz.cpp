@@ -10,7 +10,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_layers.h"
 #include "view/Renderer.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 namespace {
 

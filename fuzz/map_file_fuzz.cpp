@@ -7,7 +7,7 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "platform/Graphics.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,7 +5,7 @@
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include "mapedit/TDsnPnl_PlaceSyms.h"

@@ -1,4 +1,4 @@
 #include "app/WinMain.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 
 int main(int argc, char** argv) { Edition = 2; return WinMain(argc, argv); }

@@ -5,7 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/SafeFile.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 
 #include <QDir>
 #include <QFile>

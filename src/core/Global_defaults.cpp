@@ -10,8 +10,8 @@
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/Draw_layers.h"
-#include "view/Tool_state.h"
-#include "view/View_state.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
 #include "mapedit/Sketch_records.h"
 
 #include <QListWidget>

@@ -3,7 +3,7 @@
 #include "core/File_stuff.h"
 #include "core/Program_folders.h"
 #include "platform/Paths.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QFile>
 

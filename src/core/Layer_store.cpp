@@ -7,8 +7,8 @@
 #include "platform/Graphics_raster.h"
 #include "platform/Paths.h"
 #include "symbols/Symbol_ops.h"
-#include "view/Tool_state.h"
-#include "view/View_state.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "platform/Wait_cursor.h"
 #include "symbols/Symbol_sets.h"
 #include "platform/Message_dialog.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QFile>
 

@@ -6,7 +6,7 @@
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Memo_window.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/Message_dialog.h"
 #include "platform/Wait_cursor.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QCursor>
 #include <QGuiApplication>

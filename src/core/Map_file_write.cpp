@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "platform/Wait_cursor.h"
 
 #include <QCursor>

@@ -6,8 +6,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Scaled_zoom.h"
-#include "view/View_state.h"
-#include "view/Window_notify.h"
+#include "state/View_state.h"
+#include "state/Window_notify.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "core/File_stuff.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "platform/Message_dialog.h"
 
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "symbols/Legacy_symbol_sets.h"
-#include "view/Drag_state.h"
-#include "view/View_state.h"
+#include "state/Drag_state.h"
+#include "state/View_state.h"
 
 std::vector<HexType_struct> HexRecords;
 std::vector<mapText_struct> LegacyMapTexts;

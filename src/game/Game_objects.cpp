@@ -5,9 +5,9 @@
 #include "game/Gme_card_stuff.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Unit_stacks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <algorithm>
 

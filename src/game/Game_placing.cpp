@@ -7,9 +7,9 @@
 #include "platform/Graphics.h"
 #include "play/Play_records.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Drag_state.h"
+#include "state/Drag_state.h"
 #include "view/Unit_stacks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "play/Play_records.h"
-#include "view/View_state.h"
-#include "view/Window_notify.h"
+#include "state/View_state.h"
+#include "state/Window_notify.h"
 
 #include <QFile>
 #include <QFileInfo>

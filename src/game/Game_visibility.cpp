@@ -3,7 +3,7 @@
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
 #include "mapstruct/Grid_distance.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "platform/Random.h"
 #include "play/Replay_recording.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include "symbols/Sample_data.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 
 #include <vector>
 

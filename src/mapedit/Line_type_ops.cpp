@@ -4,7 +4,7 @@
 #include "game/Game_records.h"
 #include "mapedit/Link_tables.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <algorithm>
 #include <utility>

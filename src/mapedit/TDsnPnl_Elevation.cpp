@@ -7,7 +7,7 @@
 #include "platform/Dialogs.h"
 #include "view/Design_tools.h"
 #include "view/Map_clicks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Frame_pending.h"
 #include "view/General_graphics.h"
 #include "view/Map_clicks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 

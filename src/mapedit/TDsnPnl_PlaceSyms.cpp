@@ -9,8 +9,8 @@
 #include "view/Design_tools.h"
 #include "view/General_graphics.h"
 #include "view/Map_clicks.h"
-#include "view/Tool_state.h"
-#include "view/View_state.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "core/Map_undo.h"
 #include "symbols/Placed_symbols.h"
 #include "view/Map_clicks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QButtonGroup>

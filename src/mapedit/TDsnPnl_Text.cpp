@@ -9,7 +9,7 @@
 #include "view/Design_tools.h"
 #include "view/General_graphics.h"
 #include "view/Map_clicks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 

@@ -10,7 +10,7 @@
 #include "symbols/Placed_symbols.h"
 #include "symbols/Scaled_zoom.h"
 #include "view/Design_tools.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 

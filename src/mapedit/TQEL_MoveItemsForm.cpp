@@ -5,7 +5,7 @@
 #include "core/Layer_store.h"
 #include "mapedit/Layer_work.h"
 #include "platform/Dialogs.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/mapmain.h"
 
 #include <QGroupBox>

@@ -9,7 +9,7 @@
 #include "platform/Wait_cursor.h"
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QFileInfo>
 

@@ -15,7 +15,7 @@
 #include "view/Design_tools.h"
 #include "view/General_graphics.h"
 #include "view/Renderer.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 

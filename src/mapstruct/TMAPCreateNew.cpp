@@ -12,7 +12,7 @@
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

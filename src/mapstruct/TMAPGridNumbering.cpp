@@ -7,7 +7,7 @@
 #include "platform/Message_dialog.h"
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "mapstruct/TMapGetPinToLvl.h"
 
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QLabel>
 #include <QPushButton>

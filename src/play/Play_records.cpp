@@ -2,7 +2,7 @@
 
 #include "core/Program_folders.h"
 #include "platform/Paths.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QFile>
 

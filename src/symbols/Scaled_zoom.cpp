@@ -5,7 +5,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
 #include "view/Unit_stacks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "platform/Wait_cursor.h"
 
 #include <QCursor>

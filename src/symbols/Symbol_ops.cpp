@@ -9,7 +9,7 @@
 #include "symbols/Hex_masks.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/General_graphics.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QImage>
 

@@ -15,7 +15,7 @@
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "symbols/Hex_masks.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "platform/Message_dialog.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>

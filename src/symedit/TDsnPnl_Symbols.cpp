@@ -15,10 +15,10 @@
 #include "symedit/TSymEditPrefs.h"
 #include "symedit/TSymImageBox.h"
 #include "view/Draw_shapes.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Map_clicks.h"
 #include "view/General_graphics.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QAction>

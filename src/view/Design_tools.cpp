@@ -22,8 +22,8 @@
 #include "view/Frame_pending.h"
 #include "view/General_graphics.h"
 #include "view/Map_clicks.h"
-#include "view/Tool_state.h"
-#include "view/View_state.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 

@@ -6,7 +6,7 @@
 #include "view/Draw_raster.h"
 #include "view/Render_links.h"
 #include "view/Renderer.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 
 #include <algorithm>

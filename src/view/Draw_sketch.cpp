@@ -7,7 +7,7 @@
 #include "view/General_graphics.h"
 #include "view/Render_links.h"
 #include "view/Renderer.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <algorithm>
 #include <cstdint>

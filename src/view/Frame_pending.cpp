@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "play/Play_records.h"
 #include "view/Menus.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 #include "symbols/Symbol_sets.h"
 

@@ -16,12 +16,12 @@
 #include "platform/Dialogs.h"
 #include "play/Replay_recording.h"
 #include "platform/Paths.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Frame_pending.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
 #include "view/Unit_stacks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 // What the game side tells the main window (declared in Window_notify.h).
-#include "view/Window_notify.h"
+#include "state/Window_notify.h"
 
 #include "play/TDsnPnl_PlaceCards.h"
 #include "play/TDsnPnl_PlaceUnits.h"
 #include "play/TGMESelectObjects.h"
 #include "view/Frame_pending.h"
 #include "view/Map_clicks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 void RefreshMapWindow()

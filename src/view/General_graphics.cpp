@@ -12,7 +12,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_shapes.h"
 #include "view/Unit_stacks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QImage>
 #include <QStringList>

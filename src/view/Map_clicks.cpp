@@ -33,8 +33,8 @@
 #include "view/Map_feedback.h"
 #include "view/Renderer.h"
 #include "view/Sketch_mouse.h"
-#include "view/Tool_state.h"
-#include "view/View_state.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 

@@ -15,13 +15,13 @@
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Menus.h"
 #include "view/Unit_drag.h"
 #include "platform/Message_dialog.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QAction>

@@ -15,8 +15,8 @@
 #include "view/Frame_pending.h"
 #include "view/General_graphics.h"
 #include "view/Renderer.h"
-#include "view/Tool_state.h"
-#include "view/View_state.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QCheckBox>

@@ -18,7 +18,7 @@
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Map_commands.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QAction>

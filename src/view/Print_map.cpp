@@ -4,7 +4,7 @@
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Renderer.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

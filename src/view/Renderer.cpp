@@ -13,7 +13,7 @@
 #include "view/Unit_drag.h"
 #include "view/Render_links.h"
 #include "view/Unit_stacks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QImage>
 #include <QWidget>

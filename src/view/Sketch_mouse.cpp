@@ -9,7 +9,7 @@
 #include "view/Draw_layers.h"
 #include "view/Map_feedback.h"
 #include "view/Renderer.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QListWidget>

@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Sound.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/mapmain.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "view/TMAPAddDescription.h"
 
 #include "core/Layer_store.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "core/Map_file.h"
 #include "platform/Paths.h"
 #include "view/Map_commands.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QCheckBox>

@@ -9,9 +9,9 @@
 #include "symedit/Symbol_editor_state.h"
 #include "symedit/TDsnPnl_Symbols.h"
 #include "view/Frame_pending.h"
-#include "view/Tool_state.h"
-#include "view/View_state.h"
-#include "view/Window_notify.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
+#include "state/Window_notify.h"
 #include "view/mapmain.h"
 
 #include <QToolButton>

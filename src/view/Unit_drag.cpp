@@ -10,11 +10,11 @@
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
 #include "play/TGMESelectObjects.h"
-#include "view/Drag_state.h"
+#include "state/Drag_state.h"
 #include "view/General_graphics.h"
 #include "view/Renderer.h"
 #include "view/Unit_stacks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QCursor>

@@ -9,7 +9,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_shapes.h"
 #include "view/General_graphics.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <QImage>
 #include <QRgb>

@@ -18,7 +18,7 @@
 #include "play/Play_records.h"
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Game_commands.h"
@@ -26,13 +26,13 @@
 #include "view/Map_commands.h"
 #include "view/Map_feedback.h"
 #include "view/Unit_drag.h"
-#include "view/Tool_state.h"
+#include "state/Tool_state.h"
 #include "view/Menus.h"
 #include "platform/Message_dialog.h"
 #include "view/Renderer.h"
 #include "view/TAboutQEL3.h"
 #include "view/TQEL_PrefsForm.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 
 #include <QAction>

@@ -7,8 +7,8 @@
 #include "core/Program_folders.h"
 #include "game/Game_records.h"
 #include "platform/Random.h"
-#include "view/Edition.h"
-#include "view/View_state.h"
+#include "state/Edition.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "platform/SafeFile.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "QelTest.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "platform/Message_dialog.h"
 
 #include <gtest/gtest.h>

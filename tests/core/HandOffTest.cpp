@@ -1,7 +1,7 @@
 #include "QelTest.h"
 #include "core/Hand_off.h"
 #include "core/Program_folders.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

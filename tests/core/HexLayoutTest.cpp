@@ -3,7 +3,7 @@
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/Map_checks.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "game/Game_records.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QToolButton>

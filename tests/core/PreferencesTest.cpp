@@ -3,7 +3,7 @@
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/Graphics.h"
 #include "play/Play_records.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

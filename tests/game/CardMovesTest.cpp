@@ -8,7 +8,7 @@
 #include "platform/Random.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "game/Gme_forcepool_stuff.h"
 #include "platform/Random.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "game/Gme_card_stuff.h"
 #include "platform/Random.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
-#include "view/View_state.h"
+#include "state/Edition.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

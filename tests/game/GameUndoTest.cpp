@@ -9,7 +9,7 @@
 #include "game/Game_undo.h"
 #include "platform/Dialogs.h"
 #include "play/Play_records.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QDir>

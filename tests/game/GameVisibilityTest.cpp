@@ -7,7 +7,7 @@
 #include "game/Game_records.h"
 #include "game/Game_visibility.h"
 #include "mapstruct/Grid_distance.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

@@ -16,9 +16,9 @@
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Renderer.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "mapedit/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "view/Design_tools.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

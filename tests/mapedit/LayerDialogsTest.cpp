@@ -7,7 +7,7 @@
 #include "mapedit/TMergeLayers.h"
 #include "mapedit/TQEL_MoveItemsForm.h"
 #include "platform/Dialogs.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 
 #include <QCheckBox>
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "QelTest.h"
 #include "core/Layer_store.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
-#include "view/Edition.h"
-#include "view/View_state.h"
+#include "state/Edition.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

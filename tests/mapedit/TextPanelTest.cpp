@@ -9,7 +9,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
 #include "view/Map_clicks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/TUpDown.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "platform/TUpDown.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Map_commands.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "platform/TUpDown.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

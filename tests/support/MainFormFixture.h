@@ -5,7 +5,7 @@
 #include "QelTest.h"
 
 #include "core/Program_folders.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

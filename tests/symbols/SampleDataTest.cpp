@@ -13,7 +13,7 @@
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 
 #include <gtest/gtest.h>
 

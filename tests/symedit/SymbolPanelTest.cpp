@@ -17,10 +17,10 @@
 #include "symedit/TDsnPnl_Symbols.h"
 #include "symedit/TSymEditPrefs.h"
 #include "symedit/TSymImageBox.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "view/Renderer.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "play/Play_records.h"
 
 #include <gtest/gtest.h>

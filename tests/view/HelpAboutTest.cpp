@@ -4,12 +4,12 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/General_graphics.h"
 #include "view/TAboutQEL3.h"
 #include "view/TGenericHelpForm.h"
 #include "view/TMAPAddDescription.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

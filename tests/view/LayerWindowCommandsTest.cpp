@@ -13,7 +13,7 @@
 #include "view/Design_tools.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

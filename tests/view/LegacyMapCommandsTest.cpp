@@ -9,10 +9,10 @@
 #include "platform/Dialogs.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

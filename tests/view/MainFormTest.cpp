@@ -9,9 +9,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/TQEL_PrefsForm.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

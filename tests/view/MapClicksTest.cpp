@@ -17,8 +17,8 @@
 #include "view/Design_tools.h"
 #include "view/Map_clicks.h"
 #include "view/Map_design_clicks.h"
-#include "view/Tool_state.h"
-#include "view/View_state.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 

@@ -10,9 +10,9 @@
 #include "platform/Random.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Renderer.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 

@@ -6,8 +6,8 @@
 #include "view/Draw_layers.h"
 #include "view/Map_feedback.h"
 #include "view/Renderer.h"
-#include "view/Tool_state.h"
-#include "view/View_state.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

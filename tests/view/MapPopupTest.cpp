@@ -11,7 +11,7 @@
 #include "view/Design_tools.h"
 #include "view/Map_popup.h"
 #include "view/Menus.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

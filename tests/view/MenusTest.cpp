@@ -13,11 +13,11 @@
 #include "symbols/Sample_data.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Edition.h"
+#include "state/Edition.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
 #include "view/Renderer.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

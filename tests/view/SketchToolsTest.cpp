@@ -15,7 +15,7 @@
 #include "view/Design_tools.h"
 #include "view/Draw_layers.h"
 #include "view/Renderer.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

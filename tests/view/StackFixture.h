@@ -8,7 +8,7 @@
 #include "game/Game_records.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Unit_stacks.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "game/Game_undo.h"
 #include "platform/Paths.h"
 #include "play/Play_records.h"
-#include "view/Drag_state.h"
+#include "state/Drag_state.h"
 #include "view/Unit_drag.h"
 #include "view/Renderer.h"
-#include "view/Tool_state.h"
-#include "view/View_state.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "view/TPrintMap.h"
 #include "view/TQELCreateWad.h"
 #include "view/TUtilities.h"
-#include "view/View_state.h"
+#include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "view/Drag_state.h"
+#include "state/Drag_state.h"
 
 #include "platform/Graphics.h"
 

@@ -1,4 +1,4 @@
-#include "view/Tool_state.h"
+#include "state/Tool_state.h"
 
 std::uint8_t RandomizeSymbolChoice = 0;
 std::uint8_t CycleSymbolMode = 0;

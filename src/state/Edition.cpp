@@ -1,4 +1,4 @@
-#include "view/Edition.h"
+#include "state/Edition.h"
 
 std::int8_t Edition = 1;
 

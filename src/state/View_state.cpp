@@ -1,4 +1,4 @@
-#include "view/View_state.h"
+#include "state/View_state.h"
 
 #include "platform/Graphics.h"
 
