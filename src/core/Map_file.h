@@ -72,6 +72,9 @@ constexpr std::int32_t LineDefsMarker = 10300;
 // refers to it. undoSnapshot: a map undo snapshot, which keeps the pictures where they are and
 // shows no message (the undo reports a failed snapshot itself).
 int WriteMapFile(const QString& path, bool undoSnapshot = false);
+// The n-th name a picture written beside a map may take: folder + stem + ".bmp" for 0, else
+// folder + stem + "_" + n + ".bmp". Writers take the first that is free.
+QString NumberedBmpName(const QString& folder, const QString& stem, int n);
 
 // Reads a map file into the layer store (mode 0 opens a map, mode 2 restores an undo snapshot);
 // keeps the current view position and zoom. 1 on success, 0 on failure (with its message; a

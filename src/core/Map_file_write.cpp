@@ -208,7 +208,7 @@ QString ResaveImageBesideMap(const map_image_struct& img, const QString& mapPath
     const QString folder = ExtractFilePath(mapPath);
     const QString stem = QFileInfo(ExtractFileName(img.ImageFile)).completeBaseName();
     for (int n = 0; n < 10000; ++n) {
-        const QString candidate = folder + (n == 0 ? stem : stem + QStringLiteral("_%1").arg(n)) + QStringLiteral(".bmp");
+        const QString candidate = NumberedBmpName(folder, stem, n);
         const QString local = ToLocalPath(candidate);
         if (QFileInfo::exists(local)) {
             // The picture itself, or a file holding exactly this picture, is taken as it is.
@@ -223,6 +223,11 @@ QString ResaveImageBesideMap(const map_image_struct& img, const QString& mapPath
 }
 
 }  // namespace
+
+QString NumberedBmpName(const QString& folder, const QString& stem, int n)
+{
+    return folder + (n == 0 ? stem : stem + QStringLiteral("_%1").arg(n)) + QStringLiteral(".bmp");
+}
 
 int WriteMapFile(const QString& path, bool undoSnapshot)
 {

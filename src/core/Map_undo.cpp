@@ -150,6 +150,13 @@ bool UndoOperation(int op)
     return true;
 }
 
+void ClearMapUndoSteps()
+{
+    for (std::size_t i = 0; i < MapData.MapUndoList.size(); ++i) QFile::remove(MapUndoFile(static_cast<int>(i)));
+    MapData.MapUndoList.clear();
+    ShowUndoCaption(QString());
+}
+
 void RemoveOwnUndoFolder()
 {
     MapData.MapUndoList.clear();

@@ -37,6 +37,9 @@ void BeginUndoStep(int kind, const QString& caption);
 // undone.
 bool UndoOperation(int op);
 
+// Drops every map undo step with its snapshot file; the Undo button goes off.
+void ClearMapUndoSteps();
+
 // Empties MapUndoList and GameUndoStack and prepares this program's undo folder (emptied of
 // "*.dat"); "Warning. Could not create Undo directory." when it cannot be made.
 void PrepareUndoFolder(TMainForm* form = nullptr);

@@ -20,6 +20,7 @@ public:
     int Min() const { return min_; }
     int Max() const { return max_; }
     int Increment() const { return increment_; }
+    void SetIncrement(int increment) { increment_ = increment; }
     int Position() const { return position_; }
     // Held within Min .. Max.
     void SetPosition(int value);

@@ -59,6 +59,7 @@ void ResetSymbolSetsGlobals()
     TerrainSymbolSets.clear();   // the sheet entries free their bitmaps
     UnitSymbolSets.clear();
     CurUnitSet = 0;
+    SetAddSymbolFailureForTests(-1);
     for (TBitmap*& m : HexMasks) DeleteAndNull(m);
     HexMasks.clear();
     SymTransparentColor = 0x00FF00;
@@ -255,10 +256,17 @@ int GetLastRowBottom(int kind, int zoom, int last, int count)
 
 // ---- adding a symbol ---------------------------------------------------------------------------
 
+namespace {
+int g_addSymbolFailsIn = -1;   // tests: calls left before AddSymbol fails, -1 never
+}  // namespace
+
+void SetAddSymbolFailureForTests(int calls) { g_addSymbolFailsIn = calls; }
+
 int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& heightsIn,
               const std::vector<std::int32_t>& widthsIn, bool save)
 {
     if (kind != 1 && kind != 2) return -1;
+    if (g_addSymbolFailsIn >= 0 && g_addSymbolFailsIn-- == 0) return -1;
     symbol_data* set = SetOfKind(kind);
     if (!set) return -1;
     const int zc = GetZoomLevelCount(kind);

@@ -154,6 +154,9 @@ int GetLastRowBottom(int kind, int zoom, int last, int count);
 // index, -1 when the kind is not 1 or 2. The masks are left to the caller (BuildSheetMasks).
 int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& heights,
               const std::vector<std::int32_t>& widths, bool save);
+// For tests: the next `calls` calls of AddSymbol work and the one after fails (-1, nothing
+// added); -1 turns this off.
+void SetAddSymbolFailureForTests(int calls);
 
 // Rebuilds every sheet's Mask (255 where the sheet pixel is pure black). False when the
 // reference does not resolve.

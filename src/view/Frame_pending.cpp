@@ -49,10 +49,6 @@ void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits*) { PlaceUnitsSelection.clear(); }
 
 void ShowLineSideSymsForm(TMainForm* form, int) { ShowNotAvailable(form); }
 
-void BeginCropTool(TMainForm* form) { ShowNotAvailable(form); }
-
-void ShowMapResizeWindow(TMainForm* form) { ShowNotAvailable(form); }
-
 void MM_GenLineSymsClick(TMainForm* form) { ShowNotAvailable(form); }
 
 void MM_GenSideSymsClick(TMainForm* form) { ShowNotAvailable(form); }
@@ -63,23 +59,6 @@ void MM_AutoSetElevationShadingClick(TMainForm* form) { ShowNotAvailable(form); 
 
 void MM_VerifyElevationRangesClick(TMainForm* form) { ShowNotAvailable(form); }
 
-void MM_ViewEditUvoRotationSymsClick(TMainForm* form) { ShowNotAvailable(form); }
-
 void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
 
-int ShowCropNameDialog(TMainForm* form, QString&)
-{
-    ShowNotAvailable(form);
-    return 0;
-}
-
-void CropMapToSelection(const std::vector<std::int32_t>&, const QString&) {}
-
-int AlignCropCornerHex(int location)
-{
-    if (TerrainSymbolSets.empty() || TerrainSymbolSets[0].GridKind != 2 || MapData.MapCols <= 0) return location;
-    if ((location / MapData.MapCols) % 2 == 0) return location;
-    const int up = location - MapData.MapCols;
-    return up > 0 ? up : location + MapData.MapCols;
-}
 

@@ -49,11 +49,6 @@ void ShowLineSideSymsForm(TMainForm* form, int mode);
 
 // Map utility commands whose windows are still to come. Each minimal one shows "not available
 // yet" and changes nothing.
-// The crop tool after a map (not a tile) passed the crop command's check: tool mode 300, no
-// corners yet, CropMapName "New Map", the status "Select upper left corner of map to crop".
-void BeginCropTool(TMainForm* form);
-// The map size window, shown modally and freed (maps only; the command has refused tiles).
-void ShowMapResizeWindow(TMainForm* form);
 // The symbol generator for hex lines (after ExitDesignMode) and for hex sides.
 void MM_GenLineSymsClick(TMainForm* form);
 void MM_GenSideSymsClick(TMainForm* form);
@@ -62,15 +57,6 @@ void MM_OverlaySymsClick(TMainForm* form);
 void MM_AutoSetElevationShadingClick(TMainForm* form);
 // The elevation check window, shown not modally.
 void MM_VerifyElevationRangesClick(TMainForm* form);
-// The rotation-symbol window.
-void MM_ViewEditUvoRotationSymsClick(TMainForm* form);
 // "Tessellar Plotsmith": MapModified := 1, the save question, then the tile composer prepared
 // and shown (not modally) unless the question was cancelled, and a redraw.
 void MN_TilewrightClick(TMainForm* form);
-
-// Crop, location labels and layer windows.
-// The crop name dialog; 1 on OK with the name. Minimal: "not available yet", cancelled (0).
-int ShowCropNameDialog(TMainForm* form, QString& name);
-void CropMapToSelection(const std::vector<std::int32_t>& corners, const QString& name);
-// On hex rows a corner on an odd row moves one row up (or down from the first row).
-int AlignCropCornerHex(int location);

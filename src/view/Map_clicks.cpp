@@ -11,7 +11,10 @@
 #include "mapedit/TDsnPnl_Sketch.h"
 #include "mapedit/TDsnPnl_Text.h"
 #include "mapedit/TDsnPnl_XItems.h"
+#include "mapstruct/Map_resize.h"
 #include "mapstruct/Map_sheets.h"
+#include "mapstruct/TMAPGetCroppedName.h"
+#include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "play/TDsnPnl_Combat.h"
 #include "play/TDsnPnl_MoveUnits.h"
@@ -29,6 +32,7 @@
 #include "view/Game_commands.h"
 #include "view/Unit_drag.h"
 #include "view/General_graphics.h"
+#include "view/Map_commands.h"
 #include "view/Map_design_clicks.h"
 #include "view/Map_feedback.h"
 #include "view/Renderer.h"
@@ -104,16 +108,21 @@ void CropPress(TMainForm* form, int location)
         c->Pen.Width = 1;
         form->MapWin->update();
     }
-    QString name = CropMapName;
-    if (ShowCropNameDialog(form, name) == 1) {
-        CropMapName = name;
-        CropMapToSelection(CropCorners, CropMapName);
-        DesignMode = 0;
-    } else {
-        DesignMode = 300;
+    // A box the crop refuses (too small, a name that names a folder, an existing file kept)
+    // keeps the tool for the next two clicks.
+    bool cropped = false;
+    {
+        TMAPGetCroppedName dialog(form);
+        if (Dialogs::ShowModal(&dialog) == 1) cropped = CropMapToSelection(CropCorners, CropMapName);
     }
+    DesignMode = cropped ? 0 : 300;
     CropCorners.clear();
-    RefreshMap(form);
+    if (cropped) {
+        SaveMap(form);
+        RefreshAll(form);
+    } else {
+        RefreshMap(form);
+    }
 }
 
 // The memo line of the sketch object under the pointer in the pick tool.

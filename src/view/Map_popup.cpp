@@ -14,6 +14,9 @@
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
 #include "symbols/TSelectSym.h"
+#include "mapstruct/TMAPReSize.h"
+#include "mapstruct/TSetUvoSymRotations.h"
+#include "state/Tool_state.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
@@ -213,6 +216,28 @@ void MM_CropMapClick(TMainForm* form)
         return;
     }
     BeginCropTool(form);
+}
+
+void BeginCropTool(TMainForm* form)
+{
+    DesignMode = 300;
+    CropCorners.clear();
+    CropMapName = QStringLiteral("New Map");
+    if (form) form->StatusBar->setText(QStringLiteral("Select upper left corner of map to crop"));
+}
+
+void ShowMapResizeWindow(TMainForm* form)
+{
+    if (!MapData.MapLoaded) return;
+    TMAPReSize dialog(form);
+    Dialogs::ShowModal(&dialog);
+}
+
+void MM_ViewEditUvoRotationSymsClick(TMainForm* form)
+{
+    if (TerrainSymbolSets.empty() || TerrainSymbolSets[0].Symbols.empty()) return;
+    TSetUvoSymRotations window(form);
+    Dialogs::ShowModal(&window);
 }
 
 void MM_ResizeMapClick(TMainForm* form)

@@ -28,7 +28,15 @@ void MM_SetOverlaySymClick(TMainForm* form);
 void MM_FilterTerClick(TMainForm* form);
 void MM_FilterDupesClick(TMainForm* form);
 void MM_CropMapClick(TMainForm* form);
+// The crop tool once a map (not a tile) passed the crop command's check: tool mode 300, no
+// corners yet, CropMapName "New Map", the status "Select upper left corner of map to crop".
+void BeginCropTool(TMainForm* form);
 void MM_ResizeMapClick(TMainForm* form);
+// The "Adjust Map Area Size" window, shown modally and freed (nothing without a map).
+void ShowMapResizeWindow(TMainForm* form);
+// "View/Edit Tessellar Rotation Symbols": the rotation-symbol window over the map's terrain set,
+// shown modally and freed (nothing without a terrain set holding symbols).
+void MM_ViewEditUvoRotationSymsClick(TMainForm* form);
 // Saves the open map as a tile: the map counts as a tile for that save only (a cancelled or
 // failed save leaves it a map under its old name).
 void SaveMapAsTileClick(TMainForm* form);

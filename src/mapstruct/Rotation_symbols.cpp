@@ -1,0 +1,73 @@
+#include "mapstruct/Rotation_symbols.h"
+
+#include "mapedit/Link_tables.h"
+#include "symbols/Symbol_ops.h"
+#include "symbols/Symbol_sets.h"
+
+#include <algorithm>
+
+namespace {
+
+int TerrainSymbolCount()
+{
+    return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
+}
+
+}  // namespace
+
+QString MakeRotationSymbolName(int symbol, int kind)
+{
+    const char* suffix = kind == RotationFlip ? "-F" : kind == RotationMirror ? "-M" : "-FM";
+    return QStringLiteral("<SysURS ") + QString::number(symbol) + QLatin1String(suffix) + QLatin1Char('>');
+}
+
+void CleanRotatedSymbols()
+{
+    const int count = TerrainSymbolCount();
+    RotatedSymbols.resize(static_cast<std::size_t>(count));
+    for (int s = 0; s < count; ++s) {
+        rotated_syms_struct& r = RotatedSymbols[static_cast<std::size_t>(s)];
+        for (std::int32_t* field : {&r.flip, &r.mirror, &r.both}) {
+            const int v = *field;
+            if (v < 0) continue;
+            if (v >= count || v == s || TerrainSymbolSets[0].Symbols[static_cast<std::size_t>(v)].Name == QLatin1String("UnUsed"))
+                *field = -1;
+        }
+    }
+}
+
+int* RotationField(int symbol, int kind)
+{
+    if (symbol < 0 || static_cast<std::size_t>(symbol) >= RotatedSymbols.size()) return nullptr;
+    rotated_syms_struct& r = RotatedSymbols[static_cast<std::size_t>(symbol)];
+    switch (kind) {
+    case RotationFlip: return &r.flip;
+    case RotationMirror: return &r.mirror;
+    case RotationBoth: return &r.both;
+    default: return nullptr;
+    }
+}
+
+int CreateRotationVariant(int symbol, int kind)
+{
+    if (kind < RotationFlip || kind > RotationBoth || symbol < 0 || symbol >= TerrainSymbolCount()) return -1;
+    const int made = CopySymbol(1, symbol, MakeRotationSymbolName(symbol, kind));
+    if (made < 0) return -1;
+    if (kind == RotationFlip || kind == RotationBoth) FlipSymbolAllZooms(1, made);
+    if (kind == RotationMirror || kind == RotationBoth) MirrorSymbolAllZooms(1, made);
+    if (RotatedSymbols.size() < static_cast<std::size_t>(TerrainSymbolCount()))
+        RotatedSymbols.resize(static_cast<std::size_t>(TerrainSymbolCount()));
+    if (int* field = RotationField(symbol, kind)) *field = made;
+    return made;
+}
+
+int FindNextSymbolWithoutVariants(int after)
+{
+    const int count = std::min(TerrainSymbolCount(), static_cast<int>(RotatedSymbols.size()));
+    const int from = after >= 0 && after < count ? after + 1 : 0;
+    for (int s = from; s < count; ++s) {
+        const rotated_syms_struct& r = RotatedSymbols[static_cast<std::size_t>(s)];
+        if (r.flip < 0 && r.mirror < 0 && r.both < 0) return s;
+    }
+    return 0;
+}
