@@ -89,6 +89,7 @@ TSetUvoSymRotations::TSetUvoSymRotations(QWidget* owner) : QDialog(owner)
     DrawGrid->setColumnCount(5);
     DrawGrid->horizontalHeader()->hide();
     DrawGrid->verticalHeader()->hide();
+    DrawGrid->verticalHeader()->setMinimumSectionSize(1);
     DrawGrid->horizontalHeader()->setDefaultSectionSize(80);
     DrawGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DrawGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -198,7 +199,7 @@ void TSetUvoSymRotations::FillSymbolList()
     SymLst->clear();
     const symbol_data* set = TerrainSet();
     if (!set) return;
-    for (std::int32_t s : set->WorkingOrder) {
+    for (std::int32_t s : set->DisplayOrder) {
         if (s < 0 || s >= static_cast<int>(set->Symbols.size())) continue;
         auto* item = new QListWidgetItem(QString::number(s) + QStringLiteral(") ") + SymbolName(s), SymLst);
         item->setData(Qt::UserRole, s);
@@ -318,7 +319,7 @@ void TSetUvoSymRotations::Button3Click() { CreateSelected(); }
 void TSetUvoSymRotations::DrawGridDblClick()
 {
     const symbol_data* set = TerrainSet();
-    if (!set || SelectedSymbol < 0 || SelectedSymbol >= static_cast<int>(set->WorkingOrder.size())) return;
+    if (!set || SelectedSymbol < 0 || SelectedSymbol >= static_cast<int>(set->DisplayOrder.size())) return;
     CreateSelected();
 }
 

@@ -5,7 +5,8 @@
 //
 // The grid DrawGrid has one title row and one row per symbol in index order, with the columns
 // "Symbol" (the name), "Normal", "Flip", "Mirror" and "Both" (the pictures at the window's zoom
-// level). The check list SymLst lists the symbols in the set's working order.
+// level). The check list SymLst lists the symbols in the set's listing order (DisplayOrder, which
+// "Sort List" sorts by name).
 #pragma once
 
 #include <QDialog>
