@@ -220,6 +220,7 @@ void MM_CropMapClick(TMainForm* form)
 
 void BeginCropTool(TMainForm* form)
 {
+    if (!MapData.MapLoaded) return;
     DesignMode = 300;
     CropCorners.clear();
     CropMapName = QStringLiteral("New Map");

@@ -28,7 +28,7 @@ void MM_SetOverlaySymClick(TMainForm* form);
 void MM_FilterTerClick(TMainForm* form);
 void MM_FilterDupesClick(TMainForm* form);
 void MM_CropMapClick(TMainForm* form);
-// The crop tool once a map (not a tile) passed the crop command's check: tool mode 300, no
+// The crop tool once an open map (not a tile) passed the crop command's check: tool mode 300, no
 // corners yet, CropMapName "New Map", the status "Select upper left corner of map to crop".
 void BeginCropTool(TMainForm* form);
 void MM_ResizeMapClick(TMainForm* form);

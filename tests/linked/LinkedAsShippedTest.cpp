@@ -4,6 +4,7 @@
 // feature look present here. Results are read back with Qt alone, not with the program's readers.
 #include "app/WinMain.h"
 #include "core/Layer_store.h"
+#include "core/Map_file.h"
 #include "core/Map_undo.h"
 #include "core/Program_folders.h"
 #include "core/Side_files.h"
@@ -23,11 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -272,6 +275,49 @@ TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
     form->Button("OpnMap")->click();
     EXPECT_EQ(MapData.MapLoaded, 1);
     EXPECT_EQ(GameData.GameActive, 0);
+    Dialogs::ResetScript();
+}
+
+// The crop tool of the Maps menu: two clicks on the map and the confirmed name give a smaller
+// map saved under that name, while the sample's own file stays as it was.
+TEST(LinkedAsShipped, CropToolSavesTheCutMapUnderItsNewName)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    AnswerNoToSaving();
+    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+    form->Button("OpnMap")->click();
+    ASSERT_EQ(MapData.MapLoaded, 1);
+    const QByteArray sample = ReadAll(MapsFolder + "Sample.qm3");
+    const int cols = MapData.MapCols;
+    QAction* crop = form->Item("MM_CropMap");
+    ASSERT_NE(crop, nullptr);
+    crop->setEnabled(true);
+    crop->trigger();
+    EXPECT_EQ(DesignMode, 300);
+    EXPECT_EQ(form->StatusBar->text(), "Select upper left corner of map to crop");
+
+    auto click = [form](int x, int y) {
+        form->MapWinMouseMove(Qt::NoModifier, x, y);
+        form->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
+        form->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+    };
+    const int first = PixelToHex(5, 5), second = PixelToHex(400, 400);
+    ASSERT_GE(first, 0);
+    ASSERT_GT(second, first);
+    click(5, 5);
+    Dialogs::QueueModal(1);   // "Ok" with the proposed name
+    click(400, 400);
+    EXPECT_EQ(DesignMode, 0);
+    const QString saved = MapsFolder + "New Map.qm3";
+    EXPECT_EQ(MapFileName, saved);
+    const QByteArray cut = ReadAll(saved);
+    ASSERT_FALSE(cut.isEmpty()) << "the cropped map was not saved";
+    EXPECT_EQ(MapModified, 0);
+    EXPECT_EQ(MapData.MapCols, second % cols - first % cols);
+    EXPECT_EQ(ReadAll(MapsFolder + "Sample.qm3"), sample);
+    EXPECT_FALSE(form->UnDoIt->isEnabled());
+    QFile::remove(saved);
     Dialogs::ResetScript();
 }
 

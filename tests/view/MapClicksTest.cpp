@@ -6,6 +6,7 @@
 #include "QelTest.h"
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
+#include "core/Map_file.h"
 #include "core/Map_undo.h"
 #include "mapedit/TDsnPnl_PlaceSyms.h"
 #include "mapedit/TDsnPnl_RndTer.h"
@@ -16,6 +17,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
 #include "view/Map_clicks.h"
+#include "view/Map_popup.h"
 #include "view/Map_design_clicks.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
@@ -27,6 +29,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -475,6 +478,37 @@ TEST_F(MapClicks, CropCornersShowTheirStatusAndACancelledNameKeepsTheTool)
     Press(5 * 8 + 6);
     EXPECT_TRUE(CropCorners.empty());
     EXPECT_EQ(DesignMode, 300);
+}
+
+TEST_F(MapClicks, CropToolCutsTheMapOrKeepsTheToolWhenTheBoxIsRefused)
+{
+    MakeMap(3, 12, 10);
+    MapFileName = QelTest::ProgramDir() + "m.qm3";
+    CropMapName = "old name";
+    CropCorners = {4};
+    MM_CropMapClick(form_.get());
+    EXPECT_EQ(DesignMode, 300);
+    EXPECT_TRUE(CropCorners.empty());
+    EXPECT_EQ(CropMapName, "New Map");
+    EXPECT_EQ(form_->StatusBar->text(), "Select upper left corner of map to crop");
+    // A box of one row is refused: the map stays and so does the tool.
+    Press(1 * 12 + 1);
+    Dialogs::QueueModal(1);
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    Press(1 * 12 + 9);
+    EXPECT_EQ(DesignMode, 300);
+    EXPECT_TRUE(CropCorners.empty());
+    EXPECT_EQ(MapData.MapCols, 12);
+    // The next two clicks give a box that is cut and saved under the confirmed name.
+    Press(1 * 12 + 1);
+    Dialogs::QueueModal(1);
+    Press(8 * 12 + 8);
+    EXPECT_EQ(DesignMode, 0);
+    EXPECT_EQ(MapData.MapCols, 7);
+    EXPECT_EQ(MapData.MapRows, 7);
+    EXPECT_EQ(MapFileName, QelTest::ProgramDir() + "New Map.qm3");
+    EXPECT_TRUE(QFile::exists(MapFileName));
+    EXPECT_EQ(MapModified, 0);
 }
 
 TEST_F(MapClicks, RandomTerrainPanelPicksAndRandomizes)
