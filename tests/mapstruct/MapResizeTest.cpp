@@ -210,6 +210,19 @@ TEST_F(MapResize, EdgeOperationsMoveEveryLayerAndTheSheets)
     }
 }
 
+TEST_F(MapResize, ListsShorterThanTheMapCountAsEmpty)
+{
+    MakeMap(3, 8, 6);
+    Layer(text_).HexTextLists.clear();           // a text layer without lists yet
+    Layer(elev2_).HexElevations.resize(10);
+    AddMapColumnsLeft(2);
+    ASSERT_EQ(Layer(text_).HexTextLists.size(), 60u);
+    for (const auto& list : Layer(text_).HexTextLists) EXPECT_TRUE(list.empty());
+    ASSERT_EQ(Layer(elev2_).HexElevations.size(), 60u);
+    EXPECT_EQ(Layer(elev2_).HexElevations[1 * 10 + 3], -(1 * 8 + 1 + 1));
+    EXPECT_EQ(Layer(elev2_).HexElevations[2 * 10 + 3], 0);
+}
+
 TEST_F(MapResize, ResizeOfEveryGridKindIsSavedUnderTheNewNameAndReopens)
 {
     for (int grid : {1, 2, 3}) {
