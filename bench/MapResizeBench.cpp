@@ -5,6 +5,8 @@
 #include "core/Layer_store.h"
 #include "mapstruct/Map_resize.h"
 
+#include "Bench_renderer_map.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,44 +18,20 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-constexpr int kCols = 250, kRows = 250;
-
-layer_struct& Add(int slot)
-{
-    LayerDrawOrder.push_back(slot);
-    return MapLayers[std::size_t(slot)];
-}
-
+// The renderer benchmarks' map (symbols, hex lines, hex sides and text on every location, a grid
+// overlay) with the kinds it lacks: two elevation layers, an image layer, an objects layer and
+// map sheets.
 void BuildMap()
 {
-    ResetLayerStoreGlobals();
-    MapData.MapLoaded = 1;
-    MapData.MapCols = kCols;
-    MapData.MapRows = kRows;
-    MapData.MapHexCount = kCols * kRows;
-    const std::size_t n = std::size_t(kCols) * kRows;
-    LineDefs.resize(2);
-    layer_struct& syms = Add(NewSymbolsLayer());
-    for (std::size_t h = 0; h < n; ++h) syms.HexSymbolLists[h] = {int(h % 24), 3};
-    layer_struct& sides = Add(NewHexSidesLayer());
-    for (std::size_t h = 0; h < n; ++h) sides.HexSideLists[h] = {{1, 0x04}};
-    layer_struct& lines = Add(NewHexLinesLayer());
-    for (std::size_t h = 0; h < n; ++h) lines.HexLineLists[h] = {{0, 0x11, 0x80}};
+    benchmap::BuildRendererMap();
+    const std::size_t n = std::size_t(benchmap::kCols) * benchmap::kRows;
     for (int e = 0; e < 2; ++e) {
-        layer_struct& heights = Add(NewElevationLayer());
-        for (std::size_t h = 0; h < n; ++h) heights.HexElevations[h] = int(h % 100);
+        const int slot = NewElevationLayer();
+        LayerDrawOrder.push_back(slot);
+        for (std::size_t h = 0; h < n; ++h) MapLayers[std::size_t(slot)].HexElevations[h] = int(h % 100);
     }
-    layer_struct& text = Add(NewTextLayer());
-    for (std::size_t h = 0; h < n; h += 7) {
-        text_struct t;
-        t.Text = QString::number(h);
-        t.FontSizes = {6, 8, 12};
-        t.TextAnchors = {8, 0, 0};
-        text.HexTextLists[h] = {t};
-    }
-    Add(NewGridLayer()).GridSymbol = 0;
-    Add(NewImageLayer());
-    Add(NewObjectsLayer(1));
+    LayerDrawOrder.push_back(NewImageLayer());
+    LayerDrawOrder.push_back(NewObjectsLayer(1));
     MapSheets.resize(4);
 }
 

@@ -1,6 +1,6 @@
 // The images of the image layers cut along with a trimmed map edge: moved, cut, dropped, and
 // written beside the map under the new map's name without writing over any file that was there.
-#include "MainFormFixture.h"
+#include "MapsFolderFixture.h"
 #include "QelTest.h"
 
 #include "core/Layer_store.h"
@@ -27,14 +27,11 @@
 namespace {
 
 // A 10 x 8 square map on a set of three levels (steps 20, 40 and 80 pixels) with one image layer.
-class ImageTrim : public MainFormFixture {
+class ImageTrim : public MapsFolderFixture {
 protected:
     void SetUp() override
     {
-        MainFormFixture::SetUp();
-        ASSERT_EQ(InitProgramFolders(), 1);
-        dir_ = QelTest::ProgramDir() + "maps/";
-        QDir().mkpath(dir_);
+        MapsFolderFixture::SetUp();
         QDir().mkpath(QelTest::ProgramDir() + "pics/");
         MakeMap();
     }
@@ -80,7 +77,6 @@ protected:
         return all;
     }
 
-    QString dir_;
     int layer_ = -1;
     ImageTrimRun run_;
 };

@@ -1,6 +1,6 @@
 // The edge operations, the resize of the "Adjust Map Area Size" window and the crop: where every
 // location's contents go, the map sheets, the checks and their messages, and the saved result.
-#include "MainFormFixture.h"
+#include "MapsFolderFixture.h"
 #include "QelTest.h"
 
 #include "core/Layer_store.h"
@@ -42,16 +42,8 @@ QString SizeText(const char* what)
 // A map whose every location holds its own index in every kind of layer: symbols {i}, a hex
 // line of type 1, a side of type 2, the text "i", and two elevation layers (i + 1 and -(i + 1));
 // besides a grid, an image and an objects layer, and two map sheets.
-class MapResize : public MainFormFixture {
+class MapResize : public MapsFolderFixture {
 protected:
-    void SetUp() override
-    {
-        MainFormFixture::SetUp();
-        ASSERT_EQ(InitProgramFolders(), 1);
-        dir_ = QelTest::ProgramDir() + "maps/";
-        QDir().mkpath(dir_);
-    }
-
     void MakeMap(int grid, int cols, int rows, bool everyLayer = true)
     {
         ASSERT_TRUE(CreateNewTerrainSet(dir_ + "set.tst", grid, {20, 40, 80}));
@@ -165,7 +157,6 @@ protected:
         }
     }
 
-    QString dir_;
     int symbols_ = -1, lines_ = -1, sides_ = -1, text_ = -1, elev1_ = -1, elev2_ = -1;
 };
 
