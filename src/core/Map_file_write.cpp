@@ -226,7 +226,7 @@ QString ResaveImageBesideMap(const map_image_struct& img, const QString& mapPath
 
 int WriteMapFile(const QString& path, bool undoSnapshot)
 {
-    CStream* s = OpenCStream(path, "wb");
+    CStream* s = OpenCStream(path, undoSnapshot ? "wbs" : "wb");
     if (!s) {
         if (!undoSnapshot) Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Could not save map file: ") + path);
         return 0;

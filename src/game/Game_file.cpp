@@ -785,7 +785,7 @@ bool WriteGameData(CStream* s)
 
 bool SaveGameFile(const QString& path, bool undoSave)
 {
-    CStream* s = OpenCStream(path, "wb");
+    CStream* s = OpenCStream(path, undoSave ? "wbs" : "wb");
     if (!s) {
         Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Error: Could not open the game file for write."));
         return false;
@@ -808,7 +808,7 @@ bool CreateReplayStartPoint()
 {
     const QString path = ReplayStartPointPath();
     QDir().mkpath(ToLocalPath(ExtractFilePath(path)));
-    CStream* s = OpenCStream(path, "wb");
+    CStream* s = OpenCStream(path, "wbs");
     if (!s) {
         Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Error: Could not create active replay file."));
         return false;

@@ -109,14 +109,18 @@ bool ParseLegacySet(const QString& path, CStream* s, LegacySetFile& f)
     return true;
 }
 
-// The unit set's last symbol with a cell of an impossible size at level 0 is dropped.
-void DropBadLastSymbol(std::vector<symbol_data_struct>& symbols)
+// The unit set's last symbol with a cell of an impossible size at level 0 is dropped, and with it
+// its place in the stored order: the others keep theirs ([2, 1, 0] becomes [1, 0]).
+void DropBadLastSymbol(std::vector<symbol_data_struct>& symbols, std::vector<std::int32_t>& order)
 {
     if (symbols.empty()) return;
     const symbol_data_struct& last = symbols.back();
     const std::int64_t h = std::int64_t(last.Bottom[0]) - last.Top[0];
     const std::int64_t w = std::int64_t(last.Right[0]) - last.Left[0];
-    if (h < 0 || h > 32768 || w < 0 || w > 32678) symbols.pop_back();
+    if (h >= 0 && h <= 32768 && w >= 0 && w <= 32678) return;
+    symbols.pop_back();
+    const auto dropped = static_cast<std::int32_t>(symbols.size());
+    order.erase(std::remove(order.begin(), order.end(), dropped), order.end());
 }
 
 // The cells must lie on sheets this program can hold, so the written set reads back.
@@ -314,7 +318,7 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
     const bool parsed = ParseLegacySet(path, s, f);
     CloseCStream(s);
     if (!parsed) return false;
-    DropBadLastSymbol(f.unit);
+    DropBadLastSymbol(f.unit, f.unitOrder);
     if (!CellsFit(f.terrain, 1) || !CellsFit(f.unit, 2)) {
         ShowDamage(path, QStringLiteral("symbol cells"));
         return false;
@@ -470,7 +474,7 @@ int LoadOldCardSet(const QString& gamePath, const QString& folder, int n)
     CloseCStream(s);
     if (!parsed) return 0;
     if (f.counts[1] <= 0) return 1;
-    DropBadLastSymbol(f.unit);
+    DropBadLastSymbol(f.unit, f.unitOrder);
     if (!CellsFit(f.unit, 2)) {
         ShowDamage(full, QStringLiteral("symbol cells"));
         return 0;

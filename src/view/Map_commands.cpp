@@ -396,9 +396,17 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form)
     if (MapModified) RefreshMap(form);
 }
 
-void MM_SaveLayerAndLineConfigClick(TMainForm*)
+void MM_SaveLayerAndLineConfigClick(TMainForm* form)
 {
-    if (MapData.MapLoaded) SaveDefaultLayerConfig();   // a failure has been reported
+    if (!MapData.MapLoaded) return;
+    // Every new map starts from this file: replacing it is asked first.
+    if (LocalFileExists(DefaultLayerConfigPath()) &&
+        MessageDlgEx(QStringLiteral("Save Layer and Line Configuration"),
+                     QStringLiteral("Replace the layer set that new maps start from?"), QStringLiteral("mtConfirmation"),
+                     QStringLiteral("Yes|No")) != 1)
+        return;
+    if (SaveDefaultLayerConfig() == 1)   // a failure has been reported
+        SetStatusText(form, QStringLiteral("Layer and line configuration saved: new maps start from it."));
 }
 
 void MM_AddEditHexNumberingClick(TMainForm* form)

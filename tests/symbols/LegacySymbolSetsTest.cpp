@@ -127,10 +127,14 @@ TEST_F(LegacySets, LastUnitSymbolOfAnImpossibleWidthIsDropped)
         QelTest::ResetProgramState();
         Set set = LegacyFiles::SmallSet();
         set.unit.push_back(set.unit[0]);
-        set.unit[1].cells[0] = {0, 0, width, height};
+        set.unit.push_back(set.unit[0]);
+        set.unit[2].cells[0] = {0, 0, width, height};
+        set.unitOrder = {2, 1, 0};
         ASSERT_TRUE(LoadLegacySymbolSet(Write(set), 0, 0));
-        EXPECT_EQ(UnitSymbolSets[0].Symbols.size(), kept ? 2u : 1u);
-        EXPECT_EQ(UnitSymbolSets[0].DisplayOrder.size(), kept ? 2u : 1u);
+        EXPECT_EQ(UnitSymbolSets[0].Symbols.size(), kept ? 3u : 2u);
+        // The others keep their stored order.
+        const std::vector<std::int32_t> order = kept ? std::vector<std::int32_t>{2, 1, 0} : std::vector<std::int32_t>{1, 0};
+        EXPECT_EQ(UnitSymbolSets[0].DisplayOrder, order);
     }
 }
 
