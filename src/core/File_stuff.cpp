@@ -109,7 +109,7 @@ CStream* OpenCStream(const QString& path, const char* mode)
         return s;
     }
     if (IsWriteMode(mode)) {
-        auto* out = new SafeFile(local);
+        auto* out = new SafeFile(local, std::strchr(mode, 's') ? SafeFile::Scratch : SafeFile::Document);
         if (!out->Open()) {
             delete out;
             return nullptr;

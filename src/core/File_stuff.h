@@ -36,8 +36,9 @@ struct CStream {
     SafeFile* out = nullptr;         // write: the safe writer
 };
 
-// mode: "rb" or "r" (read), "wb" (write through a safe writer). nullptr when the file cannot be
-// opened (or created), or for any other mode.
+// mode: "rb" or "r" (read), "wb" (write a document through a safe writer: on disk once closed),
+// "wbs" (a scratch file such as an undo snapshot: the same without the flushes to disk). nullptr
+// when the file cannot be opened (or created), or for any other mode.
 CStream* OpenCStream(const QString& path, const char* mode);
 // Closes and frees the stream. For a write stream: flushes and commits; false when anything failed
 // (the target is then untouched). Read streams answer true. nullptr answers false.

@@ -113,6 +113,13 @@ public:
         return false;
     }
     bool Cut(const QString& section) { return Damaged(section, QStringLiteral("the file ends in this section")); }
+    // A section the map can do without, cut short: told, and the defaults are used.
+    void CutWarning(const QString& section)
+    {
+        Dialogs::MessageBox(QStringLiteral("Warning"),
+                            QStringLiteral("The map file %1 is damaged (%2): the file ends in this section; the defaults are used.")
+                                .arg(ToLocalPath(path_), section));
+    }
 
     // A count followed by entries of at least minBytes each must fit the bytes left.
     bool CountFits(int n, std::int64_t minBytes, const QString& section)
@@ -353,22 +360,24 @@ public:
                 if (!c_.ended) d.stepTrim = static_cast<std::uint8_t>(trim);
             }
         }
+        // The draw sequence and the options close the file: one that is there in part is told
+        // (a file that simply ends before it is an older writer's) and its defaults are used.
         d.drawSequence = {0, 1, 2, 3, 4, 5, 6, 7};
-        if (d.version >= 211) {
+        if (d.version >= 211 && c_.Left() > 0) {
             c_.Byte();
-            if (!c_.ended) {
-                std::array<std::int32_t, 8> sequence{};
-                for (std::int32_t& v : sequence) v = c_.Byte();
-                if (!c_.ended) d.drawSequence = sequence;
-                c_.U16();
-                c_.Byte();
-            }
+            std::array<std::int32_t, 8> sequence{};
+            for (std::int32_t& v : sequence) v = c_.Byte();
+            c_.U16();
+            c_.Byte();
+            if (!c_.ended) d.drawSequence = sequence;
+            else CutWarning(QStringLiteral("draw sequence"));
         }
         d.options.fill(1);
-        if (d.version >= 215) {
+        if (d.version >= 215 && c_.Left() > 0) {
             std::array<std::uint8_t, 7> options{};
             for (std::uint8_t& v : options) v = c_.Byte() > 0 ? 1 : 0;
             if (!c_.ended) d.options = options;
+            else CutWarning(QStringLiteral("options"));
         }
     }
 

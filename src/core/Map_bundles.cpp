@@ -112,6 +112,9 @@ bool WriteEntry(CStream* in, std::int64_t size, const QString& outPath, std::int
 }
 
 // The extraction shared by both extractors; wanted null means every entry.
+// The longest file name (in bytes) that the file systems here take.
+constexpr int kLongestFileName = 255;
+
 int Extract(const QString& bundlePath, const QString& destination, const QStringList* wanted, bool showErrors)
 {
     const QString local = ToLocalPath(bundlePath);
@@ -168,6 +171,16 @@ int Extract(const QString& bundlePath, const QString& destination, const QString
                                      QStringLiteral("An entry of the bundle has no usable file name and was skipped."));
             continue;
         }
+        // A name longer than a file name may be here cannot be written: skipped as an entry
+        // without a usable name is, and the rest are written.
+        if (QFile::encodeName(plain).size() > kLongestFileName) {
+            if (showErrors)
+                Dialogs::ShowMessage(QStringLiteral("Warning"),
+                                     QStringLiteral("An entry of the bundle has a file name longer than this system allows "
+                                                    "and was skipped: ") +
+                                         plain.left(40) + QStringLiteral("..."));
+            continue;
+        }
         const QString outPath = base + plain;
         if (QFileInfo::exists(outPath) && !overwriteAll) {
             const int answer = MessageDlgCheckEx(QStringLiteral("Overwrite file?"), OverwriteText(outPath), QString(),
@@ -176,10 +189,10 @@ int Extract(const QString& bundlePath, const QString& destination, const QString
             if (answer == 2) continue;
         }
         SeekCStream(in, index.offsets[i]);
+        // An entry that cannot be written is told; the others are still tried.
         if (!WriteEntry(in, index.sizes[i], outPath, index.dates[i])) {
             if (showErrors) ShowFileError(QStringLiteral("Could not write file ") + outPath);
             result = kBundleWriteFailed;
-            break;
         }
     }
     CloseCStream(in);
@@ -221,7 +234,7 @@ QString BundleEntryFileName(const QString& storedName)
     QString name;
     for (int i = cut + 1; i < storedName.size(); ++i) {
         const ushort u = storedName[i].unicode();
-        if (u < 32 || u == 127) continue;
+        if (u < 32 || (u >= 127 && u <= 159)) continue;   // C0, DEL and C1 controls
         name.append(storedName[i]);
     }
     if (name == QLatin1String(".") || name == QLatin1String("..")) return QString();

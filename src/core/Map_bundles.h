@@ -25,7 +25,7 @@ constexpr int kBundleMissing = -1;        // bundle missing, or destination fold
 constexpr int kBundleNoEntries = -2;
 constexpr int kBundleBadHeader = -3;      // separator after the headers wrong, or headers damaged
 constexpr int kBundleBadBlock = -4;       // separator after a data block wrong, or data cut short
-constexpr int kBundleWriteFailed = -5;    // an entry could not be written
+constexpr int kBundleWriteFailed = -5;    // an entry could not be written (the others were tried)
 constexpr int kBundleNoNames = -7;
 
 // Date and time in the packed form of the file system (date in the high 16 bits, time in the
@@ -34,7 +34,7 @@ std::int32_t PackFileDate(const QDateTime& local);
 QDateTime UnpackFileDate(std::int32_t packed);
 
 // The stored name reduced to a plain file name: the part after the last "/", "\" or ":" with
-// control characters removed; "" when nothing usable is left ("", "." or "..").
+// control characters (C0, DEL and C1) removed; "" when nothing usable is left ("", "." or "..").
 QString BundleEntryFileName(const QString& storedName);
 
 // DataFolder + "Maps/Bundles/".

@@ -231,7 +231,7 @@ QString NumberedBmpName(const QString& folder, const QString& stem, int n)
 
 int WriteMapFile(const QString& path, bool undoSnapshot)
 {
-    CStream* s = OpenCStream(path, "wb");
+    CStream* s = OpenCStream(path, undoSnapshot ? "wbs" : "wb");
     if (!s) {
         if (!undoSnapshot) Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Could not save map file: ") + path);
         return 0;

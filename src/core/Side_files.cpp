@@ -11,11 +11,18 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 std::vector<QString> RecentFiles;
+
+namespace {
+bool RecentFilesRead = false;   // the stored list was read in this run
+}  // namespace
 
 void ResetSideFilesGlobals()
 {
     RecentFiles.clear();
+    RecentFilesRead = false;
 }
 
 namespace {
@@ -43,14 +50,21 @@ void Damaged(const QString& path, const QString& what)
 void BuiltInLayers(std::vector<std::uint8_t>& kinds, std::vector<std::uint8_t>& onFlags,
                    std::vector<QString>& names)
 {
-    kinds = {1, 4};
-    onFlags = {1, 0};
-    names = {QStringLiteral("Symbols"), QStringLiteral("Elevation")};
+    DefaultLayerSet(kinds, onFlags, names);
 }
 
 }  // namespace
 
 // ---- default layer configuration ------------------------------------------------------------
+
+void DefaultLayerSet(std::vector<std::uint8_t>& kinds, std::vector<std::uint8_t>& onFlags, std::vector<QString>& names)
+{
+    kinds = {LayerSymbols, LayerGrid, LayerElevation, LayerHexSides, LayerHexLines, LayerSymbols, LayerText};
+    onFlags = {1, 1, 0, 1, 1, 1, 1};
+    names = {QStringLiteral("Surface Terrain"), QStringLiteral("Grid"),   QStringLiteral("Elevation"),
+             QStringLiteral("Hex Sides"),       QStringLiteral("Hex Lines"), QStringLiteral("Symbols"),
+             QStringLiteral("Text")};
+}
 
 QString DefaultLayerConfigPath()
 {
@@ -198,6 +212,16 @@ QString RecentFilesPath()
 
 void SaveRecentFiles()
 {
+    // An edition that never read the stored list (the tile-map edition) keeps its entries: they
+    // follow the ones of this run.
+    if (!RecentFilesRead) {
+        std::vector<QString> mine = std::move(RecentFiles);
+        LoadRecentFiles();
+        for (const QString& stored : RecentFiles)
+            if (std::none_of(mine.begin(), mine.end(), [&](const QString& m) { return m.compare(stored, Qt::CaseInsensitive) == 0; }))
+                mine.push_back(stored);
+        RecentFiles = std::move(mine);
+    }
     CStream* s = OpenCStream(RecentFilesPath(), "wb");
     if (!s) {
         Error(QStringLiteral("Could not save recent file list"));
@@ -215,6 +239,7 @@ void SaveRecentFiles()
 void LoadRecentFiles()
 {
     RecentFiles.clear();
+    RecentFilesRead = true;
     const QString path = RecentFilesPath();
     if (!LocalFileExists(path)) return;
     CStream* s = OpenCStream(path, "rb");

@@ -29,6 +29,10 @@ int SaveDefaultLayerConfig();
 int LoadDefaultLayerConfig(std::vector<std::uint8_t>& kinds, std::vector<std::uint8_t>& onFlags,
                            std::vector<QString>& names);
 QString DefaultLayerConfigPath();
+// The layer set of a new map when the default configuration file is missing or damaged: the
+// same set the build writes into that file (base terrain, grid, hidden elevations, sides,
+// lines, feature symbols, text).
+void DefaultLayerSet(std::vector<std::uint8_t>& kinds, std::vector<std::uint8_t>& onFlags, std::vector<QString>& names);
 
 // Writes RotatedSymbols beside the terrain set (TerrainSetFileName with ".alt"). 1, or -1.
 int SaveAltSymbols();
@@ -37,7 +41,8 @@ int SaveAltSymbols();
 // trees. 1, or -1 when there is none, it cannot be opened or it is damaged.
 int LoadAltSymbols();
 
-// Drops missing files from RecentFiles and writes the list.
+// Drops missing files from RecentFiles and writes the list; when the stored list was not read in
+// this run, its entries are kept after those of RecentFiles.
 void SaveRecentFiles();
 // Rebuilds RecentFiles from the file (entries whose file exists).
 void LoadRecentFiles();

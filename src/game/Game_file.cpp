@@ -6,6 +6,7 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
+#include "game/Game_objects.h"
 #include "game/Game_records.h"
 #include "game/Game_utilities.h"
 #include "platform/Dialogs.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -311,7 +313,8 @@ bool ParseGame(GameReader& r, GameModel& m, bool keepReplay, bool undoRead)
 {
     r.section = QStringLiteral("version");
     m.version = r.Int();
-    if (!r.Ok()) return false;
+    // No version this program ever wrote (a text file named .gme, say): not a game file at all.
+    if (!r.Ok() || m.version < 1 || m.version > 301) return false;
 
     r.section = QStringLiteral("map file");
     m.mapFile = r.Text();
@@ -782,7 +785,7 @@ bool WriteGameData(CStream* s)
 
 bool SaveGameFile(const QString& path, bool undoSave)
 {
-    CStream* s = OpenCStream(path, "wb");
+    CStream* s = OpenCStream(path, undoSave ? "wbs" : "wb");
     if (!s) {
         Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Error: Could not open the game file for write."));
         return false;
@@ -805,7 +808,7 @@ bool CreateReplayStartPoint()
 {
     const QString path = ReplayStartPointPath();
     QDir().mkpath(ToLocalPath(ExtractFilePath(path)));
-    CStream* s = OpenCStream(path, "wb");
+    CStream* s = OpenCStream(path, "wbs");
     if (!s) {
         Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Error: Could not create active replay file."));
         return false;
@@ -837,6 +840,30 @@ bool ExtractReplayStartPoint(CStream* stream)
     return StreamToFile(stream, path);
 }
 
+namespace {
+
+// Pieces whose stored location is no location of the opened map (a map made smaller, a damaged
+// file) are kept off it, with one warning for the file.
+void KeepStrayPiecesOffTheMap(const QString& path)
+{
+    int stray = 0;
+    for (units_struct& o : GameObjects)
+        if (o.kind >= 0 && o.location >= 0 && !IsValidLocation(o.location)) {
+            o.location = -1;
+            ++stray;
+        }
+    if (stray == 0) return;
+    OnMapObjects.erase(std::remove_if(OnMapObjects.begin(), OnMapObjects.end(),
+                                      [](int i) { return !IsValidObject(i) || !IsValidLocation(GameObjects[static_cast<std::size_t>(i)].location); }),
+                       OnMapObjects.end());
+    Dialogs::MessageBox(QStringLiteral("Warning"),
+                        QStringLiteral("%1 piece(s) of the game file %2 stand at no location of its map: they are kept off the map.")
+                            .arg(stray)
+                            .arg(ToLocalPath(path)));
+}
+
+}  // namespace
+
 bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoRead)
 {
     if (!LocalFileExists(path)) return false;
@@ -850,6 +877,11 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
         WaitCursor wait;
         GameReader r(s);
         if (!ParseGame(r, m, keepReplay, undoRead)) {
+            if (r.section == QLatin1String("version")) {
+                CloseCStream(s);
+                Dialogs::MessageBox(QStringLiteral("File Error"), QStringLiteral("The file %1 is not a game file.").arg(ToLocalPath(path)));
+                return false;
+            }
             const QString detail = r.BadCount() ? QStringLiteral("a count does not fit the file.")
                                                 : QStringLiteral("the file ends too early.");
             CloseCStream(s);
@@ -883,6 +915,7 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
         GameData.CurrentTurn = 0;
         return false;
     }
+    KeepStrayPiecesOffTheMap(path);
     EnsureFacingSets();
     return true;
 }

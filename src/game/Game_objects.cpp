@@ -122,6 +122,8 @@ void DeleteObject(int object)
     o.forcePool = -1;
     o.actionValues.clear();
     o.auxList.clear();
+    // A freed slot is reused by the next new object: no pile may keep pointing at it.
+    for (card_class& g : CardContainers) g.pile.erase(std::remove(g.pile.begin(), g.pile.end(), object), g.pile.end());
     for (units_struct& other : GameObjects) {
         if (other.templateIndex == object) other.templateIndex = -1;
         if (other.flipPartner == object) other.flipPartner = -1;

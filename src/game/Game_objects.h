@@ -32,8 +32,8 @@ int CopyObject(int source, int target);
 // Turns the object into its flip partner, keeping its own kind, owner, ID, type name, location
 // and points. 1 done, -1 object not valid, -2 the partner is not valid or a free slot.
 int FlipObject(int object);
-// Takes the object off the map and frees its slot (kind -1); objects made from it or flipping to
-// it lose that link. The slot keeps its index.
+// Takes the object off the map and out of every card pile and frees its slot (kind -1); objects
+// made from it or flipping to it lose that link. The slot keeps its index.
 void DeleteObject(int object);
 // "-" for an object that is not valid; a card gives its card name; else ID + " " + type name, with
 // the pool name in brackets and " [Loc:" + location (or " -") + "]" when asked.

@@ -21,7 +21,8 @@ facing_set_struct DefaultFacingSet()
     f.penColour = 255;
     int levels = GetZoomLevelCount(1);
     if (levels < 1) levels = 3;
-    for (int i = 0; i < levels; ++i) f.sizes.push_back((i + 1) * 5);
+    // Size code 3 (the cell's own size) at every level: the stack drawing reads codes 1 to 5.
+    f.sizes.assign(static_cast<std::size_t>(levels), 3);
     return f;
 }
 

@@ -6,6 +6,8 @@
 #include "state/View_state.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -13,7 +15,84 @@ const units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t
 
 const players_struct& Plr(int player) { return PlayerList[static_cast<std::size_t>(player)]; }
 
+bool IsOwnPieceOnMap(const units_struct& o, int player)
+{
+    return o.owner == player && o.kind >= 0 && IsValidLocation(o.location);
+}
+
+// The locations that hold at least one piece of a player: a flag per location and their list.
+struct own_pieces_index {
+    bool built = false;
+    std::vector<std::uint8_t> held;
+    std::vector<int> locations;
+};
+
+int ListingDepth = 0;
+std::vector<own_pieces_index> ListingIndex;   // by player, while a listing lives
+
+const own_pieces_index& IndexOf(int player)
+{
+    if (ListingIndex.size() < PlayerList.size()) ListingIndex.resize(PlayerList.size());
+    own_pieces_index& x = ListingIndex[static_cast<std::size_t>(player)];
+    if (x.built) return x;
+    x.built = true;
+    x.held.assign(static_cast<std::size_t>(std::max(MapData.MapHexCount, 0)), 0);
+    for (const units_struct& o : GameObjects)
+        if (IsOwnPieceOnMap(o, player) && !x.held[static_cast<std::size_t>(o.location)]) {
+            x.held[static_cast<std::size_t>(o.location)] = 1;
+            x.locations.push_back(o.location);
+        }
+    return x;
+}
+
+constexpr int NoPiece = -1;
+
+// The distance from the location to the nearest piece of the player when it is at most limit,
+// else NoPiece. Outside a listing every object is looked at; inside one, the locations within
+// limit columns and rows (no farther location can be closer than limit) or the list of held
+// locations, whichever is shorter.
+int NearestWithin(int player, int at, int limit)
+{
+    if (limit < 0) return NoPiece;
+    int best = NoPiece;
+    const auto take = [&best](int d) {
+        if (best == NoPiece || d < best) best = d;
+    };
+    if (ListingDepth == 0 || !IsValidPlayer(player)) {
+        for (const units_struct& own : GameObjects)
+            if (IsOwnPieceOnMap(own, player)) take(GridDistance(own.location, at));
+        return best != NoPiece && best <= limit ? best : NoPiece;
+    }
+    const own_pieces_index& x = IndexOf(player);
+    const int cols = MapData.MapCols;
+    const long long side = 2LL * limit + 1;
+    if (cols <= 0 || side * side >= static_cast<long long>(x.locations.size())) {
+        for (int location : x.locations) take(GridDistance(location, at));
+    } else {
+        const int row = at / cols, col = at % cols;
+        const int count = static_cast<int>(x.held.size());
+        const int rowFirst = std::max(0, row - limit), colFirst = std::max(0, col - limit);
+        const int colLast = std::min(cols - 1, col + limit);
+        for (int r = rowFirst; r <= row + limit && r <= (count - 1) / cols; ++r)
+            for (int c = colFirst; c <= colLast; ++c) {
+                const int location = r * cols + c;
+                if (location < count && x.held[static_cast<std::size_t>(location)]) take(GridDistance(location, at));
+            }
+    }
+    return best != NoPiece && best <= limit ? best : NoPiece;
+}
+
 }  // namespace
+
+VisibilityListing::VisibilityListing()
+{
+    if (ListingDepth++ == 0) ListingIndex.clear();
+}
+
+VisibilityListing::~VisibilityListing()
+{
+    if (--ListingDepth == 0) ListingIndex.clear();
+}
 
 int GetObjectVisibility(int object, int player)
 {
@@ -32,9 +111,9 @@ int GetObjectVisibility(int object, int player)
         return GameData.ForcePoolList[static_cast<std::size_t>(o.forcePool)].piecesAlwaysHidden ? 0 : 2;
     }
     if (!IsValidLocation(o.location)) return 0;
-    const int d = DistanceToNearestOwnUnit(player, object);
-    if (d < 0) return 0;
     const players_struct& p = Plr(player);
+    const int d = NearestWithin(player, o.location, std::max(p.searchShort, p.searchLong));
+    if (d < 0) return 0;
     if (d <= p.searchShort) return 2;
     if (d <= p.searchLong) return 1;
     return 0;
@@ -43,12 +122,7 @@ int GetObjectVisibility(int object, int player)
 int DistanceToNearestOwnUnit(int player, int object)
 {
     if (!IsValidObject(object)) return -1;
-    const int at = Obj(object).location;
-    int best = 99999;
-    for (const units_struct& own : GameObjects)
-        if (own.owner == player && own.kind >= 0 && IsValidLocation(own.location))
-            best = std::min(best, GridDistance(own.location, at));
-    return best == 99999 ? -1 : best;
+    return NearestWithin(player, Obj(object).location, std::numeric_limits<int>::max() / 2);
 }
 
 int GetVisibilityToAllPlayers(int object)

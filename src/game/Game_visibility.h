@@ -2,7 +2,8 @@
 //
 // The answer follows RevealAllObjects (every piece seen by everybody), game-master rights,
 // ownership, the owner's "Use Hidden Pieces", the player's alliance list, hidden force pools and
-// the player's search ranges measured from his nearest own piece on the map. Nothing is cached.
+// the player's search ranges measured from his nearest own piece on the map. Nothing is cached
+// outside a VisibilityListing.
 // An object, player, owner, pool or alliance index that is not valid answers 0 (2 with
 // RevealAllObjects). Every list of objects shown to the logged-on player goes through
 // GetObjectVisibilityToViewer.
@@ -11,6 +12,18 @@
 #include <QString>
 
 #include <vector>
+
+// While one lives, the answers below look up each player's pieces in an index by location, built
+// on first use, and search only within the player's ranges: a listing or a rebuild over many
+// objects costs about one pass over the objects instead of one per object. Nothing may move, add
+// or remove a piece while one lives. Listings nest; the innermost's end drops nothing.
+class VisibilityListing {
+public:
+    VisibilityListing();
+    ~VisibilityListing();
+    VisibilityListing(const VisibilityListing&) = delete;
+    VisibilityListing& operator=(const VisibilityListing&) = delete;
+};
 
 // The visibility of the object to the player.
 int GetObjectVisibility(int object, int player);

@@ -556,7 +556,10 @@ void ExtendLosSamples(los_type_struct& rec, int first, int last, float direction
 
 float BoxExitIntercept(float left, float top, float right, float bottom, float px, float py, float bearingDegrees)
 {
-    double x = px, y = py;
+    // A point that has already left the box (a sample past the narrowed edge) is taken at the
+    // edge: the distance asked for lies ahead of it, never back to an edge it passed.
+    double x = std::clamp<double>(px, std::min(left, right), std::max(left, right));
+    double y = std::clamp<double>(py, std::min(top, bottom), std::max(top, bottom));
     if (x == left) x += 1;
     else if (x == right) x -= 1;
     if (y == top) y += 1;
@@ -690,7 +693,10 @@ bool CastLosRay(const LosHexRef& spot, const LosHexRef& tgt, float step, int pad
 
 std::int32_t GetEyeElevation(const LosHexRef& ref, std::int32_t heightAboveGround)
 {
-    return GetHexElevation(ref.index) + heightAboveGround;
+    // Saturates instead of wrapping: a height far outside any map stays the highest or the lowest.
+    const std::int64_t e = std::int64_t(GetHexElevation(ref.index)) + heightAboveGround;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(e, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int32_t EarthCurvatureDrop(std::int32_t elevation, double distance)
@@ -812,6 +818,21 @@ float RunLos(const LosHexRef& spot, const LosHexRef& tgt, std::int32_t spotHeigh
 
 namespace {
 
+// Heights above ground and positions the engine takes: far beyond any map's sizes the sample
+// coordinates and elevations would leave the range of their types.
+constexpr std::int64_t kLosHeightLimit = 10000000;
+
+bool WithinLosBounds(const LosHexRef& ref)
+{
+    const std::int64_t cols = std::max(MapData.MapCols, 0), rows = std::max(MapData.MapRows, 0);
+    const std::int64_t count = std::max(MapData.MapHexCount, 0);
+    const std::int64_t i = ref.index, c = ref.column, r = ref.row;
+    return i >= -(4 * count + cols) && i <= 4 * count + cols && c >= -(4 * cols + 4) && c <= 4 * cols + 4 &&
+           r >= -(4 * rows + 4) && r <= 4 * rows + 4;
+}
+
+bool WithinLosBounds(std::int32_t height) { return height >= -kLosHeightLimit && height <= kLosHeightLimit; }
+
 // A check that has no layout: nothing is sampled and the line counts as blocked.
 float RefuseLos(los_type_struct& rec)
 {
@@ -848,6 +869,8 @@ float LosBetweenHexes(const LosHexRef& spot, const LosHexRef& tgt, float step, s
     rec.tgt_elev_abs = GetEyeElevation(tgt, tgtHeight);
 
     if (z <= 0 || !(step > 0) || MapData.MapCols <= 0 || MapData.MapHexCount <= 0) return RefuseLos(rec);
+    if (!WithinLosBounds(spot) || !WithinLosBounds(tgt) || !WithinLosBounds(spotHeight) || !WithinLosBounds(tgtHeight))
+        return RefuseLos(rec);
     const double pads = std::ceil(double(padDistance) / step);
     if (!(pads < SampleLimit / 2)) return RefuseLos(rec);
     LosRayLayout layout;

@@ -37,8 +37,6 @@ QFont TFont::ToQFont() const
 
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFFu;
-
 bool DashOn(const std::vector<int>& pat, int pos)
 {
     int total = 0;

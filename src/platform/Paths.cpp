@@ -77,6 +77,12 @@ QString ToLocalPath(const QString& path)
     return out;
 }
 
+QString AbsoluteLocalPath(const QString& path)
+{
+    if (path.isEmpty()) return path;
+    return QDir::cleanPath(QFileInfo(ToLocalPath(path)).absoluteFilePath());
+}
+
 bool LocalFileExists(const QString& path)
 {
     if (path.isEmpty()) return false;

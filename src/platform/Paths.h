@@ -19,6 +19,11 @@ extern QString ProgramFolder;
 // current directory.
 QString ToLocalPath(const QString& path);
 
+// ToLocalPath made absolute against the current folder and cleaned ("a/./b/../c" -> "<cwd>/a/c"):
+// the form every path takes where a document is opened, so that the look-ups beside it and the
+// recent list see one name per file. "" stays "".
+QString AbsoluteLocalPath(const QString& path);
+
 // True when ToLocalPath(path) names an existing file (not a folder).
 bool LocalFileExists(const QString& path);
 

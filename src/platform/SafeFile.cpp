@@ -1,8 +1,10 @@
 #include "platform/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +15,50 @@
 
 namespace {
 bool g_failCommits = false;
+int g_syncs = 0;
+
+bool SyncFd(int fd)
+{
+    ++g_syncs;
+    int r;
+    do r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// The folder's entry for the renamed file reaches the disk (best effort: the file is in place).
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    SyncFd(fd);
+    ::close(fd);
+}
+
+// Temporary files of this target's earlier saves that never finished: "." + name + 6 characters.
+void RemoveLeftTemporaries(const QString& folder, const QString& stem)
+{
+    const QDir dir(folder);
+    const QString prefix = QLatin1Char('.') + stem + QLatin1Char('.');
+    const QStringList found = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : found) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) continue;
+        const QString tail = name.mid(prefix.size());
+        const bool mkstempTail =
+            std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+        if (mkstempTail) ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+    }
+}
 }  // namespace
+
+int SafeFileSyncCountForTests() { return g_syncs; }
 
 void SetSafeFileCommitFailureForTests(bool on)
 {
     g_failCommits = on;
 }
 
-SafeFile::SafeFile(const QString& targetPath) : target_(targetPath) {}
+SafeFile::SafeFile(const QString& targetPath, Kind kind) : target_(targetPath), kind_(kind) {}
 
 SafeFile::~SafeFile()
 {
@@ -41,7 +79,9 @@ bool SafeFile::Open()
     }
     // The temporary file lives beside the target so that the final rename stays on one file system.
     // (A long name is cut so that the temporary name stays within the file system's limit.)
-    QString tmpl = info.absolutePath() + QLatin1String("/.") + info.fileName().left(60) + QLatin1String(".XXXXXX");
+    const QString stem = info.fileName().left(60);
+    RemoveLeftTemporaries(info.absolutePath(), stem);
+    QString tmpl = info.absolutePath() + QLatin1String("/.") + stem + QLatin1String(".XXXXXX");
     QByteArray name = QFile::encodeName(tmpl);
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
@@ -103,12 +143,14 @@ bool SafeFile::Commit()
     }
     const int fd = fd_;
     fd_ = -1;
+    if (!failed_ && kind_ == Document && !SyncFd(fd)) failed_ = true;
     if (::close(fd) != 0) failed_ = true;
     const QByteArray tempName = QFile::encodeName(temp_);
     if (!failed_ && g_failCommits) failed_ = true;
     if (!failed_) {
         const QByteArray targetName = QFile::encodeName(target_);
         if (::rename(tempName.constData(), targetName.constData()) != 0) failed_ = true;
+        else if (kind_ == Document) SyncFolder(QFileInfo(target_).absolutePath());
     }
     if (failed_) ::unlink(tempName.constData());
     done_ = true;
@@ -128,9 +170,9 @@ void SafeFile::Abandon()
     committed_ = false;
 }
 
-bool WriteFileSafely(const QString& path, const QByteArray& bytes)
+bool WriteFileSafely(const QString& path, const QByteArray& bytes, SafeFile::Kind kind)
 {
-    SafeFile f(path);
+    SafeFile f(path, kind);
     if (!f.Open()) return false;
     f.Write(bytes);
     return f.Commit();

@@ -2,8 +2,14 @@
 //
 // A SafeFile writes into a temporary file in the target's own folder, checks every write and the
 // close, and only then renames the temporary file over the target. On any failure (the folder is
-// not writable, the disk is full, a write or the close fails, the rename fails) the temporary file
-// is removed, the old target stays exactly as it was, and the caller is told so.
+// not writable, the disk is full, a write, the flush to disk or the close fails, the rename fails)
+// the temporary file is removed, the old target stays exactly as it was, and the caller is told so.
+//
+// A document (maps, games, sets, configurations: the default) is on disk when Commit answers true:
+// the file is flushed to disk before the rename and its folder after it, so that a power loss or a
+// system crash soon after leaves the old file or the new one, never an empty one. Scratch files
+// (undo snapshots and the like) skip the flushes. Temporary files that an earlier save of the same
+// target left behind (a save killed half-way) are removed when the next one opens.
 //
 // Paths given here are local paths (see platform/Paths.h: callers turn a stored or fixed name into
 // one with ToLocalPath first).
@@ -16,7 +22,8 @@
 
 class SafeFile {
 public:
-    explicit SafeFile(const QString& targetPath);
+    enum Kind { Document, Scratch };
+    explicit SafeFile(const QString& targetPath, Kind kind = Document);
     ~SafeFile();  // abandons the temporary file when it was not committed
 
     SafeFile(const SafeFile&) = delete;
@@ -51,10 +58,14 @@ private:
     bool done_ = false;       // committed or abandoned
     bool committed_ = false;
     std::int64_t written_ = 0;
+    Kind kind_ = Document;
 };
 
 // Writes the whole file through a SafeFile. True when it was written and committed.
-bool WriteFileSafely(const QString& path, const QByteArray& bytes);
+bool WriteFileSafely(const QString& path, const QByteArray& bytes, SafeFile::Kind kind = SafeFile::Document);
+
+// For tests: the number of flushes to disk (files and folders) made since the start.
+int SafeFileSyncCountForTests();
 
 // For tests: while on, every Commit fails the way a failed rename would (the temporary file is
 // removed and the target stays untouched).

@@ -26,6 +26,11 @@ struct replay_struct {
     std::vector<QString> entryLines;                // 8-bit texts by kind
 };
 
+// Value number k (1 to 20) of an entry: the entry kinds number their values from 1, so value k
+// is stored at entryValues[k - 1].
+inline int& EntryValue(replay_struct& e, int k) { return e.entryValues[k - 1]; }
+inline int EntryValue(const replay_struct& e, int k) { return e.entryValues[k - 1]; }
+
 // The structured move under way.
 struct move_unit_struct {
     uint8_t StructuredMoveActive = 0;   // 1 while a structured move is under way

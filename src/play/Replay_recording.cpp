@@ -34,7 +34,7 @@ int GroupAndList(int kind, int group, const std::vector<int>& list)
 {
     const int i = New(kind);
     if (i < 0) return -1;
-    Entry(i).entryValues[1] = group;
+    EntryValue(Entry(i), 1) = group;
     Entry(i).entryObjects = list;
     return i;
 }
@@ -86,8 +86,8 @@ int RecordDiceReplay(int count, int sides, const std::vector<int>& values)
 {
     const int i = New(ReplayDice);
     if (i < 0) return -1;
-    Entry(i).entryValues[1] = count;
-    Entry(i).entryValues[2] = sides;
+    EntryValue(Entry(i), 1) = count;
+    EntryValue(Entry(i), 2) = sides;
     Entry(i).entryObjects = values;
     return i;
 }
@@ -155,8 +155,8 @@ int RecordPickUpCardsReplay(const std::vector<int>& cards, int group, int positi
 {
     const int i = GroupAndList(ReplayPickUpCards, group, cards);
     if (i < 0) return -1;
-    Entry(i).entryValues[2] = position;
-    Entry(i).entryValues[3] = face;
+    EntryValue(Entry(i), 2) = position;
+    EntryValue(Entry(i), 3) = face;
     return i;
 }
 
@@ -166,9 +166,9 @@ int RecordCardsToGroupReplay(int sourceGroup, int group, int position, int face,
 {
     const int i = GroupAndList(ReplayCardsToGroup, sourceGroup, cards);
     if (i < 0) return -1;
-    Entry(i).entryValues[2] = group;
-    Entry(i).entryValues[3] = position;
-    Entry(i).entryValues[4] = face;
+    EntryValue(Entry(i), 2) = group;
+    EntryValue(Entry(i), 3) = position;
+    EntryValue(Entry(i), 4) = face;
     return i;
 }
 
@@ -192,12 +192,12 @@ int RecordCardEditReplay(int group, const std::vector<int>& flags, int cardSet, 
     if (i < 0) return -1;
     replay_struct& e = Entry(i);
     e.entryFlags = flags;
-    e.entryValues[5] = cardSet;
+    EntryValue(e, 5) = cardSet;
     if (IsValidGroup(group)) {
         const card_class& g = CardContainers[static_cast<std::size_t>(group)];
-        e.entryValues[2] = g.kind;
-        e.entryValues[3] = g.owner;
-        e.entryValues[4] = g.visibility;
+        EntryValue(e, 2) = g.kind;
+        EntryValue(e, 3) = g.owner;
+        EntryValue(e, 4) = g.visibility;
         e.entryText = g.name;
     }
     return i;
@@ -210,11 +210,11 @@ int RecordForcePoolReplay(int pool, int otherPool, const std::vector<int>& flags
     replay_struct& e = Entry(i);
     e.entryFlags = flags;
     e.entryObjects = units;
-    e.entryValues[1] = pool;
-    e.entryValues[2] = otherPool;
+    EntryValue(e, 1) = pool;
+    EntryValue(e, 2) = otherPool;
     if (pool >= 0 && pool < static_cast<int>(GameData.ForcePoolList.size())) {
         const force_pool_struct& p = GameData.ForcePoolList[static_cast<std::size_t>(pool)];
-        e.entryValues[3] = p.controller;
+        EntryValue(e, 3) = p.controller;
         e.entryText = p.name;
         e.entryLines = {p.icon};
     }
@@ -232,7 +232,7 @@ int RecordAlliancesReplay(int player)
 {
     const int i = New(ReplayAlliances);
     if (i < 0) return -1;
-    Entry(i).entryValues[1] = player;
+    EntryValue(Entry(i), 1) = player;
     if (player >= 0 && player < static_cast<int>(GameData.AllianceLists.size()))
         Entry(i).entryObjects = GameData.AllianceLists[static_cast<std::size_t>(player)].allies;
     return i;
@@ -243,13 +243,13 @@ int RecordPlayerSettingsReplay(int player, const std::vector<int>&)
     const int i = New(ReplayPlayerSettings);
     if (i < 0) return -1;
     replay_struct& e = Entry(i);
-    e.entryValues[1] = player;
+    EntryValue(e, 1) = player;
     if (!IsValidPlayer(player)) return i;
     const players_struct& p = PlayerList[static_cast<std::size_t>(player)];
     const int values[] = {p.legacyValueA,    p.legacyValueB,    p.hiddenPieceSymbol, p.hiddenPieceSymbolSet,
                           p.searchShort,     p.searchLong,      p.useHiddenPieces,   p.overrideHiddenSymbols,
                           p.legacyValueC,    p.replayDelay,     p.gameMaster};
-    for (int k = 0; k < 11; ++k) e.entryValues[2 + k] = values[k];
+    for (int k = 0; k < 11; ++k) EntryValue(e, 2 + k) = values[k];
     e.entryLines = {p.name, QString(), p.picture};   // the password is never recorded
     e.entryObjectLists = {p.drawPriority, p.stackTemplates, p.stackSymbols,
                           p.stackSymbolSets, p.stackDisplayMode, p.stackMaxCount};

@@ -3,7 +3,7 @@
 // Each recorder appends one entry of its kind for the logged-on player (-1 for a visitor) and
 // fills the entry's payload with copies of the values it is given; it never changes the game,
 // redraws or pushes an undo step. At turn 0 (set-up) nothing is recorded and the answer is -1;
-// otherwise the answer is the new entry's index. Value numbers below are entryValues indices.
+// otherwise the answer is the new entry's index. Value numbers below count from 1 (`EntryValue`).
 // Indices read from the game model (objects, groups, pools, players) are checked: one that is
 // not valid leaves its part of the payload at the defaults.
 #pragma once

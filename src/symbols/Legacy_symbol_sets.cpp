@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 std::uint8_t LegacySetOption = 0;
 
@@ -56,6 +57,18 @@ struct LegacySetFile {
 };
 
 // Reads the whole file. False with its message (the refusal of the header, or the damage).
+// True when the order list starting here is cut short: some of it is in the file, not all.
+bool OrderListCut(CStream* s)
+{
+    const std::int64_t left = StreamBytesLeft(s);
+    if (left <= 0) return false;
+    if (left < 8) return true;
+    const std::int64_t at = StreamPosition(s);
+    const auto n = static_cast<std::int32_t>(ReadUInt32BE(s));
+    SeekCStream(s, at);
+    return n >= 0 && std::int64_t(n) * 4 + 8 > left;
+}
+
 bool ParseLegacySet(const QString& path, CStream* s, LegacySetFile& f)
 {
     if (!ReadLegacySetHeader(s, f.version, f.levels, f.gridKind, f.hexShaped, f.option)) {
@@ -79,19 +92,35 @@ bool ParseLegacySet(const QString& path, CStream* s, LegacySetFile& f)
         ShowDamage(path, QStringLiteral("unit symbols"));
         return false;
     }
-    ReadLegacyOrderList(s, f.counts[0], f.version, f.terrainOrder);
-    ReadLegacyOrderList(s, f.counts[1], f.version, f.unitOrder);
+    // The order lists come last: one cut short is told, and the set keeps its plain order.
+    bool told = false;
+    const std::pair<const char*, std::vector<std::int32_t>*> lists[] = {{"terrain order list", &f.terrainOrder},
+                                                                         {"unit order list", &f.unitOrder}};
+    for (int i = 0; i < 2; ++i) {
+        if (!told && f.version >= 301 && OrderListCut(s)) {
+            told = true;
+            Dialogs::MessageBox(QStringLiteral("Warning"),
+                                QStringLiteral("The symbol set file %1 is damaged (%2): the file ends in this section; "
+                                               "the symbols keep their plain order.")
+                                    .arg(ToLocalPath(path), QString::fromLatin1(lists[i].first)));
+        }
+        ReadLegacyOrderList(s, f.counts[i], f.version, *lists[i].second);
+    }
     return true;
 }
 
-// The unit set's last symbol with a cell of an impossible size at level 0 is dropped.
-void DropBadLastSymbol(std::vector<symbol_data_struct>& symbols)
+// The unit set's last symbol with a cell of an impossible size at level 0 is dropped, and with it
+// its place in the stored order: the others keep theirs ([2, 1, 0] becomes [1, 0]).
+void DropBadLastSymbol(std::vector<symbol_data_struct>& symbols, std::vector<std::int32_t>& order)
 {
     if (symbols.empty()) return;
     const symbol_data_struct& last = symbols.back();
     const std::int64_t h = std::int64_t(last.Bottom[0]) - last.Top[0];
     const std::int64_t w = std::int64_t(last.Right[0]) - last.Left[0];
-    if (h < 0 || h > 32768 || w < 0 || w > 32678) symbols.pop_back();
+    if (h >= 0 && h <= 32768 && w >= 0 && w <= 32678) return;
+    symbols.pop_back();
+    const auto dropped = static_cast<std::int32_t>(symbols.size());
+    order.erase(std::remove(order.begin(), order.end(), dropped), order.end());
 }
 
 // The cells must lie on sheets this program can hold, so the written set reads back.
@@ -289,16 +318,46 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
     const bool parsed = ParseLegacySet(path, s, f);
     CloseCStream(s);
     if (!parsed) return false;
-    DropBadLastSymbol(f.unit);
+    DropBadLastSymbol(f.unit, f.unitOrder);
     if (!CellsFit(f.terrain, 1) || !CellsFit(f.unit, 2)) {
         ShowDamage(path, QStringLiteral("symbol cells"));
         return false;
     }
 
+    // Every check comes before the first file is written or moved: a set that is refused leaves
+    // its files as they were, and the map that names it can be opened again.
+    if (mode == 0 && f.counts[0] <= 0) {
+        Dialogs::MessageBox(QStringLiteral("File Error"),
+                            QStringLiteral("The symbol set %1 holds no terrain symbols.").arg(ToLocalPath(path)));
+        return false;
+    }
     const QString terrainPath = ChangeFileExt(path, QStringLiteral(".tst"));
     const QString unitPath = ChangeFileExt(path, QStringLiteral(".ust"));
-    bool saved = true;
+    if (f.counts[0] > 0 && mode != 1) {
+        PrepareSymbolSetSlot(terrainPath, 1);
+        FillSet(TerrainSymbolSets[0], terrainPath, 1, f, std::move(f.terrain), f.names[0], f.terrainOrder);
+        SetZoomLevelCount(kLegacyLevels);
+        if (!LoadTerrainSetSheets(path, 0, 1)) {
+            Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Legacy Terrain File Load Error."));
+            return false;
+        }
+        BuildSheetHexMasks(kLegacyLevels);
+        TerrainSetFileName = terrainPath;
+        // The line definitions of the set, when a ".ldf" of its stem lies beside it.
+        LoadLineDefinitions();
+    }
+    int unitSlot = -1;
+    if (f.counts[1] > 0) {
+        unitSlot = PrepareSymbolSetSlot(unitPath, 2);
+        FillSet(UnitSymbolSets[static_cast<std::size_t>(unitSlot)], unitPath, 2, f, std::move(f.unit), f.names[1], f.unitOrder);
+        if (!LoadUnitSetSheets(path, 1, unitSlot)) {
+            Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Unit File Load Error."));
+            return false;
+        }
+        UnitSetFileName = unitPath;
+    }
     if (f.counts[0] > 0) {
+        bool saved = true;
         if (mode == 1) {
             if (TerrainSymbolSets.size() < 2) TerrainSymbolSets.resize(2);
             ReleaseSymbolSet(1, 1);
@@ -307,31 +366,11 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
             ReleaseSymbolSet(1, 1);
             TerrainSymbolSets.resize(1);
         } else {
-            PrepareSymbolSetSlot(terrainPath, 1);
-            FillSet(TerrainSymbolSets[0], terrainPath, 1, f, std::move(f.terrain), f.names[0], f.terrainOrder);
-            SetZoomLevelCount(kLegacyLevels);
-            if (!LoadTerrainSetSheets(path, 0, 1)) {
-                Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Legacy Terrain File Load Error."));
-                return false;
-            }
-            BuildSheetHexMasks(kLegacyLevels);
-            TerrainSetFileName = terrainPath;
-            // The line definitions of the set, when a ".ldf" of its stem lies beside it.
-            LoadLineDefinitions();
             saved = SaveWithBackup(TerrainSetFileName, 1, 0, 0);
         }
         if (!saved) return false;
     }
-    if (f.counts[1] > 0) {
-        const int slot = PrepareSymbolSetSlot(unitPath, 2);
-        FillSet(UnitSymbolSets[static_cast<std::size_t>(slot)], unitPath, 2, f, std::move(f.unit), f.names[1], f.unitOrder);
-        if (!LoadUnitSetSheets(path, 1, slot)) {
-            Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Unit File Load Error."));
-            return false;
-        }
-        UnitSetFileName = unitPath;
-        if (!SaveWithBackup(UnitSetFileName, 2, slot, 0)) return false;
-    }
+    if (unitSlot >= 0 && !SaveWithBackup(UnitSetFileName, 2, unitSlot, 0)) return false;
     // The legacy file goes only once every file made from it was written.
     if (preserve) AutoPreserveSymbolSet(path);
     return true;
@@ -435,7 +474,7 @@ int LoadOldCardSet(const QString& gamePath, const QString& folder, int n)
     CloseCStream(s);
     if (!parsed) return 0;
     if (f.counts[1] <= 0) return 1;
-    DropBadLastSymbol(f.unit);
+    DropBadLastSymbol(f.unit, f.unitOrder);
     if (!CellsFit(f.unit, 2)) {
         ShowDamage(full, QStringLiteral("symbol cells"));
         return 0;

@@ -597,17 +597,25 @@ bool WriteDefaultLayerConfig()
     MapData.MapCols = 0;
     MapData.MapRows = 0;
     MapData.MapHexCount = 0;
-    const int terrain = NewSymbolsLayer();
-    MapLayers[static_cast<std::size_t>(terrain)].LayerName = QStringLiteral("Surface Terrain");
-    const int grid = NewGridLayer();
-    const int elevation = NewElevationLayer();
-    MapLayers[static_cast<std::size_t>(elevation)].LayerName = QStringLiteral("Elevation");
-    MapLayers[static_cast<std::size_t>(elevation)].LayerVisible = 0;
-    const int sides = NewHexSidesLayer();
-    const int lines = NewHexLinesLayer();
-    const int features = NewSymbolsLayer();
-    const int text = NewTextLayer();
-    LayerDrawOrder = {terrain, grid, elevation, sides, lines, features, text};
+    // The set a new map falls back to without this file: the two never differ.
+    std::vector<std::uint8_t> kinds, onFlags;
+    std::vector<QString> names;
+    DefaultLayerSet(kinds, onFlags, names);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        int slot = -1;
+        switch (kinds[i]) {
+        case LayerSymbols: slot = NewSymbolsLayer(); break;
+        case LayerHexLines: slot = NewHexLinesLayer(); break;
+        case LayerHexSides: slot = NewHexSidesLayer(); break;
+        case LayerElevation: slot = NewElevationLayer(); break;
+        case LayerText: slot = NewTextLayer(); break;
+        case LayerGrid: slot = NewGridLayer(); break;
+        default: continue;
+        }
+        MapLayers[static_cast<std::size_t>(slot)].LayerName = names[i];
+        MapLayers[static_cast<std::size_t>(slot)].LayerVisible = onFlags[i];
+        LayerDrawOrder.push_back(slot);
+    }
 
     LineDefs = SampleLineTypes();
     for (linedefs_struct& d : LineDefs) {

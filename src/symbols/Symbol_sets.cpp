@@ -383,9 +383,9 @@ bool BuildSheetMasks(int kind, int setIndex)
 
 void BuildCellOutline(int c, int gridKind)
 {
-    CellOutline_struct& o = CellOutlineSegments;
-    o = CellOutline_struct{};
-    auto add = [&o](int x1, int y1, int x2, int y2) {
+    CellOutlineSegments = CellOutline_struct{};
+    auto add = [](int x1, int y1, int x2, int y2) {
+        CellOutline_struct& o = CellOutlineSegments;
         if (o.Count < 12) o.Segments[o.Count++] = CellSegment{x1, y1, x2, y2};
     };
     if (c < 1) return;

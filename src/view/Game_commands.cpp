@@ -82,7 +82,7 @@ void OpenGame(TMainForm* form)
 {
     if (Edition == 2 || Edition == 3) return;
     if (AskSaveChanges(form) < 0) return;
-    const QString path = OpenFileDialog(8);
+    const QString path = AbsoluteLocalPath(OpenFileDialog(8));
     if (path.isEmpty()) return;
     if (form) form->repaint();
     if (HasExtension(path, ".OPS")) {
@@ -109,8 +109,9 @@ void GameOpened(TMainForm* form, const QString& path)
     EnterGameMode(form);
 }
 
-void ReopenGameFile(TMainForm* form, const QString& entry)
+void ReopenGameFile(TMainForm* form, const QString& named)
 {
+    const QString entry = AbsoluteLocalPath(named);
     if (AskSaveChanges(form) < 0) return;
     if (!LoadGameFile(entry, false, false, false)) {
         LeaveNoDocument(form);
@@ -127,7 +128,10 @@ int SaveGame(TMainForm* form)
     const QString ext = ExtractFileExt(GameData.GameFileName).toUpper();
     if (GameData.GameFileName.isEmpty() || ext == QLatin1String(".OPS")) return SaveGameAs(form);
     const int saved = SaveGameFile(GameData.GameFileName, false) ? 1 : 0;
-    if (saved) UpdateMainCaption(form);
+    if (saved) {
+        UpdateMainCaption(form);
+        SetStatusText(form, QStringLiteral("Game saved: ") + ToLocalPath(GameData.GameFileName));
+    }
     return saved;
 }
 
@@ -140,6 +144,7 @@ int SaveGameAs(TMainForm* form)
     if (!SaveGameFile(path, false)) return 0;
     GameData.GameFileName = path;
     UpdateMainCaption(form);
+    SetStatusText(form, QStringLiteral("Game saved: ") + ToLocalPath(path));
     return 1;
 }
 
@@ -262,6 +267,10 @@ void PrepareGamePopup(TMainForm* form, int x, int y)
                           "gmePopFlipCard", "gmePopShuffleCards", "gmePopPickUpCards", "gmePopPickUpAllCards",
                           "gmePopSelectCards"})
         SetItemEnabled(form, n, false);
+    // What the last pop-up offered is gone: a visitor's menu offers nothing to move.
+    PopupCards.clear();
+    PopupUnits.clear();
+    PopupObjects.clear();
     if (GameData.CurrentPlayer < 0) return;
 
     int units = 0, cards = 0, u = 0, c = 0;
@@ -275,8 +284,6 @@ void PrepareGamePopup(TMainForm* form, int x, int y)
         SetItemEnabled(form, "gmePopPickUpAllCards", true);
         FillSubmenu(form, "gmePopPickUpAllCards", groups, gmePopPickUpAllClick);
     }
-    PopupCards.clear();
-    PopupUnits.clear();
     if (cards > 0) {
         SetItemEnabled(form, "gmePopFlipCard", true);
         if (cards > 1) SetItemEnabled(form, "gmePopShuffleCards", true);
@@ -367,6 +374,7 @@ void gmePopPickUpAllClick(TMainForm* form, int group)
 void TMainForm::MapWinDblClick()
 {
     if ((ProgramMode != 2 && ProgramMode != 3) || DesignMode != 0 || PopupObjects.empty()) return;
+    if (GameData.CurrentPlayer < 0) return;   // a visitor moves nothing
     const int from = MapData.SelectedHex, to = PressHex;
     if (to < 0 || to >= MapData.MapHexCount || to == from) return;
     std::vector<int> objects;

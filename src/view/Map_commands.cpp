@@ -121,12 +121,15 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
                      QStringLiteral("mtInformation"), QStringLiteral("OK"));
         return 0;
     }
+    if (path.isEmpty()) return 0;
+    // The path is made absolute here, at the door: the look-ups beside the map (its sets, its
+    // pictures, an older map's side files) and the recent list all start from its folder.
     QString file = path;
-    if (file.isEmpty()) return 0;
     if (!LocalFileExists(file)) {
         file = FindFileInFolders(path);
         if (file.isEmpty()) return 0;
     }
+    file = AbsoluteLocalPath(file);
     // A map of the older format (by its extension or its first byte) is parsed whole before
     // anything of the open document is touched: a damaged one leaves it as it was.
     const bool legacy = IsLegacyMapFile(file);
@@ -243,12 +246,14 @@ bool SaveMapAs(TMainForm* form)
 
 // ---- recent files ---------------------------------------------------------------------------
 
-void AddRecentFile(TMainForm* form, const QString& path)
+void AddRecentFile(TMainForm* form, const QString& added)
 {
-    if (path.isEmpty()) return;
+    if (added.isEmpty()) return;
+    // One entry per file: every entry is stored absolute, whichever way the file was named.
+    const QString path = AbsoluteLocalPath(added);
     std::vector<QString> list{path};
     for (const QString& entry : RecentFiles)
-        if (entry.compare(path, Qt::CaseInsensitive) != 0) list.push_back(entry);
+        if (AbsoluteLocalPath(entry).compare(path, Qt::CaseInsensitive) != 0) list.push_back(entry);
     RecentFiles = std::move(list);
     SaveRecentFiles();  // also drops the entries whose files are gone
     FillReopenMenu(form);
@@ -275,7 +280,16 @@ void ReopenFile(TMainForm* form, int index)
 {
     if (index < 0 || index >= static_cast<int>(RecentFiles.size())) return;
     const QString entry = RecentFiles[static_cast<std::size_t>(index)];
-    if (IsGameFileName(entry)) {
+    // A file that is gone is named and dropped from the list; the open document stays as it is.
+    const bool game = IsGameFileName(entry);
+    if (!LocalFileExists(entry) && (game || FindFileInFolders(entry).isEmpty())) {
+        Dialogs::MessageBox(QStringLiteral("File Error"), QStringLiteral("Could not find the file: ") + ToLocalPath(entry));
+        RecentFiles.erase(RecentFiles.begin() + index);
+        SaveRecentFiles();
+        FillReopenMenu(form);
+        return;
+    }
+    if (game) {
         ReopenGameFile(form, entry);
         return;
     }
@@ -382,9 +396,17 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form)
     if (MapModified) RefreshMap(form);
 }
 
-void MM_SaveLayerAndLineConfigClick(TMainForm*)
+void MM_SaveLayerAndLineConfigClick(TMainForm* form)
 {
-    if (MapData.MapLoaded) SaveDefaultLayerConfig();   // a failure has been reported
+    if (!MapData.MapLoaded) return;
+    // Every new map starts from this file: replacing it is asked first.
+    if (LocalFileExists(DefaultLayerConfigPath()) &&
+        MessageDlgEx(QStringLiteral("Save Layer and Line Configuration"),
+                     QStringLiteral("Replace the layer set that new maps start from?"), QStringLiteral("mtConfirmation"),
+                     QStringLiteral("Yes|No")) != 1)
+        return;
+    if (SaveDefaultLayerConfig() == 1)   // a failure has been reported
+        SetStatusText(form, QStringLiteral("Layer and line configuration saved: new maps start from it."));
 }
 
 void MM_AddEditHexNumberingClick(TMainForm* form)

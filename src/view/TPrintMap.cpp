@@ -122,11 +122,12 @@ void TPrintMap::FormCreate()
     PageHeight = 6600;
 }
 
-bool TPrintMap::RunPrintDialog()
+bool TPrintMap::RunPrintDialog(bool takePageSize)
 {
     if (!Dialogs::ChoosePrinter(*Printer, this)) return false;
     printerChosen_ = true;
-    if (Printer->width() > 0 && Printer->height() > 0) {
+    // Only "Change Printer" takes the printer's page: until then the sheet stays 5100 x 6600.
+    if (takePageSize && Printer->width() > 0 && Printer->height() > 0) {
         PageWidth = Printer->width();
         PageHeight = Printer->height();
     }
@@ -137,7 +138,7 @@ void TPrintMap::FormActivate()
 {
     PreviewReady = 0;
     PreparePrintPreview();
-    if (RunPrintDialog()) {
+    if (RunPrintDialog(false)) {
         if (CBScaleToSheet->isChecked()) FitScaleToSheet();
         DrawPrintPreview();
     }
@@ -255,7 +256,7 @@ void TPrintMap::DrawPrintPreview()
 
 void TPrintMap::Button1Click()
 {
-    if (!RunPrintDialog()) return;
+    if (!RunPrintDialog(true)) return;
     if (CBScaleToSheet->isChecked()) FitScaleToSheet();
     DrawPrintPreview();
 }
@@ -264,7 +265,7 @@ bool TPrintMap::PrintMapPages()
 {
     // Nothing has been chosen yet (the start-up dialog was cancelled): ask now.
     if (!printerChosen_) {
-        if (!RunPrintDialog()) return false;
+        if (!RunPrintDialog(false)) return false;
         if (CBScaleToSheet->isChecked()) FitScaleToSheet();
         DrawPrintPreview();
     }

@@ -75,7 +75,7 @@ protected:
 
 private:
     // Runs the print dialog; when confirmed the page size is taken.
-    bool RunPrintDialog();
+    bool RunPrintDialog(bool takePageSize);
     void SetScaleControlsEnabled(bool on);
     TBitmap* previewPicture_ = nullptr;
     bool printerChosen_ = false;

@@ -169,6 +169,7 @@ void PreDrawHexUnits(int location)
 void PreDrawAllUnits()
 {
     StackHitId = 99;
+    const VisibilityListing listing;   // the viewer's pieces indexed once for every stack
     const int n = std::min(MapData.MapHexCount, static_cast<int>(HexObjects.size()));
     for (int h = 0; h < n; ++h) PreDrawHexUnits(h);
 }

@@ -6,6 +6,7 @@
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"
 
@@ -110,6 +111,38 @@ TEST_F(LegacyMap, VersionsReadWhatTheyHoldAndFallBackWhenTheFileEndsBefore)
         EXPECT_EQ(HexRecords[1].hexFlag, 1);
         EXPECT_EQ(HexRecords[2].elevation, c.version <= 206 ? 0 : 6);
         EXPECT_TRUE(Dialogs::Asked().empty());
+    }
+}
+
+TEST_F(LegacyMap, ACutInTheDrawSequenceOrTheOptionsIsToldAndTheDefaultsAreUsed)
+{
+    Map m = Minimal();
+    m.version = 215;
+    m.drawSequence = {7, 6, 5, 4, 3, 2, 1, 0};
+    const QByteArray whole = m.Build();
+    const int options = 7, sequence = 12;   // the last two sections' bytes
+    const std::array<std::int32_t, 8> identity{0, 1, 2, 3, 4, 5, 6, 7};
+    const std::array<std::int32_t, 8> reversed{7, 6, 5, 4, 3, 2, 1, 0};
+    const std::array<std::uint8_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
+    for (int cut = 1; cut < options + sequence; ++cut) {
+        SCOPED_TRACE(cut);
+        QelTest::ResetProgramState();
+        MapFileName = dir_ + "old.MAP";
+        ASSERT_TRUE(QelTest::WriteAll(MapFileName, whole.left(whole.size() - cut)));
+        Expect(1);
+        ASSERT_TRUE(ReadLegacyMapFile());
+        const bool inOptions = cut < options, inSequence = cut > options;
+        EXPECT_EQ(MapOptionBytes, ones);
+        EXPECT_EQ(TerrainDrawSequence, inSequence ? identity : reversed);
+        if (inOptions || inSequence) {
+            ASSERT_EQ(Dialogs::Asked().size(), 1u);
+            EXPECT_EQ(Dialogs::Asked()[0].title, "Warning");
+            EXPECT_TRUE(Dialogs::Asked()[0].text.contains(inOptions ? "(options)" : "(draw sequence)"));
+            EXPECT_TRUE(Dialogs::Asked()[0].text.contains(ToLocalPath(MapFileName)));
+        } else {
+            EXPECT_TRUE(Dialogs::Asked().empty());   // ends before the options: an older writer's
+        }
+        Dialogs::ResetScript();
     }
 }
 

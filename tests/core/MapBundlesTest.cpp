@@ -215,6 +215,25 @@ TEST_F(MapBundles, HostileNamesStayInsideTheDestination)
     EXPECT_EQ(MessageTexts().size(), 2);
 }
 
+TEST_F(MapBundles, AnEntryThatCannotBeANameHereIsSkippedAndTheRestWritten)
+{
+    const std::int32_t sep = kBundleSeparator;
+    const QString tooLong = QString(300, QLatin1Char('n')) + ".txt";
+    const QStringList stored = {"a.txt", tooLong, QString("c") + QChar(0x85) + QChar(0x9F) + "1.txt", "b.txt"};
+    Bytes b;
+    b.I(int(stored.size()));
+    for (const QString& s : stored) b.S(s).I(2).I(0);
+    b.I(sep);
+    for (int i = 0; i < stored.size(); ++i) b.B('o').B('k').I(sep);
+    ASSERT_TRUE(QelTest::WriteAll(root_ + "long.QMD", b.b));
+    const QString dest = root_ + "out/";
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    EXPECT_EQ(ExtractMapBundle(root_ + "long.QMD", dest, true), int(stored.size()));
+    EXPECT_EQ(FilesIn(dest), (QStringList{"a.txt", "b.txt", "c1.txt"}));
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts()[0].contains("longer than this system allows"));
+}
+
 TEST_F(MapBundles, ExtractionFailuresAreReportedAndLeaveFilesWhole)
 {
     const QString a = MakeSource("a.txt", "new A");

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -44,12 +45,21 @@ TEST_F(SideFiles, DefaultLayerConfigRoundTripAndMissingFile)
     keep.LineName = QStringLiteral("Kept");
     LineDefs = {keep};
     EXPECT_EQ(LoadDefaultLayerConfig(kinds, on, names), 1);
-    EXPECT_EQ(kinds, (std::vector<std::uint8_t>{1, 4}));
-    EXPECT_EQ(on, (std::vector<std::uint8_t>{1, 0}));
-    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("Symbols"), QStringLiteral("Elevation")}));
+    // Without the file: the set the build writes into it, base terrain shown.
+    EXPECT_EQ(kinds, (std::vector<std::uint8_t>{1, 6, 4, 3, 2, 1, 5}));
+    EXPECT_EQ(on, (std::vector<std::uint8_t>{1, 1, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(names.front(), QStringLiteral("Surface Terrain"));
     EXPECT_EQ(LineDefs.size(), 1u);   // untouched without a file
-
     Mkdir(QStringLiteral("system"));
+    ASSERT_TRUE(QFile::copy(QelTest::BinDir() + "system/Default Layer Config.dlc", Path("system/Default Layer Config.dlc")));
+    std::vector<std::uint8_t> builtKinds, builtOn;
+    std::vector<QString> builtNames;
+    EXPECT_EQ(LoadDefaultLayerConfig(builtKinds, builtOn, builtNames), 1);
+    EXPECT_EQ(builtKinds, kinds);
+    EXPECT_EQ(builtOn, on);
+    EXPECT_EQ(builtNames, names);
+    LineDefs = {keep};
+
     // An empty draw order writes 300, 0 and the line-definition section.
     LineDefs.clear();
     ASSERT_EQ(SaveDefaultLayerConfig(), 1);
@@ -76,7 +86,7 @@ TEST_F(SideFiles, DefaultLayerConfigRoundTripAndMissingFile)
     EXPECT_EQ(LineDefs[0].LineWidths, (std::vector<std::int32_t>{1, 2}));
 }
 
-TEST_F(SideFiles, DamagedDefaultLayerConfigStillGivesTwoLayers)
+TEST_F(SideFiles, DamagedDefaultLayerConfigStillGivesTheBuiltInLayers)
 {
     Mkdir(QStringLiteral("System"));
     for (const QByteArray& bad : {Bytes().I(300).I(50000000).b, Bytes().I(300).I(3).B(1).B(1).b}) {
@@ -87,7 +97,7 @@ TEST_F(SideFiles, DamagedDefaultLayerConfigStillGivesTwoLayers)
         AnswerMessages(1);
         EXPECT_EQ(LoadDefaultLayerConfig(kinds, on, names), -1);
         EXPECT_EQ(OnlyMessageTitle(), QStringLiteral("File Error"));
-        EXPECT_EQ(kinds, (std::vector<std::uint8_t>{1, 4}));
+        EXPECT_EQ(kinds, (std::vector<std::uint8_t>{1, 6, 4, 3, 2, 1, 5}));
     }
 }
 
@@ -140,6 +150,21 @@ TEST_F(SideFiles, DamagedAltSymbolsAreRefused)
         EXPECT_EQ(OnlyMessageTitle(), QStringLiteral("File Error"));
         EXPECT_TRUE(RotatedSymbols.empty());
     }
+}
+
+TEST_F(SideFiles, AWriterThatNeverReadTheListKeepsItsEntries)
+{
+    // What the main edition stored; then a run that did not read the list (the tile-map edition)
+    // adds its one tile.
+    for (const char* n : {"a.qm3", "b.gme", "tile.qm3"}) ASSERT_TRUE(QelTest::WriteAll(Path(n), "x"));
+    RecentFiles = {Path("a.qm3"), Path("b.gme")};
+    SaveRecentFiles();
+    ResetSideFilesGlobals();
+    RecentFiles = {Path("tile.qm3"), Path("a.qm3")};
+    SaveRecentFiles();
+    EXPECT_EQ(RecentFiles, (std::vector<QString>{Path("tile.qm3"), Path("a.qm3"), Path("b.gme")}));
+    LoadRecentFiles();
+    EXPECT_EQ(RecentFiles, (std::vector<QString>{Path("tile.qm3"), Path("a.qm3"), Path("b.gme")}));
 }
 
 TEST_F(SideFiles, RecentFilesDropMissingEntries)

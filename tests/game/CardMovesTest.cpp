@@ -51,10 +51,10 @@ TEST_F(CardMoves, MoveCardsToGroupRecordsTheGroupOfTheFirstCardAfterTheMove)
     ASSERT_EQ(ReplayEntries.size(), 1u);
     const replay_struct& e = ReplayEntries[0];
     EXPECT_EQ(e.entryKind, ReplayCardsToGroup);
-    EXPECT_EQ(e.entryValues[1], 1);
-    EXPECT_EQ(e.entryValues[2], 1);
-    EXPECT_EQ(e.entryValues[3], 1);
-    EXPECT_EQ(e.entryValues[4], 1);
+    EXPECT_EQ(EntryValue(e, 1), 1);
+    EXPECT_EQ(EntryValue(e, 2), 1);
+    EXPECT_EQ(EntryValue(e, 3), 1);
+    EXPECT_EQ(EntryValue(e, 4), 1);
     EXPECT_EQ(e.entryObjects, (std::vector<int>{1, 2}));
     MoveCardsToGroup({}, 1, 0, 0, true);   // an empty list: nothing, no entry
     MoveCardsToGroup({3}, 1, 0, -1, false);
@@ -90,7 +90,7 @@ TEST_F(CardMoves, PlacingAndPickingUpCards)
     ASSERT_EQ(ReplayEntries.size(), 2u);
     EXPECT_EQ(ReplayEntries[1].entryKind, ReplayPickUpCards);
     EXPECT_EQ(ReplayEntries[1].entryObjects, std::vector<int>{1});
-    EXPECT_EQ(ReplayEntries[1].entryValues[1], 1);
+    EXPECT_EQ(EntryValue(ReplayEntries[1], 1), 1);
 
     // Every card on the board back into the group it is in: out of the pile and in at the top.
     MoveCardsOnBoardToGroup(0, 1, 1, true);
@@ -110,7 +110,7 @@ TEST_F(CardMoves, ShuffleRecordsThePileItMade)
     EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3}));
     ASSERT_EQ(ReplayEntries.size(), 1u);
     EXPECT_EQ(ReplayEntries[0].entryKind, ReplayShuffle);
-    EXPECT_EQ(ReplayEntries[0].entryValues[1], 0);
+    EXPECT_EQ(EntryValue(ReplayEntries[0], 1), 0);
     EXPECT_EQ(ReplayEntries[0].entryObjects, Pile(0));
     ShuffleGroup(5);   // no such group
     EXPECT_EQ(ReplayEntries.size(), 1u);

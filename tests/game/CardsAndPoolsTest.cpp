@@ -4,6 +4,7 @@
 #include "core/Layer_store.h"
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
+#include "game/Game_utilities.h"
 #include "game/Gme_card_stuff.h"
 #include "game/Gme_forcepool_stuff.h"
 #include "platform/Random.h"
@@ -152,6 +153,25 @@ TEST_F(Cards, NewCardsReuseFreeSlotsAsNewCards)
     EXPECT_EQ(card.legacyCode, -1);
     EXPECT_TRUE(Pile(1).empty());
     EXPECT_EQ(NewCard(1, 0, 3), 1);  // no free slot left: appended
+}
+
+TEST_F(Cards, AFreedCardLeavesEveryPile)
+{
+    // A card owned by a player who is deleted frees its slot; the next new card of another deck
+    // takes that slot and must be in that deck only.
+    AddPlayer();
+    AddPlayer();
+    const int a = Card(1, 0), b = Card(2, 0);
+    GameObjects[a].owner = 1;
+    Pile(2).push_back(a);   // also listed in a hand, as a damaged file may have it
+    DeletePlayer(1);
+    EXPECT_EQ(Pile(0), (Ints{b}));
+    EXPECT_TRUE(Pile(2).empty());
+    const int c = NewCard(1, 0, 3);
+    EXPECT_EQ(c, a);
+    MoveCardToGroup(c, 1, 0, -1);
+    EXPECT_EQ(Pile(0), (Ints{b}));
+    EXPECT_EQ(Pile(1), (Ints{c}));
 }
 
 TEST_F(Cards, DeckCompositionAndCounts)

@@ -536,6 +536,29 @@ TEST_F(GameFile, CutsAndBadCountsAreRefusedAndChangeNothing)
     EXPECT_TRUE(SameBytes(Snapshot(), before));
 }
 
+TEST_F(GameFile, AFileWithoutAGameVersionIsNotAGameFile)
+{
+    const struct {
+        QByteArray bytes;
+        bool game;
+    } cases[] = {
+        {"Some notes saved under the wrong name.\n", false},
+        {QByteArray("\0\0\0\0\0\0\0\0", 8), false},      // version 0
+        {QByteArray("\0\0\1\56\0\0\0\0", 8), false},     // version 302
+        {QByteArray("\0\0\1\55\0\0", 6), true},            // a game cut in its map file name
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QelTest::WriteAll(P("x.gme"), c.bytes));
+        Dialogs::ResetScript();
+        QueueMessages(1);
+        EXPECT_FALSE(LoadGameFile(P("x.gme"), false, false, false));
+        ASSERT_EQ(Dialogs::Asked().size(), 1u);
+        const QString text = Dialogs::Asked()[0].text;
+        EXPECT_EQ(text.contains("is not a game file"), !c.game) << text.toStdString();
+        EXPECT_EQ(text.contains("damaged"), c.game) << text.toStdString();
+    }
+}
+
 TEST_F(GameFile, SaveFailuresLeaveTheOldFileWhole)
 {
     MakeTinyGame();
@@ -647,6 +670,28 @@ TEST_F(OpenGame, SampleGameLoads)
     EXPECT_GE(alone, 2);
     // The build's program folder holds the same game.
     EXPECT_EQ(Read(QelTest::BinDir() + "Games/" + SampleGameName), Read(sample_));
+}
+
+TEST_F(OpenGame, PiecesBeyondTheMapAreNamedOnceAndKeptOffIt)
+{
+    ASSERT_TRUE(LoadGameFile(sample_, false, false, false));
+    Ints units;
+    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
+        if (GameObjects[std::size_t(i)].kind == 1 && GameObjects[std::size_t(i)].location >= 0) units.push_back(i);
+    ASSERT_GE(units.size(), 2u);
+    GameObjects[std::size_t(units[0])].location = MapData.MapHexCount;
+    GameObjects[std::size_t(units[1])].location = 0x7fffffff;
+    ASSERT_TRUE(SaveGameFile(P("stray.gme"), false));
+    Dialogs::ResetScript();
+    QueueMessages(1);
+    ASSERT_TRUE(LoadGameFile(P("stray.gme"), false, false, false));
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].title, QStringLiteral("Warning"));
+    EXPECT_TRUE(Dialogs::Asked()[0].text.contains(ToLocalPath(P("stray.gme"))));
+    EXPECT_TRUE(Dialogs::Asked()[0].text.startsWith("2 piece"));
+    EXPECT_EQ(GameObjects[std::size_t(units[0])].location, -1);
+    EXPECT_EQ(GameObjects[std::size_t(units[1])].location, -1);
+    for (int o : OnMapObjects) EXPECT_TRUE(IsValidLocation(GameObjects[std::size_t(o)].location)) << o;
 }
 
 TEST_F(OpenGame, MovedMapAndSetsAreFoundByNameOrBesideTheGame)

@@ -37,7 +37,7 @@ TEST(Players, AddingGivesDefaultsAnAllianceListAndAFacingSet)
     EXPECT_EQ(GameData.AllianceLists.size(), 2u);
     ASSERT_EQ(GameData.FacingSets.size(), 2u);
     EXPECT_EQ(GameData.FacingSets[1].name, QStringLiteral("Default Set"));
-    EXPECT_EQ(GameData.FacingSets[1].sizes, (Ints{5, 10, 15}));
+    EXPECT_EQ(GameData.FacingSets[1].sizes, (Ints{3, 3, 3}));   // a size code the stack drawing reads
 
     SetTerrainLevels(2);
     const int gm = AddGameMasterPlayer();
@@ -45,7 +45,7 @@ TEST(Players, AddingGivesDefaultsAnAllianceListAndAFacingSet)
     EXPECT_EQ(PlayerList[gm].gameMaster, 1);
     EXPECT_EQ(PlayerList[gm].stackDisplayMode, (Ints{1, 1}));
     EXPECT_EQ(PlayerList[gm].stackMaxCount, (Ints{5, 5}));
-    EXPECT_EQ(GameData.FacingSets[gm].sizes, (Ints{5, 10}));
+    EXPECT_EQ(GameData.FacingSets[gm].sizes, (Ints{3, 3}));
 }
 
 TEST(Players, DeletingRenumbersEveryReference)
@@ -125,7 +125,7 @@ TEST(Players, FacingSetsFollowThePlayerCount)
     EXPECT_EQ(f.flags, 2);
     EXPECT_EQ(f.fillColour, 65535);
     EXPECT_EQ(f.penColour, 255);
-    EXPECT_EQ(f.sizes, (Ints{5, 10, 15}));
+    EXPECT_EQ(f.sizes, (Ints{3, 3, 3}));
 }
 
 TEST(ActionValues, DefaultsAndSettingValues)

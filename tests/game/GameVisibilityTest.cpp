@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 units_struct& O(int i) { return GameObjects[static_cast<std::size_t>(i)]; }
@@ -162,6 +164,51 @@ TEST_F(Visibility, ListsOfALocationLeaveHiddenPiecesOut)
     EXPECT_EQ(texts.back(), QStringLiteral("Card (?)"));
     GetVisibleObjectsAtHex(900, objects, texts, true);
     EXPECT_TRUE(objects.empty() && texts.empty());
+}
+
+TEST_F(Visibility, AListingAnswersAsEachObjectAlone)
+{
+    // Many pieces of every player spread over the map, ranges from none to the whole map; the
+    // index a listing uses must give every answer the plain search gives, also across the end of
+    // a row (the next location by index is a whole row away).
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int i = 0; i < 400; ++i) {
+        const int o = NewObject(next(3) == 0 ? 2 : 1);
+        O(o).owner = next(5) - 1;   // -1 to 3
+        O(o).location = next(10) == 0 ? -1 : next(900);
+        O(o).forcePool = next(8) == 0 ? next(3) - 1 : -1;
+    }
+    const int rowEnd = NewObject(1);
+    O(rowEnd).owner = 1;
+    O(rowEnd).location = 29;
+    const int ranges[][2] = {{0, 0}, {1, 2}, {2, 1}, {-1, 3}, {3, 7}, {-1, -1}, {40, 60}};
+    for (const auto& r : ranges) {
+        for (players_struct& p : PlayerList) {
+            p.searchShort = r[0];
+            p.searchLong = r[1];
+        }
+        for (int viewer : {0, 1, 2, 3, -1}) {
+            GameData.CurrentPlayer = viewer;
+            std::vector<int> alone, listed, distanceAlone, distanceListed;
+            for (int o = 0; o < static_cast<int>(GameObjects.size()); ++o) {
+                alone.push_back(GetObjectVisibilityToViewer(o));
+                distanceAlone.push_back(DistanceToNearestOwnUnit(viewer, o));
+            }
+            {
+                const VisibilityListing listing;
+                for (int o = 0; o < static_cast<int>(GameObjects.size()); ++o) {
+                    listed.push_back(GetObjectVisibilityToViewer(o));
+                    distanceListed.push_back(DistanceToNearestOwnUnit(viewer, o));
+                }
+            }
+            EXPECT_EQ(distanceListed, distanceAlone) << "viewer " << viewer;
+            EXPECT_EQ(listed, alone) << "ranges " << r[0] << ", " << r[1] << " viewer " << viewer;
+        }
+    }
 }
 
 TEST(OwnObjectsOnly_, VisitorsGameMastersAndPasswords)

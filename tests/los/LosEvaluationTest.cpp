@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace LosFixture;
 
 namespace {
@@ -170,6 +172,16 @@ TEST(LosEvaluation, InputsWithoutALayoutAreRefused)
     EXPECT_LT(LosBetweenHexes(a, b, 1, 100, 4990, 1, 1, 35, 70, 0, false, LosResult), 100);
     EXPECT_EQ(LosResult.complete, 1);
     for (int i = LosResult.sample_count; i < int(LosResult.path.size()); ++i) ASSERT_FALSE(LosResult.path[i].loc.valid);
+    // Heights and locations far outside the map's sizes.
+    const struct {
+        int spot, spotHeight, tgt, tgtHeight;
+        const char* what;
+    } far[] = {{0, INT_MAX, 4, 1, "spot height INT_MAX"},     {0, 1, 4, INT_MAX, "target height INT_MAX"},
+               {0, 1, 4, INT_MIN, "target height INT_MIN"},   {INT_MIN, 1, 4, 1, "spot INT_MIN"},
+               {0, 1, INT_MAX, 1, "target INT_MAX"},          {INT_MIN + 7, 1, INT_MAX - 3, 1, "both far"}};
+    for (const auto& f : far) expectRefused(float(ComputeLos(f.spot, f.spotHeight, f.tgt, f.tgtHeight, false)), f.what);
+    EXPECT_GT(GetEyeElevation(HexFromIndex(0), INT_MAX), 0);   // saturates, never wraps
+    EXPECT_LT(ComputeLos(0, 10000, 4, 1, false), 100);              // a tall spotter is still a check
     MapData.MapCols = 0;
     MapData.MapRows = 0;
     MapData.MapHexCount = 0;

@@ -94,6 +94,18 @@ TEST(LosRay, BoxExitIntercept)
     EXPECT_NEAR(BoxExitIntercept(0, 0, 100, 100, 50, 50, 0), 50, 1e-4);
     EXPECT_NEAR(BoxExitIntercept(0, 0, 100, 100, 100, 50, 180), 99, 1e-4);    // on the edge: moved in
     EXPECT_NEAR(BoxExitIntercept(0, 0, 100, 100, 80, 50, 30), 20 / std::cos(30 * M_PI / 180), 1e-3);
+    // A point already past an edge is taken at that edge (and moved in by one), never measured
+    // back to the edge it passed.
+    struct Case { float px, py, bearing; double expected; };
+    const Case outside[] = {
+        {104, 50, 0.5f, 1 / std::cos(0.5 * M_PI / 180)},   // past the right edge, going on east
+        {104, 50, 359.5f, 1},                              // counts as east
+        {50, -3, 90.5f, 1},                                // past the top, going north
+        {-6, 50, 180, 1},                                  // past the left, going west
+        {50, 107, 270, 1},                                 // past the bottom, going south
+    };
+    for (const Case& c : outside)
+        EXPECT_NEAR(BoxExitIntercept(0, 0, 100, 100, c.px, c.py, c.bearing), c.expected, 1e-3) << c.px << ", " << c.py;
 }
 
 TEST(LosRay, LayoutOfAThousandUnitRay)

@@ -93,3 +93,31 @@ TEST(SafeFile, NewFileAndLongName)
     EXPECT_TRUE(QFile::exists(QelTest::ProgramDir() + "empty.dat"));
     EXPECT_EQ(QFile(QelTest::ProgramDir() + "empty.dat").size(), 0);
 }
+
+TEST(SafeFile, DocumentsReachTheDiskScratchFilesNeedNot)
+{
+    // A document is flushed before its rename and its folder after it; a scratch file is not.
+    const QString path = QelTest::ProgramDir() + "doc.dat";
+    const struct {
+        SafeFile::Kind kind;
+        int syncs;
+    } cases[] = {{SafeFile::Document, 2}, {SafeFile::Scratch, 0}};
+    for (const auto& c : cases) {
+        const int before = SafeFileSyncCountForTests();
+        EXPECT_TRUE(WriteFileSafely(path, "saved", c.kind));
+        EXPECT_EQ(SafeFileSyncCountForTests() - before, c.syncs) << c.kind;
+        EXPECT_EQ(QelTest::ReadAll(path), QByteArray("saved"));
+    }
+}
+
+TEST(SafeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    const QString dir = QelTest::ProgramDir();
+    // Left by two saves of doc.dat killed half-way, and hidden files that are none of its own.
+    for (const char* name : {".doc.dat.a1B2c3", ".doc.dat.ZZ9zz9", ".doc.dat.short", ".other.dat.a1B2c3", ".doc.dat.a1-2c3"})
+        ASSERT_TRUE(QelTest::WriteAll(dir + name, "part"));
+    EXPECT_TRUE(WriteFileSafely(dir + "doc.dat", "whole"));
+    QStringList left = FolderEntries();
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".doc.dat.a1-2c3", ".doc.dat.short", ".other.dat.a1B2c3", "doc.dat"}));
+}

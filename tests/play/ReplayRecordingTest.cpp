@@ -136,8 +136,12 @@ TEST(ReplayRecording, EachKindsPayloadSurvivesTheGameFile)
     }
     const std::vector<replay_struct> recorded = ReplayEntries;
     // A few payloads as the kinds table gives them.
-    EXPECT_EQ(recorded[1].entryValues[1], 2);
-    EXPECT_EQ(recorded[1].entryValues[2], 6);
+    // Value 1 is the first stored value: the file's twenty values start with the count.
+    EXPECT_EQ(recorded[1].entryValues[0], 2);
+    EXPECT_EQ(recorded[1].entryValues[1], 6);
+    EXPECT_EQ(recorded[1].entryValues[2], 0);
+    EXPECT_EQ(EntryValue(recorded[1], 1), 2);
+    EXPECT_EQ(EntryValue(recorded[1], 2), 6);
     EXPECT_EQ(recorded[1].entryObjects, (std::vector<int>{3, 5}));
     EXPECT_EQ(recorded[3].entryObjectLists, (std::vector<std::vector<int>>{{0}, {1}}));
     EXPECT_EQ(recorded[6].entrySide, 1);
@@ -145,26 +149,26 @@ TEST(ReplayRecording, EachKindsPayloadSurvivesTheGameFile)
     EXPECT_EQ(recorded[8].entryObjectCopy.id, QStringLiteral("U0"));
     EXPECT_EQ(recorded[12].entryObjectCopy.owner, -3);
     EXPECT_EQ(recorded[13].entryLocation, 8);
-    EXPECT_EQ(recorded[16].entryValues[1], 1);
-    EXPECT_EQ(recorded[16].entryValues[2], 0);
-    EXPECT_EQ(recorded[16].entryValues[3], -1);
+    EXPECT_EQ(EntryValue(recorded[16], 1), 1);
+    EXPECT_EQ(EntryValue(recorded[16], 2), 0);
+    EXPECT_EQ(EntryValue(recorded[16], 3), -1);
     EXPECT_EQ(recorded[20].entryObjectLists.size(), 3u);
     EXPECT_TRUE(recorded[20].entryObjectLists[1].empty());
     EXPECT_EQ(recorded[21].entryText, QStringLiteral("Hand"));
-    EXPECT_EQ(recorded[21].entryValues[2], 2);
-    EXPECT_EQ(recorded[21].entryValues[3], 1);
-    EXPECT_EQ(recorded[21].entryValues[4], 1);
-    EXPECT_EQ(recorded[21].entryValues[5], 2);
-    EXPECT_EQ(recorded[22].entryValues[3], 1);
+    EXPECT_EQ(EntryValue(recorded[21], 2), 2);
+    EXPECT_EQ(EntryValue(recorded[21], 3), 1);
+    EXPECT_EQ(EntryValue(recorded[21], 4), 1);
+    EXPECT_EQ(EntryValue(recorded[21], 5), 2);
+    EXPECT_EQ(EntryValue(recorded[22], 3), 1);
     EXPECT_EQ(recorded[22].entryText, QStringLiteral("Reserve"));
     EXPECT_EQ(recorded[22].entryLines, std::vector<QString>{QStringLiteral("reserve.bmp")});
     EXPECT_EQ(recorded[23].entryObjects, std::vector<int>{1});
     const replay_struct& settings = recorded[24];
-    EXPECT_EQ(settings.entryValues[1], 0);
-    EXPECT_EQ(settings.entryValues[2], -1);   // legacyValueA
-    EXPECT_EQ(settings.entryValues[6], 4);    // searchShort
-    EXPECT_EQ(settings.entryValues[11], 7);   // replayDelay
-    EXPECT_EQ(settings.entryValues[12], 1);   // gameMaster
+    EXPECT_EQ(EntryValue(settings, 1), 0);
+    EXPECT_EQ(EntryValue(settings, 2), -1);   // legacyValueA
+    EXPECT_EQ(EntryValue(settings, 6), 4);    // searchShort
+    EXPECT_EQ(EntryValue(settings, 11), 7);   // replayDelay
+    EXPECT_EQ(EntryValue(settings, 12), 1);   // gameMaster
     EXPECT_EQ(settings.entryLines, (std::vector<QString>{QStringLiteral("Blue"), QString(), QStringLiteral("blue.bmp")}));
     ASSERT_EQ(settings.entryObjectLists.size(), 6u);
     EXPECT_EQ(settings.entryObjectLists[0], (std::vector<int>{1, 0}));
@@ -210,9 +214,9 @@ TEST(ReplayRecording, PoolsVisitorsAndPiecesMovedOnTheMap)
     EXPECT_EQ(e.entryKind, ReplayForcePool);
     EXPECT_EQ(e.entryPlayer, -1);
     EXPECT_EQ(e.entryFlags, (std::vector<int>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(e.entryValues[1], -1);
-    EXPECT_EQ(e.entryValues[2], -1);
-    EXPECT_EQ(e.entryValues[3], 0);   // a pool below 0 carries no controller, name or icon
+    EXPECT_EQ(EntryValue(e, 1), -1);
+    EXPECT_EQ(EntryValue(e, 2), -1);
+    EXPECT_EQ(EntryValue(e, 3), 0);   // a pool below 0 carries no controller, name or icon
     EXPECT_TRUE(e.entryText.isEmpty() && e.entryLines.empty());
 
     const int card = NewObject(2);

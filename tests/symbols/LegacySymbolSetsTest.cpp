@@ -127,10 +127,14 @@ TEST_F(LegacySets, LastUnitSymbolOfAnImpossibleWidthIsDropped)
         QelTest::ResetProgramState();
         Set set = LegacyFiles::SmallSet();
         set.unit.push_back(set.unit[0]);
-        set.unit[1].cells[0] = {0, 0, width, height};
+        set.unit.push_back(set.unit[0]);
+        set.unit[2].cells[0] = {0, 0, width, height};
+        set.unitOrder = {2, 1, 0};
         ASSERT_TRUE(LoadLegacySymbolSet(Write(set), 0, 0));
-        EXPECT_EQ(UnitSymbolSets[0].Symbols.size(), kept ? 2u : 1u);
-        EXPECT_EQ(UnitSymbolSets[0].DisplayOrder.size(), kept ? 2u : 1u);
+        EXPECT_EQ(UnitSymbolSets[0].Symbols.size(), kept ? 3u : 2u);
+        // The others keep their stored order.
+        const std::vector<std::int32_t> order = kept ? std::vector<std::int32_t>{2, 1, 0} : std::vector<std::int32_t>{1, 0};
+        EXPECT_EQ(UnitSymbolSets[0].DisplayOrder, order);
     }
 }
 
@@ -162,6 +166,29 @@ TEST_F(LegacySets, CutFilesAndImpossibleCountsAreDamage)
     Dialogs::ResetScript();
     EXPECT_FALSE(LoadLegacySymbolSet(Write(far, "far.set"), 0, 0));
     EXPECT_EQ(Dialogs::Asked().back().title, "File Error");
+}
+
+TEST_F(LegacySets, AnOrderListCutShortIsToldAndThePlainOrderUsed)
+{
+    const QByteArray whole = LegacyFiles::SmallSet().Build();
+    const int terrainList = 16, unitList = 12;
+    const int lists = whole.size() - terrainList - unitList;   // where the order lists start
+    for (int len = lists; len < whole.size(); ++len) {
+        SCOPED_TRACE(len);
+        QelTest::ResetProgramState();
+        Dialogs::ResetScript();
+        Dialogs::QueueButton(1, Kind::Message);
+        QelTest::WriteAll(dir_ + "cut.set", whole.left(len));
+        ASSERT_TRUE(LoadLegacySymbolSet(dir_ + "cut.set", 0, 0));
+        const bool cut = len != lists && len != lists + terrainList;   // not at a list's boundary
+        ASSERT_EQ(Dialogs::Asked().size(), cut ? 1u : 0u);
+        if (cut) {
+            EXPECT_EQ(Dialogs::Asked()[0].title, "Warning");
+            EXPECT_TRUE(Dialogs::Asked()[0].text.contains(len < lists + terrainList ? "(terrain order list)"
+                                                                                     : "(unit order list)"));
+        }
+        EXPECT_EQ(UnitSymbolSets[0].DisplayOrder, std::vector<std::int32_t>{0});
+    }
 }
 
 TEST_F(LegacySets, SetIsPreservedOnlyAfterBothFilesWereWrittenAndOldFilesAreKept)

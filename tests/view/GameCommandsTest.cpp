@@ -74,6 +74,7 @@ TEST_F(GameCommands, SaveAndSaveAs)
     PlayerList[1].name = QStringLiteral("Azure");
     EXPECT_EQ(SaveGame(f), 1);
     EXPECT_EQ(Dialogs::Asked().size(), 1u);   // only the open dialog: the save asked nothing
+    EXPECT_EQ(f->StatusBar->text(), "Game saved: " + ToLocalPath(sample_));
 
     // A cancelled "Save As" keeps the name.
     Dialogs::QueueCancel(Kind::Save);
@@ -115,6 +116,29 @@ TEST_F(GameCommands, ReopenKeepsThePlaceAndAFailureLeavesNoDocument)
     EXPECT_EQ(GameData.GameActive, 0);
     EXPECT_EQ(MapData.MapLoaded, 0);
     EXPECT_FALSE(IsCommandEnabled(f, QStringLiteral("MM_CloseMap")));
+}
+
+TEST_F(GameCommands, AMissingRecentFileIsNamedAndTheOpenGameStays)
+{
+    TMainForm* f = Create();
+    const QString gone = GamesFolder + QStringLiteral("Gone.gme");
+    const QString goneMap = MapsFolder + QStringLiteral("Gone.qm3");
+    RecentFiles = {sample_};
+    ReopenFile(f, 0);
+    ASSERT_EQ(GameData.GameActive, 1);
+    for (const QString& missing : {gone, goneMap}) {
+        SCOPED_TRACE(missing.toStdString());
+        RecentFiles = {sample_, missing};
+        Dialogs::ResetScript();
+        Dialogs::QueueButton(1, Kind::Message);
+        ReopenFile(f, 1);
+        ASSERT_EQ(Dialogs::Asked().size(), 1u);   // the message alone: no offer to save
+        EXPECT_EQ(Dialogs::Asked().back().kind, Kind::Message);
+        EXPECT_TRUE(Dialogs::Asked().back().text.contains(ToLocalPath(missing))) << Dialogs::Asked().back().text.toStdString();
+        EXPECT_EQ(GameData.GameActive, 1);
+        EXPECT_EQ(GameData.GameFileName, sample_);
+        EXPECT_EQ(RecentFiles, std::vector<QString>{sample_});
+    }
 }
 
 TEST_F(GameCommands, FailedOrCancelledGameSaveAtThePromptKeepsTheProgramOpen)
@@ -310,7 +334,7 @@ TEST_F(GamePopup, ItemsFollowThePiecesAndTheViewer)
         int popupCount;
     };
     const Case cases[] = {
-        {"visitor", -1, Loc(22, 15), {}, -1},
+        {"visitor", -1, Loc(22, 15), {}, 0},   // and nothing left from an earlier pop-up
         {"three units", 0, Loc(22, 15),
          {"gmePopMoveUnits", "gmePopStartCombat", "gmePopEditUnits", "gmePopSendToContainer", "gmePopPickUpAllCards",
           "gmePopSelectCards"}, 3},
@@ -327,9 +351,7 @@ TEST_F(GamePopup, ItemsFollowThePiecesAndTheViewer)
             EXPECT_EQ(On(f, n), want) << n;
         }
         EXPECT_TRUE(f->gmePopToggleDspMde->isEnabled());
-        if (c.popupCount >= 0) {
-            EXPECT_EQ(int(PopupObjects.size()), c.popupCount);
-        }
+        EXPECT_EQ(int(PopupObjects.size()), c.popupCount);
     }
     // The submenus list the card groups and the force pools.
     EXPECT_EQ(f->Item(QStringLiteral("gmePopPickUpCards"))->menu()->actions().size(), qsizetype(CardContainers.size()));
@@ -385,14 +407,17 @@ TEST_F(GamePopup, DoubleClickMovesThePopupPiecesOnce)
         int mode;
         int designMode;
         bool moves;
+        int viewer = 0;   // the player who double-clicks; the pop-up was player 0's
     };
-    for (const Case c : {Case{3, 0, true}, Case{2, 0, true}, Case{3, 30, false}, Case{1, 0, false}}) {
-        SCOPED_TRACE(c.mode * 100 + c.designMode);
+    for (const Case c : {Case{3, 0, true}, Case{2, 0, true}, Case{3, 30, false}, Case{1, 0, false},
+                         Case{3, 0, false, -1}}) {
+        SCOPED_TRACE(c.mode * 100 + c.designMode + c.viewer * 1000);
         TMainForm* f = Open(c.mode == 3 ? 1 : 0);
         const int stack = Loc(22, 15), target = Loc(23, 17);
         GameData.CurrentPlayer = 0;
         RightPress(f, stack);
         ASSERT_EQ(PopupObjects.size(), 3u);
+        GameData.CurrentPlayer = c.viewer;
         SetProgramMode(f, c.mode);
         DesignMode = c.designMode;
         f->PressHex = target;

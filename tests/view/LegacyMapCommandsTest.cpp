@@ -124,6 +124,54 @@ TEST_F(LegacyMapCommands, OpenMapConvertsTheMapAndItsSetAndSavePreservesTheOldFi
     EXPECT_EQ(TerrainSetFileName, dir_ + "old.tst");
 }
 
+TEST_F(LegacyMapCommands, ABareRelativeNameOpensAsTheFullPathDoes)
+{
+    // As from the command line in the map's folder: the set beside the map is converted, and the
+    // names kept are absolute.
+    TMainForm* f = Create();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_));
+    ExpectConversionNotices();
+    const int loaded = LoadMap(f, "old.MAP", 0);
+    AfterMapLoaded(f);
+    QDir::setCurrent(before);
+    ASSERT_EQ(loaded, 1);
+    EXPECT_EQ(Dialogs::Asked().size(), 2u);   // the two notices, no "File Error"
+    EXPECT_EQ(MapFileName, dir_ + "old.qm3");
+    EXPECT_EQ(TerrainSetFileName, dir_ + "old.tst");
+    EXPECT_TRUE(Exists(dir_ + "old.tst"));
+    ASSERT_FALSE(RecentFiles.empty());
+    EXPECT_EQ(RecentFiles[0], dir_ + "old.MAP");
+    // The same file named another way is one entry.
+    AddRecentFile(f, dir_ + "./x/../old.MAP");
+    EXPECT_EQ(RecentFiles.size(), 1u);
+}
+
+TEST_F(LegacyMapCommands, ASetWithoutTerrainSymbolsIsRefusedBeforeAnyFileChanges)
+{
+    TMainForm* f = Create();
+    LegacyFiles::Set units = LegacyFiles::SmallSet();
+    units.terrain.clear();
+    units.terrainOrder.clear();
+    units.terrainViews.clear();
+    ASSERT_TRUE(QelTest::WriteAll(dir_ + "old.set", units.Build()));
+    const QByteArray set = QelTest::ReadAll(dir_ + "old.set");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Dialogs::ResetScript();
+        Dialogs::QueueButton(1, Kind::Message);
+        Dialogs::QueueButton(1, Kind::Message);
+        EXPECT_EQ(LoadMap(f, dir_ + "old.MAP", 0), 0);
+        ASSERT_FALSE(Dialogs::Asked().empty());
+        EXPECT_TRUE(Dialogs::Asked()[0].text.contains("holds no terrain symbols")) << Dialogs::Asked()[0].text.toStdString();
+        EXPECT_EQ(QelTest::ReadAll(dir_ + "old.set"), set);
+        EXPECT_TRUE(Exists(dir_ + "old-u1.BMP"));
+        EXPECT_FALSE(Exists(dir_ + "old.ust"));
+        EXPECT_FALSE(Exists(dir_ + "old.tst"));
+        EXPECT_FALSE(Exists(Preserved("old.set")));
+    }
+}
+
 TEST_F(LegacyMapCommands, ANeverSavedConversionLeavesTheOldMapAndASecondPreserveTakesAFreeName)
 {
     TMainForm* f = Create();

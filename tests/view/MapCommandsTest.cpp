@@ -418,6 +418,19 @@ TEST_F(MapCommands, SaveLayerAndLineConfigurationWritesTheDefaults)
     item->trigger();
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_NE(f->StatusBar->text(), NotAvailableText());
+    EXPECT_TRUE(f->StatusBar->text().contains("saved"));
+
+    // Replacing the file every new map starts from is asked first; "No" leaves it.
+    ASSERT_TRUE(QelTest::WriteAll(file, "kept"));
+    Dialogs::ResetScript();
+    Dialogs::QueueButton(2);
+    item->trigger();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].text, "Replace the layer set that new maps start from?");
+    EXPECT_EQ(QelTest::ReadAll(file), QByteArray("kept"));
+    Dialogs::QueueButton(1);
+    item->trigger();
+    EXPECT_NE(QelTest::ReadAll(file), QByteArray("kept"));
 }
 
 TEST_F(MapCommands, CreateNewMapSavesItAtOnceAndKeepsTheProgramMode)

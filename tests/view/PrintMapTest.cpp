@@ -129,7 +129,13 @@ TEST_F(PrintMap, SixSheetsInOnePdfMatchTheMap)
     Dialogs::Queue(a);
     f.FormActivate();
     ASSERT_TRUE(f.WholeMap);
+    // The dialog shown on opening takes no page size; "Change Printer" does.
+    EXPECT_EQ(f.PageWidth, 5100);
+    EXPECT_EQ(f.PageHeight, 6600);
+    Dialogs::Queue(a);
+    f.Button1Click();
     EXPECT_GT(f.PageWidth, 5000);   // the PDF printer's page in device pixels
+    EXPECT_NE(f.PageHeight, 6600);
     const int W = f.MapWidth(), H = f.MapHeight();
     EXPECT_EQ(f.lblMapSze->text(), QStringLiteral("Map Size:  %1 x %2").arg(W).arg(H));
 

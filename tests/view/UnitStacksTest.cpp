@@ -1,5 +1,6 @@
 #include "StackFixture.h"
 
+#include "game/Game_utilities.h"
 #include "view/Renderer.h"
 
 #include <algorithm>
@@ -183,6 +184,31 @@ TEST_F(UnitStacks, FacingArrowOfTheLoggedOnPlayer)
     PreDrawHexUnits(12);
     int top = 0, bottom = 0, widest = 0;
     EXPECT_EQ(markPixels(Image(12, 0), top, bottom, widest), 0);
+}
+
+TEST_F(UnitStacks, ANewPlayersFacingMarksShowAtEveryZoomLevel)
+{
+    // A terrain set of five levels when the player is added: his set has a size code per level.
+    const int levels = TerrainSymbolSets[0].ZoomCount;
+    TerrainSymbolSets[0].ZoomCount = 5;
+    const int player = AddPlayer();
+    TerrainSymbolSets[0].ZoomCount = levels;
+    facing_set_struct& fs = GameData.FacingSets[std::size_t(player)];
+    ASSERT_EQ(fs.sizes.size(), 5u);
+    fs.mode = 1;
+    GameData.CurrentPlayer = player;
+    const int o = Put(1, 0, 12, player);
+    GameObjects[std::size_t(o)].facing = 90;
+    for (int level = 0; level < 5; ++level) {
+        BaseZoomLevel = level;
+        PreDrawHexUnits(12);
+        const TBitmap* pic = Image(12, 0);
+        int marked = 0;
+        for (int y = 0; y < pic->Height(); ++y)
+            for (int x = 0; x < pic->Width(); ++x) marked += pic->Canvas()->Pixel(x, y) == TColor(fs.fillColour);
+        EXPECT_GT(marked, 0) << "level " << level;
+    }
+    BaseZoomLevel = 0;
 }
 
 TEST_F(UnitStacks, OverlappingStacksKeepEachOthersHitPixels)
