@@ -334,13 +334,47 @@ QString FileStringFromBytes(const QByteArray& bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
+QByteArray FileStringBytes(const QString& text, int maxBytes)
+{
+    QByteArray bytes = FileStringBytes(text);
+    if (maxBytes < 0 || bytes.size() <= maxBytes) return bytes;
+    // UTF-8 is cut before a continuation byte, so that the kept part is whole characters.
+    qsizetype n = maxBytes;
+    const bool utf8 = bytes.size() != text.size();
+    while (utf8 && n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80) --n;
+    bytes.truncate(n);
+    return bytes;
+}
+
+QString FitFileString(const QString& text, int maxBytes)
+{
+    if (maxBytes < 0) maxBytes = kFileStringLimit;
+    const QByteArray bytes = FileStringBytes(text);
+    if (bytes.size() <= maxBytes) return text;
+    if (bytes.size() == text.size()) return text.left(maxBytes);   // one byte a character
+    return QString::fromUtf8(FileStringBytes(text, maxBytes));
+}
+
 QString ReadCString(CStream* stream, int limit)
 {
-    if (limit < 0) limit = 30000;
+    if (limit < 0) limit = kFileStringLimit;
+    QByteArray bytes;
+    for (;;) {
+        const int b = ReadByte(stream);
+        if (b <= 0) break;  // the 0 byte, or the end of the file
+        // The bytes past the limit of an over-long string are passed over up to its 0 byte, so
+        // that what follows is read where it begins.
+        if (bytes.size() < limit) bytes.append(static_cast<char>(b));
+    }
+    return FileStringFromBytes(bytes);
+}
+
+QString ReadFixedCString(CStream* stream, int limit)
+{
     QByteArray bytes;
     while (bytes.size() < limit) {
         const int b = ReadByte(stream);
-        if (b <= 0) break;  // the 0 byte, or the end of the file
+        if (b <= 0) break;
         bytes.append(static_cast<char>(b));
     }
     return FileStringFromBytes(bytes);
@@ -348,8 +382,7 @@ QString ReadCString(CStream* stream, int limit)
 
 void WriteStringBytes(CStream* stream, const QString& text, int limit)
 {
-    const qsizetype n = limit < 0 ? text.size() : std::min<qsizetype>(limit, text.size());
-    const QByteArray bytes = FileStringBytes(text.left(n));
+    const QByteArray bytes = FileStringBytes(text, limit < 0 ? kFileStringLimit : limit);
     for (const char c : bytes) WriteByte(stream, static_cast<unsigned char>(c));
     WriteByte(stream, 0);
 }

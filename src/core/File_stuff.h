@@ -94,9 +94,10 @@ void WriteUInt16B250(CStream* stream, int value);
 // Base-250 four-digit number b1*15625000 + b2*62500 + b3*250 + b4 (read only). 0 at the end.
 std::uint32_t ReadUInt32B250(CStream* stream);
 
-// 8-bit string up to its 0 byte (consumed, not stored) or up to limit characters; limit < 0 means
-// 30,000. Each byte becomes the character with that code. At the end of the file the characters
-// read so far are answered (and the error state is set).
+// Strings of the program's files: the bytes of one string (without its 0) are at most this many;
+// the writer keeps no more and the reader takes no more.
+constexpr int kFileStringLimit = 30000;
+
 // The bytes of a string in the program's files: Latin-1 when every character fits (the files of
 // such strings stay as they always were), else UTF-8. Read back: bytes that are valid UTF-8 and
 // hold a multi-byte sequence are UTF-8, any other bytes Latin-1. Every string of every file
@@ -104,8 +105,21 @@ std::uint32_t ReadUInt32B250(CStream* stream);
 QByteArray FileStringBytes(const QString& text);
 QString FileStringFromBytes(const QByteArray& bytes);
 
+// The bytes as above, cut to at most maxBytes (whole characters; maxBytes < 0: no cut).
+QByteArray FileStringBytes(const QString& text, int maxBytes);
+// The longest start of text whose bytes fit in maxBytes (< 0: kFileStringLimit): what a save
+// keeps of it. Edit boxes that feed a stored text hold no more.
+QString FitFileString(const QString& text, int maxBytes = -1);
+
+// 8-bit string up to its 0 byte (consumed, not stored), keeping at most limit bytes (limit < 0:
+// kFileStringLimit); the rest of a longer string is passed over up to its 0. Bytes turn into
+// characters as FileStringFromBytes says. At the end of the file the characters read so far are
+// answered (and the error state is set).
 QString ReadCString(CStream* stream, int limit = -1);
-// The low 8 bits of min(limit, length) characters (the whole string when limit < 0), then a 0.
+// A fixed field of the older formats: ended by its 0 byte (consumed) or by the limit-th byte.
+QString ReadFixedCString(CStream* stream, int limit);
+// The bytes of the text cut to limit bytes (limit < 0: kFileStringLimit), then a 0: what is
+// written is what ReadCString with the same limit reads back.
 void WriteStringBytes(CStream* stream, const QString& text, int limit = -1);
 // The bytes of an 8-bit buffer up to and including its first 0 byte, at most limit bytes
 // (-1 means 10,000).

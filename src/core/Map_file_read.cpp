@@ -236,6 +236,14 @@ public:
     std::int32_t Version() const { return version_; }
 
 private:
+    // Every per-location list of a layer has one entry per location of the map, also when the
+    // file holds fewer: the editing operations index them by location.
+    template <class T>
+    void ToLocationCount(std::vector<T>& lists) const
+    {
+        if (hexes_ > 0 && std::int64_t(lists.size()) < hexes_) lists.resize(static_cast<std::size_t>(hexes_));
+    }
+
     // A per-location count: at most the map's locations, each needing at least minBytes.
     bool HexCountFits(std::int32_t n, std::int64_t minBytes) const { return CountFits(n, minBytes, hexes_); }
 
@@ -250,6 +258,7 @@ private:
             list.resize(static_cast<std::size_t>(n));
             for (std::int32_t& sym : list) sym = Int();
         }
+        ToLocationCount(l.HexSymbolLists);
         return EndMark();
     }
 
@@ -268,6 +277,7 @@ private:
                 e.MaskB = static_cast<std::uint8_t>(Int());
             }
         }
+        ToLocationCount(l.HexLineLists);
         return EndMark();
     }
 
@@ -285,6 +295,7 @@ private:
                 e.SideBits = static_cast<std::uint8_t>(Int());
             }
         }
+        ToLocationCount(l.HexSideLists);
         return EndMark();
     }
 
@@ -294,6 +305,7 @@ private:
         if (!HexCountFits(n, 4)) return false;
         l.HexElevations.resize(static_cast<std::size_t>(n));
         for (std::int32_t& e : l.HexElevations) e = Int();
+        ToLocationCount(l.HexElevations);
         return EndMark();
     }
 
@@ -321,6 +333,7 @@ private:
                 if (Failed()) return false;
             }
         }
+        ToLocationCount(l.HexTextLists);
         return EndMark();
     }
 

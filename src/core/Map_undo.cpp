@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -57,6 +58,25 @@ void RemoveAbandonedFolders()
         if (!numeric || name == own || ProcessRunning(pid)) continue;
         QDir(root.filePath(name)).removeRecursively();
     }
+}
+
+// The layers read in draw order go into the slots `order` names, in that order; the slots between
+// stay free. Nothing moves when the list does not match the layers read.
+void RestoreLayerSlots(const std::vector<std::int32_t>& order)
+{
+    if (order.size() != MapLayers.size() || order.empty()) return;
+    if (*std::min_element(order.begin(), order.end()) < 0) return;
+    const std::int32_t top = *std::max_element(order.begin(), order.end());
+    std::vector<layer_struct> placed(static_cast<std::size_t>(top) + 1);
+    std::vector<char> used(placed.size(), 0);
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        const auto at = static_cast<std::size_t>(order[p]);
+        if (used[at]) return;   // a slot named twice: the order as read stays
+        used[at] = 1;
+    }
+    for (std::size_t p = 0; p < order.size(); ++p) placed[static_cast<std::size_t>(order[p])] = std::move(MapLayers[p]);
+    MapLayers = std::move(placed);
+    LayerDrawOrder = order;
 }
 
 }  // namespace
@@ -116,9 +136,11 @@ bool UndoOperation(int op)
     }
     if (ReadMapFile(2, file) != 1) return false;   // the reader has told why; step and map are kept
     QFile::remove(file);
-    // The reader puts the snapshot's layers into new slots in their draw order: the step's slot
-    // numbers, the current layer and the slots the older steps name are carried over to them.
+    // The reader puts the snapshot's layers into slots 0.. in their draw order; they go back into
+    // the slots they had when the snapshot was written, so that every slot number held anywhere
+    // (windows, panels, the current layer, the older steps) names the same layer as before.
     const std::vector<std::int32_t> written = steps.back().SnapshotOrder;
+    RestoreLayerSlots(written);
     const std::vector<std::int32_t> restored = LayerDrawOrder;
     auto restoredSlot = [&](std::int32_t slot) -> std::int32_t {
         for (std::size_t p = 0; p < written.size() && p < restored.size(); ++p)

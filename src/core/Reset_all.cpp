@@ -1,5 +1,6 @@
 #include "core/Reset_all.h"
 
+#include "core/Map_file.h"
 #include "game/Game_records.h"
 #include "play/Play_records.h"
 #include "platform/Graphics.h"
@@ -141,9 +142,13 @@ void ResetAllData()
 {
     ClearGameData(false, false);
     ClearMapLayers();
-    // The steps of the map undo list describe the map that is being given up; their snapshot
-    // files stay and are overwritten by the next pushes.
+    // The steps of both undo stores describe the document that is being given up; their snapshot
+    // files stay and are overwritten by the next pushes. The file names named that document too.
     MapData.MapUndoList.clear();
+    GameData.GameUndoStack.clear();
+    GameData.UndoDisplayStates.clear();
+    MapFileName.clear();
+    GameData.GameFileName.clear();
     ReleaseAllSymbolSets();
     ClearMapLinkData();
     ClearLegacyUnitClasses();

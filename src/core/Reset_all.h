@@ -88,8 +88,8 @@ extern std::int32_t LegacyDefaultSymbol;
 // ---- the reset ------------------------------------------------------------------------------------
 
 // ClearGameData(false, false), ClearMapLayers, ReleaseAllSymbolSets, ClearMapLinkData,
-// ClearLegacyUnitClasses, in this order; the map undo list is emptied too (its files stay and are
-// overwritten by later pushes).
+// ClearLegacyUnitClasses, in this order; both undo stores are emptied too (their files stay and
+// are overwritten by later pushes), and MapFileName and GameFileName are cleared.
 void ResetAllData();
 
 // Empties the game records. keepReplay keeps ReplayEntries; isUndo keeps the objects on the map

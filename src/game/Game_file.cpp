@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/Wait_cursor.h"
 #include "play/Play_records.h"
 #include "symbols/Legacy_symbol_sets.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kTextLimit = 30000;         // characters a reader takes from one text
+constexpr int kTextLimit = kFileStringLimit;   // bytes of one text
 constexpr int kClassNameLimit = 27;       // older-edition class names
 constexpr int kSettingsTextLimit = 19;    // the text of the carried option block
 
@@ -500,10 +501,12 @@ bool ParseGame(GameReader& r, GameModel& m, bool keepReplay, bool undoRead)
     return true;
 }
 
-// The folder a picture page's image is looked for in first: the one of the file being read.
-void LoadPageBitmaps(const QString& readPath)
+// The folder a picture page's image is looked for in first: the one of the file being read; an
+// undo snapshot then looks beside the open game (a game being opened has no other folder).
+void LoadPageBitmaps(const QString& readPath, bool undoRead)
 {
-    const QString folders[] = {ExtractFilePath(readPath), ExtractFilePath(GameData.GameFileName)};
+    const QString folders[] = {ExtractFilePath(readPath),
+                               undoRead ? ExtractFilePath(GameData.GameFileName) : QString()};
     for (infoPage_struct& p : GameData.GamePages) {
         if (p.pageKind == 1 || p.imageBitmap) continue;
         const QString name = ExtractFileName(p.imageFileName);
@@ -833,6 +836,13 @@ bool AppendReplayStartPoint(CStream* stream)
     return AppendFileToStream(path, stream);
 }
 
+bool WriteReplayStartPoint(const QByteArray& bytes)
+{
+    const QString path = ReplayStartPointPath();
+    QDir().mkpath(ToLocalPath(ExtractFilePath(path)));
+    return WriteFileSafely(ToLocalPath(path), bytes);
+}
+
 bool ExtractReplayStartPoint(CStream* stream)
 {
     const QString path = ReplayStartPointPath();
@@ -873,6 +883,8 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
         return false;
     }
     GameModel m;
+    QByteArray startPoint;
+    bool hasStartPoint = false;
     {
         WaitCursor wait;
         GameReader r(s);
@@ -889,8 +901,16 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
                                 QStringLiteral("The game file %1 is damaged (%2): %3").arg(path, r.section, detail));
             return false;
         }
-        // A game in play carries its replay start point: it becomes this run's.
-        if (!keepReplay && !undoRead && m.currentTurn > 0) ExtractReplayStartPoint(s);
+        // A game in play carries its replay start point: it becomes this run's once the game
+        // has opened, so that a refused open leaves the start point of the open game as it was.
+        if (!keepReplay && !undoRead && m.currentTurn > 0) {
+            const std::int64_t left = StreamBytesLeft(s);
+            if (left > 0) {
+                startPoint.resize(static_cast<qsizetype>(left));
+                startPoint.resize(static_cast<qsizetype>(ReadBytes(s, startPoint.data(), left)));
+            }
+            hasStartPoint = true;
+        }
     }
     CloseCStream(s);
 
@@ -899,7 +919,8 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
         ClearGameData(keepReplay, undoRead);
         InstallModel(m);
         GameData.GameActive = active;
-        LoadPageBitmaps(path);
+        LoadPageBitmaps(path, undoRead);
+        if (hasStartPoint) WriteReplayStartPoint(startPoint);
         return true;
     }
 
@@ -908,7 +929,7 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
     ResetAllData();
     ClearUnstoredGameValues();
     InstallModel(m);
-    LoadPageBitmaps(path);
+    LoadPageBitmaps(path, false);
     if (!OpenGameDocuments(path, mapFile, unitSets)) {
         ResetAllData();
         ClearUnstoredGameValues();
@@ -917,5 +938,6 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
     }
     KeepStrayPiecesOffTheMap(path);
     EnsureFacingSets();
+    if (hasStartPoint) WriteReplayStartPoint(startPoint);
     return true;
 }

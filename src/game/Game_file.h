@@ -49,6 +49,8 @@ bool CreateReplayStartPoint();
 bool AppendReplayStartPoint(CStream* stream);
 // Copies the rest of the stream into the replay start point file. False when it cannot be written.
 bool ExtractReplayStartPoint(CStream* stream);
+// The bytes of a replay start point become this run's start point (the safe writer).
+bool WriteReplayStartPoint(const QByteArray& bytes);
 
 // Reads a game file. The file is parsed into a model of its own first: a missing file answers
 // false silently, one that cannot be opened shows "Error: Could not open game file.", a damaged

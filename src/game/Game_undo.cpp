@@ -154,8 +154,10 @@ std::vector<int> RedrawChangedObjects()
         collect(s.location);
         collect(o.location);
     }
-    RebuildHexObjectList(-1, false);
-    for (int location : locations) RebuildHexObjectList(location, true);
+    // The restored objects carry none of the values only the drawn stacks give them (their hit
+    // colours), and what the viewer may see of a piece can change with it anywhere: every stack
+    // is built again, not only those at the changed locations.
+    RebuildHexObjectList(-1, true);
     RefreshMapWindow();
     return locations;
 }

@@ -1,5 +1,5 @@
 // Game undo: before every undoable change to the game the whole game is written as a numbered
-// snapshot; undo reads the last one back and re-renders only the locations whose pieces changed.
+// snapshot; undo reads the last one back and rebuilds every stack.
 //
 // A step (GameData.GameUndoStack, oldest first) carries the kind and caption of PendingUndo and
 // copies of its lists A and B, in which a play panel parks its own state. Step n has the snapshot
@@ -31,6 +31,6 @@ bool GameUndo(int op);
 void DiscardLastGameUndo();
 // After an undo: the objects whose drawn state differs from UndoDisplayStates (location, symbol,
 // set; for units also facing, fought, moved; for cards the face) and objects the restored game no
-// longer has or newly has re-render their old and new locations; the per-location lists are
-// rebuilt and the map is redrawn. Answers the locations re-rendered, in the order collected.
+// longer has or newly has are collected by their old and new locations; the per-location lists
+// and every stack are rebuilt and the map is redrawn. Answers the locations collected, in order.
 std::vector<int> RedrawChangedObjects();

@@ -1,6 +1,7 @@
 #include "mapedit/Line_type_ops.h"
 
 #include "core/Layer_store.h"
+#include "core/Map_undo.h"
 #include "game/Game_records.h"
 #include "mapedit/Link_tables.h"
 #include "symbols/Symbol_sets.h"
@@ -48,7 +49,57 @@ void EnsureRows(std::size_t index)
     if (!TecLineTypes.empty() && TecLineTypes.size() <= index) TecLineTypes.resize(index + 1);
 }
 
+// The type tables as they were when a line-type step was pushed, by the step's index.
+struct line_type_tables_struct {
+    std::size_t step = 0;
+    std::vector<line_to_sym_link_struct> links;
+    std::vector<los_ter_struct> effects;
+};
+std::vector<line_type_tables_struct> KeptTables;
+
+bool ValidTypeNumber(int n) { return n >= 0 && n < static_cast<int>(LineDefs.size()); }
+
 }  // namespace
+
+bool PushLineTypeUndoStep(const QString& caption)
+{
+    BeginUndoStep(-1, caption);
+    // Tables kept for steps that are gone (a document given up since) never come back.
+    const std::size_t step = MapData.MapUndoList.size();
+    std::erase_if(KeptTables, [step](const line_type_tables_struct& t) { return t.step >= step; });
+    if (!UndoOperation(1)) return false;
+    KeptTables.push_back({MapData.MapUndoList.size() - 1, LineSymbolLinks, TecLineTypes});
+    return true;
+}
+
+void LineTypesAfterUndo()
+{
+    const std::size_t steps = MapData.MapUndoList.size();
+    for (auto it = KeptTables.begin(); it != KeptTables.end(); ++it)
+        if (it->step == steps) {
+            LineSymbolLinks = std::move(it->links);
+            TecLineTypes = std::move(it->effects);
+            break;
+        }
+    std::erase_if(KeptTables, [steps](const line_type_tables_struct& t) { return t.step >= steps; });
+
+    const std::size_t types = LineDefs.size();
+    if (LineSymbolLinks.size() > types) LineSymbolLinks.resize(types);
+    if (TecLineTypes.size() > types) TecLineTypes.resize(types);
+    for (auto* table : {&LinePriorityTable, &SidePriorityTable})
+        for (std::uint8_t& slot : *table)
+            if (slot != EmptyPrioritySlot && !ValidTypeNumber(slot)) slot = EmptyPrioritySlot;
+    if (!ValidTypeNumber(CurrentLineType)) CurrentLineType = 0;
+    for (HexLine_struct& p : PendingHexLine)
+        if (!ValidTypeNumber(p.LineType)) {
+            p = HexLine_struct{};
+            LineTypeChosen = 1;   // the line in progress starts again
+        }
+    for (HexSide_struct& p : PendingHexSide)
+        if (!ValidTypeNumber(p.SideType)) p = HexSide_struct{};
+}
+
+void ResetLineTypeUndoGlobals() { KeptTables.clear(); }
 
 void DeleteLineTypeEverywhere(int type)
 {
@@ -74,7 +125,10 @@ void DeleteLineTypeEverywhere(int type)
         if (p.LineType == type) LineTypeChosen = 1;   // the line in progress had the deleted type
         p.LineType = static_cast<std::uint8_t>(Lowered(p.LineType, type));
     }
-    for (HexSide_struct& p : PendingHexSide) p.SideType = static_cast<std::uint8_t>(Lowered(p.SideType, type));
+    for (HexSide_struct& p : PendingHexSide) {
+        if (p.SideType == type) p = HexSide_struct{};   // a pending side of the deleted type goes
+        else p.SideType = static_cast<std::uint8_t>(Lowered(p.SideType, type));
+    }
     const auto index = static_cast<std::size_t>(type);
     if (index < LineSymbolLinks.size()) LineSymbolLinks.erase(LineSymbolLinks.begin() + type);
     if (index < TecLineTypes.size()) TecLineTypes.erase(TecLineTypes.begin() + type);

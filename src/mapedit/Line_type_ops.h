@@ -5,6 +5,8 @@
 // its look but the lines and sides of a deleted type. Also the steps of a ten-slot priority table.
 #pragma once
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -23,6 +25,17 @@ void DeleteLineTypeEverywhere(int type);
 // in every entry, both priority tables, the current type, the pending line and side, the link rows
 // and the terrain-effects entries.
 void SwapLineTypeNumbers(int i, int j);
+
+// Deleting or moving types is one undo step: the map snapshot of the step, and beside it the
+// tables that number types but do not go into a map file (the links and the terrain effects).
+// False when the snapshot could not be written (the change may still go ahead).
+bool PushLineTypeUndoStep(const QString& caption);
+// After a map undo: the tables kept with the step just undone come back, and every type number
+// held outside the map (the tables, the current type, the pending line and side, the priority
+// tables) is brought into the range of the restored LineDefs.
+void LineTypesAfterUndo();
+// The kept tables of the steps are dropped (a new document).
+void ResetLineTypeUndoGlobals();
 
 // The slot (1 to 10) a type without one takes: the highest empty one, else slot 1.
 int HighestFreePrioritySlot(const PriorityTable& table);

@@ -235,6 +235,33 @@ void TDsnPnl_Lines::StoreLineTypeName(int index)
     StorePriorityTable();
 }
 
+void TDsnPnl_Lines::ReloadPriorityCopy()
+{
+    const std::array<std::uint8_t, 10>& table = TableOfMode(LinesPanelMode);
+    for (std::size_t k = 0; k < 10; ++k) PriorityCopy[k] = table[k];
+    PrioritySlot = PrioritySlotOf(PriorityCopy, SelectedLineType);
+}
+
+void TDsnPnl_Lines::MapRestored()
+{
+    ReloadPriorityCopy();
+    FillLineTypeList();
+    if (LineDefs.empty()) {
+        SelectedLineType = -1;
+        LNam->clear();
+        PrioritySlot = 0;
+        ShowPrioritySlot("-");
+        ShowLineWidths();
+        return;
+    }
+    if (!ValidType(SelectedLineType)) SelectedLineType = 0;
+    {
+        const QSignalBlocker block(LinLst);
+        LinLst->setCurrentRow(SelectedLineType);
+    }
+    ShowLineType();
+}
+
 void TDsnPnl_Lines::StorePriorityTable()
 {
     std::array<std::uint8_t, 10>& table = TableOfMode(LinesPanelMode);
@@ -400,7 +427,9 @@ void TDsnPnl_Lines::DeleteLineType()
                          QStringLiteral("?  \n\r(All lines of this type will be removed from the map).  ");
     if (Dialogs::MessageBox(QStringLiteral("Confirm"), text, {QStringLiteral("Yes"), QStringLiteral("Cancel")}, this) != 1)
         return;
+    PushLineTypeUndoStep(QStringLiteral("Delete Line Type"));
     DeleteLineTypeEverywhere(SelectedLineType);
+    ReloadPriorityCopy();   // the table has lost the type's slot: the working copy with it
     MapModified = 1;
     FillLineTypeList();
     RefreshMap(MainForm);
@@ -426,6 +455,7 @@ void TDsnPnl_Lines::SwapLineTypes(int index, int direction)
 {
     const int j = index + direction;
     if (!ValidType(index) || !ValidType(j)) return;
+    PushLineTypeUndoStep(QStringLiteral("Move Line Type"));
     SwapLineTypeNumbers(index, j);
     for (int& slot : PriorityCopy) {
         if (slot == index) slot = j;

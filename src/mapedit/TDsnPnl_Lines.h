@@ -61,6 +61,10 @@ public:
     void StoreLineTypeName(int index);
     void ShowLineType();
     void StorePriorityTable();
+    // The working copy of the draw priorities from the map's table (after the table changed).
+    void ReloadPriorityCopy();
+    // After a map undo: the list, the shown type and the priorities as the restored map has them.
+    void MapRestored();
     void ShowLineWidths();
     void SwapLineTypes(int index, int direction);   // direction -1 up, +1 down
     void NewLineType();

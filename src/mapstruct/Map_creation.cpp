@@ -3,6 +3,7 @@
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
+#include "core/Reset_all.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"
@@ -161,8 +162,8 @@ NewMapResult CreateNewMap(const new_map_request& r, QString* madePath)
         return NewMapStopped;
     if (madePath) *madePath = path;
 
-    // ---- the new map replaces the open one ----
-    MapFileName.clear();
+    // ---- the new map replaces the open one (and a game on it): nothing of it stays ----
+    ResetAllData();
     for (int i = 0; i < 8; ++i) TerrainDrawSequence[std::size_t(i)] = i;
     MapData.MapLoaded = 0;
     MapData.MapCols = r.Cols;

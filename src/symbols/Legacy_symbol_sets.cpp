@@ -269,7 +269,7 @@ bool ReadLegacySymbols(CStream* s, int count, int version, std::vector<symbol_da
     symbols.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         symbol_data_struct sym;
-        sym.Name = ReadCString(s, 25);
+        sym.Name = ReadFixedCString(s, 25);
         if (byteFlag) ReadByte(s);
         else ReadUInt16B250(s);
         for (int z = 0; z < levels; ++z) {

@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -777,6 +778,9 @@ void TDsnPnl_Symbols::ScaleDnClick()
     TBitmap* from = SymEditBitmaps[SymEditZoom];
     TBitmap* to = SymEditBitmaps[SymEditZoom - 1];
     if (!from || !to) return;
+    FixSymbolText();
+    // The editor goes to the lower level: the undo steps are that level's, as after a level change.
+    ClearEditUndo();
     PushEditUndoFromLevel(SymEditZoom - 1);
     SymEditChanged = 4;
     CommitCanvasToEditBitmap();
@@ -809,6 +813,7 @@ void TDsnPnl_Symbols::MirSymClick() { ReverseActiveLevel(true); }
 void TDsnPnl_Symbols::ReverseActiveLevel(bool mirror)
 {
     if (SymEditSymbol < 0 || SymEditZoom >= static_cast<int>(SymEditBitmaps.size())) return;
+    FixSymbolText();
     PushEditUndo();
     SymEditChanged = mirror ? 6 : 5;
     CommitCanvasToEditBitmap();
@@ -821,6 +826,7 @@ void TDsnPnl_Symbols::ReverseActiveLevel(bool mirror)
 void TDsnPnl_Symbols::ClrImgClick()
 {
     if (SymEditSymbol < 0) return;
+    FixSymbolText();
     PushEditUndo();
     SymEditChanged = 2;
     TCanvas* c = Canvas()->Canvas();
@@ -835,6 +841,7 @@ void TDsnPnl_Symbols::ClrImgClick()
 void TDsnPnl_Symbols::DrwHexClick()
 {
     if (SymEditSymbol < 0) return;
+    FixSymbolText();
     PushEditUndo();
     SymEditChanged = 3;
     int h = 0, w = 0;
@@ -1372,6 +1379,17 @@ void TDsnPnl_Symbols::SetTxtMdeClick()
     SymEditTextX = 0;
     SymEditTextY = Canvas()->Height() / 2;
     SymEditTextBitmap->Canvas()->Font = SymEditTextFont;
+}
+
+void TDsnPnl_Symbols::FixSymbolText()
+{
+    if (SymEditDrawMode != SymToolText) return;
+    // The text drawn so far stays in the canvas; the next keystroke starts no redraw over it.
+    {
+        const QSignalBlocker block(SymTxt);
+        SymTxt->clear();
+    }
+    SetDrawMode(SymToolDraw);
 }
 
 void TDsnPnl_Symbols::SymTxtChange()

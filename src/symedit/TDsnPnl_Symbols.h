@@ -186,6 +186,9 @@ public:
     void imgXClrClick();
     void SetTxtMdeClick();
     void SymTxtChange();
+    // With the text tool chosen, the text is fixed into the canvas and the drawing tool chosen:
+    // an operation on the canvas that follows is not wiped by the next keystroke.
+    void FixSymbolText();
     void TxtFntClick();
     void UnDoBtnClick();
     void SE_ImportCBClick();

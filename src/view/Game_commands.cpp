@@ -17,6 +17,7 @@
 #include "play/Replay_recording.h"
 #include "platform/Paths.h"
 #include "state/Edition.h"
+#include "view/Document_life.h"
 #include "view/Frame_pending.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
@@ -49,13 +50,6 @@ void SetItemChecked(TMainForm* form, const char* name, bool on)
     if (QAction* a = form->Item(QLatin1String(name))) a->setChecked(on);
 }
 
-// Program mode by the turn: Game Play once play has begun, else Game Creation.
-void EnterGameMode(TMainForm* form)
-{
-    SetProgramMode(form, GameData.CurrentTurn > 0 ? 3 : 2);
-    if (!PlayerList.empty()) LogOnPlayer(form);
-}
-
 // The objects under the window point (filter -1 all, 1 units, 2 cards) with their units and cards
 // counted.
 std::vector<std::int32_t> PiecesAt(int filter, int x, int y, int& units, int& cards)
@@ -63,15 +57,6 @@ std::vector<std::int32_t> PiecesAt(int filter, int x, int y, int& units, int& ca
     std::vector<int> objects;
     ObjectsAtPoint(filter, x, y, objects, units, cards);
     return objects;
-}
-
-// A game that did not read leaves no document open: the one open before was offered for saving
-// and is given up, as the command meant to replace it.
-void LeaveNoDocument(TMainForm* form)
-{
-    ResetAllData();
-    SetDocumentState(form, 0);
-    UpdateMainCaption(form);
 }
 
 }  // namespace
@@ -93,7 +78,9 @@ void OpenGame(TMainForm* form)
         return;
     }
     if (!LoadGameFile(path, false, false, false)) {
-        LeaveNoDocument(form);
+        // A game that did not read leaves no document open: the one open before was offered for
+        // saving and is given up, as the command meant to replace it.
+        LeaveNothingOpen(form);
         return;
     }
     GameOpened(form, path);
@@ -102,11 +89,8 @@ void OpenGame(TMainForm* form)
 
 void GameOpened(TMainForm* form, const QString& path)
 {
-    GameData.GameActive = 1;
     GameData.GameFileName = path;
-    GameData.ReplayRunning = 0;
-    SetDocumentState(form, 1);
-    EnterGameMode(form);
+    GameReplacesDocument(form);
 }
 
 void ReopenGameFile(TMainForm* form, const QString& named)
@@ -114,13 +98,10 @@ void ReopenGameFile(TMainForm* form, const QString& named)
     const QString entry = AbsoluteLocalPath(named);
     if (AskSaveChanges(form) < 0) return;
     if (!LoadGameFile(entry, false, false, false)) {
-        LeaveNoDocument(form);
+        LeaveNothingOpen(form);
         return;
     }
-    GameData.GameActive = 1;
-    GameData.GameFileName = entry;
-    SetDocumentState(form, 1);
-    EnterGameMode(form);
+    GameOpened(form, entry);
 }
 
 int SaveGame(TMainForm* form)

@@ -12,6 +12,7 @@
 #include "mapedit/TDsnPnl_Text.h"
 #include "mapedit/TDsnPnl_XItems.h"
 #include "mapstruct/Map_resize.h"
+#include "mapedit/TMAPQuickLayer.h"
 #include "mapstruct/Map_sheets.h"
 #include "mapstruct/TMAPGetCroppedName.h"
 #include "platform/Dialogs.h"
@@ -234,6 +235,8 @@ void SetDesignMode(TMainForm* form, int mode, int location)
 void ClearDesignMode(TMainForm* form)
 {
     if (GMESelectCombatUnits && GMESelectCombatUnits->isVisible()) GMESelectCombatUnits->hide();
+    // The layer list follows the tool: it lists the layers the tool edits, and goes with it.
+    if (MAPQuickLayer && MAPQuickLayer->isVisible()) MAPQuickLayer->hide();
     HideSidePanel(form);
     CurrentLayer = -1;
     SetSingleHexHighlight(-1, 0x00FF00);
@@ -343,6 +346,8 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
     case 1001: {
         const int sym = CycleHexSymbol(location, SymEditSymbol);
         if (sym > -1 && DsnPnl_Symbols) {
+            // The drawing under way is offered for saving before another symbol replaces it.
+            if (sym != SymEditSymbol) DsnPnl_Symbols->ConfirmSaveActiveSymbol();
             DsnPnl_Symbols->SelectSymbolInList(sym);
             DsnPnl_Symbols->OpenSymbolInEditor(sym);
         }

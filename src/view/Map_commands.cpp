@@ -17,6 +17,7 @@
 #include "symbols/Symbol_set_files.h"
 #include "state/Edition.h"
 #include "view/Design_tools.h"
+#include "view/Document_life.h"
 #include "view/Frame_pending.h"
 #include "view/Menus.h"
 #include "view/Unit_drag.h"
@@ -153,9 +154,7 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
     if (legacy) {
         CommitLegacyMapDocument(legacyDoc);
     } else if (ReadMapFile(0, MapFileName) < 1) {
-        if (keepGame == 1) ClearMapLayers();
-        else ResetAllData();
-        SetDocumentState(form, 0);
+        LeaveNothingOpen(form);
         return 0;
     }
     const int sets = OpenMapSymbolSets(TerrainSetFileName, 0, 1, 1);
@@ -163,8 +162,7 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
         if (sets < 0)
             Dialogs::MessageBox(QStringLiteral("File Error"),
                                 QStringLiteral("Could not find the map's terrain symbol set: ") + TerrainSetFileName);
-        ResetAllData();
-        SetDocumentState(form, 0);
+        LeaveNothingOpen(form);
         return 0;
     }
     MapData.MapLoaded = 1;
@@ -175,8 +173,7 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
 
     if (legacy) {
         if (!ConvertLegacyMapToLayers()) {
-            ResetAllData();
-            SetDocumentState(form, 0);
+            LeaveNothingOpen(form);
             return 0;
         }
         // The converted map is written in the current format only when it is saved; its source
@@ -191,7 +188,7 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
     }
 
     if (Edition == 3 && BuilderHandOffCommand == 3) return 1;
-    SetDocumentState(form, 1);
+    MapReplacesDocument(form);
     return 1;
 }
 
@@ -199,7 +196,6 @@ void AfterMapLoaded(TMainForm* form)
 {
     AddRecentFile(form, LegacyConversionPending && !LegacyMapSourceFile.isEmpty() ? LegacyMapSourceFile : MapFileName);
     if (form) SetMapOnlyCommands(form, 1);
-    SetProgramMode(form, 1);
     RefreshMap(form);
 }
 
@@ -336,10 +332,7 @@ void AfterCreateNewMapDialog(TMainForm* form, bool created, bool failedAttempt)
     }
     if (!failedAttempt) return;
     // The open map was given up for a creation that then failed: no document is left.
-    ResetAllData();
-    MapFileName.clear();
-    MapModified = 0;
-    SetDocumentState(form, 0);
+    LeaveNothingOpen(form);
 }
 
 void FinishNewMap(TMainForm* form)
@@ -364,8 +357,7 @@ void FinishNewMap(TMainForm* form)
         AddRecentFile(form, MapFileName);
         MapModified = 0;
     }
-    if (form) SetMapOnlyCommands(form, MapKind == 3 ? 2 : 1);
-    SetDocumentState(form, 1);
+    MapReplacesDocument(form);
 }
 
 void SB_SaveMapClick(TMainForm* form) { SaveMap(form); }
@@ -381,11 +373,8 @@ void MM_CloseMapClick(TMainForm* form)
         MapModified = wasModified;
         return;
     }
-    MapModified = 0;
-    if (!form) return;
-    SetNoMapState(form);
-    DrawSplashScreen(form);
-    SetCommandEnabled(form, QStringLiteral("MM_CloseMap"), false);
+    // Close closes what the window shows: the map and a game on it.
+    LeaveNothingOpen(form);
 }
 
 void MM_ImportLineDefsFromMapClick(TMainForm* form)

@@ -544,6 +544,14 @@ void SetProgramMode(TMainForm* form, int mode)
     QAction* playView = form->Item(QStringLiteral("MM_PlayView"));
     for (QAction* a : {mapView, gameView, playView})
         if (a) a->setChecked(false);
+    if (mode == 0) {
+        // Nothing open: the window as it starts, before any mode was chosen.
+        if (form->pnlMapEdtSpdBtns) form->pnlMapEdtSpdBtns->show();
+        for (QWidget* p : {form->pnlGmeEdtSpdBtns, form->pnlGmePlySpdBtns, form->pnlGmeInfo})
+            if (p) p->hide();
+        ProgramMode = 0;
+        return;
+    }
     if (mode < 1 || mode > 3) return;
 
     QWidget* panels[] = {form->pnlMapEdtSpdBtns, form->pnlGmeEdtSpdBtns, form->pnlGmePlySpdBtns};

@@ -67,8 +67,8 @@ bool IsCommandEnabled(TMainForm* form, const QString& name);
 // ---- program mode --------------------------------------------------------------------------
 
 // 1 Map Creation, 2 Game Creation, 3 Game Play: the visible tool-button panel, the Maps and Games
-// menus, the Mode items and the game information panel. Any other value only unchecks the three
-// Mode items.
+// menus, the Mode items and the game information panel. 0 puts back the start (nothing open: the
+// map panel, no game information). Any other value only unchecks the three Mode items.
 void SetProgramMode(TMainForm* form, int mode);
 void MM_MapViewClick(TMainForm* form);
 void MM_GameViewClick(TMainForm* form);

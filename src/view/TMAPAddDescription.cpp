@@ -1,5 +1,6 @@
 #include "view/TMAPAddDescription.h"
 
+#include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "state/View_state.h"
 
@@ -16,7 +17,7 @@ QString StorableDescription(const QString& text)
     out.reserve(text.size());
     for (const QChar c : text)
         if (c.unicode() >= 1 && c.unicode() <= 255) out.append(c);
-    return out;
+    return FitFileString(out);
 }
 
 TMAPAddDescription::TMAPAddDescription(QWidget* owner) : QDialog(owner)
@@ -31,6 +32,7 @@ TMAPAddDescription::TMAPAddDescription(QWidget* owner) : QDialog(owner)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 28, 404, 24);
+    Edit1->setMaxLength(kFileStringLimit);   // one byte a character: what the map file keeps
     Button2 = new QPushButton(QStringLiteral("Ok"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setDefault(true);

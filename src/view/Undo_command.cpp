@@ -3,11 +3,14 @@
 #include "core/Layer_store.h"
 #include "core/Map_undo.h"
 #include "game/Game_undo.h"
+#include "mapedit/Line_type_ops.h"
 #include "mapedit/Sketch_objects.h"
+#include "mapedit/TDsnPnl_Lines.h"
 #include "mapedit/TDsnPnl_Sketch.h"
 #include "symbols/Placed_symbols.h"
 #include "symedit/Symbol_editor_state.h"
 #include "symedit/TDsnPnl_Symbols.h"
+#include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
@@ -25,9 +28,12 @@ void UpdateUndoButton(const QString& text)
 
 void MapRestoredInWindow()
 {
-    // The sketch panel lists the objects of the layer as it is now.
+    // The sketch panel lists the objects of the layer as it is now, and the layer list the layers.
     if (DsnPnl_Sketch && !DsnPnl_Sketch->isHidden()) FillSketchObjectList(CurrentLayer);
-    if (MainForm) RefreshMap(MainForm);
+    if (MainForm) {
+        ShowLayersWindow(MainForm, 2);
+        RefreshMap(MainForm);
+    }
 }
 
 void UnDoItClick(TMainForm* form)
@@ -35,6 +41,8 @@ void UnDoItClick(TMainForm* form)
     if (DesignMode < 1000) {
         if (ProgramMode == 1) {
             if (UndoOperation(2)) {
+                LineTypesAfterUndo();
+                if (DsnPnl_Lines && !DsnPnl_Lines->isHidden()) DsnPnl_Lines->MapRestored();
                 MapModified = 1;
                 if (MapData.MapUndoList.empty() && form) form->UnDoIt->setEnabled(false);
                 if (ElevationDisplayFlag == 1) {

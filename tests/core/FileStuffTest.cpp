@@ -118,20 +118,23 @@ TEST(FileStuff, StringsKeepTheLow8BitsAndTheirLimits)
     EXPECT_EQ(Written([](CStream* s) { WriteCString(s, "ABCD", 2); }), QByteArray("AB"));
 
     // Bytes 128..255 come back as the characters of those codes.
-    CStream* s = Reading(QByteArray("x\xE9\xFFy\0ABCDEFG\0", 14));
+    CStream* s = Reading(QByteArray("x\xE9\xFFy\0ABCDEFG\0HI\0ABCDEFG\0", 24));
     const QString first = ReadCString(s);
     ASSERT_EQ(first.size(), 4);
     EXPECT_EQ(first.at(1).unicode(), 0xE9);
     EXPECT_EQ(first.at(2).unicode(), 0xFF);
-    EXPECT_EQ(ReadCString(s, 5), "ABCDE");  // stops at the limit, the rest stays
+    EXPECT_EQ(ReadCString(s, 5), "ABCDE");  // keeps the limit, the rest up to the 0 is passed over
+    EXPECT_EQ(ReadCString(s), "HI");
+    EXPECT_EQ(ReadFixedCString(s, 5), "ABCDE");   // a fixed field ends at its limit
     EXPECT_EQ(ReadCString(s), "FG");
     EXPECT_FALSE(StreamFailed(s));
     CloseCStream(s);
 
-    // Without a 0 byte a negative limit stops after 30,000 characters.
-    s = Reading(QByteArray(30005, 'x'));
+    // A string longer than the file limit keeps 30,000 bytes; what follows it reads in place.
+    s = Reading(QByteArray(30005, 'x') + QByteArray("\0z\0", 3));
     EXPECT_EQ(ReadCString(s, -1).size(), 30000);
-    EXPECT_EQ(StreamPosition(s), 30000);
+    EXPECT_EQ(StreamPosition(s), 30006);
+    EXPECT_EQ(ReadCString(s), "z");
     EXPECT_FALSE(StreamFailed(s));
     CloseCStream(s);
 }

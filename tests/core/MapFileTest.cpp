@@ -400,6 +400,35 @@ TEST_F(MapFile, OlderVersionsRead)
     }
 }
 
+// A layer that holds fewer location lists than the map has locations reads with one list per
+// location, so that whatever indexes them by location (moving items into it) finds its list.
+TEST_F(MapFile, ShortLocationListsAreSizedToTheMap)
+{
+    Bytes f = Header(306, 3, 2, 1);
+    f.I(5);
+    LayerHead(f, 306, LayerSymbols, 1, 1, "Symbols");
+    f.I(2).I(1).I(5).I(0).End();
+    LayerHead(f, 306, LayerHexLines, 1, 1, "Lines");
+    f.I(1).I(1).I(0).I(0x10).I(0).End();
+    LayerHead(f, 306, LayerHexSides, 1, 1, "Sides");
+    f.I(1).I(1).I(0).I(1).End();
+    LayerHead(f, 306, LayerElevation, 1, 1, "Elev");
+    f.I(2).I(3).I(4).End();
+    LayerHead(f, 306, LayerText, 1, 1, "Text");
+    f.I(1).I(0).End();
+    Tail(f);
+    const QString path = Path(QStringLiteral("short.qm3"));
+    ASSERT_TRUE(QelTest::WriteAll(path, f.b));
+
+    ASSERT_EQ(ReadMapFile(0, path), 1);
+    ASSERT_EQ(MapLayers.size(), 5u);
+    EXPECT_EQ(L(0).HexSymbolLists, (std::vector<map_ter_sym_struct>{{5}, {}, {}, {}, {}, {}}));
+    EXPECT_EQ(L(1).HexLineLists.size(), 6u);
+    EXPECT_EQ(L(2).HexSideLists.size(), 6u);
+    EXPECT_EQ(L(3).HexElevations, (std::vector<std::int32_t>{3, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(L(4).HexTextLists.size(), 6u);
+}
+
 TEST_F(MapFile, Version306LayerFieldsAndKind8First)
 {
     Bytes f = Header(306, 1, 1, 1);

@@ -161,9 +161,9 @@ TEST_F(Reset, EverythingOfTheDocumentIsEmptied)
     ASSERT_EQ(HexUnitImages.size(), 12u);
     EXPECT_TRUE(HexUnitImages[3].empty());
 
-    // The game undo list belongs to the undo folder's life, not to the reset.
-    EXPECT_EQ(GameData.GameUndoStack.size(), 2u);
-    EXPECT_EQ(GameData.UndoDisplayStates.size(), 5u);
+    // The game undo steps describe the game given up: nothing of it can be undone afterwards.
+    EXPECT_TRUE(GameData.GameUndoStack.empty());
+    EXPECT_TRUE(GameData.UndoDisplayStates.empty());
     EXPECT_TRUE(Dialogs::Asked().empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include "QelTest.h"
 #include "core/Layer_store.h"
+#include "core/Map_undo.h"
 #include "game/Game_records.h"
 #include "mapedit/Line_type_ops.h"
 #include "mapedit/Link_tables.h"
@@ -11,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
+#include "view/Undo_command.h"
 #include "state/Edition.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -143,7 +145,8 @@ TEST_F(LinesPanel, DeletingAndMovingTypesKeepEveryTableInStep)
         case Up: P()->MoveUp->click(); break;
         case Down: P()->MoveDown->click(); break;
         }
-        P()->StorePriorityTable();   // the panel's working copy agrees with the table
+        // The panel's working copy agrees with the table: a click on the row writes nothing new.
+        if (!LineDefs.empty()) ClickRow(P()->LinLst->currentRow());
         EXPECT_EQ(MapBytes(), bytes);
         EXPECT_EQ(Links(), links);
         EXPECT_EQ(Blocking(), blocking);
@@ -165,6 +168,73 @@ TEST_F(LinesPanel, DeletingAndMovingTypesKeepEveryTableInStep)
         }
         EXPECT_EQ(P()->LinLst->count(), int(c.after.size()));
     }
+}
+
+TEST_F(LinesPanel, UndoOfADeleteOrMoveBringsBackEveryTableAndTheTypeInRange)
+{
+    MakeMap(1, 4, 3);
+    struct Case {
+        const char* what;
+        bool del;   // delete row 1, else move it down
+    };
+    for (const Case c : {Case{"delete", true}, Case{"move", false}}) {
+        SCOPED_TRACE(c.what);
+        BuildTypes({0, 1, 2, 3});
+        MapData.MapUndoList.clear();
+        const QByteArray bytes = MapBytes();
+        const auto links = Links();
+        const auto blocking = Blocking();
+        OpenPanel(1);
+        ClickRow(1);
+        if (c.del) {
+            Dialogs::QueueButton(1, Dialogs::Kind::Message);
+            P()->DelLine->click();
+        } else {
+            P()->MoveDown->click();
+        }
+        ASSERT_TRUE(form_->UnDoIt->isEnabled());
+        UnDoItClick(form_.get());
+        EXPECT_EQ(MapBytes(), bytes);
+        EXPECT_EQ(Links(), links);
+        EXPECT_EQ(Blocking(), blocking);
+        EXPECT_EQ(P()->LinLst->count(), 4);
+        // A click on a row after the undo writes the restored priorities, not the undone ones.
+        ClickRow(2);
+        EXPECT_EQ(MapBytes(), bytes);
+    }
+
+    // A type made after the last step is gone after its undo: the current type, the pending side
+    // and the priority tables no longer name it.
+    BuildTypes({0, 1, 2, 3});
+    OpenPanel(2);
+    BeginUndoStep(-1, QStringLiteral("Edit"));
+    ASSERT_TRUE(UndoOperation(1));
+    P()->NewBtn->click();
+    ASSERT_EQ(LineDefs.size(), 5u);
+    ClickRow(4);
+    P()->DPUpDownClick(true);
+    PendingHexSide.assign(1, HexSide_struct{3, 4, 1});
+    ASSERT_EQ(CurrentLineType, 4);
+    UnDoItClick(form_.get());
+    ASSERT_EQ(LineDefs.size(), 4u);
+    EXPECT_LT(CurrentLineType, 4);
+    EXPECT_NE(PendingHexSide[0].SideType, 4);
+    for (std::uint8_t slot : SidePriorityTable) EXPECT_TRUE(slot == 255 || slot < 4) << int(slot);
+}
+
+TEST_F(LinesPanel, ANewTypeAfterADeleteHasNoPriorityOfTheDeletedOne)
+{
+    MakeMap(1, 4, 3);
+    BuildTypes({0, 1, 2, 3});
+    OpenPanel(1);
+    ClickRow(3);
+    ASSERT_EQ(PrioritySlotOf([] { PriorityTable t{}; for (int k = 0; k < 10; ++k) t[k] = LinePriorityTable[k]; return t; }(), 3), 4);
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    P()->DelLine->click();
+    P()->NewBtn->click();
+    ASSERT_EQ(LineDefs.size(), 4u);
+    ClickRow(0);
+    for (std::uint8_t slot : LinePriorityTable) EXPECT_NE(slot, 3);
 }
 
 TEST_F(LinesPanel, DrawPrioritySteps)

@@ -11,6 +11,7 @@
 #include "game/Game_records.h"
 #include "los/Jex_losroutines.h"
 #include "los/Los_overlay.h"
+#include "mapedit/Line_type_ops.h"
 #include "mapedit/Link_tables.h"
 #include "platform/Random.h"
 #include "play/Play_records.h"
@@ -44,6 +45,7 @@ void ResetProgramState()
     ResetLayerStoreGlobals();
     ResetLegacySymbolSetsGlobals();
     ResetLinkTablesGlobals();
+    ResetLineTypeUndoGlobals();
     ResetMapChecksGlobals();
     ResetLosOverlayGlobals();
     ResetLosRoutinesGlobals();

@@ -2,6 +2,9 @@
 #include "MainFormFixture.h"
 
 #include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Map_undo.h"
+#include "core/Reset_all.h"
 #include "core/Program_folders.h"
 #include "mapedit/Layer_work.h"
 #include "mapedit/TMAPQuickLayer.h"
@@ -13,10 +16,13 @@
 #include "view/Design_tools.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
+#include "view/Undo_command.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QAction>
 #include <QLabel>
@@ -98,6 +104,41 @@ TEST_F(LayerWindowCommands, PickingAnObjectsLayerShowsItsPinnedLevel)
     EXPECT_EQ(CurrentLayer, objects);
     EXPECT_EQ(BaseZoomLevel, 2);
     EXPECT_EQ(ZoomPercent, 100);
+}
+
+// A layer deleted before an edit leaves a free slot; undoing the edit puts every layer back in its
+// own slot, so that the layer list still names each, and a move in it and a save lose none.
+TEST_F(LayerWindowCommands, AnUndoKeepsEveryLayerInTheSlotTheWindowsHold)
+{
+    int gone = -1;
+    for (int slot : LayerDrawOrder)
+        if (MapLayers[static_cast<std::size_t>(slot)].LayerType != LayerSymbols && (gone < 0 || slot < gone)) gone = slot;
+    ASSERT_GE(gone, 0);
+    ASSERT_TRUE(DeleteLayerKeepOrder(gone));
+    const std::size_t layers = LayerDrawOrder.size();
+    MM_PlaceSymsClick(form_.get());
+    ASSERT_FALSE(MAPQuickLayer->isHidden());
+    const std::vector<int> listed = MAPQuickLayer->ListedLayers;
+    ASSERT_TRUE(std::any_of(listed.begin(), listed.end(), [gone](int slot) { return slot > gone; }));
+
+    BeginUndoStep(-1, QStringLiteral("Place Symbol"));
+    ASSERT_TRUE(UndoOperation(1));
+    UnDoItClick(form_.get());
+    EXPECT_EQ(MAPQuickLayer->ListedLayers, listed);
+    for (int slot : MAPQuickLayer->ListedLayers) {
+        ASSERT_TRUE(IsValidLayerSlot(slot)) << slot;
+        EXPECT_GT(MapLayers[static_cast<std::size_t>(slot)].LayerType, 0) << slot;
+    }
+    EXPECT_EQ(MapLayers[static_cast<std::size_t>(gone)].LayerType, 0);
+
+    MAPQuickLayer->SelectedRow = 1;
+    MAPQuickLayer->MoveDownClick();
+    for (int slot : LayerDrawOrder) EXPECT_GT(MapLayers[static_cast<std::size_t>(slot)].LayerType, 0) << slot;
+    const QString path = MapsFolder + "Moved.qm3";
+    ASSERT_EQ(WriteMapFile(path), 1);
+    ResetAllData();
+    ASSERT_EQ(ReadMapFile(0, path), 1);
+    EXPECT_EQ(LayerDrawOrder.size(), layers);
 }
 
 }  // namespace

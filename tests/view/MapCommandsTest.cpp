@@ -433,7 +433,7 @@ TEST_F(MapCommands, SaveLayerAndLineConfigurationWritesTheDefaults)
     EXPECT_NE(QelTest::ReadAll(file), QByteArray("kept"));
 }
 
-TEST_F(MapCommands, CreateNewMapSavesItAtOnceAndKeepsTheProgramMode)
+TEST_F(MapCommands, CreateNewMapSavesItAtOnceAndShowsItInMapCreation)
 {
     TMainForm* f = Create(1);
     // The item runs the create-map window; cancelled, nothing is made.
@@ -454,7 +454,7 @@ TEST_F(MapCommands, CreateNewMapSavesItAtOnceAndKeepsTheProgramMode)
     EXPECT_TRUE(QFile::exists(made));
     EXPECT_EQ(MapData.MapLoaded, 1);
     EXPECT_EQ(MapModified, 0);
-    EXPECT_EQ(ProgramMode, 0);
+    EXPECT_EQ(ProgramMode, 1);   // a new map replaces whatever was open, a game too
     ASSERT_FALSE(RecentFiles.empty());
     EXPECT_EQ(RecentFiles[0], made);
     EXPECT_TRUE(IsCommandEnabled(f, "MM_CloseMap"));

@@ -1,0 +1,128 @@
+#include "view/Document_life.h"
+
+#include "core/Layer_store.h"
+#include "core/Reset_all.h"
+#include "game/Game_records.h"
+#include "los/TLOSForm.h"
+#include "mapedit/Line_type_ops.h"
+#include "mapedit/Sketch_records.h"
+#include "mapedit/TDsnPnl_Elevation.h"
+#include "mapedit/TDsnPnl_Lines.h"
+#include "mapedit/TDsnPnl_PlaceSyms.h"
+#include "mapedit/TDsnPnl_RndTer.h"
+#include "mapedit/TDsnPnl_Sketch.h"
+#include "mapedit/TDsnPnl_Text.h"
+#include "mapedit/TDsnPnl_XItems.h"
+#include "mapedit/TMAPQuickLayer.h"
+#include "mapedit/TMAPVerifyElevations.h"
+#include "play/TDsnPnl_Combat.h"
+#include "play/TDsnPnl_MoveUnits.h"
+#include "play/TDsnPnl_PlaceCards.h"
+#include "play/TDsnPnl_PlaceUnits.h"
+#include "play/TGMELocSelUnits.h"
+#include "play/TGMEMoveCards.h"
+#include "play/TGMESelectCombatUnits.h"
+#include "play/TGMESelectObjects.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
+#include "state/Window_notify.h"
+#include "view/Design_tools.h"
+#include "view/Game_commands.h"
+#include "view/General_graphics.h"
+#include "view/Map_commands.h"
+#include "view/Menus.h"
+#include "view/mapmain.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+// The tool windows that show a part of the open document (its layers, its pieces, a panel's
+// choices from it). None of them outlives the document.
+void HideDocumentWindows(TMainForm* form)
+{
+    QWidget* windows[] = {DsnPnl_PlaceSyms,  DsnPnl_Lines,      DsnPnl_Text,          DsnPnl_Elevation,
+                          DsnPnl_Sketch,     DsnPnl_RndTer,     DsnPnl_XItems,        MAPQuickLayer,
+                          MAPVerifyElevations, DsnPnl_PlaceUnits, DsnPnl_MoveUnits,   DsnPnl_PlaceCards,
+                          DsnPnl_Combat,     GMELocSelUnits,    GMESelectObjects,     GMESelectCombatUnits,
+                          GMEMoveCards,      LOSForm};
+    for (QWidget* w : windows)
+        if (w && !w->isHidden()) w->hide();
+    HideSidePanel(form);
+}
+
+// What every change of the open document starts afresh: the undo stores, the tool mode with its
+// pending entries and picks, the zoom mode, the read-outs and the windows showing the document.
+void ResetDocumentTools(TMainForm* form)
+{
+    MapData.MapUndoList.clear();
+    GameData.GameUndoStack.clear();
+    GameData.UndoDisplayStates.clear();
+    ResetLineTypeUndoGlobals();
+    UpdateUndoButton(QString());
+
+    DesignMode = 0;
+    PrevDesignMode = 0;
+    CurrentLayer = -1;
+    CurrentLineType = 0;
+    LineTypeChosen = 0;
+    PendingHexLine.assign(1, HexLine_struct{});
+    PendingHexSide.assign(1, HexSide_struct{});
+    CycleLastSymbol = -1;
+    CycleLastHex = -1;
+    HoverSideHex = -1;
+    HoverSideBit = 0;
+    HoverBoxKey = -1;
+    CropCorners.clear();
+    CropMapName.clear();
+    LosSpotterHex = -1;
+    LosTargetHex = -1;
+    MapVec.SketchDragHandle = 0;
+    MapVec.SelectedSketchObject = -1;
+    ZoomLocked = 0;
+    ZoomByLevel = 0;
+    SetSingleHexHighlight(-1, 0x00FF00);
+
+    if (!form) return;
+    HideDocumentWindows(form);
+    if (form->MHI_Hex) form->MHI_Hex->setText(QStringLiteral("LOC:-"));
+    if (form->MapElv) form->MapElv->setText(QString());
+}
+
+}  // namespace
+
+void MapReplacesDocument(TMainForm* form)
+{
+    ResetDocumentTools(form);
+    SetDocumentState(form, 1);
+    SetProgramMode(form, 1);
+}
+
+void GameReplacesDocument(TMainForm* form)
+{
+    ResetDocumentTools(form);
+    GameData.GameActive = 1;
+    GameData.ReplayRunning = 0;
+    SetDocumentState(form, 1);
+    SetProgramMode(form, GameData.CurrentTurn > 0 ? 3 : 2);
+    if (!PlayerList.empty()) LogOnPlayer(form);
+}
+
+void LeaveNothingOpen(TMainForm* form)
+{
+    ResetAllData();
+    MapModified = 0;
+    MapNeedsName = 0;
+    ResetMapCommandsGlobals();
+    ResetDocumentTools(form);
+    if (!form) return;
+    SetDocumentState(form, 0);
+    SetProgramMode(form, 0);
+    for (const char* zoom : {"QZmP", "QZmM"}) SetCommandEnabled(form, QLatin1String(zoom), false);
+    // Nothing is left to save.
+    for (char group : {'S', 'A'})
+        for (const QString& name : MenuItemsOfGroup(group)) SetCommandEnabled(form, name, false);
+    form->StatusBar->setText(QString());
+    UpdateMainCaption(form);
+}

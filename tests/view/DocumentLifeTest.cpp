@@ -1,0 +1,331 @@
+// Every command that opens, creates or closes a document leaves nothing of the document before it:
+// nothing to undo, no file name of it, no window still showing it.
+#include "GameFormFixture.h"
+
+#include "core/Layer_store.h"
+#include "core/Map_file.h"
+#include "core/Map_undo.h"
+#include "core/Reset_all.h"
+#include "game/Game_undo.h"
+#include "mapedit/TDsnPnl_PlaceSyms.h"
+#include "mapedit/TDsnPnl_Sketch.h"
+#include "mapedit/TMAPQuickLayer.h"
+#include "mapstruct/Map_creation.h"
+#include "platform/Graphics.h"
+#include "platform/Paths.h"
+#include "state/View_state.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Design_tools.h"
+#include "view/Undo_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+using Dialogs::Kind;
+
+class DocumentLife : public GameForm {
+public:
+    // Answers "No" to the questions a command that replaces the open document asks first.
+    static void AnswerNoToSaving(bool closing = false)
+    {
+        if (GameData.GameActive) Dialogs::QueueButton(2);
+        if (MapData.MapLoaded && (MapModified || closing)) Dialogs::QueueButton(2);
+    }
+    // One undoable map edit and one undoable game move: both stores hold a step.
+    void EditBoth(TMainForm* f)
+    {
+        BeginUndoStep(-1, QStringLiteral("Map edit"));
+        ASSERT_TRUE(UndoOperation(1));
+        MapLayers[static_cast<std::size_t>(LayerDrawOrder[0])].LayerName = QStringLiteral("Edited");
+        BeginUndoStep(100, QStringLiteral("Move"));
+        ASSERT_TRUE(GameUndo(1));
+        GameObjects[0].location = Loc(1, 1);
+        MapModified = 0;
+        ASSERT_TRUE(f->UnDoIt->isEnabled());
+    }
+    // After a command: nothing to undo, and the Undo button neither is on nor changes anything.
+    static void ExpectNothingToUndo(TMainForm* f)
+    {
+        EXPECT_FALSE(f->UnDoIt->isEnabled());
+        EXPECT_TRUE(MapData.MapUndoList.empty());
+        EXPECT_TRUE(GameData.GameUndoStack.empty());
+        const QString map = MapFileName, game = GameData.GameFileName;
+        const std::size_t layers = LayerDrawOrder.size(), objects = GameObjects.size();
+        UnDoItClick(f);
+        EXPECT_EQ(MapFileName, map);
+        EXPECT_EQ(GameData.GameFileName, game);
+        EXPECT_EQ(LayerDrawOrder.size(), layers);
+        EXPECT_EQ(GameObjects.size(), objects);
+        for (int slot : LayerDrawOrder)
+            EXPECT_NE(MapLayers[static_cast<std::size_t>(slot)].LayerName, QStringLiteral("Edited"));
+    }
+    QString CopyOfSampleMap(const QString& name)
+    {
+        const QString p = MapsFolder + name;
+        QFile::remove(p);
+        EXPECT_TRUE(QFile::copy(MapsFolder + SampleMapName, p));
+        return p;
+    }
+    void Open(TMainForm* f)
+    {
+        ASSERT_EQ(LoadMap(f, MapsFolder + SampleMapName, 0), 1);
+        AfterMapLoaded(f);
+    }
+    void StartWith(TMainForm* f, const QString& file)
+    {
+        CommandLineFile = file;
+        CommandLineFilePending = 1;
+        f->MapWin->repaint();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(DocumentLife, EveryMapEntryPointLeavesOnlyTheShownMap)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(DocumentLife&, TMainForm*)> run;   // answers the map now named
+        bool mapOpen;
+    };
+    const Case cases[] = {
+        {"Open Map", [](DocumentLife& t, TMainForm* f) {
+             const QString p = t.CopyOfSampleMap("Second.qm3");
+             AnswerNoToSaving();
+             Dialogs::QueueOpen(p);
+             OpenMapFileClick(f);
+             return p;
+         }, true},
+        {"recent list", [](DocumentLife& t, TMainForm* f) {
+             const QString p = t.CopyOfSampleMap("Recent.qm3");
+             RecentFiles = {p};
+             AnswerNoToSaving();
+             ReopenFile(f, 0);
+             return p;
+         }, true},
+        {"command line", [](DocumentLife& t, TMainForm* f) {
+             const QString p = t.CopyOfSampleMap("Named.qm3");
+             t.StartWith(f, p);   // at start-up: nothing is asked
+             return p;
+         }, true},
+        {"Create New Map", [](DocumentLife&, TMainForm* f) {
+             AnswerNoToSaving();
+             EXPECT_GE(AskSaveChanges(f), 0);
+             new_map_request r;
+             r.ChosenPath = MapsFolder + "Fresh.qm3";
+             r.Cols = 6;
+             r.Rows = 5;
+             r.SetFileName = SymbolSetsFolder + SampleTerrainSetName;
+             EXPECT_EQ(CreateNewMap(r), NewMapCreated);
+             AfterCreateNewMapDialog(f, true, false);
+             return MapsFolder + "Fresh.qm3";
+         }, true},
+        {"failed creation", [](DocumentLife&, TMainForm* f) {
+             AnswerNoToSaving();
+             EXPECT_GE(AskSaveChanges(f), 0);
+             AfterCreateNewMapDialog(f, false, true);
+             return QString();
+         }, false},
+        {"Close", [](DocumentLife&, TMainForm* f) {
+             AnswerNoToSaving(true);
+             f->Item("MM_CloseMap")->trigger();
+             return QString();
+         }, false},
+        {"damaged map", [](DocumentLife&, TMainForm* f) {
+             const QString p = MapsFolder + "Damaged.qm3";
+             EXPECT_TRUE(QelTest::WriteAll(p, QelTest::ReadAll(MapsFolder + SampleMapName).left(300)));
+             AnswerNoToSaving();
+             Dialogs::QueueOpen(p);
+             QelTest::AllowUnansweredDialogs();   // the message that names the damage
+             OpenMapFileClick(f);
+             return QString();
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAll();
+        Dialogs::ResetScript();
+        TMainForm* f = CreateWithGame();
+        ASSERT_EQ(GameData.GameActive, 1);
+        EditBoth(f);
+        const QString named = c.run(*this, f);
+
+        EXPECT_EQ(MapData.MapLoaded, c.mapOpen ? 1 : 0);
+        EXPECT_EQ(ToLocalPath(MapFileName), ToLocalPath(named));
+        EXPECT_EQ(GameData.GameActive, 0);
+        EXPECT_TRUE(GameData.GameFileName.isEmpty());
+        EXPECT_TRUE(GameObjects.empty());
+        EXPECT_EQ(ProgramMode, c.mapOpen ? 1 : 0);
+        EXPECT_FALSE(f->windowTitle().contains(QStringLiteral("Sample.gme")));
+        if (!c.mapOpen) {
+            EXPECT_FALSE(IsCommandEnabled(f, QStringLiteral("SB_SaveGame")));
+            EXPECT_FALSE(IsCommandEnabled(f, QStringLiteral("MM_SaveGame")));
+            EXPECT_FALSE(IsCommandEnabled(f, QStringLiteral("QZmP")));
+            EXPECT_NE(f->StatusBar->text(), QStringLiteral("Map Active."));
+        }
+        ExpectNothingToUndo(f);
+        form_.reset();
+    }
+}
+
+TEST_F(DocumentLife, EveryGameEntryPointLeavesOnlyTheShownGame)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DocumentLife&, TMainForm*, const QString&)> run;
+    };
+    const Case cases[] = {
+        {"Open Game", [](DocumentLife&, TMainForm* f, const QString& b) {
+             AnswerNoToSaving();
+             Dialogs::QueueOpen(b);
+             OpenGame(f);
+         }},
+        {"recent list", [](DocumentLife&, TMainForm* f, const QString& b) {
+             RecentFiles = {b};
+             AnswerNoToSaving();
+             ReopenFile(f, 0);
+         }},
+        {"command line", [](DocumentLife& t, TMainForm* f, const QString& b) {
+             AnswerNoToSaving();   // a game opens as from the recent list, asking first
+             t.StartWith(f, b);
+         }},
+    };
+    const QString b = GamesFolder + "Second.gme";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAll();
+        QFile::remove(b);
+        ASSERT_TRUE(QFile::copy(sample_, b));
+        Dialogs::ResetScript();
+        TMainForm* f = CreateWithGame();
+        ASSERT_EQ(GameData.GameActive, 1);
+        EditBoth(f);
+        const int movedTo = GameObjects[0].location;
+        c.run(*this, f, b);
+
+        EXPECT_EQ(GameData.GameActive, 1);
+        EXPECT_EQ(GameData.GameFileName, b);
+        EXPECT_EQ(ExtractFileName(MapFileName), QString::fromLatin1(SampleMapName));
+        EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("Second.gme")));
+        EXPECT_NE(GameObjects[0].location, movedTo);
+        ExpectNothingToUndo(f);
+        EXPECT_FALSE(GameUndo(2));
+        // A save writes game B as it was opened.
+        EXPECT_EQ(SaveGame(f), 1);
+        ResetAllData();
+        ASSERT_TRUE(LoadGameFile(b, false, false, false));
+        EXPECT_NE(GameObjects[0].location, movedTo);
+        form_.reset();
+    }
+}
+
+TEST_F(DocumentLife, ARefusedGameLeavesNothingOpenAndTheStartPointAsItWas)
+{
+    TMainForm* f = CreateWithGame();
+    // A game in play whose map cannot be found.
+    GameData.CurrentTurn = 2;
+    ASSERT_TRUE(CreateReplayStartPoint());
+    const QString lost = GamesFolder + "Lost map.gme";
+    const QString realMap = MapFileName;
+    MapFileName = QStringLiteral("Nowhere\\Missing.qm3");
+    ASSERT_TRUE(SaveGameFile(lost, false));
+    MapFileName = realMap;
+    GameData.CurrentTurn = 0;
+
+    // The start point of the game open now.
+    const QString startPoint = ReplayStartPointPath();
+    ASSERT_TRUE(QelTest::WriteAll(startPoint, QByteArray(3260, 'S')));
+
+    AnswerNoToSaving();
+    Dialogs::QueueOpen(lost);
+    Dialogs::QueueButton(1, Kind::Message);
+    OpenGame(f);
+    EXPECT_EQ(GameData.GameActive, 0);
+    EXPECT_EQ(MapData.MapLoaded, 0);
+    EXPECT_TRUE(GameData.GameFileName.isEmpty());
+    EXPECT_TRUE(MapFileName.isEmpty());
+    EXPECT_EQ(ProgramMode, 0);
+    EXPECT_EQ(QelTest::ReadAll(startPoint), QByteArray(3260, 'S'));
+    ExpectNothingToUndo(f);
+}
+
+TEST_F(DocumentLife, PicturePagesAreFoundBesideTheirOwnGameOnly)
+{
+    TMainForm* f = CreateWithGame();
+    TBitmap picture;
+    picture.SetSize(8, 8);
+    ASSERT_TRUE(picture.SaveToFile(GamesFolder + "Picture.bmp"));
+    infoPage_struct page;
+    page.pageKind = 2;
+    page.pageTitle = QStringLiteral("Terrain");
+    page.imageFileName = QStringLiteral("Picture.bmp");
+    GameData.GamePages.push_back(page);
+    ASSERT_TRUE(SaveGameFile(sample_, false));
+    const QString other = ProgramFolder + "Elsewhere/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(SaveGameFile(other + "Other.gme", false));   // no picture beside it
+
+    ResetAll();
+    f = CreateWithGame();
+    ASSERT_FALSE(GameData.GamePages.empty());
+    EXPECT_NE(GameData.GamePages.back().imageBitmap, nullptr);
+    AnswerNoToSaving();
+    Dialogs::QueueOpen(other + "Other.gme");
+    OpenGame(f);
+    ASSERT_EQ(GameData.GameActive, 1);
+    ASSERT_FALSE(GameData.GamePages.empty());
+    EXPECT_EQ(GameData.GamePages.back().imageBitmap, nullptr);
+}
+
+TEST_F(DocumentLife, WindowsShowingTheDocumentGoWithIt)
+{
+    TMainForm* f = Create();
+    MAPQuickLayer = new TMAPQuickLayer(f);
+    DsnPnl_Sketch = new TDsnPnl_Sketch(f);
+    Open(f);
+    struct Case {
+        const char* name;
+        std::function<void(DocumentLife&, TMainForm*)> run;
+    };
+    const Case cases[] = {
+        {"sketch panel Done", [](DocumentLife&, TMainForm* f) {
+             Quick_SketchClick(f);
+             DsnPnl_Sketch->btnDone->click();
+         }},
+        {"Close", [](DocumentLife&, TMainForm* f) {
+             AnswerNoToSaving(true);
+             f->Item("MM_CloseMap")->trigger();
+         }},
+        {"opening another map", [](DocumentLife& t, TMainForm* f) {
+             AnswerNoToSaving();
+             Dialogs::QueueOpen(t.CopyOfSampleMap("Other.qm3"));
+             OpenMapFileClick(f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!MapData.MapLoaded) Open(f);
+        MM_PlaceSymsClick(f);
+        ASSERT_FALSE(MAPQuickLayer->isHidden());
+        ZoomByLevel = 1;
+        c.run(*this, f);
+        EXPECT_TRUE(MAPQuickLayer->isHidden());
+        EXPECT_EQ(ZoomByLevel, 0);
+        EXPECT_FALSE(f->UnDoIt->isEnabled());
+        if (!MapData.MapLoaded) {
+            EXPECT_EQ(f->MHI_Hex->text(), QStringLiteral("LOC:-"));
+            EXPECT_TRUE(DsnPnl_PlaceSyms == nullptr || DsnPnl_PlaceSyms->isHidden());
+        }
+    }
+}
+
+}  // namespace

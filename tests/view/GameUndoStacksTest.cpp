@@ -1,0 +1,60 @@
+// After a game undo every stack on the map can be picked again, also where nothing changed.
+#include "GameFormFixture.h"
+
+#include "game/Game_objects.h"
+#include "game/Game_placing.h"
+#include "game/Game_undo.h"
+#include "core/Map_undo.h"
+#include "state/View_state.h"
+#include "view/Renderer.h"
+#include "view/Undo_command.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameUndoStacks : public GameForm {
+protected:
+    // A window pixel of the location where a press finds its stack, found on the drawn map.
+    static bool PixelOf(int location, int& x, int& y)
+    {
+        int cx = 0, cy = 0;
+        GetHexScreenPos(location, cx, cy, false);
+        for (int dy = 0; dy < 60; dy += 2)
+            for (int dx = 0; dx < 60; dx += 2)
+                if (!ObjectsAtPoint(-1, cx + dx, cy + dy).empty()) {
+                    x = cx + dx;
+                    y = cy + dy;
+                    return true;
+                }
+        return false;
+    }
+};
+
+TEST_F(GameUndoStacks, AnUnchangedStackIsPickedAfterUndo)
+{
+    TMainForm* f = CreateWithGame();
+    const int stack = Loc(22, 15), lone = Loc(10, 12);
+    ViewTopLeftHex = Loc(9, 10);   // both in the window
+    RefreshMap(f);
+    int x = 0, y = 0;
+    ASSERT_TRUE(PixelOf(stack, x, y));
+    ASSERT_EQ(ObjectsAtPoint(-1, x, y).size(), 3u);
+
+    // The blue unit moves one location with an undo step, and the move is undone.
+    const std::vector<int> blue = HexObjects[static_cast<std::size_t>(lone)];
+    ASSERT_EQ(blue.size(), 1u);
+    BeginUndoStep(100, QStringLiteral("Move"));
+    ASSERT_TRUE(GameUndo(1));
+    GameObjects[static_cast<std::size_t>(blue[0])].location = lone + 1;
+    RebuildHexObjectList(-1, true);
+    RefreshMap(f);
+    UnDoItClick(f);
+    ASSERT_EQ(GameObjects[static_cast<std::size_t>(blue[0])].location, lone);
+
+    EXPECT_EQ(ObjectsAtPoint(-1, x, y).size(), 3u);
+    int bx = 0, by = 0;
+    EXPECT_TRUE(PixelOf(lone, bx, by));
+}
+
+}  // namespace
