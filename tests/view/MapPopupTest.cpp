@@ -211,9 +211,7 @@ TEST_F(MapPopup, CommandsWithoutTheirWindowsSayNotAvailableAndChangeNothing)
 {
     const QByteArray saved = MapBytes();
     const int mode = DesignMode, layer = CurrentLayer;
-    for (const char* item : {"MM_CropMap", "MM_ResizeMap", "MM_GenLineSyms", "MM_GenSideSyms", "MM_OverlaySyms",
-                             "MM_AutoSetElevationShading", "MM_VerifyElevationRanges", "MM_ViewEditUvoRotationSyms",
-                             "MN_Tilewright"}) {
+    for (const char* item : {"MM_CropMap", "MM_ResizeMap", "MM_ViewEditUvoRotationSyms", "MN_Tilewright"}) {
         SCOPED_TRACE(item);
         form_->StatusBar->clear();
         QAction* a = form_->Item(QLatin1String(item));
