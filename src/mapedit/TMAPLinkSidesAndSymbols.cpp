@@ -94,16 +94,18 @@ TMAPLinkSidesAndSymbols::TMAPLinkSidesAndSymbols(QWidget* owner) : QDialog(owner
     Button1->setGeometry(346, 314, 91, 28);
     Button1->setEnabled(false);
 
-    label(QStringLiteral("2) Double Click to select a symbol or click \"None\"."), 446, 88, 266);
+    QLabel* pick = label(QStringLiteral("2) Double Click to select a symbol or click \"None\"."), 446, 84, 266);
+    pick->setWordWrap(true);
+    pick->setGeometry(446, 82, 266, 40);
     FindEdit = new QLineEdit(this);
     FindEdit->setObjectName(QStringLiteral("FindEdit"));
-    FindEdit->setGeometry(446, 110, 190, 24);
+    FindEdit->setGeometry(446, 124, 190, 24);
     SortCB = new QCheckBox(QStringLiteral("Sort"), this);
     SortCB->setObjectName(QStringLiteral("SortCB"));
-    SortCB->setGeometry(644, 110, 68, 24);
+    SortCB->setGeometry(644, 124, 68, 24);
     TerLst = new QListWidget(this);
     TerLst->setObjectName(QStringLiteral("TerLst"));
-    TerLst->setGeometry(446, 140, 266, 300);
+    TerLst->setGeometry(446, 154, 266, 286);
 
     const auto button = [this](const char* name, const QString& caption, int x) {
         auto* b = new QPushButton(caption, this);
