@@ -1,7 +1,8 @@
 // Overlay symbols generated from the hex lines of a 250 x 250 map with a line entry on every
-// location and three symbols layers, next to the same appends made straight into one fixed layer
-// in the same run ("ratio" = generation / plain appends). The two symbols of each entry go to a
-// layer that already holds one and to a new overlay layer.
+// location and three symbols layers, next to the same appends into one fixed layer in the same run
+// (each entry's configurations and linked symbols worked out and appended there; "ratio" =
+// generation / fixed-layer appends). The two symbols of each entry go to a layer that already
+// holds one and to a new overlay layer.
 #include "core/Layer_store.h"
 #include "mapedit/Line_links.h"
 #include "mapedit/Link_tables.h"
@@ -25,7 +26,7 @@ constexpr int kCols = 250, kRows = 250, kSymbols = 24;
 constexpr int kHeld = 14, kNew = 20;   // the symbols of the north and the south half of every line
 
 std::vector<int> g_symbolLayers;
-int g_fixed = -1;
+int g_fixed = -1, g_lines = -1;
 
 void BuildMap()
 {
@@ -48,9 +49,9 @@ void BuildMap()
         for (int h = 0; h < kCols * kRows; ++h)
             MapLayers[std::size_t(slot)].HexSymbolLists[std::size_t(h)] = {layer * 6 + h % 6};
     }
-    const int lines = NewHexLinesLayer();
-    LayerDrawOrder.push_back(lines);
-    for (auto& list : MapLayers[std::size_t(lines)].HexLineLists) list = {{0, 0x01, 0x80}};
+    g_lines = NewHexLinesLayer();
+    LayerDrawOrder.push_back(g_lines);
+    for (auto& list : MapLayers[std::size_t(g_lines)].HexLineLists) list = {{0, 0x01, 0x80}};
     g_fixed = NewSymbolsLayer();   // not in the display order: only the plain appends use it
     for (int h = 0; h < kCols * kRows; ++h) MapLayers[std::size_t(g_fixed)].HexSymbolLists[std::size_t(h)] = {h % 6};
     ResetLineSymbolLinks();
@@ -87,10 +88,15 @@ void BM_OverlaySymbolsRatio(benchmark::State& state)
 
         t0 = Clock::now();
         auto& fixed = MapLayers[std::size_t(g_fixed)].HexSymbolLists;
-        for (int h : everywhere) {
-            fixed[std::size_t(h)].push_back(kHeld);
-            fixed[std::size_t(h)].push_back(kNew);
-        }
+        const auto& lines = MapLayers[std::size_t(g_lines)].HexLineLists;
+        for (int h : everywhere)
+            for (const hxline_struct& e : lines[std::size_t(h)]) {
+                int a = 0, b = 0;
+                LineEntryConfigurations(1, e, a, b);
+                for (int c : {a, b})
+                    if (const int symbol = c != 0 ? LinkedConfigSymbol(e.LineType, c) : -1; symbol >= 0)
+                        fixed[std::size_t(h)].push_back(symbol);
+            }
         plain += Seconds(t0, Clock::now());
 
         state.PauseTiming();
@@ -100,7 +106,7 @@ void BM_OverlaySymbolsRatio(benchmark::State& state)
     }
     const double it = double(state.iterations());
     state.counters["generate_ms"] = 1000 * ours / it;
-    state.counters["plain_appends_ms"] = 1000 * plain / it;
+    state.counters["fixed_layer_ms"] = 1000 * plain / it;
     state.counters["ratio"] = ours / plain;
 }
 BENCHMARK(BM_OverlaySymbolsRatio)->Unit(benchmark::kMillisecond);

@@ -61,18 +61,6 @@ map_ter_sym_struct* SymbolsAt(int layer, int location)
     return static_cast<std::size_t>(location) < lists.size() ? &lists[static_cast<std::size_t>(location)] : nullptr;
 }
 
-// Appends the symbol at the location of its overlay layer.
-bool PlaceOverlaySymbol(int symbol, int location, OverlayLayerChoice& choice)
-{
-    const int layer = choice.Choose(symbol);
-    map_ter_sym_struct* list = SymbolsAt(layer, location);
-    if (!list) return false;
-    list->push_back(symbol);
-    choice.Placed(symbol, layer);
-    MapModified = 1;
-    return true;
-}
-
 }  // namespace
 
 void LineEntryConfigurations(int gridKind, const hxline_struct& entry, int& fromA, int& fromB)
@@ -154,25 +142,57 @@ void OverlayLayerChoice::Build()
     candidates_ = OrderedLayersOfType(LayerSymbols);
     const int count = SymbolCount();
     firstHolder_.assign(static_cast<std::size_t>(count), -1);
+    looked_.assign(static_cast<std::size_t>(count), 0);
+    for (int slot : candidates_)
+        if (overlay_ < 0 && MapLayers[static_cast<std::size_t>(slot)].LayerName.contains(QLatin1String("UvoSys Overlay")))
+            overlay_ = slot;
+    // Every symbol the link table can give is looked for in one pass over the layers, which ends
+    // as soon as each has been found.
+    int missing = 0;
+    for (const line_to_sym_link_struct& row : LineSymbolLinks)
+        for (std::int32_t s : row.Symbols)
+            if (s >= 0 && s < count && !looked_[static_cast<std::size_t>(s)]) {
+                looked_[static_cast<std::size_t>(s)] = 1;
+                ++missing;
+            }
     const std::size_t hexes = static_cast<std::size_t>(std::max(0, MapData.MapHexCount));
     for (int slot : candidates_) {
-        const layer_struct& layer = MapLayers[static_cast<std::size_t>(slot)];
-        const std::size_t n = std::min(hexes, layer.HexSymbolLists.size());
-        for (std::size_t h = 0; h < n; ++h)
-            for (std::int32_t s : layer.HexSymbolLists[h])
-                if (s >= 0 && s < count && firstHolder_[static_cast<std::size_t>(s)] < 0)
+        const std::vector<map_ter_sym_struct>& lists = MapLayers[static_cast<std::size_t>(slot)].HexSymbolLists;
+        const std::size_t n = std::min(hexes, lists.size());
+        for (std::size_t h = 0; h < n && missing > 0; ++h)
+            for (std::int32_t s : lists[h])
+                if (s >= 0 && s < count && looked_[static_cast<std::size_t>(s)] && firstHolder_[static_cast<std::size_t>(s)] < 0) {
                     firstHolder_[static_cast<std::size_t>(s)] = slot;
-        if (overlay_ < 0 && layer.LayerName.contains(QLatin1String("UvoSys Overlay"))) overlay_ = slot;
+                    --missing;
+                }
+        if (missing == 0) break;
     }
 }
 
-int OverlayLayerChoice::Choose(int symbol)
+// The first candidate holding a symbol that the link table does not give.
+void OverlayLayerChoice::LookFor(int symbol)
+{
+    looked_[static_cast<std::size_t>(symbol)] = 1;
+    const std::size_t hexes = static_cast<std::size_t>(std::max(0, MapData.MapHexCount));
+    for (int slot : candidates_) {
+        const std::vector<map_ter_sym_struct>& lists = MapLayers[static_cast<std::size_t>(slot)].HexSymbolLists;
+        const std::size_t n = std::min(hexes, lists.size());
+        for (std::size_t h = 0; h < n; ++h)
+            if (std::find(lists[h].begin(), lists[h].end(), symbol) != lists[h].end()) {
+                firstHolder_[static_cast<std::size_t>(symbol)] = slot;
+                return;
+            }
+    }
+}
+
+int OverlayLayerChoice::ChooseSlowly(int symbol)
 {
     if (!built_) Build();
     if (candidates_.empty()) return -1;
-    if (symbol >= 0 && static_cast<std::size_t>(symbol) < firstHolder_.size() &&
-        firstHolder_[static_cast<std::size_t>(symbol)] >= 0)
-        return firstHolder_[static_cast<std::size_t>(symbol)];
+    if (symbol >= 0 && static_cast<std::size_t>(symbol) < firstHolder_.size()) {
+        if (!looked_[static_cast<std::size_t>(symbol)]) LookFor(symbol);
+        if (firstHolder_[static_cast<std::size_t>(symbol)] >= 0) return firstHolder_[static_cast<std::size_t>(symbol)];
+    }
     if (overlay_ >= 0 || overlayFailed_) return overlay_;
     const int slot = NewSymbolsLayer();
     if (slot < 0) {
@@ -187,13 +207,6 @@ int OverlayLayerChoice::Choose(int symbol)
     return slot;
 }
 
-void OverlayLayerChoice::Placed(int symbol, int layer)
-{
-    if (symbol >= 0 && static_cast<std::size_t>(symbol) < firstHolder_.size() &&
-        firstHolder_[static_cast<std::size_t>(symbol)] < 0)
-        firstHolder_[static_cast<std::size_t>(symbol)] = layer;
-}
-
 int ChooseOverlayLayer(int symbol)
 {
     OverlayLayerChoice choice;
@@ -202,36 +215,102 @@ int ChooseOverlayLayer(int symbol)
 
 namespace {
 
-// The symbols of the line entries of the type at the location in the given hex-lines layers.
-// They are gathered before any is placed: placing may add a layer, which moves MapLayers.
-void ApplyLineLinksIn(const std::vector<int>& lineLayers, int location, int type, OverlayLayerChoice& choice,
-                      std::vector<int>& symbols)
-{
-    if (location < 0) return;
-    const int gridKind = MapGridKind();
-    symbols.clear();
-    for (int slot : lineLayers) {
-        const std::vector<map_hexline_type_struct>& lists = MapLayers[static_cast<std::size_t>(slot)].HexLineLists;
-        if (static_cast<std::size_t>(location) >= lists.size()) continue;
-        for (const hxline_struct& e : lists[static_cast<std::size_t>(location)]) {
-            if (e.LineType != type) continue;
-            int a = 0, b = 0;
-            LineEntryConfigurations(gridKind, e, a, b);
-            for (int c : {a, b}) {
-                const int symbol = c != 0 ? LinkedConfigSymbol(type, c) : -1;
-                if (symbol >= 0) symbols.push_back(symbol);
+// One run of the overlay generation: the map's grid kind and layers, the mask tables and the
+// link table read once. The symbols layers' lists are appended to in place: MapLayers has room
+// for the one overlay layer a run may add, so no reference into it moves.
+class OverlayRun {
+public:
+    explicit OverlayRun(OverlayLayerChoice& choice) : choice_(choice)
+    {
+        MapLayers.reserve(MapLayers.size() + 1);
+        gridKind_ = MapGridKind();
+        symbolCount_ = SymbolCount();
+        for (int m = 0; m < 256; ++m) {
+            fromA_[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(ConfigurationOf(MaskABits(gridKind_), std::uint8_t(m)));
+            fromB_[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(ConfigurationOf(MaskBBits(gridKind_), std::uint8_t(m)));
+            std::vector<int> sides;
+            SideMaskToSides(gridKind_, m, sides);
+            for (int c : sides) sides_[static_cast<std::size_t>(m)].push_back(static_cast<std::uint8_t>(c));
+        }
+        for (int slot : OrderedLayersOfType(LayerHexLines))
+            lineLists_.push_back(&MapLayers[static_cast<std::size_t>(slot)].HexLineLists);
+    }
+    ~OverlayRun()
+    {
+        if (placed_) MapModified = 1;
+    }
+
+    int Symbol(int type, int configuration) const
+    {
+        if (static_cast<std::size_t>(type) >= LineSymbolLinks.size()) return -1;
+        const std::vector<std::int32_t>& row = LineSymbolLinks[static_cast<std::size_t>(type)].Symbols;
+        if (static_cast<std::size_t>(configuration) >= row.size()) return -1;
+        const std::int32_t s = row[static_cast<std::size_t>(configuration)];
+        return s >= 0 && s < symbolCount_ ? s : -1;
+    }
+
+    void Place(int symbol, int location)
+    {
+        if (symbol < 0) return;
+        const int layer = choice_.Choose(symbol);
+        if (layer < 0) return;
+        std::vector<map_ter_sym_struct>& lists = MapLayers[static_cast<std::size_t>(layer)].HexSymbolLists;
+        if (static_cast<std::size_t>(location) >= lists.size()) return;
+        lists[static_cast<std::size_t>(location)].push_back(symbol);
+        choice_.Placed(symbol, layer);
+        placed_ = true;
+    }
+
+    void Lines(int location, int type)
+    {
+        if (location < 0) return;
+        for (const std::vector<map_hexline_type_struct>* lists : lineLists_) {
+            if (static_cast<std::size_t>(location) >= lists->size()) continue;
+            for (const hxline_struct& e : (*lists)[static_cast<std::size_t>(location)]) {
+                if (e.LineType != type) continue;
+                if (const int c = fromA_[e.MaskA]) Place(Symbol(type, c), location);
+                if (const int c = fromB_[e.MaskB]) Place(Symbol(type, c), location);
             }
         }
     }
-    for (int symbol : symbols) PlaceOverlaySymbol(symbol, location, choice);
+
+    void Sides(int slot, int location)
+    {
+        const std::vector<map_hexside_type_struct>& lists = MapLayers[static_cast<std::size_t>(slot)].HexSideLists;
+        if (location < 0 || static_cast<std::size_t>(location) >= lists.size()) return;
+        for (const hxside_struct& e : lists[static_cast<std::size_t>(location)])
+            for (std::uint8_t c : sides_[e.SideBits]) Place(Symbol(e.SideType, c), location);
+    }
+
+private:
+    OverlayLayerChoice& choice_;
+    int gridKind_ = 0;
+    int symbolCount_ = 0;
+    bool placed_ = false;
+    std::array<std::uint8_t, 256> fromA_{};
+    std::array<std::uint8_t, 256> fromB_{};
+    std::array<std::vector<std::uint8_t>, 256> sides_{};
+    std::vector<const std::vector<map_hexline_type_struct>*> lineLists_;
+};
+
+bool LayersHoldEntries(int kind)
+{
+    for (int slot : OrderedLayersOfType(kind)) {
+        const layer_struct& layer = MapLayers[static_cast<std::size_t>(slot)];
+        const auto any = [](const auto& lists) {
+            return std::any_of(lists.begin(), lists.end(), [](const auto& list) { return !list.empty(); });
+        };
+        if (kind == LayerHexSides ? any(layer.HexSideLists) : any(layer.HexLineLists)) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 void ApplyLineSymbolLinks(int location, int type, OverlayLayerChoice& choice)
 {
-    std::vector<int> symbols;
-    ApplyLineLinksIn(OrderedLayersOfType(LayerHexLines), location, type, choice, symbols);
+    OverlayRun run(choice);
+    run.Lines(location, type);
 }
 
 void ApplyLineSymbolLinks(int location, int type)
@@ -244,40 +323,13 @@ void GenerateOverlaySymbols(const std::vector<int>& lineLocations, const std::ve
 {
     if (LineSymbolLinks.empty() || (lineLocations.empty() && sideLocations.empty())) return;
     OverlayLayerChoice choice;
-    const int gridKind = MapGridKind();
-    const auto holdsEntries = [](int kind) {
-        for (int slot : OrderedLayersOfType(kind)) {
-            const layer_struct& layer = MapLayers[static_cast<std::size_t>(slot)];
-            const auto any = [](const auto& lists) {
-                return std::any_of(lists.begin(), lists.end(), [](const auto& list) { return !list.empty(); });
-            };
-            if (kind == LayerHexSides ? any(layer.HexSideLists) : any(layer.HexLineLists)) return true;
-        }
-        return false;
-    };
-    std::vector<int> symbols;
-    if (!sideLocations.empty() && holdsEntries(LayerHexSides)) {
-        std::vector<int> sides;
-        for (int slot : OrderedLayersOfType(LayerHexSides)) {
-            for (int h : sideLocations) {
-                const std::vector<map_hexside_type_struct>& lists = MapLayers[static_cast<std::size_t>(slot)].HexSideLists;
-                if (h < 0 || static_cast<std::size_t>(h) >= lists.size()) continue;
-                symbols.clear();
-                for (const hxside_struct& e : lists[static_cast<std::size_t>(h)]) {
-                    SideMaskToSides(gridKind, e.SideBits, sides);
-                    for (int c : sides) {
-                        const int symbol = LinkedConfigSymbol(e.SideType, c);
-                        if (symbol >= 0) symbols.push_back(symbol);
-                    }
-                }
-                for (int symbol : symbols) PlaceOverlaySymbol(symbol, h, choice);
-            }
-        }
-    }
-    if (!lineLocations.empty() && holdsEntries(LayerHexLines)) {
-        const std::vector<int> lineLayers = OrderedLayersOfType(LayerHexLines);
+    OverlayRun run(choice);
+    if (!sideLocations.empty() && LayersHoldEntries(LayerHexSides))
+        for (int slot : OrderedLayersOfType(LayerHexSides))
+            for (int h : sideLocations) run.Sides(slot, h);
+    if (!lineLocations.empty() && LayersHoldEntries(LayerHexLines)) {
         const int types = static_cast<int>(LineDefs.size());
         for (int h : lineLocations)
-            for (int type = 0; type < types; ++type) ApplyLineLinksIn(lineLayers, h, type, choice, symbols);
+            for (int type = 0; type < types; ++type) run.Lines(h, type);
     }
 }

@@ -13,6 +13,7 @@
 
 #include "core/Layer_store.h"
 
+#include <cstdint>
 #include <vector>
 
 // The centre-line configurations of a line entry on the grid kind: from mask A and from mask B,
@@ -41,17 +42,31 @@ int GenerateLineSideSymbols(int mode, int source, int destination, const std::ve
 // found once and kept up to date as symbols are placed.
 class OverlayLayerChoice {
 public:
-    int Choose(int symbol);
+    int Choose(int symbol)
+    {
+        if (built_ && symbol >= 0 && static_cast<std::size_t>(symbol) < firstHolder_.size() &&
+            firstHolder_[static_cast<std::size_t>(symbol)] >= 0)
+            return firstHolder_[static_cast<std::size_t>(symbol)];
+        return ChooseSlowly(symbol);
+    }
     // Tells that the symbol was put into the layer.
-    void Placed(int symbol, int layer);
+    void Placed(int symbol, int layer)
+    {
+        if (symbol >= 0 && static_cast<std::size_t>(symbol) < firstHolder_.size() &&
+            firstHolder_[static_cast<std::size_t>(symbol)] < 0)
+            firstHolder_[static_cast<std::size_t>(symbol)] = layer;
+    }
 
 private:
+    int ChooseSlowly(int symbol);
     void Build();
+    void LookFor(int symbol);
     bool built_ = false;
     bool overlayFailed_ = false;
-    int overlay_ = -1;                 // the "UvoSys Overlay" layer, -1 not known yet
-    std::vector<int> candidates_;      // the symbols layers, bottom first
-    std::vector<int> firstHolder_;     // per symbol: the first candidate holding it, -1 none
+    int overlay_ = -1;                    // the "UvoSys Overlay" layer, -1 not known yet
+    std::vector<int> candidates_;         // the symbols layers, bottom first
+    std::vector<int> firstHolder_;        // per symbol: the first candidate holding it, -1 none
+    std::vector<std::uint8_t> looked_;    // per symbol: its holder has been looked for
 };
 
 // The layer that one symbol goes to, worked out from the map as it is now.

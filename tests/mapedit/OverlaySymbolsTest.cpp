@@ -110,6 +110,8 @@ TEST_F(OverlayGeneration, TheLowestHolderThenANamedOverlayIsChosen)
     EXPECT_EQ(ChooseOverlayLayer(7), terrain_);   // held by both: the lower one
     EXPECT_EQ(ChooseOverlayLayer(9), upper);
     EXPECT_EQ(ChooseOverlayLayer(11), named);
+    L(upper).HexSymbolLists[6] = {5};   // a symbol the link table does not give
+    EXPECT_EQ(ChooseOverlayLayer(5), upper);
     const std::size_t layers = LayerDrawOrder.size();
     GenerateOverlaySymbols({1}, {2});
     EXPECT_EQ(LayerDrawOrder.size(), layers);
