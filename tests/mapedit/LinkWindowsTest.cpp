@@ -6,6 +6,7 @@
 #include "mapedit/Line_links.h"
 #include "mapedit/Link_tables.h"
 #include "mapedit/TMAPLinkSidesAndSymbols.h"
+#include "mapedit/TDsnPnl_Lines.h"
 #include "mapedit/TMAPLinkSymsAndElevations.h"
 #include "mapedit/TQELLineSideSyms.h"
 #include "platform/Dialogs.h"
@@ -244,6 +245,24 @@ TEST_F(LinkWindows, GenerationListsLayersAndTypesAndPutsTheOnFlagsBack)
         EXPECT_EQ(MapLayers[std::size_t(sides_)].LayerVisible, 0);
         EXPECT_EQ(MapLayers[std::size_t(second)].LayerVisible, 1);
     }
+}
+
+TEST_F(LinkWindows, TheLinesPanelsButtonAndTheCommandsOpenTheWindows)
+{
+    DsnPnl_Lines = new TDsnPnl_Lines(form_.get());
+    DsnPnl_Lines->SetupLinesPanel(2);
+    Dialogs::QueueModal(1);
+    DsnPnl_Lines->Button1->click();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].formName, "QELLineSideSyms");
+    // The menu commands leave the tool mode first.
+    DesignMode = 7;
+    CurrentLayer = lines_;
+    Dialogs::QueueModal(1);
+    MM_GenSideSymsClick(form_.get());
+    EXPECT_EQ(DesignMode, -1);
+    EXPECT_EQ(CurrentLayer, -1);
+    EXPECT_EQ(Dialogs::Asked().back().formName, "QELLineSideSyms");
 }
 
 TEST_F(LinkWindows, GenerationWithoutASourceOffersNoDestination)
