@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::int32_t kElevationLinkFormat = 3;
 
-int SymbolCount()
-{
-    return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
-}
-
 const std::vector<std::int32_t>* ElevationsOf(int layer)
 {
     if (!IsValidLayerSlot(layer) || MapLayers[static_cast<std::size_t>(layer)].LayerType != LayerElevation)
@@ -116,7 +111,7 @@ int BuildElevationShading(const std::vector<std::int32_t>& linked, const std::ve
     layer.LayerName = QStringLiteral("Elevation Shading");
     const std::size_t hexes = LocationsOf(*elevations);
     if (layer.HexSymbolLists.size() < hexes) layer.HexSymbolLists.resize(hexes);
-    const int count = SymbolCount();
+    const int count = TerrainSymbolCount();
     const auto put = [&](std::size_t h, std::int32_t symbol) {
         if (symbol >= 0 && symbol < count) layer.HexSymbolLists[h] = {symbol};
     };
@@ -205,7 +200,7 @@ ElevationLinkRead ReadElevationLinkFile(const QString& path, std::vector<std::in
 
 int DropUnknownElevationLinks(std::vector<std::int32_t>& linked)
 {
-    const int count = SymbolCount();
+    const int count = TerrainSymbolCount();
     const std::size_t before = linked.size();
     std::erase_if(linked, [count](std::int32_t s) { return s < 0 || s >= count; });
     return static_cast<int>(before - linked.size());

@@ -45,11 +45,6 @@ constexpr std::array<const char*, 38> kSquareConfigs = {
     "MultiLine: S -> SW", "MultiLine: S -> W",  "MultiLine: S -> NW", "MultiLine: SW -> W",
     "MultiLine: SW -> NW", "MultiLine: W -> NW"};
 
-int SymbolCount()
-{
-    return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
-}
-
 void PutNumber(QByteArray& out, int value)
 {
     out.append(static_cast<char>((value / 250) % 256));
@@ -182,7 +177,7 @@ QString LineConfigRowText(int type, int configuration)
             symbol = row[static_cast<std::size_t>(configuration)];
     }
     if (symbol == NoLinkSymbol) return QStringLiteral("    ") + name;
-    const QString symbolName = symbol >= 0 && symbol < SymbolCount()
+    const QString symbolName = symbol >= 0 && symbol < TerrainSymbolCount()
                                    ? TerrainSymbolSets[0].Symbols[static_cast<std::size_t>(symbol)].Name
                                    : QString::number(symbol);
     return QStringLiteral("*** ") + name + QStringLiteral("  (Symbol = ") + symbolName + QStringLiteral(")  ***");

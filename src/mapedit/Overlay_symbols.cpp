@@ -40,11 +40,6 @@ int ConfigurationOf(const BitTable& bits, std::uint8_t mask)
     return c;
 }
 
-int SymbolCount()
-{
-    return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
-}
-
 std::vector<int> OrderedLayersOfType(int kind)
 {
     std::vector<int> out;
@@ -88,7 +83,7 @@ int LinkedConfigSymbol(int type, int configuration)
     const std::vector<std::int32_t>& row = LineSymbolLinks[static_cast<std::size_t>(type)].Symbols;
     if (static_cast<std::size_t>(configuration) >= row.size()) return -1;
     const std::int32_t symbol = row[static_cast<std::size_t>(configuration)];
-    return symbol >= 0 && symbol < SymbolCount() ? symbol : -1;
+    return symbol >= 0 && symbol < TerrainSymbolCount() ? symbol : -1;
 }
 
 int GenerateLineSideSymbols(int mode, int source, int destination, const std::vector<int>& types)
@@ -140,7 +135,7 @@ void OverlayLayerChoice::Build()
 {
     built_ = true;
     candidates_ = OrderedLayersOfType(LayerSymbols);
-    const int count = SymbolCount();
+    const int count = TerrainSymbolCount();
     firstHolder_.assign(static_cast<std::size_t>(count), -1);
     looked_.assign(static_cast<std::size_t>(count), 0);
     for (int slot : candidates_)
@@ -224,7 +219,7 @@ public:
     {
         MapLayers.reserve(MapLayers.size() + 1);
         gridKind_ = MapGridKind();
-        symbolCount_ = SymbolCount();
+        symbolCount_ = TerrainSymbolCount();
         for (int m = 0; m < 256; ++m) {
             fromA_[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(ConfigurationOf(MaskABits(gridKind_), std::uint8_t(m)));
             fromB_[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(ConfigurationOf(MaskBBits(gridKind_), std::uint8_t(m)));

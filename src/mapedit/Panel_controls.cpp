@@ -74,8 +74,7 @@ QGroupBox* MakeLayerKindGroup(QWidget* owner, const QString& title, int width,
 void ShowTerrainSymbolImage(QLabel* image, int symbol)
 {
     if (!image) return;
-    const int count = TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
-    if (symbol < 0 || symbol >= count) {
+    if (symbol < 0 || symbol >= TerrainSymbolCount()) {
         QPixmap blank(image->width(), image->height());
         blank.fill(image->palette().color(QPalette::Button));
         image->setPixmap(blank);

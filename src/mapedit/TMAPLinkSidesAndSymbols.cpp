@@ -30,11 +30,6 @@
 
 namespace {
 
-int SymbolCount()
-{
-    return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
-}
-
 void Error(QWidget* owner, const QString& text)
 {
     Dialogs::MessageBox(QStringLiteral("Error"), text, {QStringLiteral("OK")}, owner);
@@ -146,7 +141,7 @@ void TMAPLinkSidesAndSymbols::FormCreate()
         CloseOnPaint = true;
         return;
     }
-    if (SymbolCount() == 0) {
+    if (TerrainSymbolCount() == 0) {
         Error(this, QStringLiteral("At least one valid mapboard symbol must be defined before this routine can be used"));
         CloseOnPaint = true;
         return;
@@ -218,7 +213,7 @@ void TMAPLinkSidesAndSymbols::FillLinkSymbolList()
     TerLst->clear();
     ListSymbolsInDisplayOrder(1, -1, ListedSymbols);
     for (std::int32_t s : ListedSymbols)
-        TerLst->addItem(s >= 0 && s < SymbolCount() ? TerrainSymbolSets[0].Symbols[static_cast<std::size_t>(s)].Name : QString());
+        TerLst->addItem(s >= 0 && s < TerrainSymbolCount() ? TerrainSymbolSets[0].Symbols[static_cast<std::size_t>(s)].Name : QString());
 }
 
 void TMAPLinkSidesAndSymbols::ListBox1Click()
@@ -233,7 +228,7 @@ void TMAPLinkSidesAndSymbols::ListBox1Click()
         const std::vector<std::int32_t>& row = LineSymbolLinks[static_cast<std::size_t>(tab)].Symbols;
         if (static_cast<std::size_t>(c) < row.size()) entry = row[static_cast<std::size_t>(c)];
     }
-    if (entry >= 0 && entry < SymbolCount()) {
+    if (entry >= 0 && entry < TerrainSymbolCount()) {
         Button1->setEnabled(true);
         SelectSymbolInList(entry);
         ShowLinkSymbolPreview(entry);
@@ -252,7 +247,7 @@ void TMAPLinkSidesAndSymbols::TerLstClick()
 void TMAPLinkSidesAndSymbols::TerLstDblClick()
 {
     const int row = TerLst->currentRow();
-    if (row < 0 || row >= SymbolCount() || static_cast<std::size_t>(row) >= ListedSymbols.size()) {
+    if (row < 0 || row >= TerrainSymbolCount() || static_cast<std::size_t>(row) >= ListedSymbols.size()) {
         Error(this, QStringLiteral("No Symbol was selected."));
         return;
     }
