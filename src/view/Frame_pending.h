@@ -42,7 +42,6 @@ bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int
 // Rebuilds the panel's list of units and empties PlaceUnitsSelection. Minimal: empties it.
 void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits* panel);
 
-
 // Map utility commands whose windows are still to come. Each minimal one shows "not available
 // yet" and changes nothing.
 // The crop tool after a map (not a tile) passed the crop command's check: tool mode 300, no
