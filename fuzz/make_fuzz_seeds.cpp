@@ -13,6 +13,7 @@
 #include "core/Program_folders.h"
 #include "core/Side_files.h"
 #include "game/Sample_game.h"
+#include "mapedit/Elevation_shading.h"
 #include "mapedit/Link_tables.h"
 #include "mapedit/Sketch_records.h"
 #include "platform/Dialogs.h"
@@ -238,6 +239,9 @@ void WriteSideFiles(const QString& work)
     Bytes link;
     link.N(2).N(3).N(1).N(2).N(NoLinkSymbol).N(1).N(0);
     Put("link_file_fuzz", QStringLiteral("two.qcx"), link.b);
+
+    // The symbol/elevation link file, as the shading window writes it.
+    Put("elevation_links_fuzz", QStringLiteral("three.qex"), ElevationLinkFileBytes({4, 0, 17}));
 }
 
 void WriteLegacyFiles()

@@ -27,11 +27,6 @@ constexpr int SampleLimit = 10000;
 constexpr double DegToRad = std::numbers::pi / 180.0;
 constexpr double EarthRadius = 6371000.0;
 
-int TerrainSymbolCount()
-{
-    return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
-}
-
 int LineTypeCount()
 {
     return static_cast<int>(LineDefs.size());

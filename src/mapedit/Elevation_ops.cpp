@@ -2,10 +2,13 @@
 
 #include "core/Layer_store.h"
 #include "platform/Array_routines.h"
+#include "platform/Bitmap_routines.h"
+#include "state/View_state.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 bool ParseWholeNumber(const QString& text, std::int32_t& value)
 {
@@ -31,5 +34,28 @@ bool AdjustElevationsByPercent(int layer, int percent)
         const double up = std::ceil(static_cast<double>(scaled));
         e = static_cast<std::int32_t>(std::clamp(up, low, high));
     }
+    return true;
+}
+
+std::vector<int> HexesOutsideElevationRange(int layer, int lo, int hi)
+{
+    std::vector<int> found;
+    if (!IsValidLayerSlot(layer) || MapLayers[static_cast<std::size_t>(layer)].LayerType != LayerElevation) return found;
+    if (lo > hi) std::swap(lo, hi);
+    const std::vector<std::int32_t>& elevations = MapLayers[static_cast<std::size_t>(layer)].HexElevations;
+    const int n = std::min(MapData.MapHexCount, static_cast<int>(elevations.size()));
+    for (int h = 0; h < n; ++h)
+        if (elevations[static_cast<std::size_t>(h)] < lo || elevations[static_cast<std::size_t>(h)] > hi) found.push_back(h);
+    return found;
+}
+
+bool SetHexElevationValue(int layer, int location, std::int32_t value)
+{
+    if (!IsValidLayerSlot(layer) || MapLayers[static_cast<std::size_t>(layer)].LayerType != LayerElevation) return false;
+    std::vector<std::int32_t>& elevations = MapLayers[static_cast<std::size_t>(layer)].HexElevations;
+    if (location < 0 || location >= MapData.MapHexCount || static_cast<std::size_t>(location) >= elevations.size())
+        return false;
+    elevations[static_cast<std::size_t>(location)] = value;
+    MapModified = 1;
     return true;
 }

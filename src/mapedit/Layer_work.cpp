@@ -37,8 +37,6 @@ QString TerrainName(int symbol)
     return static_cast<std::size_t>(symbol) < syms.size() ? syms[static_cast<std::size_t>(symbol)].Name : QString();
 }
 
-int TerrainSymbolCount() { return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size()); }
-
 QString LineName(int type)
 {
     return type >= 0 && static_cast<std::size_t>(type) < LineDefs.size() ? LineDefs[static_cast<std::size_t>(type)].LineName

@@ -1,5 +1,8 @@
 #include "mapedit/Panel_controls.h"
 
+#include "symbols/Symbol_sets.h"
+#include "view/General_graphics.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -66,4 +69,20 @@ QGroupBox* MakeLayerKindGroup(QWidget* owner, const QString& title, int width,
     }
     (*buttons[0])->setChecked(true);
     return group;
+}
+
+void ShowTerrainSymbolImage(QLabel* image, int symbol)
+{
+    if (!image) return;
+    if (symbol < 0 || symbol >= TerrainSymbolCount()) {
+        QPixmap blank(image->width(), image->height());
+        blank.fill(image->palette().color(QPalette::Button));
+        image->setPixmap(blank);
+        return;
+    }
+    TBitmap* cell = nullptr;
+    DrawSymbolBitmap(1, -1, symbol, -1, cell);
+    if (cell && !cell->Empty())
+        image->setPixmap(QPixmap::fromImage(cell->Image().scaled(image->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    delete cell;
 }

@@ -46,3 +46,7 @@ private:
 // the first checked.
 QGroupBox* MakeLayerKindGroup(QWidget* owner, const QString& title, int width,
                               const std::array<QRadioButton**, 4>& buttons);
+
+// A terrain symbol's cell at the terrain set's highest zoom level stretched over the whole image
+// label; a symbol that is no symbol of the set fills the label with the button-face colour.
+void ShowTerrainSymbolImage(QLabel* image, int symbol);

@@ -2,11 +2,11 @@
 
 #include "core/Layer_store.h"
 #include "mapedit/Panel_controls.h"
+#include "mapedit/TQELLineSideSyms.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
 #include "state/Edition.h"
-#include "view/Frame_pending.h"
 #include "view/General_graphics.h"
 #include "view/Map_clicks.h"
 #include "state/View_state.h"

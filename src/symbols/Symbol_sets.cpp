@@ -104,6 +104,11 @@ bool ResolveSetRef(int kind, int& setIndex)
     return true;
 }
 
+int TerrainSymbolCount()
+{
+    return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
+}
+
 int GetZoomLevelCount(int kind, int setIndex)
 {
     if (kind == 1) return TerrainSymbolSets.empty() ? 0 : TerrainSymbolSets[0].ZoomCount;

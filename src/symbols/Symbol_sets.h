@@ -124,6 +124,8 @@ symbol_data* SetOfKindAt(int kind, int setIndex);
 // -> -1, true when then 0 or more; kind 1: false without a terrain set, an index outside the
 // terrain sets becomes 0.
 bool ResolveSetRef(int kind, int& setIndex);
+// The number of symbols of the map's terrain set; 0 without one.
+int TerrainSymbolCount();
 // ZoomCount of the terrain set (kind 1) or of UnitSymbolSets[set]; 0 when not loaded.
 int GetZoomLevelCount(int kind, int setIndex = -1);
 // The cell of a symbol of the kind's set: Left, Right, Top, Bottom (inclusive); all -1 for a

@@ -47,18 +47,6 @@ bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, con
 
 void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits*) { PlaceUnitsSelection.clear(); }
 
-void ShowLineSideSymsForm(TMainForm* form, int) { ShowNotAvailable(form); }
-
-void MM_GenLineSymsClick(TMainForm* form) { ShowNotAvailable(form); }
-
-void MM_GenSideSymsClick(TMainForm* form) { ShowNotAvailable(form); }
-
-void MM_OverlaySymsClick(TMainForm* form) { ShowNotAvailable(form); }
-
-void MM_AutoSetElevationShadingClick(TMainForm* form) { ShowNotAvailable(form); }
-
-void MM_VerifyElevationRangesClick(TMainForm* form) { ShowNotAvailable(form); }
-
 void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
 
 

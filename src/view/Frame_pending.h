@@ -42,21 +42,9 @@ bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int
 // Rebuilds the panel's list of units and empties PlaceUnitsSelection. Minimal: empties it.
 void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits* panel);
 
-// The lines panel's "Overlay Symbols".
-// The symbol generation window for lines (1) or sides (2), shown modally and freed.
-// Minimal: "not available yet".
-void ShowLineSideSymsForm(TMainForm* form, int mode);
-
 // Map utility commands whose windows are still to come. Each minimal one shows "not available
 // yet" and changes nothing.
-// The symbol generator for hex lines (after ExitDesignMode) and for hex sides.
-void MM_GenLineSymsClick(TMainForm* form);
-void MM_GenSideSymsClick(TMainForm* form);
-// The line/side symbol link window and the symbol/elevation link window.
-void MM_OverlaySymsClick(TMainForm* form);
-void MM_AutoSetElevationShadingClick(TMainForm* form);
-// The elevation check window, shown not modally.
-void MM_VerifyElevationRangesClick(TMainForm* form);
+//
 // "Tessellar Plotsmith": MapModified := 1, the save question, then the tile composer prepared
 // and shown (not modally) unless the question was cancelled, and a redraw.
 void MN_TilewrightClick(TMainForm* form);

@@ -32,6 +32,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -204,6 +208,59 @@ TEST(LinkedAsShipped, DesignPanelsDockAndEditTheMap)
     EXPECT_EQ(MapLayers[static_cast<std::size_t>(CurrentLayer)].HexElevations[static_cast<std::size_t>(location)], 37);
     EXPECT_EQ(form->UnDoIt->toolTip(), "Map elevation change");
     UndoOperation(2);
+}
+
+TEST(LinkedAsShipped, TheLinkAndElevationCommandsOpenTheirWindows)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::ResetScript();
+    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+    form->Button("OpnMap")->click();
+    ASSERT_EQ(MapData.MapLoaded, 1);
+
+    // The modal windows are asked for by their names.
+    for (const char* item : {"MM_OverlaySyms", "MM_GenLineSyms", "MM_GenSideSyms", "MM_AutoSetElevationShading"}) {
+        SCOPED_TRACE(item);
+        Dialogs::ResetScript();
+        Dialogs::QueueModal(1);
+        QAction* a = form->Item(QLatin1String(item));
+        ASSERT_NE(a, nullptr);
+        a->setEnabled(true);
+        a->trigger();
+        ASSERT_FALSE(Dialogs::Asked().empty());
+        EXPECT_EQ(Dialogs::Asked().back().kind, Dialogs::Kind::Modal);
+        EXPECT_NE(form->StatusBar->text(), "not available yet");
+    }
+    EXPECT_EQ(Dialogs::Asked().back().formName, "MAPLinkSymsAndElevations");
+
+    // The elevation check shows beside the map, finds a location out of range and changes it.
+    int elevations = -1;
+    for (std::size_t slot = 0; slot < MapLayers.size(); ++slot)
+        if (MapLayers[slot].LayerType == LayerElevation) elevations = static_cast<int>(slot);
+    ASSERT_GE(elevations, 0);
+    MapLayers[std::size_t(elevations)].HexElevations[3] = 31999;
+    Dialogs::ResetScript();
+    form->Item("MM_VerifyElevationRanges")->setEnabled(true);
+    form->Item("MM_VerifyElevationRanges")->trigger();
+    auto* check = form->findChild<QDialog*>("MAPVerifyElevations");
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isVisible());
+    check->findChild<QLineEdit*>("Edit2")->setText("30000");
+    check->findChild<QLineEdit*>("Edit2")->textEdited("30000");
+    check->findChild<QPushButton*>("Button3")->click();
+    auto* results = check->findChild<QListWidget*>("ListBox1");
+    ASSERT_NE(results, nullptr);
+    const QList<QListWidgetItem*> rows = results->findItems("Loc: 3  Elev=31999", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    results->setCurrentItem(rows.front());
+    emit results->itemClicked(rows.front());
+    check->findChild<QPushButton*>("ChngElv")->click();
+    EXPECT_EQ(MapLayers[std::size_t(elevations)].HexElevations[3], 200);
+    EXPECT_EQ(rows.front()->text(), "Hex: 3  Elev=200");
+    check->findChild<QPushButton*>("Button1")->click();
+    EXPECT_FALSE(check->isVisible());
+    EXPECT_TRUE(Dialogs::Asked().empty());
 }
 
 // Answers "No" to the questions a command that replaces the open document asks first.

@@ -211,8 +211,7 @@ TEST_F(MapPopup, CommandsWithoutTheirWindowsSayNotAvailableAndChangeNothing)
 {
     const QByteArray saved = MapBytes();
     const int mode = DesignMode, layer = CurrentLayer;
-    for (const char* item : {"MM_GenLineSyms", "MM_GenSideSyms", "MM_OverlaySyms", "MM_AutoSetElevationShading",
-                             "MM_VerifyElevationRanges", "MN_Tilewright"}) {
+    for (const char* item : {"MN_Tilewright"}) {
         SCOPED_TRACE(item);
         form_->StatusBar->clear();
         QAction* a = form_->Item(QLatin1String(item));
