@@ -83,3 +83,5 @@ int AlignCropCornerHex(int location)
     return up > 0 ? up : location + MapData.MapCols;
 }
 
+
+void ShowUnitsEditor(TGMEUnits*, int, int) { ShowNotAvailable(MainForm); }

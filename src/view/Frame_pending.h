@@ -74,3 +74,8 @@ int ShowCropNameDialog(TMainForm* form, QString& name);
 void CropMapToSelection(const std::vector<std::int32_t>& corners, const QString& name);
 // On hex rows a corner on an odd row moves one row up (or down from the first row).
 int AlignCropCornerHex(int location);
+
+// The units editor prepared on the object (-1 none) with the location filter (-1 none); the
+// caller shows it modally. Minimal: "not available yet".
+class TGMEUnits;
+void ShowUnitsEditor(TGMEUnits* editor, int object, int locationFilter);
