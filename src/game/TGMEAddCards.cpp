@@ -23,7 +23,6 @@
 #include <QTableWidget>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -51,9 +50,9 @@ QPixmap RowPicture(int set, int symbol, int percent, int& rowHeight)
     DrawSymbolBitmap(2, set, symbol, 2, picture);
     const int pw = std::max(1, picture->Width());
     const int ph = std::max(1, picture->Height());
-    const double f = static_cast<double>(kColumnWidth) / pw;
-    const int w = static_cast<int>(std::ceil(pw * f));
-    const int h = static_cast<int>(std::ceil(ph * f));
+    // Scaled by the column width over the picture width, each side rounded up.
+    const int w = (pw * kColumnWidth + pw - 1) / pw;
+    const int h = (ph * kColumnWidth + pw - 1) / pw;
     rowHeight = std::max(1, h * percent / 100);
     QImage cell(w, rowHeight, QImage::Format_RGB32);
     cell.fill(Qt::black);
@@ -89,6 +88,7 @@ TGMEAddCards::TGMEAddCards(QWidget* owner) : QDialog(owner)
     DrawGrid->setGeometry(8, 60, 360, 400);
     DrawGrid->setHorizontalHeaderLabels({QStringLiteral("Card"), QStringLiteral("Image"), QStringLiteral("Toal Qty")});
     DrawGrid->verticalHeader()->hide();
+    DrawGrid->verticalHeader()->setMinimumSectionSize(1);
     DrawGrid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
     DrawGrid->setColumnWidth(0, 140);
     DrawGrid->setColumnWidth(1, kColumnWidth + 6);
