@@ -85,7 +85,7 @@ TForcePools::TForcePools(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("ForcePools"));
     setWindowTitle(QStringLiteral("Groups"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(720, 470);
+    setFixedSize(790, 470);
 
     Caption(this, QStringLiteral("Force Pools:"), 8, 8, 170);
     lbPools = new QListWidget(this);
@@ -132,17 +132,17 @@ TForcePools::TForcePools(QWidget* owner) : QDialog(owner)
                        QStringLiteral("Perform selected Force Poll action."), 354, 396, 104);
 
     Caption(this, QStringLiteral("All Units"), 470, 8, 100);
-    Caption(this, QStringLiteral("Plr:"), 560, 8, 30);
+    Caption(this, QStringLiteral("Plr:"), 570, 8, 30);
     gmePlrCombo = new QComboBox(this);
     gmePlrCombo->setObjectName(QStringLiteral("gmePlrCombo"));
-    gmePlrCombo->setGeometry(592, 4, 120, 24);
+    gmePlrCombo->setGeometry(602, 4, 180, 24);
     lbAllUnits = CheckList(this, "lbAllUnits");
-    lbAllUnits->setGeometry(470, 34, 242, 320);
+    lbAllUnits->setGeometry(470, 34, 312, 320);
     btnAddToPool = Button(this, "btnAddToPool", QStringLiteral("<< Add To Pool "),
                           QStringLiteral("Add selected units to active Force Pool."), 470, 360, 120);
     btnNewUnits = Button(this, "btnNewUnits", QStringLiteral("Create New/ Edit"), QStringLiteral("Create or Edit units."),
-                         596, 360, 116);
-    btnDone = Button(this, "btnDone", QStringLiteral("Ok"), QString(), 612, 430, 100);
+                         666, 360, 116);
+    btnDone = Button(this, "btnDone", QStringLiteral("Ok"), QString(), 682, 430, 100);
 
     connect(lbPools, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { lbPoolsClick(lbPools->row(item)); });
     connect(edtPoolNam, &QLineEdit::textEdited, this, &TForcePools::edtPoolNamChange);

@@ -85,12 +85,12 @@ TGMEAddCards::TGMEAddCards(QWidget* owner) : QDialog(owner)
 
     DrawGrid = new QTableWidget(0, 3, this);
     DrawGrid->setObjectName(QStringLiteral("DrawGrid"));
-    DrawGrid->setGeometry(8, 60, 360, 400);
+    DrawGrid->setGeometry(8, 60, 364, 400);
     DrawGrid->setHorizontalHeaderLabels({QStringLiteral("Card"), QStringLiteral("Image"), QStringLiteral("Toal Qty")});
     DrawGrid->verticalHeader()->hide();
     DrawGrid->verticalHeader()->setMinimumSectionSize(1);
     DrawGrid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
-    DrawGrid->setColumnWidth(0, 140);
+    DrawGrid->setColumnWidth(0, 130);
     DrawGrid->setColumnWidth(1, kColumnWidth + 6);
     DrawGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DrawGrid->setSelectionMode(QAbstractItemView::SingleSelection);
