@@ -1,6 +1,7 @@
 #include "game/TForcePools.h"
 
 #include "game/Game_objects.h"
+#include "game/Game_form_controls.h"
 #include "game/Game_records.h"
 #include "game/Game_visibility.h"
 #include "game/Gme_forcepool_stuff.h"
@@ -28,13 +29,6 @@ namespace {
 constexpr int kAllPlayers = 200;
 constexpr int kIconSize = 60;
 
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, 18);
-    return l;
-}
-
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint, int x, int y,
                     int w)
 {
@@ -53,25 +47,12 @@ QListWidget* CheckList(QWidget* parent, const char* name)
     return list;
 }
 
-void AddCheckRow(QListWidget* list, const QString& text)
-{
-    auto* item = new QListWidgetItem(text, list);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-}
-
-void TickAll(QListWidget* list, bool on)
-{
-    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-}
-
 bool ValidViewer()
 {
     return GameData.CurrentPlayer >= 0 && GameData.CurrentPlayer < static_cast<int>(PlayerList.size());
 }
 
 bool ValidPool(int pool) { return pool >= 0 && pool < static_cast<int>(GameData.ForcePoolList.size()); }
-
 }  // namespace
 
 void ShowForcePools()
@@ -87,7 +68,7 @@ TForcePools::TForcePools(QWidget* owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(790, 470);
 
-    Caption(this, QStringLiteral("Force Pools:"), 8, 8, 170);
+    PlaceCaption(this, QStringLiteral("Force Pools:"), 8, 8, 170);
     lbPools = new QListWidget(this);
     lbPools->setObjectName(QStringLiteral("lbPools"));
     lbPools->setGeometry(8, 28, 170, 360);
@@ -98,7 +79,7 @@ TForcePools::TForcePools(QWidget* owner) : QDialog(owner)
     pnlPool = new QWidget(this);
     pnlPool->setObjectName(QStringLiteral("pnlPool"));
     pnlPool->setGeometry(188, 4, 270, 388);
-    Caption(pnlPool, QStringLiteral("Name:"), 0, 4, 180);
+    PlaceCaption(pnlPool, QStringLiteral("Name:"), 0, 4, 180);
     edtPoolNam = new QLineEdit(pnlPool);
     edtPoolNam->setObjectName(QStringLiteral("edtPoolNam"));
     edtPoolNam->setGeometry(0, 24, 190, 24);
@@ -109,14 +90,14 @@ TForcePools::TForcePools(QWidget* owner) : QDialog(owner)
     Image1->setFrameShape(QFrame::Box);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
-    Caption(pnlPool, QStringLiteral("Plr:"), 0, 56, 30);
+    PlaceCaption(pnlPool, QStringLiteral("Plr:"), 0, 56, 30);
     cbPoolPlr = new QComboBox(pnlPool);
     cbPoolPlr->setObjectName(QStringLiteral("cbPoolPlr"));
     cbPoolPlr->setGeometry(32, 54, 158, 24);
     cbHiddenPools = new QCheckBox(QStringLiteral("Pieces Always Hidden"), pnlPool);
     cbHiddenPools->setObjectName(QStringLiteral("cbHiddenPools"));
     cbHiddenPools->setGeometry(0, 84, 260, 22);
-    lblPoolUnits = Caption(pnlPool, QStringLiteral("Units in Pool:"), 0, 112, 260);
+    lblPoolUnits = PlaceCaption(pnlPool, QStringLiteral("Units in Pool:"), 0, 112, 260);
     lblPoolUnits->setObjectName(QStringLiteral("lblPoolUnits"));
     lbPoolUnits = CheckList(pnlPool, "lbPoolUnits");
     lbPoolUnits->setGeometry(0, 132, 270, 220);
@@ -131,8 +112,8 @@ TForcePools::TForcePools(QWidget* owner) : QDialog(owner)
     btnAction = Button(this, "btnAction", QStringLiteral("Perform Action"),
                        QStringLiteral("Perform selected Force Poll action."), 354, 396, 104);
 
-    Caption(this, QStringLiteral("All Units"), 470, 8, 100);
-    Caption(this, QStringLiteral("Plr:"), 570, 8, 30);
+    PlaceCaption(this, QStringLiteral("All Units"), 470, 8, 100);
+    PlaceCaption(this, QStringLiteral("Plr:"), 570, 8, 30);
     gmePlrCombo = new QComboBox(this);
     gmePlrCombo->setObjectName(QStringLiteral("gmePlrCombo"));
     gmePlrCombo->setGeometry(602, 4, 180, 24);
@@ -415,9 +396,9 @@ void TForcePools::btnFPRemClick()
     else NoPoolCurrent();
 }
 
-void TForcePools::btnSelAllClick() { TickAll(lbPoolUnits, true); }
+void TForcePools::btnSelAllClick() { TickAllRows(lbPoolUnits, true); }
 
-void TForcePools::btnClearAllClick() { TickAll(lbPoolUnits, false); }
+void TForcePools::btnClearAllClick() { TickAllRows(lbPoolUnits, false); }
 
 // ---- actions ------------------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "game/TGMEAddCards.h"
 
 #include "core/File_stuff.h"
+#include "game/Game_form_controls.h"
 #include "game/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "play/Replay_recording.h"
@@ -28,13 +29,6 @@ namespace {
 
 constexpr int kMaxCount = 32767;
 constexpr int kColumnWidth = 100;   // the grid's default column width
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, 18);
-    return l;
-}
 
 QSpinBox* CountBox(QWidget* parent, const char* name, const char* editName, QLineEdit*& edit)
 {
@@ -64,7 +58,6 @@ QPixmap RowPicture(int set, int symbol, int percent, int& rowHeight)
     delete picture;
     return QPixmap::fromImage(cell);
 }
-
 }  // namespace
 
 TGMEAddCards::TGMEAddCards(QWidget* owner) : QDialog(owner)
@@ -74,7 +67,7 @@ TGMEAddCards::TGMEAddCards(QWidget* owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(560, 470);
 
-    Caption(this, QStringLiteral("Symbol Set"), 8, 8, 200);
+    PlaceCaption(this, QStringLiteral("Symbol Set"), 8, 8, 200);
     cmboSet = new QComboBox(this);
     cmboSet->setObjectName(QStringLiteral("cmboSet"));
     cmboSet->setGeometry(8, 28, 240, 24);
@@ -97,7 +90,7 @@ TGMEAddCards::TGMEAddCards(QWidget* owner) : QDialog(owner)
     DrawGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DrawGrid->setIconSize(QSize(kColumnWidth, 100));
 
-    lblNam = Caption(this, QStringLiteral("Selected Card:-"), 380, 62, 170);
+    lblNam = PlaceCaption(this, QStringLiteral("Selected Card:-"), 380, 62, 170);
     lblNam->setObjectName(QStringLiteral("lblNam"));
     udQty = CountBox(this, "udQty", "Edit1", Edit1);
     udQty->setGeometry(380, 84, 90, 24);
@@ -106,12 +99,12 @@ TGMEAddCards::TGMEAddCards(QWidget* owner) : QDialog(owner)
     btnAddCrds->setObjectName(QStringLiteral("btnAddCrds"));
     btnAddCrds->setToolTip(QStringLiteral("Create the specified number of each card type"));
     btnAddCrds->setGeometry(380, 130, 80, 28);
-    Caption(this, QStringLiteral("this number of all cards >>"), 380, 162, 170);
+    PlaceCaption(this, QStringLiteral("this number of all cards >>"), 380, 162, 170);
     udGlb = CountBox(this, "udGlb", "Edit2", Edit2);
     udGlb->setGeometry(380, 182, 90, 24);
     udGlb->setValue(1);
 
-    Caption(this, QStringLiteral("Image row height"), 380, 224, 170);
+    PlaceCaption(this, QStringLiteral("Image row height"), 380, 224, 170);
     TrackBar1 = new QSlider(Qt::Horizontal, this);
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
     TrackBar1->setRange(10, 100);

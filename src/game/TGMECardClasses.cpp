@@ -1,5 +1,6 @@
 #include "game/TGMECardClasses.h"
 
+#include "game/Game_form_controls.h"
 #include "game/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "game/TGMEAddCards.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr int kPictureWidth = 90;
 constexpr int kPictureHeight = 120;
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, 18);
-    return l;
-}
 
 }  // namespace
 
@@ -58,17 +52,17 @@ TGMECardClasses::TGMECardClasses(QWidget* owner) : QDialog(owner)
     rbHands->setToolTip(QStringLiteral("Show current card hands"));
     rbHands->setGeometry(100, 20, 80, 22);
 
-    Label1 = Caption(this, QStringLiteral("Decks:"), 8, 60, 200);
+    Label1 = PlaceCaption(this, QStringLiteral("Decks:"), 8, 60, 200);
     Label1->setObjectName(QStringLiteral("Label1"));
     lbClasses = new QListWidget(this);
     lbClasses->setObjectName(QStringLiteral("lbClasses"));
     lbClasses->setGeometry(8, 80, 200, 200);
 
-    Caption(this, QStringLiteral("Name:"), 220, 10, 200);
+    PlaceCaption(this, QStringLiteral("Name:"), 220, 10, 200);
     edtClsNam = new QLineEdit(this);
     edtClsNam->setObjectName(QStringLiteral("edtClsNam"));
     edtClsNam->setGeometry(220, 30, 200, 24);
-    Caption(this, QStringLiteral("Player:"), 220, 60, 200);
+    PlaceCaption(this, QStringLiteral("Player:"), 220, 60, 200);
     cmboPlr = new QComboBox(this);
     cmboPlr->setObjectName(QStringLiteral("cmboPlr"));
     cmboPlr->setGeometry(220, 80, 200, 24);
@@ -79,7 +73,7 @@ TGMECardClasses::TGMECardClasses(QWidget* owner) : QDialog(owner)
     imgCrd->setObjectName(QStringLiteral("imgCrd"));
     imgCrd->setGeometry(220, 114, kPictureWidth, kPictureHeight);
     imgCrd->setFrameShape(QFrame::Box);
-    Label4 = Caption(this, QStringLiteral("Cards in group: "), 220, 240, 200);
+    Label4 = PlaceCaption(this, QStringLiteral("Cards in group: "), 220, 240, 200);
     Label4->setObjectName(QStringLiteral("Label4"));
 
     btnAddCls = new QPushButton(QStringLiteral("Add Deck"), this);

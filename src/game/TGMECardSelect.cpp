@@ -1,5 +1,6 @@
 #include "game/TGMECardSelect.h"
 
+#include "game/Game_form_controls.h"
 #include "game/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "symbols/Symbol_sets.h"
@@ -90,11 +91,7 @@ void TGMECardSelect::ShowSource(int group)
     if (Source >= 0) OffMapPile(Source, Rows);
     else Rows.clear();
     cbCards->clear();
-    for (int card : Rows) {
-        auto* item = new QListWidgetItem(RowText(card), cbCards);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    for (int card : Rows) AddCheckRow(cbCards, RowText(card));
     DrawPicture(Rows.empty() ? -1 : Rows.front());
 }
 
@@ -121,9 +118,7 @@ void TGMECardSelect::cbCardsClick(int row)
 
 void TGMECardSelect::btnSelAllClick()
 {
-    bool any = false;
-    for (int i = 0; i < cbCards->count(); ++i) any = any || cbCards->item(i)->checkState() == Qt::Checked;
-    for (int i = 0; i < cbCards->count(); ++i) cbCards->item(i)->setCheckState(any ? Qt::Unchecked : Qt::Checked);
+    TickAllRows(cbCards, !AnyRowTicked(cbCards));
 }
 
 void TGMECardSelect::btnDoneClick()

@@ -1,4 +1,5 @@
 // Dealing cards to hands and selecting cards to move between groups.
+#include "CardSetFixture.h"
 #include "QelTest.h"
 
 #include "core/Layer_store.h"
@@ -32,13 +33,7 @@ class Dealing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MapData.MapCols = MapData.MapRows = 3;
-        MapData.MapHexCount = 9;
-        UnitSymbolSets.resize(1);
-        for (const char* n : {"Back", "Ace", "Two", "Three"}) {
-            UnitSymbolSets[0].Symbols.emplace_back();
-            UnitSymbolSets[0].Symbols.back().Name = QLatin1String(n);
-        }
+        MakeCardSetGame();
         NewCardGroup(1);
         NewCardGroup(1);
         for (const char* n : {"A", "B", "C"}) CardContainers[NewCardGroup(2)].name = QLatin1String(n);

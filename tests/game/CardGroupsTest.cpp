@@ -1,4 +1,5 @@
 // The card groups editor and the deck composition window.
+#include "CardSetFixture.h"
 #include "QelTest.h"
 
 #include "core/Layer_store.h"
@@ -35,14 +36,8 @@ class CardGroups : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MapData.MapCols = MapData.MapRows = 3;
-        MapData.MapHexCount = 9;
-        UnitSymbolSets.resize(1);
+        MakeCardSetGame();
         UnitSymbolSets[0].FileName = "/sets/Cards.ust";
-        for (const char* n : {"Back", "Ace", "Two", "Three"}) {
-            UnitSymbolSets[0].Symbols.emplace_back();
-            UnitSymbolSets[0].Symbols.back().Name = QLatin1String(n);
-        }
         QDir().mkpath(ProgramFolder + "sys images");
         QFile::copy(QelTest::BinDir() + "sys images/card back.bmp", ProgramFolder + "sys images/card back.bmp");
     }
