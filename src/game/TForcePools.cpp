@@ -53,6 +53,7 @@ bool ValidViewer()
 }
 
 bool ValidPool(int pool) { return pool >= 0 && pool < static_cast<int>(GameData.ForcePoolList.size()); }
+
 }  // namespace
 
 void ShowForcePools()

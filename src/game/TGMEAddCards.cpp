@@ -58,6 +58,7 @@ QPixmap RowPicture(int set, int symbol, int percent, int& rowHeight)
     delete picture;
     return QPixmap::fromImage(cell);
 }
+
 }  // namespace
 
 TGMEAddCards::TGMEAddCards(QWidget* owner) : QDialog(owner)
