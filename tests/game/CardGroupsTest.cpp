@@ -10,6 +10,7 @@
 #include "game/TGMEAddCards.h"
 #include "game/TGMECardClasses.h"
 #include "play/Play_records.h"
+#include "platform/Dialogs.h"
 #include "play/Replay_recording.h"
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
@@ -257,6 +258,35 @@ TEST_F(CardGroups, RowsFollowTheDisplayOrderAndCountsTheirOwnSymbol)
     EXPECT_EQ(picture.height(), 50);  // a 60 x 60 picture scaled to 100 x 100, at 50 percent
     form.TrackBar1->setValue(10);
     EXPECT_EQ(form.DrawGrid->rowHeight(0), 10);
+}
+
+TEST_F(CardGroups, AddSymbolSetLoadsAUnitSetOnceAndShowsIt)
+{
+    const QString sets = QelTest::BinDir() + "Symbol Sets/";
+    for (const char* f : {"Sample Units.ust", "Sample Units-u1.BMP", "Sample Units-u2.BMP", "Sample Units-u3.BMP"})
+        ASSERT_TRUE(QFile::copy(sets + f, ProgramFolder + f)) << f;
+    const int deck = NewCardGroup(1);
+    TGMEAddCards form;
+    form.SetupDeck(deck);
+    Dialogs::QueueOpen(ProgramFolder + "Sample Units.ust");
+    form.btnAddCardSetClick();
+    ASSERT_EQ(UnitSymbolSets.size(), 2u);
+    EXPECT_EQ(form.cmboSet->count(), 2);
+    EXPECT_EQ(form.cmboSet->currentIndex(), 1);
+    EXPECT_EQ(form.cmboSet->currentText(), "Sample Units.ust");
+    EXPECT_EQ(form.CardSet, 1);
+    EXPECT_EQ(form.DrawGrid->rowCount(), static_cast<int>(UnitSymbolSets[1].Symbols.size()));
+
+    // The same set again, a cancelled dialog and a file of another kind load nothing.
+    form.cmboSetChange(0);
+    Dialogs::QueueOpen(ProgramFolder + "Sample Units.ust");
+    form.btnAddCardSetClick();
+    Dialogs::QueueCancel(Dialogs::Kind::Open);
+    form.btnAddCardSetClick();
+    Dialogs::QueueOpen(ProgramFolder + "Sample Units-u1.BMP");
+    form.btnAddCardSetClick();
+    EXPECT_EQ(UnitSymbolSets.size(), 2u);
+    EXPECT_EQ(form.CardSet, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "QelTest.h"
 
 #include "core/Layer_store.h"
+#include "core/Program_folders.h"
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
 #include "game/Gme_forcepool_stuff.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -293,6 +295,30 @@ TEST_F(PoolEditor, NewPoolWithNobodyLoggedOnAndTheUnitsEditorOnOwnUnitsOnly)
     EXPECT_EQ(opened, 2);
     QelTest::AllowUnansweredDialogs();    // the second opening is answered by default
     GMEUnits = nullptr;
+}
+
+TEST_F(PoolEditor, ThePictureClickTakesAnExistingFileAsTheIcon)
+{
+    const QString icon = ProgramFolder + "banner.bmp";
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(icon, "BMP"));
+    GameData.CurrentTurn = 1;
+    TForcePools form;
+    form.FormActivate();
+    Dialogs::QueueOpen(ProgramFolder + "missing.bmp");
+    form.Image1Click();
+    EXPECT_EQ(GameData.ForcePoolList[0].icon, "forcepool.bmp");
+    Dialogs::QueueOpen(icon);
+    form.Image1Click();
+    EXPECT_EQ(GameData.ForcePoolList[0].icon, icon);
+    const QImage shown = form.Image1->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(60, 60));
+    EXPECT_EQ(QColor(shown.pixel(30, 30)), QColor(Qt::red));
+    form.btnDoneClick();
+    ASSERT_EQ(ReplayEntries.size(), 1u);
+    EXPECT_EQ(ReplayEntries[0].entryFlags, Flags({7}));
+    EXPECT_EQ(ReplayEntries[0].entryLines, (std::vector<QString>{icon}));
 }
 
 }  // namespace
