@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kTextLimit = 30000;         // characters a reader takes from one text
+constexpr int kTextLimit = GameFileTextLimit;  // characters a reader takes from one text
 constexpr int kClassNameLimit = 27;       // older-edition class names
 constexpr int kSettingsTextLimit = 19;    // the text of the carried option block
 

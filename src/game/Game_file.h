@@ -26,6 +26,8 @@ struct CStream;
 struct units_struct;
 
 constexpr int GameFileVersion = 301;
+// The characters of one stored text that the game file keeps; edit boxes feeding one take no more.
+constexpr int GameFileTextLimit = 30000;
 
 // ProgramFolder + "sys_temp\" + GameName + " activeGame.rsp".
 QString ReplayStartPointPath();

@@ -1,6 +1,7 @@
 #include "game/TForcePools.h"
 
 #include "game/Game_objects.h"
+#include "game/Game_file.h"
 #include "game/Game_form_controls.h"
 #include "game/Game_records.h"
 #include "game/Game_visibility.h"
@@ -83,6 +84,7 @@ TForcePools::TForcePools(QWidget* owner) : QDialog(owner)
     PlaceCaption(pnlPool, QStringLiteral("Name:"), 0, 4, 180);
     edtPoolNam = new QLineEdit(pnlPool);
     edtPoolNam->setObjectName(QStringLiteral("edtPoolNam"));
+    edtPoolNam->setMaxLength(GameFileTextLimit);
     edtPoolNam->setGeometry(0, 24, 190, 24);
     Image1 = new QLabel(pnlPool);
     Image1->setObjectName(QStringLiteral("Image1"));

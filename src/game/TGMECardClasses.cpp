@@ -1,5 +1,6 @@
 #include "game/TGMECardClasses.h"
 
+#include "game/Game_file.h"
 #include "game/Game_form_controls.h"
 #include "game/Game_records.h"
 #include "game/Gme_card_stuff.h"
@@ -61,6 +62,7 @@ TGMECardClasses::TGMECardClasses(QWidget* owner) : QDialog(owner)
     PlaceCaption(this, QStringLiteral("Name:"), 220, 10, 200);
     edtClsNam = new QLineEdit(this);
     edtClsNam->setObjectName(QStringLiteral("edtClsNam"));
+    edtClsNam->setMaxLength(GameFileTextLimit);
     edtClsNam->setGeometry(220, 30, 200, 24);
     PlaceCaption(this, QStringLiteral("Player:"), 220, 60, 200);
     cmboPlr = new QComboBox(this);

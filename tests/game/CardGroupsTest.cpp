@@ -4,6 +4,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Program_folders.h"
+#include "game/Game_file.h"
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
 #include "game/Gme_card_stuff.h"
@@ -82,6 +83,7 @@ TEST_F(CardGroups, NewGroupsAreNamedAfterTheirCountAndShownEmpty)
     EXPECT_EQ(form.CurrentGroup, 0);
     EXPECT_EQ(form.lbClasses->currentRow(), 0);
     EXPECT_EQ(form.edtClsNam->text(), "Card Deck 1");
+    EXPECT_EQ(form.edtClsNam->maxLength(), GameFileTextLimit);  // no longer than the game file keeps
     EXPECT_EQ(form.cmboPlr->currentText(), "Open to all");
     EXPECT_EQ(form.Label4->text(), "Cards in group: -");
     EXPECT_TRUE(form.btnAddCards->isEnabled());
