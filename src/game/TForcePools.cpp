@@ -25,6 +25,8 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kAllPlayers = 200;
@@ -192,6 +194,7 @@ void TForcePools::FormActivate()
         if (gmePlrCombo->count() > 0) gmePlrCombo->setCurrentIndex(ValidViewer() ? GameData.CurrentPlayer : 0);
         gmePlrCombo->setEnabled(!OwnObjectsOnly());
     }
+    lbAllUnits->clear();
     FillAllUnits();
     FillPoolList();
     FillActions();
@@ -227,9 +230,17 @@ void TForcePools::ResetActions()
 
 void TForcePools::FillAllUnits()
 {
+    // Rows ticked before stay ticked while their unit is still listed.
+    std::vector<int> ticked;
+    for (int row = 0; row < lbAllUnits->count() && row < static_cast<int>(AllUnitRows.size()); ++row)
+        if (lbAllUnits->item(row)->checkState() == Qt::Checked) ticked.push_back(AllUnitRows[static_cast<std::size_t>(row)]);
     ListPoolCandidates(gmePlrCombo->currentIndex(), AllUnitRows);
     lbAllUnits->clear();
-    for (int o : AllUnitRows) AddCheckRow(lbAllUnits, GetObjectDescription(o, true, true));
+    for (int o : AllUnitRows) {
+        AddCheckRow(lbAllUnits, GetObjectDescription(o, true, true));
+        if (std::find(ticked.begin(), ticked.end(), o) != ticked.end())
+            lbAllUnits->item(lbAllUnits->count() - 1)->setCheckState(Qt::Checked);
+    }
 }
 
 void TForcePools::FillPoolUnits()

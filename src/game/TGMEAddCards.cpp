@@ -183,6 +183,10 @@ void TGMEAddCards::ShowSet(int item)
     if (CardSet >= 0) CountCardsPerSymbol(Deck, CardSet, Wanted);
     SelectedSymbol = -1;
     lblNam->setText(QStringLiteral("Selected Card:-"));
+    {
+        const QSignalBlocker block(DrawGrid);
+        DrawGrid->setCurrentCell(-1, -1);
+    }
     RowSymbols.clear();
     if (CardSet >= 0) {
         const symbol_data& set = UnitSymbolSets[static_cast<std::size_t>(CardSet)];

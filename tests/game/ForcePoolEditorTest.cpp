@@ -86,7 +86,12 @@ TEST_F(PoolEditor, OpensOnTheFirstPoolWithItsUnitsAndTheCandidates)
     // Blue's units only (the filter is preset to him), never cards or templates.
     EXPECT_EQ(form.AllUnitRows, (Ints{0, 1}));
     EXPECT_TRUE(form.lbAllUnits->item(0)->text().contains("[North]"));
+    // A rebuild keeps the ticks of the units still listed; showing the window again clears them.
+    form.lbAllUnits->item(1)->setCheckState(Qt::Checked);
     form.gmePlrComboChange(form.gmePlrCombo->currentIndex());
+    EXPECT_EQ(Rows(form.lbAllUnits), (Ints{0, 1}));
+    form.FormActivate();
+    EXPECT_EQ(Rows(form.lbAllUnits), (Ints{0, 0}));
 
     // A pool without pools: every pool control off.
     GameData.ForcePoolList.clear();
