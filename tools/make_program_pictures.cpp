@@ -1,7 +1,8 @@
 // Draws the program folder's own pictures: into data/system/ the two start pictures, the colour
 // palette picture of the design panels, the two cursors, the program icon and the two logos of the
 // About window; into data/icons/ the message dialog's picture for messages of no known type
-// ("wyv2s.bmp"); into data/brushes/ the custom brush patterns of the sketch tool.
+// ("wyv2s.bmp"); into data/brushes/ the custom brush patterns of the sketch tool; into
+// data/sys images/ the default card back and the default force pool picture.
 //
 // Run by hand when a picture changes; the results are committed and the build only copies them:
 //   g++ -std=c++20 -fPIC tools/make_program_pictures.cpp $(pkg-config --cflags --libs Qt6Gui)
@@ -284,6 +285,58 @@ std::vector<std::pair<QString, QImage>> BrushPatterns()
             {QStringLiteral("scree.bmp"), tile(scree, QColor(90, 80, 70), QColor(210, 200, 180))}};
 }
 
+// The back of a card that has no card set of its own: a framed lattice in deep red.
+QImage CardBackPicture()
+{
+    QImage img(90, 120, QImage::Format_RGB32);
+    img.fill(QColor(245, 240, 228));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF inner(6, 6, 78, 108);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(128, 24, 32));
+    p.drawRoundedRect(inner, 5, 5);
+    p.setClipRect(inner.adjusted(3, 3, -3, -3));
+    p.setPen(QPen(QColor(214, 170, 90), 1.2));
+    for (int k = -120; k < 200; k += 10) {
+        p.drawLine(QPointF(k, 0), QPointF(k + 120, 120));
+        p.drawLine(QPointF(k + 120, 0), QPointF(k, 120));
+    }
+    p.setClipping(false);
+    p.setPen(QPen(QColor(214, 170, 90), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(inner.adjusted(3, 3, -3, -3), 4, 4);
+    p.setBrush(QColor(128, 24, 32));
+    p.drawPolygon(QPolygonF({QPointF(45, 42), QPointF(62, 60), QPointF(45, 78), QPointF(28, 60)}));
+    return img;
+}
+
+// A force pool without a picture of its own: three stacked counters under a pennant.
+QImage ForcePoolPicture()
+{
+    QImage img(60, 60, QImage::Format_RGB32);
+    img.fill(QColor(58, 74, 92));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor counter(200, 176, 120), edge(40, 34, 24);
+    for (int i = 2; i >= 0; --i) {
+        const QRectF r(12 + i * 4, 26 - i * 5, 28, 22);
+        p.setPen(QPen(edge, 1.5));
+        p.setBrush(counter.darker(100 + i * 12));
+        p.drawRect(r);
+    }
+    // A unit mark on the top counter.
+    p.setPen(QPen(edge, 1.5));
+    p.drawLine(QPointF(16, 30), QPointF(36, 44));
+    p.drawLine(QPointF(36, 30), QPointF(16, 44));
+    p.setPen(QPen(QColor(230, 230, 230), 2));
+    p.drawLine(QPointF(48, 8), QPointF(48, 54));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(210, 50, 40));
+    p.drawPolygon(QPolygonF({QPointF(48, 8), QPointF(58, 13), QPointF(48, 18)}));
+    return img;
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -305,5 +358,8 @@ int main(int argc, char** argv)
     ok &= Save(MessagePicture(), data + QStringLiteral("/icons/wyv2s.bmp"), "BMP");
     QDir().mkpath(data + QStringLiteral("/brushes"));
     for (const auto& [name, image] : BrushPatterns()) ok &= Save(image, data + QStringLiteral("/brushes/") + name, "BMP");
+    QDir().mkpath(data + QStringLiteral("/sys images"));
+    ok &= Save(CardBackPicture(), data + QStringLiteral("/sys images/card back.bmp"), "BMP");
+    ok &= Save(ForcePoolPicture(), data + QStringLiteral("/sys images/forcepool.bmp"), "BMP");
     return ok ? 0 : 1;
 }

@@ -20,12 +20,16 @@
 // only a stored kind 0 becomes a unit.
 #pragma once
 
+#include "core/File_stuff.h"
+
 #include <QString>
 
 struct CStream;
 struct units_struct;
 
 constexpr int GameFileVersion = 301;
+// The characters of one stored text that the game file keeps; edit boxes feeding one take no more.
+constexpr int GameFileTextLimit = kFileStringLimit;
 
 // ProgramFolder + "sys_temp\" + GameName + " activeGame.rsp".
 QString ReplayStartPointPath();

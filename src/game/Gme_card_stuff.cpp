@@ -88,12 +88,16 @@ void ShuffleCards(std::vector<int>& cards)
     cards = std::move(result);
 }
 
-int NewCard(int group, int set, int symbol)
+namespace {
+
+// NewCard searching for a free slot from `from` on (no free slot lies below it); `from` moves past
+// the slot used, so that making many cards looks at each slot once.
+int NewCardFrom(int group, int set, int symbol, std::size_t& from)
 {
     int slot = -1;
-    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
-        if (GameObjects[static_cast<std::size_t>(i)].kind < 0) {
-            slot = i;
+    for (; from < GameObjects.size(); ++from)
+        if (GameObjects[from].kind < 0) {
+            slot = static_cast<int>(from);
             break;
         }
     if (slot < 0) {
@@ -104,6 +108,7 @@ int NewCard(int group, int set, int symbol)
         fresh.typeName = QStringLiteral("Card");
         GameObjects[static_cast<std::size_t>(slot)] = std::move(fresh);
     }
+    from = static_cast<std::size_t>(slot) + 1;
     units_struct& c = GameObjects[static_cast<std::size_t>(slot)];
     c.kind = 2;
     c.cardGroup = group;
@@ -111,6 +116,14 @@ int NewCard(int group, int set, int symbol)
     c.symbol = symbol;
     c.faceUp = 0;
     return slot;
+}
+
+}  // namespace
+
+int NewCard(int group, int set, int symbol)
+{
+    std::size_t from = 0;
+    return NewCardFrom(group, set, symbol, from);
 }
 
 int CardsOfGroup(int group, std::vector<int>& cards)
@@ -158,12 +171,19 @@ int SetDeckComposition(int group, int set, const std::vector<int>& wanted)
 {
     if (!IsValidGroup(group)) return -1;
     if (set < 0) return -2;
+    // Slots freed by this call lie below the search start only when freed after it passed them;
+    // it restarts from the lowest one freed, so the lowest free slots are always reused first.
+    std::size_t from = 0;
     for (int s = 1; s < static_cast<int>(wanted.size()); ++s) {
         std::vector<int> have;
         const int count = CardsOfSymbol(group, set, s, have);
         const int want = wanted[static_cast<std::size_t>(s)];
-        for (int k = count; k < want; ++k) NewCard(group, set, s);
-        for (int k = 0; k < count - std::max(want, 0); ++k) DeleteObject(have[static_cast<std::size_t>(k)]);
+        for (int k = count; k < want; ++k) NewCardFrom(group, set, s, from);
+        for (int k = 0; k < count - std::max(want, 0); ++k) {
+            const int freed = have[static_cast<std::size_t>(k)];
+            DeleteObject(freed);
+            from = std::min(from, static_cast<std::size_t>(freed));
+        }
     }
     std::vector<int> pile;
     CardsOfGroup(group, pile);
@@ -229,4 +249,80 @@ void ShuffleGroup(int group)
     std::vector<int>& pile = CardContainers[static_cast<std::size_t>(group)].pile;
     ShuffleCards(pile);
     RecordShuffleReplay(group, pile);
+}
+
+// ---- card groups, dealing and the cards a viewer may see ---------------------------------------
+
+int NewCardGroup(int kind)
+{
+    card_class g;
+    g.kind = kind;
+    g.owner = 0;
+    g.visibility = 0;
+    g.name = (kind == 1 ? QStringLiteral("Card Deck ") : QStringLiteral("Card Hand ")) +
+             QString::number(CountGroupsOfKind(kind) + 1);
+    CardContainers.push_back(std::move(g));
+    return static_cast<int>(CardContainers.size()) - 1;
+}
+
+int OffMapPile(int group, std::vector<int>& cards)
+{
+    cards.clear();
+    if (!IsValidGroup(group)) return 0;
+    for (int object : CardContainers[static_cast<std::size_t>(group)].pile)
+        if (IsCard(object) && GameObjects[static_cast<std::size_t>(object)].location < 0) cards.push_back(object);
+    return static_cast<int>(cards.size());
+}
+
+int DealCards(int deck, const std::vector<int>& hands, const std::vector<int>& ticked, int total,
+              std::vector<std::vector<int>>& dealt)
+{
+    dealt.assign(hands.size(), {});
+    std::vector<int> source;
+    if (total <= 0 || OffMapPile(deck, source) == 0) return 0;
+    std::vector<std::size_t> receivers;
+    for (std::size_t i = 0; i < hands.size(); ++i)
+        if (i < ticked.size() && ticked[i] != 0 && IsValidGroup(hands[i]) && hands[i] != deck) receivers.push_back(i);
+    if (receivers.empty()) return 0;
+
+    // Which cards go where, pass by pass; the piles change once afterwards, which gives the piles
+    // one MoveCardToGroup(card, hand, 0, 0) per card in dealing order would.
+    std::size_t next = 0;
+    int count = 0;
+    while (next < source.size()) {
+        for (std::size_t i : receivers) {
+            if (next >= source.size()) break;
+            dealt[i].push_back(source[next++]);
+            ++count;
+        }
+        if (count >= total) break;
+    }
+    std::vector<char> taken(GameObjects.size(), 0);
+    for (std::size_t k = 0; k < next; ++k) taken[static_cast<std::size_t>(source[k])] = 1;
+    std::vector<int>& pile = CardContainers[static_cast<std::size_t>(deck)].pile;
+    pile.erase(std::remove_if(pile.begin(), pile.end(),
+                              [&taken](int c) { return c >= 0 && c < static_cast<int>(taken.size()) && taken[static_cast<std::size_t>(c)]; }),
+               pile.end());
+    for (std::size_t i : receivers) {
+        std::vector<int>& hand = CardContainers[static_cast<std::size_t>(hands[i])].pile;
+        for (int card : dealt[i]) {
+            hand.push_back(card);
+            units_struct& c = GameObjects[static_cast<std::size_t>(card)];
+            c.cardGroup = hands[i];
+            c.faceUp = 0;
+        }
+    }
+    return count;
+}
+
+bool CardFaceShownToViewer(int card)
+{
+    if (!IsCard(card)) return false;
+    if (RevealAllObjects) return true;
+    const int viewer = GameData.CurrentPlayer;
+    if (viewer >= 0 && viewer < static_cast<int>(PlayerList.size()) && PlayerList[static_cast<std::size_t>(viewer)].gameMaster)
+        return true;
+    const units_struct& c = GameObjects[static_cast<std::size_t>(card)];
+    if (c.faceUp == 0) return false;
+    return !IsValidGroup(c.cardGroup) || CardContainers[static_cast<std::size_t>(c.cardGroup)].visibility != 1;
 }

@@ -56,3 +56,20 @@ void MoveCardsOnBoardToGroup(int group, int position, int face, bool record);
 void PlaceCardsOnMap(int location, std::vector<int>& cards);
 // Shuffles the group's pile and records the shuffle with the new order.
 void ShuffleGroup(int group);
+
+// ---- card groups, dealing and the cards a viewer may see ---------------------------------------
+// Appends a group of the kind (1 deck, 2 hand) named "Card Deck " or "Card Hand " + (the groups
+// of that kind + 1): owner 0, open to all, empty pile. Answers its index.
+int NewCardGroup(int kind);
+// The cards of the group's pile that lie off the map, in pile order (element 0 the top); cards on
+// the map keep their place in the pile but are neither dealt nor listed.
+int OffMapPile(int group, std::vector<int>& cards);
+// Deals from the deck in passes: in each pass every hand whose ticked entry is not 0, in the
+// order of hands, gets the deck's top off-map card at the bottom of its pile, face down. Dealing
+// stops after the pass in which total is reached, or when the deck runs out. dealt gets one list
+// per entry of hands (empty for the hands not ticked). Answers the number of cards dealt.
+int DealCards(int deck, const std::vector<int>& hands, const std::vector<int>& ticked, int total,
+              std::vector<std::vector<int>>& dealt);
+// True when the logged-on player may see the card's face: a face-up card of an open group, or any
+// card for a game master and with every piece revealed.
+bool CardFaceShownToViewer(int card);

@@ -2,6 +2,9 @@
 
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
+#include "game/Game_visibility.h"
+
+#include <algorithm>
 
 int NewForcePool()
 {
@@ -51,4 +54,44 @@ void GetForcePoolObjects(int pool, std::vector<int>& objects)
     if (pool < 0) return;
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
         if (GameObjects[static_cast<std::size_t>(i)].forcePool == pool) objects.push_back(i);
+}
+
+// ---- what the pool editor lists -----------------------------------------------------------------
+
+void ListEditablePools(std::vector<int>& pools)
+{
+    pools.clear();
+    const bool ownOnly = OwnObjectsOnly();
+    const int viewer = GameData.CurrentPlayer;
+    for (int i = 0; i < static_cast<int>(GameData.ForcePoolList.size()); ++i) {
+        const force_pool_struct& p = GameData.ForcePoolList[static_cast<std::size_t>(i)];
+        if (p.type == 3) continue;
+        if (ownOnly && p.controller != viewer && p.controller != 200) continue;
+        pools.push_back(i);
+    }
+}
+
+void GetVisiblePoolObjects(int pool, std::vector<int>& objects)
+{
+    GetForcePoolObjects(pool, objects);
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](int o) { return GetObjectVisibilityToViewer(o) == 0; }),
+                  objects.end());
+}
+
+void ListPoolCandidates(int playerFilter, std::vector<int>& units)
+{
+    units.clear();
+    const int viewer = GameData.CurrentPlayer;
+    const bool validViewer = viewer >= 0 && viewer < static_cast<int>(PlayerList.size());
+    const bool gameMaster = validViewer && PlayerList[static_cast<std::size_t>(viewer)].gameMaster != 0;
+    const bool ownOnly = OwnObjectsOnly();
+    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
+        const units_struct& o = GameObjects[static_cast<std::size_t>(i)];
+        if (o.kind != 1) continue;  // cards, templates and free slots are never pooled
+        if (playerFilter >= 0 && o.owner != playerFilter && !(gameMaster && playerFilter == viewer)) continue;
+        if (ownOnly && o.owner != viewer) continue;
+        if (GetObjectVisibilityToViewer(i) == 0) continue;
+        units.push_back(i);
+    }
 }

@@ -50,3 +50,5 @@ void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits*) { PlaceUnitsSelection.clear(); }
 void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
 
 
+
+void ShowUnitsEditor(TGMEUnits*, int, int) { ShowNotAvailable(MainForm); }

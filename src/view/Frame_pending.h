@@ -48,3 +48,8 @@ void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits* panel);
 // "Tessellar Plotsmith": MapModified := 1, the save question, then the tile composer prepared
 // and shown (not modally) unless the question was cancelled, and a redraw.
 void MN_TilewrightClick(TMainForm* form);
+
+// The units editor prepared on the object (-1 none) with the location filter (-1 none); the
+// caller shows it modally. Minimal: "not available yet".
+class TGMEUnits;
+void ShowUnitsEditor(TGMEUnits* editor, int object, int locationFilter);

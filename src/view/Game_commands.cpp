@@ -12,6 +12,8 @@
 #include "game/Gme_card_stuff.h"
 #include "game/Game_undo.h"
 #include "game/Gme_forcepool_stuff.h"
+#include "game/TForcePools.h"
+#include "game/TGMECardClasses.h"
 #include "core/Map_undo.h"
 #include "platform/Dialogs.h"
 #include "play/Replay_recording.h"
@@ -384,4 +386,27 @@ void ResetGameCommandsGlobals()
     PopupObjects.clear();
     PopupUnits.clear();
     PopupCards.clear();
+}
+
+// ---- the card and pool editors -----------------------------------------------------------------
+
+void EditCardGroups(TMainForm* form)
+{
+    ShowCardGroups(1);
+    RefreshMap(form);
+}
+
+void MM_CardsClick(TMainForm* form)
+{
+    BeginUndoStep(-1, QStringLiteral("Edit Card Decks/Hands"));
+    GameUndo(1);
+    EditCardGroups(form);
+}
+
+void MM_EditPoolsClick(TMainForm* form)
+{
+    BeginUndoStep(1, QStringLiteral("Force Pool Actions"));
+    GameUndo(1);
+    ShowForcePools();
+    RefreshMap(form);
 }

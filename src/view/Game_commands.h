@@ -67,3 +67,11 @@ void gmePopToggleDspMdeClick(TMainForm* form);
 
 // Values of this unit back to their start (tests).
 void ResetGameCommandsGlobals();
+
+// ---- the card and pool editors -----------------------------------------------------------------
+// The card groups editor on the decks, modal, then the map redrawn.
+void EditCardGroups(TMainForm* form);
+// "Cards": a game undo step "Edit Card Decks/Hands", then EditCardGroups.
+void MM_CardsClick(TMainForm* form);
+// "Force Pools": a game undo step "Force Pool Actions", then the pool editor, then a redraw.
+void MM_EditPoolsClick(TMainForm* form);

@@ -292,6 +292,8 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("gmePopToggleDspMde")) return gmePopToggleDspMdeClick;
     if (name == QLatin1String("gmePopFlipCard")) return gmePopFlipCardClick;
     if (name == QLatin1String("gmePopShuffleCards")) return gmePopShuffleCardsClick;
+    if (name == QLatin1String("MM_Cards")) return MM_CardsClick;
+    if (name == QLatin1String("MM_EditPools")) return MM_EditPoolsClick;
     // The design tools and their tool buttons.
     static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
         {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},

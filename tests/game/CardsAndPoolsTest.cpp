@@ -1,4 +1,5 @@
 // The card model and the force pools.
+#include "CardSetFixture.h"
 #include "QelTest.h"
 
 #include "core/Layer_store.h"
@@ -23,13 +24,7 @@ class Cards : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MapData.MapCols = MapData.MapRows = 3;
-        MapData.MapHexCount = 9;
-        UnitSymbolSets.resize(1);
-        for (const char* n : {"Back", "Ace", "Two", "Three"}) {
-            UnitSymbolSets[0].Symbols.emplace_back();
-            UnitSymbolSets[0].Symbols.back().Name = QLatin1String(n);
-        }
+        MakeCardSetGame();
         CardContainers.resize(3);
         CardContainers[2].kind = 2;
     }

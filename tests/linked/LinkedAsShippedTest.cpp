@@ -11,6 +11,7 @@
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
 #include "game/Game_records.h"
+#include "game/TGMECardClasses.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
 #include "platform/Dialogs.h"
@@ -273,6 +274,63 @@ void AnswerNoToSaving()
 // A file named on the command line opens at the first paint of the main window: a game as a game,
 // whatever the case of its extension, and goes to the head of the recent list; a damaged one says
 // so and leaves the program with no document open and ready for the next command.
+TEST(LinkedAsShipped, CardAndPoolEditorsOpenFromTheGameMenuBehindAnUndoStep)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(GMECardClasses, nullptr);
+    if (!MapData.MapLoaded) {
+        Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+        form->Button("OpnMap")->click();
+    }
+    ASSERT_EQ(MapData.MapLoaded, 1);
+    Dialogs::ResetScript();
+    GameData.GameActive = 1;
+    GameData.CurrentTurn = 0;
+    GameObjects.clear();
+    CardContainers.clear();
+    GameData.ForcePoolList.clear();
+    ProgramMode = 2;
+    auto opened = [](const char* formName) {
+        for (const Dialogs::Request& r : Dialogs::Asked())
+            if (r.kind == Dialogs::Kind::Modal && r.formName == formName) return true;
+        return false;
+    };
+
+    QAction* cards = form->Item("MM_Cards");
+    ASSERT_NE(cards, nullptr);
+    cards->setEnabled(true);
+    Dialogs::QueueModal(1);
+    cards->trigger();
+    EXPECT_TRUE(opened("GMECardClasses"));
+    EXPECT_EQ(form->UnDoIt->toolTip(), "Edit Card Decks/Hands");
+    EXPECT_TRUE(form->StatusBar->text() != "not available yet");
+    GMECardClasses->FormActivate();
+    GMECardClasses->findChild<QPushButton*>("btnAddCls")->click();
+    ASSERT_EQ(CardContainers.size(), 1u);
+    EXPECT_EQ(CardContainers[0].name, "Card Deck 1");
+    const QImage back = GMECardClasses->findChild<QLabel*>("imgCrd")->pixmap().toImage();
+    ASSERT_FALSE(back.isNull());
+    EXPECT_NE(back.pixel(back.width() / 2, 20), back.pixel(1, 1)) << "no card back picture in the program folder";
+
+    QAction* pools = form->Item("MM_EditPools");
+    ASSERT_NE(pools, nullptr);
+    pools->setEnabled(true);
+    Dialogs::QueueModal(1);
+    pools->trigger();
+    EXPECT_TRUE(opened("ForcePools"));
+    EXPECT_EQ(form->UnDoIt->toolTip(), "Force Pool Actions");
+
+    // Undone step by step: the deck made after the first step goes again.
+    form->UnDoIt->click();
+    EXPECT_EQ(CardContainers.size(), 1u);
+    form->UnDoIt->click();
+    EXPECT_TRUE(CardContainers.empty());
+    GameData.GameActive = 0;
+    ProgramMode = 1;
+    Dialogs::ResetScript();
+}
+
 TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
 {
     TMainForm* form = MainForm;
@@ -390,7 +448,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     ProgramFolder = folder.path() + QLatin1Char('/');
     const QString bin = QStringLiteral(QEL3_BIN_DIR "/");
-    for (const char* sub : {"system", "icons", "Maps", "Symbol Sets", "Games"})
+    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games"})
         CopyFolder(bin + QLatin1String(sub) + QLatin1Char('/'), ProgramFolder + QLatin1String(sub) + QLatin1Char('/'));
     Edition = 1;
 

@@ -1,0 +1,96 @@
+// Shows one of the card and pool windows over the sample game, for a look or a screenshot:
+//   show_game_windows <program folder> <style> groups|compose|pools|deal|select
+// The style is "Aqua Light Slate" or "Charcoal Dark Slate". The window stays up for 20 seconds.
+// The sample game gets a second deck composed of two cards of every symbol of its unit set, two
+// hands and a pool with two units; "deal" has dealt two cards to each hand, "select" offers the
+// cards of the other groups for the first hand.
+#include "app/Visual_styles.h"
+#include "app/WinMain.h"
+#include "core/Program_folders.h"
+#include "game/Game_file.h"
+#include "game/Game_objects.h"
+#include "game/Game_records.h"
+#include "game/Gme_card_stuff.h"
+#include "game/Gme_forcepool_stuff.h"
+#include "game/TForcePools.h"
+#include "game/TGMEAddCards.h"
+#include "game/TGMECardClasses.h"
+#include "game/TGMECardSelect.h"
+#include "game/TGMEDealCards.h"
+#include "platform/Dialogs.h"
+#include "symbols/Symbol_sets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: show_game_windows <program folder> <style> groups|compose|pools|deal|select\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString which = QString::fromLocal8Bit(argv[3]);
+    ProgramFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    Dialogs::SetScripted(true);   // nothing else pops up
+    CreateProgramWindows();
+    ApplyVisualStyle(QString::fromLocal8Bit(argv[2]));
+    if (!LoadGameFile(ProgramFolder + QStringLiteral("Games/Sample.gme"), false, false, false) || UnitSymbolSets.empty()) {
+        std::fprintf(stderr, "the sample game did not load\n");
+        return 1;
+    }
+    GameData.GameActive = 1;
+    GameData.CurrentPlayer = 0;
+    const int deck = NewCardGroup(1);
+    const int hand = NewCardGroup(2);
+    NewCardGroup(2);
+    SetDeckComposition(deck, 0, std::vector<int>(UnitSymbolSets[0].Symbols.size(), 2));
+    for (int c : CardContainers[static_cast<std::size_t>(deck)].pile) GameObjects[static_cast<std::size_t>(c)].faceUp = 1;
+    const int pool = NewForcePool() - 1;
+    std::vector<int> units;
+    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
+        if (GameObjects[static_cast<std::size_t>(i)].kind == 1) units.push_back(i);
+    if (units.size() >= 2) AssignObjectsToForcePool(pool, {units[0], units[1]});
+
+    QDialog* shown = nullptr;
+    if (which == QLatin1String("groups")) {
+        GMECardClasses->Kind = 1;
+        shown = GMECardClasses;
+    } else if (which == QLatin1String("compose")) {
+        auto* form = new TGMEAddCards;
+        form->SetupDeck(deck);
+        shown = form;
+    } else if (which == QLatin1String("pools")) {
+        shown = new TForcePools;
+    } else if (which == QLatin1String("deal")) {
+        auto* form = new TGMEDealCards;
+        SetupDealCards(form, deck);
+        for (QCheckBox* box : form->HandBoxes) box->setChecked(true);
+        form->rbDealNum->setChecked(true);
+        form->udCrds->setValue(2);
+        form->btnDealClick();
+        shown = form;
+    } else if (which == QLatin1String("select")) {
+        auto* form = new TGMECardSelect;
+        SetupCardSelect(form, -1, hand);
+        if (form->cbCards->count() > 1) {
+            form->cbCards->item(1)->setCheckState(Qt::Checked);
+            form->cbCardsClick(1);
+        }
+        shown = form;
+    } else {
+        std::fprintf(stderr, "no window named %s\n", argv[3]);
+        return 2;
+    }
+    shown->move(20, 20);
+    shown->show();
+    QTimer::singleShot(20000, &app, &QApplication::quit);
+    return app.exec();
+}
