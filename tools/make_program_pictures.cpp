@@ -1,7 +1,8 @@
 // Draws the program folder's own pictures: into data/system/ the two start pictures, the colour
 // palette picture of the design panels, the two cursors, the program icon and the two logos of the
 // About window; into data/icons/ the message dialog's picture for messages of no known type
-// ("wyv2s.bmp"); into data/brushes/ the custom brush patterns of the sketch tool.
+// ("wyv2s.bmp"); into data/sys images/ the blank player picture and the hidden-piece picture;
+// into data/brushes/ the custom brush patterns of the sketch tool.
 //
 // Run by hand when a picture changes; the results are committed and the build only copies them:
 //   g++ -std=c++20 -fPIC tools/make_program_pictures.cpp $(pkg-config --cflags --libs Qt6Gui)
@@ -233,6 +234,47 @@ QImage MessagePicture()
     return img;
 }
 
+// The player picture shown when a player has none: a head and shoulders on a pale ground.
+QImage BlankUserPicture()
+{
+    QImage img(96, 96, QImage::Format_RGB32);
+    img.fill(QColor(214, 220, 228));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(132, 144, 160));
+    p.drawEllipse(QPointF(48, 36), 18, 20);
+    QPainterPath body;
+    body.moveTo(14, 96);
+    body.cubicTo(14, 66, 30, 60, 48, 60);
+    body.cubicTo(66, 60, 82, 66, 82, 96);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.setPen(QPen(QColor(150, 160, 176), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(1, 1, 94, 94);
+    return img;
+}
+
+// What a hidden piece shows: a dark counter with a question mark.
+QImage HiddenPicture()
+{
+    QImage img(60, 60, QImage::Format_RGB32);
+    img.fill(QColor(70, 76, 86));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 32, 36), 3));
+    p.setBrush(QColor(96, 104, 118));
+    p.drawRoundedRect(QRectF(4, 4, 52, 52), 6, 6);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(38);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(236, 226, 170));
+    p.drawText(QRectF(4, 2, 52, 54), Qt::AlignCenter, QStringLiteral("?"));
+    return img;
+}
+
 bool Save(const QImage& img, const QString& path, const char* format)
 {
     if (img.save(path, format)) return true;
@@ -303,6 +345,9 @@ int main(int argc, char** argv)
     ok &= Save(Logo(QStringLiteral("Q3"), QColor(240, 200, 90)), out + QStringLiteral("/qel3logo.png"), "PNG");
     ok &= Save(Logo(QStringLiteral("JP"), QColor(140, 210, 240)), out + QStringLiteral("/jexlogo.png"), "PNG");
     ok &= Save(MessagePicture(), data + QStringLiteral("/icons/wyv2s.bmp"), "BMP");
+    QDir().mkpath(data + QStringLiteral("/sys images"));
+    ok &= Save(BlankUserPicture(), data + QStringLiteral("/sys images/blank user.bmp"), "BMP");
+    ok &= Save(HiddenPicture(), data + QStringLiteral("/sys images/hidden.bmp"), "BMP");
     QDir().mkpath(data + QStringLiteral("/brushes"));
     for (const auto& [name, image] : BrushPatterns()) ok &= Save(image, data + QStringLiteral("/brushes/") + name, "BMP");
     return ok ? 0 : 1;
