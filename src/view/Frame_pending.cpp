@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "play/Play_records.h"
 #include "view/Menus.h"
+#include "view/mapmain.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 #include "symbols/Symbol_sets.h"
@@ -24,20 +25,6 @@ void RunUnattendedTileBuild(TMainForm*) {}
 
 
 void GamePlayPress(TMainForm* form, int, int, int, int) { ShowNotAvailable(form); }
-
-void ShowPlayerLogOnWindow(TMainForm*)
-{
-    GameData.CurrentPlayer = -1;
-    for (const players_struct& p : PlayerList)
-        if (!p.password.isEmpty()) return;
-    if (PlayerList.empty()) return;
-    GameData.CurrentPlayer = 0;
-    for (std::size_t i = 0; i < PlayerList.size(); ++i)
-        if (PlayerList[i].gameMaster != 0) {
-            GameData.CurrentPlayer = static_cast<int>(i);
-            return;
-        }
-}
 
 void OpenLosWindowForPress(TMainForm* form, int, int) { ShowNotAvailable(form); }
 
@@ -83,3 +70,13 @@ int AlignCropCornerHex(int location)
     return up > 0 ? up : location + MapData.MapCols;
 }
 
+
+void ShowCardGroups(int) { ShowNotAvailable(MainForm); }
+
+void ShowForcePools() { ShowNotAvailable(MainForm); }
+
+void ShowUnitsEditor(TGMEUnits*, int, int) { ShowNotAvailable(MainForm); }
+
+void ShowGamePagesWindow(QWidget*) { ShowNotAvailable(MainForm); }
+
+void ShowTerrainEffectsWindow(QWidget*) { ShowNotAvailable(MainForm); }

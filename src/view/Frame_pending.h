@@ -14,6 +14,8 @@ class TUVOPlotsmith;
 class TDsnPnl_PlaceCards;
 class TDsnPnl_PlaceUnits;
 class TGMESelectObjects;
+class TGMEUnits;
+class QWidget;
 
 // Fills the tile composer from TessellarMaps before it is shown. Minimal for now: nothing.
 void PrepareTileBuilder(TUVOPlotsmith* composer);
@@ -27,10 +29,6 @@ void RunUnattendedTileBuild(TMainForm* form);
 
 // Tool modes 30 to 38 (placing, moving, combat). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
-// The log-on window: sets CurrentPlayer (-1 the visitor). Minimal, showing no window: with no
-// password in the game the first game master logs on (player 0 when there is none), otherwise
-// the visitor.
-void ShowPlayerLogOnWindow(TMainForm* form);
 // Tool mode 41: the line-of-sight window for the two locations. Minimal: "not available yet".
 void OpenLosWindowForPress(TMainForm* form, int spotter, int target);
 
@@ -74,3 +72,16 @@ int ShowCropNameDialog(TMainForm* form, QString& name);
 void CropMapToSelection(const std::vector<std::int32_t>& corners, const QString& name);
 // On hex rows a corner on an odd row moves one row up (or down from the first row).
 int AlignCropCornerHex(int location);
+
+// ---- the game dashboard's windows still to come ---------------------------------------------------
+// Each shows "not available yet" and changes nothing.
+// The card-groups window set to show decks (kind 1) or hands (2), modally.
+void ShowCardGroups(int groupKind);
+// The force pool editor, modally.
+void ShowForcePools();
+// Prepares the units and templates editor on the object (-1 none) at the location (-1 none) and
+// shows it modally.
+void ShowUnitsEditor(TGMEUnits* editor, int object, int location);
+// The game information pages window and the terrain effects window, modally.
+void ShowGamePagesWindow(QWidget* owner);
+void ShowTerrainEffectsWindow(QWidget* owner);
