@@ -10,6 +10,10 @@
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
 #include "game/Game_records.h"
+#include "game/TGMECreateNew.h"
+#include "game/TGme_EditPlayerForm.h"
+#include "core/Reset_all.h"
+#include "play/TPlrLogOn.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
 #include "platform/Dialogs.h"
@@ -24,6 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -275,6 +282,55 @@ TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
     Dialogs::ResetScript();
 }
 
+TEST(LinkedAsShipped, AGameIsSetUpWithAPasswordSavedAndLoggedOn)
+{
+    Dialogs::ResetScript();
+    ClearGameData(false, false);
+    GameData.CurrentPlayer = -1;
+    const QString path = GamesFolder + "Linked New.gme";
+    {
+        TGMECreateNew dashboard(MainForm, true);
+        dashboard.FormActivate();
+        Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+        dashboard.btnSetMapClick();
+        Dialogs::QueueOpen(SymbolSetsFolder + "Sample Units.ust");
+        dashboard.btnAddUntSetClick();
+        EXPECT_EQ(dashboard.lblPlayers->text(), QStringLiteral("Players: 1"));
+        {
+            TGme_EditPlayerForm players(&dashboard);
+            players.FormActivate();
+            players.btnAddPlrClick();
+            players.edtPsw->setText(QStringLiteral("Crimson"));
+            emit players.edtPsw->textEdited(QStringLiteral("Crimson"));
+            players.btnDneClick();
+        }
+        dashboard.RefreshDashboard();
+        EXPECT_EQ(dashboard.lblPlayers->text(), QStringLiteral("Players: 2"));
+        Dialogs::QueueSave(path);
+        dashboard.btnCreateGameClick();
+        EXPECT_EQ(dashboard.result(), int(QDialog::Accepted));
+    }
+    EXPECT_EQ(GameData.GameActive, 1);
+    const QByteArray written = ReadAll(path);
+    EXPECT_GT(written.size(), 100);
+    EXPECT_FALSE(written.contains("Crimson"));   // the password is stored as a hash only
+
+    TPlrLogOn logOn(MainForm);
+    logOn.FormActivate();
+    EXPECT_EQ(GameData.CurrentPlayer, -1);
+    logOn.cmboPlr->setCurrentIndex(1);
+    logOn.cmboPlrChange();
+    logOn.ebPsw->setText(QStringLiteral("crimson"));
+    logOn.btnLogInClick();
+    EXPECT_EQ(logOn.lblInf->text(), QStringLiteral("Password incorrect, try again."));
+    EXPECT_EQ(GameData.CurrentPlayer, -1);
+    logOn.ebPsw->setText(QStringLiteral("Crimson"));
+    logOn.btnLogInClick();
+    EXPECT_EQ(GameData.CurrentPlayer, 1);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    Dialogs::ResetScript();
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -287,7 +343,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     ProgramFolder = folder.path() + QLatin1Char('/');
     const QString bin = QStringLiteral(QEL3_BIN_DIR "/");
-    for (const char* sub : {"system", "icons", "Maps", "Symbol Sets", "Games"})
+    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games"})
         CopyFolder(bin + QLatin1String(sub) + QLatin1Char('/'), ProgramFolder + QLatin1String(sub) + QLatin1Char('/'));
     Edition = 1;
 
