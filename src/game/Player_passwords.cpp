@@ -137,6 +137,6 @@ bool PasswordMatches(const QString& stored, const QString& typed)
     if (!ok || iterations < 1 || iterations > kMostIterations) return false;
     const QByteArray salt = QByteArray::fromBase64(parts[1].toLatin1());
     const QByteArray hash = QByteArray::fromBase64(parts[2].toLatin1());
-    if (salt.isEmpty() || hash.isEmpty() || hash.size() > 64) return false;
+    if (salt.size() < 8 || hash.size() != kHashBytes) return false;
     return SameBytes(Pbkdf2Sha256(TypedBytes(typed), salt, iterations, int(hash.size())), hash);
 }

@@ -67,7 +67,7 @@ TGMECreateNew::TGMECreateNew(QWidget* owner, bool createMode) : QDialog(owner), 
     setObjectName(QStringLiteral("GMECreateNew"));
     setWindowTitle(QStringLiteral("Game Dashboard"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(470, 560);
+    setFixedSize(470, 580);
 
     lblTitle = Label("lblTitle", createMode ? QStringLiteral("Create New Game") : ExtractFileName(GameData.GameFileName),
                      this, 10, 6, 450);
@@ -117,10 +117,10 @@ TGMECreateNew::TGMECreateNew(QWidget* owner, bool createMode) : QDialog(owner), 
     btnLOS = Button("btnLOS", "Map LOS", this, 10, y);
     Label(nullptr, QStringLiteral("Map LOS"), this, 150, y, 310);
 
-    btnCreateGame = Button("btnCreateGame", "Create New Game", this, 200, 520, 140);
+    btnCreateGame = Button("btnCreateGame", "Create New Game", this, 200, 542, 140);
     btnCreateGame->setVisible(createMode);
     btnCreateGame->setEnabled(false);
-    btnDone = Button("btnDone", "Cancel", this, 350, 520, 110);
+    btnDone = Button("btnDone", "Cancel", this, 350, 542, 110);
 
     connect(btnSetMap, &QPushButton::clicked, this, &TGMECreateNew::btnSetMapClick);
     connect(btnAddUntSet, &QPushButton::clicked, this, &TGMECreateNew::btnAddUntSetClick);
