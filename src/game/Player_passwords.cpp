@@ -64,6 +64,19 @@ QString HashText(int iterations, const QByteArray& salt, const QByteArray& hash)
 
 QByteArray TypedBytes(const QString& typed) { return typed.toUtf8(); }
 
+// Each character code moved by direction times an offset drawn from QelRand seeded from the key,
+// modulo 256.
+QString ShiftCodes(const QString& text, const QString& key, int direction)
+{
+    QelSrand(static_cast<unsigned>(PasswordSeed(key)));
+    QString out = text;
+    for (int i = 0; i < out.size(); ++i) {
+        const int offset = QelRand() % kOffsetRange;
+        out[i] = QChar(((out[i].unicode() & 0xFF) + direction * offset + 256) & 0xFF);
+    }
+    return out;
+}
+
 }  // namespace
 
 QString DefaultPasswordScrambleKey() { return QStringLiteral("Wyvrnhx"); }
@@ -91,12 +104,7 @@ std::int32_t PasswordSeed(const QString& key)
 QString ScramblePassword(const QString& plain, const QString& key)
 {
     if (plain.isEmpty()) return plain;
-    QelSrand(static_cast<unsigned>(PasswordSeed(key)));
-    QString out = plain;
-    for (int i = 0; i < out.size(); ++i) {
-        const int offset = QelRand() % kOffsetRange;
-        out[i] = QChar((out[i].unicode() + offset) & 0xFF);
-    }
+    const QString out = ShiftCodes(plain, key, 1);
     QelSrand(kReseedValue);
     return out;
 }
@@ -104,13 +112,7 @@ QString ScramblePassword(const QString& plain, const QString& key)
 QString UnscramblePassword(const QString& scrambled, const QString& key)
 {
     if (scrambled.isEmpty()) return scrambled;
-    QelSrand(static_cast<unsigned>(PasswordSeed(key)));
-    QString out = scrambled;
-    for (int i = 0; i < out.size(); ++i) {
-        const int offset = QelRand() % kOffsetRange;
-        out[i] = QChar(((out[i].unicode() & 0xFF) - offset + 256) & 0xFF);
-    }
-    return out;
+    return ShiftCodes(scrambled, key, -1);
 }
 
 // ---- the hashed form -------------------------------------------------------------------------

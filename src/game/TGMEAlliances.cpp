@@ -3,6 +3,7 @@
 #include "game/Game_records.h"
 #include "game/Game_setup.h"
 #include "game/Game_visibility.h"
+#include "platform/Form_layout.h"
 #include "play/Replay_recording.h"
 
 #include <QComboBox>
@@ -16,13 +17,6 @@ namespace {
 
 bool IsValidPlayer(int player) { return player >= 0 && player < static_cast<int>(PlayerList.size()); }
 
-QLabel* Caption(const QString& text, QWidget* parent, int x, int y, int w)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, 18);
-    return l;
-}
-
 }  // namespace
 
 TGMEAlliances::TGMEAlliances(QWidget* owner, int player) : QDialog(owner), StartPlayer(player)
@@ -32,23 +26,21 @@ TGMEAlliances::TGMEAlliances(QWidget* owner, int player) : QDialog(owner), Start
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(420, 330);
 
-    Caption(QStringLiteral("Select Player:"), this, 10, 8, 200);
+    PlacedLabel(this, QStringLiteral("Select Player:"), 10, 8, 200);
     cmboPlr = new QComboBox(this);
     cmboPlr->setObjectName(QStringLiteral("cmboPlr"));
     cmboPlr->setGeometry(10, 28, 195, 26);
-    Caption(QStringLiteral("Allies:"), this, 10, 62, 195);
+    PlacedLabel(this, QStringLiteral("Allies:"), 10, 62, 195);
     lbAllies = new QListWidget(this);
     lbAllies->setObjectName(QStringLiteral("lbAllies"));
     lbAllies->setGeometry(10, 82, 195, 180);
-    Caption(QStringLiteral("Double Click to Remove"), this, 10, 264, 195);
-    Caption(QStringLiteral("Select Alliance"), this, 215, 62, 195);
+    PlacedLabel(this, QStringLiteral("Double Click to Remove"), 10, 264, 195);
+    PlacedLabel(this, QStringLiteral("Select Alliance"), 215, 62, 195);
     lbPotential = new QListWidget(this);
     lbPotential->setObjectName(QStringLiteral("lbPotential"));
     lbPotential->setGeometry(215, 82, 195, 180);
-    Caption(QStringLiteral("Double Click to Add"), this, 215, 264, 195);
-    btnDne = new QPushButton(QStringLiteral("Done"), this);
-    btnDne->setObjectName(QStringLiteral("btnDne"));
-    btnDne->setGeometry(320, 292, 90, 28);
+    PlacedLabel(this, QStringLiteral("Double Click to Add"), 215, 264, 195);
+    btnDne = PlacedButton(this, "btnDne", QStringLiteral("Done"), 320, 292, 90);
 
     connect(cmboPlr, &QComboBox::activated, this, [this] { cmboPlrChange(); });
     connect(lbAllies, &QListWidget::itemDoubleClicked, this,

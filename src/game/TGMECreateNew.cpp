@@ -14,6 +14,7 @@
 #include "game/TGMEUnits.h"
 #include "game/TGme_EditPlayerForm.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_layout.h"
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
@@ -39,17 +40,14 @@ namespace {
 
 QPushButton* Button(const char* name, const char* text, QWidget* parent, int x, int y, int w = 130)
 {
-    auto* b = new QPushButton(QLatin1String(text), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, y, w, 28);
-    return b;
+    return PlacedButton(parent, name, QLatin1String(text), x, y, w);
 }
 
+// A label as high as the button beside it, its text centred on the button's.
 QLabel* Label(const char* name, const QString& text, QWidget* parent, int x, int y, int w)
 {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QLatin1String(name));
-    l->setGeometry(x, y, w, 28);
+    QLabel* l = PlacedLabel(parent, text, x, y, w, name);
+    l->resize(w, 28);
     return l;
 }
 
@@ -88,34 +86,34 @@ TGMECreateNew::TGMECreateNew(QWidget* owner, bool createMode) : QDialog(owner), 
     btnRemUntSet = Button("btnRemUntSet", "Remove Set", sets, 308, 56);
     btnRemUntSet->setEnabled(false);
 
+    // One row a set-up editor: its button and a label beside it (named where the dashboard
+    // refreshes it, else a fixed text).
+    struct Row {
+        QPushButton** button;
+        const char* name;
+        const char* caption;
+        QLabel** label;
+        const char* labelName;
+        const char* text;
+    };
+    const Row rows[] = {
+        {&btnPlayers, "btnPlayers", "Players", &lblPlayers, "lblPlayers", ""},
+        {&btnAddUnits, "btnAddUnits", "Units", &lblUnits, "lblUnits", ""},
+        {&btnAddCards, "btnAddCards", "Cards", nullptr, nullptr, "Card Decks and Hands"},
+        {&btnAddPools, "btnAddPools", "Force Pools", &lblPools, "lblPools", ""},
+        {&btnAddAlliance, "btnAddAlliance", "Alliances:", &lblAlliances, "lblAlliances", ""},
+        {&btnTurnNames, "btnTurnNames", "Turn Names", nullptr, nullptr, "Set Turn Names"},
+        {&btnAddPages, "btnAddPages", "Game Pages", nullptr, nullptr, "Add Game Info Pages"},
+        {&btnFacings, "btnFacings", "Facing Definitions", nullptr, nullptr, "Set Facing Definitions:"},
+        {&btnLOS, "btnLOS", "Map LOS", nullptr, nullptr, "Map LOS"},
+    };
     int y = 222;
-    const int step = 34;
-    btnPlayers = Button("btnPlayers", "Players", this, 10, y);
-    lblPlayers = Label("lblPlayers", QString(), this, 150, y, 310);
-    y += step;
-    btnAddUnits = Button("btnAddUnits", "Units", this, 10, y);
-    lblUnits = Label("lblUnits", QString(), this, 150, y, 310);
-    y += step;
-    btnAddCards = Button("btnAddCards", "Cards", this, 10, y);
-    Label(nullptr, QStringLiteral("Card Decks and Hands"), this, 150, y, 310);
-    y += step;
-    btnAddPools = Button("btnAddPools", "Force Pools", this, 10, y);
-    lblPools = Label("lblPools", QString(), this, 150, y, 310);
-    y += step;
-    btnAddAlliance = Button("btnAddAlliance", "Alliances:", this, 10, y);
-    lblAlliances = Label("lblAlliances", QString(), this, 150, y, 310);
-    y += step;
-    btnTurnNames = Button("btnTurnNames", "Turn Names", this, 10, y);
-    Label(nullptr, QStringLiteral("Set Turn Names"), this, 150, y, 310);
-    y += step;
-    btnAddPages = Button("btnAddPages", "Game Pages", this, 10, y);
-    Label(nullptr, QStringLiteral("Add Game Info Pages"), this, 150, y, 310);
-    y += step;
-    btnFacings = Button("btnFacings", "Facing Definitions", this, 10, y);
-    Label(nullptr, QStringLiteral("Set Facing Definitions:"), this, 150, y, 310);
-    y += step;
-    btnLOS = Button("btnLOS", "Map LOS", this, 10, y);
-    Label(nullptr, QStringLiteral("Map LOS"), this, 150, y, 310);
+    for (const Row& r : rows) {
+        *r.button = Button(r.name, r.caption, this, 10, y);
+        QLabel* l = Label(r.labelName, QLatin1String(r.text), this, 150, y, 310);
+        if (r.label) *r.label = l;
+        y += 34;
+    }
 
     btnCreateGame = Button("btnCreateGame", "Create New Game", this, 200, 542, 140);
     btnCreateGame->setVisible(createMode);

@@ -2,6 +2,7 @@
 
 #include "game/Game_records.h"
 #include "game/Game_setup.h"
+#include "platform/Form_layout.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,26 +24,18 @@ TGMEEditGameTurns::TGMEEditGameTurns(QWidget* owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(300, 330);
 
-    auto* head = new QLabel(QStringLiteral("Edit Game Turns:"), this);
-    head->setGeometry(10, 8, 280, 18);
+    PlacedLabel(this, QStringLiteral("Edit Game Turns:"), 10, 8, 280);
     lbTurns = new QListWidget(this);
     lbTurns->setObjectName(QStringLiteral("lbTurns"));
     lbTurns->setGeometry(10, 28, 280, 190);
-    auto* name = new QLabel(QStringLiteral("Name:"), this);
-    name->setGeometry(10, 228, 60, 24);
+    PlacedLabel(this, QStringLiteral("Name:"), 10, 231, 60);
     trnEdt = new QLineEdit(this);
     trnEdt->setObjectName(QStringLiteral("trnEdt"));
     trnEdt->setGeometry(70, 228, 220, 24);
     trnEdt->setMaxLength(kNameLength);
-    btnFPNew = new QPushButton(QStringLiteral("Add"), this);
-    btnFPNew->setObjectName(QStringLiteral("btnFPNew"));
-    btnFPNew->setGeometry(10, 262, 90, 28);
-    btnRemTrn = new QPushButton(QStringLiteral("Remove "), this);
-    btnRemTrn->setObjectName(QStringLiteral("btnRemTrn"));
-    btnRemTrn->setGeometry(106, 262, 90, 28);
-    btnDone = new QPushButton(QStringLiteral("Done"), this);
-    btnDone->setObjectName(QStringLiteral("btnDone"));
-    btnDone->setGeometry(200, 294, 90, 28);
+    btnFPNew = PlacedButton(this, "btnFPNew", QStringLiteral("Add"), 10, 262, 90);
+    btnRemTrn = PlacedButton(this, "btnRemTrn", QStringLiteral("Remove "), 106, 262, 90);
+    btnDone = PlacedButton(this, "btnDone", QStringLiteral("Done"), 200, 294, 90);
 
     connect(lbTurns, &QListWidget::itemClicked, this, [this] { lbTurnsClick(); });
     connect(trnEdt, &QLineEdit::textEdited, this, [this] { trnEdtChange(); });

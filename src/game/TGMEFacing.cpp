@@ -4,6 +4,7 @@
 #include "game/Game_setup.h"
 #include "game/Game_visibility.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_layout.h"
 #include "platform/Graphics.h"
 #include "platform/TClickLabel.h"
 #include "platform/TUpDown.h"
@@ -29,19 +30,9 @@
 
 namespace {
 
-QLabel* Caption(const char* text, QWidget* parent, int x, int y, int w)
-{
-    auto* l = new QLabel(QLatin1String(text), parent);
-    l->setGeometry(x, y, w, 18);
-    return l;
-}
-
 QCheckBox* Box(const char* name, const char* text, QWidget* parent, int x, int y)
 {
-    auto* b = new QCheckBox(QLatin1String(text), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, y, 130, 22);
-    return b;
+    return PlacedCheckBox(parent, name, QLatin1String(text), x, y, 130);
 }
 
 void SetTicked(QCheckBox* box, bool on)
@@ -66,7 +57,7 @@ TGMEFacing::TGMEFacing(QWidget* owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(330, 330);
 
-    Caption("Select Facing Set:", this, 10, 8, 200);
+    PlacedLabel(this, QStringLiteral("Select Facing Set:"), 10, 8, 200);
     cmboSets = new QComboBox(this);
     cmboSets->setObjectName(QStringLiteral("cmboSets"));
     cmboSets->setGeometry(10, 28, 200, 26);
@@ -82,11 +73,11 @@ TGMEFacing::TGMEFacing(QWidget* owner) : QDialog(owner)
     cbPieceEdge = Box("cbPieceEdge", "Piece Edge", sides, 8, 20);
     cbHexEdge = Box("cbHexEdge", "Hex Edge", sides, 8, 44);
 
-    Caption("Fill Color", this, 10, 170, 80);
+    PlacedLabel(this, QStringLiteral("Fill Color"), 10, 170, 80);
     imgSelFil = new TClickLabel(this, QStringLiteral("imgSelFil"));
     imgSelFil->setGeometry(10, 190, 40, 24);
     imgSelFil->setFrameShape(QFrame::Box);
-    Caption("Outline Color", this, 90, 170, 90);
+    PlacedLabel(this, QStringLiteral("Outline Color"), 90, 170, 90);
     imgSelOutLn = new TClickLabel(this, QStringLiteral("imgSelOutLn"));
     imgSelOutLn->setGeometry(90, 190, 40, 24);
     imgSelOutLn->setFrameShape(QFrame::Box);
@@ -94,7 +85,7 @@ TGMEFacing::TGMEFacing(QWidget* owner) : QDialog(owner)
     imgClrs->setObjectName(QStringLiteral("imgClrs"));
     imgClrs->setGeometry(200, 176, 40, 40);
 
-    Caption("Size", this, 10, 226, 60);
+    PlacedLabel(this, QStringLiteral("Size"), 10, 226, 60);
     LinGrd = new QTableWidget(2, 3, this);
     LinGrd->setObjectName(QStringLiteral("LinGrd"));
     LinGrd->horizontalHeader()->hide();
@@ -115,9 +106,7 @@ TGMEFacing::TGMEFacing(QWidget* owner) : QDialog(owner)
     lblXBug = new QLabel(QStringLiteral("Type: "), this);
     lblXBug->setObjectName(QStringLiteral("lblXBug"));
     lblXBug->setGeometry(10, 296, 120, 20);
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setGeometry(230, 292, 90, 28);
+    btnOk = PlacedButton(this, "btnOk", QStringLiteral("Ok"), 230, 292, 90);
 
     connect(cmboSets, &QComboBox::activated, this, [this] { cmboSetsChange(); });
     connect(cbUse, &QCheckBox::clicked, this, [this] { cbUseClick(); });
@@ -305,23 +294,19 @@ void TGMEFacing::cbHexEdgeClick()
 
 void TGMEFacing::imgSelFilClick()
 {
-    facing_set_struct* f = Current();
-    if (!f) return;
-    TColor colour = TColor(f->fillColour);
-    if (!Dialogs::ChooseColour(colour, this)) return;
-    f->fillColour = static_cast<int>(colour);
-    ShowColours();
-    PreDrawAllUnits();
-    RefreshMap(MainForm);
+    if (facing_set_struct* f = Current()) ChooseColourOf(f->fillColour);
 }
 
 void TGMEFacing::imgSelOutLnClick()
 {
-    facing_set_struct* f = Current();
-    if (!f) return;
-    TColor colour = TColor(f->penColour);
+    if (facing_set_struct* f = Current()) ChooseColourOf(f->penColour);
+}
+
+void TGMEFacing::ChooseColourOf(int& field)
+{
+    TColor colour = TColor(field);
     if (!Dialogs::ChooseColour(colour, this)) return;
-    f->penColour = static_cast<int>(colour);
+    field = static_cast<int>(colour);
     ShowColours();
     PreDrawAllUnits();
     RefreshMap(MainForm);

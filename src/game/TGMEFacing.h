@@ -67,6 +67,8 @@ protected:
 private:
     facing_set_struct* Current();
     void RecomputeMask();
+    // The colour dialog for a colour of the current set; on OK the swatches and the map follow.
+    void ChooseColourOf(int& field);
     void ShowColours();
     void ShowSizes();
     void ShowZoomLabel();

@@ -2,6 +2,7 @@
 
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
+#include "platform/Form_layout.h"
 #include "platform/Graphics.h"
 #include "play/Replay_recording.h"
 #include "view/General_graphics.h"
@@ -69,20 +70,13 @@ TGMEFlipDefs::TGMEFlipDefs(QWidget* owner) : QDialog(owner)
     DrawGrid->setIconSize(QSize(kRowHeight - 4, kRowHeight - 4));
     DrawGrid->setWordWrap(true);
 
-    auto* head = new QLabel(QStringLiteral("Templates:"), this);
-    head->setGeometry(394, 10, 186, 18);
+    PlacedLabel(this, QStringLiteral("Templates:"), 394, 10, 186);
     lbUnits = new QListWidget(this);
     lbUnits->setObjectName(QStringLiteral("lbUnits"));
     lbUnits->setGeometry(394, 30, 186, 190);
-    btnSetDef = new QPushButton(QStringLiteral("Set Definition"), this);
-    btnSetDef->setObjectName(QStringLiteral("btnSetDef"));
-    btnSetDef->setGeometry(394, 228, 186, 28);
-    btnRemDef = new QPushButton(QStringLiteral("Clear Definition"), this);
-    btnRemDef->setObjectName(QStringLiteral("btnRemDef"));
-    btnRemDef->setGeometry(394, 262, 186, 28);
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setGeometry(490, 302, 90, 28);
+    btnSetDef = PlacedButton(this, "btnSetDef", QStringLiteral("Set Definition"), 394, 228, 186);
+    btnRemDef = PlacedButton(this, "btnRemDef", QStringLiteral("Clear Definition"), 394, 262, 186);
+    btnOk = PlacedButton(this, "btnOk", QStringLiteral("Ok"), 490, 302, 90);
 
     connect(btnSetDef, &QPushButton::clicked, this, &TGMEFlipDefs::btnSetDefClick);
     connect(btnRemDef, &QPushButton::clicked, this, &TGMEFlipDefs::btnRemDefClick);

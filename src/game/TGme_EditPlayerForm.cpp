@@ -8,6 +8,7 @@
 #include "game/Player_passwords.h"
 #include "game/TGMEAlliances.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_layout.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "platform/TClickLabel.h"
@@ -39,13 +40,6 @@ constexpr int kPasswordLength = 64;
 
 bool IsValidPlayer(int player) { return player >= 0 && player < static_cast<int>(PlayerList.size()); }
 
-QLabel* Caption(const char* text, QWidget* parent, int x, int y, int w)
-{
-    auto* l = new QLabel(QLatin1String(text), parent);
-    l->setGeometry(x, y, w, 18);
-    return l;
-}
-
 QSpinBox* Range(QWidget* parent, const char* name, const char* edit, int x, int y)
 {
     QLineEdit* field = nullptr;
@@ -71,16 +65,12 @@ TGme_EditPlayerForm::TGme_EditPlayerForm(QWidget* owner) : QDialog(owner), Chang
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(470, 420);
 
-    Caption("Select Player:", this, 10, 8, 200);
+    PlacedLabel(this, QStringLiteral("Select Player:"), 10, 8, 200);
     cmboPlr = new QComboBox(this);
     cmboPlr->setObjectName(QStringLiteral("cmboPlr"));
     cmboPlr->setGeometry(10, 28, 220, 26);
-    btnAddPlr = new QPushButton(QStringLiteral("Add Player"), this);
-    btnAddPlr->setObjectName(QStringLiteral("btnAddPlr"));
-    btnAddPlr->setGeometry(240, 27, 105, 28);
-    btnDelPlr = new QPushButton(QStringLiteral("Delete Player"), this);
-    btnDelPlr->setObjectName(QStringLiteral("btnDelPlr"));
-    btnDelPlr->setGeometry(352, 27, 108, 28);
+    btnAddPlr = PlacedButton(this, "btnAddPlr", QStringLiteral("Add Player"), 240, 27, 105);
+    btnDelPlr = PlacedButton(this, "btnDelPlr", QStringLiteral("Delete Player"), 352, 27, 108);
 
     pnlPic = new QGroupBox(QStringLiteral("Picture"), this);
     pnlPic->setObjectName(QStringLiteral("pnlPic"));
@@ -113,34 +103,24 @@ TGme_EditPlayerForm::TGme_EditPlayerForm(QWidget* owner) : QDialog(owner), Chang
     imgSym->setGeometry(8, 22, 60, 60);
     imgSym->setScaledContents(true);
     imgSym->setToolTip(QStringLiteral("Left click: choose the hidden symbol; right click: clear it"));
-    cbUseHidden = new QCheckBox(QStringLiteral("Use Hidden Pieces"), hidden);
-    cbUseHidden->setObjectName(QStringLiteral("cbUseHidden"));
-    cbUseHidden->setGeometry(78, 22, 170, 22);
-    cbUseHiddenSymbol = new QCheckBox(QStringLiteral("Override Hidden Symbols"), hidden);
-    cbUseHiddenSymbol->setObjectName(QStringLiteral("cbUseHiddenSymbol"));
-    cbUseHiddenSymbol->setGeometry(78, 50, 190, 22);
-    Caption("Short:", hidden, 280, 24, 60);
+    cbUseHidden = PlacedCheckBox(hidden, "cbUseHidden", QStringLiteral("Use Hidden Pieces"), 78, 22, 170);
+    cbUseHiddenSymbol = PlacedCheckBox(hidden, "cbUseHiddenSymbol", QStringLiteral("Override Hidden Symbols"), 78, 50, 190);
+    PlacedLabel(hidden, QStringLiteral("Short:"), 280, 24, 60);
     UpDown1 = Range(hidden, "UpDown1", "Edit2", 340, 20);
-    Caption("Long:", hidden, 280, 56, 60);
+    PlacedLabel(hidden, QStringLiteral("Long:"), 280, 56, 60);
     UpDown3 = Range(hidden, "UpDown3", "Edit5", 340, 52);
 
-    Caption("Replay Delay", this, 10, 304, 100);
+    PlacedLabel(this, QStringLiteral("Replay Delay"), 10, 304, 100);
     UpDown2 = Range(this, "UpDown2", "Edit4", 110, 300);
-    cbGmeMaster = new QCheckBox(QStringLiteral("Game Master Rights"), this);
-    cbGmeMaster->setObjectName(QStringLiteral("cbGmeMaster"));
-    cbGmeMaster->setGeometry(10, 336, 180, 22);
+    cbGmeMaster = PlacedCheckBox(this, "cbGmeMaster", QStringLiteral("Game Master Rights"), 10, 336, 180);
     cbGmeMaster->setEnabled(false);
 
-    Caption("Allies:", this, 240, 302, 100);
+    PlacedLabel(this, QStringLiteral("Allies:"), 240, 302, 100);
     lbAllies = new QListWidget(this);
     lbAllies->setObjectName(QStringLiteral("lbAllies"));
     lbAllies->setGeometry(240, 322, 120, 88);
-    btnAlliances = new QPushButton(QStringLiteral("Edit Alliances"), this);
-    btnAlliances->setObjectName(QStringLiteral("btnAlliances"));
-    btnAlliances->setGeometry(366, 322, 94, 28);
-    btnDne = new QPushButton(QStringLiteral("Done"), this);
-    btnDne->setObjectName(QStringLiteral("btnDne"));
-    btnDne->setGeometry(366, 382, 94, 28);
+    btnAlliances = PlacedButton(this, "btnAlliances", QStringLiteral("Edit Alliances"), 366, 322, 94);
+    btnDne = PlacedButton(this, "btnDne", QStringLiteral("Done"), 366, 382, 94);
 
     connect(cmboPlr, &QComboBox::activated, this, [this] { cmboPlrChange(); });
     connect(btnAddPlr, &QPushButton::clicked, this, &TGme_EditPlayerForm::btnAddPlrClick);

@@ -3,6 +3,7 @@
 #include "core/Program_folders.h"
 #include "game/Game_records.h"
 #include "game/Player_passwords.h"
+#include "platform/Form_layout.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "view/General_graphics.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr int kPictureSize = 96;
 
-QLabel* Caption(const char* text, QWidget* parent, int x, int y, int w)
-{
-    auto* l = new QLabel(QLatin1String(text), parent);
-    l->setGeometry(x, y, w, 18);
-    return l;
-}
-
 }  // namespace
 
 TPlrLogOn::TPlrLogOn(QWidget* owner) : QDialog(owner)
@@ -45,11 +39,11 @@ TPlrLogOn::TPlrLogOn(QWidget* owner) : QDialog(owner)
     imgPic->setFrameShape(QFrame::StyledPanel);
     imgPic->setAlignment(Qt::AlignCenter);
 
-    Caption("Select Player:", this, 120, 8, 200);
+    PlacedLabel(this, QStringLiteral("Select Player:"), 120, 8, 200);
     cmboPlr = new QComboBox(this);
     cmboPlr->setObjectName(QStringLiteral("cmboPlr"));
     cmboPlr->setGeometry(120, 28, 200, 26);
-    Caption("Password:", this, 120, 60, 200);
+    PlacedLabel(this, QStringLiteral("Password:"), 120, 60, 200);
     ebPsw = new QLineEdit(this);
     ebPsw->setObjectName(QStringLiteral("ebPsw"));
     ebPsw->setGeometry(120, 80, 200, 26);
@@ -59,18 +53,12 @@ TPlrLogOn::TPlrLogOn(QWidget* owner) : QDialog(owner)
     lblInf->setGeometry(10, 118, 310, 40);
     lblInf->setWordWrap(true);
 
-    btnLogIn = new QPushButton(QStringLiteral("Log -In Now"), this);
-    btnLogIn->setObjectName(QStringLiteral("btnLogIn"));
+    btnLogIn = PlacedButton(this, "btnLogIn", QStringLiteral("Log -In Now"), 10, 172, 110);
     btnLogIn->setToolTip(QStringLiteral("Log in as selected player"));
-    btnLogIn->setGeometry(10, 172, 110, 30);
     btnLogIn->setDefault(true);
-    btnVisitor = new QPushButton(QStringLiteral("Visitor"), this);
-    btnVisitor->setObjectName(QStringLiteral("btnVisitor"));
+    btnVisitor = PlacedButton(this, "btnVisitor", QStringLiteral("Visitor"), 130, 172, 90);
     btnVisitor->setToolTip(QStringLiteral("Log in as a visitor"));
-    btnVisitor->setGeometry(130, 172, 90, 30);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(230, 172, 90, 30);
+    btnCancel = PlacedButton(this, "btnCancel", QStringLiteral("Cancel"), 230, 172, 90);
 
     connect(cmboPlr, &QComboBox::activated, this, [this] { cmboPlrChange(); });
     connect(btnLogIn, &QPushButton::clicked, this, &TPlrLogOn::btnLogInClick);
