@@ -2,7 +2,8 @@
 // palette picture of the design panels, the two cursors, the program icon and the two logos of the
 // About window; into data/icons/ the message dialog's picture for messages of no known type
 // ("wyv2s.bmp"); into data/brushes/ the custom brush patterns of the sketch tool; into
-// data/sys images/ the default card back and the default force pool picture.
+// data/sys images/ the default card back, the default force pool picture, the blank player picture
+// and the hidden-piece picture.
 //
 // Run by hand when a picture changes; the results are committed and the build only copies them:
 //   g++ -std=c++20 -fPIC tools/make_program_pictures.cpp $(pkg-config --cflags --libs Qt6Gui)
@@ -234,6 +235,47 @@ QImage MessagePicture()
     return img;
 }
 
+// The player picture shown when a player has none: a head and shoulders on a pale ground.
+QImage BlankUserPicture()
+{
+    QImage img(96, 96, QImage::Format_RGB32);
+    img.fill(QColor(214, 220, 228));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(132, 144, 160));
+    p.drawEllipse(QPointF(48, 36), 18, 20);
+    QPainterPath body;
+    body.moveTo(14, 96);
+    body.cubicTo(14, 66, 30, 60, 48, 60);
+    body.cubicTo(66, 60, 82, 66, 82, 96);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.setPen(QPen(QColor(150, 160, 176), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(1, 1, 94, 94);
+    return img;
+}
+
+// What a hidden piece shows: a dark counter with a question mark.
+QImage HiddenPicture()
+{
+    QImage img(60, 60, QImage::Format_RGB32);
+    img.fill(QColor(70, 76, 86));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 32, 36), 3));
+    p.setBrush(QColor(96, 104, 118));
+    p.drawRoundedRect(QRectF(4, 4, 52, 52), 6, 6);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(38);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(236, 226, 170));
+    p.drawText(QRectF(4, 2, 52, 54), Qt::AlignCenter, QStringLiteral("?"));
+    return img;
+}
+
 bool Save(const QImage& img, const QString& path, const char* format)
 {
     if (img.save(path, format)) return true;
@@ -356,9 +398,11 @@ int main(int argc, char** argv)
     ok &= Save(Logo(QStringLiteral("Q3"), QColor(240, 200, 90)), out + QStringLiteral("/qel3logo.png"), "PNG");
     ok &= Save(Logo(QStringLiteral("JP"), QColor(140, 210, 240)), out + QStringLiteral("/jexlogo.png"), "PNG");
     ok &= Save(MessagePicture(), data + QStringLiteral("/icons/wyv2s.bmp"), "BMP");
+    QDir().mkpath(data + QStringLiteral("/sys images"));
+    ok &= Save(BlankUserPicture(), data + QStringLiteral("/sys images/blank user.bmp"), "BMP");
+    ok &= Save(HiddenPicture(), data + QStringLiteral("/sys images/hidden.bmp"), "BMP");
     QDir().mkpath(data + QStringLiteral("/brushes"));
     for (const auto& [name, image] : BrushPatterns()) ok &= Save(image, data + QStringLiteral("/brushes/") + name, "BMP");
-    QDir().mkpath(data + QStringLiteral("/sys images"));
     ok &= Save(CardBackPicture(), data + QStringLiteral("/sys images/card back.bmp"), "BMP");
     ok &= Save(ForcePoolPicture(), data + QStringLiteral("/sys images/forcepool.bmp"), "BMP");
     return ok ? 0 : 1;

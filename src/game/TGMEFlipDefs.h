@@ -1,8 +1,16 @@
-// The flip definitions editor: created once at start-up and kept, hidden, for the whole run.
-// Its controls and handlers come with its own unit; for now it is an empty window.
+// The "Flip Definitions" editor: for each unit template the template it flips to. Created once at
+// start-up and kept, hidden, for the whole run; the units editor shows it modally. Its grid shows
+// one header row and one row per template (symbol, description, the partner's symbol and
+// description, "-" without one).
 #pragma once
 
 #include <QDialog>
+
+#include <vector>
+
+class QListWidget;
+class QPushButton;
+class QTableWidget;
 
 class TGMEFlipDefs : public QDialog {
     Q_OBJECT
@@ -10,6 +18,28 @@ class TGMEFlipDefs : public QDialog {
 public:
     explicit TGMEFlipDefs(QWidget* owner = nullptr);
     ~TGMEFlipDefs() override;
+
+    QTableWidget* DrawGrid = nullptr;
+    QListWidget* lbUnits = nullptr;
+    QPushButton* btnSetDef = nullptr;   // "Set Definition"
+    QPushButton* btnRemDef = nullptr;   // "Clear Definition"
+    QPushButton* btnOk = nullptr;
+
+    std::vector<int> Templates;   // behind grid rows 1 .. and lbUnits rows
+    std::vector<int> Partners;
+    bool Changed = false;
+
+    void FormActivate();
+    void FillGrid();
+    void btnSetDefClick();
+    void btnRemDefClick();
+    void btnOkClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int SelectedTemplateRow() const;
 };
 
 extern TGMEFlipDefs* GMEFlipDefs;

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "play/Play_records.h"
 #include "view/Menus.h"
+#include "view/mapmain.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 #include "symbols/Symbol_sets.h"
@@ -25,20 +26,6 @@ void RunUnattendedTileBuild(TMainForm*) {}
 
 void GamePlayPress(TMainForm* form, int, int, int, int) { ShowNotAvailable(form); }
 
-void ShowPlayerLogOnWindow(TMainForm*)
-{
-    GameData.CurrentPlayer = -1;
-    for (const players_struct& p : PlayerList)
-        if (!p.password.isEmpty()) return;
-    if (PlayerList.empty()) return;
-    GameData.CurrentPlayer = 0;
-    for (std::size_t i = 0; i < PlayerList.size(); ++i)
-        if (PlayerList[i].gameMaster != 0) {
-            GameData.CurrentPlayer = static_cast<int>(i);
-            return;
-        }
-}
-
 void OpenLosWindowForPress(TMainForm* form, int, int) { ShowNotAvailable(form); }
 
 bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards*, const std::vector<int>&, const std::vector<int>&) { return false; }
@@ -49,6 +36,8 @@ void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits*) { PlaceUnitsSelection.clear(); }
 
 void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
 
-
-
 void ShowUnitsEditor(TGMEUnits*, int, int) { ShowNotAvailable(MainForm); }
+
+void ShowGamePagesWindow(QWidget*) { ShowNotAvailable(MainForm); }
+
+void ShowTerrainEffectsWindow(QWidget*) { ShowNotAvailable(MainForm); }

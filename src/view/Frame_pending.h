@@ -14,6 +14,8 @@ class TUVOPlotsmith;
 class TDsnPnl_PlaceCards;
 class TDsnPnl_PlaceUnits;
 class TGMESelectObjects;
+class TGMEUnits;
+class QWidget;
 
 // Fills the tile composer from TessellarMaps before it is shown. Minimal for now: nothing.
 void PrepareTileBuilder(TUVOPlotsmith* composer);
@@ -27,10 +29,6 @@ void RunUnattendedTileBuild(TMainForm* form);
 
 // Tool modes 30 to 38 (placing, moving, combat). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
-// The log-on window: sets CurrentPlayer (-1 the visitor). Minimal, showing no window: with no
-// password in the game the first game master logs on (player 0 when there is none), otherwise
-// the visitor.
-void ShowPlayerLogOnWindow(TMainForm* form);
 // Tool mode 41: the line-of-sight window for the two locations. Minimal: "not available yet".
 void OpenLosWindowForPress(TMainForm* form, int spotter, int target);
 
@@ -49,7 +47,12 @@ void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits* panel);
 // and shown (not modally) unless the question was cancelled, and a redraw.
 void MN_TilewrightClick(TMainForm* form);
 
-// The units editor prepared on the object (-1 none) with the location filter (-1 none); the
-// caller shows it modally. Minimal: "not available yet".
+// ---- the game dashboard's windows still to come ---------------------------------------------------
+// Each shows "not available yet" and changes nothing.
+// Prepares the units and templates editor on the object (-1 none) at the location (-1 none); the
+// caller shows it modally.
 class TGMEUnits;
-void ShowUnitsEditor(TGMEUnits* editor, int object, int locationFilter);
+void ShowUnitsEditor(TGMEUnits* editor, int object, int location);
+// The game information pages window and the terrain effects window, modally.
+void ShowGamePagesWindow(QWidget* owner);
+void ShowTerrainEffectsWindow(QWidget* owner);

@@ -17,6 +17,7 @@
 #include "core/Map_undo.h"
 #include "platform/Dialogs.h"
 #include "play/Replay_recording.h"
+#include "play/TPlrLogOn.h"
 #include "platform/Paths.h"
 #include "state/Edition.h"
 #include "view/Document_life.h"
@@ -35,6 +36,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <memory>
 
 std::vector<std::int32_t> PopupObjects;
 std::vector<std::int32_t> PopupUnits;
@@ -135,7 +137,19 @@ int SaveGameAs(TMainForm* form)
 
 void LogOnPlayer(TMainForm* form)
 {
-    ShowPlayerLogOnWindow(form);
+    {
+        // Nobody is logged on while the window is up; it leaves a player or the visitor.
+        GameData.CurrentPlayer = -1;
+        const std::unique_ptr<TPlrLogOn> window(new TPlrLogOn(form));
+        PlrLogOn = window.get();
+        Dialogs::ShowModal(window.get());
+        PlrLogOn = nullptr;
+    }
+    ApplyLoggedOnPlayer(form);
+}
+
+void ApplyLoggedOnPlayer(TMainForm* form)
+{
     UpdatePlayerLabel(form);
     if (form) {
         static const char* const items[] = {"MM_Gme_Play", "MM_Gme_Edit", "MM_MapView", "MM_GameView", "MM_PlayView"};

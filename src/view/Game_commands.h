@@ -35,9 +35,12 @@ int SaveGame(TMainForm* form);
 int SaveGameAs(TMainForm* form);
 
 // ---- players -----------------------------------------------------------------------------------
-// The log-on window sets CurrentPlayer; the label, the Play, Edit and Mode items follow, and
-// every stack is composed again for the new viewer.
+// The log-on window sets CurrentPlayer (-1 while it is up, and after "Visitor", "Cancel" or a
+// close); then ApplyLoggedOnPlayer.
 void LogOnPlayer(TMainForm* form);
+// The window follows CurrentPlayer: the label, the Play, Edit and Mode items (fewer for -1), and
+// every stack composed again for the new viewer.
+void ApplyLoggedOnPlayer(TMainForm* form);
 // lblGmePlr := "Player: " + name + " (" + CurrentPlayer + ")"; the name is "Visitor" below 0.
 void UpdatePlayerLabel(TMainForm* form);
 

@@ -17,6 +17,7 @@
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Game_commands.h"
+#include "view/Game_setup_commands.h"
 #include "view/Map_commands.h"
 #include "view/Map_popup.h"
 #include "view/Utility_commands.h"
@@ -290,6 +291,13 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_SaveGameAs")) return [](TMainForm* f) { SaveGameAs(f); };
     if (name == QLatin1String("MM_SwitchPlr")) return LogOnPlayer;
     if (name == QLatin1String("gmePopToggleDspMde")) return gmePopToggleDspMdeClick;
+    // Setting a game up.
+    static const std::pair<const char*, void (*)(TMainForm*)> setup[] = {
+        {"MM_CreateGame", MM_CreateGameClick}, {"MM_DashBoard", MM_DashBoardClick},
+        {"MM_EditPlayers", MM_EditPlayersClick}, {"MM_Alliances", MM_AlliancesClick},
+        {"MM_FacingDefs", MM_FacingDefsClick}, {"MM_TurnNames", MM_TurnNamesClick}};
+    for (const auto& [n, handler] : setup)
+        if (name == QLatin1String(n)) return handler;
     if (name == QLatin1String("gmePopFlipCard")) return gmePopFlipCardClick;
     if (name == QLatin1String("gmePopShuffleCards")) return gmePopShuffleCardsClick;
     if (name == QLatin1String("MM_Cards")) return MM_CardsClick;

@@ -12,6 +12,10 @@
 #include "game/Game_placing.h"
 #include "game/Game_records.h"
 #include "game/TGMECardClasses.h"
+#include "game/TGMECreateNew.h"
+#include "game/TGme_EditPlayerForm.h"
+#include "core/Reset_all.h"
+#include "play/TPlrLogOn.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
 #include "platform/Dialogs.h"
@@ -27,6 +31,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -433,6 +440,55 @@ TEST(LinkedAsShipped, CropToolSavesTheCutMapUnderItsNewName)
     EXPECT_EQ(ReadAll(MapsFolder + "Sample.qm3"), sample);
     EXPECT_FALSE(form->UnDoIt->isEnabled());
     QFile::remove(saved);
+    Dialogs::ResetScript();
+}
+
+TEST(LinkedAsShipped, AGameIsSetUpWithAPasswordSavedAndLoggedOn)
+{
+    Dialogs::ResetScript();
+    ClearGameData(false, false);
+    GameData.CurrentPlayer = -1;
+    const QString path = GamesFolder + "Linked New.gme";
+    {
+        TGMECreateNew dashboard(MainForm, true);
+        dashboard.FormActivate();
+        Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+        dashboard.btnSetMapClick();
+        Dialogs::QueueOpen(SymbolSetsFolder + "Sample Units.ust");
+        dashboard.btnAddUntSetClick();
+        EXPECT_EQ(dashboard.lblPlayers->text(), QStringLiteral("Players: 1"));
+        {
+            TGme_EditPlayerForm players(&dashboard);
+            players.FormActivate();
+            players.btnAddPlrClick();
+            players.edtPsw->setText(QStringLiteral("Crimson"));
+            emit players.edtPsw->textEdited(QStringLiteral("Crimson"));
+            players.btnDneClick();
+        }
+        dashboard.RefreshDashboard();
+        EXPECT_EQ(dashboard.lblPlayers->text(), QStringLiteral("Players: 2"));
+        Dialogs::QueueSave(path);
+        dashboard.btnCreateGameClick();
+        EXPECT_EQ(dashboard.result(), int(QDialog::Accepted));
+    }
+    EXPECT_EQ(GameData.GameActive, 1);
+    const QByteArray written = ReadAll(path);
+    EXPECT_GT(written.size(), 100);
+    EXPECT_FALSE(written.contains("Crimson"));   // the password is stored as a hash only
+
+    TPlrLogOn logOn(MainForm);
+    logOn.FormActivate();
+    EXPECT_EQ(GameData.CurrentPlayer, -1);
+    logOn.cmboPlr->setCurrentIndex(1);
+    logOn.cmboPlrChange();
+    logOn.ebPsw->setText(QStringLiteral("crimson"));
+    logOn.btnLogInClick();
+    EXPECT_EQ(logOn.lblInf->text(), QStringLiteral("Password incorrect, try again."));
+    EXPECT_EQ(GameData.CurrentPlayer, -1);
+    logOn.ebPsw->setText(QStringLiteral("Crimson"));
+    logOn.btnLogInClick();
+    EXPECT_EQ(GameData.CurrentPlayer, 1);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
     Dialogs::ResetScript();
 }
 

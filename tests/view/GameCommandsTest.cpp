@@ -46,7 +46,10 @@ TEST_F(GameCommands, OpenGameSetsModeByTurnAndLogsOn)
 
     Dialogs::QueueButton(2);   // do not save the open game
     Dialogs::QueueOpen(later);
+    Dialogs::QueueModal(2);    // the log-on window, cancelled
     OpenGame(f);
+    EXPECT_EQ(Dialogs::Asked().back().formName, QStringLiteral("PlrLogOn"));
+    EXPECT_EQ(GameData.CurrentPlayer, -1);
     EXPECT_EQ(GameData.GameFileName, later);
     EXPECT_EQ(GameData.CurrentTurn, 3);
     EXPECT_EQ(ProgramMode, 3);
@@ -73,7 +76,7 @@ TEST_F(GameCommands, SaveAndSaveAs)
     TMainForm* f = CreateWithGame();
     PlayerList[1].name = QStringLiteral("Azure");
     EXPECT_EQ(SaveGame(f), 1);
-    EXPECT_EQ(Dialogs::Asked().size(), 1u);   // only the open dialog: the save asked nothing
+    EXPECT_EQ(Dialogs::Asked().size(), 2u);   // only the open dialog and the log-on: the save asked nothing
     EXPECT_EQ(f->StatusBar->text(), "Game saved: " + ToLocalPath(sample_));
 
     // A cancelled "Save As" keeps the name.
@@ -103,6 +106,7 @@ TEST_F(GameCommands, ReopenKeepsThePlaceAndAFailureLeavesNoDocument)
     RecentFiles = {MapsFolder + QString::fromLatin1(SampleMapName), sample_, broken};
     FillReopenMenu(f);
 
+    Dialogs::QueueModal(1);   // the log-on window
     ReopenFile(f, 1);
     EXPECT_EQ(GameData.GameActive, 1);
     EXPECT_EQ(GameData.GameFileName, sample_);
@@ -172,29 +176,30 @@ TEST_F(GameCommands, FailedOrCancelledGameSaveAtThePromptKeepsTheProgramOpen)
     }
 }
 
-TEST_F(GameCommands, LogOnStandInAndPlayerLabel)
+TEST_F(GameCommands, LogOnWindowAndPlayerLabel)
 {
     TMainForm* f = CreateWithGame();
+    // The menu command shows the log-on window; nobody is logged on while it is up, and a window
+    // closed without a log-on leaves the visitor.
+    Dialogs::QueueModal(2);
+    f->Item(QStringLiteral("MM_SwitchPlr"))->trigger();
+    EXPECT_EQ(Dialogs::Asked().back().formName, QStringLiteral("PlrLogOn"));
+    EXPECT_EQ(Dialogs::Asked().back().title, QStringLiteral("Player Log On"));
+    EXPECT_EQ(GameData.CurrentPlayer, -1);
+
     struct Case {
         const char* name;
-        int gameMaster;       // player given game-master rights (-1 none)
-        bool password;
-        int player;
+        int player;           // who the window leaves logged on
         const char* label;
     };
     const Case cases[] = {
-        {"game master", 2, false, 2, "Player: Red (2)"},
-        {"no game master", -1, false, 0, "Player: GameMaster (0)"},
-        {"a password", 0, true, -1, "Player: Visitor (-1)"},
+        {"a player", 2, "Player: Red (2)"},
+        {"the game master", 0, "Player: GameMaster (0)"},
+        {"the visitor", -1, "Player: Visitor (-1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (std::size_t p = 0; p < PlayerList.size(); ++p) {
-            PlayerList[p].gameMaster = int(p) == c.gameMaster ? 1 : 0;
-            PlayerList[p].password = c.password && p == 1 ? QStringLiteral("x") : QString();
-        }
-        f->Item(QStringLiteral("MM_SwitchPlr"))->trigger();
-        EXPECT_EQ(GameData.CurrentPlayer, c.player);
+        LogOnAs(f, c.player);
         EXPECT_EQ(f->lblGmePlr->text(), QLatin1String(c.label));
         for (const char* n : {"MM_Gme_Play", "MM_Gme_Edit", "MM_MapView", "MM_GameView", "MM_PlayView"})
             EXPECT_EQ(f->Item(QLatin1String(n))->isEnabled(), c.player >= 0) << n;

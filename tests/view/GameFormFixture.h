@@ -43,14 +43,22 @@ protected:
         QApplication::processEvents();
         return form_.get();
     }
-    // Create, then open the sample game through "Open Game".
+    // Create, then open the sample game through "Open Game"; its game master logs on.
     TMainForm* CreateWithGame()
     {
         TMainForm* f = Create();
         Dialogs::QueueOpen(sample_);
+        Dialogs::QueueModal(1);   // the log-on window
         OpenGame(f);
         EXPECT_EQ(GameData.GameActive, 1);
+        LogOnAs(f, 0);
         return f;
+    }
+    // What the log-on window leaves when the player logs on there.
+    static void LogOnAs(TMainForm* f, int player)
+    {
+        GameData.CurrentPlayer = player;
+        ApplyLoggedOnPlayer(f);
     }
     static int Loc(int col, int row) { return row * SampleMapColumns + col; }
 

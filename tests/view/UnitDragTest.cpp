@@ -210,6 +210,7 @@ TEST_F(PieceDrag, ADragEndsWithItsGame)
             Dialogs::QueueButton(1);   // "Yes": save the game first
             if (MapModified) Dialogs::QueueButton(2);
             Dialogs::QueueOpen(sample_);
+            Dialogs::QueueModal(1);   // the log-on window
             OpenGame(f);
             EXPECT_EQ(Dialogs::PendingAnswers(), 0);
             EXPECT_EQ(GameData.GameActive, 1);

@@ -1,0 +1,102 @@
+#include "view/Game_setup_commands.h"
+
+#include "core/Map_undo.h"
+#include "core/Reset_all.h"
+#include "game/Game_objects.h"
+#include "game/Game_records.h"
+#include "game/Game_undo.h"
+#include "game/TGMEAlliances.h"
+#include "game/TGMECreateNew.h"
+#include "game/TGMEEditGameTurns.h"
+#include "game/TGMEFacing.h"
+#include "game/TGme_EditPlayerForm.h"
+#include "platform/Dialogs.h"
+#include "platform/Message_dialog.h"
+#include "view/Game_commands.h"
+#include "view/Map_commands.h"
+#include "view/Menus.h"
+#include "view/Unit_stacks.h"
+#include "view/Zoom.h"
+#include "view/mapmain.h"
+
+#include <memory>
+
+namespace {
+
+template <class Editor>
+int RunEditor(Editor* editor)
+{
+    const std::unique_ptr<Editor> owned(editor);
+    return Dialogs::ShowModal(owned.get());
+}
+
+// The open game gives way to an empty one. This is the one place where "Create New Game" replaces
+// the open game.
+void StartEmptyGame()
+{
+    ClearGameData(false, false);
+    GameData.CurrentPlayer = -1;
+}
+
+// What the set-up editors changed is drawn again.
+void AfterGameEdit(TMainForm* form)
+{
+    UpdatePlayerLabel(form);
+    PreDrawAllUnits();
+    RefreshMap(form);
+}
+
+}  // namespace
+
+void MM_CreateGameClick(TMainForm* form)
+{
+    if (AskSaveChanges(form) < 0) return;
+    if (MapOrUnitSetsLoaded() &&
+        MessageDlgEx(QStringLiteral("Create New Game"), QStringLiteral("Clear active map and symbol sets?"),
+                     QStringLiteral("mtConfirmation"), QStringLiteral("Yes|No")) == 1) {
+        ResetAllData();
+        EnableMapCommands(form, false);
+    }
+    StartEmptyGame();
+    RefreshMap(form);
+    RunEditor(new TGMECreateNew(form, true));
+    if (GameData.GameActive) {
+        SetZoom(form, 100, -1, 0);
+        SetProgramMode(form, 2);
+        UpdateMenusAfterLoad(form);
+        UpdateMainCaption(form);
+        AfterGameEdit(form);
+    } else {
+        SetProgramMode(form, 1);
+    }
+}
+
+void MM_DashBoardClick(TMainForm* form)
+{
+    RunEditor(new TGMECreateNew(form, false));
+    AfterGameEdit(form);
+}
+
+void MM_EditPlayersClick(TMainForm* form)
+{
+    BeginUndoStep(1, QStringLiteral("Edit Players"));
+    GameUndo(1);
+    RunEditor(new TGme_EditPlayerForm(form));
+    AfterGameEdit(form);
+}
+
+void MM_AlliancesClick(TMainForm* form)
+{
+    BeginUndoStep(-1, QStringLiteral("Edit Alliances"));
+    GameUndo(1);
+    RunEditor(new TGMEAlliances(form, GameData.CurrentPlayer));
+    AfterGameEdit(form);
+}
+
+void MM_FacingDefsClick(TMainForm* form)
+{
+    RunEditor(new TGMEFacing(form));
+    AfterGameEdit(form);
+}
+
+void MM_TurnNamesClick(TMainForm* form) { RunEditor(new TGMEEditGameTurns(form)); }
