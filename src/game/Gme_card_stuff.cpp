@@ -320,7 +320,7 @@ bool CardFaceShownToViewer(int card)
     if (!IsCard(card)) return false;
     if (RevealAllObjects) return true;
     const int viewer = GameData.CurrentPlayer;
-    if (viewer >= 0 && viewer < static_cast<int>(PlayerList.size()) && PlayerList[static_cast<std::size_t>(viewer)].gameMaster)
+    if (IsValidPlayer(viewer) && PlayerList[static_cast<std::size_t>(viewer)].gameMaster)
         return true;
     const units_struct& c = GameObjects[static_cast<std::size_t>(card)];
     if (c.faceUp == 0) return false;

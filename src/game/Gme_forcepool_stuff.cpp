@@ -83,8 +83,7 @@ void ListPoolCandidates(int playerFilter, std::vector<int>& units)
 {
     units.clear();
     const int viewer = GameData.CurrentPlayer;
-    const bool validViewer = viewer >= 0 && viewer < static_cast<int>(PlayerList.size());
-    const bool gameMaster = validViewer && PlayerList[static_cast<std::size_t>(viewer)].gameMaster != 0;
+    const bool gameMaster = IsValidPlayer(viewer) && PlayerList[static_cast<std::size_t>(viewer)].gameMaster != 0;
     const bool ownOnly = OwnObjectsOnly();
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
         const units_struct& o = GameObjects[static_cast<std::size_t>(i)];

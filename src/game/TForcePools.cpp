@@ -50,11 +50,6 @@ QListWidget* CheckList(QWidget* parent, const char* name)
     return list;
 }
 
-bool ValidViewer()
-{
-    return GameData.CurrentPlayer >= 0 && GameData.CurrentPlayer < static_cast<int>(PlayerList.size());
-}
-
 bool ValidPool(int pool) { return pool >= 0 && pool < static_cast<int>(GameData.ForcePoolList.size()); }
 
 }  // namespace
@@ -191,7 +186,7 @@ void TForcePools::FormActivate()
         const QSignalBlocker block(gmePlrCombo);
         gmePlrCombo->clear();
         for (const players_struct& p : PlayerList) gmePlrCombo->addItem(p.name);
-        if (gmePlrCombo->count() > 0) gmePlrCombo->setCurrentIndex(ValidViewer() ? GameData.CurrentPlayer : 0);
+        if (gmePlrCombo->count() > 0) gmePlrCombo->setCurrentIndex(IsValidPlayer(GameData.CurrentPlayer) ? GameData.CurrentPlayer : 0);
         gmePlrCombo->setEnabled(!OwnObjectsOnly());
     }
     lbAllUnits->clear();
@@ -437,7 +432,7 @@ void TForcePools::btnActionClick()
         }
     }
     if (refused) {
-        const QString name = ValidViewer() ? PlayerList[static_cast<std::size_t>(GameData.CurrentPlayer)].name : QString();
+        const QString name = IsValidPlayer(GameData.CurrentPlayer) ? PlayerList[static_cast<std::size_t>(GameData.CurrentPlayer)].name : QString();
         const int answer = MessageDlgEx(QStringLiteral("ForcePool Action"),
                                         name + QStringLiteral(" Player does not have permission to transfer/remove all "
                                                               "selected units. Proceed with action?"),

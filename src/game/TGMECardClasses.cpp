@@ -208,7 +208,7 @@ void TGMECardClasses::lbClassesClick(int row)
 
 void TGMECardClasses::edtClsNamChange(const QString& text)
 {
-    if (CurrentGroup < 0 || CurrentGroup >= static_cast<int>(CardContainers.size())) return;
+    if (!IsValidGroup(CurrentGroup)) return;
     CardContainers[static_cast<std::size_t>(CurrentGroup)].name = text;
     for (std::size_t i = 0; i < Groups.size(); ++i)
         if (Groups[i] == CurrentGroup) lbClasses->item(static_cast<int>(i))->setText(text);
@@ -217,7 +217,7 @@ void TGMECardClasses::edtClsNamChange(const QString& text)
 
 void TGMECardClasses::cmboPlrChange(int index)
 {
-    if (CurrentGroup < 0 || CurrentGroup >= static_cast<int>(CardContainers.size()) || index < 0) return;
+    if (!IsValidGroup(CurrentGroup) || index < 0) return;
     CardContainers[static_cast<std::size_t>(CurrentGroup)].visibility = index == 1 ? 1 : 0;
     ChangeFlags[2] = 1;
 }
@@ -251,7 +251,7 @@ void TGMECardClasses::btnDoneClick() { accept(); }
 
 void TGMECardClasses::RecordCardEditReplay()
 {
-    if (CurrentGroup < 0 || CurrentGroup >= static_cast<int>(CardContainers.size())) return;
+    if (!IsValidGroup(CurrentGroup)) return;
     ::RecordCardEditReplay(CurrentGroup, ChangeFlags, -1, {});
     ChangeFlags.assign(3, 0);
 }

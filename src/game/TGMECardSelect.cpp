@@ -17,8 +17,6 @@ namespace {
 constexpr int kPictureWidth = 120;
 constexpr int kPictureHeight = 160;
 
-bool ValidGroup(int group) { return group >= 0 && group < static_cast<int>(CardContainers.size()); }
-
 // The row text of a card: its symbol's name when the viewer may see its face, else "Card (?)".
 QString RowText(int card)
 {
@@ -87,7 +85,7 @@ void TGMECardSelect::done(int) { QDialog::done(moved_ ? 1 : -1); }
 
 void TGMECardSelect::ShowSource(int group)
 {
-    Source = ValidGroup(group) ? group : -1;
+    Source = IsValidGroup(group) ? group : -1;
     if (Source >= 0) OffMapPile(Source, Rows);
     else Rows.clear();
     cbCards->clear();
@@ -123,7 +121,7 @@ void TGMECardSelect::btnSelAllClick()
 
 void TGMECardSelect::btnDoneClick()
 {
-    if (ValidGroup(Target) && Source >= 0) {
+    if (IsValidGroup(Target) && Source >= 0) {
         std::vector<int> cards;
         for (int i = 0; i < cbCards->count() && i < static_cast<int>(Rows.size()); ++i) {
             const int card = Rows[static_cast<std::size_t>(i)];
