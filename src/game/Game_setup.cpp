@@ -15,8 +15,6 @@
 
 namespace {
 
-bool IsValidPlayer(int player) { return player >= 0 && player < static_cast<int>(PlayerList.size()); }
-
 QString CountLabel(const char* head, int count, const char* none)
 {
     return count > 0 ? QLatin1String(head) + QString::number(count) : QLatin1String(none);

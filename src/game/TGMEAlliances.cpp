@@ -13,12 +13,6 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 
-namespace {
-
-bool IsValidPlayer(int player) { return player >= 0 && player < static_cast<int>(PlayerList.size()); }
-
-}  // namespace
-
 TGMEAlliances::TGMEAlliances(QWidget* owner, int player) : QDialog(owner), StartPlayer(player)
 {
     setObjectName(QStringLiteral("GMEAlliances"));

@@ -15,8 +15,8 @@
 #include "platform/TUpDown.h"
 #include "play/Replay_recording.h"
 #include "symbols/Symbol_sets.h"
-#include "symbols/TSelectSym.h"
 #include "view/General_graphics.h"
+#include "view/TSelectSym.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,8 +37,6 @@ namespace {
 constexpr int kFlagCount = 10;
 constexpr int kNameLength = 255;
 constexpr int kPasswordLength = 64;
-
-bool IsValidPlayer(int player) { return player >= 0 && player < static_cast<int>(PlayerList.size()); }
 
 QSpinBox* Range(QWidget* parent, const char* name, const char* edit, int x, int y)
 {
