@@ -22,8 +22,6 @@ namespace {
 constexpr int kRowHeight = 55;
 constexpr int kColumnWidths[4] = {55, 120, 55, 120};
 
-bool IsValidObject(int object) { return object >= 0 && object < static_cast<int>(GameObjects.size()); }
-
 QTableWidgetItem* Cell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);

@@ -15,8 +15,8 @@
 #include "platform/TUpDown.h"
 #include "play/Replay_recording.h"
 #include "symbols/Symbol_sets.h"
-#include "view/TSelectSym.h"
 #include "view/General_graphics.h"
+#include "view/TSelectSym.h"
 
 #include <QCheckBox>
 #include <QComboBox>
