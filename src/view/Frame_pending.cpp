@@ -39,8 +39,6 @@ void ShowPlayerLogOnWindow(TMainForm*)
         }
 }
 
-void OpenLosWindowForPress(TMainForm* form, int, int) { ShowNotAvailable(form); }
-
 bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards*, const std::vector<int>&, const std::vector<int>&) { return false; }
 
 bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, const std::vector<int>&) { return false; }

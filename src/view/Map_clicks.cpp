@@ -11,6 +11,7 @@
 #include "mapedit/TDsnPnl_Sketch.h"
 #include "mapedit/TDsnPnl_Text.h"
 #include "mapedit/TDsnPnl_XItems.h"
+#include "los/TLOSForm.h"
 #include "mapstruct/Map_sheets.h"
 #include "platform/Graphics.h"
 #include "play/TDsnPnl_Combat.h"
@@ -312,7 +313,7 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
         break;
     case 41:
         LosTargetHex = location;
-        OpenLosWindowForPress(this, LosSpotterHex, LosTargetHex);
+        OpenLosCheck(this, LosSpotterHex, LosTargetHex);
         break;
     default: break;
     }

@@ -3,6 +3,8 @@
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "game/Game_utilities.h"
+#include "game/TGMETEC.h"
+#include "los/TLOSForm.h"
 #include "mapedit/TMergeLayers.h"
 #include "mapedit/TQEL_MoveItemsForm.h"
 #include "mapstruct/TMAPAdjustImageLayer.h"
@@ -288,6 +290,9 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("gmePopToggleDspMde")) return gmePopToggleDspMdeClick;
     if (name == QLatin1String("gmePopFlipCard")) return gmePopFlipCardClick;
     if (name == QLatin1String("gmePopShuffleCards")) return gmePopShuffleCardsClick;
+    // Line of sight and its terrain effects chart.
+    if (name == QLatin1String("MM_TerLOS")) return MM_TerLOSClick;
+    if (name == QLatin1String("SB_LOSPTP") || name == QLatin1String("SpeedButton15")) return SB_LOSPTPClick;
     // The design tools and their tool buttons.
     static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
         {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},
