@@ -43,7 +43,7 @@ QSpinBox* ValueBox(QWidget* parent, const char* name, const char* editName, cons
                    QLineEdit*& edit)
 {
     auto* label = new QLabel(caption, parent);
-    label->setGeometry(270, y, 230, 16);
+    label->setGeometry(270, y, 262, 16);
     QSpinBox* box = NamedNumberBox(parent, name, editName, -32000, 32000, edit);
     if (edit) edit->setMaxLength(6);
     box->setGeometry(270, y + 18, 90, 22);
@@ -68,7 +68,7 @@ TGMETEC::TGMETEC(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("GMETEC"));
     setWindowTitle(QStringLiteral("Terrain Effects"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(510, 376);
+    setFixedSize(540, 376);
 
     auto* type = new QGroupBox(QStringLiteral("TEC Type:"), this);
     type->setGeometry(8, 4, 250, 48);
@@ -106,7 +106,7 @@ TGMETEC::TGMETEC(QWidget* owner) : QDialog(owner)
     btnExit->setGeometry(270, 340, 80, 26);
     Button1 = new QPushButton(QStringLiteral("Set For All Selected"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(358, 340, 144, 26);
+    Button1->setGeometry(358, 340, 160, 26);
 
     connect(rbSymMde, &QRadioButton::clicked, this, &TGMETEC::rbSymMdeClick);
     connect(rbLinMde, &QRadioButton::clicked, this, &TGMETEC::rbLinMdeClick);

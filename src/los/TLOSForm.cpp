@@ -86,8 +86,9 @@ void TLOSForm::BuildControls()
     Image1->setGeometry(6, 22, 663, 160);
     Image1->Picture()->SetSize(663, 160);
     Image1->Fill(clBlack);
-    StaticText2 = MakeLabel(this, "StaticText2", 6, 186, 200, 16);
-    StaticText2->setStyleSheet(QStringLiteral("QLabel { color: #000080; font-weight: bold; }"));
+    StaticText2 = MakeLabel(this, "StaticText2", 3, 186, 668, 16);
+    StaticText2->setAutoFillBackground(true);
+    StaticText2->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; color: #000080; font-weight: bold; }"));
     Image2 = new TSymImageBox(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(3, 204, 668, 80);
