@@ -62,6 +62,27 @@ void UseFont(TCanvas* c, TColor colour, bool bold)
     c->Font.Style = bold ? fsBold : 0;
 }
 
+// The union of code lists in order of first appearance, as MergeIntListText makes it, gathered
+// once for a whole group of samples (most samples hold no code at all).
+class CodeUnion {
+public:
+    void Add(const QString& text)
+    {
+        if (text.isEmpty()) return;
+        for (std::int32_t v : ParseIntList(text))
+            if (std::find(codes_.begin(), codes_.end(), v) == codes_.end()) codes_.push_back(v);
+    }
+    QString Text() const
+    {
+        QStringList parts;
+        for (std::int32_t v : codes_) parts << QString::number(v);
+        return parts.join(QStringLiteral(", "));
+    }
+
+private:
+    std::vector<std::int32_t> codes_;
+};
+
 QString Fixed(double v)
 {
     return QString::number(v, 'f', 1);
@@ -90,6 +111,11 @@ void BuildChartSamples(los_chart_struct& chart, const los_type_struct& source, i
     for (int i = 0; i < count; i += g) {
         lospath_struct s = source.path[static_cast<std::size_t>(i)];
         const int last = std::min(i + g, count);
+        CodeUnion codes, pcts;
+        if (last - i > 1) {
+            codes.Add(s.codes_text);
+            pcts.Add(s.pcts_text);
+        }
         for (int k = i + 1; k < last; ++k) {
             const lospath_struct& m = source.path[static_cast<std::size_t>(k)];
             s.ground_elev += m.ground_elev;
@@ -108,11 +134,13 @@ void BuildChartSamples(los_chart_struct& chart, const los_type_struct& source, i
             s.cum_range += m.cum_range;
             s.dist += m.dist;
             s.top_height = std::max(s.top_height, m.top_height);
-            MergeIntListText(s.codes_text, m.codes_text);
-            MergeIntListText(s.pcts_text, m.pcts_text);
+            codes.Add(m.codes_text);
+            pcts.Add(m.pcts_text);
         }
         const int merged = last - i;
         if (merged > 1) {
+            s.codes_text = codes.Text();
+            s.pcts_text = pcts.Text();
             s.ground_elev /= float(merged);
             s.los_elev /= float(merged);
             s.x /= float(merged);
