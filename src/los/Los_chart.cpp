@@ -353,18 +353,19 @@ void DrawLOSCrossSection(los_chart_struct& chart, TBitmap& image, TBitmap& legen
     const auto groundAt = [&](int sample) {
         return sample >= 0 && sample < n ? path[static_cast<std::size_t>(sample)].ground_elev : 0.0f;
     };
-    const QString spotHead = (los.validity & 1) ? QStringLiteral("LOS Elev at Left (as shown)=")
-                                                : QStringLiteral(" Loc: ") + QString::number(los.spot.index) +
-                                                      QStringLiteral(" Spotter Elevation = ");
-    c->TextOut(10, baseline + 15,
-               spotHead + QString::number(static_cast<long long>(groundAt(los.spot_sample) + los.spot_elev_agl)) +
-                   QStringLiteral(" meters.  (") + QString::number(los.spot_elev_agl) + QStringLiteral("m AGL)"));
-    const QString tgtHead = (los.validity & 2) ? QStringLiteral("LOS Elev at Right (as shown)=")
-                                               : QStringLiteral(" Loc: ") + QString::number(los.tgt.index) +
-                                                     QStringLiteral(" Target Elevation = ");
-    c->TextOut(10, baseline + 30,
-               tgtHead + QString::number(static_cast<long long>(groundAt(los.tgt_sample) + los.tgt_elev_agl)) +
-                   QStringLiteral(" meters.  (") + QString::number(los.tgt_elev_agl) + QStringLiteral("m AGL)"));
+    // One end: its location (or, off the map, the line's elevation as drawn) and its heights.
+    const auto endLine = [&](int y, bool offMap, const char* asShown, const LosHexRef& end, const char* who, int sample,
+                             std::int32_t agl) {
+        const QString head = offMap ? QLatin1String(asShown)
+                                    : QStringLiteral(" Loc: ") + QString::number(end.index) + QLatin1String(who);
+        c->TextOut(10, y,
+                   head + QString::number(static_cast<long long>(groundAt(sample) + agl)) +
+                       QStringLiteral(" meters.  (") + QString::number(agl) + QStringLiteral("m AGL)"));
+    };
+    endLine(baseline + 15, los.validity & 1, "LOS Elev at Left (as shown)=", los.spot, " Spotter Elevation = ",
+            los.spot_sample, los.spot_elev_agl);
+    endLine(baseline + 30, los.validity & 2, "LOS Elev at Right (as shown)=", los.tgt, " Target Elevation = ",
+            los.tgt_sample, los.tgt_elev_agl);
     const long long maxRange = static_cast<long long>(MapData.LosZoomPercent) * 10000;
     const QString range = QStringLiteral("Act Range = ") + QString::number(los.range) + QStringLiteral(" m.") +
                           QStringLiteral("  (Max=") +

@@ -94,16 +94,16 @@ void TLOSForm::BuildControls()
     Image2->setGeometry(3, 204, 668, 80);
     Image2->Picture()->SetSize(668, 80);
     Image2->Fill(0xC0C0C0);
-    Up = new QToolButton(this);
-    Up->setObjectName(QStringLiteral("Up"));
-    Up->setArrowType(Qt::UpArrow);
-    Up->setAutoRaise(true);
-    Up->setGeometry(651, 205, 18, 18);
-    Down = new QToolButton(this);
-    Down->setObjectName(QStringLiteral("Down"));
-    Down->setArrowType(Qt::DownArrow);
-    Down->setAutoRaise(true);
-    Down->setGeometry(651, 265, 18, 18);
+    const auto arrow = [this](const char* name, Qt::ArrowType type, int y) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setArrowType(type);
+        b->setAutoRaise(true);
+        b->setGeometry(651, y, 18, 18);
+        return b;
+    };
+    Up = arrow("Up", Qt::UpArrow, 205);
+    Down = arrow("Down", Qt::DownArrow, 265);
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <memory>
 
@@ -282,4 +283,30 @@ TEST_F(LosWindow, ClosingByCloseOrByTheCloseBox)
         EXPECT_TRUE(w->SpotList.empty());
         EXPECT_TRUE(w->TgtList.empty());
     }
+}
+
+TEST_F(LosWindow, LegendScrollsAndTheReadOutFollowsThePointer)
+{
+    auto w = Check(At(0, 0), At(7, 7));
+    EXPECT_TRUE(w->Up->isHidden());
+    EXPECT_EQ(w->StaticText2->text(), "Legend");
+    for (int code = 0; code < 15; ++code) AddLegendCode(w->Chart, code);
+    w->DrawLOSLegend();
+    EXPECT_FALSE(w->Up->isHidden());
+    EXPECT_FALSE(w->Up->isEnabled());
+    EXPECT_TRUE(w->Down->isEnabled());
+    w->Down->click();
+    EXPECT_EQ(w->Chart.LegendTopRow, 1);
+    EXPECT_TRUE(w->Up->isEnabled());
+    EXPECT_FALSE(w->Down->isEnabled());
+    w->Up->click();
+    EXPECT_EQ(w->Chart.LegendTopRow, 0);
+
+    w->Image1MouseMove(Qt::NoModifier, w->Chart.ChartX1 - 1, 50);
+    const int last = w->Chart.ChartLos.sample_count - 1;
+    EXPECT_TRUE(w->Label1->text().startsWith(QString("[%1] LOC: ").arg(last))) << w->Label1->text().toStdString();
+    EXPECT_TRUE(w->Label6->text().startsWith("TEC Indexes: "));
+    const QString shown = w->Label1->text();
+    w->Image1MouseMove(Qt::NoModifier, w->Chart.ChartX1, 50);
+    EXPECT_EQ(w->Label1->text(), shown);
 }

@@ -25,12 +25,9 @@ class LosCommands : public GameForm {
 protected:
     static void Click(TMainForm* f, int location)
     {
-        CentreViewOnHex(location);
-        RefreshMap(f);
+        PressAt(f, location, Qt::LeftButton);
         int x = 0, y = 0;
         GetHexScreenPos(location, x, y, true);
-        f->MapWinMouseMove(Qt::NoModifier, x, y);
-        f->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
         f->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
     }
     static int CountAsked(Dialogs::Kind kind, const QString& nameOrTitle)
