@@ -78,22 +78,26 @@ void TLOSForm::BuildControls()
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     setFixedSize(675, 406);
 
-    StaticText1 = MakeLabel(this, "StaticText1", 6, 4, 660, 16);
-    StaticText1->setAutoFillBackground(true);
-    StaticText1->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; color: #800000; font-weight: bold; }"));
-    Image1 = new TSymImageBox(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(6, 22, 663, 160);
-    Image1->Picture()->SetSize(663, 160);
-    Image1->Fill(clBlack);
-    StaticText2 = MakeLabel(this, "StaticText2", 3, 186, 668, 16);
-    StaticText2->setAutoFillBackground(true);
-    StaticText2->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; color: #000080; font-weight: bold; }"));
-    Image2 = new TSymImageBox(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(3, 204, 668, 80);
-    Image2->Picture()->SetSize(668, 80);
-    Image2->Fill(0xC0C0C0);
+    // The two titles on silver strips, and the chart and the legend as pictures of their own size.
+    const auto title = [this](const char* name, int x, int y, int w, const char* colour) {
+        QLabel* l = MakeLabel(this, name, x, y, w, 16);
+        l->setAutoFillBackground(true);
+        l->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; color: %1; font-weight: bold; }")
+                             .arg(QLatin1String(colour)));
+        return l;
+    };
+    const auto picture = [this](const char* name, int x, int y, int w, int h, TColor fill) {
+        auto* box = new TSymImageBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setGeometry(x, y, w, h);
+        box->Picture()->SetSize(w, h);
+        box->Fill(fill);
+        return box;
+    };
+    StaticText1 = title("StaticText1", 6, 4, 660, "#800000");
+    Image1 = picture("Image1", 6, 22, 663, 160, clBlack);
+    StaticText2 = title("StaticText2", 3, 186, 668, "#000080");
+    Image2 = picture("Image2", 3, 204, 668, 80, clSilver);
     const auto arrow = [this](const char* name, Qt::ArrowType type, int y) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
