@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev
           libbenchmark-dev zlib1g-dev libjpeg-dev fonts-dejavu-core ccache)
-# Optional: real-window screenshots (xvfb xauth imagemagick xdotool) and the fuzz preset (clang).
+# Optional: real-window screenshots (xvfb xauth imagemagick, xdotool to drive them) and the fuzz
+# preset (clang).
 if [ "${QEL3_EXTRA_DEPS:-0}" = "1" ]; then packages+=(xvfb xauth imagemagick xdotool clang); fi
 
 missing=()

@@ -10,6 +10,7 @@
 #include "game/Game_utilities.h"
 #include "game/Gme_card_stuff.h"
 #include "game/Gme_forcepool_stuff.h"
+#include "game/Tec_table.h"
 #include "symbols/Sample_data.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
@@ -31,6 +32,32 @@ int MakeUnit(int owner, int symbol, const QString& id, int location)
     o.id = id;
     if (location >= 0) PlaceObjectAtHex(u, location, true);
     return u;
+}
+
+int SymbolNamed(const char* name)
+{
+    const std::vector<symbol_data_struct>& symbols = TerrainSymbolSets[0].Symbols;
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        if (symbols[i].Name == QLatin1String(name)) return static_cast<int>(i);
+    return -1;
+}
+
+int LineTypeNamed(const char* name)
+{
+    for (std::size_t i = 0; i < LineDefs.size(); ++i)
+        if (LineDefs[i].LineName == QLatin1String(name)) return static_cast<int>(i);
+    return -1;
+}
+
+void SetTecEntry(std::vector<los_ter_struct>& table, int entry, int blockPoints, int heightAgl, int r, int g, int b)
+{
+    if (entry < 0 || entry >= static_cast<int>(table.size())) return;
+    los_ter_struct& e = table[static_cast<std::size_t>(entry)];
+    e.blockPoints = blockPoints;
+    e.heightAgl = heightAgl;
+    e.red = static_cast<std::uint8_t>(r);
+    e.green = static_cast<std::uint8_t>(g);
+    e.blue = static_cast<std::uint8_t>(b);
 }
 
 bool BuildGame()
@@ -86,6 +113,17 @@ bool BuildGame()
     const int card = CardContainers[0].pile.front();
     GameObjects[static_cast<std::size_t>(card)].faceUp = 1;
     PlaceObjectAtHex(card, Loc(30, 8), true);
+
+    // A terrain effects chart: what stands on the ground and how much it blocks.
+    GrowTecTable(false);
+    GrowTecTable(true);
+    SetTecEntry(TecSymbols, SymbolNamed("Woods"), 30, 8, 20, 110, 40);
+    SetTecEntry(TecSymbols, SymbolNamed("Hills"), 10, 12, 170, 130, 60);
+    SetTecEntry(TecSymbols, SymbolNamed("Mountain"), 100, 30, 120, 120, 120);
+    SetTecEntry(TecSymbols, SymbolNamed("Town"), 20, 6, 200, 60, 40);
+    SetTecEntry(TecSymbols, SymbolNamed("City"), 40, 12, 220, 40, 40);
+    SetTecEntry(TecLineTypes, LineTypeNamed("Cliff"), 60, 15, 120, 80, 40);
+    SetTecEntry(TecLineTypes, LineTypeNamed("Wall"), 20, 4, 90, 90, 90);
 
     GameData.CurrentTurn = 0;
     ExtendTurnNames();

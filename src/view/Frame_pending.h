@@ -29,8 +29,6 @@ void RunUnattendedTileBuild(TMainForm* form);
 
 // Tool modes 30 to 38 (placing, moving, combat). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
-// Tool mode 41: the line-of-sight window for the two locations. Minimal: "not available yet".
-void OpenLosWindowForPress(TMainForm* form, int spotter, int target);
 
 // The play panels' own restores after a game undo of their step, and the place-units list.
 // The place-cards panel (kind 1000) and the select-objects window (1001) put themselves back from

@@ -13,6 +13,7 @@
 #include "mapedit/TDsnPnl_XItems.h"
 #include "mapstruct/Map_resize.h"
 #include "mapedit/TMAPQuickLayer.h"
+#include "los/TLOSForm.h"
 #include "mapstruct/Map_sheets.h"
 #include "mapstruct/TMAPGetCroppedName.h"
 #include "platform/Dialogs.h"
@@ -324,7 +325,7 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
         break;
     case 41:
         LosTargetHex = location;
-        OpenLosWindowForPress(this, LosSpotterHex, LosTargetHex);
+        OpenLosCheck(this, LosSpotterHex, LosTargetHex);
         break;
     default: break;
     }

@@ -6,6 +6,8 @@
 #include "mapedit/TMAPLinkSidesAndSymbols.h"
 #include "mapedit/TMAPLinkSymsAndElevations.h"
 #include "mapedit/TMAPVerifyElevations.h"
+#include "game/TGMETEC.h"
+#include "los/TLOSForm.h"
 #include "mapedit/TMergeLayers.h"
 #include "mapedit/TQELLineSideSyms.h"
 #include "mapedit/TQEL_MoveItemsForm.h"
@@ -302,6 +304,9 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("gmePopShuffleCards")) return gmePopShuffleCardsClick;
     if (name == QLatin1String("MM_Cards")) return MM_CardsClick;
     if (name == QLatin1String("MM_EditPools")) return MM_EditPoolsClick;
+    // Line of sight and its terrain effects chart.
+    if (name == QLatin1String("MM_TerLOS")) return MM_TerLOSClick;
+    if (name == QLatin1String("SB_LOSPTP") || name == QLatin1String("SpeedButton15")) return SB_LOSPTPClick;
     // The design tools and their tool buttons.
     static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
         {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},

@@ -492,6 +492,46 @@ TEST(LinkedAsShipped, AGameIsSetUpWithAPasswordSavedAndLoggedOn)
     Dialogs::ResetScript();
 }
 
+// The line-of-sight tool over the sample game: two map clicks open the check window, and the
+// terrain effects chart opens from its menu item before play.
+TEST(LinkedAsShipped, LineOfSightToolOpensTheCheckWindow)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::ResetScript();
+    AnswerNoToSaving();
+    Dialogs::QueueOpen(GamesFolder + "Sample.gme");
+    form->Item("MM_OpenGame")->trigger();
+    ASSERT_EQ(GameData.GameActive, 1);
+    GameData.CurrentTurn = 0;
+
+    form->Button("SB_LOSPTP")->click();
+    EXPECT_EQ(DesignMode, 40);
+    const auto click = [form](int location) {
+        CentreViewOnHex(location);
+        RefreshMap(form);
+        int x = 0, y = 0;
+        GetHexScreenPos(location, x, y, true);
+        form->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
+        form->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+    };
+    click(3);
+    EXPECT_EQ(DesignMode, 41);
+    MapData.LosTableBuilt = 0;
+    Dialogs::QueueModal(1);
+    click(MapData.MapCols * 2 + 5);
+    Dialogs::QueueModal(1);
+    form->Item("MM_TerLOS")->trigger();
+    QStringList forms;
+    for (const Dialogs::Request& r : Dialogs::Asked())
+        if (r.kind == Dialogs::Kind::Modal) forms << r.formName;
+    EXPECT_EQ(forms, (QStringList{"LOSForm", "GMETEC"}));
+    EXPECT_EQ(MapData.LosTableBuilt, 1);
+    EXPECT_EQ(DesignMode, 41);
+    DesignMode = -1;
+    Dialogs::ResetScript();
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

@@ -305,15 +305,7 @@ protected:
         ResetReplay();
         return f;
     }
-    static void RightPress(TMainForm* f, int location)
-    {
-        CentreViewOnHex(location);
-        RefreshMap(f);
-        int x = 0, y = 0;
-        GetHexScreenPos(location, x, y, true);
-        f->MapWinMouseMove(Qt::NoModifier, x, y);
-        f->MapWinMouseDown(Qt::RightButton, Qt::NoModifier, x, y);
-    }
+    static void RightPress(TMainForm* f, int location) { PressAt(f, location, Qt::RightButton); }
     static bool On(TMainForm* f, const char* name) { return f->Item(QLatin1String(name))->isEnabled(); }
     static void Submenu(TMainForm* f, const char* name, int index)
     {

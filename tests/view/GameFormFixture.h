@@ -15,6 +15,7 @@
 #include "view/Game_commands.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
+#include "view/Renderer.h"
 #include "view/mapmain.h"
 
 #include <QApplication>
@@ -61,6 +62,16 @@ protected:
         ApplyLoggedOnPlayer(f);
     }
     static int Loc(int col, int row) { return row * SampleMapColumns + col; }
+    // The view centred on the location, the pointer over its centre and the button pressed there.
+    static void PressAt(TMainForm* f, int location, Qt::MouseButton button)
+    {
+        CentreViewOnHex(location);
+        RefreshMap(f);
+        int x = 0, y = 0;
+        GetHexScreenPos(location, x, y, true);
+        f->MapWinMouseMove(Qt::NoModifier, x, y);
+        f->MapWinMouseDown(button, Qt::NoModifier, x, y);
+    }
 
     QString sample_;
 };

@@ -143,8 +143,11 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MM_SaveLayerAndLineConfig", "MM_AddEditHexNumbering", "MM_OpenGame", "OpnGme", "SpeedButton1", "MM_SaveGame",
                               "SB_SaveGame", "SpeedButton2", "MM_SaveGameAs", "MM_SwitchPlr", "gmePopToggleDspMde",
                               "gmePopFlipCard", "gmePopShuffleCards", "MM_MergeLayers",
-                              "MM_MoveLayerItems", "MM_EditImageLayer", "MM_CreateGame", "MM_DashBoard",
-                              "MM_EditPlayers", "MM_Alliances", "MM_FacingDefs", "MM_TurnNames"};
+                              "MM_MoveLayerItems", "MM_EditImageLayer", "MM_GenLineSyms", "MM_GenSideSyms",
+                              "MM_OverlaySyms", "MM_AutoSetElevationShading", "MM_VerifyElevationRanges",
+                              "MM_Cards", "MM_EditPools", "MM_CreateGame", "MM_DashBoard",
+                              "MM_EditPlayers", "MM_Alliances", "MM_FacingDefs", "MM_TurnNames",
+                              "MM_TerLOS", "SB_LOSPTP", "SpeedButton15"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);
