@@ -6,15 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-int TerrainSymbolCount()
-{
-    return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
-}
-
-}  // namespace
-
 QString MakeRotationSymbolName(int symbol, int kind)
 {
     const char* suffix = kind == RotationFlip ? "-F" : kind == RotationMirror ? "-M" : "-FM";
