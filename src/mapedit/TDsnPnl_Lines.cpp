@@ -242,16 +242,22 @@ void TDsnPnl_Lines::ReloadPriorityCopy()
     PrioritySlot = PrioritySlotOf(PriorityCopy, SelectedLineType);
 }
 
+void TDsnPnl_Lines::ShowNoLineType()
+{
+    // Nothing left to show: the controls are cleared and ignored until a type is made.
+    SelectedLineType = -1;
+    LNam->clear();
+    PrioritySlot = 0;
+    ShowPrioritySlot("-");
+    ShowLineWidths();
+}
+
 void TDsnPnl_Lines::MapRestored()
 {
     ReloadPriorityCopy();
     FillLineTypeList();
     if (LineDefs.empty()) {
-        SelectedLineType = -1;
-        LNam->clear();
-        PrioritySlot = 0;
-        ShowPrioritySlot("-");
-        ShowLineWidths();
+        ShowNoLineType();
         return;
     }
     if (!ValidType(SelectedLineType)) SelectedLineType = 0;
@@ -439,12 +445,7 @@ void TDsnPnl_Lines::DelLineClick()
 {
     DeleteLineType();
     if (LineDefs.empty()) {
-        // Nothing left to show: the controls are cleared and ignored until a type is made.
-        SelectedLineType = -1;
-        LNam->clear();
-        PrioritySlot = 0;
-        ShowPrioritySlot("-");
-        ShowLineWidths();
+        ShowNoLineType();
         return;
     }
     LinLst->setCurrentRow(0);
