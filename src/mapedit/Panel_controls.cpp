@@ -1,5 +1,9 @@
 #include "mapedit/Panel_controls.h"
 
+#include "core/File_stuff.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -8,6 +12,8 @@
 #include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TSwatch::TSwatch(QWidget* parent, const char* name, int width, int height) : QLabel(parent)
 {
@@ -66,4 +72,18 @@ QGroupBox* MakeLayerKindGroup(QWidget* owner, const QString& title, int width,
     }
     (*buttons[0])->setChecked(true);
     return group;
+}
+
+void CapToFileString(QLineEdit* box)
+{
+    if (!box) return;
+    box->setMaxLength(kFileStringLimit);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        const QString kept = FitFileString(text);
+        if (kept.size() == text.size()) return;
+        const int at = std::min(box->cursorPosition(), static_cast<int>(kept.size()));
+        const QSignalBlocker block(box);
+        box->setText(kept);
+        box->setCursorPosition(at);
+    });
 }

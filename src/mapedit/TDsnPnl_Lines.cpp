@@ -85,6 +85,7 @@ TDsnPnl_Lines::TDsnPnl_Lines(QWidget* owner) : QDockWidget(owner)
     buttons->addWidget(NewBtn);
     buttons->addWidget(DelLine);
     LNam = new QLineEdit(defs);
+    CapToFileString(LNam);
     LNam->setObjectName(QStringLiteral("LNam"));
     auto* name = new QHBoxLayout;
     name->addWidget(new QLabel(QStringLiteral("Name:"), defs));

@@ -237,6 +237,23 @@ TEST_F(LinesPanel, ANewTypeAfterADeleteHasNoPriorityOfTheDeletedOne)
     for (std::uint8_t slot : LinePriorityTable) EXPECT_EQ(slot, 255);
 }
 
+// The name box takes no more than a map file keeps of one text, counted in its bytes.
+TEST_F(LinesPanel, TheNameBoxHoldsWhatTheFileKeeps)
+{
+    MakeMap(1, 4, 3);
+    BuildTypes({0, 1});
+    OpenPanel(1);
+    struct Case {
+        int chars;
+        QChar c;
+        int kept;
+    };
+    for (const Case& t : {Case{40000, QChar(0xE9), 30000}, Case{10001, QChar(0x20AC), 10000}, Case{12, QChar('a'), 12}}) {
+        P()->LNam->setText(QString(t.chars, t.c));
+        EXPECT_EQ(P()->LNam->text().size(), t.kept) << t.chars;
+    }
+}
+
 TEST_F(LinesPanel, DrawPrioritySteps)
 {
     MakeMap(1, 4, 3);
