@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "play/Play_records.h"
+#include "state/Stack_marks.h"
 #include "state/View_state.h"
 #include "state/Window_notify.h"
 
@@ -157,7 +158,8 @@ std::vector<int> RedrawChangedObjects()
     // The restored objects carry none of the values only the drawn stacks give them (their hit
     // colours), and what the viewer may see of a piece can change with it anywhere: every stack
     // is built again, not only those at the changed locations.
-    RebuildHexObjectList(-1, true);
+    RebuildHexObjectList(-1, false);
+    MarkAllStacksForRebuild();
     RefreshMapWindow();
     return locations;
 }

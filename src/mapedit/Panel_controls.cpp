@@ -2,7 +2,10 @@
 
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
+#include "core/File_stuff.h"
 
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -11,6 +14,8 @@
 #include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TSwatch::TSwatch(QWidget* parent, const char* name, int width, int height) : QLabel(parent)
 {
@@ -85,4 +90,18 @@ void ShowTerrainSymbolImage(QLabel* image, int symbol)
     if (cell && !cell->Empty())
         image->setPixmap(QPixmap::fromImage(cell->Image().scaled(image->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     delete cell;
+}
+
+void CapToFileString(QLineEdit* box)
+{
+    if (!box) return;
+    box->setMaxLength(kFileStringLimit);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        const QString kept = FitFileString(text);
+        if (kept.size() == text.size()) return;
+        const int at = std::min(box->cursorPosition(), static_cast<int>(kept.size()));
+        const QSignalBlocker block(box);
+        box->setText(kept);
+        box->setCursorPosition(at);
+    });
 }

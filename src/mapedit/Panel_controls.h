@@ -11,10 +11,15 @@
 #include <array>
 
 class QGroupBox;
+class QLineEdit;
 class QHBoxLayout;
 class QRadioButton;
 class QPushButton;
 class QToolButton;
+
+// The box holds no more than a stored text keeps: its text is cut to the bytes the map file
+// writes of one string, however it was typed or pasted.
+void CapToFileString(QLineEdit* box);
 
 // The head every design panel shows: its bold title (DsnLbl) and, in one row, the current layer
 // (lblHotLayer) and the quick layer button (QLyrBtn). Answers the row, for the panel's layout.

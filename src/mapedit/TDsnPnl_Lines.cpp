@@ -85,6 +85,7 @@ TDsnPnl_Lines::TDsnPnl_Lines(QWidget* owner) : QDockWidget(owner)
     buttons->addWidget(NewBtn);
     buttons->addWidget(DelLine);
     LNam = new QLineEdit(defs);
+    CapToFileString(LNam);
     LNam->setObjectName(QStringLiteral("LNam"));
     auto* name = new QHBoxLayout;
     name->addWidget(new QLabel(QStringLiteral("Name:"), defs));
@@ -242,16 +243,22 @@ void TDsnPnl_Lines::ReloadPriorityCopy()
     PrioritySlot = PrioritySlotOf(PriorityCopy, SelectedLineType);
 }
 
+void TDsnPnl_Lines::ShowNoLineType()
+{
+    // Nothing left to show: the controls are cleared and ignored until a type is made.
+    SelectedLineType = -1;
+    LNam->clear();
+    PrioritySlot = 0;
+    ShowPrioritySlot("-");
+    ShowLineWidths();
+}
+
 void TDsnPnl_Lines::MapRestored()
 {
     ReloadPriorityCopy();
     FillLineTypeList();
     if (LineDefs.empty()) {
-        SelectedLineType = -1;
-        LNam->clear();
-        PrioritySlot = 0;
-        ShowPrioritySlot("-");
-        ShowLineWidths();
+        ShowNoLineType();
         return;
     }
     if (!ValidType(SelectedLineType)) SelectedLineType = 0;
@@ -439,12 +446,7 @@ void TDsnPnl_Lines::DelLineClick()
 {
     DeleteLineType();
     if (LineDefs.empty()) {
-        // Nothing left to show: the controls are cleared and ignored until a type is made.
-        SelectedLineType = -1;
-        LNam->clear();
-        PrioritySlot = 0;
-        ShowPrioritySlot("-");
-        ShowLineWidths();
+        ShowNoLineType();
         return;
     }
     LinLst->setCurrentRow(0);

@@ -92,6 +92,7 @@ protected:
 
 private:
     void ShowPrioritySlot(const char* none);
+    void ShowNoLineType();
     void SelectWidthCell();
 };
 

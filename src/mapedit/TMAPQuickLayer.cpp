@@ -1,5 +1,7 @@
 #include "mapedit/TMAPQuickLayer.h"
 
+#include "mapedit/Panel_controls.h"
+
 #include "core/Layer_store.h"
 #include "mapedit/Layer_work.h"
 #include "mapedit/Sketch_objects.h"
@@ -135,6 +137,8 @@ TMAPQuickLayer::TMAPQuickLayer(QWidget* owner) : QDialog(owner)
     MoveDown->setGeometry(222, 90, 24, 24);
 
     LyrNam = new QLineEdit(this);
+
+    CapToFileString(LyrNam);
     LyrNam->setObjectName(QStringLiteral("LyrNam"));
     LyrNam->setGeometry(4, 250, 242, 22);
     Button1 = new QPushButton(QStringLiteral("ACTIVE LAYER ONLY"), this);

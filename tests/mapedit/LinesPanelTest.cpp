@@ -225,16 +225,33 @@ TEST_F(LinesPanel, UndoOfADeleteOrMoveBringsBackEveryTableAndTheTypeInRange)
 TEST_F(LinesPanel, ANewTypeAfterADeleteHasNoPriorityOfTheDeletedOne)
 {
     MakeMap(1, 4, 3);
-    BuildTypes({0, 1, 2, 3});
+    BuildTypes({0});   // the only type holds slot 1
     OpenPanel(1);
-    ClickRow(3);
-    ASSERT_EQ(PrioritySlotOf([] { PriorityTable t{}; for (int k = 0; k < 10; ++k) t[k] = LinePriorityTable[k]; return t; }(), 3), 4);
+    ClickRow(0);
+    ASSERT_EQ(LinePriorityTable[0], 0);
     Dialogs::QueueButton(1, Dialogs::Kind::Message);
     P()->DelLine->click();
+    ASSERT_TRUE(LineDefs.empty());
     P()->NewBtn->click();
-    ASSERT_EQ(LineDefs.size(), 4u);
-    ClickRow(0);
-    for (std::uint8_t slot : LinePriorityTable) EXPECT_NE(slot, 3);
+    ASSERT_EQ(LineDefs.size(), 1u);
+    for (std::uint8_t slot : LinePriorityTable) EXPECT_EQ(slot, 255);
+}
+
+// The name box takes no more than a map file keeps of one text, counted in its bytes.
+TEST_F(LinesPanel, TheNameBoxHoldsWhatTheFileKeeps)
+{
+    MakeMap(1, 4, 3);
+    BuildTypes({0, 1});
+    OpenPanel(1);
+    struct Case {
+        int chars;
+        QChar c;
+        int kept;
+    };
+    for (const Case& t : {Case{40000, QChar(0xE9), 30000}, Case{10001, QChar(0x20AC), 10000}, Case{12, QChar('a'), 12}}) {
+        P()->LNam->setText(QString(t.chars, t.c));
+        EXPECT_EQ(P()->LNam->text().size(), t.kept) << t.chars;
+    }
 }
 
 TEST_F(LinesPanel, DrawPrioritySteps)
