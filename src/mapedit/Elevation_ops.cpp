@@ -1,8 +1,8 @@
 #include "mapedit/Elevation_ops.h"
 
 #include "core/Layer_store.h"
+#include "platform/Array_routines.h"
 #include "state/View_state.h"
-#include "view/General_graphics.h"
 
 #include <algorithm>
 #include <cmath>
