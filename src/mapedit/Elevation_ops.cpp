@@ -2,7 +2,6 @@
 
 #include "core/Layer_store.h"
 #include "platform/Array_routines.h"
-#include "platform/Bitmap_routines.h"
 #include "state/View_state.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "mapedit/Panel_controls.h"
 
 #include "symbols/Symbol_sets.h"
-#include "view/General_graphics.h"
 #include "core/File_stuff.h"
 
 #include <QLineEdit>
@@ -79,17 +78,23 @@ QGroupBox* MakeLayerKindGroup(QWidget* owner, const QString& title, int width,
 void ShowTerrainSymbolImage(QLabel* image, int symbol)
 {
     if (!image) return;
-    if (symbol < 0 || symbol >= TerrainSymbolCount()) {
+    QImage cell;
+    if (symbol >= 0 && symbol < TerrainSymbolCount()) {
+        const symbol_data& set = TerrainSymbolSets[0];
+        const int zoom = set.ZoomCount - 1;
+        int left = -1, right = -1, top = -1, bottom = -1;
+        GetSymbolRect(1, zoom, symbol, left, right, top, bottom);
+        const TBitmap* sheet = zoom >= 0 && static_cast<std::size_t>(zoom) < set.Sheets.size()
+                                   ? set.Sheets[static_cast<std::size_t>(zoom)].Sheet : nullptr;
+        if (sheet && left >= 0 && top >= 0) cell = sheet->Image().copy(left, top, right - left + 1, bottom - top + 1);
+    }
+    if (cell.isNull()) {
         QPixmap blank(image->width(), image->height());
         blank.fill(image->palette().color(QPalette::Button));
         image->setPixmap(blank);
         return;
     }
-    TBitmap* cell = nullptr;
-    DrawSymbolBitmap(1, -1, symbol, -1, cell);
-    if (cell && !cell->Empty())
-        image->setPixmap(QPixmap::fromImage(cell->Image().scaled(image->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    delete cell;
+    image->setPixmap(QPixmap::fromImage(cell.scaled(image->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 void CapToFileString(QLineEdit* box)
