@@ -8,6 +8,7 @@
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"
 #include "platform/Wait_cursor.h"
+#include "state/Stack_marks.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 #include "symbols/Placed_symbols.h"
@@ -121,8 +122,9 @@ void TakeChangedMapName(const QString& path)
         TessellarMaps[0].Rows = MapData.MapRows;
     }
     RebuildHexGroupNumbers();
-    // The view's copies of cut or moved images.
+    // The view's copies of cut or moved images, and the stacks of the map's new size.
     RebuildScaledZoomSlot();
+    MarkAllStacksForRebuild();
 }
 
 }  // namespace
