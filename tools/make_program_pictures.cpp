@@ -1,7 +1,8 @@
 // Draws the program folder's own pictures: into data/system/ the two start pictures, the colour
 // palette picture of the design panels, the two cursors, the program icon and the two logos of the
 // About window; into data/icons/ the message dialog's picture for messages of no known type
-// ("wyv2s.bmp"); into data/brushes/ the custom brush patterns of the sketch tool.
+// ("wyv2s.bmp"); into data/brushes/ the custom brush patterns of the sketch tool; into
+// data/sys images/ the pictures of the play panels.
 //
 // Run by hand when a picture changes; the results are committed and the build only copies them:
 //   g++ -std=c++20 -fPIC tools/make_program_pictures.cpp $(pkg-config --cflags --libs Qt6Gui)
@@ -233,6 +234,54 @@ QImage MessagePicture()
     return img;
 }
 
+// The play panels' pictures of "sys images/", 45 x 45: "empty.bmp" (the preview with no unit: a
+// dashed frame on grey), "forcepool.bmp" (a pool without a picture of its own: a crate with a
+// pennant) and "hidden.bmp" (a piece with no hidden symbol: a question mark on a dark counter).
+QImage EmptyPicture()
+{
+    QImage img(45, 45, QImage::Format_RGB888);
+    img.fill(QColor(192, 192, 192));
+    QPainter p(&img);
+    p.setPen(QPen(QColor(128, 128, 128), 1, Qt::DashLine));
+    p.drawRect(6, 6, 32, 32);
+    return img;
+}
+
+QImage ForcePoolPicture()
+{
+    QImage img(45, 45, QImage::Format_RGB888);
+    img.fill(QColor(70, 96, 120));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 28, 16), 1.5));
+    p.setBrush(QColor(176, 132, 76));
+    p.drawRect(QRectF(8, 20, 29, 19));
+    p.drawLine(QPointF(8, 29.5), QPointF(37, 29.5));
+    p.drawLine(QPointF(22.5, 20), QPointF(22.5, 39));
+    p.setPen(QPen(QColor(30, 30, 30), 1.5));
+    p.drawLine(QPointF(14, 20), QPointF(14, 5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(210, 50, 40));
+    p.drawPolygon(QPolygonF({QPointF(14.5, 5), QPointF(27, 9), QPointF(14.5, 13)}));
+    return img;
+}
+
+QImage HiddenPicture()
+{
+    QImage img(45, 45, QImage::Format_RGB888);
+    img.fill(QColor(48, 48, 56));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(150, 150, 160), 2));
+    p.drawRect(QRectF(4, 4, 37, 37));
+    QFont f(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
+    f.setPixelSize(28);
+    p.setFont(f);
+    p.setPen(QColor(230, 230, 235));
+    p.drawText(QRect(0, 0, 45, 45), Qt::AlignCenter, QStringLiteral("?"));
+    return img;
+}
+
 bool Save(const QImage& img, const QString& path, const char* format)
 {
     if (img.save(path, format)) return true;
@@ -303,6 +352,11 @@ int main(int argc, char** argv)
     ok &= Save(Logo(QStringLiteral("Q3"), QColor(240, 200, 90)), out + QStringLiteral("/qel3logo.png"), "PNG");
     ok &= Save(Logo(QStringLiteral("JP"), QColor(140, 210, 240)), out + QStringLiteral("/jexlogo.png"), "PNG");
     ok &= Save(MessagePicture(), data + QStringLiteral("/icons/wyv2s.bmp"), "BMP");
+    const QString sys = data + QStringLiteral("/sys images");
+    QDir().mkpath(sys);
+    ok &= Save(EmptyPicture(), sys + QStringLiteral("/empty.bmp"), "BMP");
+    ok &= Save(ForcePoolPicture(), sys + QStringLiteral("/forcepool.bmp"), "BMP");
+    ok &= Save(HiddenPicture(), sys + QStringLiteral("/hidden.bmp"), "BMP");
     QDir().mkpath(data + QStringLiteral("/brushes"));
     for (const auto& [name, image] : BrushPatterns()) ok &= Save(image, data + QStringLiteral("/brushes/") + name, "BMP");
     return ok ? 0 : 1;

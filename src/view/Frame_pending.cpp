@@ -3,7 +3,6 @@
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "platform/Dialogs.h"
-#include "play/Play_records.h"
 #include "view/Menus.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -44,8 +43,6 @@ void OpenLosWindowForPress(TMainForm* form, int, int) { ShowNotAvailable(form); 
 bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards*, const std::vector<int>&, const std::vector<int>&) { return false; }
 
 bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, const std::vector<int>&) { return false; }
-
-void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits*) { PlaceUnitsSelection.clear(); }
 
 void ShowLineSideSymsForm(TMainForm* form, int) { ShowNotAvailable(form); }
 

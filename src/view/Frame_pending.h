@@ -12,7 +12,6 @@
 class TMainForm;
 class TUVOPlotsmith;
 class TDsnPnl_PlaceCards;
-class TDsnPnl_PlaceUnits;
 class TGMESelectObjects;
 
 // Fills the tile composer from TessellarMaps before it is shown. Minimal for now: nothing.
@@ -25,7 +24,7 @@ void RunUnattendedTileBuild(TMainForm* form);
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
-// Tool modes 30 to 38 (placing, moving, combat). Minimal: "not available yet".
+// Tool modes 31 and 35 to 38 (placing cards, combat). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
 // The log-on window: sets CurrentPlayer (-1 the visitor). Minimal, showing no window: with no
 // password in the game the first game master logs on (player 0 when there is none), otherwise
@@ -34,13 +33,11 @@ void ShowPlayerLogOnWindow(TMainForm* form);
 // Tool mode 41: the line-of-sight window for the two locations. Minimal: "not available yet".
 void OpenLosWindowForPress(TMainForm* form, int spotter, int target);
 
-// The play panels' own restores after a game undo of their step, and the place-units list.
+// The play panels' own restores after a game undo of their step.
 // The place-cards panel (kind 1000) and the select-objects window (1001) put themselves back from
 // the step's lists; true when they did. Minimal: false (the common restore runs).
 bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards* panel, const std::vector<int>& listA, const std::vector<int>& listB);
 bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int>& listA, const std::vector<int>& listB);
-// Rebuilds the panel's list of units and empties PlaceUnitsSelection. Minimal: empties it.
-void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits* panel);
 
 // The lines panel's "Overlay Symbols".
 // The symbol generation window for lines (1) or sides (2), shown modally and freed.

@@ -1,4 +1,5 @@
 #include "view/Menus.h"
+#include "view/Unit_commands.h"
 
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
@@ -288,6 +289,10 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("gmePopToggleDspMde")) return gmePopToggleDspMdeClick;
     if (name == QLatin1String("gmePopFlipCard")) return gmePopFlipCardClick;
     if (name == QLatin1String("gmePopShuffleCards")) return gmePopShuffleCardsClick;
+    if (name == QLatin1String("MM_PlaceUnits")) return MM_PlaceUnitsClick;
+    if (name == QLatin1String("MM_CreateUnits")) return MM_CreateUnitsClick;
+    if (name == QLatin1String("gmePopMoveUnits")) return gmePopMoveUnitsClick;
+    if (name == QLatin1String("gmePopEditUnits")) return gmePopEditUnitsClick;
     // The design tools and their tool buttons.
     static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
         {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},
