@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
     CentreViewOnHex(stack);
     RefreshMap(MainForm);
     Press(stack, Qt::RightButton);
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();   // the pop-up is not clicked
     MainForm->Item(QStringLiteral("gmePopMoveUnits"))->trigger();
     Shot("move-started");
     Press(stack + 1, Qt::LeftButton);

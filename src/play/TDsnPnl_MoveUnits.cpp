@@ -79,6 +79,9 @@ TDsnPnl_MoveUnits::TDsnPnl_MoveUnits(QWidget* owner) : QDockWidget(owner)
     v->addLayout(buttons);
     cbCellByCell = new QCheckBox(QStringLiteral("Limit move to adjacent locations"), body);
     cbCellByCell->setObjectName(QStringLiteral("cbCellByCell"));
+    QFont small = cbCellByCell->font();   // its caption is as wide as the side column
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    cbCellByCell->setFont(small);
     v->addWidget(cbCellByCell);
     v->addWidget(new QLabel(QStringLiteral("Move to Force Pool:"), body));
     DrawGrid = new QTableWidget(0, 2, body);
@@ -92,6 +95,8 @@ TDsnPnl_MoveUnits::TDsnPnl_MoveUnits(QWidget* owner) : QDockWidget(owner)
     DrawGrid->setIconSize(QSize(PoolRowHeight, PoolRowHeight));
     DrawGrid->setShowGrid(false);
     DrawGrid->setToolTip(QStringLiteral("Click to move units to force pool"));
+    DrawGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DrawGrid->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(DrawGrid, 1);
     setWidget(body);
 

@@ -16,6 +16,7 @@
 #include "view/mapmain.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,6 +47,9 @@ QTableWidget* PoolGrid(QWidget* parent, const char* hint)
     g->setIconSize(QSize(PoolRowHeight, PoolRowHeight));
     g->setShowGrid(false);
     g->setToolTip(QLatin1String(hint));
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setMinimumWidth(0);
     return g;
 }
 
@@ -91,13 +95,14 @@ TDsnPnl_PlaceUnits::TDsnPnl_PlaceUnits(QWidget* owner) : QDockWidget(owner)
     previewRow->addWidget(Image1);
     previewRow->addWidget(lblSymNam, 1);
     v->addLayout(previewRow);
-    auto* buttons = new QHBoxLayout;
+    // Two rows of buttons: the side column is narrow.
+    auto* buttons = new QGridLayout;
     btnEditUnit = Button(body, "btnEditUnit", "Edit Units", "Edit unit values");
     btnSelAll = Button(body, "btnSelAll", "All/None", "Select all or clear unit selection");
     dneBtn = Button(body, "dneBtn", "Done", nullptr);
-    buttons->addWidget(btnEditUnit);
-    buttons->addWidget(btnSelAll);
-    buttons->addWidget(dneBtn);
+    buttons->addWidget(btnEditUnit, 0, 0);
+    buttons->addWidget(btnSelAll, 0, 1);
+    buttons->addWidget(dneBtn, 1, 1);
     v->addLayout(buttons);
     setWidget(body);
 

@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -38,6 +39,7 @@ TGMELocSelUnits::TGMELocSelUnits(QWidget* owner) : QDialog(owner)
     DrawGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DrawGrid->setSelectionMode(QAbstractItemView::NoSelection);
     DrawGrid->setFocusPolicy(Qt::NoFocus);
+    DrawGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawGrid->setIconSize(QSize(CellSide - 4, CellSide - 4));
     DrawGrid->horizontalHeader()->setDefaultSectionSize(CellSide);
     DrawGrid->verticalHeader()->setDefaultSectionSize(CellSide);
@@ -61,6 +63,10 @@ void ShowUnitsAtLocation(TGMELocSelUnits* window, int location)
     const int rows = std::max(1, (static_cast<int>(window->Units.size()) + Columns - 1) / Columns);
     window->DrawGrid->setRowCount(rows);
     window->DrawAllCells();
+    // Up to three rows show at once; more scroll.
+    const int frame = 2 * window->DrawGrid->frameWidth() + 4;
+    const int scroll = rows > 3 ? window->DrawGrid->verticalScrollBar()->sizeHint().width() : 0;
+    window->resize(Columns * CellSide + frame + scroll, std::min(rows, 3) * CellSide + frame);
 }
 
 void TGMELocSelUnits::FormShow()
