@@ -77,19 +77,8 @@ std::vector<int> UpdateUnitsFromTemplate(int templateObject)
     for (int i = 0; i < count; ++i) {
         if (i == templateObject || Obj(i).kind < 0 || Obj(i).templateIndex != templateObject) continue;
         updated.push_back(i);
-        const units_struct kept = Obj(i);
-        CopyObject(templateObject, i);
-        units_struct& u = Obj(i);
-        u.id = kept.id;
-        u.typeName = kept.typeName;
-        u.owner = kept.owner;
-        u.kind = kept.kind;
-        u.location = kept.location;
-        u.pointA[0] = kept.pointA[0];
-        u.pointA[1] = kept.pointA[1];
-        u.pointB[0] = kept.pointB[0];
-        u.pointB[1] = kept.pointB[1];
-        u.templateIndex = kept.templateIndex;
+        CopyObjectKeepingIdentity(templateObject, i);
+        Obj(i).templateIndex = templateObject;   // the link it had, which CopyObject overwrote
     }
     return updated;
 }

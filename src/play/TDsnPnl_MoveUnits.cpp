@@ -5,6 +5,7 @@
 #include "game/Game_utilities.h"
 #include "platform/Graphics.h"
 #include "play/Play_records.h"
+#include "play/Pool_grid.h"
 #include "play/TGMELocSelUnits.h"
 #include "play/Unit_moving.h"
 #include "state/View_state.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -28,8 +28,6 @@
 TDsnPnl_MoveUnits* DsnPnl_MoveUnits = nullptr;
 
 namespace {
-
-constexpr int PoolRowHeight = 45;
 
 bool Selected(int unit) { return std::find(SelectedUnits.begin(), SelectedUnits.end(), unit) != SelectedUnits.end(); }
 
@@ -84,19 +82,7 @@ TDsnPnl_MoveUnits::TDsnPnl_MoveUnits(QWidget* owner) : QDockWidget(owner)
     cbCellByCell->setFont(small);
     v->addWidget(cbCellByCell);
     v->addWidget(new QLabel(QStringLiteral("Move to Force Pool:"), body));
-    DrawGrid = new QTableWidget(0, 2, body);
-    DrawGrid->setObjectName(QStringLiteral("DrawGrid"));
-    DrawGrid->horizontalHeader()->hide();
-    DrawGrid->verticalHeader()->hide();
-    DrawGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DrawGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    DrawGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DrawGrid->verticalHeader()->setDefaultSectionSize(PoolRowHeight);
-    DrawGrid->setIconSize(QSize(PoolRowHeight, PoolRowHeight));
-    DrawGrid->setShowGrid(false);
-    DrawGrid->setToolTip(QStringLiteral("Click to move units to force pool"));
-    DrawGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DrawGrid->horizontalHeader()->setStretchLastSection(true);
+    DrawGrid = MakePoolGrid(body, "Click to move units to force pool");
     v->addWidget(DrawGrid, 1);
     setWidget(body);
 
@@ -122,8 +108,7 @@ TDsnPnl_MoveUnits::~TDsnPnl_MoveUnits()
 void InitMoveUnitsPanel(TDsnPnl_MoveUnits* panel, int location)
 {
     if (!panel) return;
-    panel->DrawGrid->setColumnWidth(0, 45);
-    panel->DrawGrid->setColumnWidth(1, 135);
+    SetPoolGridColumns(panel->DrawGrid);
     GetPlayerForcePools(GameData.CurrentPlayer, panel->PoolRows);
     panel->DrawGrid->setRowCount(static_cast<int>(panel->PoolRows.size()));
     for (int r = 0; r < panel->DrawGrid->rowCount(); ++r) {
@@ -252,16 +237,7 @@ void TDsnPnl_MoveUnits::DrawGridDrawCell(int column, int row)
 {
     if (row < 0 || row >= static_cast<int>(PoolRows.size())) return;
     const int pool = PoolRows[static_cast<std::size_t>(row)];
-    if (pool < 0 || pool >= static_cast<int>(GameData.ForcePoolList.size())) return;
-    auto* item = new QTableWidgetItem;
-    if (column == 0) {
-        ClearBitmap(PoolPicture, 45, 45);
-        DrawForcePoolImage(1, pool, 45, 45, 2, 0, PoolPicture);
-        item->setIcon(QIcon(QPixmap::fromImage(PoolPicture->Image())));
-    } else {
-        item->setText(GameData.ForcePoolList[static_cast<std::size_t>(pool)].name);
-    }
-    DrawGrid->setItem(row, column, item);
+    if (pool >= 0) DrawPoolGridCell(DrawGrid, column, row, pool, PoolPicture);
 }
 
 void TDsnPnl_MoveUnits::FormClose()

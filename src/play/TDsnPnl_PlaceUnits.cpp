@@ -9,6 +9,7 @@
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "play/Play_records.h"
+#include "play/Pool_grid.h"
 #include "play/Unit_placing.h"
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -31,27 +31,6 @@
 TDsnPnl_PlaceUnits* DsnPnl_PlaceUnits = nullptr;
 
 namespace {
-
-constexpr int PoolRowHeight = 45;
-
-QTableWidget* PoolGrid(QWidget* parent, const char* hint)
-{
-    auto* g = new QTableWidget(0, 2, parent);
-    g->setObjectName(QStringLiteral("DrawGrid"));
-    g->horizontalHeader()->hide();
-    g->verticalHeader()->hide();
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setDefaultSectionSize(PoolRowHeight);
-    g->setIconSize(QSize(PoolRowHeight, PoolRowHeight));
-    g->setShowGrid(false);
-    g->setToolTip(QLatin1String(hint));
-    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->setMinimumWidth(0);
-    return g;
-}
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint)
 {
@@ -77,8 +56,8 @@ TDsnPnl_PlaceUnits::TDsnPnl_PlaceUnits(QWidget* owner) : QDockWidget(owner)
     DsnLbl->setFont(bold);
     v->addWidget(DsnLbl);
     v->addWidget(new QLabel(QStringLiteral("Select Units From Force Pool:"), body));
-    DrawGrid = PoolGrid(body, "Click to select Force Pool");
-    DrawGrid->setMinimumHeight(3 * PoolRowHeight + 4);
+    DrawGrid = MakePoolGrid(body, "Click to select Force Pool");
+    DrawGrid->setMinimumHeight(3 * 45 + 4);
     v->addWidget(DrawGrid, 1);
     unitcb = new QListWidget(body);
     unitcb->setObjectName(QStringLiteral("unitcb"));
@@ -137,8 +116,7 @@ void InitPlaceUnitsPanel(TDsnPnl_PlaceUnits* panel)
         side = std::max(1, std::max(width, height));
     }
     RecreateBitmap(panel->PreviewBitmap, side, side, 24);
-    panel->DrawGrid->setColumnWidth(0, 45);
-    panel->DrawGrid->setColumnWidth(1, 135);
+    SetPoolGridColumns(panel->DrawGrid);
     panel->PoolRows = PlacePoolRows(GameData.CurrentPlayer);
     const int row = panel->DrawGrid->currentRow();
     panel->DrawGrid->setRowCount(static_cast<int>(panel->PoolRows.size()));
@@ -217,19 +195,7 @@ void TDsnPnl_PlaceUnits::ShowPreview()
 void TDsnPnl_PlaceUnits::DrawGridDrawCell(int column, int row)
 {
     if (row < 0 || row >= static_cast<int>(PoolRows.size())) return;
-    const int pool = PoolRows[static_cast<std::size_t>(row)];
-    if (pool >= static_cast<int>(GameData.ForcePoolList.size())) return;
-    auto* item = new QTableWidgetItem;
-    if (column == 0) {
-        // Without any picture file the cell shows the black square alone.
-        ClearBitmap(PoolPicture, 45, 45);
-        DrawForcePoolImage(1, pool, 45, 45, 2, 0, PoolPicture);
-        item->setIcon(QIcon(QPixmap::fromImage(PoolPicture->Image())));
-    } else {
-        item->setText(pool < 0 ? QStringLiteral("Open Units")
-                               : GameData.ForcePoolList[static_cast<std::size_t>(pool)].name);
-    }
-    DrawGrid->setItem(row, column, item);
+    DrawPoolGridCell(DrawGrid, column, row, PoolRows[static_cast<std::size_t>(row)], PoolPicture);
 }
 
 void TDsnPnl_PlaceUnits::DrawGridClick()
