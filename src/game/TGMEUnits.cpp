@@ -11,10 +11,10 @@
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"
 #include "play/Replay_recording.h"
+#include "state/Stack_marks.h"
 #include "symbols/Symbol_sets.h"
-#include "symbols/TSelectSym.h"
+#include "view/TSelectSym.h"
 #include "view/General_graphics.h"
-#include "view/Unit_stacks.h"
 #include "view/mapmain.h"
 
 #include <QButtonGroup>
@@ -453,7 +453,6 @@ void TGMEUnits::UpdateUnitsFromTemplate(int templateObject)
                      QStringLiteral("mtConfirmation"), QStringLiteral("Update|Cancel")) != 1)
         return;
     const std::vector<int> updated = ::UpdateUnitsFromTemplate(templateObject);
-    for (int object : updated) RedrawObjectStack(object);
     Changed = true;
     RecordUnitsFromTemplateReplay(templateObject, updated);
     RefreshMap(MainForm);
@@ -461,7 +460,7 @@ void TGMEUnits::UpdateUnitsFromTemplate(int templateObject)
 
 void TGMEUnits::RedrawObjectStack(int object)
 {
-    if (IsValidObject(object) && Obj(object).location >= 0) PreDrawHexUnits(Obj(object).location);
+    if (IsValidObject(object) && Obj(object).location >= 0) MarkHexStacksForRebuild(Obj(object).location);
 }
 
 // ---- mode, filter and list -----------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "game/Game_records.h"
 #include "game/Game_visibility.h"
 #include "play/Replay_recording.h"
+#include "state/Stack_marks.h"
 
 #include <limits>
 
@@ -79,6 +80,7 @@ std::vector<int> UpdateUnitsFromTemplate(int templateObject)
         updated.push_back(i);
         CopyObjectKeepingIdentity(templateObject, i);
         Obj(i).templateIndex = templateObject;   // the link it had, which CopyObject overwrote
+        if (Obj(i).location >= 0) MarkHexStacksForRebuild(Obj(i).location);
     }
     return updated;
 }

@@ -28,8 +28,9 @@ QString EditorEntryText(int object, bool templates);
 // valid.
 int LinkObjectToTemplate(int object);
 // Copies the template over every object linked to it, in store order, except that each keeps its
-// own ID, type name, owner, kind, location, both coordinate pairs and template link. Answers the
-// objects updated (nothing for an object that is no template).
+// own ID, type name, owner, kind, location, both coordinate pairs and template link; the stacks
+// of those on the map are marked for rebuilding. Answers the objects updated (nothing for an
+// object that is no template).
 std::vector<int> UpdateUnitsFromTemplate(int templateObject);
 
 // A numeric action value: digits only, fitting a signed 32-bit integer ("007" is 7). False, value

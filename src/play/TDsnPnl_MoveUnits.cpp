@@ -5,7 +5,7 @@
 #include "game/Game_utilities.h"
 #include "platform/Graphics.h"
 #include "play/Play_records.h"
-#include "play/Pool_grid.h"
+#include "view/Pool_grid.h"
 #include "play/TGMELocSelUnits.h"
 #include "play/Unit_moving.h"
 #include "state/View_state.h"

@@ -9,7 +9,7 @@
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "play/Play_records.h"
-#include "play/Pool_grid.h"
+#include "view/Pool_grid.h"
 #include "play/Unit_placing.h"
 #include "symbols/Symbol_sets.h"
 #include "view/General_graphics.h"

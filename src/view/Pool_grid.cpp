@@ -1,4 +1,4 @@
-#include "play/Pool_grid.h"
+#include "view/Pool_grid.h"
 
 #include "game/Game_records.h"
 #include "platform/Graphics.h"
