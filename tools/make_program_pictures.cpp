@@ -2,8 +2,8 @@
 // palette picture of the design panels, the two cursors, the program icon and the two logos of the
 // About window; into data/icons/ the message dialog's picture for messages of no known type
 // ("wyv2s.bmp"); into data/brushes/ the custom brush patterns of the sketch tool; into
-// data/sys images/ the default card back, the default force pool picture, the blank player picture
-// and the hidden-piece picture.
+// data/sys images/ the default card back, the default force pool picture, the blank player picture,
+// the hidden-piece picture and the empty preview of the play panels.
 //
 // Run by hand when a picture changes; the results are committed and the build only copies them:
 //   g++ -std=c++20 -fPIC tools/make_program_pictures.cpp $(pkg-config --cflags --libs Qt6Gui)
@@ -235,6 +235,17 @@ QImage MessagePicture()
     return img;
 }
 
+// The play panels' preview with no unit, 45 x 45: a dashed frame on grey.
+QImage EmptyPicture()
+{
+    QImage img(45, 45, QImage::Format_RGB888);
+    img.fill(QColor(192, 192, 192));
+    QPainter p(&img);
+    p.setPen(QPen(QColor(128, 128, 128), 1, Qt::DashLine));
+    p.drawRect(6, 6, 32, 32);
+    return img;
+}
+
 // The player picture shown when a player has none: a head and shoulders on a pale ground.
 QImage BlankUserPicture()
 {
@@ -401,6 +412,7 @@ int main(int argc, char** argv)
     QDir().mkpath(data + QStringLiteral("/sys images"));
     ok &= Save(BlankUserPicture(), data + QStringLiteral("/sys images/blank user.bmp"), "BMP");
     ok &= Save(HiddenPicture(), data + QStringLiteral("/sys images/hidden.bmp"), "BMP");
+    ok &= Save(EmptyPicture(), data + QStringLiteral("/sys images/empty.bmp"), "BMP");
     QDir().mkpath(data + QStringLiteral("/brushes"));
     for (const auto& [name, image] : BrushPatterns()) ok &= Save(image, data + QStringLiteral("/brushes/") + name, "BMP");
     ok &= Save(CardBackPicture(), data + QStringLiteral("/sys images/card back.bmp"), "BMP");

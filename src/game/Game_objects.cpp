@@ -94,9 +94,16 @@ int FlipObject(int object)
     if (!IsValidObject(object)) return -1;
     const int partner = Obj(object).flipPartner;
     if (!IsValidObject(partner) || Obj(partner).kind < 0) return -2;
-    const units_struct keep = Obj(object);
-    CopyObject(partner, object);
-    units_struct& o = Obj(object);
+    CopyObjectKeepingIdentity(partner, object);
+    return 1;
+}
+
+void CopyObjectKeepingIdentity(int source, int target)
+{
+    if (!IsValidObject(source) || !IsValidObject(target)) return;
+    const units_struct keep = Obj(target);
+    CopyObject(source, target);
+    units_struct& o = Obj(target);
     o.kind = keep.kind;
     o.owner = keep.owner;
     o.id = keep.id;
@@ -106,7 +113,6 @@ int FlipObject(int object)
     o.pointA[1] = keep.pointA[1];
     o.pointB[0] = keep.pointB[0];
     o.pointB[1] = keep.pointB[1];
-    return 1;
 }
 
 void DeleteObject(int object)

@@ -32,6 +32,9 @@ int CopyObject(int source, int target);
 // Turns the object into its flip partner, keeping its own kind, owner, ID, type name, location
 // and points. 1 done, -1 object not valid, -2 the partner is not valid or a free slot.
 int FlipObject(int object);
+// CopyObject(source, target) except that the target keeps its kind, owner, ID, type name,
+// location and both coordinate pairs. Nothing when either is not valid.
+void CopyObjectKeepingIdentity(int source, int target);
 // Takes the object off the map and out of every card pile and frees its slot (kind -1); objects
 // made from it or flipping to it lose that link. The slot keeps its index.
 void DeleteObject(int object);

@@ -10,6 +10,7 @@ std::vector<replay_struct> ReplayEntries;
 std::vector<int> SelectedUnits;
 std::vector<int> SelectedHexObjects;
 std::vector<int> PlaceUnitsSelection;
+int PanelPreviewUnit = -1;
 std::vector<int> CombatAttackers;
 std::vector<int> CombatDefenders;
 
@@ -31,6 +32,7 @@ void ResetPlayRecordsGlobals()
     SelectedUnits.clear();
     SelectedHexObjects.clear();
     PlaceUnitsSelection.clear();
+    PanelPreviewUnit = -1;
     CombatAttackers.clear();
     CombatDefenders.clear();
     MoveUnitData = move_unit_struct{};

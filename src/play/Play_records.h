@@ -43,6 +43,7 @@ extern std::vector<replay_struct> ReplayEntries;    // the replay log
 extern std::vector<int> SelectedUnits;              // units selected for movement or combat
 extern std::vector<int> SelectedHexObjects;         // objects chosen in the select-objects window
 extern std::vector<int> PlaceUnitsSelection;        // units the next place-units click places
+extern int PanelPreviewUnit;                        // the unit shown by the place- or move-units panel, -1
 extern std::vector<int> CombatAttackers;            // attackers of the current combat
 extern std::vector<int> CombatDefenders;            // defenders of the current combat
 

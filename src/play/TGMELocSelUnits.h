@@ -1,8 +1,15 @@
-// The select-units list window: created once at start-up and kept, hidden, for the whole run.
-// Its controls and handlers come with its own unit; for now it is an empty window.
+// The select-units window ("Select Units"): the units of the location a structured move starts
+// from as a grid of pictures, four a row; a click ticks or unticks a unit in SelectedUnits (the
+// selected ones are drawn on red). A small tool window that stays on top; created once at
+// start-up and reused.
 #pragma once
 
 #include <QDialog>
+
+#include <vector>
+
+class QTableWidget;
+class TBitmap;
 
 class TGMELocSelUnits : public QDialog {
     Q_OBJECT
@@ -10,6 +17,22 @@ class TGMELocSelUnits : public QDialog {
 public:
     explicit TGMELocSelUnits(QWidget* owner = nullptr);
     ~TGMELocSelUnits() override;
+
+    QTableWidget* DrawGrid = nullptr;
+    TBitmap* CellBitmap = nullptr;
+    std::vector<int> Units;               // the units of the location, in drawing order
+
+    void FormShow();
+    // Repaints every cell.
+    void DrawAllCells();
+    void DrawGridDrawCell(int column, int row);
+    void DrawGridClick(int column, int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TGMELocSelUnits* GMELocSelUnits;
+
+// Fills the window with the units of the location the viewer is offered; the caller shows it.
+void ShowUnitsAtLocation(TGMELocSelUnits* window, int location);

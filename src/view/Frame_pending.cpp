@@ -3,7 +3,6 @@
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "platform/Dialogs.h"
-#include "play/Play_records.h"
 #include "view/Menus.h"
 #include "view/mapmain.h"
 #include "state/View_state.h"
@@ -30,11 +29,8 @@ bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards*, const std::vector<int>&, const 
 
 bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, const std::vector<int>&) { return false; }
 
-void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits*) { PlaceUnitsSelection.clear(); }
 
 void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
-
-void ShowUnitsEditor(TGMEUnits*, int, int) { ShowNotAvailable(MainForm); }
 
 void ShowGamePagesWindow(QWidget*) { ShowNotAvailable(MainForm); }
 

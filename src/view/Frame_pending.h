@@ -12,7 +12,6 @@
 class TMainForm;
 class TUVOPlotsmith;
 class TDsnPnl_PlaceCards;
-class TDsnPnl_PlaceUnits;
 class TGMESelectObjects;
 class TGMEUnits;
 class QWidget;
@@ -27,16 +26,14 @@ void RunUnattendedTileBuild(TMainForm* form);
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
-// Tool modes 30 to 38 (placing, moving, combat). Minimal: "not available yet".
+// Tool modes 31 and 35 to 38 (placing cards, combat). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
 
-// The play panels' own restores after a game undo of their step, and the place-units list.
+// The play panels' own restores after a game undo of their step.
 // The place-cards panel (kind 1000) and the select-objects window (1001) put themselves back from
 // the step's lists; true when they did. Minimal: false (the common restore runs).
 bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards* panel, const std::vector<int>& listA, const std::vector<int>& listB);
 bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int>& listA, const std::vector<int>& listB);
-// Rebuilds the panel's list of units and empties PlaceUnitsSelection. Minimal: empties it.
-void RefreshPlaceUnitsList(TDsnPnl_PlaceUnits* panel);
 
 // Map utility commands whose windows are still to come. Each minimal one shows "not available
 // yet" and changes nothing.
@@ -47,10 +44,6 @@ void MN_TilewrightClick(TMainForm* form);
 
 // ---- the game dashboard's windows still to come ---------------------------------------------------
 // Each shows "not available yet" and changes nothing.
-// Prepares the units and templates editor on the object (-1 none) at the location (-1 none); the
-// caller shows it modally.
-class TGMEUnits;
-void ShowUnitsEditor(TGMEUnits* editor, int object, int location);
 // The game information pages window and the terrain effects window, modally.
 void ShowGamePagesWindow(QWidget* owner);
 void ShowTerrainEffectsWindow(QWidget* owner);

@@ -22,8 +22,11 @@
 #include "play/TDsnPnl_MoveUnits.h"
 #include "play/TDsnPnl_PlaceCards.h"
 #include "play/TDsnPnl_PlaceUnits.h"
+#include "play/TGMELocSelUnits.h"
 #include "play/TGMESelectCombatUnits.h"
 #include "play/TGMESelectObjects.h"
+#include "play/Unit_moving.h"
+#include "play/Unit_placing.h"
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
@@ -166,7 +169,6 @@ void DockIntoSidePanel(TMainForm* form, QWidget* panel)
 void SetDesignMode(TMainForm* form, int mode, int location)
 {
     if (!form) return;
-    (void)location;   // the place-units and move-units panels take it when they are prepared
     QWidget* hidden[] = {DsnPnl_Elevation, DsnPnl_Lines, DsnPnl_Text,  DsnPnl_PlaceSyms, DsnPnl_Sketch,
                          DsnPnl_RndTer,    DsnPnl_XItems, DsnPnl_Symbols, DsnPnl_PlaceUnits};
     for (QWidget* p : hidden) {
@@ -224,7 +226,14 @@ void SetDesignMode(TMainForm* form, int mode, int location)
         if (mode == 1 && DsnPnl_PlaceSyms) DsnPnl_PlaceSyms->ActivatePlaceSymsPanel();
         else if (mode == 4) SetupTextPanel();
         else if (mode >= 200 && mode <= 999 && DsnPnl_Sketch) DsnPnl_Sketch->SetupSketchPanel();
+        else if (mode == 32) BeginStructuredMove(location);   // every unit offered there starts selected
         panel->show();
+        if (mode == 30) InitPlaceUnitsPanel(DsnPnl_PlaceUnits);
+        if (mode == 32) InitMoveUnitsPanel(DsnPnl_MoveUnits, location);
+        if ((mode == 30 && location > -1) || mode == 32) {
+            ShowUnitsAtLocation(GMELocSelUnits, location);
+            if (GMELocSelUnits) GMELocSelUnits->show();
+        }
         UpdateHotLayerLabel(form);   // the panel names the layer it edits from the start
     }
     if (refreshLayers) ShowLayersWindow(form, 2);
@@ -250,6 +259,21 @@ void ClearDesignMode(TMainForm* form)
 }
 
 void RedrawAfterHexChange(TMainForm* form, int, int) { RefreshMap(form); }
+
+void StructuredMovePress(TMainForm* form, int location)
+{
+    switch (StructuredMoveStep(location)) {
+    case MoveStepResult::ReopenSelection:
+        if (GMELocSelUnits) GMELocSelUnits->show();
+        RefreshMoveChecks(DsnPnl_MoveUnits);
+        break;
+    case MoveStepResult::Moved:
+        if (GMELocSelUnits) GMELocSelUnits->hide();
+        break;
+    case MoveStepResult::Nothing: break;
+    }
+    RefreshMap(form);
+}
 
 // ---- the map window's mouse events ---------------------------------------------------------------
 
@@ -315,7 +339,14 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
         CurrentTerrainSymbol = CycleHexSymbol(location, CurrentTerrainSymbol);
         if (CurrentTerrainSymbol >= 0 && DsnPnl_RndTer) DsnPnl_RndTer->RndSymRB->setText(TerrainName(CurrentTerrainSymbol));
         break;
-    case 30: case 31: case 32: case 35: case 36: case 37: case 38:
+    case 30:
+        if (PlaceSelectedUnits(location)) {
+            RefreshPlaceUnitsList(DsnPnl_PlaceUnits);
+            RefreshMap(this);
+        }
+        break;
+    case 32: StructuredMovePress(this, location); break;
+    case 31: case 35: case 36: case 37: case 38:
         GamePlayPress(this, DesignMode, location, X, Y);
         break;
     case 40:

@@ -19,5 +19,8 @@ void SetDesignMode(TMainForm* form, int mode, int location);
 void ClearDesignMode(TMainForm* form);
 // The redraw after a change at one or two locations (the whole map is redrawn).
 void RedrawAfterHexChange(TMainForm* form, int location, int second);
+// A press of tool mode 32 on the location: the current location shows the select-units window
+// again; an allowed step moves the selected units there and closes it. The map is redrawn.
+void StructuredMovePress(TMainForm* form, int location);
 // Puts a design panel into the side column's DockPanel (filling it) when it is not there yet.
 void DockIntoSidePanel(TMainForm* form, QWidget* panel);

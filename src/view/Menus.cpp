@@ -1,4 +1,5 @@
 #include "view/Menus.h"
+#include "view/Unit_commands.h"
 
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
@@ -307,6 +308,10 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     // Line of sight and its terrain effects chart.
     if (name == QLatin1String("MM_TerLOS")) return MM_TerLOSClick;
     if (name == QLatin1String("SB_LOSPTP") || name == QLatin1String("SpeedButton15")) return SB_LOSPTPClick;
+    if (name == QLatin1String("MM_PlaceUnits")) return MM_PlaceUnitsClick;
+    if (name == QLatin1String("MM_CreateUnits")) return MM_CreateUnitsClick;
+    if (name == QLatin1String("gmePopMoveUnits")) return gmePopMoveUnitsClick;
+    if (name == QLatin1String("gmePopEditUnits")) return gmePopEditUnitsClick;
     // The design tools and their tool buttons.
     static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
         {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},

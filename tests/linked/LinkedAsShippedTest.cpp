@@ -13,11 +13,14 @@
 #include "game/Game_records.h"
 #include "game/TGMECardClasses.h"
 #include "game/TGMECreateNew.h"
+#include "game/TGMEUnits.h"
 #include "game/TGme_EditPlayerForm.h"
 #include "core/Reset_all.h"
 #include "play/TPlrLogOn.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
+#include "play/TDsnPnl_MoveUnits.h"
+#include "play/TDsnPnl_PlaceUnits.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_life.h"
@@ -34,6 +37,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -529,6 +533,69 @@ TEST(LinkedAsShipped, LineOfSightToolOpensTheCheckWindow)
     EXPECT_EQ(MapData.LosTableBuilt, 1);
     EXPECT_EQ(DesignMode, 41);
     DesignMode = -1;
+    Dialogs::ResetScript();
+}
+
+// A piece made from a template in the units editor, placed from "Open Units" with a press on the
+// map, then walked with its stack two steps of a structured move, of which one is undone.
+TEST(LinkedAsShipped, AUnitIsMadePlacedAndWalked)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(GMEUnits, nullptr);
+    ASSERT_NE(DsnPnl_PlaceUnits, nullptr);
+    Dialogs::ResetScript();
+    AnswerNoToSaving();
+    Dialogs::QueueOpen(GamesFolder + "Sample.gme");
+    form->Button("OpnGme")->click();
+    ASSERT_EQ(GameData.GameActive, 1);
+    int tmpl = -1;
+    for (int i = 0; i < static_cast<int>(GameObjects.size()) && tmpl < 0; ++i)
+        if (GameObjects[static_cast<std::size_t>(i)].kind == 4) tmpl = i;
+    ASSERT_GE(tmpl, 0);
+
+    ShowUnitsEditor(GMEUnits, -1, -1);
+    const int made = static_cast<int>(GameObjects.size());
+    Dialogs::QueueModal(tmpl + 1);
+    GMEUnits->btnCreateFromTemplateClick();
+    GMEUnits->btnOkClick();
+    EXPECT_EQ(GMEUnits->result(), 1);
+    ASSERT_EQ(static_cast<int>(GameObjects.size()), made + 1);
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(made)].templateIndex, tmpl);
+
+    const auto press = [form](int location, Qt::MouseButton button) {
+        CentreViewOnHex(location);
+        RefreshMap(form);
+        int x = 0, y = 0;
+        GetHexScreenPos(location, x, y, true);
+        form->MapWinMouseMove(Qt::NoModifier, x, y);
+        form->MapWinMouseDown(button, Qt::NoModifier, x, y);
+        form->MapWinMouseUp(button, Qt::NoModifier, x, y);
+    };
+    form->Item("MM_PlaceUnits")->trigger();
+    ASSERT_EQ(DesignMode, 30);
+    const int open = DsnPnl_PlaceUnits->DrawGrid->rowCount() - 1;   // "Open Units"
+    DsnPnl_PlaceUnits->DrawGrid->setCurrentCell(open, 0);
+    DsnPnl_PlaceUnits->DrawGridClick();
+    EXPECT_EQ(PlaceUnitsSelection, std::vector<int>{made});
+    const int at = 12 * MapData.MapCols + 12;
+    press(at, Qt::LeftButton);
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(made)].location, at);
+    DsnPnl_PlaceUnits->close();
+    EXPECT_EQ(DesignMode, 0);
+
+    press(at, Qt::RightButton);
+    form->Item("gmePopMoveUnits")->trigger();
+    ASSERT_EQ(DesignMode, 32);
+    press(at + 1, Qt::LeftButton);
+    press(at + 2, Qt::LeftButton);
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(made)].location, at + 2);
+    form->UnDoIt->click();
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(made)].location, at + 1);
+    EXPECT_EQ(StructuredMoveHex, at + 1);
+    DsnPnl_MoveUnits->close();
+    EXPECT_EQ(DesignMode, 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
     Dialogs::ResetScript();
 }
 

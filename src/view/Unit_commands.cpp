@@ -1,0 +1,54 @@
+#include "view/Unit_commands.h"
+
+#include "core/Layer_store.h"
+#include "core/Map_undo.h"
+#include "game/Game_undo.h"
+#include "game/TGMEUnits.h"
+#include "platform/Dialogs.h"
+#include "play/TGMELocSelUnits.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Design_tools.h"
+#include "view/General_graphics.h"
+#include "view/Map_clicks.h"
+#include "state/View_state.h"
+#include "view/mapmain.h"
+
+#include <QLabel>
+
+void MM_PlaceUnitsClick(TMainForm* form)
+{
+    if (!form || UnitSymbolSets.empty()) return;
+    if (form->MapWin) form->MapWin->setCursor(ProgramCursor(HandCursor));
+    form->StatusBar->setText(QStringLiteral("Place Units: Click Map to Place Unit "));
+    ClearHexHighlight(form);
+    SetDesignMode(form, 30, -1);
+    RefreshMap(form);
+}
+
+void MM_CreateUnitsClick(TMainForm*)
+{
+    if (UnitSymbolSets.empty() || !GMEUnits) return;
+    BeginUndoStep(-1, QStringLiteral("Edit Units"));
+    const bool pushed = GameUndo(1);
+    ShowUnitsEditor(GMEUnits, -1, -1);
+    if (Dialogs::ShowModal(GMEUnits) < 0 && pushed) DiscardLastGameUndo();
+}
+
+void gmePopMoveUnitsClick(TMainForm* form)
+{
+    const int location = MapData.SelectedHex;
+    if (!form || location < 0 || location >= MapData.MapHexCount) return;
+    SetSingleHexHighlight(location, 0x00FF00);
+    RefreshMap(form);
+    ShowUnitsAtLocation(GMELocSelUnits, location);
+    if (GMELocSelUnits) GMELocSelUnits->show();
+    SetDesignMode(form, 32, location);
+}
+
+void gmePopEditUnitsClick(TMainForm* form)
+{
+    if (UnitSymbolSets.empty() || !GMEUnits) return;
+    ShowUnitsEditor(GMEUnits, -1, MapData.SelectedHex);
+    Dialogs::ShowModal(GMEUnits);
+    RefreshMap(form);
+}

@@ -1,0 +1,137 @@
+// Shows the unit windows at work on the sample game and takes a picture of the screen at each
+// stage with ImageMagick's `import -window root`: the units editor with the template picker, a
+// unit made from the template, the place-units panel on "Open Units", the unit placed, a
+// structured move started on the three-unit stack, and that stack walked two steps with the
+// second undone. Meant for an X server of its own (see README.md):
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/debug/tools/play_demo build/debug/bin light /tmp/shots
+// The second argument is "light" or "dark" (the two visual styles).
+#include "app/Visual_styles.h"
+#include "app/WinMain.h"
+#include "core/Layer_store.h"
+#include "game/Game_records.h"
+#include "game/TGMEGetUnitFromTemplate.h"
+#include "game/TGMEUnits.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "play/TDsnPnl_MoveUnits.h"
+#include "play/TDsnPnl_PlaceUnits.h"
+#include "state/Edition.h"
+#include "view/Game_commands.h"
+#include "view/Renderer.h"
+#include "view/mapmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+QString g_out;
+int g_shot = 0;
+
+void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void Shot(const char* name)
+{
+    Settle(600);
+    const QString file = g_out + QStringLiteral("/%1-%2.png").arg(++g_shot).arg(QLatin1String(name));
+    if (QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}) != 0)
+        std::fprintf(stderr, "could not take %s\n", qPrintable(file));
+}
+
+void Press(int location, Qt::MouseButton button)
+{
+    int x = 0, y = 0;
+    GetHexScreenPos(location, x, y, true);
+    MainForm->MapWinMouseMove(Qt::NoModifier, x, y);
+    MainForm->MapWinMouseDown(button, Qt::NoModifier, x, y);
+    MainForm->MapWinMouseUp(button, Qt::NoModifier, x, y);
+    Settle(150);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: play_demo <program folder> light|dark <picture folder>\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    ProgramFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
+    ApplyVisualStyle(VisualStyleForScheme(QLatin1String(argv[2]) == QLatin1String("light") ? 1 : 0));
+    g_out = QString::fromLocal8Bit(argv[3]);
+    QDir().mkpath(g_out);
+    Edition = 1;
+    const std::vector<QWidget*> windows = CreateProgramWindows();
+    MainForm->resize(1200, 760);
+    MainForm->move(0, 0);
+    MainForm->show();
+    Settle(500);
+
+    // The program's own questions are answered by the script; the windows shown for the pictures
+    // are shown without blocking.
+    Dialogs::SetScripted(true);
+    Dialogs::QueueOpen(ProgramFolder + QStringLiteral("Games/Sample.gme"));
+    OpenGame(MainForm);
+    int tmpl = -1;
+    for (int i = 0; i < static_cast<int>(GameObjects.size()) && tmpl < 0; ++i)
+        if (GameObjects[static_cast<std::size_t>(i)].kind == 4) tmpl = i;
+    if (tmpl < 0) return 1;
+
+    ShowUnitsEditor(GMEUnits, -1, -1);
+    GMEUnits->move(120, 80);
+    GMEUnits->show();
+    GMEGetUnitFromTemplate->move(760, 120);
+    GMEGetUnitFromTemplate->show();
+    Shot("editor-and-templates");
+    GMEGetUnitFromTemplate->hide();
+    Dialogs::QueueModal(tmpl + 1);
+    GMEUnits->btnCreateFromTemplateClick();
+    Shot("unit-made");
+    GMEUnits->btnOkClick();
+    GMEUnits->hide();
+
+    const int at = 12 * MapData.MapCols + 14;
+    CentreViewOnHex(at);
+    MainForm->Item(QStringLiteral("MM_PlaceUnits"))->trigger();
+    const int open = DsnPnl_PlaceUnits->DrawGrid->rowCount() - 1;
+    DsnPnl_PlaceUnits->DrawGrid->setCurrentCell(open, 0);
+    DsnPnl_PlaceUnits->DrawGridClick();
+    Shot("place-units-open");
+    Press(at, Qt::LeftButton);
+    Shot("unit-placed");
+    DsnPnl_PlaceUnits->close();
+
+    const int stack = 15 * MapData.MapCols + 22;
+    CentreViewOnHex(stack);
+    RefreshMap(MainForm);
+    Press(stack, Qt::RightButton);
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();   // the pop-up is not clicked
+    MainForm->Item(QStringLiteral("gmePopMoveUnits"))->trigger();
+    Shot("move-started");
+    Press(stack + 1, Qt::LeftButton);
+    Press(stack + 2, Qt::LeftButton);
+    Shot("walked-two-steps");
+    MainForm->UnDoIt->click();
+    Shot("one-step-undone");
+    DsnPnl_MoveUnits->close();
+
+    Dialogs::QueueButton(2);   // not saving the game
+    Dialogs::QueueButton(2);
+    delete windows.front();
+    return 0;
+}
