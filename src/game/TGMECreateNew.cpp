@@ -11,6 +11,7 @@
 #include "game/TForcePools.h"
 #include "game/TGMEAlliances.h"
 #include "game/TGMECardClasses.h"
+#include "game/TGMETEC.h"
 #include "game/TGMEEditGameTurns.h"
 #include "game/TGMEFacing.h"
 #include "game/TGMEUnits.h"
@@ -240,7 +241,7 @@ void TGMECreateNew::btnAddPagesClick() { ShowGamePagesWindow(this); }
 
 void TGMECreateNew::btnFacingsClick() { RunEditor(new TGMEFacing(this)); }
 
-void TGMECreateNew::btnLOSClick() { ShowTerrainEffectsWindow(this); }
+void TGMECreateNew::btnLOSClick() { ShowTecEditor(this); }
 
 void TGMECreateNew::btnCreateGameClick()
 {

@@ -33,5 +33,3 @@ bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, con
 void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
 
 void ShowGamePagesWindow(QWidget*) { ShowNotAvailable(MainForm); }
-
-void ShowTerrainEffectsWindow(QWidget*) { ShowNotAvailable(MainForm); }

@@ -44,6 +44,5 @@ void MN_TilewrightClick(TMainForm* form);
 
 // ---- the game dashboard's windows still to come ---------------------------------------------------
 // Each shows "not available yet" and changes nothing.
-// The game information pages window and the terrain effects window, modally.
+// The game information pages window, modally.
 void ShowGamePagesWindow(QWidget* owner);
-void ShowTerrainEffectsWindow(QWidget* owner);
