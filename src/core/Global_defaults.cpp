@@ -9,7 +9,6 @@
 #include "platform/Sound.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
-#include "view/Draw_layers.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 #include "mapedit/Sketch_records.h"

@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Memo_window.h"
+#include "state/Window_notify.h"
 #include "state/View_state.h"
 
 #include <algorithm>

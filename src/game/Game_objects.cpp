@@ -6,7 +6,7 @@
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
-#include "view/Unit_stacks.h"
+#include "state/Stack_marks.h"
 #include "state/View_state.h"
 
 #include <algorithm>
@@ -29,11 +29,7 @@ void SizeHexUnitImages(int count)
     HexUnitImages.resize(static_cast<std::size_t>(std::max(count, 0)));
 }
 
-void Redraw(int location)
-{
-    if (location < 0) PreDrawAllUnits();
-    else PreDrawHexUnits(location);
-}
+void Redraw(int location) { MarkHexStacksForRebuild(location); }
 
 }  // namespace
 
@@ -258,7 +254,7 @@ bool TakeObjectOffHex(int object, bool redraw)
         std::vector<std::int32_t>& list = HexObjects[static_cast<std::size_t>(from)];
         list.erase(std::remove(list.begin(), list.end(), object), list.end());
     }
-    if (redraw) PreDrawHexUnits(from);
+    if (redraw) MarkHexStacksForRebuild(from);
     return true;
 }
 
@@ -271,7 +267,7 @@ void RemoveObjectsFromMap(const std::vector<int>& objects)
         if (TakeObjectOffHex(object, false) && std::find(left.begin(), left.end(), from) == left.end())
             left.push_back(from);
     }
-    for (int location : left) PreDrawHexUnits(location);
+    for (int location : left) MarkHexStacksForRebuild(location);
 }
 
 int IndexInHexList(int object, int location)

@@ -35,3 +35,7 @@ void ResetGameRecordsGlobals()
         for (int& v : row) v = 0;
     CardDisplayRules.assign(1, card_display_rule_struct{});
 }
+
+bool IsValidPlayer(int player) { return player >= 0 && player < static_cast<int>(PlayerList.size()); }
+
+bool IsValidGroup(int group) { return group >= 0 && group < static_cast<int>(CardContainers.size()); }

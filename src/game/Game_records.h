@@ -269,5 +269,10 @@ struct card_display_rule_struct {
 };
 extern std::vector<card_display_rule_struct> CardDisplayRules;
 
+// True for an index into PlayerList (a player of the game).
+bool IsValidPlayer(int player);
+// True for an index into CardContainers (a card group).
+bool IsValidGroup(int group);
+
 // Clears every store of this unit to its start value (tests; the program uses ClearGameData).
 void ResetGameRecordsGlobals();

@@ -11,8 +11,6 @@
 
 namespace {
 
-bool IsValidPlayer(int player) { return player >= 0 && player < static_cast<int>(PlayerList.size()); }
-
 facing_set_struct DefaultFacingSet()
 {
     facing_set_struct f;

@@ -11,8 +11,6 @@
 
 namespace {
 
-bool IsValidPlayer(int player) { return player >= 0 && player < static_cast<int>(PlayerList.size()); }
-
 const units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 const players_struct& Plr(int player) { return PlayerList[static_cast<std::size_t>(player)]; }

@@ -12,8 +12,6 @@
 
 namespace {
 
-bool IsValidGroup(int group) { return group >= 0 && group < static_cast<int>(CardContainers.size()); }
-
 bool IsCard(int object) { return IsValidObject(object) && GameObjects[static_cast<std::size_t>(object)].kind == 2; }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "los/Los_overlay.h"
 #include "platform/Random.h"
 #include "symbols/Symbol_sets.h"
-#include "view/General_graphics.h"
+#include "platform/Array_routines.h"
 
 #include <algorithm>
 #include <cmath>

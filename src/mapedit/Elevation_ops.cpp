@@ -1,7 +1,7 @@
 #include "mapedit/Elevation_ops.h"
 
 #include "core/Layer_store.h"
-#include "view/General_graphics.h"
+#include "platform/Array_routines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/Wait_cursor.h"
 #include "symbols/Symbol_sets.h"
-#include "view/General_graphics.h"
+#include "platform/Bitmap_routines.h"
 #include "state/View_state.h"
 
 #include <QFileInfo>

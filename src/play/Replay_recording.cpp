@@ -11,10 +11,6 @@ replay_struct& Entry(int index) { return ReplayEntries[static_cast<std::size_t>(
 
 int New(int kind) { return AddReplayEntry(kind, GameData.CurrentPlayer); }
 
-bool IsValidGroup(int group) { return group >= 0 && group < static_cast<int>(CardContainers.size()); }
-
-bool IsValidPlayer(int player) { return player >= 0 && player < static_cast<int>(PlayerList.size()); }
-
 // Kinds whose whole payload is a location and a list.
 int LocationAndList(int kind, const std::vector<int>& list, int location)
 {

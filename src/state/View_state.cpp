@@ -28,12 +28,11 @@ TBitmap* MarkerSaveBitmap = nullptr;
 TBitmap* PaletteBitmap = nullptr;
 std::vector<TBitmap*> BrushPatternBitmaps;
 std::vector<std::vector<TBitmap*>> HexUnitImages;
+std::int32_t SketchHandleSize = 8;
 
 std::int32_t KeepLayerOrder = 0;
 std::int32_t TextDrawingOn = 1;
 std::int32_t StackDisplayMode = 1;
-std::vector<std::int32_t> OnMapObjects;
-std::vector<std::vector<std::int32_t>> HexObjects;
 QStringList MapFontNames;
 std::int32_t HandCursor = 1;
 std::int32_t ZoomCursor = 2;
@@ -52,7 +51,6 @@ std::int32_t DebugTrace = 0;
 std::int32_t StartupFatal = 0;
 QString CommandLineFile;
 std::int32_t CommandLineFilePending = 0;
-QString GameName;
 QStringList StartupArguments;
 
 std::int32_t BuilderHandOffCommand = 0;
@@ -102,8 +100,7 @@ void ResetViewStateGlobals()
     KeepLayerOrder = 0;
     TextDrawingOn = 1;
     StackDisplayMode = 1;
-    OnMapObjects.clear();
-    HexObjects.clear();
+    ResetGameStateGlobals();
     MapFontNames.clear();
     HandCursor = 1;
     ZoomCursor = 2;
@@ -122,7 +119,6 @@ void ResetViewStateGlobals()
     StartupFatal = 0;
     CommandLineFile.clear();
     CommandLineFilePending = 0;
-    GameName.clear();
     StartupArguments.clear();
 
     BuilderHandOffCommand = 0;

@@ -5,6 +5,8 @@
 // (for tests).
 #pragma once
 
+#include "state/Game_state.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -47,12 +49,11 @@ extern std::vector<std::vector<TBitmap*>> HexUnitImages;  // per location: none 
 extern std::int32_t KeepLayerOrder;   // 1: the current layer is not drawn again on top
 extern std::int32_t TextDrawingOn;    // 1: text entries are drawn
 extern std::int32_t StackDisplayMode; // 1 stacks
-extern std::vector<std::int32_t> OnMapObjects;               // objects on the map, drawing order
-extern std::vector<std::vector<std::int32_t>> HexObjects;    // per location, its objects
 extern QStringList MapFontNames;      // the screen fonts offered by the text panel
 extern std::int32_t HandCursor;       // cursor numbers of the program's cursors "HAND" and "ZOOM"
 extern std::int32_t ZoomCursor;
 extern std::uint8_t HoverBoxShown;    // 1 while the hover box is on the map window
+extern std::int32_t SketchHandleSize; // half the size of a sketch selection handle in pixels
 
 // ---- modes ----------------------------------------------------------------------------------------
 extern std::uint8_t ProgramMode;      // 0 none yet, 1 Map Creation, 2 Game Creation, 3 Game Play
@@ -69,7 +70,6 @@ extern std::int32_t DebugTrace;
 extern std::int32_t StartupFatal;     // 1: the install check failed; the first paint closes
 extern QString CommandLineFile;       // the file named on the command line
 extern std::int32_t CommandLineFilePending;  // not 0: open CommandLineFile at the first paint
-extern QString GameName;              // names the replay start-point file of the open game
 extern QStringList StartupArguments;  // the command line without the program and its switches
 
 // ---- tile maps: the hand-off of the tile-map edition -------------------------------------------

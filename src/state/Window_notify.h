@@ -1,5 +1,5 @@
-// What the units below the main window tell it. The window's module implements these; they do
-// nothing while no main window exists.
+// What the units below the main window tell it: the one door up. The view implements these; the
+// calls that speak to the main window do nothing while no main window exists.
 #pragma once
 
 #include <QString>
@@ -11,6 +11,10 @@
 void UpdateUndoButton(const QString& text);
 // A map undo snapshot was read back: the window redraws the restored map.
 void MapRestoredInWindow();
+// A map check has filled MemoLines: the "Map Information" window shows them modally.
+void ShowMapInformation();
+// Stacks of pieces were marked for rebuilding (Stack_marks.h): the view rebuilds them now.
+void StackMarksChanged();
 
 // ---- the game undo's calls into the window ---------------------------------------------------
 

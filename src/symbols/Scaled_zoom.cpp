@@ -3,8 +3,8 @@
 #include "core/Layer_store.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
-#include "view/General_graphics.h"
-#include "view/Unit_stacks.h"
+#include "platform/Bitmap_routines.h"
+#include "state/Stack_marks.h"
 #include "state/View_state.h"
 #include "platform/Wait_cursor.h"
 
@@ -384,5 +384,5 @@ void AddScaledZoomLevel(int percent, int baseLevel)
 
     ZoomLevel = count - 1;
     CurUnitSet = savedUnitSet;
-    if (!HexObjects.empty()) PreDrawAllUnits();
+    if (!HexObjects.empty()) MarkAllStacksForRebuild();
 }

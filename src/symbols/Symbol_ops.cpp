@@ -8,7 +8,7 @@
 #include "symbols/Symbol_sets.h"
 #include "symbols/Hex_masks.h"
 #include "symedit/Symbol_editor_state.h"
-#include "view/General_graphics.h"
+#include "platform/Bitmap_routines.h"
 #include "state/View_state.h"
 
 #include <QImage>

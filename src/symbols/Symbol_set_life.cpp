@@ -8,7 +8,7 @@
 #include "mapedit/Link_tables.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
-#include "view/General_graphics.h"
+#include "platform/Bitmap_routines.h"
 
 
 namespace {

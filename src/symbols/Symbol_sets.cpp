@@ -5,7 +5,8 @@
 #include "platform/Paths.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
-#include "view/General_graphics.h"
+#include "platform/Array_routines.h"
+#include "platform/Bitmap_routines.h"
 
 #include <QImage>
 

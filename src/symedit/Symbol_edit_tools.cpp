@@ -2,7 +2,7 @@
 
 #include "platform/Random.h"
 #include "symedit/Symbol_editor_state.h"
-#include "view/General_graphics.h"
+#include "platform/Bitmap_routines.h"
 
 #include <algorithm>
 #include <cstdlib>

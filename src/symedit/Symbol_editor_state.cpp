@@ -1,7 +1,7 @@
 #include "symedit/Symbol_editor_state.h"
 
 #include "symbols/Symbol_sets.h"
-#include "view/General_graphics.h"
+#include "platform/Bitmap_routines.h"
 
 std::int32_t SymbolEditKind = 0;
 std::int32_t SymEditZoom = 0;

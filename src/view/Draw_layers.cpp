@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <vector>
 
-std::int32_t SketchHandleSize = 8;
-
 namespace {
 
 // The symbol's cell at the current slot: false when the symbol or its cell lists do not reach it.

@@ -13,9 +13,6 @@
 
 #include <cstdint>
 
-// Half the size of a sketch selection handle in pixels.
-extern std::int32_t SketchHandleSize;
-
 // ---- symbols, grid overlay, hex lines, hex sides ------------------------------------------
 // Copies the symbol's cell of the current zoom slot to (x, y): the sheet's mask with AND, then
 // the sheet with OR, so pure black is see-through.

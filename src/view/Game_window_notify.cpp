@@ -6,8 +6,11 @@
 #include "play/TGMESelectObjects.h"
 #include "view/Frame_pending.h"
 #include "view/Map_clicks.h"
+#include "view/Unit_stacks.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
+
+void StackMarksChanged() { RebuildMarkedStacks(); }
 
 void RefreshMapWindow()
 {

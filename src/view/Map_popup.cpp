@@ -13,7 +13,7 @@
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
-#include "symbols/TSelectSym.h"
+#include "view/TSelectSym.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"

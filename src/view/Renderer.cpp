@@ -204,6 +204,7 @@ void DrawVisibleHexes(int top, int rows, int cols)
     if (r0 + rows > mapRows) rows -= r0 + rows - mapRows;
     if (c0 + cols > mapCols) cols -= c0 + cols - mapCols;
     if (rows < 1 || cols < 1) return;
+    RebuildMarkedStacks();   // what the game records marked since the last pass
 
     // One entry per location of the block's grid (also when the count disagrees with the size).
     const std::size_t need = std::max<std::size_t>(std::size_t(std::max(MapData.MapHexCount, 0)),

@@ -2,7 +2,7 @@
 
 #include "core/Map_checks.h"
 #include "platform/Dialogs.h"
-#include "view/Memo_window.h"
+#include "state/Window_notify.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>

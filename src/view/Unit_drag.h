@@ -8,7 +8,17 @@
 // With the button already released the press was a click, which only highlights.
 #pragma once
 
+#include <vector>
+
 class TMainForm;
+
+// Starts a drag of the objects from window point (x, y): fills the drag record (Drag_state.h),
+// builds DragImage (the symbols at the current zoom stacked 2 pixels apart for the first 101,
+// on black) and DragMask, and takes the objects off the map. When the select-objects selection
+// starts at the location of the first listed object, the selection is dragged instead. A
+// face-down card shows symbol 0 of its set; symbols that are not valid draw nothing. An empty
+// list answers -1 and changes nothing; otherwise the number of objects dragged.
+int CreateDragImage(const std::vector<int>& objects, int x, int y);
 
 // The press of tool mode 0.
 void GamePiecePress(TMainForm* form, int location, int x, int y);

@@ -9,6 +9,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_shapes.h"
 #include "view/General_graphics.h"
+#include "state/Stack_marks.h"
 #include "state/View_state.h"
 
 #include <QImage>
@@ -599,10 +600,22 @@ void RebuildStacksAfterMove()
     if (HiddenPiecesInForce()) PreDrawAllUnits();
 }
 
+void RebuildMarkedStacks()
+{
+    if (!StacksMarkedForRebuild()) return;
+    std::vector<int> locations;
+    bool all = false;
+    TakeStackMarks(locations, all);
+    if (all) PreDrawAllUnits();
+    else
+        for (int location : locations) PreDrawHexUnits(location);
+}
+
 void ResetUnitStacksGlobals()
 {
     g_drawInfo.clear();
     StackHitId = 0;
+    ResetStackMarks();
     DeleteAndNull(StackSpareBitmap);
     DeleteAndNull(StackScratchImage);
     DeleteAndNull(StackScratchSpare);

@@ -51,6 +51,9 @@ void OrderHexUnitsBySide(std::vector<int>& objects, std::vector<int>& symbols, s
 bool HiddenPiecesInForce();
 // After a move or an undo: every stack is rebuilt while hidden pieces are in force.
 void RebuildStacksAfterMove();
+// Rebuilds the stacks the game records and the symbol sets have marked (Stack_marks.h): every
+// stack when all are marked, else the marked locations in the order they were marked.
+void RebuildMarkedStacks();
 
 // Frees the working bitmaps and sets the record back to its start (tests, shut-down).
 void ResetUnitStacksGlobals();

@@ -6,6 +6,7 @@
 #include "core/Map_undo.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
+#include "view/Unit_drag.h"
 #include "game/Game_records.h"
 #include "game/Game_undo.h"
 #include "platform/Graphics.h"

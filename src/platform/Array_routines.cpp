@@ -1,5 +1,5 @@
-// The integer, string and array routines of General_graphics.
-#include "view/General_graphics.h"
+// Integer, string and array routines.
+#include "platform/Array_routines.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "symbols/TSelectSym.h"
+#include "view/TSelectSym.h"
 
 #include "platform/Graphics.h"
 #include "symbols/Symbol_ops.h"

@@ -1,6 +1,6 @@
 #include "QelTest.h"
 
-#include "view/General_graphics.h"
+#include "platform/Array_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "QelTest.h"
 #include "../view/RenderFixture.h"
 
-#include "symbols/TSelectSym.h"
+#include "view/TSelectSym.h"
 
 #include <QCheckBox>
 #include <QComboBox>
