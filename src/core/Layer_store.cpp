@@ -268,19 +268,24 @@ int GetOrCreateLayer(int layerType)
     const int top = FindLayersOfType(layerType, slotList);
     if (top >= 0)
         return top;
-    int slot = -1;
-    switch (layerType) {
-    case LayerSymbols: slot = NewSymbolsLayer(); break;
-    case LayerHexLines: slot = NewHexLinesLayer(); break;
-    case LayerHexSides: slot = NewHexSidesLayer(); break;
-    case LayerElevation: slot = NewElevationLayer(); break;
-    case LayerText: slot = NewTextLayer(); break;
-    case LayerGrid: slot = NewGridLayer(); break;
-    case LayerObjects: slot = NewObjectsLayer(BaseZoomLevel); break;
-    default: return -1;   // image layers are made by the image-layer form only
-    }
+    const int slot = NewLayerOfType(layerType);
+    if (slot < 0) return -1;
     LayerDrawOrder.push_back(slot);
     return slot;
+}
+
+int NewLayerOfType(int layerType)
+{
+    switch (layerType) {
+    case LayerSymbols: return NewSymbolsLayer();
+    case LayerHexLines: return NewHexLinesLayer();
+    case LayerHexSides: return NewHexSidesLayer();
+    case LayerElevation: return NewElevationLayer();
+    case LayerText: return NewTextLayer();
+    case LayerGrid: return NewGridLayer();
+    case LayerObjects: return NewObjectsLayer(BaseZoomLevel);
+    default: return -1;   // image layers are made by the image-layer form only
+    }
 }
 
 int GetOrCreateObjectsLayer()

@@ -239,6 +239,9 @@ int NewTextLayer();
 int NewGridLayer();
 int NewImageLayer();
 int NewObjectsLayer(int zoomLevel);
+// A new layer of the type by the functions above (sketch objects at BaseZoomLevel), not yet in
+// the draw order; -1 for image layers (the image-layer form makes those) and unknown types.
+int NewLayerOfType(int layerType);
 
 // The slot a tool of the type edits: the current layer when it has the type, else the top-most
 // of the type in the draw order, else a new layer put on top (types 1 to 6 and 9; a new objects

@@ -568,7 +568,7 @@ bool OpenGameDocuments(const QString& gamePath, const QString& mapFile, const st
         Dialogs::MessageBox(QStringLiteral("File Error"), QStringLiteral("Could not find the game's map file: ") + mapFile);
         return false;
     }
-    MapFileName = map;
+    MapFileName = AbsoluteLocalPath(map);
     if (ReadMapFile(0, MapFileName) < 1) return false;
     MapData.MapLoaded = 1;
     MapData.MapHexCount = MapData.MapCols * MapData.MapRows;

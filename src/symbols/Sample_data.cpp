@@ -602,16 +602,8 @@ bool WriteDefaultLayerConfig()
     std::vector<QString> names;
     DefaultLayerSet(kinds, onFlags, names);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        int slot = -1;
-        switch (kinds[i]) {
-        case LayerSymbols: slot = NewSymbolsLayer(); break;
-        case LayerHexLines: slot = NewHexLinesLayer(); break;
-        case LayerHexSides: slot = NewHexSidesLayer(); break;
-        case LayerElevation: slot = NewElevationLayer(); break;
-        case LayerText: slot = NewTextLayer(); break;
-        case LayerGrid: slot = NewGridLayer(); break;
-        default: continue;
-        }
+        const int slot = NewLayerOfType(kinds[i]);
+        if (slot < 0) continue;
         MapLayers[static_cast<std::size_t>(slot)].LayerName = names[i];
         MapLayers[static_cast<std::size_t>(slot)].LayerVisible = onFlags[i];
         LayerDrawOrder.push_back(slot);

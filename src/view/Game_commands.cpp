@@ -24,11 +24,13 @@
 #include "view/Frame_pending.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
+#include "view/Renderer.h"
 #include "view/Unit_stacks.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
@@ -91,10 +93,36 @@ void OpenGame(TMainForm* form)
     AddRecentFile(form, GameData.GameFileName);
 }
 
+namespace {
+
+// The middle of the pieces standing on the map (of the box around them); -1 when none stands there.
+int MiddleOfThePieces()
+{
+    const int cols = MapData.MapCols;
+    if (cols <= 0) return -1;
+    int left = -1, right = -1, top = -1, bottom = -1;
+    for (const units_struct& o : GameObjects) {
+        if (o.kind < 0 || !IsValidLocation(o.location)) continue;
+        const int c = o.location % cols, r = o.location / cols;
+        if (left < 0 || c < left) left = c;
+        if (c > right) right = c;
+        if (top < 0 || r < top) top = r;
+        if (r > bottom) bottom = r;
+    }
+    if (left < 0) return -1;
+    return (top + bottom) / 2 * cols + (left + right) / 2;
+}
+
+}  // namespace
+
 void GameOpened(TMainForm* form, const QString& path)
 {
     GameData.GameFileName = path;
     GameReplacesDocument(form);
+    // The game starts where its pieces are, under its name.
+    const int middle = MiddleOfThePieces();
+    if (middle >= 0) CentreViewOnHex(middle);
+    if (form && form->Label4) form->Label4->setText(QStringLiteral("GAME: ") + QFileInfo(ToLocalPath(path)).completeBaseName());
 }
 
 void ReopenGameFile(TMainForm* form, const QString& named)

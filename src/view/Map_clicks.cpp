@@ -435,7 +435,20 @@ void TMainForm::MapWinMouseMove(Qt::KeyboardModifiers, int X, int Y)
         if (SetCurrentElevationAt(location)) RefreshMap(this);
     }
     if (!OnMap(location)) return;   // outside the map the read-outs keep their last text
+    ShowReadOuts(location);
+    if (DesignMode == 205) VectorReadOut(this, X, Y);
+    if (DesignMode == 8) UpdateHoverSide(this, X, Y);
+}
 
+void TMainForm::ShowReadOutsUnderPointer()
+{
+    if (!MapData.MapLoaded) return;
+    const int location = PixelToHex(MouseX, MouseY);
+    if (OnMap(location)) ShowReadOuts(location);
+}
+
+void TMainForm::ShowReadOuts(int location)
+{
     TerMemo->clear();
     const int col = location % MapData.MapCols, row = location / MapData.MapCols;
     QString t = QStringLiteral("LOC: (") + QString::number(location) + QStringLiteral(") ") + GetHexLabel(location) +
@@ -456,8 +469,6 @@ void TMainForm::MapWinMouseMove(Qt::KeyboardModifiers, int X, int Y)
     s = DescribeHexText(-1, location);
     if (!s.isEmpty()) TerMemo->appendPlainText(QStringLiteral("TEXT: ") + s);
     ShowLocationUnits(this, location);
-    if (DesignMode == 205) VectorReadOut(this, X, Y);
-    if (DesignMode == 8) UpdateHoverSide(this, X, Y);
 }
 
 void TMainForm::MapWinMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int X, int Y)
@@ -467,6 +478,7 @@ void TMainForm::MapWinMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int
     const int location = PixelToHex(X, Y);
     if (GamePiecesDragActive()) {
         GamePiecesDrop(this, location, X, Y);
+        ShowReadOutsUnderPointer();   // the dropped pieces, not what stood there before
         return;
     }
     if (DesignMode >= 200 && DesignMode <= 203) SketchRelease(this, button, X, Y);

@@ -215,19 +215,29 @@ bool SaveMap(TMainForm* form)
     return saved;
 }
 
-bool SaveMapAs(TMainForm* form)
+QString AskMapSaveName()
 {
-    if (!MapData.MapLoaded) return false;
     const int kind = MapKind == 3 ? 2 : 1;
     const QString name = ExtractFileName(MapFileName);
     const QString folder = ExtractFilePath(MapFileName);
-    QString chosen;
     for (;;) {
-        chosen = SaveFileDialog(kind, name, folder);
-        if (chosen.isEmpty()) return false;
+        const QString chosen = SaveFileDialog(kind, name, folder);
+        if (chosen.isEmpty()) return chosen;
         if (LocalFileExists(chosen) && ConfirmOverwrite() == 2) continue;
-        break;
+        return chosen;
     }
+}
+
+bool SaveMapAs(TMainForm* form)
+{
+    if (!MapData.MapLoaded) return false;
+    const QString chosen = AskMapSaveName();
+    return !chosen.isEmpty() && SaveMapUnder(form, chosen);
+}
+
+bool SaveMapUnder(TMainForm* form, const QString& chosen)
+{
+    if (!MapData.MapLoaded) return false;
     if (WriteMapFile(chosen) != 1) return false;
     PreserveConvertedSource(QString());
     MapFileName = chosen;
@@ -264,7 +274,7 @@ void FillReopenMenu(TMainForm* form)
         if (!item) continue;
         const bool used = i < static_cast<int>(RecentFiles.size());
         if (used) {
-            QString caption = RecentFiles[static_cast<std::size_t>(i)];
+            QString caption = ToLocalPath(RecentFiles[static_cast<std::size_t>(i)]);   // local separators
             item->setText(caption.replace(QLatin1Char('&'), QLatin1String("&&")));
             item->setData(RecentFiles[static_cast<std::size_t>(i)]);
         }

@@ -33,6 +33,12 @@ void AfterMapLoaded(TMainForm* form);
 bool SaveMap(TMainForm* form);
 // Asks for a file name and saves there; true when written.
 bool SaveMapAs(TMainForm* form);
+// The save dialog of the map's kind (a tile's when MapKind is 3), asking before an existing file
+// is replaced; "" when cancelled.
+QString AskMapSaveName();
+// Writes the map under the path and makes it the map's name (the converted source preserved, the
+// recent list and caption updated); true when written.
+bool SaveMapUnder(TMainForm* form, const QString& path);
 
 // Puts the path first in RecentFiles (dropping an entry equal to it ignoring case), rebuilds the
 // Reopen menu and saves the list.

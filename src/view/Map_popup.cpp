@@ -257,10 +257,10 @@ void SaveMapAsTileClick(TMainForm* form)
     const std::uint8_t oldKind = MapKind;
     const QString oldName = MapFileName;
     MapKind = 3;
-    const QString path = SaveFileDialog(2, ExtractFileName(MapFileName), ExtractFilePath(MapFileName));
+    // One save dialog (of the tile kind), then the map is written under the chosen name.
+    const QString path = AskMapSaveName();
     if (!path.isEmpty()) {
-        MapFileName = path;
-        if (SaveMapAs(form)) {
+        if (SaveMapUnder(form, path)) {
             UpdateMainCaption(form);
             if (form) SetMapOnlyCommands(form, 2);
             return;

@@ -15,6 +15,7 @@
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 #include "state/Window_notify.h"
+#include "view/Unit_drag.h"
 #include "view/mapmain.h"
 
 #include <QToolButton>
@@ -38,6 +39,13 @@ void MapRestoredInWindow()
 
 void UnDoItClick(TMainForm* form)
 {
+    // Undo while pieces are being dragged takes back the drag itself: the pieces go back, the
+    // step the drag pushed goes, and the pointer is the plain one again.
+    if (GamePiecesDragActive()) {
+        CancelPieceDrag(form);
+        if (form) form->ShowReadOutsUnderPointer();
+        return;
+    }
     if (DesignMode < 1000) {
         if (ProgramMode == 1) {
             if (UndoOperation(2)) {
@@ -56,6 +64,7 @@ void UnDoItClick(TMainForm* form)
             GameUndo(2);
         }
         RefreshMap(form);
+        if (form) form->ShowReadOutsUnderPointer();   // what the location holds now
         return;
     }
     if (DsnPnl_Symbols) DsnPnl_Symbols->UndoEditStep();

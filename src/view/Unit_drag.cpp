@@ -142,6 +142,10 @@ void EndDrag(TMainForm* form)
     DragActive = 0;
     DraggedObjects.clear();
     g_drawOrderBefore.clear();
+    delete DragImage;   // the picture under the pointer goes with the drag
+    delete DragMask;
+    DragImage = nullptr;
+    DragMask = nullptr;
     if (form && form->MapWin) form->MapWin->unsetCursor();
     RefreshMap(form);
 }

@@ -25,6 +25,14 @@ namespace {
 // The zoom mode of a press on the map.
 constexpr int kZoomByClickMode = 9;
 
+// The middle of the view that the last zoom kept, and the origin it gave.
+struct zoom_anchor {
+    int topLeft = -1;
+    int cols = 0;
+    int col = 0, row = 0;
+};
+zoom_anchor ZoomAnchor;
+
 int StepAt(const std::vector<std::int32_t>& steps)
 {
     return ZoomLevel >= 0 && ZoomLevel < static_cast<int>(steps.size()) ? steps[ZoomLevel] : 0;
@@ -117,7 +125,7 @@ void ConnectZoomControls(TMainForm* form)
     BindOnce(form->ScrollVert, &QAbstractSlider::valueChanged, [form] { ScrollVertChange(form); });
 }
 
-void ResetZoomGlobals() {}
+void ResetZoomGlobals() { ZoomAnchor = zoom_anchor{}; }
 
 void ZoomByClickPress(TMainForm* form, int location)
 {
@@ -144,23 +152,29 @@ void ZoomStepOut(TMainForm* form)
 void SetZoom(TMainForm* form, int percent, int level, int zoomingIn)
 {
     if (!MapData.MapLoaded || MapData.MapCols <= 0 || MapData.MapRows <= 0) return;
-    if (ZoomByLevel == 0) {
-        if (percent < 10 || percent > 200) return;
-        AddScaledZoomLevel(percent, -1);
-    } else {
-        // A level the set does not define would fall back to a 100 % copy of the last level.
-        if (level < 0 || level >= GetZoomLevelCount(1)) return;
-        AddScaledZoomLevel(100, level);
+    if (ZoomByLevel == 0 && (percent < 10 || percent > 200)) return;
+    // A level the set does not define would fall back to a 100 % copy of the last level.
+    if (ZoomByLevel != 0 && (level < 0 || level >= GetZoomLevelCount(1))) return;
+    // The location in the middle of the view as it is now, measured at the steps it is drawn with
+    // now. While the view stays where the last zoom put it, that zoom's middle is kept: a row of
+    // zooms in and back out ends where it began.
+    const int cols = MapData.MapCols;
+    if (ZoomAnchor.topLeft != ViewTopLeftHex || ZoomAnchor.cols != cols) {
+        const int oldX = StepAt(HexStepX), oldY = StepAt(HexStepY);
+        ZoomAnchor.col = ViewTopLeftHex % cols + (oldX > 0 ? MapWinWidth / oldX : 0) / 2;
+        ZoomAnchor.row = ViewTopLeftHex / cols + (oldY > 0 ? MapWinHeight / oldY : 0) / 2;
     }
+    const int centreCol = ZoomAnchor.col, centreRow = ZoomAnchor.row;
+    if (ZoomByLevel == 0) AddScaledZoomLevel(percent, -1);
+    else AddScaledZoomLevel(100, level);
 
     const int sX = StepAt(HexStepX);
     const int sY = StepAt(HexStepY);
     if (sX > 0 && sY > 0) {
-        const int cols = MapData.MapCols;
         const int vc = MapWinWidth / sX;
         const int vr = MapWinHeight / sY;
-        int c = ViewTopLeftHex % cols + vc / 2;
-        int r = ViewTopLeftHex / cols + vr / 2;
+        int c = centreCol;
+        int r = centreRow;
         if (MapData.SelectedHex >= 0 && MapData.SelectedHex < MapData.MapHexCount) {
             c = MapData.SelectedHex % cols;
             r = MapData.SelectedHex / cols;
@@ -175,6 +189,8 @@ void SetZoom(TMainForm* form, int percent, int level, int zoomingIn)
         if (row < 0) row = 0;
         ViewTopLeftHex = (col & ~1) + (row & ~1) * cols;
     }
+    ZoomAnchor.topLeft = ViewTopLeftHex;
+    ZoomAnchor.cols = cols;
     RefreshZoomedView(form);
 }
 

@@ -136,6 +136,11 @@ public:
     void pnlGmeInfoClick();
     void dragDropTimerTimer();
     void MapWinDblClick();
+    // The location read-outs (location, elevation, symbols, lines, text, the pieces there) for
+    // a location of the map; the second for the location under the pointer, after a change that
+    // came without a pointer move (a drop, an Undo).
+    void ShowReadOuts(int location);
+    void ShowReadOutsUnderPointer();
     void btnDebugClick();
 
 protected:

@@ -345,17 +345,21 @@ TEST_F(LayerStore, DefaultLayersTakeTheOpenAndGridOverlaySymbolsOfTheTerrainSet)
     ResetSymbolSetsGlobals();
 }
 
-TEST_F(LayerStore, WithoutAConfigurationFileANewMapGetsSymbolsAndElevations)
+TEST_F(LayerStore, WithoutAConfigurationFileANewMapGetsTheSetTheBuildWrites)
 {
+    // The base terrain is filled in (a map is not black), the elevations are kept but hidden.
     CreateDefaultLayers(12);
-    ASSERT_EQ(MapLayers.size(), 2u);
+    ASSERT_EQ(MapLayers.size(), 7u);
     EXPECT_EQ(L(0).LayerType, LayerSymbols);
+    EXPECT_EQ(L(0).LayerName, QStringLiteral("Surface Terrain"));
     EXPECT_EQ(L(0).LayerVisible, 1);
-    EXPECT_EQ(L(0).HexSymbolLists.size(), 80u);
-    EXPECT_EQ(L(1).LayerType, LayerElevation);
-    EXPECT_EQ(L(1).LayerVisible, 0);
-    EXPECT_EQ(L(1).HexElevations.at(79), 12);
-    EXPECT_EQ(LayerDrawOrder, (std::vector<int>{0, 1}));
+    ASSERT_EQ(L(0).HexSymbolLists.size(), 80u);
+    for (const auto& list : L(0).HexSymbolLists) EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(L(1).LayerType, LayerGrid);
+    EXPECT_EQ(L(2).LayerType, LayerElevation);
+    EXPECT_EQ(L(2).LayerVisible, 0);
+    EXPECT_EQ(L(2).HexElevations.at(79), 12);
+    EXPECT_EQ(LayerDrawOrder, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(GetHexElevation(5), 12);
 }
 

@@ -50,6 +50,17 @@ protected:
     {
         return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     }
+    // A bundle of entries stored under the names, each holding "ok".
+    QString WriteOkEntries(const QString& file, const QStringList& stored) const
+    {
+        Bytes b;
+        b.I(int(stored.size()));
+        for (const QString& s : stored) b.S(s).I(2).I(0);
+        b.I(kBundleSeparator);
+        for (int i = 0; i < stored.size(); ++i) b.B('o').B('k').I(kBundleSeparator);
+        EXPECT_TRUE(QelTest::WriteAll(root_ + file, b.b));
+        return root_ + file;
+    }
 
     const QDateTime kDate = QDateTime(QDate(2024, 3, 9), QTime(14, 30, 18), Qt::LocalTime);
     QString root_;
@@ -197,15 +208,9 @@ TEST_F(MapBundles, DamagedBundlesWriteNothing)
 
 TEST_F(MapBundles, HostileNamesStayInsideTheDestination)
 {
-    const std::int32_t sep = kBundleSeparator;
     const QStringList stored = {"../escape.txt", "/etc/passwd_copy", "..\\..\\win.ini", "C:evil.bat",
                                 QString("ctl") + QChar(1) + QChar(10) + "name.txt", "..", "sub/"};
-    Bytes b;
-    b.I(int(stored.size()));
-    for (const QString& s : stored) b.S(s).I(2).I(0);
-    b.I(sep);
-    for (int i = 0; i < stored.size(); ++i) b.B('o').B('k').I(sep);
-    ASSERT_TRUE(QelTest::WriteAll(root_ + "hostile.QMD", b.b));
+    WriteOkEntries("hostile.QMD", stored);
     const QString dest = root_ + "out/inner/";
     for (int i = 0; i < 2; ++i) Dialogs::QueueButton(1, Dialogs::Kind::Message);   // ".." and "sub/" skipped
     EXPECT_EQ(ExtractMapBundle(root_ + "hostile.QMD", dest, true), int(stored.size()));
@@ -217,18 +222,12 @@ TEST_F(MapBundles, HostileNamesStayInsideTheDestination)
 
 TEST_F(MapBundles, AnEntryThatCannotBeANameHereIsSkippedAndTheRestWritten)
 {
-    const std::int32_t sep = kBundleSeparator;
     const QString tooLong = QString(300, QLatin1Char('n')) + ".txt";
     const QStringList stored = {"a.txt", tooLong, QString("c") + QChar(0x85) + QChar(0x9F) + "1.txt", "b.txt"};
-    Bytes b;
-    b.I(int(stored.size()));
-    for (const QString& s : stored) b.S(s).I(2).I(0);
-    b.I(sep);
-    for (int i = 0; i < stored.size(); ++i) b.B('o').B('k').I(sep);
-    ASSERT_TRUE(QelTest::WriteAll(root_ + "long.QMD", b.b));
+    const QString bundle = WriteOkEntries("long.QMD", stored);
     const QString dest = root_ + "out/";
     Dialogs::QueueButton(1, Dialogs::Kind::Message);
-    EXPECT_EQ(ExtractMapBundle(root_ + "long.QMD", dest, true), int(stored.size()));
+    EXPECT_EQ(ExtractMapBundle(bundle, dest, true), int(stored.size()));
     EXPECT_EQ(FilesIn(dest), (QStringList{"a.txt", "b.txt", "c1.txt"}));
     ASSERT_EQ(MessageTexts().size(), 1);
     EXPECT_TRUE(MessageTexts()[0].contains("longer than this system allows"));

@@ -177,10 +177,13 @@ TEST(LosEvaluation, InputsWithoutALayoutAreRefused)
         int spot, spotHeight, tgt, tgtHeight;
         const char* what;
     } far[] = {{0, INT_MAX, 4, 1, "spot height INT_MAX"},     {0, 1, 4, INT_MAX, "target height INT_MAX"},
-               {0, 1, 4, INT_MIN, "target height INT_MIN"},   {INT_MIN, 1, 4, 1, "spot INT_MIN"},
+               {INT_MIN, 1, 4, 1, "spot INT_MIN"},
                {0, 1, INT_MAX, 1, "target INT_MAX"},          {INT_MIN + 7, 1, INT_MAX - 3, 1, "both far"}};
     for (const auto& f : far) expectRefused(float(ComputeLos(f.spot, f.spotHeight, f.tgt, f.tgtHeight, false)), f.what);
     EXPECT_GT(GetEyeElevation(HexFromIndex(0), INT_MAX), 0);   // saturates, never wraps
+    EXPECT_LT(GetEyeElevation(HexFromIndex(0), INT_MIN), 0);
+    expectRefused(LosBetweenHexes(HexFromIndex(0), HexFromIndex(4), 25, 100, 1000, 1, INT_MIN, 35, 70, 0, false, LosResult),
+                  "target height INT_MIN");
     EXPECT_LT(ComputeLos(0, 10000, 4, 1, false), 100);              // a tall spotter is still a check
     MapData.MapCols = 0;
     MapData.MapRows = 0;

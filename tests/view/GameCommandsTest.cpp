@@ -143,6 +143,10 @@ TEST_F(GameCommands, AMissingRecentFileIsNamedAndTheOpenGameStays)
         EXPECT_EQ(GameData.GameFileName, sample_);
         EXPECT_EQ(RecentFiles, std::vector<QString>{sample_});
     }
+    // An entry stored with backslashes shows with this system's separators.
+    RecentFiles = {QString(sample_).replace('/', '\\')};
+    FillReopenMenu(f);
+    EXPECT_EQ(f->Item(QStringLiteral("MapA1"))->text(), sample_);
 }
 
 TEST_F(GameCommands, FailedOrCancelledGameSaveAtThePromptKeepsTheProgramOpen)

@@ -181,9 +181,13 @@ TEST_F(MapPopup, SaveMapAsTileOnlyForTheSave)
 
     // Saved: the map is a tile from then on, and crop and resize refuse it.
     const QString tile = ProgramFolder + QStringLiteral("Valley.qmt");
-    Dialogs::QueueSave(tile);
+    Dialogs::ResetScript();
     Dialogs::QueueSave(tile);
     SaveMapAsTileClick(form_.get());
+    int saveDialogs = 0;
+    for (const Dialogs::Request& r : Dialogs::Asked()) saveDialogs += r.kind == Dialogs::Kind::Save;
+    EXPECT_EQ(saveDialogs, 1);   // one dialog, of the tile kind
+    EXPECT_EQ(Dialogs::Asked()[0].title, "Save Tile");
     EXPECT_EQ(MapKind, 3);
     EXPECT_EQ(MapFileName, tile);
     EXPECT_TRUE(QFile::exists(tile));

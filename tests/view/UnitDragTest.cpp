@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -190,6 +191,24 @@ TEST_F(PieceDrag, OverlayKeepsTheMapUnderBlackPixels)
 // A drag under way when its game goes (another is opened, the game is undone to before the drag,
 // the game data are cleared) ends with it: no picture is left, and the release drops nothing. A
 // game saved on the way keeps the dragged pieces where they stood.
+TEST_F(PieceDrag, TheReadOutsShowWhatADropAndAnUndoLeft)
+{
+    // No pointer move after the release or the Undo: the location panel still follows.
+    TMainForm* f = Open();
+    const int source = Loc(22, 15), target = Loc(24, 16);
+    Press(f, source);
+    f->dragDropTimerTimer();
+    ASSERT_TRUE(DragActive);
+    MoveTo(f, target);
+    EXPECT_EQ(f->Label4->text(), "Empty Loc");
+    ReleaseAt(f, target);
+    ASSERT_EQ(HexObjects[std::size_t(target)].size(), 3u);
+    EXPECT_EQ(f->Label4->text(), "Have Units");
+    f->UnDoItClick();
+    ASSERT_TRUE(HexObjects[std::size_t(target)].empty());
+    EXPECT_EQ(f->Label4->text(), "Empty Loc");
+}
+
 TEST_F(PieceDrag, ADragEndsWithItsGame)
 {
     enum class Ends { OtherGameOpened, Undone, GameCleared };
@@ -218,9 +237,12 @@ TEST_F(PieceDrag, ADragEndsWithItsGame)
             EXPECT_EQ(HexObjects[std::size_t(source)].size(), 3u);
             break;
         case Ends::Undone:
+            ASSERT_TRUE(f->MapWin->testAttribute(Qt::WA_SetCursor));   // the closed hand
             f->UnDoItClick();
             EXPECT_EQ(HexObjects[std::size_t(source)].size(), 3u);
             EXPECT_TRUE(GameData.GameUndoStack.empty());
+            EXPECT_FALSE(f->MapWin->testAttribute(Qt::WA_SetCursor));  // the plain pointer again
+            EXPECT_EQ(f->Label4->text(), "Empty Loc");                 // the read-out of the target
             break;
         case Ends::GameCleared: ClearGameData(false, false); break;
         }

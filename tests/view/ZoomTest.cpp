@@ -124,10 +124,30 @@ TEST_F(Zoom, ZoomingOutKeepsTheViewInsideTheRightAndBottomEdges)
     EXPECT_EQ(OriginCol(), 24);
     EXPECT_EQ(OriginRow(), 0);
 
-    // Zooming in leaves the far edges unclamped: the centre column stays in the middle.
+    // Zooming in leaves the far edges unclamped: the centre column stays in the middle. The
+    // centre is that of the view before the zoom: 16 columns from 28 put it at 36.
     ViewTopLeftHex = 28;
-    SetZoom(form_.get(), 100, -1, 1);   // 12 columns: centre 28 + 6 = 34, origin 28
-    EXPECT_EQ(OriginCol(), 28);
+    SetZoom(form_.get(), 100, -1, 1);   // 12 columns: 36 - 6 = 30
+    EXPECT_EQ(OriginCol(), 30);
+}
+
+TEST_F(Zoom, ZoomingInAndBackOutKeepsTheCentre)
+{
+    MakeSquareMap(200, 150, 12, 8);
+    MapData.SelectedHex = -1;
+    ViewTopLeftHex = 40 * 200 + 60;
+    for (int step = 0; step < 2; ++step) {
+        for (int i = 0; i < 4; ++i) ZoomStepIn(form_.get());
+        for (int i = 0; i < 4; ++i) ZoomStepOut(form_.get());
+    }
+    EXPECT_EQ(ZoomPercent, 100);
+    EXPECT_EQ(OriginCol(), 60);
+    EXPECT_EQ(OriginRow(), 40);
+    // Once the view was scrolled, the next zoom keeps the new middle.
+    ViewTopLeftHex = 40 * 200 + 100;
+    ZoomStepIn(form_.get());
+    ZoomStepOut(form_.get());
+    EXPECT_EQ(OriginCol(), 100);
 }
 
 TEST_F(Zoom, TheSelectedLocationBecomesTheCentreAndTheOriginStaysEven)
