@@ -15,6 +15,7 @@
 #include "view/Game_commands.h"
 #include "view/Map_commands.h"
 #include "view/Map_popup.h"
+#include "view/Play_commands.h"
 #include "view/Utility_commands.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -285,6 +286,8 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
         return [](TMainForm* f) { SaveGame(f); };
     if (name == QLatin1String("MM_SaveGameAs")) return [](TMainForm* f) { SaveGameAs(f); };
     if (name == QLatin1String("MM_SwitchPlr")) return LogOnPlayer;
+    if (name == QLatin1String("MM_RollDice")) return MM_RollDiceClick;
+    if (name == QLatin1String("MM_AdvTrn")) return MM_AdvTrnClick;
     if (name == QLatin1String("gmePopToggleDspMde")) return gmePopToggleDspMdeClick;
     if (name == QLatin1String("gmePopFlipCard")) return gmePopFlipCardClick;
     if (name == QLatin1String("gmePopShuffleCards")) return gmePopShuffleCardsClick;
