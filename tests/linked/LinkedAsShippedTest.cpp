@@ -13,6 +13,8 @@
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
 #include "platform/Dialogs.h"
+#include "platform/Sound.h"
+#include "play/TGMEDice.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
@@ -23,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -213,6 +218,46 @@ void AnswerNoToSaving()
 // A file named on the command line opens at the first paint of the main window: a game as a game,
 // whatever the case of its extension, and goes to the head of the recent list; a damaged one says
 // so and leaves the program with no document open and ready for the next command.
+TEST(LinkedAsShipped, RollDiceAndAdvanceTurnFromTheGamePlayMenu)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(GMEDice, nullptr);
+    Dialogs::ResetScript();
+    GameData.CurrentTurn = 1;
+    ReplayEntries.clear();
+    ProgramMode = 3;
+    QAction* roll = form->Item("MM_RollDice");
+    ASSERT_NE(roll, nullptr);
+    roll->trigger();
+    EXPECT_TRUE(GMEDice->isVisible());
+    EXPECT_FALSE(GMEDice->isModal());
+    GMEDice->btnRoll->click();
+    ASSERT_EQ(ReplayEntries.size(), 1u);
+    EXPECT_EQ(ReplayEntries[0].entryKind, ReplayDice);
+    EXPECT_TRUE(CurrentWaveFile().endsWith("Sounds/dice.wav")) << CurrentWaveFile().toStdString();
+    StopWavePlayback();
+    GMEDice->btnDone->click();
+    EXPECT_FALSE(GMEDice->isVisible());
+
+    // "Advance Turn" opens its window modally and frees it again.
+    form->StatusBar->clear();
+    QAction* advance = form->Item("MM_AdvTrn");
+    ASSERT_NE(advance, nullptr);
+    advance->setEnabled(true);
+    Dialogs::QueueModal(1);
+    advance->trigger();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].kind, Dialogs::Kind::Modal);
+    EXPECT_EQ(Dialogs::Asked()[0].formName, "GMEAdvTrn");
+    EXPECT_EQ(form->findChild<QDialog*>("GMEAdvTrn"), nullptr);
+    EXPECT_NE(form->StatusBar->text(), "not available yet");
+    Dialogs::ResetScript();
+    ReplayEntries.clear();
+    GameData.CurrentTurn = 0;
+    ProgramMode = 1;
+}
+
 TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
 {
     TMainForm* form = MainForm;
@@ -287,7 +332,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     ProgramFolder = folder.path() + QLatin1Char('/');
     const QString bin = QStringLiteral(QEL3_BIN_DIR "/");
-    for (const char* sub : {"system", "icons", "Maps", "Symbol Sets", "Games"})
+    for (const char* sub : {"system", "icons", "Maps", "Symbol Sets", "Games", "Sounds"})
         CopyFolder(bin + QLatin1String(sub) + QLatin1Char('/'), ProgramFolder + QLatin1String(sub) + QLatin1Char('/'));
     Edition = 1;
 
