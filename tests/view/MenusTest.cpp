@@ -141,7 +141,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MM_SetOverlaySym", "MM_FilterTer", "MM_FilterDupes", "SaveMapAsTile",
                               "MM_SaveLayerAndLineConfig", "MM_AddEditHexNumbering", "MM_OpenGame", "OpnGme", "SpeedButton1", "MM_SaveGame",
                               "SB_SaveGame", "SpeedButton2", "MM_SaveGameAs", "MM_SwitchPlr", "gmePopToggleDspMde",
-                              "gmePopFlipCard", "gmePopShuffleCards", "MM_MergeLayers",
+                              "gmePopFlipCard", "gmePopShuffleCards", "MM_MergeLayers", "MM_RollDice", "MM_AdvTrn",
                               "MM_MoveLayerItems", "MM_EditImageLayer"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
