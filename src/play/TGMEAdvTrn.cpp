@@ -1,6 +1,7 @@
 #include "play/TGMEAdvTrn.h"
 
 #include "game/Game_records.h"
+#include "platform/Named_widget.h"
 #include "play/Play_turns.h"
 
 #include <QCheckBox>
@@ -12,17 +13,6 @@
 #include <QVBoxLayout>
 
 TGMEAdvTrn* GMEAdvTrn = nullptr;
-
-namespace {
-
-template <typename W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-}  // namespace
 
 TGMEAdvTrn::TGMEAdvTrn(QWidget* owner) : QDialog(owner)
 {
