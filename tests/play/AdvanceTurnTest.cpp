@@ -51,20 +51,12 @@ protected:
     void SetUp() override
     {
         form_ = std::make_unique<TMainForm>();
-        MapData.MapCols = 10;
-        MapData.MapRows = 10;
-        MapData.MapHexCount = 100;
-        MapData.MapLoaded = 1;
-        GameData.GameActive = 1;
+        QelTest::MakeSmallGame(2);
         GameName = QStringLiteral("Crossing");
-        PlayerList.resize(1);
         for (int i = 0; i < 2; ++i) {
-            NewObject(1);
-            O(i).location = i + 1;
             O(i).moved = 1;
             O(i).fought = 1;
         }
-        RebuildOnMapObjects();
     }
     void TearDown() override
     {
