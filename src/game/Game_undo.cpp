@@ -126,6 +126,11 @@ void DiscardLastGameUndo()
     ShowLastCaption();
 }
 
+void ClearGameUndo()
+{
+    while (!Steps().empty()) DiscardLastGameUndo();
+}
+
 std::vector<int> RedrawChangedObjects()
 {
     std::vector<int> locations;

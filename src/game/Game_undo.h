@@ -29,6 +29,8 @@ QString GameUndoFile(int step);
 bool GameUndo(int op);
 // Drops the last step and its snapshot without restoring it; nothing with an empty stack.
 void DiscardLastGameUndo();
+// Drops every step and its snapshot (the Undo button goes off).
+void ClearGameUndo();
 // After an undo: the objects whose drawn state differs from UndoDisplayStates (location, symbol,
 // set; for units also facing, fought, moved; for cards the face) and objects the restored game no
 // longer has or newly has are collected by their old and new locations; the per-location lists

@@ -1,5 +1,6 @@
 #include "mapstruct/TMAPCreateNew.h"
 
+#include "platform/Named_widget.h"
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
@@ -33,13 +34,6 @@
 #include <tuple>
 
 namespace {
-
-template <class W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 // The value of a digit string, held below the integer limit.
 int DigitValue(const QString& text)

@@ -2,6 +2,7 @@
 // layers of the new map.
 #include "mapstruct/TMAPCreateNew.h"
 
+#include "platform/Named_widget.h"
 #include "core/File_stuff.h"
 #include "core/Map_file.h"
 #include "core/Preferences.h"
@@ -28,13 +29,6 @@
 namespace {
 
 constexpr int kPreviewW = 80, kPreviewH = 60;
-
-template <class W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 // A fresh bitmap holding the picture of the file, by its extension (another extension: empty).
 TBitmap* LoadSource(const QString& path)

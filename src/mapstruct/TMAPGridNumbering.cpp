@@ -1,5 +1,6 @@
 #include "mapstruct/TMAPGridNumbering.h"
 
+#include "platform/Named_widget.h"
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
 #include "mapstruct/Map_sheets.h"
@@ -27,13 +28,6 @@
 TMAPGridNumbering* MAPGridNumbering = nullptr;
 
 namespace {
-
-template <class W>
-W* Named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 // The number in a text; a text without digits counts as 0.
 int NumberOf(const QString& text)

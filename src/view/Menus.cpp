@@ -23,6 +23,7 @@
 #include "view/Game_setup_commands.h"
 #include "view/Map_commands.h"
 #include "view/Map_popup.h"
+#include "view/Play_commands.h"
 #include "view/Utility_commands.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -293,6 +294,8 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
         return [](TMainForm* f) { SaveGame(f); };
     if (name == QLatin1String("MM_SaveGameAs")) return [](TMainForm* f) { SaveGameAs(f); };
     if (name == QLatin1String("MM_SwitchPlr")) return LogOnPlayer;
+    if (name == QLatin1String("MM_RollDice")) return MM_RollDiceClick;
+    if (name == QLatin1String("MM_AdvTrn")) return MM_AdvTrnClick;
     if (name == QLatin1String("gmePopToggleDspMde")) return gmePopToggleDspMdeClick;
     // Setting a game up.
     static const std::pair<const char*, void (*)(TMainForm*)> setup[] = {

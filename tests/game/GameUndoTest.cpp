@@ -30,18 +30,7 @@ protected:
     void SetUp() override
     {
         form_ = std::make_unique<TMainForm>();
-        MapData.MapCols = 10;
-        MapData.MapRows = 10;
-        MapData.MapHexCount = 100;
-        MapData.MapLoaded = 1;
-        GameData.GameActive = 1;
-        GameData.CurrentTurn = 1;
-        PlayerList.resize(1);
-        for (int i = 0; i < 3; ++i) {
-            NewObject(1);
-            O(i).location = i + 1;
-        }
-        RebuildOnMapObjects();
+        QelTest::MakeSmallGame(3);
     }
     void TearDown() override { form_.reset(); }
     static bool Push(int kind, const QString& caption)

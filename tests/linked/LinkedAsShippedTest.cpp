@@ -22,6 +22,8 @@
 #include "play/TDsnPnl_MoveUnits.h"
 #include "play/TDsnPnl_PlaceUnits.h"
 #include "platform/Dialogs.h"
+#include "platform/Sound.h"
+#include "play/TGMEDice.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
@@ -35,6 +37,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
@@ -342,6 +345,46 @@ TEST(LinkedAsShipped, CardAndPoolEditorsOpenFromTheGameMenuBehindAnUndoStep)
     Dialogs::ResetScript();
 }
 
+TEST(LinkedAsShipped, RollDiceAndAdvanceTurnFromTheGamePlayMenu)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(GMEDice, nullptr);
+    Dialogs::ResetScript();
+    GameData.CurrentTurn = 1;
+    ReplayEntries.clear();
+    ProgramMode = 3;
+    QAction* roll = form->Item("MM_RollDice");
+    ASSERT_NE(roll, nullptr);
+    roll->trigger();
+    EXPECT_TRUE(GMEDice->isVisible());
+    EXPECT_FALSE(GMEDice->isModal());
+    GMEDice->btnRoll->click();
+    ASSERT_EQ(ReplayEntries.size(), 1u);
+    EXPECT_EQ(ReplayEntries[0].entryKind, ReplayDice);
+    EXPECT_TRUE(CurrentWaveFile().endsWith("Sounds/dice.wav")) << CurrentWaveFile().toStdString();
+    StopWavePlayback();
+    GMEDice->btnDone->click();
+    EXPECT_FALSE(GMEDice->isVisible());
+
+    // "Advance Turn" opens its window modally and frees it again.
+    form->StatusBar->clear();
+    QAction* advance = form->Item("MM_AdvTrn");
+    ASSERT_NE(advance, nullptr);
+    advance->setEnabled(true);
+    Dialogs::QueueModal(1);
+    advance->trigger();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].kind, Dialogs::Kind::Modal);
+    EXPECT_EQ(Dialogs::Asked()[0].formName, "GMEAdvTrn");
+    EXPECT_EQ(form->findChild<QDialog*>("GMEAdvTrn"), nullptr);
+    EXPECT_NE(form->StatusBar->text(), "not available yet");
+    Dialogs::ResetScript();
+    ReplayEntries.clear();
+    GameData.CurrentTurn = 0;
+    ProgramMode = 1;
+}
+
 TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
 {
     TMainForm* form = MainForm;
@@ -611,7 +654,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     ProgramFolder = folder.path() + QLatin1Char('/');
     const QString bin = QStringLiteral(QEL3_BIN_DIR "/");
-    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games"})
+    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games", "Sounds"})
         CopyFolder(bin + QLatin1String(sub) + QLatin1Char('/'), ProgramFolder + QLatin1String(sub) + QLatin1Char('/'));
     Edition = 1;
 

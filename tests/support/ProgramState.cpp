@@ -8,6 +8,7 @@
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
+#include "game/Game_objects.h"
 #include "game/Game_records.h"
 #include "los/Jex_losroutines.h"
 #include "los/Los_overlay.h"
@@ -72,6 +73,22 @@ void ResetProgramState()
     ResetPieceDragGlobals();
     ResetSketchEditingGlobals();
     ResetPlacedSymbolsGlobals();
+}
+
+void MakeSmallGame(int units)
+{
+    MapData.MapCols = 10;
+    MapData.MapRows = 10;
+    MapData.MapHexCount = 100;
+    MapData.MapLoaded = 1;
+    GameData.GameActive = 1;
+    GameData.CurrentTurn = 1;
+    PlayerList.resize(1);
+    for (int i = 0; i < units; ++i) {
+        const int o = NewObject(1);
+        GameObjects[static_cast<std::size_t>(o)].location = i + 1;
+    }
+    RebuildOnMapObjects();
 }
 
 }  // namespace QelTest

@@ -22,6 +22,10 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // call it again between steps). ProgramFolder is kept.
 void ResetProgramState();
 
+// An open 10 x 10 map and an active game at turn 1 with one player and `units` units standing at
+// the locations 1, 2, ... in the drawing order.
+void MakeSmallGame(int units);
+
 // A test that shows a dialog on purpose and answers none calls this to accept it.
 void AllowUnansweredDialogs();
 
