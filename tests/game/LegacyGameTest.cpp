@@ -4,10 +4,13 @@
 #include "QelTest.h"
 
 #include "LegacyGameFile.h"
+#include "core/Layer_store.h"
+#include "game/Legacy_conversions.h"
 #include "game/Legacy_game.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -299,6 +302,146 @@ TEST(LegacyGame, AlliancesMadeMutual)
     EXPECT_EQ(a[0].allies, (std::vector<int>{1, 2}));
     EXPECT_EQ(a[1].allies, (std::vector<int>{0}));
     EXPECT_EQ(a[2].allies, (std::vector<int>{0}));
+}
+
+}  // namespace
+
+// ---- the conversions, on the game records ------------------------------------------------------
+
+namespace {
+
+units_struct Unit(int unitClass, int firstType = 0)
+{
+    units_struct o;
+    o.kind = firstType == 10 ? 2 : 1;
+    o.legacyClass = unitClass;
+    o.legacyFlags[0] = firstType;
+    return o;
+}
+
+class LegacyConversions : public ::testing::Test {
+protected:
+    void SetUp() override { ResetGameRecordsGlobals(); }
+    void TearDown() override { ResetGameRecordsGlobals(); }
+};
+
+TEST_F(LegacyConversions, OneTemplatePerClassInUseWithFlipPartners)
+{
+    UnitClasses.resize(3);
+    GameObjects = {Unit(0), Unit(0), Unit(2), Unit(0), Unit(7)};
+    GameData.AutoFlipDefs = {{0, 2}, {0, 1}, {9, 0}};
+    BuildTemplatesFromClasses();
+    ASSERT_EQ(GameObjects.size(), 7u);   // classes 0 and 2; class 1 is used by nobody
+    EXPECT_EQ(GameObjects[5].kind, 4);
+    EXPECT_EQ(GameObjects[5].templateIndex, 5);
+    for (int i : {0, 1, 3}) EXPECT_EQ(GameObjects[static_cast<std::size_t>(i)].templateIndex, 5);
+    EXPECT_EQ(GameObjects[2].templateIndex, 6);
+    EXPECT_EQ(GameObjects[4].templateIndex, -1);
+    EXPECT_EQ(GameObjects[5].flipPartner, 6);   // 0 → 1 names a class without a template
+    EXPECT_EQ(GameObjects[0].flipPartner, 6);
+    EXPECT_EQ(GameObjects[2].flipPartner, -1);
+}
+
+TEST_F(LegacyConversions, StackSymbolsPerObjectOfTheClass)
+{
+    UnitClasses.resize(2);
+    PlayerList.resize(2);
+    GameObjects = {Unit(1), Unit(1), Unit(0)};
+    BuildTemplatesFromClasses();
+    LegacyStacks = {{40, 1, 1, {}}, {41, 0, 5, {}}};
+    ImportLegacyStackSymbols();
+    // Both units and the template (an object of the class too) give a triple.
+    EXPECT_EQ(PlayerList[1].stackTemplates, (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ(PlayerList[1].stackSymbols, (std::vector<int>{40, 40, 40}));
+    EXPECT_TRUE(PlayerList[0].stackTemplates.empty());
+    EXPECT_TRUE(LegacyStacks.empty());
+}
+
+TEST_F(LegacyConversions, ClassValuesBecomeActionValues)
+{
+    const char* names[8] = {"Attack", "Label", "", "", "", "", "", ""};
+    for (int r = 0; r < 8; ++r) std::strncpy(reinterpret_cast<char*>(GameData.ClassValueNames[r]), names[r], 15);
+    UnitClasses.resize(2);
+    qel2_unit_class_struct& c = UnitClasses[0];
+    c.valueTypes[0] = 1;
+    c.classValues[0][2] = 1;
+    c.classValues[0][3] = 200;   // 450
+    c.valueTypes[1] = 2;
+    int abcd[4] = {65, 66, 67, 68};
+    std::copy(abcd, abcd + 4, c.classValues[1]);
+    UnitClasses[1].valueTypes[0] = 10;   // a card class gives no values
+    UnitClasses[1].valueTypes[2] = 1;
+    GameObjects = {Unit(0), Unit(0), Unit(1, 10)};
+    GameObjects[1].legacyFlags[0] = 1;   // own value wins
+    GameObjects[1].legacyValues[0][3] = 9;
+    GameObjects[1].legacyFlags[3] = 1;   // an unnamed row used by one object
+    ConvertClassValues();
+    ASSERT_EQ(ActionValueDefs.size(), 3u);   // the unnamed unused rows went
+    EXPECT_EQ(ActionValueDefs[0].name, QStringLiteral("Attack"));
+    EXPECT_EQ(ActionValueDefs[0].valueType, 1);
+    EXPECT_EQ(ActionValueDefs[2].name, QStringLiteral("Unknown"));
+    const auto& a = GameObjects[0].actionValues;
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].value, 450);
+    EXPECT_EQ(a[1].text, QStringLiteral("ABCD"));
+    const auto& b = GameObjects[1].actionValues;
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].value, 9);
+    EXPECT_EQ(b[2].definition, 2);   // renumbered from row 3
+    EXPECT_TRUE(GameObjects[2].actionValues.empty());
+}
+
+TEST_F(LegacyConversions, PoolsAndTheOutOfPlayPool)
+{
+    PlayerList.resize(2);
+    PlayerList[1].legacyValueC = 1;   // hides pools
+    force_pool_struct a, b;
+    a.type = 2;
+    a.controller = 1;
+    b.type = 3;
+    GameData.ForcePoolList = {a, b};
+    GameObjects = {Unit(0), Unit(0)};
+    GameObjects[0].legacyCode = 8;
+    GameObjects[0].location = 1;
+    GameObjects[1].location = 12;
+    AddOutOfPlayPool();
+    EXPECT_EQ(GameObjects[0].forcePool, 1);
+    EXPECT_EQ(GameObjects[0].location, -1);
+    EXPECT_EQ(GameObjects[1].forcePool, -1);
+    EXPECT_EQ(GameObjects[1].location, 12);
+    ASSERT_EQ(GameData.ForcePoolList.size(), 3u);   // appended
+    EXPECT_EQ(GameData.ForcePoolList[0].piecesAlwaysHidden, 1);
+    EXPECT_EQ(GameData.ForcePoolList[2].name, QStringLiteral("Out of Play"));
+    EXPECT_EQ(GameData.ForcePoolList[2].icon, QStringLiteral("out of play.bmp"));
+    EXPECT_EQ(GameData.ForcePoolList[2].controller, 200);
+
+    GameData.ForcePoolList = {a, force_pool_struct{}, b};
+    GameData.ForcePoolList[1].type = 0;
+    AddOutOfPlayPool();
+    ASSERT_EQ(GameData.ForcePoolList.size(), 3u);   // in place
+    EXPECT_EQ(GameData.ForcePoolList[1].type, 4);
+    EXPECT_EQ(GameData.ForcePoolList[1].name, QStringLiteral("Out of Play"));
+}
+
+TEST_F(LegacyConversions, DefaultFacingSetAndLineTypeEntries)
+{
+    GameData.FacingSets.resize(1);
+    EnsureDefaultFacingSet();
+    ASSERT_EQ(GameData.FacingSets.size(), 1u);
+    EXPECT_EQ(GameData.FacingSets[0].name, QStringLiteral("No Facing"));
+    EXPECT_EQ(GameData.FacingSets[0].sizes, (std::vector<int>{0, 0, 0}));
+    GameData.FacingSets.resize(2);
+    GameData.FacingSets[1].name = QStringLiteral("Kept");
+    EnsureDefaultFacingSet();
+    EXPECT_EQ(GameData.FacingSets[1].name, QStringLiteral("Kept"));
+
+    LineDefs.resize(3);
+    TecLineTypes.assign(1, los_ter_struct{9, 9, 9, 9, 9, 9, 9, 9});
+    ResetLineTypeTecEntries();
+    ASSERT_EQ(TecLineTypes.size(), 3u);
+    EXPECT_EQ(TecLineTypes[0].spotPercent, 30);
+    EXPECT_EQ(TecLineTypes[0].blockPoints, 0);
+    LineDefs.clear();
 }
 
 }  // namespace
