@@ -1,5 +1,19 @@
 #include "game/Legacy_game.h"
 
+#include "core/File_stuff.h"
+#include "core/Layer_store.h"
+#include "core/Legacy_map.h"
+#include "core/Map_file.h"
+#include "core/Reset_all.h"
+#include "game/Game_file.h"
+#include "game/Game_utilities.h"
+#include "game/Legacy_conversions.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "symbols/Legacy_symbol_sets.h"
+
+#include <QFile>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -432,4 +446,144 @@ void MakeAlliancesSymmetric(std::vector<alliance_struct>& alliances)
                 other.push_back(static_cast<int>(i));
         }
     }
+}
+
+// ---- the import ----------------------------------------------------------------------------------
+
+namespace {
+
+void ErrorBox(const QString& text) { Dialogs::MessageBox(QStringLiteral("Error"), text); }
+void PlainBox(const QString& text) { Dialogs::MessageBox(QString(), text); }
+
+// Puts the read game into the game records (already cleared).
+void InstallLegacyGame(LegacyGame& g)
+{
+    GameData.CurrentTurn = g.currentTurn;
+    std::copy(&g.classValueNames[0][0], &g.classValueNames[0][0] + 8 * 16, &GameData.ClassValueNames[0][0]);
+    UnitClasses = std::move(g.classes);
+    GameObjects = std::move(g.objects);
+    PlayerList = std::move(g.players);
+    GameData.GameHistory = std::move(g.history);
+    GameData.ForcePoolList = std::move(g.pools);
+    LegacyStacks = std::move(g.stacks);
+    GameData.FacingSets = std::move(g.facings);
+    GameData.AutoFlipDefs = std::move(g.autoFlips);
+    GameData.StatusDisplay = std::move(g.status);
+    GameData.TurnNames = std::move(g.turnNames);
+    LegacySettings = std::move(g.options);
+    if (g.tecRead) TecSymbols = std::move(g.tecSymbols);
+    GameData.InfoPageFile = PlainFileName(g.infoPageFile);
+    GameData.LegacyHeader[0] = g.version;
+
+    // Alliances: entries naming no player or the player himself go; one list per player.
+    std::vector<alliance_struct>& a = GameData.AllianceLists;
+    a = std::move(g.alliances);
+    a.resize(PlayerList.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::vector<int>& allies = a[i].allies;
+        allies.erase(std::remove_if(allies.begin(), allies.end(),
+                                    [i](int j) { return !IsValidPlayer(j) || j == static_cast<int>(i); }),
+                     allies.end());
+    }
+    MakeAlliancesSymmetric(a);
+}
+
+bool AnyPassword(const LegacyGame& g)
+{
+    for (const auto& bytes : g.passwordBytes)
+        for (std::uint8_t b : bytes)
+            if (b != 0) return true;
+    return false;
+}
+
+// An existing file of that name is kept as ".bak" first.
+void KeepAsBackup(const QString& path)
+{
+    if (!LocalFileExists(path)) return;
+    const QString bak = ChangeFileExt(path, QStringLiteral(".bak"));
+    QFile::remove(bak);
+    QFile::rename(path, bak);
+}
+
+}  // namespace
+
+bool ImportLegacyGame(const QString& path, bool* replaced)
+{
+    if (replaced) *replaced = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ErrorBox(QStringLiteral("Error: Could not open QEL2 game file for reading."));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    LegacyGame game;
+    QString message;
+    if (!ReadLegacyGame(bytes, game, message)) {
+        ErrorBox(message);
+        return false;
+    }
+    if (AnyPassword(game)) {
+        ErrorBox(QStringLiteral("Error: Games of the older edition with player passwords cannot be imported yet."));
+        return false;
+    }
+
+    const QString folder = ExtractFilePath(path);
+    QString mapName = ChangeFileExt(PlainFileName(game.mapName), QStringLiteral(".map"));
+    QString mapPath = folder + mapName;
+    if (mapName.isEmpty() || !LocalFileExists(mapPath)) {
+        const QString found = mapName.isEmpty() ? QString() : FindFileInFolders(mapName);
+        if (found.isEmpty()) {
+            PlainBox(QStringLiteral("Could not locate map ") + mapName);
+            return false;
+        }
+        mapPath = found;
+    }
+
+    // The file is known good: the open document gives way to the game.
+    ResetAllData();
+    if (replaced) *replaced = true;
+    InstallLegacyGame(game);
+    MapFileName = mapPath;
+    if (LoadLegacyMap() != 1) {
+        ResetAllData();
+        return false;
+    }
+    ConvertLegacyMapToLayers();
+    const QString setName = TerrainSetFileName;
+    if (OpenMapSymbolSets(setName, 1, 0, 1) != 1) {
+        PlainBox(QStringLiteral("Could not locate symbol set ") + setName);
+        ResetAllData();
+        return false;
+    }
+
+    BuildTemplatesFromClasses();
+    ImportLegacyStackSymbols();
+    ConvertClassValues();
+    AddOutOfPlayPool();
+    EnsureDefaultFacingSet();
+    ResetLineTypeTecEntries();
+    for (units_struct& o : GameObjects)
+        if (o.location >= 0 && o.location >= MapData.MapCols * MapData.MapRows) o.location = -1;
+
+    const QString mapOut = ChangeFileExt(path, QStringLiteral(".qm3"));
+    const QString gameOut = ChangeFileExt(path, QStringLiteral(".gme"));
+    KeepAsBackup(mapOut);
+    MapFileName = mapOut;
+    if (WriteMapFile(mapOut) < 1) {
+        ResetAllData();
+        return false;
+    }
+    MapData.MapLoaded = 1;
+    MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
+    GameData.GameFileName = gameOut;
+    if (GameData.CurrentTurn > 0) ResetReplay();
+    KeepAsBackup(gameOut);
+    if (!SaveGameFile(gameOut, false)) {
+        ResetAllData();
+        return false;
+    }
+    AutoPreserveFile(path);
+    AutoPreserveFile(mapPath);
+    return true;
 }

@@ -61,3 +61,11 @@ bool ReadLegacyGame(const QByteArray& bytes, LegacyGame& game, QString& message)
 // Every alliance made mutual: when j is in i's list and i is not in j's, i is appended to j's.
 // Rows are visited in order, so appended entries are seen when their row comes.
 void MakeAlliancesSymmetric(std::vector<alliance_struct>& alliances);
+
+// Imports an older-edition game: the file is read whole first (a damaged one changes nothing),
+// then the open document is replaced by the game, its legacy map converted and written as ".qm3",
+// the game converted and written as ".gme" beside the ".ops"; only then are the ".ops" and the
+// legacy map moved into the auto-preserve folder. The open game is then the ".gme". False after
+// any message; a failure after the document was replaced leaves no document open and sets
+// *replaced.
+bool ImportLegacyGame(const QString& path, bool* replaced = nullptr);

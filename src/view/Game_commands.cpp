@@ -12,6 +12,7 @@
 #include "game/Gme_card_stuff.h"
 #include "game/Game_undo.h"
 #include "game/Gme_forcepool_stuff.h"
+#include "game/Legacy_game.h"
 #include "core/Map_undo.h"
 #include "platform/Dialogs.h"
 #include "play/Replay_recording.h"
@@ -88,10 +89,14 @@ void OpenGame(TMainForm* form)
     if (path.isEmpty()) return;
     if (form) form->repaint();
     if (HasExtension(path, ".OPS")) {
-        // Older-edition games are read by their own import, which this program does not have yet.
-        Dialogs::MessageBox(QStringLiteral("Information"),
-                            QStringLiteral("Games of the older edition (.ops) cannot be opened yet: ") +
-                                ExtractFileName(path));
+        // An older-edition game is converted and written as a game file, which is then open.
+        bool replaced = false;
+        if (!ImportLegacyGame(path, &replaced)) {
+            if (replaced) LeaveNoDocument(form);
+            return;
+        }
+        GameOpened(form, GameData.GameFileName);
+        AddRecentFile(form, GameData.GameFileName);
         return;
     }
     if (!LoadGameFile(path, false, false, false)) {
