@@ -77,6 +77,19 @@ void LeaveNoDocument(TMainForm* form)
     UpdateMainCaption(form);
 }
 
+// An older-edition game is converted and written as a game file, which is then the open game.
+// True when it was.
+bool ImportOlderGame(TMainForm* form, const QString& path)
+{
+    bool replaced = false;
+    if (!ImportLegacyGame(path, &replaced)) {
+        if (replaced) LeaveNoDocument(form);
+        return false;
+    }
+    GameOpened(form, GameData.GameFileName);
+    return true;
+}
+
 }  // namespace
 
 // ---- opening and saving --------------------------------------------------------------------------
@@ -89,14 +102,7 @@ void OpenGame(TMainForm* form)
     if (path.isEmpty()) return;
     if (form) form->repaint();
     if (HasExtension(path, ".OPS")) {
-        // An older-edition game is converted and written as a game file, which is then open.
-        bool replaced = false;
-        if (!ImportLegacyGame(path, &replaced)) {
-            if (replaced) LeaveNoDocument(form);
-            return;
-        }
-        GameOpened(form, GameData.GameFileName);
-        AddRecentFile(form, GameData.GameFileName);
+        if (ImportOlderGame(form, path)) AddRecentFile(form, GameData.GameFileName);
         return;
     }
     if (!LoadGameFile(path, false, false, false)) {
@@ -119,6 +125,10 @@ void GameOpened(TMainForm* form, const QString& path)
 void ReopenGameFile(TMainForm* form, const QString& entry)
 {
     if (AskSaveChanges(form) < 0) return;
+    if (HasExtension(entry, ".OPS")) {
+        ImportOlderGame(form, entry);
+        return;
+    }
     if (!LoadGameFile(entry, false, false, false)) {
         LeaveNoDocument(form);
         return;

@@ -70,6 +70,12 @@ TEST_F(GameCommands, OlderEditionGameGoesToTheImportWhichRefusesADamagedFile)
     EXPECT_EQ(Dialogs::Asked().back().title, QStringLiteral("Error"));
     EXPECT_EQ(Dialogs::Asked().back().text, QStringLiteral("Error: QEL1 game files are not compatible with QEL3."));
     EXPECT_TRUE(QFile::exists(old));
+
+    // The recent list and the command line go through the same import.
+    Dialogs::QueueButton(1, Kind::Message);
+    ReopenGameFile(f, old);
+    EXPECT_EQ(Dialogs::Asked().back().text, QStringLiteral("Error: QEL1 game files are not compatible with QEL3."));
+    EXPECT_EQ(GameData.GameActive, 0);
 }
 
 TEST_F(GameCommands, SaveAndSaveAs)
