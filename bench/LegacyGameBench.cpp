@@ -41,16 +41,8 @@ double ImportSeconds(const QByteArray& bytes)
     QString message;
     if (!ReadLegacyGame(bytes, game, message)) std::abort();
     ClearGameData(false, false);
-    UnitClasses = std::move(game.classes);
-    GameObjects = std::move(game.objects);
-    PlayerList = std::move(game.players);
-    GameData.ForcePoolList = std::move(game.pools);
-    LegacyStacks = std::move(game.stacks);
-    GameData.AutoFlipDefs = std::move(game.autoFlips);
-    BuildTemplatesFromClasses();
-    ImportLegacyStackSymbols();
-    ConvertClassValues();
-    AddOutOfPlayPool();
+    InstallLegacyGame(game);
+    ConvertLegacyGameData();
     const double s = std::chrono::duration<double>(Clock::now() - start).count();
     ClearGameData(false, false);
     return s;

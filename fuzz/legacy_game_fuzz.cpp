@@ -1,6 +1,6 @@
-// Fuzzes the reader of older-edition game files: every input is read into its own model (no file,
-// no program state); an input that reads has its alliances made mutual and, installed as the game
-// records, goes through the conversions that need no map.
+// Fuzzes the reader of older-edition game files: every input is read into its own model (no file
+// is touched); an input that reads is installed as the game records and goes through the
+// conversions (there is no map: no line types).
 #include "fuzz_frame.inc"
 
 #include "core/Reset_all.h"
@@ -17,20 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (message.isEmpty()) std::abort();
         return 0;
     }
-    MakeAlliancesSymmetric(game.alliances);
     ClearGameData(false, false);
-    UnitClasses = std::move(game.classes);
-    GameObjects = std::move(game.objects);
-    PlayerList = std::move(game.players);
-    GameData.ForcePoolList = std::move(game.pools);
-    LegacyStacks = std::move(game.stacks);
-    GameData.FacingSets = std::move(game.facings);
-    GameData.AutoFlipDefs = std::move(game.autoFlips);
-    BuildTemplatesFromClasses();
-    ImportLegacyStackSymbols();
-    ConvertClassValues();
-    AddOutOfPlayPool();
-    EnsureDefaultFacingSet();
+    InstallLegacyGame(game);
+    ConvertLegacyGameData();
     ClearGameData(false, false);
     return 0;
 }

@@ -53,6 +53,7 @@ void BuildTemplatesFromClasses()
     const std::vector<std::vector<int>> byClass = ObjectsByClass();
     std::vector<int> classTemplate(UnitClasses.size(), -1);
     const int count = static_cast<int>(GameObjects.size());
+    GameObjects.reserve(GameObjects.size() + UnitClasses.size());
     for (int i = 0; i < count; ++i) {
         const units_struct& o = GameObjects[Z(i)];
         if (!IsClass(o.legacyClass) || o.kind == 4 || classTemplate[Z(o.legacyClass)] >= 0) continue;
@@ -189,3 +190,13 @@ void EnsureDefaultFacingSet()
 }
 
 void ResetLineTypeTecEntries() { TecLineTypes.assign(LineDefs.size(), los_ter_struct{}); }
+
+void ConvertLegacyGameData()
+{
+    BuildTemplatesFromClasses();
+    ImportLegacyStackSymbols();
+    ConvertClassValues();
+    AddOutOfPlayPool();
+    EnsureDefaultFacingSet();
+    ResetLineTypeTecEntries();
+}

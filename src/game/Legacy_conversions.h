@@ -21,3 +21,7 @@ void AddOutOfPlayPool();
 void EnsureDefaultFacingSet();
 // One default terrain effects entry per line type of the map.
 void ResetLineTypeTecEntries();
+
+// The conversions above in the import's order: templates, stack symbols, action values, pools
+// and the "Out of Play" pool, the default facing set, the terrain effects of line types.
+void ConvertLegacyGameData();

@@ -455,7 +455,25 @@ namespace {
 void ErrorBox(const QString& text) { Dialogs::MessageBox(QStringLiteral("Error"), text); }
 void PlainBox(const QString& text) { Dialogs::MessageBox(QString(), text); }
 
-// Puts the read game into the game records (already cleared).
+bool AnyPassword(const LegacyGame& g)
+{
+    for (const auto& bytes : g.passwordBytes)
+        for (std::uint8_t b : bytes)
+            if (b != 0) return true;
+    return false;
+}
+
+// An existing file of that name is kept as ".bak" first.
+void KeepAsBackup(const QString& path)
+{
+    if (!LocalFileExists(path)) return;
+    const QString bak = ChangeFileExt(path, QStringLiteral(".bak"));
+    QFile::remove(bak);
+    QFile::rename(path, bak);
+}
+
+}  // namespace
+
 void InstallLegacyGame(LegacyGame& g)
 {
     GameData.CurrentTurn = g.currentTurn;
@@ -487,25 +505,6 @@ void InstallLegacyGame(LegacyGame& g)
     }
     MakeAlliancesSymmetric(a);
 }
-
-bool AnyPassword(const LegacyGame& g)
-{
-    for (const auto& bytes : g.passwordBytes)
-        for (std::uint8_t b : bytes)
-            if (b != 0) return true;
-    return false;
-}
-
-// An existing file of that name is kept as ".bak" first.
-void KeepAsBackup(const QString& path)
-{
-    if (!LocalFileExists(path)) return;
-    const QString bak = ChangeFileExt(path, QStringLiteral(".bak"));
-    QFile::remove(bak);
-    QFile::rename(path, bak);
-}
-
-}  // namespace
 
 bool ImportLegacyGame(const QString& path, bool* replaced)
 {
@@ -557,12 +556,7 @@ bool ImportLegacyGame(const QString& path, bool* replaced)
         return false;
     }
 
-    BuildTemplatesFromClasses();
-    ImportLegacyStackSymbols();
-    ConvertClassValues();
-    AddOutOfPlayPool();
-    EnsureDefaultFacingSet();
-    ResetLineTypeTecEntries();
+    ConvertLegacyGameData();
     for (units_struct& o : GameObjects)
         if (o.location >= 0 && o.location >= MapData.MapCols * MapData.MapRows) o.location = -1;
 

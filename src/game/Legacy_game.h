@@ -62,6 +62,10 @@ bool ReadLegacyGame(const QByteArray& bytes, LegacyGame& game, QString& message)
 // Rows are visited in order, so appended entries are seen when their row comes.
 void MakeAlliancesSymmetric(std::vector<alliance_struct>& alliances);
 
+// Puts a game read by ReadLegacyGame into the game records (cleared by the caller); alliance
+// entries naming no player or the player himself go, one list per player, made mutual.
+void InstallLegacyGame(LegacyGame& game);
+
 // Imports an older-edition game: the file is read whole first (a damaged one changes nothing),
 // then the open document is replaced by the game, its legacy map converted and written as ".qm3",
 // the game converted and written as ".gme" beside the ".ops"; only then are the ".ops" and the
