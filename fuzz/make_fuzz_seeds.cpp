@@ -6,6 +6,7 @@
 //
 // then for instance: build/fuzz/fuzz/map_file_fuzz -runs=100000 -rss_limit_mb=256 /tmp/qel3-seeds/map_file_fuzz
 #include "LegacyFiles.h"
+#include "LegacyGameFile.h"
 
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
@@ -274,6 +275,17 @@ void WriteLegacyFiles()
     set.terrainViews.clear();
     set.unit[0].views.clear();
     Put("legacy_set_fuzz", QStringLiteral("v253"), set.Build());
+
+    LegacyGameFile::Game game;
+    game.pools = {{QStringLiteral("Hand"), 2, 0, 0}, {QStringLiteral(""), 3, 0, 1}};
+    game.stacks = {{5, 0, 0}};
+    game.flips = {{0, 0}};
+    game.cardSet = QStringLiteral("cards.cds");
+    game.alliances = {{1, 0, 1}, {1, 1, 0}};
+    Put("legacy_game_fuzz", QStringLiteral("v209"), game.Build());
+    game.versionLo = 3;
+    game.optional = false;
+    Put("legacy_game_fuzz", QStringLiteral("v203"), game.Build());
 }
 
 void WriteSampleData(const QString& work)

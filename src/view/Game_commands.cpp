@@ -14,6 +14,7 @@
 #include "game/Gme_forcepool_stuff.h"
 #include "game/TForcePools.h"
 #include "game/TGMECardClasses.h"
+#include "game/Legacy_game.h"
 #include "core/Map_undo.h"
 #include "platform/Dialogs.h"
 #include "play/Replay_recording.h"
@@ -65,6 +66,19 @@ std::vector<std::int32_t> PiecesAt(int filter, int x, int y, int& units, int& ca
     return objects;
 }
 
+// An older-edition game is converted and written as a game file, which is then the open game.
+// True when it was.
+bool ImportOlderGame(TMainForm* form, const QString& path)
+{
+    bool replaced = false;
+    if (!ImportLegacyGame(path, &replaced)) {
+        if (replaced) LeaveNothingOpen(form);
+        return false;
+    }
+    GameOpened(form, GameData.GameFileName);
+    return true;
+}
+
 }  // namespace
 
 // ---- opening and saving --------------------------------------------------------------------------
@@ -77,10 +91,7 @@ void OpenGame(TMainForm* form)
     if (path.isEmpty()) return;
     if (form) form->repaint();
     if (HasExtension(path, ".OPS")) {
-        // Older-edition games are read by their own import, which this program does not have yet.
-        Dialogs::MessageBox(QStringLiteral("Information"),
-                            QStringLiteral("Games of the older edition (.ops) cannot be opened yet: ") +
-                                ExtractFileName(path));
+        if (ImportOlderGame(form, path)) AddRecentFile(form, GameData.GameFileName);
         return;
     }
     if (!LoadGameFile(path, false, false, false)) {
@@ -129,6 +140,10 @@ void ReopenGameFile(TMainForm* form, const QString& named)
 {
     const QString entry = AbsoluteLocalPath(named);
     if (AskSaveChanges(form) < 0) return;
+    if (HasExtension(entry, ".OPS")) {
+        ImportOlderGame(form, entry);
+        return;
+    }
     if (!LoadGameFile(entry, false, false, false)) {
         LeaveNothingOpen(form);
         return;

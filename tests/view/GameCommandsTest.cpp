@@ -57,7 +57,7 @@ TEST_F(GameCommands, OpenGameSetsModeByTurnAndLogsOn)
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
 }
 
-TEST_F(GameCommands, OlderEditionGameIsRefusedByName)
+TEST_F(GameCommands, OlderEditionGameGoesToTheImportWhichRefusesADamagedFile)
 {
     TMainForm* f = Create();
     const QString old = GamesFolder + QStringLiteral("Battle.OPS");
@@ -67,8 +67,15 @@ TEST_F(GameCommands, OlderEditionGameIsRefusedByName)
     OpenGame(f);
     EXPECT_EQ(GameData.GameActive, 0);
     ASSERT_FALSE(Dialogs::Asked().empty());
-    EXPECT_EQ(Dialogs::Asked().back().text,
-              QStringLiteral("Games of the older edition (.ops) cannot be opened yet: Battle.OPS"));
+    EXPECT_EQ(Dialogs::Asked().back().title, QStringLiteral("Error"));
+    EXPECT_EQ(Dialogs::Asked().back().text, QStringLiteral("Error: QEL1 game files are not compatible with QEL3."));
+    EXPECT_TRUE(QFile::exists(old));
+
+    // The recent list and the command line go through the same import.
+    Dialogs::QueueButton(1, Kind::Message);
+    ReopenGameFile(f, old);
+    EXPECT_EQ(Dialogs::Asked().back().text, QStringLiteral("Error: QEL1 game files are not compatible with QEL3."));
+    EXPECT_EQ(GameData.GameActive, 0);
 }
 
 TEST_F(GameCommands, SaveAndSaveAs)

@@ -1,0 +1,202 @@
+#include "game/Legacy_conversions.h"
+
+#include "core/Layer_store.h"
+#include "game/Game_records.h"
+#include "game/Game_utilities.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+std::size_t Z(int i) { return static_cast<std::size_t>(i); }
+int ClassCount() { return static_cast<int>(UnitClasses.size()); }
+bool IsClass(int c) { return c >= 0 && c < ClassCount(); }
+int PoolCount() { return static_cast<int>(GameData.ForcePoolList.size()); }
+
+// The objects of each class, in object order, gathered once.
+std::vector<std::vector<int>> ObjectsByClass()
+{
+    std::vector<std::vector<int>> by(UnitClasses.size());
+    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
+        const int c = GameObjects[Z(i)].legacyClass;
+        if (IsClass(c)) by[Z(c)].push_back(i);
+    }
+    return by;
+}
+
+// A row's value as a number: third byte × 250 + fourth byte.
+int RowNumber(const int (&row)[4]) { return row[2] * 250 + row[3]; }
+// A row's value as text: the four bytes as characters.
+QString RowText(const int (&row)[4])
+{
+    QString s;
+    for (int v : row) s.append(QChar(static_cast<char16_t>(v & 0xFF)));
+    return s;
+}
+
+void SetValue(int object, int definition, int type, const int (&row)[4])
+{
+    if (type == 1) SetObjectActionValue(object, definition, 1, RowNumber(row), QString());
+    else if (type == 2 || type == 3) SetObjectActionValue(object, definition, type, 0, RowText(row));
+}
+
+}  // namespace
+
+void BuildTemplatesFromClasses()
+{
+    for (units_struct& o : GameObjects) {
+        o.templateIndex = -1;
+        o.flipPartner = -1;
+    }
+    const std::vector<std::vector<int>> byClass = ObjectsByClass();
+    std::vector<int> classTemplate(UnitClasses.size(), -1);
+    const int count = static_cast<int>(GameObjects.size());
+    GameObjects.reserve(GameObjects.size() + UnitClasses.size());
+    for (int i = 0; i < count; ++i) {
+        const units_struct& o = GameObjects[Z(i)];
+        if (!IsClass(o.legacyClass) || o.kind == 4 || classTemplate[Z(o.legacyClass)] >= 0) continue;
+        const int c = o.legacyClass;
+        units_struct copy = o;
+        copy.kind = 4;
+        GameObjects.push_back(std::move(copy));
+        const int t = static_cast<int>(GameObjects.size()) - 1;
+        GameObjects[Z(t)].templateIndex = t;
+        classTemplate[Z(c)] = t;
+        for (int member : byClass[Z(c)]) GameObjects[Z(member)].templateIndex = t;
+    }
+    for (const auto_flip_struct& f : GameData.AutoFlipDefs) {
+        if (!IsClass(f.firstClass) || !IsClass(f.secondClass)) continue;
+        const int a = classTemplate[Z(f.firstClass)];
+        const int b = classTemplate[Z(f.secondClass)];
+        if (a >= 0 && b >= 0) GameObjects[Z(a)].flipPartner = b;
+    }
+    for (units_struct& o : GameObjects)
+        if (o.kind != 4 && o.templateIndex >= 0) o.flipPartner = GameObjects[Z(o.templateIndex)].flipPartner;
+}
+
+void ImportLegacyStackSymbols()
+{
+    const std::vector<std::vector<int>> byClass = ObjectsByClass();
+    for (const force_stack_struct& s : LegacyStacks) {
+        if (!IsValidPlayer(s.player) || !IsClass(s.unitClass)) continue;
+        players_struct& p = PlayerList[Z(s.player)];
+        for (int i : byClass[Z(s.unitClass)]) {
+            const int t = GameObjects[Z(i)].templateIndex;
+            if (t < 0) continue;
+            p.stackTemplates.push_back(t);
+            p.stackSymbols.push_back(s.symbol);
+            p.stackSymbolSets.push_back(0);
+        }
+    }
+    LegacyStacks.clear();
+}
+
+void ConvertClassValues()
+{
+    for (units_struct& o : GameObjects) o.actionValues.clear();
+    ActionValueDefs.assign(8, action_vals_struct{});
+    for (int r = 0; r < 8; ++r) {
+        action_vals_struct& d = ActionValueDefs[Z(r)];
+        const auto& name = GameData.ClassValueNames[r];
+        d.name = QString::fromLatin1(reinterpret_cast<const char*>(name),
+                                     static_cast<qsizetype>(std::find(name, name + 15, 0) - name));
+        d.valueType = -1;
+        d.option = -1;
+    }
+    const std::vector<std::vector<int>> byClass = ObjectsByClass();
+    for (int c = 0; c < ClassCount(); ++c) {
+        const qel2_unit_class_struct& k = UnitClasses[Z(c)];
+        if (k.valueTypes[0] == 10) continue;
+        for (int r = 0; r < 8; ++r) {
+            const int t = k.valueTypes[r];
+            if (t <= 0) continue;
+            if (ActionValueDefs[Z(r)].valueType == -1) {
+                ActionValueDefs[Z(r)].valueType = t;
+                ActionValueDefs[Z(r)].option = 0;
+            }
+            for (int i : byClass[Z(c)]) SetValue(i, r, t, k.classValues[r]);
+        }
+    }
+    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
+        const units_struct& o = GameObjects[Z(i)];
+        if (o.legacyFlags[0] == 10) continue;
+        for (int r = 0; r < 8; ++r)
+            if (o.legacyFlags[r] > 0) SetValue(i, r, o.legacyFlags[r], o.legacyValues[r]);
+    }
+    // Unnamed definitions: unused ones go (later ones move down), used ones are "Unknown". The
+    // new indices are worked out in one pass, then every action value renumbered once.
+    std::vector<int> used(ActionValueDefs.size(), 0);
+    for (const units_struct& o : GameObjects)
+        for (const unit_action_vals_struct& v : o.actionValues)
+            if (v.definition >= 0 && v.definition < static_cast<int>(used.size())) used[Z(v.definition)] = 1;
+    std::vector<int> newIndex(ActionValueDefs.size(), -1);
+    std::vector<action_vals_struct> kept;
+    for (std::size_t d = 0; d < ActionValueDefs.size(); ++d) {
+        action_vals_struct& def = ActionValueDefs[d];
+        if (def.name.isEmpty()) {
+            if (!used[d]) continue;
+            def.name = QStringLiteral("Unknown");
+        }
+        newIndex[d] = static_cast<int>(kept.size());
+        kept.push_back(std::move(def));
+    }
+    ActionValueDefs = std::move(kept);
+    for (units_struct& o : GameObjects)
+        for (unit_action_vals_struct& v : o.actionValues)
+            if (v.definition >= 0 && v.definition < static_cast<int>(newIndex.size())) v.definition = newIndex[Z(v.definition)];
+}
+
+void AddOutOfPlayPool()
+{
+    for (units_struct& o : GameObjects) {
+        o.forcePool = -1;
+        if (o.legacyCode >= 0 && (o.legacyCode & 8) != 0 && o.location >= 0 && o.location < PoolCount()) {
+            o.forcePool = o.location;
+            o.location = -1;
+        }
+    }
+    for (force_pool_struct& p : GameData.ForcePoolList)
+        p.piecesAlwaysHidden = IsValidPlayer(p.controller) && PlayerList[Z(p.controller)].legacyValueC != 0 ? 1 : 0;
+    auto it = std::find_if(GameData.ForcePoolList.begin(), GameData.ForcePoolList.end(),
+                           [](const force_pool_struct& p) { return p.type < 1 || p.type > 3; });
+    force_pool_struct* pool = nullptr;
+    if (it != GameData.ForcePoolList.end()) {
+        pool = &*it;
+    } else {
+        force_pool_struct fresh;
+        fresh.valueA = 0;
+        GameData.ForcePoolList.push_back(fresh);
+        pool = &GameData.ForcePoolList.back();
+    }
+    pool->type = 4;
+    pool->name = QStringLiteral("Out of Play");
+    pool->controller = 200;
+    pool->icon = QStringLiteral("out of play.bmp");
+}
+
+void EnsureDefaultFacingSet()
+{
+    if (GameData.FacingSets.size() >= 2) return;
+    facing_set_struct f;
+    f.name = QStringLiteral("No Facing");
+    f.mode = 1;
+    f.flags = 1;
+    f.fillColour = 65535;
+    f.penColour = 255;
+    f.sizes = {0, 0, 0};
+    GameData.FacingSets = {f};
+}
+
+void ResetLineTypeTecEntries() { TecLineTypes.assign(LineDefs.size(), los_ter_struct{}); }
+
+void ConvertLegacyGameData()
+{
+    BuildTemplatesFromClasses();
+    ImportLegacyStackSymbols();
+    ConvertClassValues();
+    AddOutOfPlayPool();
+    EnsureDefaultFacingSet();
+    ResetLineTypeTecEntries();
+}

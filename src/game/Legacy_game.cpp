@@ -1,0 +1,583 @@
+#include "game/Legacy_game.h"
+
+#include "core/File_stuff.h"
+#include "core/Layer_store.h"
+#include "core/Legacy_map.h"
+#include "core/Map_file.h"
+#include "core/Reset_all.h"
+#include "game/Game_file.h"
+#include "game/Game_utilities.h"
+#include "game/Legacy_conversions.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "symbols/Legacy_symbol_sets.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr int kEnd = 254;
+constexpr int kFileMark = 253;
+constexpr int kNameField = 2047;   // the map name and the card set name
+constexpr int kOptionTextLimit = 19;
+
+// Reads the older layout from memory. A read past the end gives 0 and marks the end as met, so
+// the next end byte check fails.
+struct OpsReader {
+    const QByteArray& b;
+    qsizetype pos = 0;
+    bool eof = false;
+
+    qsizetype Left() const { return b.size() - pos; }
+    int Byte()
+    {
+        if (pos >= b.size()) {
+            eof = true;
+            return 0;
+        }
+        return static_cast<std::uint8_t>(b[pos++]);
+    }
+    void Skip(int n)
+    {
+        for (int i = 0; i < n; ++i) Byte();
+    }
+    int U16()
+    {
+        const int hi = Byte();
+        return hi * 250 + Byte();
+    }
+    std::int64_t U32()
+    {
+        std::int64_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v * 250 + Byte();
+        return v;
+    }
+    std::int64_t Be32()
+    {
+        std::int64_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v * 256 + Byte();
+        return v;
+    }
+    // Bytes up to a 0 byte, at most n; a name of exactly n bytes has no 0 byte.
+    QString Name(int n)
+    {
+        QByteArray s;
+        for (int i = 0; i < n; ++i) {
+            const int c = Byte();
+            if (c == 0 || eof) break;
+            s.append(char(c));
+        }
+        return QString::fromLatin1(s);
+    }
+    bool End() { return Byte() == kEnd && !eof; }
+    // True when `count` records of at least `size` bytes each can still be in the file.
+    bool Fits(std::int64_t count, std::int64_t size) const { return count * size <= Left(); }
+    // The check of the optional part: the last byte reached or the end met.
+    bool AtEnd() const { return eof || pos >= b.size() - 1; }
+};
+
+bool Fail(QString& message, const char* text)
+{
+    message = QString::fromLatin1(text);
+    return false;
+}
+
+void ReadStatus(OpsReader& r, std::vector<status_dots_struct>& status)
+{
+    status.assign(6, status_dots_struct{});
+    for (status_dots_struct& d : status) {
+        d.value = r.Byte();
+        d.number = r.U16();
+        d.valueA = r.Byte();
+        d.valueB = r.Byte();
+        for (int& v : d.further) v = r.Byte();
+    }
+}
+
+int Capped(std::int64_t v) { return v >= 60000 ? -1 : static_cast<int>(v); }
+
+void ReadClassValues(OpsReader& r, int (&values)[8][4], int (&types)[8])
+{
+    for (auto& row : values)
+        for (int& v : row) v = r.Byte();
+    for (int& v : types) v = r.Byte();
+}
+
+bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
+{
+    if (r.Byte() != kFileMark || r.eof) return Fail(message, "Error: QEL1 game files are not compatible with QEL3.");
+    const int hi = r.Byte();
+    g.version = hi * 100 + r.Byte();
+    {
+        QByteArray name;
+        bool closed = false;
+        while (!r.eof && name.size() <= kNameField) {
+            const int c = r.Byte();
+            if (r.eof) break;
+            if (c == 0) {
+                closed = true;
+                break;
+            }
+            name.append(char(c));
+        }
+        if (!closed || name.size() > kNameField || !r.End()) return Fail(message, "Error: Qel2 Map Name incorrect.");
+        g.mapName = QString::fromLatin1(name);
+    }
+
+    g.currentTurn = r.U16();
+    if (!r.End()) return Fail(message, "Error: Game Turn.");
+
+    const int classCount = r.U16();
+    if (!r.Fits(classCount, 47)) return Fail(message, "Error: Reading Unit Classes.");
+    g.classes.resize(static_cast<std::size_t>(classCount));
+    for (qel2_unit_class_struct& c : g.classes) {
+        c.symbol = std::min(r.U16(), 30001);
+        c.name = r.Name(25);
+        ReadClassValues(r, c.classValues, c.valueTypes);
+        c.owner = r.Byte();
+        c.secondNumber = r.U16();
+        c.lastValue = r.Byte();
+    }
+    if (!r.End()) return Fail(message, "Error: Reading Unit Classes.");
+
+    for (auto& row : g.classValueNames) {
+        const QByteArray name = r.Name(15).toLatin1();
+        std::fill(std::begin(row), std::end(row), std::uint8_t{0});
+        std::copy(name.begin(), name.end(), std::begin(row));
+    }
+    if (!r.End()) return Fail(message, "Error: Class Vals.");
+
+    const int unitCount = r.U16();
+    if (!r.Fits(unitCount, 50)) return Fail(message, "Error: Units.");
+    g.objects.resize(static_cast<std::size_t>(unitCount));
+    for (units_struct& o : g.objects) {
+        o.typeName = r.Name(25);
+        o.legacyClass = r.U16();
+        ReadClassValues(r, o.legacyValues, o.legacyFlags);
+        o.hiddenSymbol = r.Byte();
+        o.hiddenSymbolSet = 0;
+        o.legacyNumber = r.U16();
+        o.location = r.U16();
+        o.legacyCode = r.Byte();
+        o.facing = r.Byte();
+        o.kind = o.legacyFlags[0] == 10 ? 2 : 1;
+        o.templateIndex = -1;
+        if (o.legacyClass >= 0 && o.legacyClass < classCount) {
+            const qel2_unit_class_struct& c = g.classes[static_cast<std::size_t>(o.legacyClass)];
+            o.typeName = c.name;
+            o.symbol = c.symbol;
+            o.symbolSet = 0;
+            o.owner = c.owner;
+        }
+    }
+    if (!r.End()) return Fail(message, "Error: Units.");
+
+    for (auto& row : g.gameUnitValues) {
+        std::fill(std::begin(row), std::end(row), 0);
+        for (int i = 0; i < 15; ++i) {
+            row[i] = r.Byte();
+            if (row[i] == 0) break;
+        }
+    }
+    if (!r.End()) return Fail(message, "Error: Game Unit Values.");
+
+    const int playerCount = r.U16();
+    if (!r.Fits(playerCount, 30)) return Fail(message, "Error: Player Defs.");
+    g.players.resize(static_cast<std::size_t>(playerCount));
+    g.passwordBytes.resize(static_cast<std::size_t>(playerCount));
+    for (int i = 0; i < playerCount; ++i) {
+        players_struct& p = g.players[static_cast<std::size_t>(i)];
+        p.name = r.Name(25);
+        for (std::uint8_t& c : g.passwordBytes[static_cast<std::size_t>(i)]) c = static_cast<std::uint8_t>(r.Byte());
+        p.legacyValueA = r.Byte();
+        p.legacyValueB = r.U16();
+        p.hiddenPieceSymbol = r.U16();
+        p.hiddenPieceSymbolSet = 0;
+        p.picture = r.Name(50);
+        p.searchShort = p.searchLong = r.Byte();
+        const int flags = r.Byte();
+        p.useHiddenPieces = (flags & 1) ? 1 : 0;
+        p.legacyValueC = (flags & 2) ? 1 : 0;   // hide pools
+        p.overrideHiddenSymbols = (flags & 4) ? 1 : 0;
+        p.gameMaster = (flags & 8) ? 1 : 0;
+        p.replayDelay = r.Byte();
+        p.stackDisplayMode.assign(3, 1);
+        p.stackMaxCount.assign(3, 3);
+    }
+    if (!r.End()) return Fail(message, "Error: Player Defs.");
+
+    const std::int64_t historyCount = g.version < 204 ? r.U16() : r.U32();
+    if (!r.Fits(historyCount, 1)) return Fail(message, "Error: History.");
+    g.history.resize(static_cast<std::size_t>(historyCount));
+    for (int& v : g.history) v = r.Byte();
+    if (!r.End()) return Fail(message, "Error: History.");
+
+    const int poolCount = r.U16();
+    if (!r.Fits(poolCount, 6)) return Fail(message, "Error: Force Pools.");
+    g.pools.resize(static_cast<std::size_t>(poolCount));
+    for (force_pool_struct& p : g.pools) {
+        p.name = r.Name(25);
+        p.type = r.Byte();
+        p.valueA = r.U16();
+        r.U16();
+        p.icon = QStringLiteral("forcepool.bmp");
+    }
+    if (!r.End()) return Fail(message, "Error: Force Pools.");
+
+    const int stackCount = r.U16();
+    if (!r.Fits(stackCount, 9)) return Fail(message, "QEL2 Conversion Error: Stacks.");
+    g.stacks.resize(static_cast<std::size_t>(stackCount));
+    for (force_stack_struct& s : g.stacks) {
+        s.symbol = r.U16();
+        if (s.symbol >= 30000) s.symbol = -1;
+        s.unitClass = r.U16();
+        s.values = {r.Byte(), r.Byte(), r.Byte()};
+        s.player = r.U16();
+    }
+    if (!r.End()) return Fail(message, "QEL2 Conversion Error: Stacks.");
+
+    r.Skip(4);
+    if (!r.End()) return Fail(message, "Display Settings");
+
+    const int facingCount = r.Byte();
+    if (!r.Fits(facingCount, 8)) return Fail(message, "Facing Sets");
+    g.facings.resize(static_cast<std::size_t>(facingCount));
+    for (facing_set_struct& f : g.facings) {
+        f.name = r.Name(25);
+        f.mode = r.Byte();
+        f.flags = r.Byte();
+        r.Skip(2);
+        f.fillColour = 65535;
+        f.penColour = 255;
+        f.sizes = {r.Byte(), r.Byte(), r.Byte()};
+    }
+    if (!r.End()) return Fail(message, "Facing Sets");
+
+    r.Skip(3);
+    g.sound[0] = r.Byte();
+    g.sound[1] = r.U16();
+    g.sound[2] = r.Byte();
+    if (!r.End()) return Fail(message, "Sound Setting");
+
+    r.Skip(1);
+    const int flipCount = r.U16();
+    if (!r.Fits(flipCount, 4)) return Fail(message, "Auto Flip Definitions");
+    g.autoFlips.resize(static_cast<std::size_t>(flipCount));
+    for (auto_flip_struct& a : g.autoFlips) {
+        a.firstClass = r.U16();
+        a.secondClass = r.U16();
+    }
+    if (!r.End()) return Fail(message, "Auto Flip Definitions");
+
+    ReadStatus(r, g.status);
+    if (!r.End()) return Fail(message, "Error: Status Display");
+
+    for (int& v : g.dice) v = r.Byte();
+    if (!r.End()) return Fail(message, "Error: Dice Definition");
+
+    const int turnCount = r.U16();
+    if (!r.Fits(turnCount, 1)) return Fail(message, "Error: Turn Names");
+    g.turnNames.resize(static_cast<std::size_t>(turnCount));
+    for (turn_names_struct& t : g.turnNames) t.name = r.Name(50);
+    if (!r.End()) return Fail(message, "Error: Turn Names");
+    return true;
+}
+
+// The optional part; true when it stopped in order (at one of its checks or after the tail).
+bool ReadOptional(OpsReader& r, LegacyGame& g, QString& message)
+{
+    const int sign = r.Byte();
+    if (r.AtEnd()) return true;
+
+    legacy_settings_struct& o = g.options;
+    const int magnitude = r.Byte();
+    o.flag = sign != 0 ? magnitude : -magnitude;
+    o.values[0] = r.U16();
+    o.values[1] = Capped(r.Be32());
+    o.values[2] = Capped(r.Be32());
+    o.values[3] = static_cast<int>(std::min<std::int64_t>(r.Be32(), INT32_MAX));
+    o.values[4] = Capped(r.Be32());
+    o.byteValueA = r.Byte();
+    o.valueB = r.U16();
+    o.text = r.Name(20).left(kOptionTextLimit);
+    o.byteValueC = r.Byte();
+    o.valuesD[0] = r.U16();
+    if (g.version >= 208) {
+        o.valuesD[1] = r.U16();
+        for (std::uint8_t& v : o.bytes) v = static_cast<std::uint8_t>(r.Byte());
+    }
+
+    const int tecCount = r.U16();
+    if (!r.Fits(tecCount, 13)) return Fail(message, "Error: Terrain LOS Values");
+    g.tecSymbols.assign(static_cast<std::size_t>(tecCount), los_ter_struct{});
+    for (los_ter_struct& t : g.tecSymbols) {
+        t.blockPoints = r.U16();
+        t.carriedValue = r.U16();
+        t.heightAgl = r.U16();
+        t.spotPercent = r.U16();
+        t.targetPercent = r.U16();
+        t.red = static_cast<std::uint8_t>(r.Byte());
+        t.green = static_cast<std::uint8_t>(r.Byte());
+        t.blue = static_cast<std::uint8_t>(r.Byte());
+    }
+    if (!r.End()) return Fail(message, "Error: Terrain LOS Values");
+    g.tecRead = true;
+
+    g.cardValues[0] = r.Byte();
+    g.cardValues[1] = r.Byte();
+    if (!r.End()) return Fail(message, "Error: Card Vals");
+    if (r.eof) {
+        g.cardValues[0] = g.cardValues[1] = 0;
+        return true;
+    }
+
+    {
+        QByteArray name;
+        bool closed = false;
+        while (name.size() <= kNameField) {
+            const int c = r.Byte();
+            if (r.eof) break;
+            if (c == kEnd) {
+                closed = true;
+                break;
+            }
+            name.append(char(c));
+        }
+        if (!closed) return true;   // cut: the game has no card set
+        g.cardSetName = QString::fromLatin1(name);
+    }
+    if (r.AtEnd()) return true;
+
+    if (!g.pools.empty()) {
+        bool stopped = false;
+        for (force_pool_struct& p : g.pools) {
+            const int v = r.Byte();
+            if (v == kEnd && !r.eof) {
+                stopped = true;
+                break;
+            }
+            p.controller = v > 201 ? 200 : v;
+        }
+        if (!stopped) {
+            if (r.AtEnd()) return true;
+            if (!r.End()) return Fail(message, "Error: LOS When Moving Flag");
+        }
+    }
+
+    g.optionFlag = r.Byte();
+    if (r.AtEnd()) return true;
+    if (!r.End()) return Fail(message, "Error: LOS Movement Reveal");
+
+    g.secondOptionFlag = r.Byte();
+    if (r.AtEnd()) return true;
+    if (!r.End()) return Fail(message, "Error: Combat Movement Reveal");
+
+    {
+        QByteArray name;
+        int c = 0;
+        while (name.size() <= kNameField) {
+            c = r.Byte();
+            if (r.eof || c == kEnd || c == 0) break;
+            name.append(char(c));
+        }
+        if (r.eof || name.size() > kNameField) return Fail(message, "Error: InfoPage File");
+        if (!name.isEmpty()) g.infoPageFile = QString::fromLatin1(name);
+        if (c == 0) {
+            if (r.AtEnd()) return true;
+            if (!r.End()) return Fail(message, "Error: InfoPage File");
+        } else if (r.AtEnd()) {
+            return true;
+        }
+    }
+
+    g.infoBox[0] = r.U16();
+    g.infoBox[1] = r.U16();
+    if (!r.End()) return Fail(message, "Error: Info Box Settings");
+    if (r.AtEnd()) return true;
+
+    const int n = r.U16();
+    if (!r.Fits(n, 2 + 2 * static_cast<std::int64_t>(n))) return Fail(message, "Error: Alliances");
+    g.alliances.assign(static_cast<std::size_t>(n), alliance_struct{});
+    for (alliance_struct& row : g.alliances) {
+        int on = r.U16();
+        if (on >= n) on = 0;
+        for (int j = 0; j < n; ++j)
+            if (r.U16() != 0 && on != 0) row.allies.push_back(j);
+    }
+    if (!r.End()) return Fail(message, "Error: Alliances");
+    g.alliancesRead = true;
+
+    r.Skip(7);
+    if (g.version >= 208) r.Skip(1);
+    if (g.version >= 209) {
+        r.Skip(1);
+        ReadStatus(r, g.status);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadLegacyGame(const QByteArray& bytes, LegacyGame& game, QString& message)
+{
+    OpsReader r{bytes};
+    game = LegacyGame{};
+    message.clear();
+    if (!ReadMandatory(r, game, message) || !ReadOptional(r, game, message)) return false;
+    // A last player without a name is a left-over slot of the older edition.
+    if (!game.players.empty() && game.players.back().name.isEmpty()) {
+        game.players.pop_back();
+        game.passwordBytes.pop_back();
+    }
+    return true;
+}
+
+void MakeAlliancesSymmetric(std::vector<alliance_struct>& alliances)
+{
+    for (std::size_t i = 0; i < alliances.size(); ++i) {
+        for (std::size_t k = 0; k < alliances[i].allies.size(); ++k) {
+            const int j = alliances[i].allies[k];
+            if (j < 0 || static_cast<std::size_t>(j) >= alliances.size()) continue;
+            std::vector<int>& other = alliances[static_cast<std::size_t>(j)].allies;
+            if (std::find(other.begin(), other.end(), static_cast<int>(i)) == other.end())
+                other.push_back(static_cast<int>(i));
+        }
+    }
+}
+
+// ---- the import ----------------------------------------------------------------------------------
+
+namespace {
+
+void ErrorBox(const QString& text) { Dialogs::MessageBox(QStringLiteral("Error"), text); }
+void PlainBox(const QString& text) { Dialogs::MessageBox(QString(), text); }
+
+bool AnyPassword(const LegacyGame& g)
+{
+    for (const auto& bytes : g.passwordBytes)
+        for (std::uint8_t b : bytes)
+            if (b != 0) return true;
+    return false;
+}
+
+// An existing file of that name is kept as ".bak" first.
+void KeepAsBackup(const QString& path)
+{
+    if (!LocalFileExists(path)) return;
+    const QString bak = ChangeFileExt(path, QStringLiteral(".bak"));
+    QFile::remove(bak);
+    QFile::rename(path, bak);
+}
+
+}  // namespace
+
+void InstallLegacyGame(LegacyGame& g)
+{
+    GameData.CurrentTurn = g.currentTurn;
+    std::copy(&g.classValueNames[0][0], &g.classValueNames[0][0] + 8 * 16, &GameData.ClassValueNames[0][0]);
+    UnitClasses = std::move(g.classes);
+    GameObjects = std::move(g.objects);
+    PlayerList = std::move(g.players);
+    GameData.GameHistory = std::move(g.history);
+    GameData.ForcePoolList = std::move(g.pools);
+    LegacyStacks = std::move(g.stacks);
+    GameData.FacingSets = std::move(g.facings);
+    GameData.AutoFlipDefs = std::move(g.autoFlips);
+    GameData.StatusDisplay = std::move(g.status);
+    GameData.TurnNames = std::move(g.turnNames);
+    LegacySettings = std::move(g.options);
+    if (g.tecRead) TecSymbols = std::move(g.tecSymbols);
+    GameData.InfoPageFile = PlainFileName(g.infoPageFile);
+    GameData.LegacyHeader[0] = g.version;
+
+    // Alliances: entries naming no player or the player himself go; one list per player.
+    std::vector<alliance_struct>& a = GameData.AllianceLists;
+    a = std::move(g.alliances);
+    a.resize(PlayerList.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::vector<int>& allies = a[i].allies;
+        allies.erase(std::remove_if(allies.begin(), allies.end(),
+                                    [i](int j) { return !IsValidPlayer(j) || j == static_cast<int>(i); }),
+                     allies.end());
+    }
+    MakeAlliancesSymmetric(a);
+}
+
+bool ImportLegacyGame(const QString& path, bool* replaced)
+{
+    if (replaced) *replaced = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ErrorBox(QStringLiteral("Error: Could not open QEL2 game file for reading."));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    LegacyGame game;
+    QString message;
+    if (!ReadLegacyGame(bytes, game, message)) {
+        ErrorBox(message);
+        return false;
+    }
+    if (AnyPassword(game)) {
+        ErrorBox(QStringLiteral("Error: Games of the older edition with player passwords cannot be imported yet."));
+        return false;
+    }
+
+    const QString folder = ExtractFilePath(path);
+    QString mapName = ChangeFileExt(PlainFileName(game.mapName), QStringLiteral(".map"));
+    QString mapPath = folder + mapName;
+    if (mapName.isEmpty() || !LocalFileExists(mapPath)) {
+        const QString found = mapName.isEmpty() ? QString() : FindFileInFolders(mapName);
+        if (found.isEmpty()) {
+            PlainBox(QStringLiteral("Could not locate map ") + mapName);
+            return false;
+        }
+        mapPath = found;
+    }
+
+    // The file is known good: the open document gives way to the game.
+    ResetAllData();
+    if (replaced) *replaced = true;
+    InstallLegacyGame(game);
+    MapFileName = mapPath;
+    if (LoadLegacyMap() != 1) {
+        ResetAllData();
+        return false;
+    }
+    ConvertLegacyMapToLayers();
+    const QString setName = TerrainSetFileName;
+    if (OpenMapSymbolSets(setName, 1, 0, 1) != 1) {
+        PlainBox(QStringLiteral("Could not locate symbol set ") + setName);
+        ResetAllData();
+        return false;
+    }
+
+    ConvertLegacyGameData();
+    for (units_struct& o : GameObjects)
+        if (o.location >= 0 && o.location >= MapData.MapCols * MapData.MapRows) o.location = -1;
+
+    const QString mapOut = ChangeFileExt(path, QStringLiteral(".qm3"));
+    const QString gameOut = ChangeFileExt(path, QStringLiteral(".gme"));
+    KeepAsBackup(mapOut);
+    MapFileName = mapOut;
+    if (WriteMapFile(mapOut) < 1) {
+        ResetAllData();
+        return false;
+    }
+    MapData.MapLoaded = 1;
+    MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
+    GameData.GameFileName = gameOut;
+    if (GameData.CurrentTurn > 0) ResetReplay();
+    KeepAsBackup(gameOut);
+    if (!SaveGameFile(gameOut, false)) {
+        ResetAllData();
+        return false;
+    }
+    AutoPreserveFile(path);
+    AutoPreserveFile(mapPath);
+    return true;
+}
