@@ -187,15 +187,18 @@ TEST_F(DocumentLife, EveryGameEntryPointLeavesOnlyTheShownGame)
         {"Open Game", [](DocumentLife&, TMainForm* f, const QString& b) {
              AnswerNoToSaving();
              Dialogs::QueueOpen(b);
+             Dialogs::QueueModal(1);   // the log-on window
              OpenGame(f);
          }},
         {"recent list", [](DocumentLife&, TMainForm* f, const QString& b) {
              RecentFiles = {b};
              AnswerNoToSaving();
+             Dialogs::QueueModal(1);   // the log-on window
              ReopenFile(f, 0);
          }},
         {"command line", [](DocumentLife& t, TMainForm* f, const QString& b) {
              AnswerNoToSaving();   // a game opens as from the recent list, asking first
+             Dialogs::QueueModal(1);   // the log-on window
              t.StartWith(f, b);
          }},
     };
@@ -280,6 +283,7 @@ TEST_F(DocumentLife, PicturePagesAreFoundBesideTheirOwnGameOnly)
     EXPECT_NE(GameData.GamePages.back().imageBitmap, nullptr);
     AnswerNoToSaving();
     Dialogs::QueueOpen(other + "Other.gme");
+    Dialogs::QueueModal(1);   // the log-on window
     OpenGame(f);
     ASSERT_EQ(GameData.GameActive, 1);
     ASSERT_FALSE(GameData.GamePages.empty());

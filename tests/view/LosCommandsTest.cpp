@@ -128,6 +128,7 @@ TEST_F(LosCommands, TecValuesSurviveSavingAndReopening)
     Dialogs::QueueButton(2);   // not saved again
     if (MapModified) Dialogs::QueueButton(2);
     Dialogs::QueueOpen(path);
+    Dialogs::QueueModal(1);   // the log-on window
     OpenGame(f);
     ASSERT_EQ(GameData.GameActive, 1);
     ASSERT_EQ(TecSymbols.size(), symbols.size());
