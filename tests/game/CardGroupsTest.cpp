@@ -138,14 +138,14 @@ TEST_F(CardGroups, EditsTakeEffectAtOnceAndAreRecordedPerGroupInPlay)
     form.lbClassesClick(1);  // the pending flags go with the group they belong to
     ASSERT_EQ(ReplayEntries.size(), 1u);
     EXPECT_EQ(ReplayEntries[0].entryKind, ReplayCardEdit);
-    EXPECT_EQ(ReplayEntries[0].entryValues[1], 0);
+    EXPECT_EQ(ReplayEntries[0].entryValues[0], 0);
     EXPECT_EQ(ReplayEntries[0].entryFlags, (Ints{0, 1, 1}));
     EXPECT_EQ(ReplayEntries[0].entryText, "Draw Pile");
-    EXPECT_EQ(ReplayEntries[0].entryValues[4], 1);
+    EXPECT_EQ(ReplayEntries[0].entryValues[3], 1);
 
     form.btnAddClsClick();  // pending (none) for group 1, then the new group with flag 0
     ASSERT_EQ(ReplayEntries.size(), 3u);
-    EXPECT_EQ(ReplayEntries[2].entryValues[1], 3);
+    EXPECT_EQ(ReplayEntries[2].entryValues[0], 3);
     EXPECT_EQ(ReplayEntries[2].entryFlags, (Ints{1, 0, 0}));
     form.edtClsNamChange("Discards");
     form.reject();  // the close box and Escape record as "Done" does
@@ -179,7 +179,7 @@ TEST_F(CardGroups, CompositionCreatesUpdatesAndLowersCounts)
     EXPECT_EQ(Symbols(deck), (Ints{1, 1, 1, 2, 2, 2, 3, 3, 3}));
     ASSERT_EQ(ReplayEntries.size(), 1u);
     EXPECT_EQ(ReplayEntries[0].entryFlags, (Ints{0, 0, 0, 1}));
-    EXPECT_EQ(ReplayEntries[0].entryValues[5], 0);
+    EXPECT_EQ(ReplayEntries[0].entryValues[4], 0);
     EXPECT_EQ(ReplayEntries[0].entryObjects, (Ints{0, 3, 3, 3}));
 
     // Lowering "Two" to 1 frees the two Two cards nearest the top.

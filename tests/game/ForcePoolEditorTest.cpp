@@ -170,7 +170,7 @@ TEST_F(PoolEditor, PendingChangesTravelWithTheNextEntryAndOnOk)
     EXPECT_EQ(ReplayEntries[0].entryKind, ReplayForcePool);
     EXPECT_EQ(ReplayEntries[0].entryFlags, Flags({2, 5}));
     EXPECT_EQ(ReplayEntries[0].entryObjects, (Ints{1}));
-    EXPECT_EQ(ReplayEntries[0].entryValues[1], 1);
+    EXPECT_EQ(ReplayEntries[0].entryValues[0], 1);
     EXPECT_EQ(GameObjects[1].forcePool, 1);
     EXPECT_EQ(Rows(form.lbAllUnits), (Ints{0, 0}));
     EXPECT_EQ(form.PoolUnitRows, (Ints{1}));

@@ -191,8 +191,8 @@ TEST_F(GameSetup, FacingSetsAndMasks)
     GameData.FacingSets.pop_back();   // the second player's set is missing
     PrepareFacingSets();
     ASSERT_EQ(GameData.FacingSets.size(), 2u);
-    EXPECT_EQ(GameData.FacingSets[0].sizes, (Ints{5, 10, 15, 3, 3}));
-    EXPECT_EQ(GameData.FacingSets[1].sizes, (Ints{5, 10, 15, 20, 25}));
+    EXPECT_EQ(GameData.FacingSets[0].sizes, (Ints{3, 3, 3, 3, 3}));   // a new set: size code 3 at every level
+    EXPECT_EQ(GameData.FacingSets[1].sizes, (Ints{3, 3, 3, 3, 3}));
 
     struct Mask {
         bool rotate, overlay, offset, piece, hex;

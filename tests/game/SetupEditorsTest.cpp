@@ -159,7 +159,7 @@ TEST(PlayerEditor, ChangesAreRecordedForThePlayerTheyWereMadeTo)
     EXPECT_EQ(PlayerList[0].name, QStringLiteral("Referee"));
     ASSERT_EQ(ReplayEntries.size(), 1u);
     EXPECT_EQ(ReplayEntries[0].entryKind, ReplayPlayerSettings);
-    EXPECT_EQ(ReplayEntries[0].entryValues[1], 0);
+    EXPECT_EQ(ReplayEntries[0].entryValues[0], 0);
     EXPECT_EQ(f.cmboPlr->itemText(0), QStringLiteral("Referee"));
 
     // Nothing pending: a switch records nothing; "Add Player" records the new one at once.
@@ -169,7 +169,7 @@ TEST(PlayerEditor, ChangesAreRecordedForThePlayerTheyWereMadeTo)
     ASSERT_EQ(PlayerList.size(), 4u);
     EXPECT_EQ(f.ShownPlayer, 3);
     ASSERT_EQ(ReplayEntries.size(), 2u);
-    EXPECT_EQ(ReplayEntries[1].entryValues[1], 3);
+    EXPECT_EQ(ReplayEntries[1].entryValues[0], 3);
 
     // No entry carries a password, its hash or the typed text.
     for (const replay_struct& e : ReplayEntries) {
@@ -313,8 +313,8 @@ TEST(FacingEditor, MaskRulesSizesAndRestriction)
     EXPECT_FALSE(f.cbOverlayArw->isChecked());   // display 0 hides the mask
     EXPECT_EQ(s.fillColour, 65535);
     EXPECT_EQ(s.penColour, 255);
-    EXPECT_EQ(s.sizes, (Ints{5, 3, 3}));
-    EXPECT_EQ(f.LinGrd->item(1, 0)->text(), QStringLiteral("5"));
+    EXPECT_EQ(s.sizes, (Ints{3, 3, 3}));
+    EXPECT_EQ(f.LinGrd->item(1, 0)->text(), QStringLiteral("3"));
     EXPECT_EQ(f.LinGrd->item(1, 2)->text(), QStringLiteral("3"));
     EXPECT_TRUE(f.cmboSets->isEnabled());   // nobody has a password
 

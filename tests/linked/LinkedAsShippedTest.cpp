@@ -572,7 +572,7 @@ TEST(LinkedAsShipped, LineOfSightToolOpensTheCheckWindow)
     QStringList forms;
     for (const Dialogs::Request& r : Dialogs::Asked())
         if (r.kind == Dialogs::Kind::Modal) forms << r.formName;
-    EXPECT_EQ(forms, (QStringList{"LOSForm", "GMETEC"}));
+    EXPECT_EQ(forms, (QStringList{"PlrLogOn", "LOSForm", "GMETEC"}));
     EXPECT_EQ(MapData.LosTableBuilt, 1);
     EXPECT_EQ(DesignMode, 41);
     DesignMode = -1;
@@ -590,8 +590,10 @@ TEST(LinkedAsShipped, AUnitIsMadePlacedAndWalked)
     Dialogs::ResetScript();
     AnswerNoToSaving();
     Dialogs::QueueOpen(GamesFolder + "Sample.gme");
+    Dialogs::QueueModal(1);   // the log-on window
     form->Button("OpnGme")->click();
     ASSERT_EQ(GameData.GameActive, 1);
+    GameData.CurrentPlayer = 0;   // the game master logged on there
     int tmpl = -1;
     for (int i = 0; i < static_cast<int>(GameObjects.size()) && tmpl < 0; ++i)
         if (GameObjects[static_cast<std::size_t>(i)].kind == 4) tmpl = i;

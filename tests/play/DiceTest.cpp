@@ -83,8 +83,8 @@ TEST(Dice, TheWindowRecordsARollOnlyInGamePlayFromTurnOne)
         if (!c.recorded) continue;
         const replay_struct& e = ReplayEntries[0];
         EXPECT_EQ(e.entryKind, ReplayDice);
-        EXPECT_EQ(e.entryValues[1], 4);
-        EXPECT_EQ(e.entryValues[2], 8);
+        EXPECT_EQ(e.entryValues[0], 4);
+        EXPECT_EQ(e.entryValues[1], 8);
         EXPECT_EQ(e.entryObjects, shown);
     }
 }
