@@ -7,6 +7,7 @@
 #include "game/Game_visibility.h"
 #include "game/Gme_forcepool_stuff.h"
 #include "game/TGMEUnits.h"
+#include "mapedit/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"
@@ -81,7 +82,7 @@ TForcePools::TForcePools(QWidget* owner) : QDialog(owner)
     PlaceCaption(pnlPool, QStringLiteral("Name:"), 0, 4, 180);
     edtPoolNam = new QLineEdit(pnlPool);
     edtPoolNam->setObjectName(QStringLiteral("edtPoolNam"));
-    edtPoolNam->setMaxLength(GameFileTextLimit);
+    CapToFileString(edtPoolNam);   // no more than the game file keeps of a text
     edtPoolNam->setGeometry(0, 24, 190, 24);
     Image1 = new QLabel(pnlPool);
     Image1->setObjectName(QStringLiteral("Image1"));

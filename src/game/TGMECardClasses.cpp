@@ -5,6 +5,7 @@
 #include "game/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "game/TGMEAddCards.h"
+#include "mapedit/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "play/Replay_recording.h"
 #include "view/General_graphics.h"
@@ -62,7 +63,7 @@ TGMECardClasses::TGMECardClasses(QWidget* owner) : QDialog(owner)
     PlaceCaption(this, QStringLiteral("Name:"), 220, 10, 200);
     edtClsNam = new QLineEdit(this);
     edtClsNam->setObjectName(QStringLiteral("edtClsNam"));
-    edtClsNam->setMaxLength(GameFileTextLimit);
+    CapToFileString(edtClsNam);   // no more than the game file keeps of a text
     edtClsNam->setGeometry(220, 30, 200, 24);
     PlaceCaption(this, QStringLiteral("Player:"), 220, 60, 200);
     cmboPlr = new QComboBox(this);
