@@ -8,6 +8,7 @@
 #include "game/Game_file.h"
 #include "game/Game_utilities.h"
 #include "game/Legacy_conversions.h"
+#include "game/Player_passwords.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
@@ -455,19 +456,12 @@ namespace {
 void ErrorBox(const QString& text) { Dialogs::MessageBox(QStringLiteral("Error"), text); }
 void PlainBox(const QString& text) { Dialogs::MessageBox(QString(), text); }
 
-bool AnyPassword(const LegacyGame& g)
-{
-    for (const auto& bytes : g.passwordBytes)
-        for (std::uint8_t b : bytes)
-            if (b != 0) return true;
-    return false;
-}
-
-// An existing file of that name is kept as ".bak" first.
+// An existing file of that name is kept as ".bak" first (the whole name kept before it, so that
+// the map's and the game's backups do not take each other's place).
 void KeepAsBackup(const QString& path)
 {
     if (!LocalFileExists(path)) return;
-    const QString bak = ChangeFileExt(path, QStringLiteral(".bak"));
+    const QString bak = path + QStringLiteral(".bak");
     QFile::remove(bak);
     QFile::rename(path, bak);
 }
@@ -492,6 +486,11 @@ void InstallLegacyGame(LegacyGame& g)
     if (g.tecRead) TecSymbols = std::move(g.tecSymbols);
     GameData.InfoPageFile = PlainFileName(g.infoPageFile);
     GameData.LegacyHeader[0] = g.version;
+    GameData.LegacyOptionA = g.dice[0];
+    GameData.LegacyOptionC = g.dice[1];
+    GameData.LegacyOptionD = g.dice[2];
+    GameData.LegacyOptionE = g.dice[3];
+    GameData.LegacyOptionB = g.optionFlag;
 
     // Alliances: entries naming no player or the player himself go; one list per player.
     std::vector<alliance_struct>& a = GameData.AllianceLists;
@@ -506,29 +505,26 @@ void InstallLegacyGame(LegacyGame& g)
     MakeAlliancesSymmetric(a);
 }
 
-bool ImportLegacyGame(const QString& path, bool* replaced)
+bool ReadLegacyImport(const QString& path, LegacyImport& import)
 {
-    if (replaced) *replaced = false;
-    QFile file(path);
+    QFile file(ToLocalPath(path));
     if (!file.open(QIODevice::ReadOnly)) {
         ErrorBox(QStringLiteral("Error: Could not open QEL2 game file for reading."));
         return false;
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    LegacyGame game;
     QString message;
-    if (!ReadLegacyGame(bytes, game, message)) {
+    if (!ReadLegacyGame(bytes, import.game, message)) {
         ErrorBox(message);
         return false;
     }
-    if (AnyPassword(game)) {
-        ErrorBox(QStringLiteral("Error: Games of the older edition with player passwords cannot be imported yet."));
-        return false;
-    }
+    LegacyGame& game = import.game;
+    game.cardSetName = PlainFileName(game.cardSetName);
+    game.infoPageFile = PlainFileName(game.infoPageFile);
 
     const QString folder = ExtractFilePath(path);
-    QString mapName = ChangeFileExt(PlainFileName(game.mapName), QStringLiteral(".map"));
+    const QString mapName = ChangeFileExt(PlainFileName(game.mapName), QStringLiteral(".map"));
     QString mapPath = folder + mapName;
     if (mapName.isEmpty() || !LocalFileExists(mapPath)) {
         const QString found = mapName.isEmpty() ? QString() : FindFileInFolders(mapName);
@@ -538,24 +534,52 @@ bool ImportLegacyGame(const QString& path, bool* replaced)
         }
         mapPath = found;
     }
+    import.path = path;
+    import.mapPath = mapPath;
+    return true;
+}
 
-    // The file is known good: the open document gives way to the game.
-    ResetAllData();
-    if (replaced) *replaced = true;
-    InstallLegacyGame(game);
-    MapFileName = mapPath;
-    if (LoadLegacyMap() != 1) {
-        ResetAllData();
-        return false;
+std::vector<int> LegacyPlayersWithPasswords(const LegacyGame& game)
+{
+    std::vector<int> players;
+    for (std::size_t i = 0; i < game.passwordBytes.size() && i < game.players.size(); ++i) {
+        const auto& bytes = game.passwordBytes[i];
+        if (std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; }))
+            players.push_back(static_cast<int>(i));
     }
+    return players;
+}
+
+void SetLegacyPasswords(LegacyGame& game, const std::vector<int>& players, const QStringList& typed)
+{
+    for (std::size_t k = 0; k < players.size(); ++k) {
+        const int i = players[k];
+        if (i < 0 || static_cast<std::size_t>(i) >= game.players.size()) continue;
+        const QString text = static_cast<qsizetype>(k) < typed.size() ? typed[static_cast<qsizetype>(k)] : QString();
+        game.players[static_cast<std::size_t>(i)].password = StoredPasswordOf(text);
+    }
+}
+
+bool InstallLegacyImport(LegacyImport& import)
+{
+    const QString path = import.path;
+    const QString folder = ExtractFilePath(path);
+    const QString cardSet = import.game.cardSetName;
+    InstallLegacyGame(import.game);
+    MapFileName = import.mapPath;
+    if (LoadLegacyMap() != 1) return false;
     ConvertLegacyMapToLayers();
     const QString setName = TerrainSetFileName;
-    if (OpenMapSymbolSets(setName, 1, 0, 1) != 1) {
+    QString legacySet;
+    if (OpenMapSymbolSets(setName, 1, 0, 1, &legacySet) != 1) {
         PlainBox(QStringLiteral("Could not locate symbol set ") + setName);
-        ResetAllData();
         return false;
     }
 
+    // What moves into the auto-preserve folder once the new files are written.
+    QStringList preserve{path, import.mapPath};
+    ImportLegacyCards(cardSet, folder, preserve);
+    ImportLegacyInfoPages(folder, preserve);
     ConvertLegacyGameData();
     for (units_struct& o : GameObjects)
         if (o.location >= 0 && o.location >= MapData.MapCols * MapData.MapRows) o.location = -1;
@@ -564,20 +588,16 @@ bool ImportLegacyGame(const QString& path, bool* replaced)
     const QString gameOut = ChangeFileExt(path, QStringLiteral(".gme"));
     KeepAsBackup(mapOut);
     MapFileName = mapOut;
-    if (WriteMapFile(mapOut) < 1) {
-        ResetAllData();
-        return false;
-    }
+    if (WriteMapFile(mapOut) < 1) return false;
     MapData.MapLoaded = 1;
     MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
     GameData.GameFileName = gameOut;
     if (GameData.CurrentTurn > 0) ResetReplay();
     KeepAsBackup(gameOut);
-    if (!SaveGameFile(gameOut, false)) {
-        ResetAllData();
-        return false;
-    }
-    AutoPreserveFile(path);
-    AutoPreserveFile(mapPath);
+    if (!SaveGameFile(gameOut, false)) return false;
+
+    if (!legacySet.isEmpty()) AutoPreserveSymbolSet(legacySet);
+    for (const QString& file : preserve)
+        if (LocalFileExists(file)) AutoPreserveFile(file);
     return true;
 }
