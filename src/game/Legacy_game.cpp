@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
+#include "symbols/Symbol_sets.h"
 
 #include <QFile>
 
@@ -581,6 +582,11 @@ bool InstallLegacyImport(LegacyImport& import)
     ImportLegacyCards(cardSet, folder, preserve);
     ImportLegacyInfoPages(folder, preserve);
     ConvertLegacyGameData();
+    // One facing set per player, each with a size per zoom level of the map.
+    EnsureFacingSets();
+    const std::size_t levels = static_cast<std::size_t>(std::max(GetZoomLevelCount(1), 0));
+    for (facing_set_struct& f : GameData.FacingSets)
+        if (levels > 0) f.sizes.resize(levels, f.sizes.empty() ? 0 : f.sizes.back());
     for (units_struct& o : GameObjects)
         if (o.location >= 0 && o.location >= MapData.MapCols * MapData.MapRows) o.location = -1;
 

@@ -126,6 +126,8 @@ const char* const kOldFiles[] = {"battle.ops", "old.map", "old.set", "deck-C1.se
 TEST_F(LegacyImportFiles, WritesTheMapAndTheGameThenPreservesTheOldFiles)
 {
     AddCardsAndPages();
+    game_.players.push_back(game_.players[0]);
+    game_.players[1].name = QStringLiteral("Blue");
     WriteGame();
     AnswerNotices(true);
     Dialogs::QueueModal(QDialog::Rejected);   // the log-on window
@@ -152,6 +154,9 @@ TEST_F(LegacyImportFiles, WritesTheMapAndTheGameThenPreservesTheOldFiles)
     EXPECT_EQ(CardContainers[0].pile, std::vector<int>{2});
     EXPECT_EQ(CardContainers[1].pile, std::vector<int>{3});
     ASSERT_EQ(GameData.GamePages.size(), 2u);
+    ASSERT_EQ(GameData.FacingSets.size(), PlayerList.size());
+    EXPECT_EQ(GameData.FacingSets[0].name, QStringLiteral("No Facing"));
+    EXPECT_EQ(GameData.FacingSets[0].sizes.size(), 3u);
 
     const std::vector<units_struct> objects = GameObjects;
     const std::vector<card_class> groups = CardContainers;
