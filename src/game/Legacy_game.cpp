@@ -134,8 +134,11 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
 
     const int classCount = r.U16();
     if (!r.Fits(classCount, 47)) return Fail(message, "Error: Reading Unit Classes.");
-    g.classes.resize(static_cast<std::size_t>(classCount));
-    for (qel2_unit_class_struct& c : g.classes) {
+    // Each record is made and filled in one pass (the objects of a large game do not fit in the
+    // processor's caches twice).
+    g.classes.reserve(static_cast<std::size_t>(classCount));
+    for (int i = 0; i < classCount; ++i) {
+        qel2_unit_class_struct& c = g.classes.emplace_back();
         c.symbol = std::min(r.U16(), 30001);
         c.name = r.Name(25);
         ReadClassValues(r, c.classValues, c.valueTypes);
@@ -154,8 +157,11 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
 
     const int unitCount = r.U16();
     if (!r.Fits(unitCount, 50)) return Fail(message, "Error: Units.");
-    g.objects.resize(static_cast<std::size_t>(unitCount));
-    for (units_struct& o : g.objects) {
+    // Room for the template the conversion makes per class, so that the objects are not moved
+    // again when those are appended.
+    g.objects.reserve(static_cast<std::size_t>(unitCount) + g.classes.size());
+    for (int i = 0; i < unitCount; ++i) {
+        units_struct& o = g.objects.emplace_back();
         o.typeName = r.Name(25);
         o.legacyClass = r.U16();
         ReadClassValues(r, o.legacyValues, o.legacyFlags);
