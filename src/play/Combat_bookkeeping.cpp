@@ -26,7 +26,7 @@ void HighlightLocationsOf(const std::vector<int>& objects, std::int32_t colour)
     for (int object : objects) {
         if (!IsValidObject(object)) continue;
         const int location = GameObjects[static_cast<std::size_t>(object)].location;
-        if (Contains(MapData.HighlightHexes, location)) continue;
+        if (location < 0 || Contains(MapData.HighlightHexes, location)) continue;
         MapData.HighlightHexes.push_back(location);
         MapData.HighlightColours.push_back(colour);
     }
