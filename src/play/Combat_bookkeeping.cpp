@@ -32,6 +32,13 @@ void HighlightLocationsOf(const std::vector<int>& objects, std::int32_t colour)
     }
 }
 
+// The undo step about to be pushed keeps both sides as they are before the change.
+void ParkCombatSides()
+{
+    PendingUndoListA = CombatAttackers;
+    PendingUndoListB = CombatDefenders;
+}
+
 }  // namespace
 
 std::vector<int>& CombatSide(int side) { return side == 1 ? CombatAttackers : CombatDefenders; }
@@ -89,6 +96,7 @@ bool EnterCombat()
 void RemoveCombatUnits(int side, const std::vector<int>& units)
 {
     BeginUndoStep(100, QStringLiteral("Remove Units"));
+    ParkCombatSides();
     GameUndo(1);
     RemoveObjectsFromMap(units);
     RecordCombatResultReplay(side, units);
@@ -98,6 +106,7 @@ void RemoveCombatUnits(int side, const std::vector<int>& units)
 void FlipCombatUnits(int side, const std::vector<int>& units)
 {
     BeginUndoStep(100, QStringLiteral("Flip Units"));
+    ParkCombatSides();
     GameUndo(1);
     for (int unit : units) {
         if (FlipObject(unit) != 1) continue;

@@ -29,11 +29,11 @@ void RemoveFromCombatSide(int side, const std::vector<int>& units);
 // defender is marked as having fought and the combat start is recorded with both sides.
 bool EnterCombat();
 
-// After-combat "Remove": one game undo step (kind 100, "Remove Units"), the units taken off the
-// map, the removal recorded with the side (an empty list is recorded too), and the units taken
-// out of the side's list.
+// After-combat "Remove": one game undo step (kind 100, "Remove Units", keeping both sides so that
+// its undo puts them back), the units taken off the map, the removal recorded with the side (an
+// empty list is recorded too), and the units taken out of the side's list.
 void RemoveCombatUnits(int side, const std::vector<int>& units);
-// After-combat "Flip": one game undo step (kind 100, "Flip Units"), each unit turned into its flip
+// After-combat "Flip": one game undo step (kind 100, "Flip Units", keeping both sides), each unit turned into its flip
 // partner (a unit without a valid partner stays as it is), the flip recorded with the side and
 // the units.
 void FlipCombatUnits(int side, const std::vector<int>& units);

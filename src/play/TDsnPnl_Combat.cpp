@@ -251,6 +251,14 @@ void RefreshCombatLists(TDsnPnl_Combat* panel, int which)
     RefreshMap(MainForm);
 }
 
+void CombatListsRestored(TDsnPnl_Combat* panel)
+{
+    RefreshCombatLists(panel, 0);
+    if (!panel || panel->btnDice->isEnabled()) return;
+    panel->EnableAfterCombat(1, !CombatAttackers.empty());
+    panel->EnableAfterCombat(2, !CombatDefenders.empty());
+}
+
 // ---- choosing the sides ------------------------------------------------------------------------
 
 void TDsnPnl_Combat::btnAddAtkClick() { BeginCombatUnitSelection(1, -1, false, {}); }

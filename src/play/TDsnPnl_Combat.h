@@ -96,3 +96,6 @@ void ResetCombatPanel(TDsnPnl_Combat* panel, const std::vector<int>& units);
 // Rebuilds the attackers' list (1), the defenders' list (2) or both (any other value), then the
 // highlights of both sides, and redraws the map.
 void RefreshCombatLists(TDsnPnl_Combat* panel, int which);
+// The sides were put back by an undo: both lists rebuilt and, once the combat has been entered,
+// the after-combat buttons of each side that is not empty on again.
+void CombatListsRestored(TDsnPnl_Combat* panel);

@@ -9,6 +9,8 @@
 #include "view/Map_clicks.h"
 #include "view/mapmain.h"
 
+#include <QPushButton>
+
 void BeginCombatUnitSelection(int side, int location, bool reset, const std::vector<int>& units)
 {
     if (GMESelectCombatUnits && GMESelectCombatUnits->isVisible()) GMESelectCombatUnits->hide();
@@ -32,7 +34,8 @@ void CombatMapPress(TMainForm* form, int mode, int location)
 {
     if (location < 0 || location >= MapData.MapHexCount) return;
     if (mode == 35 || mode == 36) {
-        if (!GMESelectCombatUnits) return;
+        // Once the combat is entered its sides are fixed until the next one starts.
+        if (!GMESelectCombatUnits || (DsnPnl_Combat && !DsnPnl_Combat->btnAddAtk->isEnabled())) return;
         SetupCombatSelection(GMESelectCombatUnits, location, true);
         GMESelectCombatUnits->show();
         return;

@@ -230,6 +230,11 @@ TEST_F(CombatCommands, ACombatIsChosenEnteredAndResolvedStepByStep)
              EXPECT_EQ(AfterCombatEnabled(panel), std::vector<bool>(8, true));
              EXPECT_EQ(ChoosingEnabled(panel), std::vector<bool>(4, false));
              EXPECT_FALSE(panel->btnDice->isEnabled());
+             // The tool stays, but its clicks choose nobody any more.
+             EXPECT_EQ(DesignMode, 36);
+             Press(f, seventhAt);
+             EXPECT_TRUE(dialog->isHidden());
+             EXPECT_EQ(CombatDefenders, std::vector<int>{first});
          }},
         {"a defender flipped is one undo step and one entry",
          [&] {
@@ -267,10 +272,14 @@ TEST_F(CombatCommands, ACombatIsChosenEnteredAndResolvedStepByStep)
              EXPECT_EQ(ReplayEntries.back().entryObjects, (std::vector<int>{second, third, fourth}));
              EXPECT_EQ(Highlights(), (std::vector<std::pair<int, int>>{{blueAt, Red}}));
          }},
-        {"undo puts the removed units back on their location",
+        {"undo puts the removed units back on their location and among the attackers",
          [&] { f->UnDoItClick(); },
          [&] {
              for (int u : {second, third, fourth}) EXPECT_EQ(O(u).location, stack) << u;
+             EXPECT_EQ(CombatAttackers, (std::vector<int>{second, third, fourth}));
+             EXPECT_EQ(panel->cbAtk->count(), 3);
+             EXPECT_EQ(AfterCombatEnabled(panel), std::vector<bool>(8, true));
+             EXPECT_EQ(Highlights(), (std::vector<std::pair<int, int>>{{stack, Green}, {blueAt, Red}}));
          }},
         {"a defender moved after the combat: every click moves it again, one entry each",
          [&] {
