@@ -32,7 +32,7 @@ TDsnPnl_Combat* DsnPnl_Combat = nullptr;
 
 namespace {
 
-constexpr int ImageSide = 48;
+constexpr int ImageSide = 40;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -55,7 +55,7 @@ QListWidget* SideListWidget(QWidget* parent, const char* name)
     auto* l = new QListWidget(parent);
     l->setObjectName(QLatin1String(name));
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setMinimumHeight(70);
+    l->setMinimumHeight(56);
     return l;
 }
 
@@ -96,16 +96,14 @@ TDsnPnl_Combat::TDsnPnl_Combat(QWidget* owner) : QDockWidget(owner)
                     QPushButton* rem, QPushButton* mve, QPushButton* flp, QPushButton* ord) {
         auto* head = new QHBoxLayout;
         head->addWidget(image);
-        auto* right = new QVBoxLayout;
         auto* title = new QLabel(caption, body);
         title->setFont(bold);
-        right->addWidget(title);
-        auto* choose = new QHBoxLayout;
-        choose->addWidget(add);
-        choose->addWidget(x);
-        right->addLayout(choose);
-        head->addLayout(right, 1);
+        head->addWidget(title, 1);
         v->addLayout(head);
+        auto* choose = new QHBoxLayout;
+        choose->addWidget(add, 3);
+        choose->addWidget(x, 2);
+        v->addLayout(choose);
         v->addWidget(list, 1);
         v->addWidget(new QLabel(QStringLiteral("After Combat Actions:"), body));
         auto* after = new QGridLayout;

@@ -9,12 +9,11 @@
 #include "state/View_state.h"
 #include "view/Combat_commands.h"
 #include "view/General_graphics.h"
+#include "view/Picture_grid.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -53,20 +52,7 @@ TGMESelectCombatUnits::TGMESelectCombatUnits(QWidget* owner) : QDialog(owner)
     mdeLbl = new QLabel(QStringLiteral("Attackers Loc: "), this);
     mdeLbl->setObjectName(QStringLiteral("mdeLbl"));
     v->addWidget(mdeLbl);
-    DrawGrid = new QTableWidget(1, Columns, this);
-    DrawGrid->setObjectName(QStringLiteral("DrawGrid"));
-    DrawGrid->horizontalHeader()->hide();
-    DrawGrid->verticalHeader()->hide();
-    DrawGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DrawGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    DrawGrid->setFocusPolicy(Qt::NoFocus);
-    DrawGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DrawGrid->setShowGrid(false);
-    DrawGrid->setIconSize(QSize(CellSide, CellSide));
-    DrawGrid->horizontalHeader()->setDefaultSectionSize(CellSide);
-    DrawGrid->horizontalHeader()->setMinimumSectionSize(CellSide);
-    DrawGrid->verticalHeader()->setDefaultSectionSize(CellSide);
-    DrawGrid->verticalHeader()->setMinimumSectionSize(CellSide);
+    DrawGrid = MakePictureGrid(this, Columns, CellSide);
     v->addWidget(DrawGrid, 1);
     btnClose = new QPushButton(QStringLiteral("Done"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -101,9 +87,7 @@ void SetupCombatSelection(TGMESelectCombatUnits* dialog, int location, bool auto
         if ((attackers && Contains(CombatAttackers, o)) || (DesignMode == 36 && Contains(CombatDefenders, o)))
             dialog->Flags[i] = 1;
     }
-    const int count = static_cast<int>(dialog->Objects.size());
-    const int rows = std::max(1, (count + Columns - 1) / Columns);
-    dialog->DrawGrid->setRowCount(rows);
+    SizePictureGrid(dialog->DrawGrid, static_cast<int>(dialog->Objects.size()), CellSide);
     if (automatic) {
         std::fill(dialog->Flags.begin(), dialog->Flags.end(), 1);
         if (attackers) {
@@ -115,11 +99,6 @@ void SetupCombatSelection(TGMESelectCombatUnits* dialog, int location, bool auto
         }
     }
     dialog->DrawAllCells();
-    // Up to three rows show at once; more scroll.
-    QTableWidget* grid = dialog->DrawGrid;
-    const int frame = 2 * grid->frameWidth();
-    const int scroll = rows > 3 ? grid->verticalScrollBar()->sizeHint().width() : 0;
-    grid->setFixedSize(Columns * CellSide + frame + scroll, std::min(rows, 3) * CellSide + frame);
     dialog->adjustSize();
 }
 

@@ -52,22 +52,6 @@ protected:
         GMEDice = nullptr;
         GameForm::TearDown();
     }
-    static void Press(TMainForm* f, int location, Qt::MouseButton button = Qt::LeftButton)
-    {
-        CentreViewOnHex(location);
-        RefreshMap(f);
-        int x = 0, y = 0;
-        GetHexScreenPos(location, x, y, true);
-        f->MapWinMouseMove(Qt::NoModifier, x, y);
-        f->MapWinMouseDown(button, Qt::NoModifier, x, y);
-        f->MapWinMouseUp(button, Qt::NoModifier, x, y);
-    }
-    static int Find(const char* id)
-    {
-        for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
-            if (O(i).id == QLatin1String(id)) return i;
-        return -1;
-    }
     // The cell of the object in the selection window, ticked or unticked by a click.
     static void Tick(int object)
     {
