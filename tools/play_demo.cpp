@@ -45,6 +45,8 @@ int main(int argc, char** argv)
     Dialogs::SetScripted(true);
     Dialogs::QueueOpen(ProgramFolder + QStringLiteral("Games/Sample.gme"));
     OpenGame(MainForm);
+    GameData.CurrentPlayer = 0;   // the game master
+    ApplyLoggedOnPlayer(MainForm);
     int tmpl = -1;
     for (int i = 0; i < static_cast<int>(GameObjects.size()) && tmpl < 0; ++i)
         if (GameObjects[static_cast<std::size_t>(i)].kind == 4) tmpl = i;

@@ -51,7 +51,8 @@ void ShowUnitsAtLocation(TGMELocSelUnits* window, int location)
     if (location >= 0) window->Units = MovableUnitsAt(location);
     SizePictureGrid(window->DrawGrid, static_cast<int>(window->Units.size()), CellSide);
     window->DrawAllCells();
-    window->adjustSize();
+    window->layout()->activate();
+    window->resize(window->layout()->sizeHint());
 }
 
 void TGMELocSelUnits::FormShow()

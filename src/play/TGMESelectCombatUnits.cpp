@@ -99,7 +99,8 @@ void SetupCombatSelection(TGMESelectCombatUnits* dialog, int location, bool auto
         }
     }
     dialog->DrawAllCells();
-    dialog->adjustSize();
+    dialog->layout()->activate();
+    dialog->resize(dialog->layout()->sizeHint());
 }
 
 void TGMESelectCombatUnits::FormShow()
