@@ -15,6 +15,7 @@
 #include "play/TGMESelectCombatUnits.h"
 #include "state/View_state.h"
 #include "view/Combat_commands.h"
+#include "view/Document_life.h"
 #include "view/Map_clicks.h"
 #include "view/Renderer.h"
 
@@ -196,6 +197,7 @@ TEST_F(CombatCommands, ACombatIsChosenEnteredAndResolvedStepByStep)
          }},
         {"entering the combat marks both sides, records it once and asks for the dice",
          [&] {
+             GMEDice->show();   // open from the menu: it is hidden to be shown modally
              Dialogs::QueueModal(1);
              panel->btnDice->click();
          },
@@ -210,6 +212,7 @@ TEST_F(CombatCommands, ACombatIsChosenEnteredAndResolvedStepByStep)
              EXPECT_EQ(e.entryObjectLists[1], std::vector<int>{first});
              ASSERT_FALSE(Dialogs::Asked().empty());
              EXPECT_EQ(Dialogs::Asked().back().formName, QStringLiteral("GMEDice"));
+             EXPECT_TRUE(GMEDice->isHidden());
              EXPECT_TRUE(dialog->isHidden());
              EXPECT_EQ(AfterCombatEnabled(panel), std::vector<bool>(8, true));
              EXPECT_EQ(ChoosingEnabled(panel), std::vector<bool>(4, false));
@@ -371,6 +374,14 @@ TEST_F(CombatCommands, TheWindowOffersCardsAndNoHiddenPieceAndAMoveNeedsUnits)
     DsnPnl_Combat->btnDiceClick();
     EXPECT_EQ(Dialogs::Asked().size(), asked);
     EXPECT_TRUE(DsnPnl_Combat->btnDice->isEnabled());
+
+    // The document closed: its combat goes with it.
+    BeginCombatUnitSelection(1, stack, true, {});
+    ASSERT_EQ(CombatAttackers.size(), 3u);
+    LeaveNothingOpen(f);
+    EXPECT_TRUE(CombatAttackers.empty());
+    EXPECT_EQ(DsnPnl_Combat->cbAtk->count(), 0);
+    EXPECT_TRUE(DsnPnl_Combat->isHidden());
 }
 
 }  // namespace
