@@ -5,8 +5,11 @@
 
 #include "app/Visual_styles.h"
 #include "app/WinMain.h"
+#include "game/Game_records.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "state/Edition.h"
+#include "view/Game_commands.h"
 #include "view/Renderer.h"
 #include "view/mapmain.h"
 
@@ -46,6 +49,17 @@ inline void Settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// From here on the program's own questions are answered by the script (the windows shown for the
+// pictures are shown without blocking); the sample game is opened and its game master logged on.
+inline void OpenSampleGame()
+{
+    Dialogs::SetScripted(true);
+    Dialogs::QueueOpen(ProgramFolder + QStringLiteral("Games/Sample.gme"));
+    OpenGame(MainForm);
+    GameData.CurrentPlayer = 0;
+    ApplyLoggedOnPlayer(MainForm);
 }
 
 // The screen into folder/<n>-<name>.png, n counting the pictures taken.

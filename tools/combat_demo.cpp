@@ -51,13 +51,7 @@ int main(int argc, char** argv)
     QString out;
     const std::vector<QWidget*> windows = demo::StartProgram(argv, out);
 
-    // The program's own questions are answered by the script; the windows shown for the pictures
-    // are shown without blocking.
-    Dialogs::SetScripted(true);
-    Dialogs::QueueOpen(ProgramFolder + QStringLiteral("Games/Sample.gme"));
-    OpenGame(MainForm);
-    GameData.CurrentPlayer = 0;   // the game master
-    ApplyLoggedOnPlayer(MainForm);
+    demo::OpenSampleGame();
     MM_PlayViewClick(MainForm);   // Game Play: the game starts at turn 1
 
     const int stack = 15 * MapData.MapCols + 22, blue = 12 * MapData.MapCols + 10;

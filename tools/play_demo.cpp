@@ -40,13 +40,7 @@ int main(int argc, char** argv)
     QString out;
     const std::vector<QWidget*> windows = demo::StartProgram(argv, out);
 
-    // The program's own questions are answered by the script; the windows shown for the pictures
-    // are shown without blocking.
-    Dialogs::SetScripted(true);
-    Dialogs::QueueOpen(ProgramFolder + QStringLiteral("Games/Sample.gme"));
-    OpenGame(MainForm);
-    GameData.CurrentPlayer = 0;   // the game master
-    ApplyLoggedOnPlayer(MainForm);
+    demo::OpenSampleGame();
     int tmpl = -1;
     for (int i = 0; i < static_cast<int>(GameObjects.size()) && tmpl < 0; ++i)
         if (GameObjects[static_cast<std::size_t>(i)].kind == 4) tmpl = i;
