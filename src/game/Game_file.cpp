@@ -21,6 +21,7 @@
 #include "state/View_state.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -28,6 +29,9 @@
 #include <utility>
 
 namespace {
+
+// Set while a real save writes the game: picture pages store their plain file names.
+bool g_plainPageNames = false;
 
 constexpr int kTextLimit = kFileStringLimit;   // bytes of one text
 constexpr int kClassNameLimit = 27;       // older-edition class names
@@ -501,25 +505,116 @@ bool ParseGame(GameReader& r, GameModel& m, bool keepReplay, bool undoRead)
     return true;
 }
 
-// The folder a picture page's image is looked for in first: the one of the file being read; an
-// undo snapshot then looks beside the open game (a game being opened has no other folder).
-void LoadPageBitmaps(const QString& readPath, bool undoRead)
+// The pictures of the pages of a game being opened are looked for beside its file, where a real
+// save put them; a page whose picture is found there names it by that path.
+void LoadPageBitmaps(const QString& readPath)
 {
-    const QString folders[] = {ExtractFilePath(readPath),
-                               undoRead ? ExtractFilePath(GameData.GameFileName) : QString()};
+    const QString folder = ExtractFilePath(readPath);
     for (infoPage_struct& p : GameData.GamePages) {
         if (p.pageKind == 1 || p.imageBitmap) continue;
-        const QString name = ExtractFileName(p.imageFileName);
-        if (name.isEmpty()) continue;
-        for (const QString& folder : folders) {
-            if (folder.isEmpty() || !LocalFileExists(folder + name)) continue;
-            auto* bmp = new TBitmap;
-            if (bmp->LoadFromFile(folder + name)) {
-                p.imageBitmap = bmp;
-                break;
-            }
+        const QString name = PlainFileName(p.imageFileName);
+        if (name.isEmpty() || !LocalFileExists(folder + name)) continue;
+        auto* bmp = new TBitmap;
+        if (bmp->LoadFromFile(folder + name)) {
+            p.imageBitmap = bmp;
+            p.imageFileName = AbsoluteLocalPath(folder + name);
+        } else {
             delete bmp;
         }
+    }
+}
+
+// The pictures of the open game's pages by their plain file names, taken from the pages (a read
+// that keeps the map hands them to the pages read by name).
+std::vector<std::pair<QString, TBitmap*>> TakePageBitmaps()
+{
+    std::vector<std::pair<QString, TBitmap*>> kept;
+    for (infoPage_struct& p : GameData.GamePages) {
+        if (!p.imageBitmap) continue;
+        kept.emplace_back(PlainFileName(p.imageFileName).toLower(), p.imageBitmap);
+        p.imageBitmap = nullptr;
+    }
+    return kept;
+}
+
+// The pages read by a read that keeps the map take their pictures from the game that was in
+// memory, by plain name, else from beside the open game's file. What is not taken is freed.
+void RestorePageBitmaps(std::vector<std::pair<QString, TBitmap*>>& kept)
+{
+    for (infoPage_struct& p : GameData.GamePages) {
+        if (p.pageKind == 1 || p.imageBitmap) continue;
+        const QString name = PlainFileName(p.imageFileName).toLower();
+        if (name.isEmpty()) continue;
+        for (auto& [keptName, bmp] : kept)
+            if (bmp && keptName == name) {
+                p.imageBitmap = bmp;
+                bmp = nullptr;
+                break;
+            }
+        if (p.imageBitmap) continue;
+        // A second page of the same picture gets a copy of the first one's.
+        for (const infoPage_struct& q : GameData.GamePages)
+            if (&q != &p && q.imageBitmap && PlainFileName(q.imageFileName).toLower() == name) {
+                p.imageBitmap = new TBitmap;
+                p.imageBitmap->Assign(q.imageBitmap);
+                break;
+            }
+    }
+    for (auto& entry : kept) delete entry.second;
+    kept.clear();
+    if (GameData.GameFileName.isEmpty()) return;
+    const QString folder = ExtractFilePath(GameData.GameFileName);
+    for (infoPage_struct& p : GameData.GamePages) {
+        if (p.pageKind == 1 || p.imageBitmap) continue;
+        const QString name = PlainFileName(p.imageFileName);
+        if (name.isEmpty() || !LocalFileExists(folder + name)) continue;
+        auto* bmp = new TBitmap;
+        if (bmp->LoadFromFile(folder + name)) p.imageBitmap = bmp;
+        else delete bmp;
+    }
+}
+
+// A file name beside the game that holds the picture: its own name when that is free or holds the
+// same bytes, else the first free "name_N.ext".
+QString PictureNameBeside(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString base = ChangeFileExt(name, QString());
+    const QString ext = ExtractFileExt(name);
+    for (int n = 0; n < 100000; ++n) {
+        const QString candidate = n == 0 ? name : base + QLatin1Char('_') + QString::number(n) + ext;
+        const QString path = folder + candidate;
+        if (!LocalFileExists(path)) return candidate;
+        QFile f(ToLocalPath(path));
+        if (f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes) return candidate;
+    }
+    return QString();
+}
+
+// Before a real save: the picture of each picture page that lies elsewhere is copied beside the
+// game file (never over a different file), and the page names the copy. The file then stores the
+// plain name, which the reader looks up beside it.
+void CopyPagePicturesBeside(const QString& gamePath)
+{
+    const QString folder = ExtractFilePath(AbsoluteLocalPath(gamePath));
+    const QString openFolder = ExtractFilePath(GameData.GameFileName);
+    for (infoPage_struct& p : GameData.GamePages) {
+        if (p.pageKind == 1 || p.imageFileName.isEmpty()) continue;
+        QString source = p.imageFileName;
+        // A plain name (a page read from a game file) lies beside the open game.
+        if (ExtractFilePath(source).isEmpty() && !openFolder.isEmpty()) source = openFolder + source;
+        source = AbsoluteLocalPath(source);
+        if (ExtractFilePath(source) == folder || !LocalFileExists(source)) continue;
+        QFile in(ToLocalPath(source));
+        if (!in.open(QIODevice::ReadOnly)) continue;
+        const QByteArray bytes = in.readAll();
+        const QString name = PictureNameBeside(folder, ExtractFileName(source), bytes);
+        if (name.isEmpty()) continue;
+        const QString target = folder + name;
+        if (!LocalFileExists(target)) {
+            SafeFile out(ToLocalPath(target));
+            if (!out.Open() || !out.Write(bytes) || !out.Commit()) continue;
+        }
+        p.imageFileName = target;
     }
 }
 
@@ -700,7 +795,7 @@ bool WriteGameData(CStream* s)
             Int(s, static_cast<int>(p.textLines.size()));
             for (const QString& line : p.textLines) Text(s, line);
         } else {
-            Text(s, p.imageFileName);
+            Text(s, g_plainPageNames ? ExtractFileName(p.imageFileName) : p.imageFileName);
         }
     }
 
@@ -796,7 +891,10 @@ bool SaveGameFile(const QString& path, bool undoSave)
     bool ok = false;
     {
         WaitCursor wait;
+        if (!undoSave) CopyPagePicturesBeside(path);
+        g_plainPageNames = !undoSave;
         ok = WriteGameData(s);
+        g_plainPageNames = false;
         if (ok && undoSave) IntList(s, OnMapObjects);
         else if (ok && GameData.CurrentTurn > 0) ok = AppendReplayStartPoint(s);
         ok = ok && !StreamFailed(s);
@@ -916,10 +1014,11 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
 
     if (keepMap) {
         const std::uint8_t active = GameData.GameActive;
+        std::vector<std::pair<QString, TBitmap*>> pictures = TakePageBitmaps();
         ClearGameData(keepReplay, undoRead);
         InstallModel(m);
         GameData.GameActive = active;
-        LoadPageBitmaps(path, undoRead);
+        RestorePageBitmaps(pictures);
         if (hasStartPoint) WriteReplayStartPoint(startPoint);
         return true;
     }
@@ -929,7 +1028,7 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
     ResetAllData();
     ClearUnstoredGameValues();
     InstallModel(m);
-    LoadPageBitmaps(path, false);
+    LoadPageBitmaps(path);
     if (!OpenGameDocuments(path, mapFile, unitSets)) {
         ResetAllData();
         ClearUnstoredGameValues();

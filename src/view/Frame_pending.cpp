@@ -31,5 +31,3 @@ bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, con
 
 
 void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
-
-void ShowGamePagesWindow(QWidget*) { ShowNotAvailable(MainForm); }

@@ -41,8 +41,3 @@ bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int
 // "Tessellar Plotsmith": MapModified := 1, the save question, then the tile composer prepared
 // and shown (not modally) unless the question was cancelled, and a redraw.
 void MN_TilewrightClick(TMainForm* form);
-
-// ---- the game dashboard's windows still to come ---------------------------------------------------
-// Each shows "not available yet" and changes nothing.
-// The game information pages window, modally.
-void ShowGamePagesWindow(QWidget* owner);
