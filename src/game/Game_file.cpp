@@ -30,8 +30,9 @@
 
 namespace {
 
-// Set while a real save writes the game: picture pages store their plain file names.
-bool g_plainPageNames = false;
+// While a real save writes the game: per page, true when its picture lies beside the game file,
+// whose pages then store the plain file name.
+const std::vector<bool>* g_pagesBeside = nullptr;
 
 constexpr int kTextLimit = kFileStringLimit;   // bytes of one text
 constexpr int kClassNameLimit = 27;       // older-edition class names
@@ -538,8 +539,9 @@ std::vector<std::pair<QString, TBitmap*>> TakePageBitmaps()
 }
 
 // The pages read by a read that keeps the map take their pictures from the game that was in
-// memory, by plain name, else from beside the open game's file. What is not taken is freed.
-void RestorePageBitmaps(std::vector<std::pair<QString, TBitmap*>>& kept)
+// memory, by plain name, else from beside the file read (not for an undo snapshot), else from
+// beside the open game's file. What is not taken is freed.
+void RestorePageBitmaps(std::vector<std::pair<QString, TBitmap*>>& kept, const QString& readPath)
 {
     for (infoPage_struct& p : GameData.GamePages) {
         if (p.pageKind == 1 || p.imageBitmap) continue;
@@ -562,15 +564,17 @@ void RestorePageBitmaps(std::vector<std::pair<QString, TBitmap*>>& kept)
     }
     for (auto& entry : kept) delete entry.second;
     kept.clear();
-    if (GameData.GameFileName.isEmpty()) return;
-    const QString folder = ExtractFilePath(GameData.GameFileName);
-    for (infoPage_struct& p : GameData.GamePages) {
-        if (p.pageKind == 1 || p.imageBitmap) continue;
-        const QString name = PlainFileName(p.imageFileName);
-        if (name.isEmpty() || !LocalFileExists(folder + name)) continue;
-        auto* bmp = new TBitmap;
-        if (bmp->LoadFromFile(folder + name)) p.imageBitmap = bmp;
-        else delete bmp;
+    for (const QString& file : {readPath, GameData.GameFileName}) {
+        if (file.isEmpty()) continue;
+        const QString folder = ExtractFilePath(file);
+        for (infoPage_struct& p : GameData.GamePages) {
+            if (p.pageKind == 1 || p.imageBitmap) continue;
+            const QString name = PlainFileName(p.imageFileName);
+            if (name.isEmpty() || !LocalFileExists(folder + name)) continue;
+            auto* bmp = new TBitmap;
+            if (bmp->LoadFromFile(folder + name)) p.imageBitmap = bmp;
+            else delete bmp;
+        }
     }
 }
 
@@ -591,19 +595,26 @@ QString PictureNameBeside(const QString& folder, const QString& name, const QByt
 }
 
 // Before a real save: the picture of each picture page that lies elsewhere is copied beside the
-// game file (never over a different file), and the page names the copy. The file then stores the
-// plain name, which the reader looks up beside it.
-void CopyPagePicturesBeside(const QString& gamePath)
+// game file (never over a different file), and the page names the copy. Answers per page whether
+// its picture now lies beside the game: the file then stores the plain name, which the reader
+// looks up there. A page whose picture is not found keeps the name it had.
+std::vector<bool> CopyPagePicturesBeside(const QString& gamePath)
 {
     const QString folder = ExtractFilePath(AbsoluteLocalPath(gamePath));
     const QString openFolder = ExtractFilePath(GameData.GameFileName);
-    for (infoPage_struct& p : GameData.GamePages) {
+    std::vector<bool> beside(GameData.GamePages.size(), false);
+    for (std::size_t i = 0; i < GameData.GamePages.size(); ++i) {
+        infoPage_struct& p = GameData.GamePages[i];
         if (p.pageKind == 1 || p.imageFileName.isEmpty()) continue;
         QString source = p.imageFileName;
         // A plain name (a page read from a game file) lies beside the open game.
         if (ExtractFilePath(source).isEmpty() && !openFolder.isEmpty()) source = openFolder + source;
         source = AbsoluteLocalPath(source);
-        if (ExtractFilePath(source) == folder || !LocalFileExists(source)) continue;
+        if (!LocalFileExists(source)) continue;
+        if (ExtractFilePath(source) == folder) {
+            beside[i] = true;
+            continue;
+        }
         QFile in(ToLocalPath(source));
         if (!in.open(QIODevice::ReadOnly)) continue;
         const QByteArray bytes = in.readAll();
@@ -615,7 +626,9 @@ void CopyPagePicturesBeside(const QString& gamePath)
             if (!out.Open() || !out.Write(bytes) || !out.Commit()) continue;
         }
         p.imageFileName = target;
+        beside[i] = true;
     }
+    return beside;
 }
 
 // Puts the model in place of the game records (cleared by the caller).
@@ -788,14 +801,16 @@ bool WriteGameData(CStream* s)
     for (const players_struct& p : PlayerList) WritePlayer(s, p);
 
     Int(s, static_cast<int>(GameData.GamePages.size()));
-    for (const infoPage_struct& p : GameData.GamePages) {
+    for (std::size_t i = 0; i < GameData.GamePages.size(); ++i) {
+        const infoPage_struct& p = GameData.GamePages[i];
         Int(s, p.pageKind);
         Text(s, p.pageTitle);
         if (p.pageKind == 1) {
             Int(s, static_cast<int>(p.textLines.size()));
             for (const QString& line : p.textLines) Text(s, line);
         } else {
-            Text(s, g_plainPageNames ? ExtractFileName(p.imageFileName) : p.imageFileName);
+            const bool beside = g_pagesBeside && i < g_pagesBeside->size() && (*g_pagesBeside)[i];
+            Text(s, beside ? ExtractFileName(p.imageFileName) : p.imageFileName);
         }
     }
 
@@ -891,10 +906,10 @@ bool SaveGameFile(const QString& path, bool undoSave)
     bool ok = false;
     {
         WaitCursor wait;
-        if (!undoSave) CopyPagePicturesBeside(path);
-        g_plainPageNames = !undoSave;
+        const std::vector<bool> beside = undoSave ? std::vector<bool>() : CopyPagePicturesBeside(path);
+        g_pagesBeside = undoSave ? nullptr : &beside;
         ok = WriteGameData(s);
-        g_plainPageNames = false;
+        g_pagesBeside = nullptr;
         if (ok && undoSave) IntList(s, OnMapObjects);
         else if (ok && GameData.CurrentTurn > 0) ok = AppendReplayStartPoint(s);
         ok = ok && !StreamFailed(s);
@@ -1018,7 +1033,7 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
         ClearGameData(keepReplay, undoRead);
         InstallModel(m);
         GameData.GameActive = active;
-        RestorePageBitmaps(pictures);
+        RestorePageBitmaps(pictures, undoRead ? QString() : path);
         if (hasStartPoint) WriteReplayStartPoint(startPoint);
         return true;
     }
