@@ -105,6 +105,7 @@ int main(int argc, char** argv)
         GMEStackSyms->FormShow();
         shown = GMEStackSyms;
     } else if (which == QLatin1String("unitorder")) {
+        RebuildOnMapObjects();
         GMESetUnitDspOrder->show();
         GMESetUnitDspOrder->SetUnitOrderHex(15 * 40 + 22);
         shown = GMESetUnitDspOrder;

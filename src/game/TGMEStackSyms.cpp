@@ -69,8 +69,6 @@ TGMEStackSyms::TGMEStackSyms(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("GMEStackSyms"));
     setWindowTitle(QStringLiteral("Player Unit Display Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(470, 470);
-
     PlacedLabel(this, QStringLiteral("Player:"), 10, 8, 200);
     cmboPlr = new QComboBox(this);
     cmboPlr->setObjectName(QStringLiteral("cmboPlr"));
@@ -79,11 +77,16 @@ TGMEStackSyms::TGMEStackSyms(QWidget* owner) : QDialog(owner)
     PlacedLabel(this, QStringLiteral("Stack Syms:"), 10, 62, 160);
     DrawGrid = new QTableWidget(0, 2, this);
     DrawGrid->setObjectName(QStringLiteral("DrawGrid"));
-    DrawGrid->setGeometry(10, 82, 2 * kCell + 22, 300);
     DrawGrid->setHorizontalHeaderLabels({QStringLiteral("Unit Type"), QStringLiteral("Stack Sym")});
     DrawGrid->verticalHeader()->hide();
     DrawGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DrawGrid->horizontalHeader()->setDefaultSectionSize(kCell);
+    // Columns of a cell's width, or wider where the font needs it for the captions; the controls on
+    // the right stand beside the grid.
+    const int column = std::max(kCell, DrawGrid->fontMetrics().horizontalAdvance(QStringLiteral("Unit Type")) + 16);
+    DrawGrid->horizontalHeader()->setDefaultSectionSize(column);
+    const int gridWidth = 2 * column + 22;
+    DrawGrid->setGeometry(10, 82, gridWidth, 300);
+    const int right = 10 + gridWidth + 60;   // x of the right-hand controls
     DrawGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DrawGrid->verticalHeader()->setDefaultSectionSize(kCell);
     DrawGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -92,19 +95,19 @@ TGMEStackSyms::TGMEStackSyms(QWidget* owner) : QDialog(owner)
     DrawGrid->setIconSize(QSize(kPicture, kPicture));
     Button1 = PlacedButton(this, "Button1", QStringLiteral("Set"), 10, 390, 66);
     btnClrStkSym = PlacedButton(this, "btnClrStkSym", QStringLiteral("Clear"), 86, 390, 66);
-    btnAddDrwOrder = PlacedButton(this, "btnAddDrwOrder", QStringLiteral(">>"), 160, 200, 40);
+    btnAddDrwOrder = PlacedButton(this, "btnAddDrwOrder", QStringLiteral(">>"), 10 + gridWidth + 10, 200, 40);
     btnAddDrwOrder->setToolTip(QStringLiteral("Add to Draw Priority"));
 
-    PlacedLabel(this, QStringLiteral("Draw Priority:"), 210, 62, 160);
+    PlacedLabel(this, QStringLiteral("Draw Priority:"), right, 62, 160);
     lbDrwOrd = new QListWidget(this);
     lbDrwOrd->setObjectName(QStringLiteral("lbDrwOrd"));
-    lbDrwOrd->setGeometry(210, 82, 200, 160);
-    btnOrdUp = PlacedButton(this, "btnOrdUp", QStringLiteral("+"), 418, 82, 40);
-    btnOrdDn = PlacedButton(this, "btnOrdDn", QStringLiteral("-"), 418, 116, 40);
-    btnRemDrwOrd = PlacedButton(this, "btnRemDrwOrd", QStringLiteral("Remove "), 210, 248, 90);
+    lbDrwOrd->setGeometry(right, 82, 200, 160);
+    btnOrdUp = PlacedButton(this, "btnOrdUp", QStringLiteral("+"), right + 208, 82, 40);
+    btnOrdDn = PlacedButton(this, "btnOrdDn", QStringLiteral("-"), right + 208, 116, 40);
+    btnRemDrwOrd = PlacedButton(this, "btnRemDrwOrd", QStringLiteral("Remove "), right, 248, 90);
 
     auto* mode = new QGroupBox(QStringLiteral("Unit Display Mode"), this);
-    mode->setGeometry(210, 290, 250, 132);
+    mode->setGeometry(right, 290, 250, 132);
     rbSingleSym = new QRadioButton(QStringLiteral("Single Sym"), mode);
     rbSingleSym->setObjectName(QStringLiteral("rbSingleSym"));
     rbSingleSym->setGeometry(10, 24, 110, 22);
@@ -122,7 +125,9 @@ TGMEStackSyms::TGMEStackSyms(QWidget* owner) : QDialog(owner)
     btnZmUp = PlacedButton(mode, "btnZmUp", QStringLiteral("+"), 200, 22, 36);
     btnZmDn = PlacedButton(mode, "btnZmDn", QStringLiteral("-"), 200, 50, 36);
 
-    btnOk = PlacedButton(this, "btnOk", QStringLiteral("Ok"), 370, 432, 90);
+    btnOk = PlacedButton(this, "btnOk", QStringLiteral("Ok"), right + 160, 432, 90);
+
+    setFixedSize(right + 260, 474);
 
     connect(cmboPlr, &QComboBox::activated, this, [this] { cmboPlrChange(); });
     connect(Button1, &QPushButton::clicked, this, &TGMEStackSyms::Button1Click);

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -118,13 +119,24 @@ TTCPIPChat::~TTCPIPChat()
 void TTCPIPChat::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The list and the message box take the room the window has.
+    PlaceControls();
+    if (!event->spontaneous()) FormShow();
+}
+
+void TTCPIPChat::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    PlaceControls();
+}
+
+// The list and the message box take the room the window has.
+void TTCPIPChat::PlaceControls()
+{
     pnlInfo->setGeometry(262, 78, width() - 270, 26);
     memoMessages->setGeometry(8, 112, width() - 16, height() - 190);
     edtMsg->setGeometry(8, height() - 72, width() - 100, 26);
     btnSend->setGeometry(width() - 86, height() - 72, 78, 28);
     btnClose->setGeometry(width() - 86, height() - 38, 78, 28);
-    if (!event->spontaneous()) FormShow();
 }
 
 void TTCPIPChat::hideEvent(QHideEvent* event)

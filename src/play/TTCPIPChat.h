@@ -64,6 +64,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Listens or connects: the socket bound to the own address, sending to the host; false (the
@@ -72,6 +73,7 @@ private:
     void SendLine(const QString& message);
     void AddLine(const QString& sender, const QString& text);
     void SetLamps(bool host, bool dial);
+    void PlaceControls();
     // The socket closed, with " leaving..." to a partner.
     void Leave();
 };
