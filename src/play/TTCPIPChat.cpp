@@ -199,6 +199,7 @@ bool TTCPIPChat::StartExchange(const QString& remoteHost)
         pnlInfo->setText(error);
         return false;
     }
+    pnlInfo->setText(QStringLiteral("..."));
     return true;
 }
 
