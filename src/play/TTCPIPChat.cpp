@@ -113,6 +113,8 @@ TTCPIPChat::TTCPIPChat(QWidget* owner) : QDialog(owner)
 
 TTCPIPChat::~TTCPIPChat()
 {
+    // The program closing takes the window with it: a partner is told too.
+    Leave();
     if (TCPIPChat == this) TCPIPChat = nullptr;
 }
 
