@@ -26,7 +26,7 @@ void RunUnattendedTileBuild(TMainForm* form);
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
-// Tool modes 31 and 35 to 38 (placing cards, combat). Minimal: "not available yet".
+// Tool mode 31 (placing cards). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
 
 // The play panels' own restores after a game undo of their step.
