@@ -506,24 +506,27 @@ bool ParseGame(GameReader& r, GameModel& m, bool keepReplay, bool undoRead)
     return true;
 }
 
-// The pictures of the pages of a game being opened are looked for beside its file, where a real
-// save put them; a page whose picture is found there names it by that path.
-void LoadPageBitmaps(const QString& readPath)
+// The pages still without a picture take theirs from the folder by plain name; with naming, a page
+// whose picture is found there names it by that path.
+void LoadPagePicturesFrom(const QString& folder, bool naming)
 {
-    const QString folder = ExtractFilePath(readPath);
     for (infoPage_struct& p : GameData.GamePages) {
         if (p.pageKind == 1 || p.imageBitmap) continue;
         const QString name = PlainFileName(p.imageFileName);
         if (name.isEmpty() || !LocalFileExists(folder + name)) continue;
         auto* bmp = new TBitmap;
-        if (bmp->LoadFromFile(folder + name)) {
-            p.imageBitmap = bmp;
-            p.imageFileName = AbsoluteLocalPath(folder + name);
-        } else {
+        if (!bmp->LoadFromFile(folder + name)) {
             delete bmp;
+            continue;
         }
+        p.imageBitmap = bmp;
+        if (naming) p.imageFileName = AbsoluteLocalPath(folder + name);
     }
 }
+
+// The pictures of the pages of a game being opened are looked for beside its file, where a real
+// save put them.
+void LoadPageBitmaps(const QString& readPath) { LoadPagePicturesFrom(ExtractFilePath(readPath), true); }
 
 // The pictures of the open game's pages by their plain file names, taken from the pages (a read
 // that keeps the map hands them to the pages read by name).
@@ -564,18 +567,8 @@ void RestorePageBitmaps(std::vector<std::pair<QString, TBitmap*>>& kept, const Q
     }
     for (auto& entry : kept) delete entry.second;
     kept.clear();
-    for (const QString& file : {readPath, GameData.GameFileName}) {
-        if (file.isEmpty()) continue;
-        const QString folder = ExtractFilePath(file);
-        for (infoPage_struct& p : GameData.GamePages) {
-            if (p.pageKind == 1 || p.imageBitmap) continue;
-            const QString name = PlainFileName(p.imageFileName);
-            if (name.isEmpty() || !LocalFileExists(folder + name)) continue;
-            auto* bmp = new TBitmap;
-            if (bmp->LoadFromFile(folder + name)) p.imageBitmap = bmp;
-            else delete bmp;
-        }
-    }
+    for (const QString& file : {readPath, GameData.GameFileName})
+        if (!file.isEmpty()) LoadPagePicturesFrom(ExtractFilePath(file), false);
 }
 
 // A file name beside the game that holds the picture: its own name when that is free or holds the

@@ -218,34 +218,31 @@ void TGMEPages::edtTitleChange(const QString& text)
     cmboPages->setCurrentIndex(index);
 }
 
-void TGMEPages::btnAddTextClick()
+// A new last page of the kind and title, listed and selected; true when play has not begun.
+bool TGMEPages::AppendPage(int kind, const QString& title)
 {
-    if (InPlay()) return;
+    if (InPlay()) return false;
     StorePageText(ShownPage);
     infoPage_struct page;
-    page.pageKind = 1;
-    page.pageTitle = QStringLiteral("New Text Page");
-    page.textLines = {QStringLiteral("New Text Page")};
+    page.pageKind = kind;
+    page.pageTitle = title;
+    if (kind == 1) page.textLines = {title};
     Pages().push_back(std::move(page));
     FillPageList();
     ShownPage = static_cast<int>(Pages().size()) - 1;
-    ShowPage(ShownPage);
+    const QSignalBlocker block(cmboPages);
+    cmboPages->setCurrentIndex(ShownPage);
+    return true;
+}
+
+void TGMEPages::btnAddTextClick()
+{
+    if (AppendPage(1, QStringLiteral("New Text Page"))) ShowPage(ShownPage);
 }
 
 void TGMEPages::btnAddImgClick()
 {
-    if (InPlay()) return;
-    StorePageText(ShownPage);
-    infoPage_struct page;
-    page.pageKind = 2;
-    page.pageTitle = QStringLiteral("New Image Page");
-    Pages().push_back(std::move(page));
-    FillPageList();
-    ShownPage = static_cast<int>(Pages().size()) - 1;
-    {
-        const QSignalBlocker block(cmboPages);
-        cmboPages->setCurrentIndex(ShownPage);
-    }
+    if (!AppendPage(2, QStringLiteral("New Image Page"))) return;
     ChoosePageImage();
     ShowPage(ShownPage);
 }

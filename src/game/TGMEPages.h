@@ -59,6 +59,7 @@ private:
     void StorePageText(int index);
     void ChoosePageImage();
     void ResetPageView();
+    bool AppendPage(int kind, const QString& title);
     void PlaceViews();
 
     TBitmap* PageImage = nullptr;   // the shown page's picture fitted to the picture area

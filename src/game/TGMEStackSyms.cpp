@@ -400,31 +400,26 @@ void TGMEStackSyms::UpdatePriorityButtons()
 
 void TGMEStackSyms::lbDrwOrdClick() { UpdatePriorityButtons(); }
 
-void TGMEStackSyms::btnOrdUpClick()
+// The selected template swaps places with the one step (-1 before, +1 after) from it.
+void TGMEStackSyms::MovePriority(int step)
 {
     players_struct* p = Player(SelectedPlayer);
     const int row = lbDrwOrd->currentRow();
-    if (!p || row < 1 || row >= static_cast<int>(p->drawPriority.size())) return;
-    std::swap(p->drawPriority[static_cast<std::size_t>(row)], p->drawPriority[static_cast<std::size_t>(row - 1)]);
+    const int other = row + step;
+    if (!p || row < 0 || other < 0 || row >= static_cast<int>(p->drawPriority.size()) ||
+        other >= static_cast<int>(p->drawPriority.size()))
+        return;
+    std::swap(p->drawPriority[static_cast<std::size_t>(row)], p->drawPriority[static_cast<std::size_t>(other)]);
     Pending = true;
     PriorityChanged = true;
     FillDrawPriorityList();
-    lbDrwOrd->setCurrentRow(row - 1);
+    lbDrwOrd->setCurrentRow(other);
     UpdatePriorityButtons();
 }
 
-void TGMEStackSyms::btnOrdDnClick()
-{
-    players_struct* p = Player(SelectedPlayer);
-    const int row = lbDrwOrd->currentRow();
-    if (!p || row < 0 || row + 1 >= static_cast<int>(p->drawPriority.size())) return;
-    std::swap(p->drawPriority[static_cast<std::size_t>(row)], p->drawPriority[static_cast<std::size_t>(row + 1)]);
-    Pending = true;
-    PriorityChanged = true;
-    FillDrawPriorityList();
-    lbDrwOrd->setCurrentRow(row + 1);
-    UpdatePriorityButtons();
-}
+void TGMEStackSyms::btnOrdUpClick() { MovePriority(-1); }
+
+void TGMEStackSyms::btnOrdDnClick() { MovePriority(1); }
 
 void TGMEStackSyms::btnRemDrwOrdClick()
 {

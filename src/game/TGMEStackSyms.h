@@ -86,6 +86,7 @@ private:
     void DrawTemplateCell(int templ, int column);
     void FillDrawPriorityList();
     void UpdatePriorityButtons();
+    void MovePriority(int step);
     void RecordDisplaySettings();
     void Finish();
 
