@@ -29,6 +29,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
 #include "play/TGMEDice.h"
+#include "play/TTCPIPChat.h"
+#include "game/TGMESetUnitDspOrder.h"
+#include "view/Play_commands.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
@@ -411,6 +414,52 @@ TEST(LinkedAsShipped, RollDiceAndAdvanceTurnFromTheGamePlayMenu)
     ReplayEntries.clear();
     GameData.CurrentTurn = 0;
     ProgramMode = 1;
+}
+
+TEST(LinkedAsShipped, DisplaySettingsPagesUnitOrderAndChatOpen)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::ResetScript();
+    // The two Games > Edit windows are shown modally (the display settings kept, the pages made anew).
+    for (const char* item : {"MM_StackSyms", "MM_GamePages"}) {
+        SCOPED_TRACE(item);
+        form->StatusBar->clear();
+        QAction* a = form->Item(item);
+        ASSERT_NE(a, nullptr);
+        a->setEnabled(true);
+        Dialogs::QueueModal(1);
+        a->trigger();
+        ASSERT_EQ(Dialogs::Asked().size(), 1u);
+        EXPECT_EQ(Dialogs::Asked()[0].kind, Dialogs::Kind::Modal);
+        EXPECT_EQ(Dialogs::Asked()[0].formName, std::string(item) == "MM_StackSyms" ? "GMEStackSyms" : "GMEPages");
+        EXPECT_NE(form->StatusBar->text(), "not available yet");
+        Dialogs::ResetScript();
+    }
+    EXPECT_EQ(form->findChild<QDialog*>("GMEPages"), nullptr);
+
+    // The combat panel's "ReOrder" shows the unit order of a location without blocking.
+    ASSERT_NE(GMESetUnitDspOrder, nullptr);
+    ShowUnitOrderForHex(7);
+    EXPECT_TRUE(GMESetUnitDspOrder->isVisible());
+    EXPECT_EQ(GMESetUnitDspOrder->Label1->text(), "Hex: 7");
+    GMESetUnitDspOrder->btnDne->click();
+    EXPECT_FALSE(GMESetUnitDspOrder->isVisible());
+
+    // "Chat" shows the chat window without blocking; closing it closes its socket.
+    ASSERT_NE(TCPIPChat, nullptr);
+    TCPIPChat->ChatStarted = true;
+    TCPIPChat->edtIP4Server->setText("127.0.0.1");
+    TCPIPChat->edtPort->setText("0");   // no port: nothing is bound or sent
+    QAction* chat = form->Item("MM_NetPlay");
+    ASSERT_NE(chat, nullptr);
+    chat->trigger();
+    EXPECT_TRUE(TCPIPChat->isVisible());
+    EXPECT_FALSE(TCPIPChat->isModal());
+    EXPECT_TRUE(TCPIPChat->pnlInfo->text().startsWith("Port must be"));
+    TCPIPChat->btnClose->click();
+    EXPECT_FALSE(TCPIPChat->isVisible());
+    Dialogs::ResetScript();
 }
 
 TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
