@@ -377,9 +377,10 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
     case 300: CropPress(this, location); break;
     case 1001: {
         const int sym = CycleHexSymbol(location, SymEditSymbol);
-        if (sym > -1 && DsnPnl_Symbols) {
+        // The symbol being edited stays open as it is: reopening it would drop the drawing.
+        if (sym > -1 && sym != SymEditSymbol && DsnPnl_Symbols) {
             // The drawing under way is offered for saving before another symbol replaces it.
-            if (sym != SymEditSymbol) DsnPnl_Symbols->ConfirmSaveActiveSymbol();
+            DsnPnl_Symbols->ConfirmSaveActiveSymbol();
             DsnPnl_Symbols->SelectSymbolInList(sym);
             DsnPnl_Symbols->OpenSymbolInEditor(sym);
         }

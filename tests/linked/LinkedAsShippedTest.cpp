@@ -418,6 +418,7 @@ TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
         EXPECT_EQ(RecentFiles.front(), path);
         EXPECT_TRUE(ProgramMode == 2 || ProgramMode == 3) << int(ProgramMode);
         EXPECT_TRUE(form->windowTitle().contains(name)) << form->windowTitle().toStdString();
+        EXPECT_EQ(MapModified, 0) << "nobody changed the game's map";
     }
 
     // The same game cut short.
