@@ -160,6 +160,9 @@ void DockIntoSidePanel(TMainForm* form, QWidget* panel)
             if (dock->parentWidget() == form) form->removeDockWidget(dock);
             dock->setFloating(false);
             dock->setFeatures(QDockWidget::DockWidgetClosable);
+            // The dock's title bar names the panel (with its close box): the panel's own title
+            // label would say it a second time.
+            if (auto* title = dock->findChild<QLabel*>(QStringLiteral("DsnLbl"))) title->hide();
         }
         panel->setParent(form->DockPanel);
         form->DockPanel->layout()->addWidget(panel);

@@ -223,6 +223,26 @@ TEST(LinkedAsShipped, DesignPanelsDockAndEditTheMap)
     EXPECT_EQ(MapLayers[static_cast<std::size_t>(CurrentLayer)].HexElevations[static_cast<std::size_t>(location)], 37);
     EXPECT_EQ(form->UnDoIt->toolTip(), "Map elevation change");
     UndoOperation(2);
+
+    // A docked panel says its title once, in its title bar, and the sides tool names itself there.
+    struct Tool {
+        const char* button;
+        const char* panel;
+        const char* title;
+    };
+    for (const Tool& t : {Tool{"Quick_Sides", "DsnPnl_Lines", "Design: Sides"}, Tool{"Quick_Lines", "DsnPnl_Lines", "Design: Lines"},
+                          Tool{"Quick_Syms", "DsnPnl_PlaceSyms", "Design: Place Symbols"},
+                          Tool{"Quick_Txt", "DsnPnl_Text", "Design: Map Text"}}) {
+        form->Button(t.button)->click();
+        auto* panel = form->findChild<QWidget*>(t.panel);
+        ASSERT_NE(panel, nullptr) << t.panel;
+        EXPECT_FALSE(panel->isHidden()) << t.button;
+        EXPECT_EQ(panel->windowTitle(), t.title) << t.button;
+        auto* label = panel->findChild<QLabel*>("DsnLbl");
+        ASSERT_NE(label, nullptr) << t.panel;
+        EXPECT_TRUE(label->isHidden()) << t.button;
+    }
+    form->Button("Quick_XMode")->click();
 }
 
 TEST(LinkedAsShipped, TheLinkAndElevationCommandsOpenTheirWindows)
