@@ -15,6 +15,7 @@
 #include "game/TGMECreateNew.h"
 #include "game/TGMEUnits.h"
 #include "game/TGme_EditPlayerForm.h"
+#include "mapstruct/TMAPCreateNew.h"
 #include "core/Reset_all.h"
 #include "play/TPlrLogOn.h"
 #include "play/Play_records.h"
@@ -28,6 +29,8 @@
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
+#include "view/Document_life.h"
+#include "view/Map_commands.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -36,6 +39,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -665,6 +669,38 @@ TEST(LinkedAsShipped, AUnitIsMadePlacedAndWalked)
     Dialogs::ResetScript();
 }
 
+// The main edition creates a tile on the tile set the build lays out with the program: the
+// Tessellar set is found in the tile-map edition's own folder, and the tile is written.
+TEST(LinkedAsShipped, ATileIsCreatedFromTheProgramFolder)
+{
+    ASSERT_GE(InitProgramFolders(), 0);
+    ASSERT_FALSE(DefaultTessellarSetFile.isEmpty()) << "no tile set found in " << ProgramFolder.toStdString();
+    EXPECT_TRUE(DefaultTessellarSetFile.startsWith(ProgramFolder + "Zul Shared/Tilewright/"))
+        << DefaultTessellarSetFile.toStdString();
+    Dialogs::ResetScript();
+    LeaveNothingOpen(MainForm);
+    TerrainSetFileName.clear();
+    const QString tile = ProgramFolder + "Zul Shared/Tilewright/Tiles/Made Here";
+    {
+        TMAPCreateNew d(MainForm);
+        d.FormActivate();
+        ASSERT_TRUE(d.TileCB->isEnabled());
+        d.TileCB->click();
+        Dialogs::QueueSave(tile);
+        d.OKBtn->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(Dialogs::Asked().back().initialDir, ProgramFolder + "Zul Shared/Tilewright/Tiles/");
+    }
+    EXPECT_TRUE(QFile::exists(tile + ".qm3"));
+    ResetAllData();
+    ASSERT_EQ(LoadMap(nullptr, tile + ".qm3", 0), 1);
+    EXPECT_EQ(MapKind, 3);
+    EXPECT_EQ(MapData.MapCols, 41);
+    EXPECT_EQ(MapData.MapRows, 31);
+    LeaveNothingOpen(MainForm);
+    Dialogs::ResetScript();
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -677,7 +713,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     ProgramFolder = folder.path() + QLatin1Char('/');
     const QString bin = QStringLiteral(QEL3_BIN_DIR "/");
-    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games", "Sounds"})
+    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games", "Sounds", "Zul Shared"})
         CopyFolder(bin + QLatin1String(sub) + QLatin1Char('/'), ProgramFolder + QLatin1String(sub) + QLatin1Char('/'));
     Edition = 1;
 
