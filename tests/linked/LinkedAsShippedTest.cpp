@@ -18,6 +18,7 @@
 #include "game/TGMECreateNew.h"
 #include "game/TGMEUnits.h"
 #include "game/TGme_EditPlayerForm.h"
+#include "mapstruct/TMAPCreateNew.h"
 #include "core/Reset_all.h"
 #include "play/TPlrLogOn.h"
 #include "play/Play_records.h"
@@ -36,6 +37,8 @@
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
+#include "view/Document_life.h"
+#include "view/Map_commands.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -44,6 +47,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -231,6 +235,26 @@ TEST(LinkedAsShipped, DesignPanelsDockAndEditTheMap)
     EXPECT_EQ(MapLayers[static_cast<std::size_t>(CurrentLayer)].HexElevations[static_cast<std::size_t>(location)], 37);
     EXPECT_EQ(form->UnDoIt->toolTip(), "Map elevation change");
     UndoOperation(2);
+
+    // A docked panel says its title once, in its title bar, and the sides tool names itself there.
+    struct Tool {
+        const char* button;
+        const char* panel;
+        const char* title;
+    };
+    for (const Tool& t : {Tool{"Quick_Sides", "DsnPnl_Lines", "Design: Sides"}, Tool{"Quick_Lines", "DsnPnl_Lines", "Design: Lines"},
+                          Tool{"Quick_Syms", "DsnPnl_PlaceSyms", "Design: Place Symbols"},
+                          Tool{"Quick_Txt", "DsnPnl_Text", "Design: Map Text"}}) {
+        form->Button(t.button)->click();
+        auto* panel = form->findChild<QWidget*>(t.panel);
+        ASSERT_NE(panel, nullptr) << t.panel;
+        EXPECT_FALSE(panel->isHidden()) << t.button;
+        EXPECT_EQ(panel->windowTitle(), t.title) << t.button;
+        auto* label = panel->findChild<QLabel*>("DsnLbl");
+        ASSERT_NE(label, nullptr) << t.panel;
+        EXPECT_TRUE(label->isHidden()) << t.button;
+    }
+    form->Button("Quick_XMode")->click();
 }
 
 TEST(LinkedAsShipped, TheLinkAndElevationCommandsOpenTheirWindows)
@@ -495,6 +519,7 @@ TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
         EXPECT_EQ(RecentFiles.front(), path);
         EXPECT_TRUE(ProgramMode == 2 || ProgramMode == 3) << int(ProgramMode);
         EXPECT_TRUE(form->windowTitle().contains(name)) << form->windowTitle().toStdString();
+        EXPECT_EQ(MapModified, 0) << "nobody changed the game's map";
     }
 
     // The same game cut short.
@@ -772,6 +797,38 @@ TEST(LinkedAsShipped, AUnitIsMadePlacedAndWalked)
     Dialogs::ResetScript();
 }
 
+// The main edition creates a tile on the tile set the build lays out with the program: the
+// Tessellar set is found in the tile-map edition's own folder, and the tile is written.
+TEST(LinkedAsShipped, ATileIsCreatedFromTheProgramFolder)
+{
+    ASSERT_GE(InitProgramFolders(), 0);
+    ASSERT_FALSE(DefaultTessellarSetFile.isEmpty()) << "no tile set found in " << ProgramFolder.toStdString();
+    EXPECT_TRUE(DefaultTessellarSetFile.startsWith(ProgramFolder + "Zul Shared/Tilewright/"))
+        << DefaultTessellarSetFile.toStdString();
+    Dialogs::ResetScript();
+    LeaveNothingOpen(MainForm);
+    TerrainSetFileName.clear();
+    const QString tile = ProgramFolder + "Zul Shared/Tilewright/Tiles/Made Here";
+    {
+        TMAPCreateNew d(MainForm);
+        d.FormActivate();
+        ASSERT_TRUE(d.TileCB->isEnabled());
+        d.TileCB->click();
+        Dialogs::QueueSave(tile);
+        d.OKBtn->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(Dialogs::Asked().back().initialDir, ProgramFolder + "Zul Shared/Tilewright/Tiles/");
+    }
+    EXPECT_TRUE(QFile::exists(tile + ".qm3"));
+    ResetAllData();
+    ASSERT_EQ(LoadMap(nullptr, tile + ".qm3", 0), 1);
+    EXPECT_EQ(MapKind, 3);
+    EXPECT_EQ(MapData.MapCols, 41);
+    EXPECT_EQ(MapData.MapRows, 31);
+    LeaveNothingOpen(MainForm);
+    Dialogs::ResetScript();
+}
+
 TEST(LinkedAsShipped, BeginCombatChoosesTheStackAndEntersTheCombat)
 {
     TMainForm* form = MainForm;
@@ -820,7 +877,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     ProgramFolder = folder.path() + QLatin1Char('/');
     const QString bin = QStringLiteral(QEL3_BIN_DIR "/");
-    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games", "Sounds"})
+    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games", "Sounds", "Zul Shared"})
         CopyFolder(bin + QLatin1String(sub) + QLatin1Char('/'), ProgramFolder + QLatin1String(sub) + QLatin1Char('/'));
     Edition = 1;
 

@@ -59,6 +59,35 @@ TEST_F(GameCommands, OpenGameSetsModeByTurnAndLogsOn)
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
 }
 
+// The map of a game just opened is as its file holds it: nothing unsaved, whatever the map open
+// before had, and the next open asks about the game only.
+TEST_F(GameCommands, TheMapOfAnOpenedGameHoldsNothingUnsaved)
+{
+    TMainForm* f = CreateWithGame();
+    EXPECT_EQ(MapModified, 0);
+    // The map was edited (a map built from tiles, without a name yet); another game replaces it.
+    MapModified = 1;
+    MapNeedsName = 1;
+    Dialogs::QueueButton(2);   // do not save the open game
+    Dialogs::QueueButton(2);   // nor the map
+    Dialogs::QueueOpen(sample_);
+    Dialogs::QueueModal(1);    // the log-on window
+    OpenGame(f);
+    ASSERT_EQ(GameData.GameActive, 1);
+    EXPECT_EQ(MapModified, 0);
+    EXPECT_EQ(MapNeedsName, 0);
+
+    const std::size_t asked = Dialogs::Asked().size();
+    Dialogs::QueueButton(2);   // do not save the open game
+    Dialogs::QueueOpen(sample_);
+    Dialogs::QueueModal(1);
+    OpenGame(f);
+    for (std::size_t i = asked; i < Dialogs::Asked().size(); ++i)
+        EXPECT_NE(Dialogs::Asked()[i].text, QStringLiteral("Do you want to save the current map?"));
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    EXPECT_EQ(Dialogs::PendingAnswers(), 0);
+}
+
 TEST_F(GameCommands, OlderEditionGameGoesToTheImportWhichRefusesADamagedFile)
 {
     TMainForm* f = Create();
