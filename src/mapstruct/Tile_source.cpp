@@ -43,14 +43,6 @@ void DamageMessage(const QString& path, const QString& detail)
 
 }  // namespace
 
-QString SettleCompanionFileName(const QString& setName, const QString& companion)
-{
-    QString ecx = companion.isEmpty() ? QStringLiteral("generic.ecx") : companion;
-    if (setName == QLatin1String("uvomap horizontal hex.set") && ecx == QLatin1String("generic.ecx"))
-        ecx = QStringLiteral("uvomap horizontal hex.ecx");
-    return ecx;
-}
-
 QByteArray TessellarSourceBytes(const std::vector<uvo_maps_struct>& maps, const QString& companion)
 {
     QByteArray b;

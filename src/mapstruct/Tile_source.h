@@ -30,11 +30,6 @@ void ResetTileSourceGlobals();
 
 constexpr std::int32_t TileSourceFormat = 300;
 
-// The companion name the writer stores for a set name (no folder) and the current value: an
-// empty value becomes "generic.ecx"; "generic.ecx" with the set "uvomap horizontal hex.set"
-// becomes "uvomap horizontal hex.ecx". Both comparisons are exact.
-QString SettleCompanionFileName(const QString& setName, const QString& companion);
-
 // The file's bytes for a component list and companion name (the latter as given: settle it first).
 QByteArray TessellarSourceBytes(const std::vector<uvo_maps_struct>& maps, const QString& companion);
 
