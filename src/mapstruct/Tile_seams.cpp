@@ -31,6 +31,15 @@ const map_hexside_type_struct* SidesAt(int layer, int h)
     return static_cast<std::size_t>(h) < lists.size() ? &lists[static_cast<std::size_t>(h)] : nullptr;
 }
 
+// While a seam pass runs, the component of every location, worked out once.
+std::vector<int> g_componentOf;
+
+int Component(int h)
+{
+    if (h >= 0 && static_cast<std::size_t>(h) < g_componentOf.size()) return g_componentOf[static_cast<std::size_t>(h)];
+    return ComponentAtHex(h);
+}
+
 bool Accepted(const std::vector<int>& types, int type) { return std::find(types.begin(), types.end(), type) != types.end(); }
 
 // The locations within GridDistance 4 of h, in index order.
@@ -69,11 +78,23 @@ void ForEachSeamLocation(bool sides, F f)
 void JoinTessellarSeams(int addOverlays)
 {
     std::vector<int> lineLocations, sideLocations;
+    // As ComponentAtHex answers: each tile's rectangle in list order, the later over the earlier.
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    g_componentOf.assign(static_cast<std::size_t>(std::max(MapData.MapHexCount, 0)), 0);
+    for (std::size_t i = 0; i < TessellarMaps.size(); ++i) {
+        const uvo_maps_struct& m = TessellarMaps[i];
+        if (m.ColOffset == OffMapHex || m.RowOffset == OffMapHex) continue;
+        const int c1 = static_cast<int>(std::min<std::int64_t>(std::int64_t(m.ColOffset) + m.Cols, cols));
+        const int r1 = static_cast<int>(std::min<std::int64_t>(std::int64_t(m.RowOffset) + m.Rows, rows));
+        for (int r = std::max(m.RowOffset, 0); r < r1; ++r)
+            for (int c = std::max(m.ColOffset, 0); c < c1; ++c) g_componentOf[static_cast<std::size_t>(r * cols + c)] = static_cast<int>(i);
+    }
     const std::vector<std::int32_t> order = LayerDrawOrder;
     for (std::int32_t s : order)
         if (IsValidLayerSlot(s) && MapLayers[static_cast<std::size_t>(s)].LayerType == LayerHexLines) JoinLineSeams(s, lineLocations);
     for (std::int32_t s : order)
         if (IsValidLayerSlot(s) && MapLayers[static_cast<std::size_t>(s)].LayerType == LayerHexSides) JoinSideSeams(s, sideLocations);
+    g_componentOf.clear();
     if (addOverlays) GenerateOverlaySymbols(lineLocations, sideLocations);
 }
 
@@ -91,7 +112,7 @@ void JoinLineAtHex(int layer, int location, std::vector<int>& lineLocations)
 {
     const map_hexline_type_struct* here = LinesAt(layer, location);
     if (!OnMap(location) || !here || here->empty()) return;
-    const int ch = ComponentAtHex(location);
+    const int ch = Component(location);
     std::vector<int> neighbours;
     GetHexNeighbours(location, neighbours);
     const map_hexline_type_struct entries = *here;  // entries laid below add to the location
@@ -99,7 +120,7 @@ void JoinLineAtHex(int layer, int location, std::vector<int>& lineLocations)
     for (const hxline_struct& e : entries) {
         bool continued = false;
         for (int n : neighbours) {
-            if (!OnMap(n) || n == location || ComponentAtHex(n) == ch) continue;
+            if (!OnMap(n) || n == location || Component(n) == ch) continue;
             const map_hexline_type_struct* there = LinesAt(layer, n);
             if (!there) continue;
             const bool sameType = std::any_of(there->begin(), there->end(), [&](const hxline_struct& x) { return x.LineType == e.LineType; });
@@ -117,13 +138,13 @@ void JoinLineAtHex(int layer, int location, std::vector<int>& lineLocations)
 int FindLineContinuation(int location, int lineType, int layer, std::vector<int>& path)
 {
     path.clear();
-    const int ch = ComponentAtHex(location);
+    const int ch = Component(location);
     std::vector<int> types;
     ListLineDefsOfSameClass(lineType, types);
     std::vector<int> candidate;
     ForEachNearby(location, [&](int k) {
         const map_hexline_type_struct* list = LinesAt(layer, k);
-        if (!list || ComponentAtHex(k) == ch) return;
+        if (!list || list->empty() || Component(k) == ch) return;
         for (const hxline_struct& e : *list) {
             if (!Accepted(types, e.LineType)) continue;
             // Every accepted entry of k builds the same path; a later one of equal length wins.
@@ -159,14 +180,14 @@ int FindSideContinuation(int location, int sideType, int layer, std::vector<int>
 {
     path.clear();
     if (sideType == 2) return 0;
-    const int ch = ComponentAtHex(location);
+    const int ch = Component(location);
     std::vector<int> types;
     ListLineDefsOfSameClass(sideType, types);
     int found = -1;
     std::vector<int> candidate;
     ForEachNearby(location, [&](int k) {
         const map_hexside_type_struct* list = SidesAt(layer, k);
-        if (!list || ComponentAtHex(k) == ch) return;
+        if (!list || list->empty() || Component(k) == ch) return;
         for (const hxside_struct& e : *list) {
             if (!Accepted(types, e.SideType)) continue;
             if (BuildHexPath(location, k, candidate) > 0 && (path.empty() || candidate.size() < path.size())) {
@@ -205,14 +226,14 @@ int CountSideLinksAcrossSeam(int location, int sideType, int layer)
     if (!OnMap(location)) return 0;
     std::array<bool, 10> f{}, g{};
     GetHexSideFlags(location, sideType, layer, f, 1);
-    const int ch = ComponentAtHex(location);
+    const int ch = Component(location);
     std::vector<int> neighbours;
     GetHexNeighbours(location, neighbours);
     int count = 0;
     for (int n : neighbours) {
         if (!OnMap(n)) continue;
         const int d = DirectionBetweenHexes(location, n);
-        if (d < 1 || d > 9 || ComponentAtHex(n) == ch) continue;
+        if (d < 1 || d > 9 || Component(n) == ch) continue;
         GetHexSideFlags(n, sideType, layer, g, 1);
         switch (d) {
         case 4: count += (f[7] && g[9]) + (f[1] && g[3]); break;
