@@ -40,6 +40,20 @@ int Component(int h)
     return ComponentAtHex(h);
 }
 
+// While a seam pass runs, each line type's class and same-class list, worked out once.
+std::vector<int> g_classOf;
+std::vector<std::vector<int>> g_sameClass;
+
+bool ClassesCached(int type) { return type >= 0 && static_cast<std::size_t>(type) < g_classOf.size(); }
+
+int ClassOf(int type) { return ClassesCached(type) ? g_classOf[static_cast<std::size_t>(type)] : LineDefClass(type); }
+
+void SameClass(int type, std::vector<int>& types)
+{
+    if (ClassesCached(type)) types = g_sameClass[static_cast<std::size_t>(type)];
+    else ListLineDefsOfSameClass(type, types);
+}
+
 bool Accepted(const std::vector<int>& types, int type) { return std::find(types.begin(), types.end(), type) != types.end(); }
 
 // The locations within GridDistance 4 of h, in index order.
@@ -89,12 +103,18 @@ void JoinTessellarSeams(int addOverlays)
         for (int r = std::max(m.RowOffset, 0); r < r1; ++r)
             for (int c = std::max(m.ColOffset, 0); c < c1; ++c) g_componentOf[static_cast<std::size_t>(r * cols + c)] = static_cast<int>(i);
     }
+    g_classOf.resize(LineDefs.size());
+    g_sameClass.resize(LineDefs.size());
+    for (std::size_t t = 0; t < LineDefs.size(); ++t)
+        g_classOf[t] = ListLineDefsOfSameClass(static_cast<int>(t), g_sameClass[t]);
     const std::vector<std::int32_t> order = LayerDrawOrder;
     for (std::int32_t s : order)
         if (IsValidLayerSlot(s) && MapLayers[static_cast<std::size_t>(s)].LayerType == LayerHexLines) JoinLineSeams(s, lineLocations);
     for (std::int32_t s : order)
         if (IsValidLayerSlot(s) && MapLayers[static_cast<std::size_t>(s)].LayerType == LayerHexSides) JoinSideSeams(s, sideLocations);
     g_componentOf.clear();
+    g_classOf.clear();
+    g_sameClass.clear();
     if (addOverlays) GenerateOverlaySymbols(lineLocations, sideLocations);
 }
 
@@ -140,7 +160,7 @@ int FindLineContinuation(int location, int lineType, int layer, std::vector<int>
     path.clear();
     const int ch = Component(location);
     std::vector<int> types;
-    ListLineDefsOfSameClass(lineType, types);
+    SameClass(lineType, types);
     std::vector<int> candidate;
     ForEachNearby(location, [&](int k) {
         const map_hexline_type_struct* list = LinesAt(layer, k);
@@ -164,9 +184,9 @@ int LinesConnectAcross(int a, int b, int lineType, int layer)
     }
     std::uint8_t aA = 0, aB = 0, bA = 0, bB = 0;
     GetSharedSideBits(MapGridKind(), MapHexShaped(), position, aA, aB, bA, bB);
-    const int cls = LineDefClass(lineType);
+    const int cls = ClassOf(lineType);
     auto counts = [&](const hxline_struct& e) {
-        return e.LineType == lineType || (cls != 0 && LineDefClass(e.LineType) == cls);
+        return e.LineType == lineType || (cls != 0 && ClassOf(e.LineType) == cls);
     };
     auto holds = [&](int h, std::uint8_t ma, std::uint8_t mb) {
         const map_hexline_type_struct* list = LinesAt(layer, h);
@@ -182,7 +202,7 @@ int FindSideContinuation(int location, int sideType, int layer, std::vector<int>
     if (sideType == 2) return 0;
     const int ch = Component(location);
     std::vector<int> types;
-    ListLineDefsOfSameClass(sideType, types);
+    SameClass(sideType, types);
     int found = -1;
     std::vector<int> candidate;
     ForEachNearby(location, [&](int k) {
@@ -205,7 +225,7 @@ void GetHexSideFlags(int location, int sideType, int layer, std::array<bool, 10>
     const int cols = MapData.MapCols, rows = MapData.MapRows;
     if (!OnMap(location) || cols <= 0) return;
     std::vector<int> types{sideType};
-    if (classFlag == 1) ListLineDefsOfSameClass(sideType, types);
+    if (classFlag == 1) SameClass(sideType, types);
     const int r = location / cols, c = location % cols;
     const int shift = r % 2 != 0 ? 1 : 0;
     auto at = [&](int rr, int cc) { return rr >= 0 && rr < rows && cc >= 0 && cc < cols ? rr * cols + cc : -1; };
