@@ -134,16 +134,10 @@ int FindOrCreateMergeLayer(int slot)
         if (l.OwnerTag >= 0 && l.LayerType == type && l.LayerName == name) return static_cast<int>(s);
     }
     int made = -1;
-    switch (type) {
-    case LayerSymbols: made = NewSymbolsLayer(); break;
-    case LayerHexLines: made = NewHexLinesLayer(); break;
-    case LayerHexSides: made = NewHexSidesLayer(); break;
-    case LayerElevation: made = NewElevationLayer(); break;
-    case LayerText: made = NewTextLayer(); break;
-    case LayerImage: made = NewImageLayer(); break;
-    case LayerGrid: made = slot; break;  // the tile's grid layer becomes the map's
-    default: return -1;
-    }
+    if (type >= LayerSymbols && type <= LayerText) made = NewLayerOfType(type);
+    else if (type == LayerImage) made = NewImageLayer();  // empty: the pictures stay the tile's
+    else if (type == LayerGrid) made = slot;              // the tile's grid layer becomes the map's
+    else return -1;
     if (made < 0) return -1;
     LayerDrawOrder.push_back(made);
     layer_struct& l = L(made);
@@ -166,34 +160,38 @@ void MergeSymbolsLayer(int component, int source, int target)
     });
 }
 
+namespace {
+
+// A source list (or value) that holds something replaces the target's.
+template <typename Lists, typename Holds>
+void MergeReplacing(int component, Lists& from, Lists& to, Holds holds)
+{
+    ForEachMergedLocation(component, from.size(), to.size(), [&](std::size_t k, std::size_t t) {
+        if (holds(from[k])) to[t] = from[k];
+    });
+}
+
+bool NotEmpty(const auto& list) { return !list.empty(); }
+
+}  // namespace
+
 void MergeHexLinesLayer(int component, int source, int target)
 {
-    if (!IsValidLayerSlot(source) || !IsValidLayerSlot(target)) return;
-    auto& from = L(source).HexLineLists;
-    auto& to = L(target).HexLineLists;
-    ForEachMergedLocation(component, from.size(), to.size(), [&](std::size_t k, std::size_t t) {
-        if (!from[k].empty()) to[t] = from[k];
-    });
+    if (IsValidLayerSlot(source) && IsValidLayerSlot(target))
+        MergeReplacing(component, L(source).HexLineLists, L(target).HexLineLists, [](const auto& l) { return NotEmpty(l); });
 }
 
 void MergeHexSidesLayer(int component, int source, int target)
 {
-    if (!IsValidLayerSlot(source) || !IsValidLayerSlot(target)) return;
-    auto& from = L(source).HexSideLists;
-    auto& to = L(target).HexSideLists;
-    ForEachMergedLocation(component, from.size(), to.size(), [&](std::size_t k, std::size_t t) {
-        if (!from[k].empty()) to[t] = from[k];
-    });
+    if (IsValidLayerSlot(source) && IsValidLayerSlot(target))
+        MergeReplacing(component, L(source).HexSideLists, L(target).HexSideLists, [](const auto& l) { return NotEmpty(l); });
 }
 
 void MergeElevationLayer(int component, int source, int target)
 {
-    if (!IsValidLayerSlot(source) || !IsValidLayerSlot(target)) return;
-    auto& from = L(source).HexElevations;
-    auto& to = L(target).HexElevations;
-    ForEachMergedLocation(component, from.size(), to.size(), [&](std::size_t k, std::size_t t) {
-        if (from[k] != 0) to[t] = from[k];
-    });
+    // An elevation of 0 never writes.
+    if (IsValidLayerSlot(source) && IsValidLayerSlot(target))
+        MergeReplacing(component, L(source).HexElevations, L(target).HexElevations, [](std::int32_t v) { return v != 0; });
 }
 
 void MergeTextLayer(int component, int source, int target)

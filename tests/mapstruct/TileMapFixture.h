@@ -68,15 +68,7 @@ public:
     }
     static int Add(int kind, const QString& name)
     {
-        int slot = -1;
-        switch (kind) {
-        case LayerSymbols: slot = NewSymbolsLayer(); break;
-        case LayerHexLines: slot = NewHexLinesLayer(); break;
-        case LayerHexSides: slot = NewHexSidesLayer(); break;
-        case LayerElevation: slot = NewElevationLayer(); break;
-        case LayerText: slot = NewTextLayer(); break;
-        default: slot = NewGridLayer(); break;
-        }
+        const int slot = NewLayerOfType(kind);
         MapLayers[std::size_t(slot)].LayerName = name;
         MapLayers[std::size_t(slot)].OwnerTag = 1;
         LayerDrawOrder.push_back(slot);

@@ -4,6 +4,8 @@
 #include "core/Map_checks.h"
 #include "mapstruct/Tile_seams.h"
 
+#include <array>
+
 namespace {
 
 // Two tiles side by side on hex rows, built in memory: a from column 0, b from column `split`.
@@ -67,30 +69,21 @@ TEST_F(TileSeams, ALineEndingAtASeamIsContinuedToTheNearestOfItsClassInAnotherTi
 
 TEST_F(TileSeams, NothingIsAddedWhereTheLineMeetsTheOtherTileOrOnlyItsOwnTileIsNear)
 {
-    // A river crossing the seam with matching entries on both sides, and a river near it in a.
-    Make(12, 5, 8);
-    Line(At(8, 2), At(7, 2), River);
-    Line(At(8, 2), At(9, 2), River);
-    Line(At(5, 2), At(4, 2), River);
-    int before = LineEntries();
-    JoinTessellarSeams(0);
-    EXPECT_EQ(LineEntries(), before);
-
-    // Every candidate in the seam location's own tile.
-    Make(12, 5, 8);
-    Line(At(8, 2), At(9, 2), Road);
-    Line(At(10, 3), At(11, 3), Road);
-    before = LineEntries();
-    JoinTessellarSeams(0);
-    EXPECT_EQ(LineEntries(), before);
-
-    // A tile at column 0 and row 0 has no seam of its own: b's seam is column 2, not column 0.
-    Make(8, 5, 2);
-    Line(At(0, 1), At(0, 2), Road);
-    Line(At(3, 1), At(4, 1), Trail);
-    before = LineEntries();
-    JoinTessellarSeams(0);
-    EXPECT_EQ(LineEntries(), before);
+    struct Case { const char* what; int cols, split; std::vector<std::array<int, 5>> lines; };  // col, row, col, row, type
+    const Case cases[] = {
+        // A river crossing the seam with matching entries on both sides, and a river near it in a.
+        {"already met", 12, 8, {{8, 2, 7, 2, River}, {8, 2, 9, 2, River}, {5, 2, 4, 2, River}}},
+        {"every candidate in its own tile", 12, 8, {{8, 2, 9, 2, Road}, {10, 3, 11, 3, Road}}},
+        // A tile at column 0 and row 0 has no seam of its own: b's seam is column 2, not column 0.
+        {"no seam at column 0", 8, 2, {{0, 1, 0, 2, Road}, {3, 1, 4, 1, Trail}}},
+    };
+    for (const Case& c : cases) {
+        Make(c.cols, 5, c.split);
+        for (const auto& l : c.lines) Line(At(l[0], l[1]), At(l[2], l[3]), l[4]);
+        const int before = LineEntries();
+        JoinTessellarSeams(0);
+        EXPECT_EQ(LineEntries(), before) << c.what;
+    }
 }
 
 TEST_F(TileSeams, OfEqualPathsLinesTakeTheLastAndSidesTheFirst)
