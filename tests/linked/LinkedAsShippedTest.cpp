@@ -3,6 +3,9 @@
 // would pull further units in). A unit that only the tests would link can therefore not make a
 // feature look present here. Results are read back with Qt alone, not with the program's readers.
 #include "app/WinMain.h"
+// Header-only writers of older-format files (bytes made with Qt, no unit of the program).
+#include "LegacyFiles.h"
+#include "LegacyGameFile.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Map_undo.h"
@@ -469,6 +472,70 @@ TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
     form->Button("OpnMap")->click();
     EXPECT_EQ(MapData.MapLoaded, 1);
     EXPECT_EQ(GameData.GameActive, 0);
+    Dialogs::ResetScript();
+}
+
+// "qel3 old.ops": a game of the older edition named on the command line is imported at the first
+// paint, written as ".gme" beside it with its map as ".qm3", and is then the open game with its
+// pieces drawn; the older files wait in the auto-preserve folder.
+TEST(LinkedAsShipped, AnOlderEditionGameNamedOnTheCommandLineIsImported)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::ResetScript();
+    const QString dir = ProgramFolder + "Old games/";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(LegacyFiles::WriteSmallSet(dir + "old.set"));
+    LegacyFiles::Map map;
+    map.cols = 6;
+    map.rows = 5;
+    for (int i = 0; i < 30; ++i) map.locations.push_back({i % 2, 63000, 0, 0});
+    QFile mapFile(dir + "old.map");
+    ASSERT_TRUE(mapFile.open(QIODevice::WriteOnly));
+    mapFile.write(map.Build());
+    mapFile.close();
+    LegacyGameFile::Game game;
+    game.classes[0].symbol = 0;   // the set's one unit symbol
+    game.units.resize(3);
+    game.units[0].location = 7;
+    game.units[1].location = 7;
+    game.units[2].location = 15;
+    QFile ops(dir + "old.ops");
+    ASSERT_TRUE(ops.open(QIODevice::WriteOnly));
+    ops.write(game.Build());
+    ops.close();
+
+    AnswerNoToSaving();
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);   // the set converted
+    Dialogs::QueueModal(1);                            // the log-on window
+    CommandLineFile = dir + "old.ops";
+    CommandLineFilePending = 1;
+    form->MapWin->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(CommandLineFilePending, 0);
+
+    EXPECT_EQ(GameData.GameActive, 1);
+    EXPECT_EQ(GameData.GameFileName, dir + "old.gme");
+    EXPECT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(MapData.MapCols, 6);
+    EXPECT_EQ(ProgramMode, 2);
+    ASSERT_FALSE(RecentFiles.empty());
+    EXPECT_EQ(RecentFiles.front(), dir + "old.gme");
+    EXPECT_TRUE(form->windowTitle().contains("old.gme")) << form->windowTitle().toStdString();
+    ASSERT_GT(HexUnitImages.size(), 15u);
+    EXPECT_FALSE(HexUnitImages[7].empty()) << "no stack drawn where the two units stand";
+    EXPECT_FALSE(HexUnitImages[15].empty());
+    // Read back with Qt: the written game begins with its version, the older files were moved.
+    const QByteArray written = ReadAll(dir + "old.gme");
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written.left(4), Int32BE(301));
+    EXPECT_TRUE(written.contains(QByteArray("Infantry")));   // the class name, now the type name
+    EXPECT_TRUE(QFile::exists(dir + "old.qm3"));
+    for (const char* name : {"old.ops", "old.map", "old.set"}) {
+        EXPECT_FALSE(QFile::exists(dir + name)) << name;
+        EXPECT_TRUE(QFile::exists(dir + "QEL3 Auto Preserve/" + name)) << name;
+    }
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
     Dialogs::ResetScript();
 }
 
