@@ -19,7 +19,6 @@
 
 void PrepareTileBuilder(TUVOPlotsmith*) {}
 
-void RunUnattendedTileBuild(TMainForm*) {}
 
 
 

@@ -19,9 +19,6 @@ class QWidget;
 // Fills the tile composer from TessellarMaps before it is shown. Minimal for now: nothing.
 void PrepareTileBuilder(TUVOPlotsmith* composer);
 
-// The unattended build of the tile-map edition's BUILD hand-off: reads HandOffBuildFile, opens
-// its tiles, assembles and saves the map. Minimal for now: builds nothing.
-void RunUnattendedTileBuild(TMainForm* form);
 
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).

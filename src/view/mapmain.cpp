@@ -21,6 +21,7 @@
 #include "state/Edition.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
+#include "view/Tile_build.h"
 #include "view/Game_commands.h"
 #include "view/General_graphics.h"
 #include "view/Map_commands.h"
@@ -506,7 +507,7 @@ void TMainForm::FormShow()
         ShowPlotsmithTimer->start();
         return;
     }
-    RunUnattendedTileBuild(this);
+    ProgramExitStatus = RunUnattendedTileBuild(this) ? 0 : 1;
     MapData.MapLoaded = 0;  // the close query then asks nothing about the map
     XTW->start();
 }
