@@ -25,8 +25,6 @@ void RunUnattendedTileBuild(TMainForm*) {}
 
 void GamePlayPress(TMainForm* form, int, int, int, int) { ShowNotAvailable(form); }
 
-bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards*, const std::vector<int>&, const std::vector<int>&) { return false; }
-
 bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, const std::vector<int>&) { return false; }
 
 

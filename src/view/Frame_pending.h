@@ -11,7 +11,6 @@
 
 class TMainForm;
 class TUVOPlotsmith;
-class TDsnPnl_PlaceCards;
 class TGMESelectObjects;
 class TGMEUnits;
 class QWidget;
@@ -26,13 +25,12 @@ void RunUnattendedTileBuild(TMainForm* form);
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
-// Tool modes 31 and 35 to 38 (placing cards, combat). Minimal: "not available yet".
+// Tool modes 35 to 38 (combat). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
 
 // The play panels' own restores after a game undo of their step.
-// The place-cards panel (kind 1000) and the select-objects window (1001) put themselves back from
-// the step's lists; true when they did. Minimal: false (the common restore runs).
-bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards* panel, const std::vector<int>& listA, const std::vector<int>& listB);
+// The select-objects window (kind 1001) puts itself back from the step's lists; true when it
+// did. Minimal: false (the common restore runs).
 bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int>& listA, const std::vector<int>& listB);
 
 // Map utility commands whose windows are still to come. Each minimal one shows "not available

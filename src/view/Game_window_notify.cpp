@@ -26,7 +26,7 @@ void ClearDesignModeInWindow()
 bool RestorePlaceCardsPanelFromUndo(const std::vector<int>& listA, const std::vector<int>& listB)
 {
     if (!DsnPnl_PlaceCards || !DsnPnl_PlaceCards->isVisible()) return false;
-    return RestorePlaceCardsPanel(DsnPnl_PlaceCards, listA, listB);
+    return RestorePlaceCardsPanelState(DsnPnl_PlaceCards, listA, listB);
 }
 
 bool RestoreSelectObjectsFromUndo(const std::vector<int>& listA, const std::vector<int>& listB)

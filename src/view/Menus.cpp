@@ -295,6 +295,8 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_SaveGameAs")) return [](TMainForm* f) { SaveGameAs(f); };
     if (name == QLatin1String("MM_SwitchPlr")) return LogOnPlayer;
     if (name == QLatin1String("MM_RollDice")) return MM_RollDiceClick;
+    if (name == QLatin1String("sbGmeReplay")) return sbGmeReplayClick;
+    if (name == QLatin1String("MM_PlaceCards")) return MM_PlaceCardsClick;
     if (name == QLatin1String("MM_AdvTrn")) return MM_AdvTrnClick;
     if (name == QLatin1String("gmePopToggleDspMde")) return gmePopToggleDspMdeClick;
     // Setting a game up.
