@@ -1,5 +1,7 @@
 #include "view/Frame_pending.h"
 
+#include "view/Combat_commands.h"
+
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "platform/Dialogs.h"
@@ -25,7 +27,8 @@ void RunUnattendedTileBuild(TMainForm*) {}
 
 void GamePlayPress(TMainForm* form, int, int, int, int) { ShowNotAvailable(form); }
 
-bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, const std::vector<int>&) { return false; }
+// Starting a combat from another window (view/Combat_commands.h). Minimal: "not available yet".
+void BeginCombatUnitSelection(int, int, bool, const std::vector<int>&) { ShowNotAvailable(MainForm); }
 
 
 void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }

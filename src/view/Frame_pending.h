@@ -11,7 +11,6 @@
 
 class TMainForm;
 class TUVOPlotsmith;
-class TGMESelectObjects;
 class TGMEUnits;
 class QWidget;
 
@@ -28,10 +27,6 @@ void RunUnattendedTileBuild(TMainForm* form);
 // Tool modes 35 to 38 (combat). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
 
-// The play panels' own restores after a game undo of their step.
-// The select-objects window (kind 1001) puts itself back from the step's lists; true when it
-// did. Minimal: false (the common restore runs).
-bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int>& listA, const std::vector<int>& listB);
 
 // Map utility commands whose windows are still to come. Each minimal one shows "not available
 // yet" and changes nothing.

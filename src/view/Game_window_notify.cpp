@@ -4,7 +4,6 @@
 #include "play/TDsnPnl_PlaceCards.h"
 #include "play/TDsnPnl_PlaceUnits.h"
 #include "play/TGMESelectObjects.h"
-#include "view/Frame_pending.h"
 #include "view/Map_clicks.h"
 #include "view/Unit_stacks.h"
 #include "state/View_state.h"
@@ -32,7 +31,7 @@ bool RestorePlaceCardsPanelFromUndo(const std::vector<int>& listA, const std::ve
 bool RestoreSelectObjectsFromUndo(const std::vector<int>& listA, const std::vector<int>& listB)
 {
     if (!GMESelectObjects || !GMESelectObjects->isVisible()) return false;
-    return RestoreSelectObjectsWindow(GMESelectObjects, listA, listB);
+    return RestoreSelectObjectsState(GMESelectObjects, listA, listB);
 }
 
 void RefreshPlaceUnitsListInWindow() { RefreshPlaceUnitsList(DsnPnl_PlaceUnits); }

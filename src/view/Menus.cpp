@@ -308,6 +308,7 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
         if (name == QLatin1String(n)) return handler;
     if (name == QLatin1String("gmePopFlipCard")) return gmePopFlipCardClick;
     if (name == QLatin1String("gmePopShuffleCards")) return gmePopShuffleCardsClick;
+    if (name == QLatin1String("gmePopSelectCards")) return gmePopSelectCardsClick;
     if (name == QLatin1String("MM_Cards")) return MM_CardsClick;
     if (name == QLatin1String("MM_EditPools")) return MM_EditPoolsClick;
     // Line of sight and its terrain effects chart.
