@@ -20,7 +20,10 @@
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
 #include "play/TDsnPnl_MoveUnits.h"
+#include "play/TDsnPnl_PlaceCards.h"
 #include "play/TDsnPnl_PlaceUnits.h"
+#include "play/TGMEReplay.h"
+#include "play/TGMESelectObjects.h"
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
 #include "play/TGMEDice.h"
@@ -28,6 +31,7 @@
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
+#include "view/Menus.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -51,6 +55,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -640,6 +645,77 @@ TEST(LinkedAsShipped, AUnitIsMadePlacedAndWalked)
     EXPECT_EQ(StructuredMoveHex, at + 1);
     DsnPnl_MoveUnits->close();
     EXPECT_EQ(DesignMode, 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    Dialogs::ResetScript();
+}
+
+TEST(LinkedAsShipped, PiecesAreListedCardsPlacedAndTheReplayPlaysThemBack)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(GMESelectObjects, nullptr);
+    ASSERT_NE(DsnPnl_PlaceCards, nullptr);
+    ASSERT_NE(GMEReplay, nullptr);
+    Dialogs::ResetScript();
+    AnswerNoToSaving();
+    Dialogs::QueueOpen(GamesFolder + "Sample.gme");
+    Dialogs::QueueModal(1);   // the log-on window
+    form->Button("OpnGme")->click();
+    ASSERT_EQ(GameData.GameActive, 1);
+    GameData.CurrentPlayer = 0;   // the game master logged on there
+    MM_PlayViewClick(form);
+    ASSERT_EQ(GameData.CurrentTurn, 1);
+
+    const auto point = [form](int location, int& x, int& y) {
+        CentreViewOnHex(location);
+        RefreshMap(form);
+        GetHexScreenPos(location, x, y, true);
+    };
+    // A click on the stack of three lists it.
+    const int stack = 15 * MapData.MapCols + 22;
+    int x = 0, y = 0;
+    point(stack, x, y);
+    form->MapWinMouseMove(Qt::NoModifier, x, y);
+    form->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
+    form->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+    form->dragDropTimerTimer();
+    ASSERT_TRUE(GMESelectObjects->isVisible());
+    EXPECT_EQ(GMESelectObjects->Objects.size(), 3u);
+    EXPECT_EQ(SelectedHexObjects.size(), 3u);
+    GMESelectObjects->close();
+
+    // A card of the deck placed on the map from the place-cards panel.
+    form->Item("MM_PlaceCards")->trigger();
+    ASSERT_EQ(DesignMode, 31);
+    ASSERT_FALSE(DsnPnl_PlaceCards->ListedCards.empty());
+    const int card = DsnPnl_PlaceCards->ListedCards.front();
+    DsnPnl_PlaceCards->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, 0);
+    DsnPnl_PlaceCards->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, 0);
+    const int at = 20 * MapData.MapCols + 12;
+    point(at, x, y);
+    form->MapWinMouseMove(Qt::NoModifier, x, y);
+    form->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
+    form->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(card)].location, at);
+    DsnPnl_PlaceCards->close();
+    ASSERT_EQ(ReplayEntries.size(), 1u);
+
+    // The replay plays the placing back and leaves the game as it was.
+    GameObjects[static_cast<std::size_t>(card)].faceUp = 1;
+    form->Button("sbGmeReplay")->click();
+    ASSERT_TRUE(GMEReplay->isVisible());
+    EXPECT_FALSE(GMEReplay->isModal());
+    GMEReplay->btnReplay->click();
+    const QString account = GMEReplay->rptMemo->toPlainText();
+    EXPECT_TRUE(account.startsWith("$$ Game Start Point Restored")) << account.toStdString();
+    EXPECT_TRUE(account.contains("Player GameMaster places cards at loc " + QString::number(at) + "..."));
+    EXPECT_TRUE(account.contains("End of game replay."));
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(card)].location, at);
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(card)].faceUp, 1);
+    EXPECT_EQ(ReplayEntries.size(), 1u);
+    EXPECT_TRUE(GMEReplay->btnReplay->isEnabled());
+    GMEReplay->btnDne->click();
+    EXPECT_FALSE(GMEReplay->isVisible());
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
     Dialogs::ResetScript();
 }
