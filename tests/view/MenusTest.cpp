@@ -149,7 +149,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MM_EditPlayers", "MM_Alliances", "MM_FacingDefs", "MM_TurnNames",
                               "MM_TerLOS", "SB_LOSPTP", "SpeedButton15",
                               "MM_PlaceUnits", "MM_CreateUnits", "gmePopMoveUnits", "gmePopEditUnits",
-                              "MM_RollDice", "MM_AdvTrn"};
+                              "MM_RollDice", "MM_AdvTrn", "MM_PlaceCards", "sbGmeReplay", "gmePopSelectCards"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);

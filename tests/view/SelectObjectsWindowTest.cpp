@@ -169,6 +169,15 @@ TEST_F(SelectObjects, UnitsGoIntoAPoolAndTheRestStays)
     EXPECT_EQ(w->Objects, (std::vector<int>{4, 5}));
     EXPECT_EQ(SelectedHexObjects, (std::vector<int>{4, 5}));
     EXPECT_TRUE(w->isVisible());
+
+    // "Begin Combat" hands the selection on as the attackers and the window closes.
+    w->PreparePopup(0);
+    EXPECT_TRUE(w->popBeginCombat->isEnabled());
+    EXPECT_TRUE(w->popMoveUnitsTo->isEnabled());
+    EXPECT_FALSE(w->popFlipUnit->isEnabled());   // no flip partner
+    w->popBeginCombatClick();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(SelectedHexObjects.empty());
 }
 
 TEST_F(SelectObjects, AClickOnAStackListsItAndAClickOnOnePieceClosesIt)

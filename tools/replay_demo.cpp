@@ -1,0 +1,141 @@
+// Shows the select-objects window, the place-cards panel and the replay window at work on the
+// sample game and takes a picture of the screen at each stage with ImageMagick's
+// `import -window root`: the stack of three listed after a click, one of its units flipped, cards
+// placed on the map from a hand, a unit moved, and the replay's account after it played all of it
+// back. The sample game is given a flip partner for one unit and a hand beside its deck first.
+// Meant for an X server of its own (see README.md):
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/debug/tools/replay_demo build/debug/bin light /tmp/shots
+// The second argument is "light" or "dark" (the two visual styles).
+#include "app/Visual_styles.h"
+#include "app/WinMain.h"
+#include "core/Layer_store.h"
+#include "game/Game_records.h"
+#include "game/Gme_card_stuff.h"
+#include "platform/Dialogs.h"
+#include "play/TDsnPnl_MoveUnits.h"
+#include "play/TDsnPnl_PlaceCards.h"
+#include "play/TGMEReplay.h"
+#include "play/TGMESelectObjects.h"
+#include "state/Edition.h"
+#include "view/Game_commands.h"
+#include "view/Menus.h"
+#include "view/Renderer.h"
+#include "view/mapmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+QString g_out;
+int g_shot = 0;
+
+void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void Shot(const char* name)
+{
+    Settle(700);
+    const QString file = g_out + QStringLiteral("/%1-%2.png").arg(++g_shot).arg(QLatin1String(name));
+    if (QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}) != 0)
+        std::fprintf(stderr, "could not take %s\n", qPrintable(file));
+}
+
+void Press(int location, Qt::MouseButton button, bool click = false)
+{
+    int x = 0, y = 0;
+    GetHexScreenPos(location, x, y, true);
+    MainForm->MapWinMouseMove(Qt::NoModifier, x, y);
+    MainForm->MapWinMouseDown(button, Qt::NoModifier, x, y);
+    MainForm->MapWinMouseUp(button, Qt::NoModifier, x, y);
+    if (click) MainForm->dragDropTimerTimer();
+    Settle(150);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: replay_demo <program folder> light|dark <picture folder>\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    ProgramFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
+    ApplyVisualStyle(VisualStyleForScheme(QLatin1String(argv[2]) == QLatin1String("light") ? 1 : 0));
+    g_out = QString::fromLocal8Bit(argv[3]);
+    QDir().mkpath(g_out);
+    Edition = 1;
+    const std::vector<QWidget*> windows = CreateProgramWindows();
+    MainForm->resize(1200, 760);
+    MainForm->move(0, 0);
+    MainForm->show();
+    Settle(500);
+
+    Dialogs::SetScripted(true);
+    Dialogs::QueueOpen(ProgramFolder + QStringLiteral("Games/Sample.gme"));
+    Dialogs::QueueModal(1);   // the log-on window
+    OpenGame(MainForm);
+    GameData.CurrentPlayer = 0;   // the game master
+    ApplyLoggedOnPlayer(MainForm);
+    // The flip partner of the stack's first unit and a hand beside the deck.
+    GameObjects[3].flipPartner = 0;
+    card_class hand;
+    hand.kind = 2;
+    hand.name = QStringLiteral("North");
+    CardContainers.push_back(hand);
+    for (int card : {10, 11, 12}) MoveCardToGroup(card, 1, 0, 1);
+    MM_PlayViewClick(MainForm);
+
+    const int stack = 15 * MapData.MapCols + 22;
+    CentreViewOnHex(stack);
+    RefreshMap(MainForm);
+    Press(stack, Qt::LeftButton, true);
+    GMESelectObjects->move(760, 120);
+    Shot("stack-listed");
+    GMESelectObjects->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, 0);
+    GMESelectObjects->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, 0);
+    GMESelectObjects->btnFlipClick();
+    Shot("unit-flipped");
+    GMESelectObjects->close();
+
+    MainForm->Item(QStringLiteral("MM_PlaceCards"))->trigger();
+    DsnPnl_PlaceCards->cmboHotCls->setCurrentIndex(1);
+    DsnPnl_PlaceCards->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, 0);
+    DsnPnl_PlaceCards->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, 0);
+    DsnPnl_PlaceCards->DrawGridMouseDown(Qt::LeftButton, Qt::ControlModifier, 2);
+    DsnPnl_PlaceCards->DrawGridMouseUp(Qt::LeftButton, Qt::ControlModifier, 2);
+    Shot("cards-selected");
+    Press(stack + 2, Qt::LeftButton);
+    Shot("cards-placed");
+    DsnPnl_PlaceCards->close();
+
+    Press(stack - 1, Qt::RightButton);
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    MainForm->Item(QStringLiteral("gmePopMoveUnits"))->trigger();
+    Press(stack - 1 + MapData.MapCols, Qt::LeftButton);
+    DsnPnl_MoveUnits->close();
+
+    MainForm->Button(QStringLiteral("sbGmeReplay"))->click();
+    GMEReplay->move(700, 60);
+    GMEReplay->btnReplay->click();
+    Shot("replayed");
+
+    Dialogs::QueueButton(2);   // not saving the game
+    Dialogs::QueueButton(2);
+    delete windows.front();
+    return 0;
+}
