@@ -9,6 +9,7 @@
 #include "app/Visual_styles.h"
 #include "app/WinMain.h"
 #include "core/Layer_store.h"
+#include "core/Program_folders.h"
 #include "game/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "platform/Dialogs.h"
@@ -123,10 +124,11 @@ int main(int argc, char** argv)
     Shot("cards-placed");
     DsnPnl_PlaceCards->close();
 
-    Press(stack - 1, Qt::RightButton);
+    const int lone = 14 * MapData.MapCols + 20;   // Red's unit alone, moved one step
+    Press(lone, Qt::RightButton);
     if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
     MainForm->Item(QStringLiteral("gmePopMoveUnits"))->trigger();
-    Press(stack - 1 + MapData.MapCols, Qt::LeftButton);
+    Press(lone + 1, Qt::LeftButton);
     DsnPnl_MoveUnits->close();
 
     MainForm->Button(QStringLiteral("sbGmeReplay"))->click();

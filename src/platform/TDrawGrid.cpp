@@ -51,6 +51,8 @@ void TDrawGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (!owner_) return;
+    // No empty space below the last row while earlier rows are scrolled away.
+    topRow_ = std::clamp(topRow_, 0, std::max(0, rowCount_ - std::max(1, height() / rowHeight_)));
     for (int row = topRow_, y = 0; row < rowCount_ && y < height(); ++row, y += rowHeight_)
         owner_->DrawGridDrawCell(row, QRect(0, y, columnWidth_, rowHeight_), p);
 }

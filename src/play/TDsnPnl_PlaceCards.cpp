@@ -24,7 +24,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -54,6 +53,8 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, cons
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(QString::fromLatin1(hint));
+    b->setMinimumWidth(0);
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return b;
 }
 
@@ -61,6 +62,8 @@ QComboBox* Box(QWidget* parent, const char* name)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(6);
     return c;
 }
 
@@ -109,37 +112,36 @@ TDsnPnl_PlaceCards::TDsnPnl_PlaceCards(QWidget* owner) : QDockWidget(owner)
     DrawGrid = new TDrawGrid(body, this, QStringLiteral("DrawGrid"), ColumnWidth);
     v->addWidget(DrawGrid, 1);
 
-    auto* top = new QHBoxLayout;
+    // Two columns, as narrow as the side panel.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
     btnSelAll = Button(body, "btnSelAll", "+/-", "Toggle card selection");
     btnShuffle = Button(body, "btnShuffle", "Shuffle", "Shuffle all cards in current deck/hand");
     btnDeal = Button(body, "btnDeal", "Deal", "Deal cards to other hands/decks");
-    top->addWidget(btnSelAll);
-    top->addWidget(btnShuffle);
-    top->addWidget(btnDeal);
-    v->addLayout(top);
+    grid->addWidget(btnSelAll, 0, 0);
+    grid->addWidget(btnShuffle, 0, 1);
+    grid->addWidget(btnDeal, 1, 1);
     TrackBar1 = new QSlider(Qt::Horizontal, body);
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
     TrackBar1->setRange(10, 100);
     TrackBar1->setValue(50);
-    v->addWidget(TrackBar1);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Selected Cards:"), body), 0, 0, 1, 2);
+    grid->addWidget(TrackBar1, 2, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Selected Cards:"), body), 3, 0, 1, 2);
     btnFlipCards = Button(body, "btnFlipCards", "Flip Cards", "Flip selected cards");
     btnMveToCls = Button(body, "btnMveToCls", "Move Cards", "Move selected cards to group");
-    grid->addWidget(btnFlipCards, 1, 0);
-    grid->addWidget(btnMveToCls, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Move To:"), body), 2, 0);
+    grid->addWidget(btnFlipCards, 4, 0);
+    grid->addWidget(btnMveToCls, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Move To:"), body), 5, 0);
     cmboMveCls = Box(body, "cmboMveCls");
-    grid->addWidget(cmboMveCls, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Pick Up All Cards"), body), 3, 0, 1, 2);
+    grid->addWidget(cmboMveCls, 5, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Pick Up All Cards"), body), 6, 0, 1, 2);
     btnPckUpAll = Button(body, "btnPckUpAll", "Pick Up Cards", "Move cards on board the current group");
     cmboPckUp = Box(body, "cmboPckUp");
-    grid->addWidget(btnPckUpAll, 4, 0);
-    grid->addWidget(cmboPckUp, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Add Cards"), body), 5, 0, 1, 2);
+    grid->addWidget(btnPckUpAll, 7, 0);
+    grid->addWidget(cmboPckUp, 7, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Add Cards"), body), 8, 0, 1, 2);
     btnAddCrds = Button(body, "btnAddCrds", "Add Cards", "Add cards to the current group");
-    grid->addWidget(btnAddCrds, 6, 0);
+    grid->addWidget(btnAddCrds, 9, 0);
     v->addLayout(grid);
     setWidget(body);
 
