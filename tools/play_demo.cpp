@@ -5,8 +5,8 @@
 // second undone. Meant for an X server of its own (see README.md):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/debug/tools/play_demo build/debug/bin light /tmp/shots
 // The second argument is "light" or "dark" (the two visual styles).
-#include "app/Visual_styles.h"
-#include "app/WinMain.h"
+#include "Demo_shots.h"
+
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "game/TGMEGetUnitFromTemplate.h"
@@ -32,55 +32,14 @@
 
 #include <cstdio>
 
-namespace {
-
-QString g_out;
-int g_shot = 0;
-
-void Settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void Shot(const char* name)
-{
-    Settle(600);
-    const QString file = g_out + QStringLiteral("/%1-%2.png").arg(++g_shot).arg(QLatin1String(name));
-    if (QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}) != 0)
-        std::fprintf(stderr, "could not take %s\n", qPrintable(file));
-}
-
-void Press(int location, Qt::MouseButton button)
-{
-    int x = 0, y = 0;
-    GetHexScreenPos(location, x, y, true);
-    MainForm->MapWinMouseMove(Qt::NoModifier, x, y);
-    MainForm->MapWinMouseDown(button, Qt::NoModifier, x, y);
-    MainForm->MapWinMouseUp(button, Qt::NoModifier, x, y);
-    Settle(150);
-}
-
-}  // namespace
+using demo::Press;
+using demo::Shot;
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: play_demo <program folder> light|dark <picture folder>\n");
-        return 2;
-    }
     QApplication app(argc, argv);
-    ProgramFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
-    ApplyVisualStyle(VisualStyleForScheme(QLatin1String(argv[2]) == QLatin1String("light") ? 1 : 0));
-    g_out = QString::fromLocal8Bit(argv[3]);
-    QDir().mkpath(g_out);
-    Edition = 1;
-    const std::vector<QWidget*> windows = CreateProgramWindows();
-    MainForm->resize(1200, 760);
-    MainForm->move(0, 0);
-    MainForm->show();
-    Settle(500);
+    const std::vector<QWidget*> windows = demo::Start(argc, argv, "play_demo");
+    if (windows.empty()) return 2;
 
     // The program's own questions are answered by the script; the windows shown for the pictures
     // are shown without blocking.

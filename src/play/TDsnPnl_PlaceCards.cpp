@@ -281,10 +281,7 @@ void InitPlaceCardsPanel(TDsnPnl_PlaceCards* panel)
     panel->popGridTxtMode->setChecked(true);
     panel->CardDisplay = 0;
     panel->crdImage->hide();
-    panel->Dragging = false;
-    panel->Pressed = false;
-    panel->CurrentRow = -1;
-    panel->PreviousRow = -1;
+    panel->Press = row_press_struct();
     panel->DrawGrid->unsetCursor();
     GroupsOfKind(-1, panel->AllGroups);
     panel->FillGroupBoxes();
@@ -297,7 +294,7 @@ static bool SavePlaceCardsPanelStatePushed(TDsnPnl_PlaceCards* panel, const QStr
 {
     BeginUndoStep(1000, caption);
     PendingUndoListA = {panel->cmboHotCls->currentIndex(), panel->cmboMveCls->currentIndex(),
-                        panel->cmboPckUp->currentIndex(), panel->CurrentRow, panel->PreviousRow};
+                        panel->cmboPckUp->currentIndex(), panel->Press.currentRow, panel->Press.previousRow};
     PendingUndoListB = panel->SelectedCards;
     return GameUndo(1);
 }
@@ -320,11 +317,11 @@ bool RestorePlaceCardsPanelState(TDsnPnl_PlaceCards* panel, const std::vector<in
     if (listA[2] >= 0 && listA[2] < panel->cmboPckUp->count()) panel->cmboPckUp->setCurrentIndex(listA[2]);
     panel->RefillList();
     panel->SelectedCards = listB;
-    panel->CurrentRow = listA[3];
-    panel->PreviousRow = listA[4];
-    if (panel->CardOfRow(panel->CurrentRow) < 0) panel->CurrentRow = 0;
-    panel->DrawGrid->SetRow(panel->CurrentRow);
-    panel->ShowCardOfRow(panel->CurrentRow);
+    panel->Press.currentRow = listA[3];
+    panel->Press.previousRow = listA[4];
+    if (panel->CardOfRow(panel->Press.currentRow) < 0) panel->Press.currentRow = 0;
+    panel->DrawGrid->SetRow(panel->Press.currentRow);
+    panel->ShowCardOfRow(panel->Press.currentRow);
     panel->DrawGrid->update();
     return true;
 }
@@ -497,10 +494,7 @@ void TDsnPnl_PlaceCards::DrawGridDrawCell(int row, const QRect& rect, QPainter& 
 void TDsnPnl_PlaceCards::DrawGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int row)
 {
     if (button == Qt::LeftButton) {
-        PreviousRow = CurrentRow;
-        CurrentRow = row;
-        Pressed = true;
-        Dragging = false;
+        NoteRowPress(Press, row);
         if (row >= 0) DrawGrid->SetRow(row);
         return;
     }
@@ -513,18 +507,17 @@ void TDsnPnl_PlaceCards::DrawGridMouseDown(Qt::MouseButton button, Qt::KeyboardM
 
 void TDsnPnl_PlaceCards::DrawGridMouseMove(int row)
 {
-    Dragging = Pressed && row != CurrentRow;
-    if (Dragging) DrawGrid->setCursor(Qt::DragMoveCursor);
+    if (NoteRowMove(Press, row)) DrawGrid->setCursor(Qt::DragMoveCursor);
 }
 
 void TDsnPnl_PlaceCards::DrawGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, int row)
 {
     DrawGrid->unsetCursor();
-    const bool dropped = Dragging;
-    Pressed = false;
-    Dragging = false;
+    const bool dropped = Press.dragging;
+    Press.pressed = false;
+    Press.dragging = false;
     if (button != Qt::LeftButton || CardOfRow(row) < 0) return;
-    if (dropped && row != CurrentRow) {
+    if (dropped && row != Press.currentRow) {
         // The listed cards are reordered among the places they hold in the pile; cards of the pile
         // that lie on the map keep theirs.
         std::vector<int> reordered = ListedCards;
@@ -538,19 +531,11 @@ void TDsnPnl_PlaceCards::DrawGridMouseUp(Qt::MouseButton button, Qt::KeyboardMod
             RecordCardReorderReplay(CurrentGroup, pile);
             RefillList();
         }
-        PreviousRow = CurrentRow;
-        CurrentRow = row;
+        Press.previousRow = Press.currentRow;
+        Press.currentRow = row;
         DrawGrid->SetRow(row);
     } else {
-        const int card = CardOfRow(row);
-        if (keys & Qt::ControlModifier) {
-            SetIntListMember(card, !IsSelected(card), SelectedCards);
-        } else if ((keys & Qt::ShiftModifier) && PreviousRow >= 0 && PreviousRow != row) {
-            for (int r = std::min(PreviousRow, row); r <= std::max(PreviousRow, row); ++r)
-                if (CardOfRow(r) >= 0) SetIntListMember(CardOfRow(r), true, SelectedCards);
-        } else {
-            SelectedCards = {card};
-        }
+        PickRowItem(SelectedCards, ListedCards, row, Press.previousRow, keys);
     }
     ShowCardOfRow(row);
     DrawGrid->update();

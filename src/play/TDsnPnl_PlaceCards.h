@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/TDrawGrid.h"
+#include "play/Row_picking.h"
 
 #include <QDockWidget>
 
@@ -36,10 +37,7 @@ public:
     TBitmap* ScaledCard = nullptr;
     TBitmap* NaturalCard = nullptr;
     TBitmap* CellBitmap = nullptr;
-    bool Dragging = false;
-    bool Pressed = false;
-    int CurrentRow = -1;
-    int PreviousRow = -1;
+    row_press_struct Press;       // dragging, pressed, current and previous row
     int CurrentGroup = -1;
     std::vector<int> AllGroups;
     std::vector<int> MoveToGroups;

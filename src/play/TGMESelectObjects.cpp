@@ -148,8 +148,8 @@ void TGMESelectObjects::SelectAutomatically()
 int ShowObjectsAtHex(TGMESelectObjects* window, const std::vector<int>& objects, int location)
 {
     if (!window) return 0;
-    window->CurrentRow = -1;
-    window->PreviousRow = -1;
+    window->Press.currentRow = -1;
+    window->Press.previousRow = -1;
     window->DrawGrid->unsetCursor();
     window->Location = location;
     // Only what the viewer may see is offered: hidden pieces are not his to pick.
@@ -160,7 +160,7 @@ int ShowObjectsAtHex(TGMESelectObjects* window, const std::vector<int>& objects,
     window->DrawGrid->SetRowCount(rows);
     if (rows > 0) window->SelectAutomatically();
     else SelectedHexObjects.clear();
-    window->CurrentRow = rows - 1;
+    window->Press.currentRow = rows - 1;
     window->DrawGrid->SetRow(rows - 1);
     window->DrawGrid->update();
     return rows;
@@ -233,10 +233,7 @@ void TGMESelectObjects::DrawGridDrawCell(int row, const QRect& rect, QPainter& p
 void TGMESelectObjects::DrawGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int row)
 {
     if (button == Qt::LeftButton) {
-        PreviousRow = CurrentRow;
-        CurrentRow = row;
-        Pressed = true;
-        Dragging = false;
+        NoteRowPress(Press, row);
         if (row >= 0) DrawGrid->SetRow(row);
         return;
     }
@@ -248,20 +245,18 @@ void TGMESelectObjects::DrawGridMouseDown(Qt::MouseButton button, Qt::KeyboardMo
 
 void TGMESelectObjects::DrawGridMouseMove(int row)
 {
-    Dragging = Pressed && row != CurrentRow;
-    if (Dragging) DrawGrid->setCursor(Qt::DragMoveCursor);
+    if (NoteRowMove(Press, row)) DrawGrid->setCursor(Qt::DragMoveCursor);
     else DrawGrid->unsetCursor();
 }
 
 void TGMESelectObjects::DrawGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, int row)
 {
     DrawGrid->unsetCursor();
-    const bool dropped = Dragging;
-    Pressed = false;
-    Dragging = false;
-    const int object = ObjectOfRow(row);
-    if (object < 0 || button != Qt::LeftButton) return;
-    if (dropped && row != PreviousRow && row != CurrentRow) {
+    const bool dropped = Press.dragging;
+    Press.pressed = false;
+    Press.dragging = false;
+    if (ObjectOfRow(row) < 0 || button != Qt::LeftButton) return;
+    if (dropped && row != Press.previousRow && row != Press.currentRow) {
         // The selection goes to the row in list order and is drawn last, on top of its stack.
         MoveItemsToPositionInOrder(Objects, SelectedHexObjects, row);
         std::vector<int> chosen;
@@ -269,20 +264,13 @@ void TGMESelectObjects::DrawGridMouseUp(Qt::MouseButton button, Qt::KeyboardModi
             if (Selected(o)) chosen.push_back(o);
         MoveObjectsInDrawOrder(chosen, true);
         for (int o : chosen) MarkHexStacksForRebuild(Obj(o).location);
-        PreviousRow = CurrentRow;
-        CurrentRow = row;
+        Press.previousRow = Press.currentRow;
+        Press.currentRow = row;
         DrawGrid->SetRow(row);
         Repaint();
         return;
     }
-    if (keys & Qt::ControlModifier) {
-        SetIntListMember(object, !Selected(object), SelectedHexObjects);
-    } else if ((keys & Qt::ShiftModifier) && PreviousRow >= 0 && PreviousRow != row) {
-        for (int r = std::min(PreviousRow, row); r <= std::max(PreviousRow, row); ++r)
-            if (ObjectOfRow(r) >= 0) SetIntListMember(ObjectOfRow(r), true, SelectedHexObjects);
-    } else {
-        SelectedHexObjects = {object};
-    }
+    PickRowItem(SelectedHexObjects, Objects, row, Press.previousRow, keys);
     Repaint();
 }
 
@@ -378,8 +366,8 @@ void TGMESelectObjects::KeepObjects(const std::vector<int>& left)
     Objects = left;
     DrawGrid->SetRowCount(static_cast<int>(Objects.size()));
     SelectAutomatically();
-    CurrentRow = static_cast<int>(Objects.size()) - 1;
-    DrawGrid->SetRow(CurrentRow);
+    Press.currentRow = static_cast<int>(Objects.size()) - 1;
+    DrawGrid->SetRow(Press.currentRow);
     DrawGrid->update();
 }
 
@@ -427,7 +415,7 @@ void SaveSelectObjectsState(TGMESelectObjects* window, const QString& caption)
 {
     if (!window) return;
     BeginUndoStep(1001, caption);
-    PendingUndoListA = {window->CurrentRow, window->PreviousRow};
+    PendingUndoListA = {window->Press.currentRow, window->Press.previousRow};
     PendingUndoListB = SelectedHexObjects;
     GameUndo(1);
 }
@@ -435,10 +423,10 @@ void SaveSelectObjectsState(TGMESelectObjects* window, const QString& caption)
 bool RestoreSelectObjectsState(TGMESelectObjects* window, const std::vector<int>& listA, const std::vector<int>& listB)
 {
     if (!window || listA.size() < 2) return false;
-    window->CurrentRow = listA[0];
-    window->PreviousRow = listA[1];
+    window->Press.currentRow = listA[0];
+    window->Press.previousRow = listA[1];
     SelectedHexObjects = listB;
-    window->DrawGrid->SetRow(window->CurrentRow);
+    window->DrawGrid->SetRow(window->Press.currentRow);
     window->DrawGrid->update();
     RefreshMapWindow();
     return true;

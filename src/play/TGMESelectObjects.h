@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/TDrawGrid.h"
+#include "play/Row_picking.h"
 
 #include <QDialog>
 
@@ -28,10 +29,7 @@ public:
     int RowHeight = 50;
     int PopupRow = -1;
     int FrameColour = 0;
-    bool Dragging = false;
-    bool Pressed = false;
-    int CurrentRow = -1;
-    int PreviousRow = -1;
+    row_press_struct Press;   // dragging, pressed, current and previous row
     TBitmap* NaturalPicture = nullptr;
     TBitmap* CellBitmap = nullptr;
     TBitmap* ScaledPicture = nullptr;

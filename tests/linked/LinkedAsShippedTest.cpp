@@ -290,6 +290,17 @@ void AnswerNoToSaving()
     if (MapData.MapLoaded && MapModified) Dialogs::QueueButton(2);
 }
 
+// The sample game opened from the tool button, its game master logged on.
+void OpenSampleGameAsGameMaster(TMainForm* form)
+{
+    Dialogs::ResetScript();
+    AnswerNoToSaving();
+    Dialogs::QueueOpen(GamesFolder + "Sample.gme");
+    Dialogs::QueueModal(1);   // the log-on window
+    form->Button("OpnGme")->click();
+    GameData.CurrentPlayer = 0;   // the game master logged on there
+}
+
 // A file named on the command line opens at the first paint of the main window: a game as a game,
 // whatever the case of its extension, and goes to the head of the recent list; a damaged one says
 // so and leaves the program with no document open and ready for the next command.
@@ -592,13 +603,8 @@ TEST(LinkedAsShipped, AUnitIsMadePlacedAndWalked)
     ASSERT_NE(form, nullptr);
     ASSERT_NE(GMEUnits, nullptr);
     ASSERT_NE(DsnPnl_PlaceUnits, nullptr);
-    Dialogs::ResetScript();
-    AnswerNoToSaving();
-    Dialogs::QueueOpen(GamesFolder + "Sample.gme");
-    Dialogs::QueueModal(1);   // the log-on window
-    form->Button("OpnGme")->click();
+    OpenSampleGameAsGameMaster(form);
     ASSERT_EQ(GameData.GameActive, 1);
-    GameData.CurrentPlayer = 0;   // the game master logged on there
     int tmpl = -1;
     for (int i = 0; i < static_cast<int>(GameObjects.size()) && tmpl < 0; ++i)
         if (GameObjects[static_cast<std::size_t>(i)].kind == 4) tmpl = i;
@@ -656,13 +662,8 @@ TEST(LinkedAsShipped, PiecesAreListedCardsPlacedAndTheReplayPlaysThemBack)
     ASSERT_NE(GMESelectObjects, nullptr);
     ASSERT_NE(DsnPnl_PlaceCards, nullptr);
     ASSERT_NE(GMEReplay, nullptr);
-    Dialogs::ResetScript();
-    AnswerNoToSaving();
-    Dialogs::QueueOpen(GamesFolder + "Sample.gme");
-    Dialogs::QueueModal(1);   // the log-on window
-    form->Button("OpnGme")->click();
+    OpenSampleGameAsGameMaster(form);
     ASSERT_EQ(GameData.GameActive, 1);
-    GameData.CurrentPlayer = 0;   // the game master logged on there
     MM_PlayViewClick(form);
     ASSERT_EQ(GameData.CurrentTurn, 1);
 

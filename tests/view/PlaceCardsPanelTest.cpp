@@ -195,8 +195,8 @@ TEST_F(PlaceCardsPanel, UndoAfterShufflePutsThePanelBack)
     EXPECT_EQ(p->cmboHotCls->currentIndex(), 1);
     EXPECT_EQ(p->CurrentGroup, 1);
     EXPECT_EQ(p->SelectedCards, selected);
-    EXPECT_EQ(p->CurrentRow, 3);
-    EXPECT_EQ(p->PreviousRow, 1);
+    EXPECT_EQ(p->Press.currentRow, 3);
+    EXPECT_EQ(p->Press.previousRow, 1);
 }
 
 TEST_F(PlaceCardsPanel, ADealOfNothingLeavesNoStepAndTheSameGroup)

@@ -75,7 +75,7 @@ TEST_F(SelectObjects, AFillSelectsByWhatItHolds)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ShowObjectsAtHex(w, c.objects, 0), static_cast<int>(c.objects.size()));
         EXPECT_EQ(SelectedHexObjects, c.selected);
-        EXPECT_EQ(w->CurrentRow, static_cast<int>(c.objects.size()) - 1);
+        EXPECT_EQ(w->Press.currentRow, static_cast<int>(c.objects.size()) - 1);
     }
 }
 
@@ -125,8 +125,8 @@ TEST_F(SelectObjects, FlipTurnsCardsAndUnitsWithPartnersAndUndoPutsTheWindowBack
     GameUndo(2);
     EXPECT_EQ(O(3).symbol, symbol);
     EXPECT_EQ(SelectedHexObjects, std::vector<int>{3});
-    EXPECT_EQ(w->CurrentRow, 0);
-    EXPECT_EQ(w->PreviousRow, 2);
+    EXPECT_EQ(w->Press.currentRow, 0);
+    EXPECT_EQ(w->Press.previousRow, 2);
     EXPECT_TRUE(w->isVisible());
 
     SelectedHexObjects.clear();
