@@ -2,7 +2,7 @@
 // sample game and takes a picture of the screen at each stage with ImageMagick's
 // `import -window root`: the stack of three listed after a click, one of its units flipped, cards
 // placed on the map from a hand, a unit moved, and the replay's account after it played all of it
-// back. The sample game is given a flip partner for one unit and a hand beside its deck first.
+// back (the sample game's last unit of the stack flips to the template; its hand gets cards first).
 // Meant for an X server of its own (see README.md):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/debug/tools/replay_demo build/debug/bin light /tmp/shots
 // The second argument is "light" or "dark" (the two visual styles).
@@ -50,12 +50,7 @@ int main(int argc, char** argv)
     OpenGame(MainForm);
     GameData.CurrentPlayer = 0;   // the game master
     ApplyLoggedOnPlayer(MainForm);
-    // The flip partner of the stack's first unit and a hand beside the deck.
-    GameObjects[3].flipPartner = 0;
-    card_class hand;
-    hand.kind = 2;
-    hand.name = QStringLiteral("North");
-    CardContainers.push_back(hand);
+    // Three cards of the deck into Red's hand, face up.
     for (int card : {10, 11, 12}) MoveCardToGroup(card, 1, 0, 1);
     MM_PlayViewClick(MainForm);
 
@@ -65,8 +60,8 @@ int main(int argc, char** argv)
     Press(stack, Qt::LeftButton, true);
     GMESelectObjects->move(760, 120);
     Shot("stack-listed");
-    GMESelectObjects->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, 0);
-    GMESelectObjects->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, 0);
+    GMESelectObjects->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, 2);   // "4th", which flips
+    GMESelectObjects->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, 2);
     GMESelectObjects->btnFlipClick();
     Shot("unit-flipped");
     GMESelectObjects->close();

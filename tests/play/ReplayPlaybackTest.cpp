@@ -31,7 +31,8 @@ int Loc(int col, int row) { return row * SampleMapColumns + col; }
 QString D(int object) { return GetObjectDescription(object, false, false); }
 
 // The sample game's objects: 0 the template, 1 "1st" (Blue) alone, 2 "7th" (Red) alone, 3 to 5
-// Red's stack of three, 6 "5th" in Blue's pool, 7 to 12 the deck "Events" (7 face up on the map).
+// Red's stack of three (5 flips to the template), 6 "5th" in Blue's pool, 7 to 12 the deck "Events"
+// (7 face up on the map); group 1 Red's empty hand.
 constexpr int Blue = 1, Red = 2;
 
 replay_struct Entry(int kind, int player = Red)
@@ -107,7 +108,6 @@ struct KindCase {
     std::function<std::vector<QString>()> lines;   // evaluated before the entry is played
     std::function<void()> effect;                  // checks after it
     int index = 0;
-    std::function<void()> setup = [] {};
 };
 
 TEST_F(ReplayPlayback, EachKindWritesItsLinesAndChangesTheGame)
@@ -176,23 +176,22 @@ TEST_F(ReplayPlayback, EachKindWritesItsLinesAndChangesTheGame)
          [] {
              auto e = Entry(ReplayCardEdit);
              e.entryFlags = {1, 0, 0};
-             EntryValue(e, 1) = 1;
+             EntryValue(e, 1) = 2;
              EntryValue(e, 2) = 2;
              EntryValue(e, 3) = Red;
              e.entryText = QStringLiteral("North");
              return e;
          },
          [] { return std::vector<QString>{"Player Red created card  hand ", ""}; },
-         [] { ASSERT_EQ(CardContainers.size(), 2u); EXPECT_EQ(CardContainers[1].kind, 2); EXPECT_EQ(CardContainers[1].owner, Red); }},
+         [] { ASSERT_EQ(CardContainers.size(), 3u); EXPECT_EQ(CardContainers[2].kind, 2); EXPECT_EQ(CardContainers[2].owner, Red); }},
         {"group edited",
          [] { auto e = Entry(ReplayCardEdit); e.entryFlags = {0, 1, 0}; EntryValue(e, 1) = 0; EntryValue(e, 2) = 1; e.entryText = "Orders"; return e; },
          [] { return std::vector<QString>{"Player Red edited card  deck Orders properties.", ""}; },
          [] { EXPECT_EQ(CardContainers[0].name, QStringLiteral("Orders")); }},
         {"dealt to a hand",
          [] { auto e = Entry(ReplayDeal); EntryValue(e, 1) = 0; e.entryObjects = {1}; e.entryObjectLists = {{8, 9}}; return e; },
-         [] { return std::vector<QString>{"", "Player Red has dealt: ", "", "2 card(s) to North", ""}; },
-         [] { EXPECT_EQ(CardContainers[1].pile, (std::vector<int>{8, 9})); EXPECT_EQ(O(9).cardGroup, 1); }, 0,
-         [] { card_class hand; hand.kind = 2; hand.name = "North"; CardContainers.push_back(hand); }},
+         [] { return std::vector<QString>{"", "Player Red has dealt: ", "", "2 card(s) to Red Hand", ""}; },
+         [] { EXPECT_EQ(CardContainers[1].pile, (std::vector<int>{8, 9})); EXPECT_EQ(O(9).cardGroup, 1); }},
         {"template added in a new slot",
          [] { auto e = Entry(ReplayUnitAdded); e.entrySide = 2; e.entryObject = 13; e.entryObjectCopy = O(0); return e; },
          [] { return std::vector<QString>{"", "Player Red added template unit -", "", ""}; },
@@ -206,12 +205,11 @@ TEST_F(ReplayPlayback, EachKindWritesItsLinesAndChangesTheGame)
          [] { return std::vector<QString>{"", "Player (none) has adjusted unit flip to settings.", ""}; }, [] {}},
         {"a group that is not there", [] { auto e = Entry(ReplayCardReorder); EntryValue(e, 1) = 9; e.entryObjects = {7}; return e; },
          [] { return std::vector<QString>{"", "Player Red has reordered  hand (none)", ""}; },
-         [] { EXPECT_EQ(CardContainers.size(), 1u); }},
+         [] { EXPECT_EQ(CardContainers.size(), 2u); }},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        c.setup();
         const replay_struct e = c.entry();
         const std::vector<QString> expected = c.lines();
         EXPECT_EQ(Play(e, c.index), expected);

@@ -26,7 +26,8 @@ namespace {
 
 units_struct& O(int i) { return GameObjects[static_cast<std::size_t>(i)]; }
 
-// The sample deck "Events" holds the cards 7 to 12; card 7 lies face up on the map.
+// The sample deck "Events" holds the cards 7 to 12 (card 7 lies face up on the map); group 1 is
+// Red's empty hand.
 class PlaceCardsPanel : public GameForm {
 protected:
     TDsnPnl_PlaceCards* Open(bool withHand = true)
@@ -37,12 +38,7 @@ protected:
         GameData.CurrentTurn = 1;
         SetProgramMode(f, 3);
         ResetReplay();
-        if (withHand) {
-            card_class hand;
-            hand.kind = 2;
-            hand.name = QStringLiteral("North");
-            CardContainers.push_back(hand);
-        }
+        if (!withHand) CardContainers.pop_back();
         f->Item(QStringLiteral("MM_PlaceCards"))->trigger();
         EXPECT_EQ(DesignMode, 31);
         return DsnPnl_PlaceCards;

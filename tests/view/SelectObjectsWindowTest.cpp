@@ -148,7 +148,7 @@ TEST_F(SelectObjects, SendingCardsAwayLeavingOneClosesTheWindow)
     EXPECT_TRUE(w->popMoveCardsTo->isEnabled());
     EXPECT_FALSE(w->popMoveUnitsTo->isEnabled());
     EXPECT_TRUE(w->popFlipCard->isEnabled());
-    ASSERT_EQ(w->popMoveCardsTo->menu()->actions().size(), 1);
+    ASSERT_EQ(w->popMoveCardsTo->menu()->actions().size(), 2);   // the deck and the hand
     w->popMoveCardsTo->menu()->actions().front()->trigger();
     EXPECT_LT(O(8).location, 0);
     EXPECT_LT(O(9).location, 0);
