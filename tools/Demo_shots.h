@@ -1,18 +1,22 @@
-// What the screen-picture demos share: the main edition started on a program folder in one of
-// the two visual styles, waiting for the window to settle, a picture of the whole screen with
-// ImageMagick's `import -window root`, and a press on a map location.
+// What the demo programs share: the program started from their arguments, waiting for the windows
+// to settle, a picture of the whole screen
+// with ImageMagick's `import -window root`, and a click on the map at a location.
 #pragma once
 
 #include "app/Visual_styles.h"
 #include "app/WinMain.h"
-#include "core/Program_folders.h"
+#include "game/Game_records.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "state/Edition.h"
+#include "view/Game_commands.h"
 #include "view/Renderer.h"
 #include "view/mapmain.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
+#include <QString>
 #include <QTimer>
 
 #include <cstdio>
@@ -20,10 +24,24 @@
 
 namespace demo {
 
-inline QString& OutFolder()
+inline void Settle(int ms);
+
+// From the arguments <program folder> light|dark <picture folder>: the program folder, the visual
+// style and the picture folder (made when missing); the program's windows created and the main
+// window shown at the top left. Answers the windows (the first is the main window).
+inline std::vector<QWidget*> StartProgram(char** argv, QString& pictures)
 {
-    static QString folder;
-    return folder;
+    ProgramFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
+    ApplyVisualStyle(VisualStyleForScheme(QLatin1String(argv[2]) == QLatin1String("light") ? 1 : 0));
+    pictures = QString::fromLocal8Bit(argv[3]);
+    QDir().mkpath(pictures);
+    Edition = 1;
+    std::vector<QWidget*> windows = CreateProgramWindows();
+    MainForm->resize(1200, 760);
+    MainForm->move(0, 0);
+    MainForm->show();
+    Settle(500);
+    return windows;
 }
 
 inline void Settle(int ms)
@@ -33,46 +51,36 @@ inline void Settle(int ms)
     loop.exec();
 }
 
-inline void Shot(const char* name, int settle = 600)
+// From here on the program's own questions are answered by the script (the windows shown for the
+// pictures are shown without blocking); the sample game is opened and its game master logged on.
+inline void OpenSampleGame()
 {
-    static int shot = 0;
-    Settle(settle);
-    const QString file = OutFolder() + QStringLiteral("/%1-%2.png").arg(++shot).arg(QLatin1String(name));
+    Dialogs::SetScripted(true);
+    Dialogs::QueueOpen(ProgramFolder + QStringLiteral("Games/Sample.gme"));
+    OpenGame(MainForm);
+    GameData.CurrentPlayer = 0;
+    ApplyLoggedOnPlayer(MainForm);
+}
+
+// The screen into folder/<n>-<name>.png, n counting the pictures taken.
+inline void Shot(const QString& folder, const char* name)
+{
+    static int taken = 0;
+    Settle(600);
+    const QString file = folder + QStringLiteral("/%1-%2.png").arg(++taken).arg(QLatin1String(name));
     if (QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}) != 0)
         std::fprintf(stderr, "could not take %s\n", qPrintable(file));
 }
 
-// A press and release on the location; with click the drag timer's verdict follows at once.
-inline void Press(int location, Qt::MouseButton button, bool click = false)
+// The button pressed and released over the centre of the location.
+inline void Press(int location, Qt::MouseButton button)
 {
     int x = 0, y = 0;
     GetHexScreenPos(location, x, y, true);
     MainForm->MapWinMouseMove(Qt::NoModifier, x, y);
     MainForm->MapWinMouseDown(button, Qt::NoModifier, x, y);
     MainForm->MapWinMouseUp(button, Qt::NoModifier, x, y);
-    if (click) MainForm->dragDropTimerTimer();
     Settle(150);
-}
-
-// Arguments "<program folder> light|dark <picture folder>": the style applied, the program's
-// windows created and the main window shown. Empty (after the usage line) when arguments lack.
-inline std::vector<QWidget*> Start(int argc, char** argv, const char* program)
-{
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <program folder> light|dark <picture folder>\n", program);
-        return {};
-    }
-    ProgramFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
-    ApplyVisualStyle(VisualStyleForScheme(QLatin1String(argv[2]) == QLatin1String("light") ? 1 : 0));
-    OutFolder() = QString::fromLocal8Bit(argv[3]);
-    QDir().mkpath(OutFolder());
-    Edition = 1;
-    std::vector<QWidget*> windows = CreateProgramWindows();
-    MainForm->resize(1200, 760);
-    MainForm->move(0, 0);
-    MainForm->show();
-    Settle(500);
-    return windows;
 }
 
 }  // namespace demo

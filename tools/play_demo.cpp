@@ -5,8 +5,9 @@
 // second undone. Meant for an X server of its own (see README.md):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/debug/tools/play_demo build/debug/bin light /tmp/shots
 // The second argument is "light" or "dark" (the two visual styles).
+#include "app/Visual_styles.h"
+#include "app/WinMain.h"
 #include "Demo_shots.h"
-
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "game/TGMEGetUnitFromTemplate.h"
@@ -23,29 +24,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
 
-using demo::Press;
-using demo::Shot;
-
 int main(int argc, char** argv)
 {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: play_demo <program folder> light|dark <picture folder>\n");
+        return 2;
+    }
     QApplication app(argc, argv);
-    const std::vector<QWidget*> windows = demo::Start(argc, argv, "play_demo");
-    if (windows.empty()) return 2;
+    QString out;
+    const std::vector<QWidget*> windows = demo::StartProgram(argv, out);
 
-    // The program's own questions are answered by the script; the windows shown for the pictures
-    // are shown without blocking.
-    Dialogs::SetScripted(true);
-    Dialogs::QueueOpen(ProgramFolder + QStringLiteral("Games/Sample.gme"));
-    OpenGame(MainForm);
+    demo::OpenSampleGame();
     int tmpl = -1;
     for (int i = 0; i < static_cast<int>(GameObjects.size()) && tmpl < 0; ++i)
         if (GameObjects[static_cast<std::size_t>(i)].kind == 4) tmpl = i;
@@ -56,11 +51,11 @@ int main(int argc, char** argv)
     GMEUnits->show();
     GMEGetUnitFromTemplate->move(760, 120);
     GMEGetUnitFromTemplate->show();
-    Shot("editor-and-templates");
+    demo::Shot(out, "editor-and-templates");
     GMEGetUnitFromTemplate->hide();
     Dialogs::QueueModal(tmpl + 1);
     GMEUnits->btnCreateFromTemplateClick();
-    Shot("unit-made");
+    demo::Shot(out, "unit-made");
     GMEUnits->btnOkClick();
     GMEUnits->hide();
 
@@ -70,23 +65,23 @@ int main(int argc, char** argv)
     const int open = DsnPnl_PlaceUnits->DrawGrid->rowCount() - 1;
     DsnPnl_PlaceUnits->DrawGrid->setCurrentCell(open, 0);
     DsnPnl_PlaceUnits->DrawGridClick();
-    Shot("place-units-open");
-    Press(at, Qt::LeftButton);
-    Shot("unit-placed");
+    demo::Shot(out, "place-units-open");
+    demo::Press(at, Qt::LeftButton);
+    demo::Shot(out, "unit-placed");
     DsnPnl_PlaceUnits->close();
 
     const int stack = 15 * MapData.MapCols + 22;
     CentreViewOnHex(stack);
     RefreshMap(MainForm);
-    Press(stack, Qt::RightButton);
+    demo::Press(stack, Qt::RightButton);
     if (QWidget* menu = QApplication::activePopupWidget()) menu->close();   // the pop-up is not clicked
     MainForm->Item(QStringLiteral("gmePopMoveUnits"))->trigger();
-    Shot("move-started");
-    Press(stack + 1, Qt::LeftButton);
-    Press(stack + 2, Qt::LeftButton);
-    Shot("walked-two-steps");
+    demo::Shot(out, "move-started");
+    demo::Press(stack + 1, Qt::LeftButton);
+    demo::Press(stack + 2, Qt::LeftButton);
+    demo::Shot(out, "walked-two-steps");
     MainForm->UnDoIt->click();
-    Shot("one-step-undone");
+    demo::Shot(out, "one-step-undone");
     DsnPnl_MoveUnits->close();
 
     Dialogs::QueueButton(2);   // not saving the game

@@ -36,20 +36,25 @@
 #include <cstdio>
 
 using demo::Press;
-using demo::Shot;
+
+namespace {
+
+QString g_pictures;
+
+void Shot(const char* name) { demo::Shot(g_pictures, name); }
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: replay_demo <program folder> light|dark <picture folder>\n");
+        return 2;
+    }
     QApplication app(argc, argv);
-    const std::vector<QWidget*> windows = demo::Start(argc, argv, "replay_demo");
-    if (windows.empty()) return 2;
-
-    Dialogs::SetScripted(true);
-    Dialogs::QueueOpen(ProgramFolder + QStringLiteral("Games/Sample.gme"));
+    const std::vector<QWidget*> windows = demo::StartProgram(argv, g_pictures);
     Dialogs::QueueModal(1);   // the log-on window
-    OpenGame(MainForm);
-    GameData.CurrentPlayer = 0;   // the game master
-    ApplyLoggedOnPlayer(MainForm);
+    demo::OpenSampleGame();
     // Three cards of the deck into Red's hand, face up.
     for (int card : {10, 11, 12}) MoveCardToGroup(card, 1, 0, 1);
     MM_PlayViewClick(MainForm);
@@ -57,7 +62,8 @@ int main(int argc, char** argv)
     const int stack = 15 * MapData.MapCols + 22;
     CentreViewOnHex(stack);
     RefreshMap(MainForm);
-    Press(stack, Qt::LeftButton, true);
+    Press(stack, Qt::LeftButton);
+    MainForm->dragDropTimerTimer();   // released before the drag timer: a click
     GMESelectObjects->move(760, 120);
     Shot("stack-listed");
     GMESelectObjects->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, 2);   // "4th", which flips

@@ -1,7 +1,5 @@
 #include "view/Frame_pending.h"
 
-#include "view/Combat_commands.h"
-
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "platform/Dialogs.h"
@@ -25,12 +23,10 @@ void RunUnattendedTileBuild(TMainForm*) {}
 
 
 
-void GamePlayPress(TMainForm* form, int, int, int, int) { ShowNotAvailable(form); }
-
-// Starting a combat from another window (view/Combat_commands.h). Minimal: "not available yet".
-void BeginCombatUnitSelection(int, int, bool, const std::vector<int>&) { ShowNotAvailable(MainForm); }
 
 
 void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
+
+void ShowUnitOrderForHex(int) { ShowNotAvailable(MainForm); }
 
 void ShowGamePagesWindow(QWidget*) { ShowNotAvailable(MainForm); }

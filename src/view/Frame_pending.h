@@ -21,19 +21,16 @@ void PrepareTileBuilder(TUVOPlotsmith* composer);
 // its tiles, assembles and saves the map. Minimal for now: builds nothing.
 void RunUnattendedTileBuild(TMainForm* form);
 
-// ---- the map window's call points into units still to come --------------------------------------
-// Game pieces and play (each answers as a map without pieces would).
-
-// Tool modes 35 to 38 (combat). Minimal: "not available yet".
-void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
-
-
 // Map utility commands whose windows are still to come. Each minimal one shows "not available
 // yet" and changes nothing.
 //
 // "Tessellar Plotsmith": MapModified := 1, the save question, then the tile composer prepared
 // and shown (not modally) unless the question was cancelled, and a redraw.
 void MN_TilewrightClick(TMainForm* form);
+
+// The unit-order window prepared for the location (-1: none) and shown; the combat panel's
+// "ReOrder". Minimal: "not available yet".
+void ShowUnitOrderForHex(int location);
 
 // ---- the game dashboard's windows still to come ---------------------------------------------------
 // Each shows "not available yet" and changes nothing.
