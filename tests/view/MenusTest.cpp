@@ -171,7 +171,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
         EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
         ++tried;
     }
-    EXPECT_GT(tried, 20);
+    EXPECT_GT(tried, 10);   // the loop reached the items still to come
     EXPECT_TRUE(Dialogs::Asked().empty());
     EXPECT_EQ(MapData.MapLoaded, 0);
 }

@@ -159,7 +159,7 @@ TEST_F(SelectObjects, SendingCardsAwayLeavingOneClosesTheWindow)
     EXPECT_EQ(ReplayEntries.back().entryKind, ReplayPickUpCards);
 }
 
-TEST_F(SelectObjects, UnitsGoIntoAPoolAndTheRestStays)
+TEST_F(SelectObjects, UnitsGoIntoAPoolAndTheRestBeginACombat)
 {
     TGMESelectObjects* w = Open();
     Show(w, {3, 4, 5});
@@ -170,12 +170,15 @@ TEST_F(SelectObjects, UnitsGoIntoAPoolAndTheRestStays)
     EXPECT_EQ(SelectedHexObjects, (std::vector<int>{4, 5}));
     EXPECT_TRUE(w->isVisible());
 
-    // "Begin Combat" hands the selection on as the attackers and the window closes.
+    // "Begin Combat" makes the two units the attackers of a new combat at their location.
     w->PreparePopup(0);
     EXPECT_TRUE(w->popBeginCombat->isEnabled());
     EXPECT_TRUE(w->popMoveUnitsTo->isEnabled());
     EXPECT_FALSE(w->popFlipUnit->isEnabled());   // no flip partner
     w->popBeginCombatClick();
+    EXPECT_EQ(CombatAttackers, (std::vector<int>{4, 5}));
+    EXPECT_TRUE(CombatDefenders.empty());
+    EXPECT_EQ(DesignMode, 35);
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(SelectedHexObjects.empty());
 }
