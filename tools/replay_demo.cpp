@@ -53,7 +53,6 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     const std::vector<QWidget*> windows = demo::StartProgram(argv, g_pictures);
-    Dialogs::QueueModal(1);   // the log-on window
     demo::OpenSampleGame();
     // Three cards of the deck into Red's hand, face up.
     for (int card : {10, 11, 12}) MoveCardToGroup(card, 1, 0, 1);
