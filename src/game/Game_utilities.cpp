@@ -213,6 +213,16 @@ void MoveItemsToPosition(std::vector<int>& list, const std::vector<int>& selecti
     for (int v : chosen) MoveListItem(IndexInList(v, list), position, list);
 }
 
+void MoveItemsToPositionInOrder(std::vector<int>& list, const std::vector<int>& selection, int position)
+{
+    std::vector<int> chosen, rest;
+    for (int v : list) (IndexInList(v, selection) >= 0 ? chosen : rest).push_back(v);
+    if (chosen.empty() || position < 0) return;
+    const auto at = rest.begin() + std::min<std::ptrdiff_t>(position, static_cast<std::ptrdiff_t>(rest.size()));
+    rest.insert(at, chosen.begin(), chosen.end());
+    list = std::move(rest);
+}
+
 void SetIntListMember(int value, bool add, std::vector<int>& list)
 {
     if (add) {

@@ -19,6 +19,7 @@
 #include "core/Map_undo.h"
 #include "platform/Dialogs.h"
 #include "play/Replay_recording.h"
+#include "play/TGMESelectObjects.h"
 #include "play/TPlrLogOn.h"
 #include "platform/Paths.h"
 #include "state/Edition.h"
@@ -295,6 +296,9 @@ void TMainForm::pnlGmeInfoClick()
 
 namespace {
 
+// Every piece under the pointer when the pop-up last opened, in drawing order.
+std::vector<int> g_popupPieces;
+
 // Empties the submenu and gives it one item per name, tagged with its index.
 void FillSubmenu(TMainForm* form, const char* name, const std::vector<QString>& captions,
                  void (*handler)(TMainForm*, int))
@@ -324,10 +328,11 @@ void PrepareGamePopup(TMainForm* form, int x, int y)
     PopupCards.clear();
     PopupUnits.clear();
     PopupObjects.clear();
+    g_popupPieces.clear();
     if (GameData.CurrentPlayer < 0) return;
 
     int units = 0, cards = 0, u = 0, c = 0;
-    PiecesAt(-1, x, y, units, cards);
+    g_popupPieces = PiecesAt(-1, x, y, units, cards);
     std::vector<QString> groups, pools;
     for (const card_class& g : CardContainers) groups.push_back(g.name);
     for (const force_pool_struct& p : GameData.ForcePoolList) pools.push_back(p.name);
@@ -388,6 +393,24 @@ void gmePopShuffleCardsClick(TMainForm* form)
         }
     });
     timer->start();
+    if (GMESelectObjects && GMESelectObjects->isVisible()) ShowCardsAtHex(location);
+}
+
+void gmePopSelectCardsClick(TMainForm*)
+{
+    if (!GMESelectObjects || g_popupPieces.empty() || !IsValidObject(g_popupPieces.front())) return;
+    const int location = GameObjects[static_cast<std::size_t>(g_popupPieces.front())].location;
+    ShowObjectsAtHex(GMESelectObjects, g_popupPieces, location);
+    GMESelectObjects->show();
+}
+
+void ShowCardsAtHex(int location)
+{
+    if (!GMESelectObjects) return;
+    std::vector<int> cards;
+    GetCardsAtHex(location, cards);
+    ShowObjectsAtHex(GMESelectObjects, cards, location);
+    GMESelectObjects->show();
 }
 
 void gmePopPickUpClick(TMainForm* form, int group)

@@ -68,6 +68,10 @@ void gmePopPickUpClick(TMainForm* form, int group);
 void gmePopFlipCardClick(TMainForm* form);
 // "Shuffle Cards": the cards at the point in a random order, on top, redrawn a few times.
 void gmePopShuffleCardsClick(TMainForm* form);
+// "Expand Selection": the select-objects window lists the pieces under the pointer.
+void gmePopSelectCardsClick(TMainForm* form);
+// The select-objects window lists the cards at the location and shows.
+void ShowCardsAtHex(int location);
 void gmePopSendToBoxClick(TMainForm* form, int pool);
 void gmePopPickUpAllClick(TMainForm* form, int group);
 // "Display Mode": stacks or flat.

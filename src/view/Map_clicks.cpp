@@ -21,6 +21,7 @@
 #include "play/TDsnPnl_Combat.h"
 #include "play/TDsnPnl_MoveUnits.h"
 #include "play/TDsnPnl_PlaceCards.h"
+#include "view/Play_commands.h"
 #include "play/TDsnPnl_PlaceUnits.h"
 #include "play/TGMELocSelUnits.h"
 #include "play/TGMESelectCombatUnits.h"
@@ -233,6 +234,7 @@ void SetDesignMode(TMainForm* form, int mode, int location)
         else if (mode == 32) BeginStructuredMove(location);   // every unit offered there starts selected
         panel->show();
         if (mode == 30) InitPlaceUnitsPanel(DsnPnl_PlaceUnits);
+        if (mode == 31) InitPlaceCardsPanel(DsnPnl_PlaceCards);
         if (mode == 32) InitMoveUnitsPanel(DsnPnl_MoveUnits, location);
         if ((mode == 30 && location > -1) || mode == 32) {
             ShowUnitsAtLocation(GMELocSelUnits, location);
@@ -350,7 +352,7 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
         }
         break;
     case 32: StructuredMovePress(this, location); break;
-    case 31: GamePlayPress(this, DesignMode, location, X, Y); break;
+    case 31: PlaceCardsMapPress(this, location, X, Y); break;
     case 35: case 36: case 37: case 38: CombatMapPress(this, DesignMode, location); break;
     case 40:
         LosSpotterHex = location;

@@ -25,8 +25,11 @@
 #include "play/Replay_recording.h"
 #include "play/TDsnPnl_Combat.h"
 #include "play/TDsnPnl_MoveUnits.h"
+#include "play/TDsnPnl_PlaceCards.h"
 #include "play/TGMESelectCombatUnits.h"
 #include "play/TDsnPnl_PlaceUnits.h"
+#include "play/TGMEReplay.h"
+#include "play/TGMESelectObjects.h"
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
 #include "play/TGMEDice.h"
@@ -39,6 +42,7 @@
 #include "state/Edition.h"
 #include "view/Document_life.h"
 #include "view/Map_commands.h"
+#include "view/Menus.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -63,6 +67,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -826,6 +831,60 @@ TEST(LinkedAsShipped, ATileIsCreatedFromTheProgramFolder)
     EXPECT_EQ(MapData.MapCols, 41);
     EXPECT_EQ(MapData.MapRows, 31);
     LeaveNothingOpen(MainForm);
+    Dialogs::ResetScript();
+}
+
+TEST(LinkedAsShipped, PiecesAreListedCardsPlacedAndTheReplayPlaysThemBack)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(GMESelectObjects, nullptr);
+    ASSERT_NE(DsnPnl_PlaceCards, nullptr);
+    ASSERT_NE(GMEReplay, nullptr);
+    OpenSampleGameAsMaster(form);
+    ASSERT_EQ(GameData.GameActive, 1);
+    MM_PlayViewClick(form);
+    ASSERT_EQ(GameData.CurrentTurn, 1);
+
+    // A click on the stack of three lists it.
+    const int stack = 15 * MapData.MapCols + 22;
+    ClickOnMap(form, stack, Qt::LeftButton);
+    form->dragDropTimerTimer();   // released before the drag timer: a click
+    ASSERT_TRUE(GMESelectObjects->isVisible());
+    EXPECT_EQ(GMESelectObjects->Objects.size(), 3u);
+    EXPECT_EQ(SelectedHexObjects.size(), 3u);
+    GMESelectObjects->close();
+
+    // A card of the deck placed on the map from the place-cards panel.
+    form->Item("MM_PlaceCards")->trigger();
+    ASSERT_EQ(DesignMode, 31);
+    ASSERT_FALSE(DsnPnl_PlaceCards->ListedCards.empty());
+    const int card = DsnPnl_PlaceCards->ListedCards.front();
+    DsnPnl_PlaceCards->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, 0);
+    DsnPnl_PlaceCards->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, 0);
+    const int at = 20 * MapData.MapCols + 12;
+    ClickOnMap(form, at, Qt::LeftButton);
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(card)].location, at);
+    DsnPnl_PlaceCards->close();
+    ASSERT_EQ(ReplayEntries.size(), 1u);
+
+    // The replay plays the placing back and leaves the game as it was.
+    GameObjects[static_cast<std::size_t>(card)].faceUp = 1;
+    form->Button("sbGmeReplay")->click();
+    ASSERT_TRUE(GMEReplay->isVisible());
+    EXPECT_FALSE(GMEReplay->isModal());
+    GMEReplay->btnReplay->click();
+    const QString account = GMEReplay->rptMemo->toPlainText();
+    EXPECT_TRUE(account.startsWith("$$ Game Start Point Restored")) << account.toStdString();
+    EXPECT_TRUE(account.contains("Player GameMaster places cards at loc " + QString::number(at) + "..."));
+    EXPECT_TRUE(account.contains("End of game replay."));
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(card)].location, at);
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(card)].faceUp, 1);
+    EXPECT_EQ(ReplayEntries.size(), 1u);
+    EXPECT_TRUE(GMEReplay->btnReplay->isEnabled());
+    GMEReplay->btnDne->click();
+    EXPECT_FALSE(GMEReplay->isVisible());
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
     Dialogs::ResetScript();
 }
 

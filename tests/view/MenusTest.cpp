@@ -149,7 +149,8 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MM_EditPlayers", "MM_Alliances", "MM_FacingDefs", "MM_TurnNames",
                               "MM_TerLOS", "SB_LOSPTP", "SpeedButton15",
                               "MM_PlaceUnits", "MM_CreateUnits", "gmePopMoveUnits", "gmePopEditUnits", "gmePopStartCombat",
-                              "MM_RollDice", "MM_AdvTrn", "MM_StackSyms", "MM_GamePages", "MM_NetPlay"};
+                              "MM_RollDice", "MM_AdvTrn", "MM_PlaceCards", "sbGmeReplay", "gmePopSelectCards",
+                              "MM_StackSyms", "MM_GamePages", "MM_NetPlay"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);
