@@ -44,6 +44,7 @@
 #include "view/Sketch_mouse.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
+#include "state/Window_notify.h"
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 
@@ -133,8 +134,9 @@ void CropPress(TMainForm* form, int location)
 // The memo line of the sketch object under the pointer in the pick tool.
 void VectorReadOut(TMainForm* form, int x, int y)
 {
-    if (!OverlayBuffer) return;
-    const TColor v = OverlayBuffer->Canvas()->Pixel(x + BufferOffsetX, y + BufferOffsetY);
+    TBitmap* const hits = SketchHitPicture();
+    if (!hits) return;
+    const TColor v = hits->Canvas()->Pixel(x + BufferOffsetX, y + BufferOffsetY);
     if (v == 0xFFFFFFFFu || v < 1000) return;
     const int i = static_cast<int>(v - 1000);
     QString kind = QStringLiteral(" ?");
