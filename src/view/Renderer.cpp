@@ -856,6 +856,31 @@ TBitmap* SketchHitPicture()
 
 void SetWrongReachForTests(bool wrong) { g_wrongReach = wrong; }
 
+void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits)
+{
+    const LastPass last = g_last;
+    const bool stackStale = g_stackHitsStale, sketchStale = g_sketchHitsStale;
+    const BlackFill hitFill = g_hitFill, overlayFill = g_overlayFill;
+    TBitmap* const buffers[3] = {MapBuffer, ObjectHitBitmap, OverlayBuffer};
+    const int offX = BufferOffsetX, offY = BufferOffsetY;
+    MapBuffer = map;
+    ObjectHitBitmap = stackHits;
+    OverlayBuffer = sketchHits;
+    RedrawMap();
+    StackHitPicture();
+    SketchHitPicture();
+    MapBuffer = buffers[0];
+    ObjectHitBitmap = buffers[1];
+    OverlayBuffer = buffers[2];
+    BufferOffsetX = offX;
+    BufferOffsetY = offY;
+    g_last = last;
+    g_stackHitsStale = stackStale;
+    g_sketchHitsStale = sketchStale;
+    g_hitFill = hitFill;
+    g_overlayFill = overlayFill;
+}
+
 void BlitMapBuffer(QWidget* mapWin)
 {
     if (MapBuffer && MapWinBitmap) {

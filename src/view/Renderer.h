@@ -14,6 +14,7 @@
 #include <vector>
 
 class QWidget;
+class TBitmap;
 struct TRect;
 
 // Pixel of every location drawn by the last pass, relative to the pass origin (sized to the map).
@@ -72,5 +73,8 @@ void CentreViewOnHex(int h);
 
 // Tests only: every reach counts as nothing (a region pass then leaves out what reaches it).
 void SetWrongReachForTests(bool wrong);
+// Tests only: a whole pass of the current view into the given bitmaps (of the view buffers'
+// size), its hit pictures painted; what the renderer keeps of its own buffers stays as it was.
+void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits);
 
 void ResetRendererGlobals();
