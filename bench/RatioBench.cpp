@@ -118,18 +118,23 @@ void CopyFrame(const TBitmap& from, TBitmap& to)
     for (int y = 0; y < to.Height(); ++y) std::memcpy(to.ScanLine(y), from.ScanLine(y), bytes);
 }
 
-void BM_RedrawRatio(benchmark::State& state)
+// The map and window of the redraw measures, made once.
+void PrepareRedrawMap()
 {
     static bool prepared = false;
-    if (!prepared) {
-        prepared = true;
-        BuildTerrainSet();
-        BuildMap(QString());
-        Prefs.PrefTableColor = 0x406040;
-        ZoomByLevel = 1;
-        MapWinWidth = kWinW;
-        MapWinHeight = kWinH;
-    }
+    if (prepared) return;
+    prepared = true;
+    BuildTerrainSet();
+    BuildMap(QString());
+    Prefs.PrefTableColor = 0x406040;
+    ZoomByLevel = 1;
+    MapWinWidth = kWinW;
+    MapWinHeight = kWinH;
+}
+
+void BM_RedrawRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
     const int z = int(state.range(0));
     benchmap::UseZoomLevel(z);
     TBitmap window(kWinW, kWinH, pf24bit);
@@ -151,6 +156,68 @@ void BM_RedrawRatio(benchmark::State& state)
     state.counters["cell"] = kCells[std::size_t(z)];
 }
 BENCHMARK(BM_RedrawRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One scroll step (two columns or rows, as the view moves) and back again, each step timed
+// apart; argument 1: 0 right and left, 1 down and up.
+void BM_ScrollStepRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    const int z = int(state.range(0));
+    benchmap::UseZoomLevel(z);
+    TBitmap window(kWinW, kWinH, pf24bit);
+    RedrawMap();
+    const bool vertical = state.range(1) != 0;
+    double scroll = 0, copy = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(vertical ? ScrollViewDown(1) : ScrollViewRight(1));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(vertical ? ScrollViewUp(1) : ScrollViewLeft(1));
+        const auto t2 = Clock::now();
+        for (int i = 0; i < 10; ++i) CopyFrame(*MapBuffer, window);
+        const auto t3 = Clock::now();
+        scroll += Seconds(t0, t1) + Seconds(t1, t2);
+        steps += 2;
+        copy += Seconds(t2, t3) / 10;
+    }
+    const double it = double(state.iterations());
+    state.counters["step_ms"] = 1000 * scroll / steps;
+    state.counters["frame_copy_ms"] = 1000 * copy / it;
+    state.counters["ratio"] = (scroll / steps) / (copy / it);
+    state.counters["cell"] = kCells[std::size_t(z)];
+}
+
+// A symbol painted at one location and the view brought up to date (without the window blit).
+void BM_PaintOneLocationRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    const int z = int(state.range(0));
+    benchmap::UseZoomLevel(z);
+    TBitmap window(kWinW, kWinH, pf24bit);
+    RedrawMap();
+    const int h = ViewTopLeftHex + 5 * kCols + 7;
+    layer_struct& syms = MapLayers[std::size_t(LayerDrawOrder[0])];
+    double paint = 0, copy = 0;
+    int k = 0;
+    for (auto _ : state) {
+        syms.HexSymbolLists[std::size_t(h)] = {(k++) % kSymbols};
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(RedrawLocations({h}));
+        const auto t1 = Clock::now();
+        for (int i = 0; i < 10; ++i) CopyFrame(*MapBuffer, window);
+        const auto t2 = Clock::now();
+        paint += Seconds(t0, t1);
+        copy += Seconds(t1, t2) / 10;
+    }
+    const double it = double(state.iterations());
+    state.counters["redraw_ms"] = 1000 * paint / it;
+    state.counters["frame_copy_ms"] = 1000 * copy / it;
+    state.counters["ratio"] = paint / copy;
+    state.counters["cell"] = kCells[std::size_t(z)];
+}
+BENCHMARK(BM_ScrollStepRatio)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintOneLocationRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // ---- open, save and undo ------------------------------------------------------------------
 

@@ -260,7 +260,12 @@ void ClearDesignMode(TMainForm* form)
     UpdateZoomControls(form);
 }
 
-void RedrawAfterHexChange(TMainForm* form, int, int) { RefreshMap(form); }
+void RedrawAfterHexChange(TMainForm* form, int location, int second)
+{
+    std::vector<int> locations{location};
+    if (second >= 0) locations.push_back(second);
+    RefreshMapLocations(form, locations);
+}
 
 void StructuredMovePress(TMainForm* form, int location)
 {
@@ -434,7 +439,7 @@ void TMainForm::MapWinMouseMove(Qt::KeyboardModifiers, int X, int Y)
 
     if (location != PressHex && OnMap(location) && ButtonHeld == 1 && DesignMode == 10) {
         PressHex = location;
-        if (SetCurrentElevationAt(location)) RefreshMap(this);
+        if (SetCurrentElevationAt(location)) RedrawAfterHexChange(this, location, -1);
     }
     if (!OnMap(location)) return;   // outside the map the read-outs keep their last text
     ShowReadOuts(location);

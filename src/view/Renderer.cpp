@@ -375,30 +375,60 @@ Reach ComputeReach()
 }
 
 // The pass's locations whose cell square, grown by `reach`, meets one of the rectangles (all of
-// them without rectangles), in the pass's order.
+// them without rectangles), in the pass's order. Only the rows and columns near a rectangle are
+// looked at.
 class Candidates {
 public:
-    explicit Candidates(const std::vector<TRect>* clips) : clips_(clips) {}
+    Candidates(const PassBlock& b, const std::vector<TRect>* clips) : block_(b), clips_(clips) {}
     const std::vector<std::int32_t>& For(int reach)
     {
         if (!clips_) return g_passHexes;
         for (const auto& [r, list] : lists_)
             if (r == reach) return list;
-        const int cell = CurrentViewGeometry().cell;
+        const ViewGeometry g = CurrentViewGeometry();
+        const int mapCols = MapData.MapCols, r0 = block_.top / mapCols, c0 = block_.top % mapCols;
+        struct Span {
+            int rowLo, rowHi, colLo, colHi;
+        };
+        std::vector<Span> spans;
+        for (const TRect& c : *clips_) {
+            Span sp{(c.Top - g.cell - reach - g.sY) / g.sY - 1, (c.Bottom + reach) / g.sY + 1,
+                    (c.Left - g.cell - reach - g.sX) / g.sX - 1, (c.Right + reach) / g.sX + 1};
+            sp.rowLo = std::max(sp.rowLo, 0);
+            sp.colLo = std::max(sp.colLo, 0);
+            sp.rowHi = std::min(sp.rowHi, block_.rows - 1);
+            sp.colHi = std::min(sp.colHi, block_.cols - 1);
+            if (sp.rowLo <= sp.rowHi && sp.colLo <= sp.colHi) spans.push_back(sp);
+        }
         std::vector<std::int32_t> list;
-        for (const int h : g_passHexes) {
-            const int x = HexViewX[h], y = HexViewY[h];
-            for (const TRect& c : *clips_)
-                if (x - reach < c.Right && x + cell + reach > c.Left && y - reach < c.Bottom && y + cell + reach > c.Top) {
-                    list.push_back(h);
-                    break;
+        std::vector<std::pair<int, int>> cols;
+        for (int r = 0; r < block_.rows; ++r) {
+            cols.clear();
+            for (const Span& sp : spans)
+                if (r >= sp.rowLo && r <= sp.rowHi) cols.emplace_back(sp.colLo, sp.colHi);
+            if (cols.empty()) continue;
+            std::sort(cols.begin(), cols.end());
+            int next = 0;   // the first column not looked at yet on this row
+            for (const auto& [lo, hi] : cols) {
+                for (int c = std::max(lo, next); c <= hi; ++c) {
+                    const int h = (r0 + r) * mapCols + c0 + c;
+                    const int x = HexViewX[h], y = HexViewY[h];
+                    for (const TRect& k : *clips_)
+                        if (x - reach < k.Right && x + g.cell + reach > k.Left && y - reach < k.Bottom &&
+                            y + g.cell + reach > k.Top) {
+                            list.push_back(h);
+                            break;
+                        }
                 }
+                next = std::max(next, hi + 1);
+            }
         }
         lists_.emplace_back(reach, std::move(list));
         return lists_.back().second;
     }
 
 private:
+    PassBlock block_;
     const std::vector<TRect>* clips_;
     std::vector<std::pair<int, std::vector<std::int32_t>>> lists_;
 };
@@ -409,7 +439,7 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
 {
     RebuildMarkedStacks();   // what the game records marked since the last pass
     const ViewGeometry g = CurrentViewGeometry();
-    Candidates candidates(clips);
+    Candidates candidates(b, clips);
     auto layerReach = [&](int slot) {
         return reach && slot < int(reach->layer.size()) ? reach->layer[std::size_t(slot)] : 0;
     };
@@ -676,19 +706,38 @@ bool ScrollRedraw(int oldTop)
 
     // The reach over the new pass's locations; the old pass's covers those that left it.
     const int savedTop = ViewTopLeftHex;
+    ViewTopLeftHex = oldTop;
+    PassBlock was = ViewBlock();
+    ViewTopLeftHex = savedTop;
     PassBlock b = ViewBlock();
     ViewTopLeftHex = b.top;
     const bool any = b.ok && FillPassHexes(b);
     const Reach reach = any ? ComputeReach() : Reach{};
     ViewTopLeftHex = savedTop;
-    const int m = g_wrongReach ? 0 : std::max(reach.all, g_last.reach) + g.cell + std::max(g.sX, g.sY);
+    if (was.ok) {
+        // The old block cut to the map as its pass cut it.
+        const int mapCols = MapData.MapCols, r0 = was.top / mapCols, c0 = was.top % mapCols;
+        if (was.top >= 0) {
+            was.rows = std::min(was.rows, MapData.MapRows - r0);
+            was.cols = std::min(was.cols, mapCols - c0);
+        }
+    }
+    // A location that joins or leaves the pass lies just outside the kept block: its drawing
+    // reaches `m` past its cell square, and the cell overlaps the next step by cell - step (and
+    // half a step on the shifted lines of a hex grid).
+    const int m = g_wrongReach ? 0 : std::max(reach.all, g_last.reach) + 2;
+    const int overX = std::max(0, g.cell - g.sX) + g.sX / 2 + m, overY = std::max(0, g.cell - g.sY) + g.sY / 2 + m;
+    const int oldRight = std::min(W, std::max(was.cols, 0) * g.sX), newRight = std::min(W, std::max(b.cols, 0) * g.sX);
+    const int oldBottom = std::min(H, std::max(was.rows, 0) * g.sY), newBottom = std::min(H, std::max(b.rows, 0) * g.sY);
     std::vector<TRect> rects;
-    if (dx > 0) rects = {Rect(W - dx - m, 0, W, H), Rect(0, 0, m, H)};
-    else if (dx < 0) rects = {Rect(0, 0, -dx + m, H), Rect(W - m, 0, W, H)};
-    else if (dy > 0) rects = {Rect(0, H - dy - m, W, H), Rect(0, 0, W, m)};
-    else if (dy < 0) rects = {Rect(0, 0, W, -dy + m), Rect(0, H - m, W, H)};
+    if (dx > 0) rects = {Rect(std::min(W, oldRight) - dx - overX, 0, W, H), Rect(0, 0, overX, H)};
+    else if (dx < 0) rects = {Rect(0, 0, -dx + overX, H), Rect(newRight - overX, 0, W, H)};
+    else if (dy > 0) rects = {Rect(0, std::min(H, oldBottom) - dy - overY, W, H), Rect(0, 0, W, overY)};
+    else if (dy < 0) rects = {Rect(0, 0, W, -dy + overY), Rect(0, newBottom - overY, W, H)};
     if (g_wrongReach) rects.resize(std::min<std::size_t>(rects.size(), 1));
-    const int covered = dx != 0 ? std::abs(dx) + 2 * m : std::abs(dy) + 2 * m;
+    if (rects.empty()) return true;
+    int covered = 0;
+    for (const TRect& r : rects) covered += dx != 0 ? r.Right - r.Left : r.Bottom - r.Top;
     if (covered >= (dx != 0 ? W : H)) return RedrawMap();
 
     MoveBufferPixels(dx, dy);
