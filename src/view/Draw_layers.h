@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // ---- symbols, grid overlay, hex lines, hex sides ------------------------------------------
 // Copies the symbol's cell of the current zoom slot to (x, y): the sheet's mask with AND, then
@@ -53,6 +54,8 @@ void DrawImageLayerClipped(int slot, int top, int W, int H, const TRect& clip);
 // Every object of an objects layer on MapBuffer and, in its hit colour 1000 + index, on
 // OverlayBuffer; then the selection handles while a sketch tool is active.
 void DrawSketchLayer(int slot);
+// The same, leaving out the lines and shapes that touch none of the rectangles (buffer pixels).
+void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips);
 void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour,
                     const QString& fontName, int size, std::uint8_t style, int slot, int i);
 void DrawSketchSelection(int i, int slot);

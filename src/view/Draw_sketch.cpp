@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -134,7 +136,9 @@ void DrawImageLayerClipped(int slot, int top, int W, int H, const TRect& clip)
     }
 }
 
-void DrawSketchLayer(int slot)
+void DrawSketchLayer(int slot) { DrawSketchLayerNear(slot, nullptr); }
+
+void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
     layer_struct& layer = MapLayers[slot];
@@ -148,6 +152,16 @@ void DrawSketchLayer(int slot)
         if (!DisplayedRect(o, L, T, R, B)) continue;
         bool ok = true;
         const int penW = Entry1(o.PenWidths, ok);
+        if (clips && o.VecKind != SketchText) {
+            // A line or shape draws within its corners and its pen.
+            const std::int64_t m = std::abs(std::int64_t(penW)) + 2;
+            const std::int64_t l = std::min(L, R) - m, t = std::min(T, B) - m, r = std::max(L, R) + m,
+                               b = std::max(T, B) + m;
+            bool near = false;
+            for (const TRect& c : *clips)
+                if (l < c.Right && r > c.Left && t < c.Bottom && b > c.Top) near = true;
+            if (!near) continue;
+        }
         const TColor hit = TColor(1000 + i);
         for (TBitmap* b : {MapBuffer, OverlayBuffer}) {
             if (!b) continue;

@@ -69,8 +69,20 @@ TBitmap* Scratch()
     return g_scratch;
 }
 
+// The stamp found last: a text is measured and then written, and both ask for its stamp.
+struct LastStamp {
+    const TextStamp* stamp = nullptr;
+    QString text, fontName;
+    int size = 0, style = 0;
+};
+LastStamp g_lastStamp;
+
 const TextStamp& StampOf(const QString& text, const TFont& font)
 {
+    if (g_lastStamp.stamp && g_lastStamp.size == font.Size && g_lastStamp.style == font.Style &&
+        g_lastStamp.text == text && g_lastStamp.fontName == font.Name)
+        return *g_lastStamp.stamp;
+    g_lastStamp.stamp = nullptr;
     if (g_stampCount > kMaxStamps || g_spanCount > kMaxCachedSpans) {   // a bound on the memory the stamps take
         g_fonts.clear();
         g_lastFont = 0;
@@ -79,7 +91,10 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     }
     QHash<QString, TextStamp>& texts = TextsOf(font);
     auto it = texts.constFind(text);
-    if (it != texts.constEnd()) return *it;
+    if (it != texts.constEnd()) {
+        g_lastStamp = LastStamp{&*it, text, font.Name, font.Size, font.Style};
+        return *it;
+    }
 
     TextStamp st;
     TBitmap* b = Scratch();
@@ -189,6 +204,7 @@ std::int64_t TextStampCachedSpans() { return g_spanCount; }
 
 void ClearTextStampCache()
 {
+    g_lastStamp = LastStamp{};
     g_fonts.clear();
     g_lastFont = 0;
     g_stampCount = 0;

@@ -480,7 +480,7 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
                 DrawImageLayer(slot, b.top, g.sX * b.cols, g.sY * b.rows);
             break;
         case LayerObjects:
-            DrawSketchLayer(slot);
+            DrawSketchLayerNear(slot, clips);
             break;
         default:
             break;
