@@ -118,39 +118,89 @@ void CopyFrame(const TBitmap& from, TBitmap& to)
     for (int y = 0; y < to.Height(); ++y) std::memcpy(to.ScanLine(y), from.ScanLine(y), bytes);
 }
 
-void BM_RedrawRatio(benchmark::State& state)
+// The map and window of the redraw measures, made once.
+void PrepareRedrawMap()
 {
     static bool prepared = false;
-    if (!prepared) {
-        prepared = true;
-        BuildTerrainSet();
-        BuildMap(QString());
-        Prefs.PrefTableColor = 0x406040;
-        ZoomByLevel = 1;
-        MapWinWidth = kWinW;
-        MapWinHeight = kWinH;
-    }
-    const int z = int(state.range(0));
-    benchmap::UseZoomLevel(z);
+    if (prepared) return;
+    prepared = true;
+    BuildTerrainSet();
+    BuildMap(QString());
+    Prefs.PrefTableColor = 0x406040;
+    ZoomByLevel = 1;
+    MapWinWidth = kWinW;
+    MapWinHeight = kWinH;
+}
+
+// Times `work` (it answers the seconds it measured) against one frame copy after it, each turn.
+template <class Work>
+void RatioToFrameCopy(benchmark::State& state, int z, const char* name, Work work)
+{
     TBitmap window(kWinW, kWinH, pf24bit);
-    RedrawMap();   // the first pass fills the text cache
-    double redraw = 0, copy = 0;
+    double measured = 0, copy = 0;
     for (auto _ : state) {
+        measured += work();
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(RedrawMap());
-        const auto t1 = Clock::now();
         for (int i = 0; i < 10; ++i) CopyFrame(*MapBuffer, window);
-        const auto t2 = Clock::now();
-        redraw += Seconds(t0, t1);
-        copy += Seconds(t1, t2) / 10;
+        copy += Seconds(t0, Clock::now()) / 10;
     }
     const double it = double(state.iterations());
-    state.counters["redraw_ms"] = 1000 * redraw / it;
+    state.counters[name] = 1000 * measured / it;
     state.counters["frame_copy_ms"] = 1000 * copy / it;
-    state.counters["ratio"] = redraw / copy;
+    state.counters["ratio"] = measured / copy;
     state.counters["cell"] = kCells[std::size_t(z)];
 }
+
+void BM_RedrawRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    const int z = int(state.range(0));
+    benchmap::UseZoomLevel(z);
+    RedrawMap();   // the first pass fills the text cache
+    RatioToFrameCopy(state, z, "redraw_ms", [] {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(RedrawMap());
+        return Seconds(t0, Clock::now());
+    });
+}
 BENCHMARK(BM_RedrawRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One scroll step (two columns or rows, as the view moves) and back again, each step timed
+// apart; argument 1: 0 right and left, 1 down and up.
+void BM_ScrollStepRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    const int z = int(state.range(0));
+    benchmap::UseZoomLevel(z);
+    RedrawMap();
+    const bool vertical = state.range(1) != 0;
+    RatioToFrameCopy(state, z, "step_ms", [vertical] {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(vertical ? ScrollViewDown(1) : ScrollViewRight(1));
+        benchmark::DoNotOptimize(vertical ? ScrollViewUp(1) : ScrollViewLeft(1));
+        return Seconds(t0, Clock::now()) / 2;
+    });
+}
+BENCHMARK(BM_ScrollStepRatio)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A symbol painted at one location and the view brought up to date (without the window blit).
+void BM_PaintOneLocationRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    const int z = int(state.range(0));
+    benchmap::UseZoomLevel(z);
+    RedrawMap();
+    const int h = ViewTopLeftHex + 5 * kCols + 7;
+    layer_struct& syms = MapLayers[std::size_t(LayerDrawOrder[0])];
+    int k = 0;
+    RatioToFrameCopy(state, z, "redraw_ms", [&] {
+        syms.HexSymbolLists[std::size_t(h)] = {(k++) % kSymbols};
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(RedrawLocations({h}));
+        return Seconds(t0, Clock::now());
+    });
+}
+BENCHMARK(BM_PaintOneLocationRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // ---- open, save and undo ------------------------------------------------------------------
 

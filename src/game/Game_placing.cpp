@@ -8,6 +8,7 @@
 #include "play/Play_records.h"
 #include "state/Stack_marks.h"
 #include "state/View_state.h"
+#include "state/Window_notify.h"
 
 #include <algorithm>
 
@@ -53,10 +54,12 @@ int ObjectsAtPoint(int filter, int x, int y, std::vector<int>& objects, int& uni
     units = 0;
     cards = 0;
     if (GameObjects.empty() || HexObjects.empty() || !ObjectHitBitmap) return 0;
+    TBitmap* const hits = StackHitPicture();
+    if (!hits) return 0;
     const int px = x + BufferOffsetX;
     const int py = y + BufferOffsetY;
-    if (px < 0 || py < 0 || px >= ObjectHitBitmap->Width() || py >= ObjectHitBitmap->Height()) return 0;
-    const int colour = static_cast<int>(ObjectHitBitmap->Canvas()->Pixel(px, py));
+    if (px < 0 || py < 0 || px >= hits->Width() || py >= hits->Height()) return 0;
+    const int colour = static_cast<int>(hits->Canvas()->Pixel(px, py));
     if (colour == 0) return 0;
     for (int object : OnMapObjects) {
         if (!IsValidObject(object)) continue;

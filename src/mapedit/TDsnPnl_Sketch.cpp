@@ -13,6 +13,7 @@
 #include "view/General_graphics.h"
 #include "view/Map_clicks.h"
 #include "state/View_state.h"
+#include "state/Window_notify.h"
 #include "view/mapmain.h"
 
 #include <QApplication>
@@ -760,10 +761,11 @@ void TDsnPnl_Sketch::Sktch_PickClick()
 
 void TDsnPnl_Sketch::SpeedButton1Click()
 {
-    if (!OverlayBuffer || !MapWinBitmap || MapWinBitmap->Empty()) return;
+    TBitmap* const hits = SketchHitPicture();
+    if (!hits || !MapWinBitmap || MapWinBitmap->Empty()) return;
     TCanvas* c = MapWinBitmap->Canvas();
     c->CopyMode = cmSrcCopy;
-    c->CopyRect(Rect(0, 0, MapWinWidth, MapWinHeight), OverlayBuffer->Canvas(),
+    c->CopyRect(Rect(0, 0, MapWinWidth, MapWinHeight), hits->Canvas(),
                 Rect(BufferOffsetX, BufferOffsetY, BufferOffsetX + MapWinWidth, BufferOffsetY + MapWinHeight));
     if (MainForm && MainForm->MapWin) MainForm->MapWin->update();
 }

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class TBitmap;
+
 // The Undo button: its hint becomes the caption of the step the next press undoes; enabled
 // exactly when the text is not empty. Called after every change of an undo store.
 void UpdateUndoButton(const QString& text);
@@ -15,6 +17,11 @@ void MapRestoredInWindow();
 void ShowMapInformation();
 // Stacks of pieces were marked for rebuilding (Stack_marks.h): the view rebuilds them now.
 void StackMarksChanged();
+// The view's hit pictures, painted first when a redraw has left them out of date: the stacks'
+// (ObjectHitBitmap, in their hit ids) and the sketch objects' (OverlayBuffer, 1000 + index).
+// Every reader reads them through these; null while there is none.
+TBitmap* StackHitPicture();
+TBitmap* SketchHitPicture();
 
 // ---- the game undo's calls into the window ---------------------------------------------------
 

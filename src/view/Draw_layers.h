@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // ---- symbols, grid overlay, hex lines, hex sides ------------------------------------------
 // Copies the symbol's cell of the current zoom slot to (x, y): the sheet's mask with AND, then
@@ -36,14 +37,25 @@ void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, in
 void DrawElevationValue(int slot, int h, int x, int y);
 void DrawTextEntries(int slot, int h, int x, int y);
 void DrawTextEntry(int slot, int h, int i, int x, int y);
+// The box the entry's text can touch when its location lies at (x, y), overhangs included;
+// false when the entry writes nothing.
+bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box);
+// How far past a cell of the given size a number of at most `chars` characters, centred in the
+// cell in the font, can reach; and the same for the elevation values at the current zoom slot.
+int CentredNumberReach(const TFont& font, int chars, int cell);
+int ElevationReach(int chars);
 
 // ---- image layers and sketch objects ------------------------------------------------------------
 // The visible parts of the layer's images for the pass block whose top-left location is top
 // and whose size is W x H pixels.
 void DrawImageLayer(int slot, int top, int W, int H);
+// The same, writing only inside `clip` (buffer pixels).
+void DrawImageLayerClipped(int slot, int top, int W, int H, const TRect& clip);
 // Every object of an objects layer on MapBuffer and, in its hit colour 1000 + index, on
 // OverlayBuffer; then the selection handles while a sketch tool is active.
 void DrawSketchLayer(int slot);
+// The same, leaving out the lines and shapes that touch none of the rectangles (buffer pixels).
+void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips);
 void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour,
                     const QString& fontName, int size, std::uint8_t style, int slot, int i);
 void DrawSketchSelection(int i, int slot);

@@ -8,6 +8,8 @@
 #include "view/Renderer.h"
 #include "state/View_state.h"
 
+#include <algorithm>
+
 namespace {
 
 int CellSizeNow()
@@ -48,6 +50,21 @@ void CentredText(int cx, int cy, const QString& text, const TFont& f)
 }
 
 }  // namespace
+
+int GroupNumberReach(int chars)
+{
+    const int c = CellSizeNow();
+    if (c < 24) return 0;
+    return CentredNumberReach(MarkFont(clWhite), chars, c);
+}
+
+int HighlightReach()
+{
+    if (MapData.HighlightHexes.empty()) return 0;
+    const int c = CellSizeNow();
+    const int d = int(1.25 * c);
+    return std::max(0, d / 2 - c / 2) + ZoomLevel + 4;
+}
 
 void DrawMapText(int x, int y, TColor, TColor, TColor, const QString& text)
 {

@@ -10,6 +10,11 @@
 
 // The text centred in the cell at (x, y); nothing below a cell size of 24. The three colour
 // values are not used.
+// How far past its cell a group number of at most `chars` characters can reach (0 while none is
+// drawn at this cell size).
+int GroupNumberReach(int chars);
+// How far past its cell a highlight circle reaches (0 without highlights).
+int HighlightReach();
 void DrawMapText(int x, int y, TColor c1, TColor c2, TColor c3, const QString& text);
 // A circle a quarter larger than the cell around every location of HighlightHexes.
 void DrawHexHighlights();

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,6 +78,11 @@ TBitmap* CustomBrushOf(const vectortype_struct& o, std::unique_ptr<TBitmap>& scr
 
 void DrawImageLayer(int slot, int top, int W, int H)
 {
+    DrawImageLayerClipped(slot, top, W, H, Rect(0, 0, std::max(W, 0), std::max(H, 0)));
+}
+
+void DrawImageLayerClipped(int slot, int top, int W, int H, const TRect& clip)
+{
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
     const layer_struct& layer = MapLayers[slot];
     if (layer.LayerImages.empty() || MapData.MapCols <= 0) return;
@@ -109,7 +116,13 @@ void DrawImageLayer(int slot, int top, int W, int H)
             chh = std::min(H - (py - vy0), bh);
         }
         if (cw <= 0 || chh <= 0) continue;
-        const TRect d = Bounds(dx, dy, cw, chh), s = Bounds(sx, sy, cw, chh);
+        // Only the part inside the clip (the same pixels as the whole copy there).
+        const int l = std::max(dx, clip.Left), t = std::max(dy, clip.Top);
+        const int r = std::min(dx + cw, clip.Right), b = std::min(dy + chh, clip.Bottom);
+        if (l >= r || t >= b) continue;
+        sx += l - dx;
+        sy += t - dy;
+        const TRect d = Rect(l, t, r, b), s = Bounds(sx, sy, r - l, b - t);
         const TBitmap* mask = im.ImageMasks.size() >= 2 ? im.ImageMasks[1] : nullptr;
         if (im.ImageTransparent != 0 && mask) {
             CopyPart(MapBuffer, d, mask, s, cmSrcAnd);
@@ -123,7 +136,9 @@ void DrawImageLayer(int slot, int top, int W, int H)
     }
 }
 
-void DrawSketchLayer(int slot)
+void DrawSketchLayer(int slot) { DrawSketchLayerNear(slot, nullptr); }
+
+void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
     layer_struct& layer = MapLayers[slot];
@@ -137,6 +152,16 @@ void DrawSketchLayer(int slot)
         if (!DisplayedRect(o, L, T, R, B)) continue;
         bool ok = true;
         const int penW = Entry1(o.PenWidths, ok);
+        if (clips && o.VecKind != SketchText) {
+            // A line or shape draws within its corners and its pen.
+            const std::int64_t m = std::abs(std::int64_t(penW)) + 2;
+            const std::int64_t l = std::min(L, R) - m, t = std::min(T, B) - m, r = std::max(L, R) + m,
+                               b = std::max(T, B) + m;
+            bool near = false;
+            for (const TRect& c : *clips)
+                if (l < c.Right && r > c.Left && t < c.Bottom && b > c.Top) near = true;
+            if (!near) continue;
+        }
         const TColor hit = TColor(1000 + i);
         for (TBitmap* b : {MapBuffer, OverlayBuffer}) {
             if (!b) continue;

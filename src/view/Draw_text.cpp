@@ -69,8 +69,20 @@ TBitmap* Scratch()
     return g_scratch;
 }
 
+// The stamp found last: a text is measured and then written, and both ask for its stamp.
+struct LastStamp {
+    const TextStamp* stamp = nullptr;
+    QString text, fontName;
+    int size = 0, style = 0;
+};
+LastStamp g_lastStamp;
+
 const TextStamp& StampOf(const QString& text, const TFont& font)
 {
+    if (g_lastStamp.stamp && g_lastStamp.size == font.Size && g_lastStamp.style == font.Style &&
+        g_lastStamp.text == text && g_lastStamp.fontName == font.Name)
+        return *g_lastStamp.stamp;
+    g_lastStamp.stamp = nullptr;
     if (g_stampCount > kMaxStamps || g_spanCount > kMaxCachedSpans) {   // a bound on the memory the stamps take
         g_fonts.clear();
         g_lastFont = 0;
@@ -79,7 +91,10 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     }
     QHash<QString, TextStamp>& texts = TextsOf(font);
     auto it = texts.constFind(text);
-    if (it != texts.constEnd()) return *it;
+    if (it != texts.constEnd()) {
+        g_lastStamp = LastStamp{&*it, text, font.Name, font.Size, font.Style};
+        return *it;
+    }
 
     TextStamp st;
     TBitmap* b = Scratch();
@@ -189,6 +204,7 @@ std::int64_t TextStampCachedSpans() { return g_spanCount; }
 
 void ClearTextStampCache()
 {
+    g_lastStamp = LastStamp{};
     g_fonts.clear();
     g_lastFont = 0;
     g_stampCount = 0;
@@ -209,7 +225,40 @@ int CellSizeNow()
     return set.CellSizes[ZoomLevel];
 }
 
+TFont ElevationFont()
+{
+    TFont f;
+    f.Name = QStringLiteral("Arial");
+    f.Size = 8;
+    f.Style = fsBold;
+    f.Color = clWhite;
+    return f;
+}
+
 }  // namespace
+
+int CentredNumberReach(const TFont& font, int chars, int cell)
+{
+    if (chars <= 0) return 0;
+    int widest = 0, height = 0;
+    for (const char* glyph : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "-", "X"}) {
+        int w, h;
+        MeasureText(QString::fromLatin1(glyph), font, w, h);
+        widest = std::max(widest, w);
+        height = std::max(height, h);
+    }
+    // Each character at most as wide as the widest one, with a pixel to spare for spacing; the
+    // stamps keep pixels up to a text height plus 4 outside the text's box.
+    const int w = chars * (widest + 1), margin = height + 4;
+    return std::max(0, std::max(w, height) / 2 + margin - cell / 2 + 1);
+}
+
+int ElevationReach(int chars)
+{
+    const int c = CellSizeNow();
+    if (c < 20) return 0;
+    return CentredNumberReach(ElevationFont(), chars, c);
+}
 
 void DrawElevationValue(int slot, int h, int x, int y)
 {
@@ -218,11 +267,7 @@ void DrawElevationValue(int slot, int h, int x, int y)
     if (h < 0 || h >= int(L.HexElevations.size())) return;
     const int c = CellSizeNow();
     if (c < 20) return;
-    TFont f;
-    f.Name = QStringLiteral("Arial");
-    f.Size = 8;
-    f.Style = fsBold;
-    f.Color = clWhite;
+    const TFont f = ElevationFont();
     const QString text = QString::number(L.HexElevations[h]);
     int w, ht;
     MeasureText(text, f, w, ht);
@@ -238,37 +283,40 @@ void DrawTextEntries(int slot, int h, int x, int y)
     for (int i = 0; i < n; ++i) DrawTextEntry(slot, h, i, x, y);
 }
 
-void DrawTextEntry(int slot, int h, int i, int x, int y)
+namespace {
+
+// Where and in which font the entry writes its text; false when it writes nothing.
+bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, int& tx, int& ty, int& w, int& ht)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return false;
     const layer_struct& L = MapLayers[slot];
-    if (h < 0 || h >= int(L.HexTextLists.size())) return;
+    if (h < 0 || h >= int(L.HexTextLists.size())) return false;
     const map_text_type_struct& list = L.HexTextLists[h];
-    if (i < 0 || i >= int(list.size())) return;
+    if (i < 0 || i >= int(list.size())) return false;
     const text_struct& e = list[i];
-    if (e.Text.isEmpty()) return;
-    if (ZoomLevel < 0 || ZoomLevel >= int(e.FontSizes.size()) || ZoomLevel >= int(e.TextAnchors.size())) return;
+    if (e.Text.isEmpty()) return false;
+    if (ZoomLevel < 0 || ZoomLevel >= int(e.FontSizes.size()) || ZoomLevel >= int(e.TextAnchors.size())) return false;
     int size = e.FontSizes[ZoomLevel];
-    if (size < 6) return;
+    if (size < 6) return false;
     // Drawn no taller than the map buffer's larger side: a larger text shows no more of itself
     // in the window, and its glyphs would cost memory and time by their size. The entry keeps
     // its size.
     const int maxPx = std::max(MapBuffer->Width(), MapBuffer->Height());
     size = int(std::min<std::int64_t>(size, std::max<std::int64_t>(6, std::int64_t(maxPx) * 72 / 96)));
     const int anchor = e.TextAnchors[ZoomLevel];
-    if (anchor < 0 || anchor > 8) return;
+    if (anchor < 0 || anchor > 8) return false;
 
-    TFont f;
+    f = TFont();
     f.Name = e.FontName;
     f.Size = size;
     f.Style = ((e.FontStyle & TextBold) ? fsBold : 0) | ((e.FontStyle & TextItalic) ? fsItalic : 0) |
               ((e.FontStyle & TextUnderline) ? fsUnderline : 0);
     f.Color = TColor(e.TextColour);
-    int w, ht;
     MeasureText(e.Text, f, w, ht);
     const int c = CellSizeNow();
     const int cx = x + c / 2, cy = y + c / 2;
-    int tx = 0, ty = 0;
+    tx = 0;
+    ty = 0;
     switch (anchor) {
     case 0: tx = cx - w / 2; ty = y + c; break;        // Lower Center
     case 1: tx = cx - w / 2; ty = y - ht; break;       // Upper Center
@@ -280,5 +328,25 @@ void DrawTextEntry(int slot, int h, int i, int x, int y)
     case 7: tx = x + c; ty = cy - ht / 2; break;       // Center Right
     default: tx = cx - w / 2; ty = cy - ht / 2; break; // Hex Center
     }
-    StampText(MapBuffer, tx, ty, e.Text, f);
+    return true;
+}
+
+}  // namespace
+
+void DrawTextEntry(int slot, int h, int i, int x, int y)
+{
+    TFont f;
+    int tx, ty, w, ht;
+    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht)) return;
+    StampText(MapBuffer, tx, ty, MapLayers[slot].HexTextLists[h][i].Text, f);
+}
+
+bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box)
+{
+    TFont f;
+    int tx, ty, w, ht;
+    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht)) return false;
+    const int m = std::max(ht, 0) + 4;   // the stamps' margin for overhangs
+    box = Rect(tx - m, ty - m, tx + std::max(w, 0) + m, ty + std::max(ht, 0) + m);
+    return true;
 }

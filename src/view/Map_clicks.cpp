@@ -46,6 +46,7 @@
 #include "view/Sketch_mouse.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
+#include "state/Window_notify.h"
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 
@@ -135,8 +136,9 @@ void CropPress(TMainForm* form, int location)
 // The memo line of the sketch object under the pointer in the pick tool.
 void VectorReadOut(TMainForm* form, int x, int y)
 {
-    if (!OverlayBuffer) return;
-    const TColor v = OverlayBuffer->Canvas()->Pixel(x + BufferOffsetX, y + BufferOffsetY);
+    TBitmap* const hits = SketchHitPicture();
+    if (!hits) return;
+    const TColor v = hits->Canvas()->Pixel(x + BufferOffsetX, y + BufferOffsetY);
     if (v == 0xFFFFFFFFu || v < 1000) return;
     const int i = static_cast<int>(v - 1000);
     QString kind = QStringLiteral(" ?");
@@ -264,7 +266,12 @@ void ClearDesignMode(TMainForm* form)
     UpdateZoomControls(form);
 }
 
-void RedrawAfterHexChange(TMainForm* form, int, int) { RefreshMap(form); }
+void RedrawAfterHexChange(TMainForm* form, int location, int second)
+{
+    std::vector<int> locations{location};
+    if (second >= 0) locations.push_back(second);
+    RefreshMapLocations(form, locations);
+}
 
 void StructuredMovePress(TMainForm* form, int location)
 {
@@ -438,7 +445,7 @@ void TMainForm::MapWinMouseMove(Qt::KeyboardModifiers, int X, int Y)
 
     if (location != PressHex && OnMap(location) && ButtonHeld == 1 && DesignMode == 10) {
         PressHex = location;
-        if (SetCurrentElevationAt(location)) RefreshMap(this);
+        if (SetCurrentElevationAt(location)) RedrawAfterHexChange(this, location, -1);
     }
     if (!OnMap(location)) return;   // outside the map the read-outs keep their last text
     ShowReadOuts(location);

@@ -155,13 +155,9 @@ void SymbolToolPress(TMainForm* form, int location)
     if (!erase && !CurrentLayerOfKind(LayerSymbols)) return;
     BeginUndoStep(-1, QStringLiteral("Terrain Change"));
     UndoOperation(1);
-    if (erase) {
-        EraseTopSymbolAtHex(form, location);
-        RefreshMap(form);
-    } else {
-        PlaceSymbolAtHex(form, location);
-        RefreshMap(form);
-    }
+    if (erase) EraseTopSymbolAtHex(form, location);
+    else PlaceSymbolAtHex(form, location);
+    RefreshMapLocations(form, {location});
 }
 
 void FillSymbolArea(TMainForm* form, int location)

@@ -14,6 +14,7 @@
 #include "view/Renderer.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
+#include "state/Window_notify.h"
 #include "view/mapmain.h"
 
 #include <QGuiApplication>
@@ -167,10 +168,11 @@ int HitSketchHandle(int x, int y)
 
 void btnDebugClick(TMainForm* form)
 {
-    if (!ObjectHitBitmap || !MapWinBitmap) return;
+    TBitmap* const hits = StackHitPicture();
+    if (!hits || !MapWinBitmap) return;
     TCanvas* c = MapWinBitmap->Canvas();
     c->CopyMode = cmSrcCopy;
-    c->CopyRect(Rect(0, 0, MapWinWidth, MapWinHeight), ObjectHitBitmap->Canvas(),
+    c->CopyRect(Rect(0, 0, MapWinWidth, MapWinHeight), hits->Canvas(),
                 Rect(BufferOffsetX, BufferOffsetY, BufferOffsetX + MapWinWidth, BufferOffsetY + MapWinHeight));
     if (form && form->MapWin) form->MapWin->update();
 }

@@ -13,13 +13,17 @@
 #include "view/Unit_drag.h"
 #include "view/Render_links.h"
 #include "view/Unit_stacks.h"
+#include "state/Stack_marks.h"
 #include "state/View_state.h"
+#include "state/Window_notify.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 std::vector<std::int32_t> HexViewX;
 std::vector<std::int32_t> HexViewY;
@@ -196,16 +200,58 @@ void GetViewOriginPx(int& x, int& y)
     y = (ViewTopLeftHex / cols) * g.sY;
 }
 
-void DrawVisibleHexes(int top, int rows, int cols)
+namespace {
+
+// The block of locations a pass draws: its first location and its size, cut to the map.
+struct PassBlock {
+    int top = 0, rows = 0, cols = 0;
+    bool ok = false;
+};
+
+// The block of the current view: the window's columns and rows plus the row above and the
+// column left of the view when there are such (ComputeBufferOffsets).
+PassBlock ViewBlock()
+{
+    PassBlock b;
+    const ViewGeometry g = CurrentViewGeometry();
+    if (!g.ok || MapData.MapCols <= 0) return b;
+    b.cols = ViewWidthPx / g.sX;
+    b.rows = ViewHeightPx / g.sY;
+    b.top = ViewTopLeftHex;
+    const int extra = ComputeBufferOffsets();
+    if (extra & 1) {
+        b.top -= MapData.MapCols;
+        b.rows += 1;
+    }
+    if (extra & 2) {
+        b.top -= 1;
+        b.cols += 1;
+    }
+    b.ok = true;
+    return b;
+}
+
+// How far past its cell square the drawing of each drawn layer (and of the marks drawn per
+// location) can reach, over the locations of one pass.
+struct Reach {
+    std::vector<int> layer;   // per layer slot
+    int stacks = 0, groups = 0, highlights = 0;
+    int all = 0;
+};
+
+bool g_wrongReach = false;   // tests: every reach counts as nothing
+
+// The pass's locations with their pixels (HexViewX/HexViewY) for the block; false when it is
+// empty. The block's rows and columns are cut to the map.
+bool FillPassHexes(PassBlock& b)
 {
     const int mapCols = MapData.MapCols, mapRows = MapData.MapRows;
-    if (mapCols <= 0 || mapRows <= 0 || top < 0) return;
-    const int r0 = top / mapCols, c0 = top % mapCols;
-    if (r0 + rows > mapRows) rows -= r0 + rows - mapRows;
-    if (c0 + cols > mapCols) cols -= c0 + cols - mapCols;
-    if (rows < 1 || cols < 1) return;
-    RebuildMarkedStacks();   // what the game records marked since the last pass
-
+    g_passHexes.clear();
+    if (mapCols <= 0 || mapRows <= 0 || b.top < 0) return false;
+    const int r0 = b.top / mapCols, c0 = b.top % mapCols;
+    if (r0 + b.rows > mapRows) b.rows -= r0 + b.rows - mapRows;
+    if (c0 + b.cols > mapCols) b.cols -= c0 + b.cols - mapCols;
+    if (b.rows < 1 || b.cols < 1) return false;
     // One entry per location of the block's grid (also when the count disagrees with the size).
     const std::size_t need = std::max<std::size_t>(std::size_t(std::max(MapData.MapHexCount, 0)),
                                                    std::size_t(mapCols) * std::size_t(mapRows));
@@ -213,56 +259,228 @@ void DrawVisibleHexes(int top, int rows, int cols)
         HexViewX.assign(need, 0);
         HexViewY.assign(need, 0);
     }
-    g_passHexes.clear();
-    g_passHexes.reserve(std::size_t(rows) * std::size_t(cols));
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const int h = (r0 + r) * mapCols + c0 + c;
-            int x, y;
-            GetHexViewPos(h, false, x, y);
-            HexViewX[h] = x;
-            HexViewY[h] = y;
+    const ViewGeometry g = CurrentViewGeometry();
+    g_passHexes.reserve(std::size_t(b.rows) * std::size_t(b.cols));
+    for (int r = 0; r < b.rows; ++r) {
+        const int row = r0 + r;
+        const int shiftX = (g.gridKind == 2 && row % 2 != 0) ? g.sX / 2 : 0;
+        for (int c = 0; c < b.cols; ++c) {
+            const int col = c0 + c;
+            const int h = row * mapCols + col;
+            HexViewX[h] = g.sX * c + shiftX;
+            HexViewY[h] = g.sY * r + ((g.gridKind == 1 && col % 2 != 0) ? g.sY / 2 : 0);
             g_passHexes.push_back(h);
         }
     }
-    const ViewGeometry g = CurrentViewGeometry();
+    return true;
+}
 
+std::vector<std::int32_t> DrawList()
+{
     std::vector<std::int32_t> drawList = LayerDrawOrder;
     if (CurrentLayer >= 0 && KeepLayerOrder == 0) drawList.push_back(CurrentLayer);
+    return drawList;
+}
 
-    for (const int slot : drawList) {
+int CharsOf(std::int64_t v)
+{
+    int n = v < 0 ? 2 : 1;
+    for (std::int64_t a = v < 0 ? -v : v; a >= 10; a /= 10) ++n;
+    return n;
+}
+
+int LinesReach()
+{
+    const ViewGeometry g = CurrentViewGeometry();
+    int w = 0;
+    for (const linedefs_struct& d : LineDefs)
+        if (ZoomLevel >= 0 && ZoomLevel < int(d.LineWidths.size()))
+            w = std::max(w, std::min(std::abs(int(d.LineWidths[std::size_t(ZoomLevel)])), 255));
+    int over = std::max({0, g.sX - g.cell, g.sY - g.cell});
+    if (ZoomLevel >= 0 && ZoomLevel < int(ZoomSideLayout.size()))
+        for (const SidePoint& p : ZoomSideLayout[std::size_t(ZoomLevel)].Points)
+            over = std::max({over, -p.x, -p.y, p.x - g.cell, p.y - g.cell});
+    return over + w + 2;
+}
+
+// How far the boxes reach past the cell square at (x, y).
+int Overhang(const TRect& box, int x, int y, int cell)
+{
+    return std::max({0, x - box.Left, box.Right - (x + cell), y - box.Top, box.Bottom - (y + cell)});
+}
+
+Reach ComputeReach()
+{
+    Reach reach;
+    const ViewGeometry g = CurrentViewGeometry();
+    reach.layer.assign(MapLayers.size(), 0);
+    if (g_wrongReach) return reach;
+    for (const int slot : DrawList()) {
+        if (!IsLayerDrawn(slot)) continue;
+        const layer_struct& L = MapLayers[std::size_t(slot)];
+        int r = 0;
+        switch (L.LayerType) {
+        case LayerHexLines:
+        case LayerHexSides: r = LinesReach(); break;
+        case LayerElevation: {
+            const int n = int(L.HexElevations.size());
+            std::int64_t lo = 0, hi = 0;
+            for (const int h : g_passHexes)
+                if (h < n) {
+                    lo = std::min<std::int64_t>(lo, L.HexElevations[std::size_t(h)]);
+                    hi = std::max<std::int64_t>(hi, L.HexElevations[std::size_t(h)]);
+                }
+            r = ElevationReach(std::max(CharsOf(lo), CharsOf(hi)));
+            break;
+        }
+        case LayerText: {
+            const int n = int(L.HexTextLists.size());
+            for (const int h : g_passHexes) {
+                if (h >= n || L.HexTextLists[std::size_t(h)].empty()) continue;
+                const int count = int(L.HexTextLists[std::size_t(h)].size());
+                for (int i = 0; i < count; ++i) {
+                    TRect box;
+                    if (TextEntryBox(slot, h, i, HexViewX[h], HexViewY[h], box))
+                        r = std::max(r, Overhang(box, HexViewX[h], HexViewY[h], g.cell));
+                }
+            }
+            break;
+        }
+        default: break;
+        }
+        reach.layer[std::size_t(slot)] = std::max(reach.layer[std::size_t(slot)], r);
+        reach.all = std::max(reach.all, r);
+    }
+    if (!GameObjects.empty()) {
+        const int n = int(HexObjects.size());
+        for (const int h : g_passHexes) {
+            if (h >= n || HexObjects[std::size_t(h)].empty()) continue;
+            int w, ht;
+            HexUnitImageSize(h, w, ht);
+            reach.stacks = std::max({reach.stacks, w - g.cell, ht - g.cell});
+        }
+    }
+    if (DesignMode == 3 || PrevDesignMode == 3) {
+        const std::vector<std::int32_t>* groups = render_links::HexGroupNumbersList();
+        if (groups && !groups->empty()) {
+            int chars = 1;
+            for (const int h : g_passHexes)
+                if (h < int(groups->size())) chars = std::max(chars, CharsOf((*groups)[std::size_t(h)]));
+            reach.groups = GroupNumberReach(chars);
+        }
+    }
+    reach.highlights = HighlightReach();
+    reach.all = std::max({reach.all, reach.stacks, reach.groups, reach.highlights});
+    return reach;
+}
+
+// The pass's locations whose cell square, grown by `reach`, meets one of the rectangles (all of
+// them without rectangles), in the pass's order. Only the rows and columns near a rectangle are
+// looked at.
+class Candidates {
+public:
+    Candidates(const PassBlock& b, const std::vector<TRect>* clips) : block_(b), clips_(clips) {}
+    const std::vector<std::int32_t>& For(int reach)
+    {
+        if (!clips_) return g_passHexes;
+        for (const auto& [r, list] : lists_)
+            if (r == reach) return list;
+        const ViewGeometry g = CurrentViewGeometry();
+        const int mapCols = MapData.MapCols, r0 = block_.top / mapCols, c0 = block_.top % mapCols;
+        struct Span {
+            int rowLo, rowHi, colLo, colHi;
+        };
+        std::vector<Span> spans;
+        for (const TRect& c : *clips_) {
+            Span sp{(c.Top - g.cell - reach - g.sY) / g.sY - 1, (c.Bottom + reach) / g.sY + 1,
+                    (c.Left - g.cell - reach - g.sX) / g.sX - 1, (c.Right + reach) / g.sX + 1};
+            sp.rowLo = std::max(sp.rowLo, 0);
+            sp.colLo = std::max(sp.colLo, 0);
+            sp.rowHi = std::min(sp.rowHi, block_.rows - 1);
+            sp.colHi = std::min(sp.colHi, block_.cols - 1);
+            if (sp.rowLo <= sp.rowHi && sp.colLo <= sp.colHi) spans.push_back(sp);
+        }
+        std::vector<std::int32_t> list;
+        std::vector<std::pair<int, int>> cols;
+        for (int r = 0; r < block_.rows; ++r) {
+            cols.clear();
+            for (const Span& sp : spans)
+                if (r >= sp.rowLo && r <= sp.rowHi) cols.emplace_back(sp.colLo, sp.colHi);
+            if (cols.empty()) continue;
+            std::sort(cols.begin(), cols.end());
+            int next = 0;   // the first column not looked at yet on this row
+            for (const auto& [lo, hi] : cols) {
+                for (int c = std::max(lo, next); c <= hi; ++c) {
+                    const int h = (r0 + r) * mapCols + c0 + c;
+                    const int x = HexViewX[h], y = HexViewY[h];
+                    for (const TRect& k : *clips_)
+                        if (x - reach < k.Right && x + g.cell + reach > k.Left && y - reach < k.Bottom &&
+                            y + g.cell + reach > k.Top) {
+                            list.push_back(h);
+                            break;
+                        }
+                }
+                next = std::max(next, hi + 1);
+            }
+        }
+        lists_.emplace_back(reach, std::move(list));
+        return lists_.back().second;
+    }
+
+private:
+    PassBlock block_;
+    const std::vector<TRect>* clips_;
+    std::vector<std::pair<int, std::vector<std::int32_t>>> lists_;
+};
+
+// Every layer and overlay of the pass's locations into MapBuffer; with clips only what can
+// reach them (the caller keeps nothing outside them).
+void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* reach)
+{
+    RebuildMarkedStacks();   // what the game records marked since the last pass
+    const ViewGeometry g = CurrentViewGeometry();
+    Candidates candidates(b, clips);
+    auto layerReach = [&](int slot) {
+        return reach && slot < int(reach->layer.size()) ? reach->layer[std::size_t(slot)] : 0;
+    };
+
+    for (const int slot : DrawList()) {
         if (!IsLayerDrawn(slot)) continue;
         const layer_struct& L = MapLayers[slot];
+        const std::vector<std::int32_t>& hexes = candidates.For(layerReach(slot));
         switch (L.LayerType) {
         case LayerSymbols: {
             const int n = int(L.HexSymbolLists.size());
-            for (const int h : g_passHexes) {
+            for (const int h : hexes) {
                 if (h >= n) continue;
                 for (const std::int32_t s : L.HexSymbolLists[h]) DrawTerrainSymbol(s, HexViewX[h], HexViewY[h]);
             }
             break;
         }
         case LayerHexLines:
-            for (const int h : g_passHexes) DrawLayerHexLines(slot, h, HexViewX[h], HexViewY[h]);
+            for (const int h : hexes) DrawLayerHexLines(slot, h, HexViewX[h], HexViewY[h]);
             break;
         case LayerHexSides:
-            for (const int h : g_passHexes) DrawLayerHexSides(slot, h, HexViewX[h], HexViewY[h]);
+            for (const int h : hexes) DrawLayerHexSides(slot, h, HexViewX[h], HexViewY[h]);
             break;
         case LayerElevation:
-            for (const int h : g_passHexes) DrawElevationValue(slot, h, HexViewX[h], HexViewY[h]);
+            for (const int h : hexes) DrawElevationValue(slot, h, HexViewX[h], HexViewY[h]);
             break;
         case LayerText:
-            for (const int h : g_passHexes) DrawTextEntries(slot, h, HexViewX[h], HexViewY[h]);
+            for (const int h : hexes) DrawTextEntries(slot, h, HexViewX[h], HexViewY[h]);
             break;
         case LayerGrid:
             if (L.GridSymbol >= 0)
-                for (const int h : g_passHexes) DrawGridOverlaySymbol(L.GridSymbol, HexViewX[h], HexViewY[h]);
+                for (const int h : hexes) DrawGridOverlaySymbol(L.GridSymbol, HexViewX[h], HexViewY[h]);
             break;
         case LayerImage:
-            DrawImageLayer(slot, top, g.sX * cols, g.sY * rows);
+            if (clips)
+                for (const TRect& c : *clips) DrawImageLayerClipped(slot, b.top, g.sX * b.cols, g.sY * b.rows, c);
+            else
+                DrawImageLayer(slot, b.top, g.sX * b.cols, g.sY * b.rows);
             break;
         case LayerObjects:
-            DrawSketchLayer(slot);
+            DrawSketchLayerNear(slot, clips);
             break;
         default:
             break;
@@ -273,7 +491,7 @@ void DrawVisibleHexes(int top, int rows, int cols)
     if (DesignMode == 3 || PrevDesignMode == 3) {
         const std::vector<std::int32_t>* groups = render_links::HexGroupNumbersList();
         if (groups && !groups->empty()) {
-            for (const int h : g_passHexes) {
+            for (const int h : candidates.For(reach ? reach->groups : 0)) {
                 if (h >= int(groups->size())) continue;
                 const int n = (*groups)[h];
                 DrawMapText(HexViewX[h], HexViewY[h], 0, 0, 0,
@@ -284,22 +502,307 @@ void DrawVisibleHexes(int top, int rows, int cols)
 
     if (StructuredMoveActive == 1) DrawPathLine();
 
-    // Unit stacks: the cached images of every location that holds objects.
+    // Unit stacks: the cached images of every location that holds objects (their hit images go
+    // into the hit picture when it is read).
     if (!GameObjects.empty()) {
         const int n = int(HexObjects.size());
-        for (const int h : g_passHexes)
-            if (h < n && !HexObjects[h].empty()) DrawHexUnitImages(h, HexViewX[h], HexViewY[h]);
+        for (const int h : candidates.For(reach ? reach->stacks : 0))
+            if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], MapBuffer, nullptr);
     }
 
     DrawHexHighlights();
 }
 
-bool RedrawMap()
+// ---- what the last pass left in the buffers ---------------------------------------------------
+
+// The view MapBuffer shows, as the last pass left it: a scroll may move its pixels while the
+// buffer, its size, the zoom and the view origin are those of the last pass and nothing else
+// has written to it since (its cache key changes with every write).
+struct LastPass {
+    bool valid = false;
+    const TBitmap* buffer = nullptr;
+    qint64 key = 0;
+    int top = 0, zoomLevel = 0, zoomByLevel = 0, zoomPercent = 0, w = 0, h = 0;
+    int reach = 0;
+};
+LastPass g_last;
+
+// The hit pictures are painted when they are read after a pass.
+bool g_stackHitsStale = false;
+bool g_sketchHitsStale = false;
+
+// A bitmap of MapBuffer's size that region passes draw into (never larger than the buffer).
+TBitmap* g_regionBuffer = nullptr;
+
+TBitmap* RegionBuffer()
+{
+    if (!MapBuffer) return nullptr;
+    if (!g_regionBuffer || g_regionBuffer->Width() != MapBuffer->Width() ||
+        g_regionBuffer->Height() != MapBuffer->Height()) {
+        delete g_regionBuffer;
+        g_regionBuffer = new TBitmap(MapBuffer->Width(), MapBuffer->Height(), pf32bit);
+        if (g_regionBuffer->Empty() || g_regionBuffer->Image().format() != QImage::Format_RGB32) {
+            delete g_regionBuffer;
+            g_regionBuffer = nullptr;
+        }
+    }
+    return g_regionBuffer;
+}
+
+void NoteFinishedPass(int top, int reach)
+{
+    g_last.valid = MapBuffer != nullptr;
+    g_last.buffer = MapBuffer;
+    g_last.key = MapBuffer ? MapBuffer->Image().cacheKey() : 0;
+    g_last.top = top;
+    g_last.zoomLevel = ZoomLevel;
+    g_last.zoomByLevel = ZoomByLevel;
+    g_last.zoomPercent = ZoomPercent;
+    g_last.w = ViewWidthPx;
+    g_last.h = ViewHeightPx;
+    g_last.reach = reach;
+    g_stackHitsStale = true;
+    g_sketchHitsStale = true;
+}
+
+bool LastPassShows(int top)
+{
+    return g_last.valid && MapBuffer && g_last.buffer == MapBuffer && g_last.key == MapBuffer->Image().cacheKey() &&
+           g_last.top == top && g_last.zoomLevel == ZoomLevel && g_last.zoomByLevel == ZoomByLevel &&
+           g_last.zoomPercent == ZoomPercent && g_last.w == ViewWidthPx && g_last.h == ViewHeightPx;
+}
+
+bool ViewDrawable()
 {
     if (MapData.MapLoaded == 0 || MapData.MapHexCount == 0) return false;
     if (!MapBuffer) return false;
+    return CurrentViewGeometry().ok && MapData.MapCols > 0;
+}
+
+bool TableImageShown() { return Prefs.TableImageBitmap && !Prefs.TableImageBitmap->Empty(); }
+
+// The view's pixels depend on more than the map under them: a table picture stretched over the
+// buffer, hatch and pattern fills (aligned to the buffer), the move trail (left out where an end
+// lies left of or above the pass). Moving the pixels then would not give a fresh pass's result.
+bool ViewMovable()
+{
+    if (TableImageShown()) return false;
+    if (StructuredMoveActive == 1 && MovePath.size() >= 2) return false;
+    for (const int slot : DrawList()) {
+        if (!IsLayerDrawn(slot) || MapLayers[std::size_t(slot)].LayerType != LayerObjects) continue;
+        for (const vectortype_struct& o : MapLayers[std::size_t(slot)].LayerObjects)
+            if (o.VecKind >= 0 && o.BrushStyle >= 2) return false;
+    }
+    return true;
+}
+
+// A region pass needs what a full pass would set up first; otherwise the full pass is made.
+bool RegionPassPossible()
+{
+    if (TableImageShown()) return false;
+    if (StacksMarkedForRebuild()) return false;
+    if (HexObjects.empty() && !GameObjects.empty()) return false;
+    return MapBuffer->Image().format() == QImage::Format_RGB32 && RegionBuffer();
+}
+
+// The rectangles of MapBuffer redrawn from nothing: the table colour, then every layer and
+// overlay of the view's locations that can reach them. Nothing outside them changes.
+void DrawRegions(std::vector<TRect> rects, const Reach* known)
+{
+    const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
+    std::vector<TRect> clips;
+    for (TRect r : rects) {
+        r.Left = std::max(r.Left, all.Left);
+        r.Top = std::max(r.Top, all.Top);
+        r.Right = std::min(r.Right, std::min(all.Right, MapBuffer->Width()));
+        r.Bottom = std::min(r.Bottom, std::min(all.Bottom, MapBuffer->Height()));
+        if (r.Left < r.Right && r.Top < r.Bottom) clips.push_back(r);
+    }
+    if (clips.empty()) return;
+    TBitmap* region = RegionBuffer();
+    for (const TRect& r : clips) FillArea(region, r, TColor(Prefs.PrefTableColor));
+    TCanvas* rc = region->Canvas();
+    rc->Brush.Style = bsSolid;
+    rc->Brush.Color = TColor(Prefs.PrefTableColor);
+
+    const int savedTop = ViewTopLeftHex;
+    PassBlock b = ViewBlock();
+    TBitmap* const map = MapBuffer;
+    TBitmap* const overlay = OverlayBuffer;
+    int reachAll = 0;
+    if (b.ok) {
+        ViewTopLeftHex = b.top;
+        if (FillPassHexes(b)) {
+            const Reach reach = known ? *known : ComputeReach();
+            reachAll = reach.all;
+            MapBuffer = region;
+            OverlayBuffer = nullptr;
+            draw_raster::BeginPass(region);
+            DrawPass(b, &clips, &reach);
+            DrawLosMarkers();
+            draw_raster::EndPass();
+            MapBuffer = map;
+            OverlayBuffer = overlay;
+        }
+        ViewTopLeftHex = savedTop;
+    }
+    // The rectangles into the buffer, row by row.
+    QImage& dst = MapBuffer->Image();
+    const QImage& src = region->Image();
+    for (const TRect& r : clips)
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::memcpy(dst.scanLine(y) + std::size_t(r.Left) * 4, src.constScanLine(y) + std::size_t(r.Left) * 4,
+                        std::size_t(r.Right - r.Left) * 4);
+    NoteFinishedPass(savedTop, std::max(reachAll, g_last.reach));
+}
+
+// MapBuffer's pixels moved by (dx, dy): a pixel at (x, y) goes to (x - dx, y - dy); what is
+// uncovered keeps its old pixels until it is redrawn.
+void MoveBufferPixels(int dx, int dy)
+{
+    QImage& img = MapBuffer->Image();
+    const int W = img.width(), H = img.height();
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+    if (dy != 0) {
+        const int n = H - std::abs(dy);
+        if (dy > 0) std::memmove(bits, bits + dy * bpl, std::size_t(n) * std::size_t(bpl));
+        else std::memmove(bits - dy * bpl, bits, std::size_t(n) * std::size_t(bpl));
+    }
+    if (dx != 0) {
+        const std::size_t n = std::size_t(W - std::abs(dx)) * 4;
+        for (int y = 0; y < H; ++y) {
+            uchar* row = bits + y * bpl;
+            if (dx > 0) std::memmove(row, row + std::size_t(dx) * 4, n);
+            else std::memmove(row - std::size_t(dx) * 4, row, n);
+        }
+    }
+}
+
+// Map pixel of the buffer's top-left corner for a view origin.
+void BufferOriginPx(int top, int& x, int& y)
+{
     const ViewGeometry g = CurrentViewGeometry();
-    if (!g.ok || MapData.MapCols <= 0) return false;
+    const int cols = MapData.MapCols;
+    const int c0 = top % cols, r0 = top / cols;
+    x = (c0 - (c0 != 0 ? 1 : 0)) * g.sX;
+    y = (r0 - (r0 != 0 ? 1 : 0)) * g.sY;
+}
+
+// After the view origin moved from oldTop: the pixels that stay in view are moved, and only
+// what they cannot give is drawn: the uncovered strip and, on both sides, the band where the
+// locations of the pass changed (their drawing reaches that far into the view).
+bool ScrollRedraw(int oldTop)
+{
+    if (!ViewDrawable()) return false;
+    if (!LastPassShows(oldTop) || !ViewMovable() || !RegionPassPossible()) return RedrawMap();
+    const ViewGeometry g = CurrentViewGeometry();
+    int ox, oy, nx, ny;
+    BufferOriginPx(oldTop, ox, oy);
+    BufferOriginPx(ViewTopLeftHex, nx, ny);
+    const int dx = nx - ox, dy = ny - oy;
+    const int W = ViewWidthPx, H = ViewHeightPx;
+    if ((dx != 0 && dy != 0) || std::abs(dx) >= W / 2 || std::abs(dy) >= H / 2) return RedrawMap();
+
+    // The reach over the new pass's locations; the old pass's covers those that left it.
+    const int savedTop = ViewTopLeftHex;
+    ViewTopLeftHex = oldTop;
+    PassBlock was = ViewBlock();
+    ViewTopLeftHex = savedTop;
+    PassBlock b = ViewBlock();
+    ViewTopLeftHex = b.top;
+    const bool any = b.ok && FillPassHexes(b);
+    const Reach reach = any ? ComputeReach() : Reach{};
+    ViewTopLeftHex = savedTop;
+    if (was.ok) {
+        // The old block cut to the map as its pass cut it.
+        const int mapCols = MapData.MapCols, r0 = was.top / mapCols, c0 = was.top % mapCols;
+        if (was.top >= 0) {
+            was.rows = std::min(was.rows, MapData.MapRows - r0);
+            was.cols = std::min(was.cols, mapCols - c0);
+        }
+    }
+    // A location that joins or leaves the pass lies just outside the kept block: its drawing
+    // reaches `m` past its cell square, and the cell overlaps the next step by cell - step (and
+    // half a step on the shifted lines of a hex grid).
+    const int m = g_wrongReach ? 0 : std::max(reach.all, g_last.reach) + 2;
+    const int overX = std::max(0, g.cell - g.sX) + g.sX / 2 + m, overY = std::max(0, g.cell - g.sY) + g.sY / 2 + m;
+    const int oldRight = std::min(W, std::max(was.cols, 0) * g.sX), newRight = std::min(W, std::max(b.cols, 0) * g.sX);
+    const int oldBottom = std::min(H, std::max(was.rows, 0) * g.sY), newBottom = std::min(H, std::max(b.rows, 0) * g.sY);
+    std::vector<TRect> rects;
+    if (dx > 0) rects = {Rect(std::min(W, oldRight) - dx - overX, 0, W, H), Rect(0, 0, overX, H)};
+    else if (dx < 0) rects = {Rect(0, 0, -dx + overX, H), Rect(newRight - overX, 0, W, H)};
+    else if (dy > 0) rects = {Rect(0, std::min(H, oldBottom) - dy - overY, W, H), Rect(0, 0, W, overY)};
+    else if (dy < 0) rects = {Rect(0, 0, W, -dy + overY), Rect(0, newBottom - overY, W, H)};
+    if (g_wrongReach) rects.resize(std::min<std::size_t>(rects.size(), 1));
+    if (rects.empty()) return true;
+    int covered = 0;
+    for (const TRect& r : rects) covered += dx != 0 ? r.Right - r.Left : r.Bottom - r.Top;
+    if (covered >= (dx != 0 ? W : H)) return RedrawMap();
+
+    MoveBufferPixels(dx, dy);
+    DrawRegions(rects, any ? &reach : nullptr);
+    return true;
+}
+
+// The hit pictures from the view's pass locations, as a full pass would have left them.
+void PaintStackHits()
+{
+    g_stackHitsStale = false;
+    if (!ObjectHitBitmap || !MapBuffer) return;
+    const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
+    FillBlack(ObjectHitBitmap, all, g_hitFill);
+    if (GameObjects.empty() || HexObjects.empty()) return;
+    const int savedTop = ViewTopLeftHex;
+    PassBlock b = ViewBlock();
+    if (b.ok) {
+        ViewTopLeftHex = b.top;
+        if (FillPassHexes(b)) {
+            const int n = int(HexObjects.size());
+            for (const int h : g_passHexes)
+                if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], nullptr, ObjectHitBitmap);
+        }
+    }
+    ViewTopLeftHex = savedTop;
+}
+
+void PaintSketchHits()
+{
+    g_sketchHitsStale = false;
+    if (!OverlayBuffer || !MapBuffer) return;
+    const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
+    FillBlack(OverlayBuffer, all, g_overlayFill);
+    std::vector<int> sketchSlots;
+    for (const int slot : DrawList())
+        if (IsLayerDrawn(slot) && MapLayers[std::size_t(slot)].LayerType == LayerObjects) sketchSlots.push_back(slot);
+    if (sketchSlots.empty()) return;
+    TBitmap* region = RegionBuffer();
+    if (!region) return;
+    // The objects go to the region buffer as well, where nothing of them is kept.
+    const int savedTop = ViewTopLeftHex;
+    PassBlock b = ViewBlock();
+    if (b.ok) {
+        ViewTopLeftHex = b.top;
+        TBitmap* const map = MapBuffer;
+        MapBuffer = region;
+        for (const int slot : sketchSlots) DrawSketchLayer(slot);
+        MapBuffer = map;
+    }
+    ViewTopLeftHex = savedTop;
+}
+
+}  // namespace
+
+void DrawVisibleHexes(int top, int rows, int cols)
+{
+    PassBlock b{top, rows, cols, true};
+    if (!FillPassHexes(b)) return;
+    DrawPass(b, nullptr, nullptr);
+}
+
+bool RedrawMap()
+{
+    if (!ViewDrawable()) return false;
 
     // The open game's on-map index is built once; later changes keep it up to date.
     if (HexObjects.empty() && !GameObjects.empty()) RebuildOnMapObjects();
@@ -308,7 +811,7 @@ bool RedrawMap()
     const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
 
     TCanvas* mc = MapBuffer->Canvas();
-    if (Prefs.TableImageBitmap && !Prefs.TableImageBitmap->Empty()) {
+    if (TableImageShown()) {
         const TCopyMode old = mc->CopyMode;
         mc->CopyMode = cmSrcCopy;
         mc->StretchDraw(all, Prefs.TableImageBitmap);
@@ -318,26 +821,113 @@ bool RedrawMap()
         mc->Brush.Style = bsSolid;
         mc->Brush.Color = TColor(Prefs.PrefTableColor);
     }
-    if (ObjectHitBitmap) FillBlack(ObjectHitBitmap, all, g_hitFill);
-    if (OverlayBuffer) FillBlack(OverlayBuffer, all, g_overlayFill);
 
-    int cols = ViewWidthPx / g.sX;
-    int rows = ViewHeightPx / g.sY;
-    const int extra = ComputeBufferOffsets();
-    if (extra & 1) {
-        ViewTopLeftHex -= MapData.MapCols;
-        rows += 1;
-    }
-    if (extra & 2) {
-        ViewTopLeftHex -= 1;
-        cols += 1;
-    }
+    PassBlock b = ViewBlock();
+    int reach = 0;
+    TBitmap* const overlay = OverlayBuffer;
+    OverlayBuffer = nullptr;   // the sketch objects' hit colours are painted when read
+    ViewTopLeftHex = b.top;
     draw_raster::BeginPass(MapBuffer);
-    DrawVisibleHexes(ViewTopLeftHex, rows, cols);
+    if (FillPassHexes(b)) {
+        DrawPass(b, nullptr, nullptr);
+        reach = ComputeReach().all;
+    }
     DrawLosMarkers();
     draw_raster::EndPass();
+    OverlayBuffer = overlay;
     ViewTopLeftHex = savedTop;
+    NoteFinishedPass(savedTop, reach);
     return true;
+}
+
+bool RedrawRegion(const TRect& rect)
+{
+    if (!ViewDrawable()) return false;
+    if (rect.Left <= 0 && rect.Top <= 0 && rect.Right >= ViewWidthPx && rect.Bottom >= ViewHeightPx) return RedrawMap();
+    if (!RegionPassPossible() || !LastPassShows(ViewTopLeftHex)) return RedrawMap();
+    DrawRegions({rect}, nullptr);
+    return true;
+}
+
+bool RedrawLocations(const std::vector<int>& locations)
+{
+    if (!ViewDrawable()) return false;
+    if (!RegionPassPossible() || !LastPassShows(ViewTopLeftHex)) return RedrawMap();
+    const ViewGeometry g = CurrentViewGeometry();
+    // The reach of the locations' drawing before the change (the last pass's) and after it.
+    const int savedTop = ViewTopLeftHex;
+    PassBlock b = ViewBlock();
+    ViewTopLeftHex = b.top;
+    const bool any = b.ok && FillPassHexes(b);
+    const Reach reach = any ? ComputeReach() : Reach{};
+    ViewTopLeftHex = savedTop;
+    const int m = g_wrongReach ? 0 : std::max(reach.all, g_last.reach);
+    std::vector<TRect> rects;
+    const int cols = MapData.MapCols;
+    for (const int h : locations) {
+        if (h < 0 || h >= MapData.MapHexCount || cols <= 0) continue;
+        int x, y;
+        GetHexScreenPos(h, x, y, false);
+        x += BufferOffsetX;
+        y += BufferOffsetY;
+        rects.push_back(Rect(x - m, y - m, x + g.cell + m, y + g.cell + m));
+    }
+    // Many rectangles cost more than one pass over the locations: their bounds are drawn.
+    if (rects.size() > 4) {
+        TRect u = rects[0];
+        for (const TRect& r : rects) {
+            u.Left = std::min(u.Left, r.Left);
+            u.Top = std::min(u.Top, r.Top);
+            u.Right = std::max(u.Right, r.Right);
+            u.Bottom = std::max(u.Bottom, r.Bottom);
+        }
+        rects = {u};
+    }
+    if (rects.empty()) return true;
+    if (rects.size() == 1 && rects[0].Left <= 0 && rects[0].Top <= 0 && rects[0].Right >= ViewWidthPx &&
+        rects[0].Bottom >= ViewHeightPx)
+        return RedrawMap();
+    DrawRegions(rects, any ? &reach : nullptr);
+    return true;
+}
+
+TBitmap* StackHitPicture()
+{
+    if (g_stackHitsStale) PaintStackHits();
+    return ObjectHitBitmap;
+}
+
+TBitmap* SketchHitPicture()
+{
+    if (g_sketchHitsStale) PaintSketchHits();
+    return OverlayBuffer;
+}
+
+void SetWrongReachForTests(bool wrong) { g_wrongReach = wrong; }
+
+void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits)
+{
+    const LastPass last = g_last;
+    const bool stackStale = g_stackHitsStale, sketchStale = g_sketchHitsStale;
+    const BlackFill hitFill = g_hitFill, overlayFill = g_overlayFill;
+    TBitmap* const buffers[3] = {MapBuffer, ObjectHitBitmap, OverlayBuffer};
+    const int offX = BufferOffsetX, offY = BufferOffsetY;
+    MapBuffer = map;
+    ObjectHitBitmap = stackHits;
+    OverlayBuffer = sketchHits;
+    RedrawMap();
+    StackHitPicture();
+    SketchHitPicture();
+    MapBuffer = buffers[0];
+    ObjectHitBitmap = buffers[1];
+    OverlayBuffer = buffers[2];
+    BufferOffsetX = offX;
+    BufferOffsetY = offY;
+    g_last = last;
+    g_stackHitsStale = stackStale;
+    g_sketchHitsStale = sketchStale;
+    g_hitFill = hitFill;
+    g_overlayFill = overlayFill;
 }
 
 void BlitMapBuffer(QWidget* mapWin)
@@ -376,8 +966,9 @@ bool ScrollViewRight(int n)
     if (room % 2 != 0) room -= 1;
     if (n > room) n = room;
     if (n <= 0) return false;
+    const int oldTop = ViewTopLeftHex;
     ViewTopLeftHex += n;
-    RedrawMap();
+    ScrollRedraw(oldTop);
     return true;
 }
 
@@ -389,8 +980,9 @@ bool ScrollViewLeft(int n)
     const int c0 = ViewTopLeftHex % cols;
     if (c0 == 0) return false;
     if (n > c0) n = c0;
+    const int oldTop = ViewTopLeftHex;
     ViewTopLeftHex -= n;
-    RedrawMap();
+    ScrollRedraw(oldTop);
     return true;
 }
 
@@ -402,8 +994,9 @@ bool ScrollViewUp(int n)
     const int r0 = ViewTopLeftHex / cols;
     if (r0 == 0) return false;
     if (n > r0) n = r0;
+    const int oldTop = ViewTopLeftHex;
     ViewTopLeftHex -= n * cols;
-    RedrawMap();
+    ScrollRedraw(oldTop);
     return true;
 }
 
@@ -416,8 +1009,9 @@ bool ScrollViewDown(int n)
     const int r0 = ViewTopLeftHex / cols;
     const int vr = MapWinHeight / g.sY;
     if (r0 + vr >= MapData.MapRows) return false;
+    const int oldTop = ViewTopLeftHex;
     ViewTopLeftHex += n * cols;
-    RedrawMap();
+    ScrollRedraw(oldTop);
     return true;
 }
 
@@ -469,4 +1063,10 @@ void ResetRendererGlobals()
     g_passHexes.clear();
     g_hitFill = {};
     g_overlayFill = {};
+    g_last = {};
+    g_stackHitsStale = false;
+    g_sketchHitsStale = false;
+    g_wrongReach = false;
+    delete g_regionBuffer;
+    g_regionBuffer = nullptr;
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 class QWidget;
+class TBitmap;
+struct TRect;
 
 // Pixel of every location drawn by the last pass, relative to the pass origin (sized to the map).
 extern std::vector<std::int32_t> HexViewX;
@@ -28,9 +30,18 @@ struct ViewGeometry {
 };
 ViewGeometry CurrentViewGeometry();
 
-// False when no map is loaded, the map has no locations, there is no MapBuffer or the zoom slot
-// has no measures; otherwise paints the whole view into MapBuffer and answers true.
+// The three ways MapBuffer is brought up to date; every one answers false when no map is loaded,
+// the map has no locations, there is no MapBuffer or the zoom slot has no measures. Each gives
+// the pixels a whole pass gives: where a part cannot be drawn alone, the whole view is drawn.
+// The hit pictures (StackHitPicture, SketchHitPicture) are painted when next read.
+//
+// The whole view.
 bool RedrawMap();
+// A rectangle of MapBuffer (buffer pixels): every layer and overlay of the locations whose
+// drawing can reach it, drawn into it; nothing outside it changes.
+bool RedrawRegion(const TRect& rect);
+// What the drawing of the locations can reach, before their change and after it.
+bool RedrawLocations(const std::vector<int>& locations);
 // Copies the window's part of MapBuffer into MapWinBitmap, draws the drag image of a piece being
 // dragged over it (DrawDragOverlay) and repaints mapWin when given.
 void BlitMapBuffer(QWidget* mapWin = nullptr);
@@ -59,5 +70,11 @@ bool ScrollViewDown(int n);
 void MakeHexVisible(int h);
 // Puts the location in the middle of the window (even origin column and row); no redraw.
 void CentreViewOnHex(int h);
+
+// Tests only: every reach counts as nothing (a region pass then leaves out what reaches it).
+void SetWrongReachForTests(bool wrong);
+// Tests only: a whole pass of the current view into the given bitmaps (of the view buffers'
+// size), its hit pictures painted; what the renderer keeps of its own buffers stays as it was.
+void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits);
 
 void ResetRendererGlobals();

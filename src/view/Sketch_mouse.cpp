@@ -10,6 +10,7 @@
 #include "view/Map_feedback.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
+#include "state/Window_notify.h"
 #include "view/mapmain.h"
 
 #include <QListWidget>
@@ -50,8 +51,9 @@ void DropOutline(TMainForm* form)
 void SketchPress(TMainForm* form, int mode, int x, int y)
 {
     if (mode == 205) {
-        if (!OverlayBuffer) return;
-        const TColor v = OverlayBuffer->Canvas()->Pixel(x + BufferOffsetX, y + BufferOffsetY);
+        TBitmap* const hits = SketchHitPicture();
+        if (!hits) return;
+        const TColor v = hits->Canvas()->Pixel(x + BufferOffsetX, y + BufferOffsetY);
         if (v == 0xFFFFFFFFu || v < 1000) return;   // no object there: the selection stays
         if (DsnPnl_Sketch) DsnPnl_Sketch->SelectSketchObject(static_cast<int>(v - 1000), true);
         return;

@@ -393,12 +393,14 @@ bool IsRgb32(const TBitmap* b) { return b && b->Image().format() == QImage::Form
 // and ObjectHitBitmap the hit image; elsewhere both keep what they hold. The same as the mask with
 // AND and then the picture (hit image) with OR on each, at a fraction of the cost, which matters
 // with a thousand stacks in view. False when the bitmaps are not all plain 32-bit ones.
-bool DrawImagesInOnePass(int location, const std::vector<TBitmap*>& images, int x, int y)
+// Either target may be left out (null): the other one is drawn alone.
+bool DrawImagesInOnePass(int location, const std::vector<TBitmap*>& images, int x, int y, TBitmap* map,
+                         TBitmap* hits)
 {
-    TBitmap* map = MapBuffer;
-    TBitmap* hits = ObjectHitBitmap;
-    if (!IsRgb32(map) || !IsRgb32(hits) || map->Width() != hits->Width() || map->Height() != hits->Height())
-        return false;
+    if (!map && !hits) return true;
+    if ((map && !IsRgb32(map)) || (hits && !IsRgb32(hits))) return false;
+    if (map && hits && (map->Width() != hits->Width() || map->Height() != hits->Height())) return false;
+    TBitmap* target = map ? map : hits;
     for (const TBitmap* b : images)
         if (!IsRgb32(b)) return false;
     int left = 0, top = 0, right = images[0]->Width(), bottom = images[0]->Height();
@@ -412,21 +414,19 @@ bool DrawImagesInOnePass(int location, const std::vector<TBitmap*>& images, int 
         bottom = info->bottom;
     }
     const int x0 = std::max(left, -x), y0 = std::max(top, -y);
-    const int x1 = std::min(right, map->Width() - x), y1 = std::min(bottom, map->Height() - y);
+    const int x1 = std::min(right, target->Width() - x), y1 = std::min(bottom, target->Height() - y);
     if (x0 >= x1 || y0 >= y1) return true;
     // Row pointers from the bits and the row length: one call a picture, not one a row.
-    QImage& mapImage = map->Image();
-    QImage& hitImage = hits->Image();
     const QImage& picture = images[0]->Image();
     const QImage& hitOf = images[2]->Image();
-    uchar* mapBits = mapImage.bits();
-    uchar* hitBits = hitImage.bits();
-    const qsizetype targetRow = mapImage.bytesPerLine();
+    uchar* mapBits = map ? map->Image().bits() : nullptr;
+    uchar* hitBits = hits ? hits->Image().bits() : nullptr;
+    const qsizetype targetRow = target->Image().bytesPerLine();
     const uchar* pictureBits = picture.constBits();
     const uchar* hitOfBits = info && info->hitFromPicture ? nullptr : hitOf.constBits();
     const QRgb hitColour = info ? info->hitColour : 0;
     const qsizetype sourceRow = picture.bytesPerLine();
-    if (hitImage.bytesPerLine() != targetRow || hitOf.bytesPerLine() != sourceRow) return false;
+    if ((hits && hits->Image().bytesPerLine() != targetRow) || hitOf.bytesPerLine() != sourceRow) return false;
     if (info) {
         // Only the opaque runs: the picture (hit image) copied over both targets, nothing tested.
         // Row by row, both targets together.
@@ -437,32 +437,42 @@ bool DrawImagesInOnePass(int location, const std::vector<TBitmap*>& images, int 
         while (r < runs.size() && runs[r].row < y0) ++r;
         while (h < hitRuns.size() && hitRuns[h].row < y0) ++h;
         for (int row = y0; row < y1; ++row) {
-            uchar* mapRow = mapBits + (y + row) * targetRow;
-            auto* hitRow = reinterpret_cast<QRgb*>(hitBits + (y + row) * targetRow) + x;
-            for (; r < runs.size() && runs[r].row == row; ++r) {
-                const int from = std::max<int>(runs[r].from, x0), to = std::min<int>(runs[r].to, x1);
-                if (from < to)
-                    std::memcpy(mapRow + (x + from) * 4, pictureBits + row * sourceRow + from * 4,
-                                std::size_t(to - from) * 4);
+            if (mapBits) {
+                uchar* mapRow = mapBits + (y + row) * targetRow;
+                for (; r < runs.size() && runs[r].row == row; ++r) {
+                    const int from = std::max<int>(runs[r].from, x0), to = std::min<int>(runs[r].to, x1);
+                    if (from < to)
+                        std::memcpy(mapRow + (x + from) * 4, pictureBits + row * sourceRow + from * 4,
+                                    std::size_t(to - from) * 4);
+                }
             }
-            for (; h < hitRuns.size() && hitRuns[h].row == row; ++h) {
-                const int from = std::max<int>(hitRuns[h].from, x0), to = std::min<int>(hitRuns[h].to, x1);
-                if (from < to) std::fill_n(hitRow + from, to - from, hitRuns[h].picked ? picked : unpicked);
+            if (hitBits) {
+                auto* hitRow = reinterpret_cast<QRgb*>(hitBits + (y + row) * targetRow) + x;
+                for (; h < hitRuns.size() && hitRuns[h].row == row; ++h) {
+                    const int from = std::max<int>(hitRuns[h].from, x0), to = std::min<int>(hitRuns[h].to, x1);
+                    if (from < to) std::fill_n(hitRow + from, to - from, hitRuns[h].picked ? picked : unpicked);
+                }
             }
         }
         return true;
     }
+    // A target left out takes its rows in a scratch row that is thrown away.
+    static std::vector<QRgb> spare;
+    if (!mapBits || !hitBits) spare.assign(std::size_t(x1 - x0), 0u);
     for (int row = y0; row < y1; ++row)
         BlendStackRow(reinterpret_cast<const QRgb*>(pictureBits + row * sourceRow) + x0,
                       hitOfBits ? reinterpret_cast<const QRgb*>(hitOfBits + row * sourceRow) + x0 : nullptr, hitColour,
-                      reinterpret_cast<QRgb*>(mapBits + (y + row) * targetRow) + x + x0,
-                      reinterpret_cast<QRgb*>(hitBits + (y + row) * targetRow) + x + x0, x1 - x0);
+                      mapBits ? reinterpret_cast<QRgb*>(mapBits + (y + row) * targetRow) + x + x0 : spare.data(),
+                      hitBits ? reinterpret_cast<QRgb*>(hitBits + (y + row) * targetRow) + x + x0 : spare.data(),
+                      x1 - x0);
     return true;
 }
 
 }  // namespace
 
-void DrawHexUnitImages(int location, int x, int y)
+void DrawHexUnitImages(int location, int x, int y) { DrawHexUnitImagesOn(location, x, y, MapBuffer, ObjectHitBitmap); }
+
+void DrawHexUnitImagesOn(int location, int x, int y, TBitmap* picture, TBitmap* hits)
 {
     if (!HasImages(location)) return;
     const std::vector<TBitmap*>& images = HexUnitImages[static_cast<std::size_t>(location)];
@@ -470,18 +480,28 @@ void DrawHexUnitImages(int location, int x, int y)
     const int w = images[0]->Width(), h = images[0]->Height();
     if (images[1]->Width() != w || images[1]->Height() != h || images[2]->Width() != w || images[2]->Height() != h)
         return;
-    if (DrawImagesInOnePass(location, images, x, y)) return;
+    if (DrawImagesInOnePass(location, images, x, y, picture, hits)) return;
     const TRect src = Rect(0, 0, w, h), dest = Rect(x, y, x + w, y + h);
-    for (TBitmap* target : {MapBuffer, ObjectHitBitmap}) {
+    for (TBitmap* target : {picture, hits}) {
         if (!target) continue;
         TCanvas* c = target->Canvas();
         const TCopyMode old = c->CopyMode;
         c->CopyMode = cmSrcAnd;
         c->CopyRect(dest, images[1]->Canvas(), src);
         c->CopyMode = cmSrcPaint;
-        c->CopyRect(dest, (target == MapBuffer ? images[0] : images[2])->Canvas(), src);
+        c->CopyRect(dest, (target == picture ? images[0] : images[2])->Canvas(), src);
         c->CopyMode = old;
     }
+}
+
+void HexUnitImageSize(int location, int& w, int& h)
+{
+    w = h = 0;
+    if (!HasImages(location)) return;
+    const TBitmap* picture = HexUnitImages[static_cast<std::size_t>(location)][0];
+    if (!picture) return;
+    w = picture->Width();
+    h = picture->Height();
 }
 
 void DrawUnitSymbol(TCanvas* canvas, int cellX, int cellY, int W, int H, int x, int y, int facing)

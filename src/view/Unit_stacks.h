@@ -40,6 +40,10 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
 // Copies the location's images with their top-left at buffer pixel (x, y): on MapBuffer and on
 // ObjectHitBitmap the mask with AND, then the picture (hit image) with OR.
 void DrawHexUnitImages(int location, int x, int y);
+// The same onto the given picture and hit targets; a null target is left out.
+void DrawHexUnitImagesOn(int location, int x, int y, TBitmap* picture, TBitmap* hits);
+// The size of the location's stack images (0 x 0 when it has none).
+void HexUnitImageSize(int location, int& w, int& h);
 // The logged-on player's facing marks for one piece image W x H at (x, y) whose cell lies at
 // (cellX, cellY).
 void DrawUnitSymbol(TCanvas* canvas, int cellX, int cellY, int W, int H, int x, int y, int facing);

@@ -718,6 +718,19 @@ void RefreshMap(TMainForm* form)
     form->MapWin->update();
 }
 
+void RefreshMapLocations(TMainForm* form, const std::vector<int>& locations)
+{
+    if (!form) return;
+    if (!MapData.MapLoaded) {
+        RefreshMap(form);
+        return;
+    }
+    if (RedrawLocations(locations)) BlitMapBuffer(form->MapWin);
+    HoverSideHex = -1;
+    HoverSideBit = 0;
+    form->MapWin->update();
+}
+
 bool AllocMapBuffers(TMainForm*)
 {
     const auto step = [](const std::vector<std::int32_t>& steps) {

@@ -2,6 +2,8 @@
 // off-screen bitmaps of the map view and the one redraw entry of the whole program (RefreshMap).
 #pragma once
 
+#include <vector>
+
 #include <QCursor>
 #include <QMainWindow>
 #include <QPoint>
@@ -166,6 +168,8 @@ extern TMainForm* MainForm;
 
 // The redraw request of the whole program: the start picture without a map, else the renderer.
 void RefreshMap(TMainForm* form);
+// The same after a change of a few locations only: what their drawing reaches is redrawn.
+void RefreshMapLocations(TMainForm* form, const std::vector<int>& locations);
 // Sizes MapBuffer, OverlayBuffer and ObjectHitBitmap to the view; false after a failed allocation.
 bool AllocMapBuffers(TMainForm* form);
 // The start picture of the edition centred on black in the map window, then the caption.

@@ -6,6 +6,7 @@
 #include "symbols/Sample_data.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
+#include "state/Window_notify.h"
 #include "view/Renderer.h"
 
 using namespace rfx;
@@ -346,15 +347,15 @@ TEST_F(Renderer, HiddenBuffersAreBlackAfterEveryPass)
     o.PenWidths = {1, 1};
     MapLayers[slot].LayerObjects = {MakeSketchHeaderObject(0), o};
     ASSERT_TRUE(RedrawMap());
-    EXPECT_EQ(Px(OverlayBuffer, 20, 20), 1001u);
-    EXPECT_EQ(Px(ObjectHitBitmap, 20, 20), 0u);
+    EXPECT_EQ(Px(SketchHitPicture(), 20, 20), 1001u);
+    EXPECT_EQ(Px(StackHitPicture(), 20, 20), 0u);
     // Something else writes into the hit bitmap between passes; the object goes.
-    ObjectHitBitmap->Canvas()->SetPixel(5, 5, 0x123456);
+    StackHitPicture()->Canvas()->SetPixel(5, 5, 0x123456);
     MapLayers[slot].LayerObjects.pop_back();
     ASSERT_TRUE(RedrawMap());
-    EXPECT_EQ(Px(OverlayBuffer, 20, 20), 0u);
-    EXPECT_EQ(Px(ObjectHitBitmap, 5, 5), 0u);
+    EXPECT_EQ(Px(SketchHitPicture(), 20, 20), 0u);
+    EXPECT_EQ(Px(StackHitPicture(), 5, 5), 0u);
     ASSERT_TRUE(RedrawMap());
-    EXPECT_EQ(PixelsOf(OverlayBuffer, 0).size(), std::size_t(120 * 120));
-    EXPECT_EQ(PixelsOf(ObjectHitBitmap, 0).size(), std::size_t(120 * 120));
+    EXPECT_EQ(PixelsOf(SketchHitPicture(), 0).size(), std::size_t(120 * 120));
+    EXPECT_EQ(PixelsOf(StackHitPicture(), 0).size(), std::size_t(120 * 120));
 }

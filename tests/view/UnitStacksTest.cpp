@@ -1,6 +1,7 @@
 #include "StackFixture.h"
 
 #include "game/Game_utilities.h"
+#include "state/Window_notify.h"
 #include "view/Renderer.h"
 
 #include <algorithm>
@@ -245,7 +246,7 @@ TEST_F(UnitStacks, RendererDrawsStacksAndBuildsTheIndexOnce)
     int x = 0, y = 0;
     GetHexScreenPos(9, x, y, false);
     EXPECT_EQ(At(MapBuffer, x + BufferOffsetX + 20, y + BufferOffsetY + 20), PieceColour(3));
-    EXPECT_EQ(At(ObjectHitBitmap, x + BufferOffsetX + 20, y + BufferOffsetY + 20),
+    EXPECT_EQ(At(StackHitPicture(), x + BufferOffsetX + 20, y + BufferOffsetY + 20),
               TColor(GameObjects[std::size_t(o)].hitId));
     // Once built, an index that became empty is not rebuilt by a redraw.
     TakeObjectOffHex(o, true);
