@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -291,6 +292,32 @@ void ScaleSketchLayersToZoom(float factor, int layer)
             if (o.VecKind == SketchText) scale(o.FontSizes);
         }
     }
+}
+
+void DropScaledZoomSlots()
+{
+    auto drop = [](symbol_data& set) {
+        const int z = std::max(set.ZoomCount, 0);
+        if (static_cast<int>(set.Sheets.size()) <= z) return false;
+        set.Sheets.resize(static_cast<std::size_t>(z));
+        for (symbol_data_struct& s : set.Symbols)
+            for (auto* list : {&s.Left, &s.Top, &s.Right, &s.Bottom})
+                if (static_cast<int>(list->size()) > z) list->resize(static_cast<std::size_t>(z));
+        return true;
+    };
+    if (!TerrainSymbolSets.empty() && drop(TerrainSymbolSets[0])) {
+        symbol_data& T = TerrainSymbolSets[0];
+        const std::size_t z = static_cast<std::size_t>(std::max(T.ZoomCount, 0));
+        if (T.CellSizes.size() > z) T.CellSizes.resize(z);
+        for (std::size_t i = z; i < HexMasks.size(); ++i) DeleteAndNull(HexMasks[i]);
+        if (HexMasks.size() > z) HexMasks.resize(z);
+        if (HexStepX.size() > z) HexStepX.resize(z);
+        if (HexStepY.size() > z) HexStepY.resize(z);
+        if (ZoomSideLayout.size() > z) ZoomSideLayout.resize(z);
+    }
+    for (symbol_data& U : UnitSymbolSets) drop(U);
+    if (!TerrainSymbolSets.empty() && ZoomLevel >= TerrainSymbolSets[0].ZoomCount)
+        ZoomLevel = std::max(TerrainSymbolSets[0].ZoomCount - 1, 0);
 }
 
 void RebuildScaledZoomSlot()

@@ -19,6 +19,10 @@ void AddScaledZoomLevel(int percent, int baseLevel);
 // keeps its zoom slot.
 void RebuildScaledZoomSlot();
 
+// Takes the scaled slot off the terrain set and every unit set (sheets, cells, terrain tables),
+// so that only the defined levels are left; AddScaledZoomLevel builds it again.
+void DropScaledZoomSlots();
+
 // The defined level to scale from. Kind 1 (terrain set; the set index is ignored): may change the
 // cell size (a multiple of 5 once the scaled slot exists and the factor is not 1.0); kind 2 (unit
 // set): may change the factor to fit the chosen level.

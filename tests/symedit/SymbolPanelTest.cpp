@@ -510,9 +510,9 @@ TEST_F(SymbolPanel, EnablingRulesWithAndWithoutAMapAndInTheMapBuildingEdition)
     EXPECT_EQ(Px(0, 0), clSilver);
     EXPECT_FALSE(p->SaveImg->isEnabled());
     EXPECT_TRUE(p->Item("SE_EditMapSyms")->isEnabled());
-    // Other commands are still to come.
-    p->NewSym->setEnabled(true);
-    p->NewSym->click();
+    // The set utilities are still to come.
+    p->Item("SE_XSyms")->setEnabled(true);
+    p->Item("SE_XSyms")->trigger();
     EXPECT_EQ(p->InfLbl->text(), "not available yet");
 
     // With a map: the sets cannot be switched, created or saved under a new name.
