@@ -174,6 +174,7 @@ int TReSizeSyms::LevelCount() const
 
 void TReSizeSyms::FormActivate()
 {
+    btnXLvl->setEnabled(false);
     Label4->setText(QStringLiteral("Progress:-"));
     ProgressBar1->setValue(0);
     FillLevelList();
@@ -196,7 +197,8 @@ void TReSizeSyms::FillLevelList()
         LevelBox->addItem(SizeRow(i, kind, w, h));
     }
     if (LevelBox->count() > 0) LevelBox->setCurrentRow(0);
-    btnXLvl->setEnabled(n >= 2 && LevelBox->currentRow() >= 0);
+    // "Remove Level" comes on with a click on a level; a set of one level never loses it.
+    if (n < 2) btnXLvl->setEnabled(false);
 }
 
 int TReSizeSyms::NewLevelSize(bool increase, int step, int oldSize)

@@ -38,15 +38,15 @@ TUnitSymSize::TUnitSymSize(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Set Symbol Size"));
     setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    resize(470, 290);
+    resize(470, 300);
 
     LevelBox = new QListWidget(this);
     LevelBox->setObjectName(QStringLiteral("LevelBox"));
-    LevelBox->setGeometry(8, 8, 250, 200);
+    LevelBox->setGeometry(8, 8, 268, 200);
 
     GroupBox3 = new QGroupBox(QStringLiteral("Unit Symbol Size"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    GroupBox3->setGeometry(266, 8, 196, 100);
+    GroupBox3->setGeometry(284, 8, 180, 100);
     Label2 = new QLabel(QStringLiteral("Zoom Level 1"), GroupBox3);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(10, 20, 170, 18);
@@ -69,7 +69,7 @@ TUnitSymSize::TUnitSymSize(QWidget* owner) : QDialog(owner)
 
     GroupBox4 = new QGroupBox(QStringLiteral("Actual Size"), this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-    GroupBox4->setGeometry(266, 112, 140, 150);
+    GroupBox4->setGeometry(284, 112, 140, 150);
     Image1 = new TSymImageBox(GroupBox4);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(10, 22, 120, 120);
@@ -77,16 +77,16 @@ TUnitSymSize::TUnitSymSize(QWidget* owner) : QDialog(owner)
 
     btnAdd = new QPushButton(QStringLiteral("Add Zoom Level"), this);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnAdd->setGeometry(8, 216, 122, 28);
+    btnAdd->setGeometry(8, 216, 124, 28);
     btnDel = new QPushButton(QStringLiteral("Remove Zoom Level"), this);
     btnDel->setObjectName(QStringLiteral("btnDel"));
-    btnDel->setGeometry(134, 216, 124, 28);
+    btnDel->setGeometry(136, 216, 140, 28);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(306, 254, 72, 28);
+    OKBtn->setGeometry(304, 266, 72, 28);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(384, 254, 78, 28);
+    CancelBtn->setGeometry(384, 266, 80, 28);
 
     connect(LevelBox, &QListWidget::itemClicked, this, [this] { LevelBoxClick(); });
     connect(Z1EB, &QLineEdit::textChanged, this, [this] { Z1EBChange(); });
