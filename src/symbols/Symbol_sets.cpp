@@ -450,6 +450,16 @@ void BuildCellOutline(int c, int gridKind)
     }
 }
 
+void DrawCellOutlineSegments(TCanvas* canvas, TColor endColour)
+{
+    for (int k = 0; k < CellOutlineSegments.Count; ++k) {
+        const CellSegment& s = CellOutlineSegments.Segments[static_cast<std::size_t>(k)];
+        canvas->MoveTo(s.x1, s.y1);
+        canvas->LineTo(s.x2, s.y2);
+        canvas->SetPixel(s.x2, s.y2, endColour);
+    }
+}
+
 void DrawHexMaskShape(int c, int gridKind, TBitmap* bitmap)
 {
     if (!bitmap) return;
@@ -462,12 +472,7 @@ void DrawHexMaskShape(int c, int gridKind, TBitmap* bitmap)
     cv->Pen.Color = clBlack;
     cv->Pen.Width = 1;
     cv->Pen.Style = psSolid;
-    for (int k = 0; k < CellOutlineSegments.Count; ++k) {
-        const CellSegment& s = CellOutlineSegments.Segments[k];
-        cv->MoveTo(s.x1, s.y1);
-        cv->LineTo(s.x2, s.y2);
-        cv->SetPixel(s.x2, s.y2, clBlack);
-    }
+    DrawCellOutlineSegments(cv, clBlack);
     const int m = c / 2;
     cv->Brush.Color = clBlack;
     if (c >= 1 && cv->Pixel(m, m) == clWhite) cv->FloodFill(m, m, clWhite, fsSurface);

@@ -172,6 +172,9 @@ bool BuildSheetMasks(int kind, int setIndex = -1);
 // ---- cell shapes and per-zoom tables --------------------------------------------------------
 // Fills CellOutlineSegments for a cell of size c and the grid kind.
 void BuildCellOutline(int cellSize, int gridKind);
+// Draws the segments of CellOutlineSegments with the canvas's pen, each one's end pixel set to
+// endColour (a line leaves its last pixel out).
+void DrawCellOutlineSegments(TCanvas* canvas, TColor endColour);
 // Paints the cell shape black (outline included) on white over (0, 0)-(c, c) of the bitmap.
 void DrawHexMaskShape(int cellSize, int gridKind, TBitmap* bitmap);
 // Pure black pixels become white, every other pixel black.

@@ -149,12 +149,7 @@ void TCreateNewSet::DrawPreview(int level)
         BuildCellOutline(s, GridKind);
         c->Pen.Color = clBlack;
         c->Brush.Color = clBlack;
-        for (int k = 0; k < CellOutlineSegments.Count; ++k) {
-            const CellSegment& seg = CellOutlineSegments.Segments[k];
-            c->MoveTo(seg.x1, seg.y1);
-            c->LineTo(seg.x2, seg.y2);
-            c->SetPixel(seg.x2, seg.y2, SymEditCurrentColor);
-        }
+        DrawCellOutlineSegments(c, SymEditCurrentColor);
     }
     Image1->move((VwZm1->width() - s) / 2, (VwZm1->height() - s) / 2);
     Image1->update();

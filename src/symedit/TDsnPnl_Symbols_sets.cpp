@@ -76,6 +76,15 @@ int AskSaveSetChanges(TDsnPnl_Symbols* panel)
     return -1;
 }
 
+// No set of the kind is open for editing (one failed to open or to be made): an empty list,
+// editing off.
+void ShowNoEditedSet(TDsnPnl_Symbols* panel, int kind)
+{
+    panel->EnableSymbolEditing(false);
+    panel->FillSymbolList();
+    panel->FillSetCombo(kind);
+}
+
 }  // namespace
 
 // ---- the order of the list --------------------------------------------------------------------
@@ -328,9 +337,7 @@ void TDsnPnl_Symbols::TerrainSet1Click()
         FillSetCombo(1);
     } else {
         TerrainSetFileName.clear();
-        EnableSymbolEditing(false);
-        FillSymbolList();
-        FillSetCombo(1);
+        ShowNoEditedSet(this, 1);
     }
 }
 
@@ -351,9 +358,7 @@ void TDsnPnl_Symbols::SE_UnitSetClick()
         cmboSet->setCurrentIndex(slot);
     } else {
         UnitSetFileName.clear();
-        EnableSymbolEditing(false);
-        FillSymbolList();
-        FillSetCombo(2);
+        ShowNoEditedSet(this, 2);
     }
 }
 
@@ -367,8 +372,7 @@ void TDsnPnl_Symbols::SE_LoadQEL2SetClick()
     UnitSetFileName.clear();
     // The set is converted beside the file it came from, which stays where it is.
     if (!LoadLegacySymbolSet(path, 0, 0)) {
-        EnableSymbolEditing(false);
-        FillSymbolList();
+        ShowNoEditedSet(this, 1);
         return;
     }
     if (!UnitSymbolSets.empty()) CurUnitSet = static_cast<std::int8_t>(UnitSymbolSets.size() - 1);
@@ -418,9 +422,7 @@ void TDsnPnl_Symbols::SE_CloseSetClick()
     RemoveUnitSet(1, 0);
     TerrainSetFileName.clear();
     SymEditSetChanged = 0;
-    FillSymbolList();
-    FillSetCombo(1);
-    EnableSymbolEditing(false);
+    ShowNoEditedSet(this, 1);
     setWindowTitle(QStringLiteral("Symbol Editor"));
 }
 
@@ -435,10 +437,7 @@ void TDsnPnl_Symbols::CreateTerrainSet1Click()
         FillSetCombo(1);
         OpenSetInEditor();
     } else if (window->SetsReleased) {
-        // The old sets are gone and the new one could not be made.
-        EnableSymbolEditing(false);
-        FillSymbolList();
-        FillSetCombo(1);
+        ShowNoEditedSet(this, 1);   // the old sets are gone and the new one could not be made
     }
 }
 
@@ -455,9 +454,7 @@ void TDsnPnl_Symbols::CreateUnitSet1Click()
         OpenSetInEditor();
         if (CurUnitSet >= 0 && CurUnitSet < cmboSet->count()) cmboSet->setCurrentIndex(CurUnitSet);
     } else if (window->SetsReleased) {
-        EnableSymbolEditing(false);
-        FillSymbolList();
-        FillSetCombo(2);
+        ShowNoEditedSet(this, 2);
     }
 }
 

@@ -420,19 +420,9 @@ bool TReSizeSyms::IsFullHexImage(const QImage& image, int gridKind)
 
 void TReSizeSyms::RedrawGridSymbol(int level)
 {
-    if (TerrainSymbolSets.empty()) return;
+    const int g = FirstGridOverlaySymbol();
+    if (g < 0 || level < 0 || level >= static_cast<int>(TerrainSymbolSets[0].Sheets.size())) return;
     symbol_data& set = TerrainSymbolSets[0];
-    int g = -1;
-    for (int l : LayerDrawOrder) {
-        if (l < 0 || l >= static_cast<int>(MapLayers.size())) continue;
-        const layer_struct& layer = MapLayers[l];
-        if (layer.LayerType == LayerGrid && layer.GridSymbol >= 0) {
-            g = layer.GridSymbol;
-            break;
-        }
-    }
-    if (g < 0 || g >= static_cast<int>(set.Symbols.size()) || level < 0 || level >= static_cast<int>(set.Sheets.size()))
-        return;
     TBitmap* sheet = set.Sheets[level].Sheet;
     int l, r, t, b;
     GetSymbolRect(1, level, g, l, r, t, b);
@@ -449,24 +439,7 @@ void TReSizeSyms::RedrawGridSymbol(int level)
             const QRgb p = pic.pixel(l + x, t + y);
             if (!IsBlack(p)) colour = ColourOf(p);
         }
-    TBitmap cell(w, h, pf24bit);
-    TCanvas* c = cell.Canvas();
-    c->Brush.Style = bsSolid;
-    c->Brush.Color = clBlack;
-    c->FillRect(Rect(0, 0, w, h));
-    BuildCellOutline(w, set.GridKind);
-    c->Pen.Color = colour;
-    c->Pen.Width = 1;
-    c->Pen.Mode = pmCopy;
-    c->Brush.Style = bsClear;
-    for (int k = 0; k < CellOutlineSegments.Count; ++k) {
-        const CellSegment& s = CellOutlineSegments.Segments[k];
-        c->MoveTo(s.x1, s.y1);
-        c->LineTo(s.x2, s.y2);
-        c->SetPixel(s.x2, s.y2, colour);
-    }
-    sheet->Canvas()->CopyMode = cmSrcCopy;
-    sheet->Canvas()->CopyRect(Rect(l, t, l + w, t + h), cell.Canvas(), Rect(0, 0, w, h));
+    RedrawCellAsOutline(sheet, l, t, w, h, set.GridKind, colour);
 }
 
 void TReSizeSyms::ScaleLineWidths(int level, float ratio) { ScaleLineAndTextSizes(ratio, level, level); }

@@ -15,12 +15,29 @@
 #include "symedit/TDsnPnl_Symbols.h"
 #include "symedit/TSymImageBox.h"
 #include "state/View_state.h"
+#include "view/Map_commands.h"
+#include "view/Menus.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+
+#include <memory>
+#include <vector>
+
+// The number of symbols a set file holds; -1 when it cannot be read.
+inline int StoredSymbolCount(const QString& path, int kind)
+{
+    int grid = -1, hex = -1, zooms = 0;
+    std::vector<symbol_data_struct> symbols;
+    symbol_header_struct header;
+    std::vector<std::int32_t> order;
+    QString text;
+    if (!ReadSymbolSetHeader(path, kind, grid, hex, zooms, symbols, header, order, text)) return -1;
+    return static_cast<int>(symbols.size());
+}
 
 inline void Mouse(QWidget* w, QEvent::Type type, int x, int y, Qt::MouseButton button)
 {
@@ -74,6 +91,18 @@ protected:
         QApplication::processEvents();
         panel_->FormActivate();
         return panel_;
+    }
+    // The main window with the sample map, and the editor opened from its menu.
+    void OpenMapInEditor()
+    {
+        Edition = 1;
+        form_ = std::make_unique<TMainForm>();
+        InstallMenuCommands(form_.get());
+        ASSERT_EQ(LoadMap(form_.get(), mapPath_, 0), 1);
+        AfterMapLoaded(form_.get());
+        panel_ = new TDsnPnl_Symbols(form_.get());
+        DsnPnl_Symbols = panel_;
+        form_->Item("MM_SymbolEditor")->trigger();
     }
     int M() const { return SymEditMagnification; }
     // Mouse on the grid at the centre of a cell.

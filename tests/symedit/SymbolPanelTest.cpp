@@ -435,14 +435,7 @@ TEST_F(SymbolPanel, EnablingRulesWithAndWithoutAMapAndInTheMapBuildingEdition)
     delete panel_;
     panel_ = nullptr;
     ResetAll();
-    Edition = 1;
-    form_ = std::make_unique<TMainForm>();
-    InstallMenuCommands(form_.get());
-    ASSERT_EQ(LoadMap(form_.get(), mapPath_, 0), 1);
-    AfterMapLoaded(form_.get());
-    panel_ = new TDsnPnl_Symbols(form_.get());
-    DsnPnl_Symbols = panel_;
-    form_->Item("MM_SymbolEditor")->trigger();
+    OpenMapInEditor();
     for (const char* n : {"SE_SaveSetAs", "SE_CreateNewSet", "SE_OpenSymSet", "TerrainSet1", "SE_CloseSet"})
         EXPECT_FALSE(panel_->Item(n)->isEnabled()) << n;
     EXPECT_TRUE(panel_->Item("SE_SaveSet")->isEnabled());

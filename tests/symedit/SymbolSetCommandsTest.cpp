@@ -221,13 +221,7 @@ TEST_F(SymbolSetCommands, NewCopyAndDelete)
     EXPECT_EQ(TerrainSymbolCount(), n + 1);
     EXPECT_EQ(p->GetSelectedListRow(), n);
     EXPECT_EQ(SymEditSymbol, TerrainSymbolSets[0].DisplayOrder[n]);
-    int grid = -1, hex = -1, zooms = 0;
-    std::vector<symbol_data_struct> stored;
-    symbol_header_struct header;
-    std::vector<std::int32_t> order;
-    QString text;
-    ASSERT_TRUE(ReadSymbolSetHeader(terrainPath_, 1, grid, hex, zooms, stored, header, order, text));
-    EXPECT_EQ(static_cast<int>(stored.size()), n + 1);
+    EXPECT_EQ(StoredSymbolCount(terrainPath_, 1), n + 1);
     // Down to one terrain symbol: "Delete" is off.
     for (int guard = 0; guard < 100 && TerrainSymbolCount() > 1; ++guard) p->XSym->click();
     EXPECT_EQ(TerrainSymbolCount(), 1);
@@ -473,14 +467,7 @@ TEST_F(SymbolSetCommands, OpeningUnitAndLegacySetsAndClosing)
 
 TEST_F(SymbolSetCommands, DeletingWithTheMapOpenRenumbersViewsAndMarksTheMap)
 {
-    Edition = 1;
-    form_ = std::make_unique<TMainForm>();
-    InstallMenuCommands(form_.get());
-    ASSERT_EQ(LoadMap(form_.get(), mapPath_, 0), 1);
-    AfterMapLoaded(form_.get());
-    panel_ = new TDsnPnl_Symbols(form_.get());
-    DsnPnl_Symbols = panel_;
-    form_->Item("MM_SymbolEditor")->trigger();
+    OpenMapInEditor();
     TDsnPnl_Symbols* p = panel_;
     ASSERT_EQ(SymbolEditKind, 1);
     symbol_data& set = TerrainSymbolSets[0];

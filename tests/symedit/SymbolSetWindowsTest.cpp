@@ -1,8 +1,7 @@
 // The windows of the symbol editor that make sets and change their levels: "Create New Symbol
 // Set", "Set Symbol Size" in both modes and "Adjust Zoom Levels", on copies of the sample sets and
 // on small sets built here, with the sample map loaded where the map's sizes follow the levels.
-#include "QelTest.h"
-#include "MainFormFixture.h"
+#include "SymbolPanelFixture.h"
 
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
@@ -297,13 +296,7 @@ TEST_F(SymbolSetWindows, SymbolSizeOkInBothModesAndItsFailures)
         w.OKBtn->click();
         EXPECT_EQ(w.result(), 2);
         EXPECT_EQ(UnitSymbolSets[0].Symbols[1].Name, "New Sym");
-        int grid = -1, hex = -1, zooms = 0;
-        std::vector<symbol_data_struct> stored;
-        symbol_header_struct header;
-        std::vector<std::int32_t> order;
-        QString text;
-        ASSERT_TRUE(ReadSymbolSetHeader(UnitSetFileName, 2, grid, hex, zooms, stored, header, order, text));
-        EXPECT_EQ(stored.size(), 2u);
+        EXPECT_EQ(StoredSymbolCount(UnitSetFileName, 2), 2);
     }
     // A failed addition gives -1; so does a set that cannot be written, which is not kept.
     {
