@@ -7,6 +7,7 @@
 // The second argument is "light" or "dark" (the two visual styles).
 #include "app/Visual_styles.h"
 #include "app/WinMain.h"
+#include "Demo_shots.h"
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "game/TGMEGetUnitFromTemplate.h"
@@ -23,46 +24,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
-
-namespace {
-
-QString g_out;
-int g_shot = 0;
-
-void Settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void Shot(const char* name)
-{
-    Settle(600);
-    const QString file = g_out + QStringLiteral("/%1-%2.png").arg(++g_shot).arg(QLatin1String(name));
-    if (QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}) != 0)
-        std::fprintf(stderr, "could not take %s\n", qPrintable(file));
-}
-
-void Press(int location, Qt::MouseButton button)
-{
-    int x = 0, y = 0;
-    GetHexScreenPos(location, x, y, true);
-    MainForm->MapWinMouseMove(Qt::NoModifier, x, y);
-    MainForm->MapWinMouseDown(button, Qt::NoModifier, x, y);
-    MainForm->MapWinMouseUp(button, Qt::NoModifier, x, y);
-    Settle(150);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -71,22 +37,10 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    ProgramFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
-    ApplyVisualStyle(VisualStyleForScheme(QLatin1String(argv[2]) == QLatin1String("light") ? 1 : 0));
-    g_out = QString::fromLocal8Bit(argv[3]);
-    QDir().mkpath(g_out);
-    Edition = 1;
-    const std::vector<QWidget*> windows = CreateProgramWindows();
-    MainForm->resize(1200, 760);
-    MainForm->move(0, 0);
-    MainForm->show();
-    Settle(500);
+    QString out;
+    const std::vector<QWidget*> windows = demo::StartProgram(argv, out);
 
-    // The program's own questions are answered by the script; the windows shown for the pictures
-    // are shown without blocking.
-    Dialogs::SetScripted(true);
-    Dialogs::QueueOpen(ProgramFolder + QStringLiteral("Games/Sample.gme"));
-    OpenGame(MainForm);
+    demo::OpenSampleGame();
     int tmpl = -1;
     for (int i = 0; i < static_cast<int>(GameObjects.size()) && tmpl < 0; ++i)
         if (GameObjects[static_cast<std::size_t>(i)].kind == 4) tmpl = i;
@@ -97,11 +51,11 @@ int main(int argc, char** argv)
     GMEUnits->show();
     GMEGetUnitFromTemplate->move(760, 120);
     GMEGetUnitFromTemplate->show();
-    Shot("editor-and-templates");
+    demo::Shot(out, "editor-and-templates");
     GMEGetUnitFromTemplate->hide();
     Dialogs::QueueModal(tmpl + 1);
     GMEUnits->btnCreateFromTemplateClick();
-    Shot("unit-made");
+    demo::Shot(out, "unit-made");
     GMEUnits->btnOkClick();
     GMEUnits->hide();
 
@@ -111,23 +65,23 @@ int main(int argc, char** argv)
     const int open = DsnPnl_PlaceUnits->DrawGrid->rowCount() - 1;
     DsnPnl_PlaceUnits->DrawGrid->setCurrentCell(open, 0);
     DsnPnl_PlaceUnits->DrawGridClick();
-    Shot("place-units-open");
-    Press(at, Qt::LeftButton);
-    Shot("unit-placed");
+    demo::Shot(out, "place-units-open");
+    demo::Press(at, Qt::LeftButton);
+    demo::Shot(out, "unit-placed");
     DsnPnl_PlaceUnits->close();
 
     const int stack = 15 * MapData.MapCols + 22;
     CentreViewOnHex(stack);
     RefreshMap(MainForm);
-    Press(stack, Qt::RightButton);
+    demo::Press(stack, Qt::RightButton);
     if (QWidget* menu = QApplication::activePopupWidget()) menu->close();   // the pop-up is not clicked
     MainForm->Item(QStringLiteral("gmePopMoveUnits"))->trigger();
-    Shot("move-started");
-    Press(stack + 1, Qt::LeftButton);
-    Press(stack + 2, Qt::LeftButton);
-    Shot("walked-two-steps");
+    demo::Shot(out, "move-started");
+    demo::Press(stack + 1, Qt::LeftButton);
+    demo::Press(stack + 2, Qt::LeftButton);
+    demo::Shot(out, "walked-two-steps");
     MainForm->UnDoIt->click();
-    Shot("one-step-undone");
+    demo::Shot(out, "one-step-undone");
     DsnPnl_MoveUnits->close();
 
     Dialogs::QueueButton(2);   // not saving the game

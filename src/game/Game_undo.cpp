@@ -112,6 +112,11 @@ bool GameUndo(int op)
     }
     if (step.undoKind == 1000 && RestorePlaceCardsPanelFromUndo(PendingUndoListA, PendingUndoListB)) return true;
     if (step.undoKind == 1001 && RestoreSelectObjectsFromUndo(PendingUndoListA, PendingUndoListB)) return true;
+    if (step.undoKind == 100 && (!PendingUndoListA.empty() || !PendingUndoListB.empty())) {
+        CombatAttackers = PendingUndoListA;
+        CombatDefenders = PendingUndoListB;
+        CombatListsRestoredInWindow();
+    }
     if (DesignMode == 30) RefreshPlaceUnitsListInWindow();
     StepBackStructuredMove();
     return true;

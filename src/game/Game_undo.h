@@ -7,7 +7,8 @@
 //
 // Kinds: -1 map operations, the replay, moves to a container, editing units, alliances, card
 // groups, picking up all cards (undo leaves the tool mode); 1 players and force-pool actions; 100
-// placing and moving; 200 moving to a force pool; 1000 the place-cards panel and 1001 the
+// placing and moving, and the combat results (their steps carry the attackers in list A and the
+// defenders in list B, which an undo puts back); 200 moving to a force pool; 1000 the place-cards panel and 1001 the
 // select-objects window (they put themselves back when shown); 1100 editing units while placing.
 //
 // The usual sequence: BeginUndoStep(kind, caption); optionally fill PendingUndoListA/B; if

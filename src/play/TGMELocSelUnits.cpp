@@ -6,10 +6,9 @@
 #include "play/Unit_moving.h"
 #include "state/View_state.h"
 #include "view/General_graphics.h"
+#include "view/Picture_grid.h"
 
-#include <QHeaderView>
 #include <QPixmap>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,17 +31,7 @@ TGMELocSelUnits::TGMELocSelUnits(QWidget* owner) : QDialog(owner)
     setWindowOpacity(225.0 / 255.0);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
-    DrawGrid = new QTableWidget(1, Columns, this);
-    DrawGrid->setObjectName(QStringLiteral("DrawGrid"));
-    DrawGrid->horizontalHeader()->hide();
-    DrawGrid->verticalHeader()->hide();
-    DrawGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DrawGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    DrawGrid->setFocusPolicy(Qt::NoFocus);
-    DrawGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DrawGrid->setIconSize(QSize(CellSide - 4, CellSide - 4));
-    DrawGrid->horizontalHeader()->setDefaultSectionSize(CellSide);
-    DrawGrid->verticalHeader()->setDefaultSectionSize(CellSide);
+    DrawGrid = MakePictureGrid(this, Columns, CellSide);
     v->addWidget(DrawGrid);
     connect(DrawGrid, &QTableWidget::cellClicked, this, [this](int row, int column) { DrawGridClick(column, row); });
     resize(Columns * CellSide + 24, 2 * CellSide + 12);
@@ -60,13 +49,10 @@ void ShowUnitsAtLocation(TGMELocSelUnits* window, int location)
     if (!window) return;
     window->Units.clear();
     if (location >= 0) window->Units = MovableUnitsAt(location);
-    const int rows = std::max(1, (static_cast<int>(window->Units.size()) + Columns - 1) / Columns);
-    window->DrawGrid->setRowCount(rows);
+    SizePictureGrid(window->DrawGrid, static_cast<int>(window->Units.size()), CellSide);
     window->DrawAllCells();
-    // Up to three rows show at once; more scroll.
-    const int frame = 2 * window->DrawGrid->frameWidth() + 4;
-    const int scroll = rows > 3 ? window->DrawGrid->verticalScrollBar()->sizeHint().width() : 0;
-    window->resize(Columns * CellSide + frame + scroll, std::min(rows, 3) * CellSide + frame);
+    window->layout()->activate();
+    window->resize(window->layout()->sizeHint());
 }
 
 void TGMELocSelUnits::FormShow()

@@ -29,3 +29,5 @@ bool RestorePlaceCardsPanelFromUndo(const std::vector<int>& listA, const std::ve
 bool RestoreSelectObjectsFromUndo(const std::vector<int>& listA, const std::vector<int>& listB);
 // The place-units panel rebuilds its list of units (after an undo while placing units).
 void RefreshPlaceUnitsListInWindow();
+// The sides of the combat came back with an undone combat result: the combat panel shows them.
+void CombatListsRestoredInWindow();

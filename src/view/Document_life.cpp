@@ -82,6 +82,8 @@ void ResetDocumentTools(TMainForm* form)
     MapVec.SelectedSketchObject = -1;
     ZoomLocked = 0;
     ZoomByLevel = 0;
+    // A combat of the document before is over: its lists name objects of that document.
+    ResetCombatPanel(DsnPnl_Combat, {});
     SetSingleHexHighlight(-1, 0x00FF00);
 
     if (!form) return;

@@ -26,7 +26,7 @@ void RunUnattendedTileBuild(TMainForm* form);
 // ---- the map window's call points into units still to come --------------------------------------
 // Game pieces and play (each answers as a map without pieces would).
 
-// Tool modes 31 and 35 to 38 (placing cards, combat). Minimal: "not available yet".
+// Tool mode 31 (placing cards). Minimal: "not available yet".
 void GamePlayPress(TMainForm* form, int mode, int location, int x, int y);
 
 // The play panels' own restores after a game undo of their step.
@@ -41,6 +41,10 @@ bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int
 // "Tessellar Plotsmith": MapModified := 1, the save question, then the tile composer prepared
 // and shown (not modally) unless the question was cancelled, and a redraw.
 void MN_TilewrightClick(TMainForm* form);
+
+// The unit-order window prepared for the location (-1: none) and shown; the combat panel's
+// "ReOrder". Minimal: "not available yet".
+void ShowUnitOrderForHex(int location);
 
 // ---- the game dashboard's windows still to come ---------------------------------------------------
 // Each shows "not available yet" and changes nothing.

@@ -1,6 +1,7 @@
 // What the game side tells the main window (declared in Window_notify.h).
 #include "state/Window_notify.h"
 
+#include "play/TDsnPnl_Combat.h"
 #include "play/TDsnPnl_PlaceCards.h"
 #include "play/TDsnPnl_PlaceUnits.h"
 #include "play/TGMESelectObjects.h"
@@ -36,3 +37,8 @@ bool RestoreSelectObjectsFromUndo(const std::vector<int>& listA, const std::vect
 }
 
 void RefreshPlaceUnitsListInWindow() { RefreshPlaceUnitsList(DsnPnl_PlaceUnits); }
+
+void CombatListsRestoredInWindow()
+{
+    if (DsnPnl_Combat) CombatListsRestored(DsnPnl_Combat);
+}

@@ -32,6 +32,7 @@
 #include "symedit/Symbol_editor_state.h"
 #include "symedit/TDsnPnl_Symbols.h"
 #include "symedit/TSymImageBox.h"
+#include "view/Combat_commands.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Game_commands.h"
@@ -346,9 +347,8 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
         }
         break;
     case 32: StructuredMovePress(this, location); break;
-    case 31: case 35: case 36: case 37: case 38:
-        GamePlayPress(this, DesignMode, location, X, Y);
-        break;
+    case 31: GamePlayPress(this, DesignMode, location, X, Y); break;
+    case 35: case 36: case 37: case 38: CombatMapPress(this, DesignMode, location); break;
     case 40:
         LosSpotterHex = location;
         StatusBar->setText(QStringLiteral("Point to Point LOS: Select second point map location"));

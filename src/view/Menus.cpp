@@ -17,6 +17,7 @@
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
+#include "view/Combat_commands.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
 #include "view/Game_commands.h"
@@ -315,6 +316,7 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_CreateUnits")) return MM_CreateUnitsClick;
     if (name == QLatin1String("gmePopMoveUnits")) return gmePopMoveUnitsClick;
     if (name == QLatin1String("gmePopEditUnits")) return gmePopEditUnitsClick;
+    if (name == QLatin1String("gmePopStartCombat")) return gmePopStartCombatClick;
     // The design tools and their tool buttons.
     static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
         {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},

@@ -19,7 +19,9 @@
 #include "play/TPlrLogOn.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
+#include "play/TDsnPnl_Combat.h"
 #include "play/TDsnPnl_MoveUnits.h"
+#include "play/TGMESelectCombatUnits.h"
 #include "play/TDsnPnl_PlaceUnits.h"
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
@@ -335,6 +337,29 @@ void AnswerNoToSaving()
     if (MapData.MapLoaded && MapModified) Dialogs::QueueButton(2);
 }
 
+// The sample game opened with "Open Game", its game master logged on.
+void OpenSampleGameAsMaster(TMainForm* form)
+{
+    Dialogs::ResetScript();
+    AnswerNoToSaving();
+    Dialogs::QueueOpen(GamesFolder + "Sample.gme");
+    Dialogs::QueueModal(1);   // the log-on window
+    form->Button("OpnGme")->click();
+    GameData.CurrentPlayer = 0;
+}
+
+// The view centred on the location and the button pressed and released over its centre.
+void ClickOnMap(TMainForm* form, int location, Qt::MouseButton button)
+{
+    CentreViewOnHex(location);
+    RefreshMap(form);
+    int x = 0, y = 0;
+    GetHexScreenPos(location, x, y, true);
+    form->MapWinMouseMove(Qt::NoModifier, x, y);
+    form->MapWinMouseDown(button, Qt::NoModifier, x, y);
+    form->MapWinMouseUp(button, Qt::NoModifier, x, y);
+}
+
 // A file named on the command line opens at the first paint of the main window: a game as a game,
 // whatever the case of its extension, and goes to the head of the recent list; a damaged one says
 // so and leaves the program with no document open and ready for the next command.
@@ -637,13 +662,8 @@ TEST(LinkedAsShipped, AUnitIsMadePlacedAndWalked)
     ASSERT_NE(form, nullptr);
     ASSERT_NE(GMEUnits, nullptr);
     ASSERT_NE(DsnPnl_PlaceUnits, nullptr);
-    Dialogs::ResetScript();
-    AnswerNoToSaving();
-    Dialogs::QueueOpen(GamesFolder + "Sample.gme");
-    Dialogs::QueueModal(1);   // the log-on window
-    form->Button("OpnGme")->click();
+    OpenSampleGameAsMaster(form);
     ASSERT_EQ(GameData.GameActive, 1);
-    GameData.CurrentPlayer = 0;   // the game master logged on there
     int tmpl = -1;
     for (int i = 0; i < static_cast<int>(GameObjects.size()) && tmpl < 0; ++i)
         if (GameObjects[static_cast<std::size_t>(i)].kind == 4) tmpl = i;
@@ -658,15 +678,7 @@ TEST(LinkedAsShipped, AUnitIsMadePlacedAndWalked)
     ASSERT_EQ(static_cast<int>(GameObjects.size()), made + 1);
     EXPECT_EQ(GameObjects[static_cast<std::size_t>(made)].templateIndex, tmpl);
 
-    const auto press = [form](int location, Qt::MouseButton button) {
-        CentreViewOnHex(location);
-        RefreshMap(form);
-        int x = 0, y = 0;
-        GetHexScreenPos(location, x, y, true);
-        form->MapWinMouseMove(Qt::NoModifier, x, y);
-        form->MapWinMouseDown(button, Qt::NoModifier, x, y);
-        form->MapWinMouseUp(button, Qt::NoModifier, x, y);
-    };
+    const auto press = [form](int location, Qt::MouseButton button) { ClickOnMap(form, location, button); };
     form->Item("MM_PlaceUnits")->trigger();
     ASSERT_EQ(DesignMode, 30);
     const int open = DsnPnl_PlaceUnits->DrawGrid->rowCount() - 1;   // "Open Units"
@@ -691,6 +703,42 @@ TEST(LinkedAsShipped, AUnitIsMadePlacedAndWalked)
     DsnPnl_MoveUnits->close();
     EXPECT_EQ(DesignMode, 0);
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    Dialogs::ResetScript();
+}
+
+TEST(LinkedAsShipped, BeginCombatChoosesTheStackAndEntersTheCombat)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(DsnPnl_Combat, nullptr);
+    ASSERT_NE(GMESelectCombatUnits, nullptr);
+    OpenSampleGameAsMaster(form);
+    ASSERT_EQ(GameData.GameActive, 1);
+    GameData.CurrentTurn = 1;
+    ReplayEntries.clear();
+    const auto press = [form](int location, Qt::MouseButton button) { ClickOnMap(form, location, button); };
+    const int stack = 15 * MapData.MapCols + 22, blue = 12 * MapData.MapCols + 10;
+    press(stack, Qt::RightButton);
+    form->Item("gmePopStartCombat")->trigger();
+    EXPECT_EQ(DesignMode, 35);
+    EXPECT_EQ(form->StatusBar->text(), "Select Attacking Units...");
+    EXPECT_EQ(CombatAttackers.size(), 3u);
+    EXPECT_TRUE(DsnPnl_Combat->isVisible());
+    EXPECT_TRUE(GMESelectCombatUnits->isVisible());
+    GMESelectCombatUnits->btnClose->click();
+    EXPECT_EQ(DesignMode, 36);
+    press(blue, Qt::LeftButton);
+    EXPECT_EQ(CombatDefenders.size(), 1u);
+    Dialogs::QueueModal(1);   // the dice
+    DsnPnl_Combat->btnDice->click();
+    ASSERT_EQ(ReplayEntries.size(), 1u);
+    EXPECT_EQ(ReplayEntries[0].entryKind, ReplayCombatStart);
+    EXPECT_TRUE(DsnPnl_Combat->btnDefRem->isEnabled());
+    DsnPnl_Combat->btnDone->click();
+    EXPECT_EQ(DesignMode, 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    ReplayEntries.clear();
+    GameData.CurrentTurn = 0;
     Dialogs::ResetScript();
 }
 

@@ -72,6 +72,21 @@ protected:
         f->MapWinMouseMove(Qt::NoModifier, x, y);
         f->MapWinMouseDown(button, Qt::NoModifier, x, y);
     }
+    // The same, then the button released there: a click.
+    static void Press(TMainForm* f, int location, Qt::MouseButton button = Qt::LeftButton)
+    {
+        PressAt(f, location, button);
+        int x = 0, y = 0;
+        GetHexScreenPos(location, x, y, true);
+        f->MapWinMouseUp(button, Qt::NoModifier, x, y);
+    }
+    // The object with the ID; -1 when there is none.
+    static int Find(const char* id)
+    {
+        for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
+            if (GameObjects[static_cast<std::size_t>(i)].id == QLatin1String(id)) return i;
+        return -1;
+    }
 
     QString sample_;
 };

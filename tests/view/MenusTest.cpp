@@ -148,7 +148,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MM_Cards", "MM_EditPools", "MM_CreateGame", "MM_DashBoard",
                               "MM_EditPlayers", "MM_Alliances", "MM_FacingDefs", "MM_TurnNames",
                               "MM_TerLOS", "SB_LOSPTP", "SpeedButton15",
-                              "MM_PlaceUnits", "MM_CreateUnits", "gmePopMoveUnits", "gmePopEditUnits",
+                              "MM_PlaceUnits", "MM_CreateUnits", "gmePopMoveUnits", "gmePopEditUnits", "gmePopStartCombat",
                               "MM_RollDice", "MM_AdvTrn"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {

@@ -48,22 +48,6 @@ protected:
         GMEGetUnitFromTemplate = nullptr;
         GameForm::TearDown();
     }
-    static void Press(TMainForm* f, int location, Qt::MouseButton button = Qt::LeftButton)
-    {
-        CentreViewOnHex(location);
-        RefreshMap(f);
-        int x = 0, y = 0;
-        GetHexScreenPos(location, x, y, true);
-        f->MapWinMouseMove(Qt::NoModifier, x, y);
-        f->MapWinMouseDown(button, Qt::NoModifier, x, y);
-        f->MapWinMouseUp(button, Qt::NoModifier, x, y);
-    }
-    static int Find(const char* id)
-    {
-        for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
-            if (GameObjects[static_cast<std::size_t>(i)].id == QLatin1String(id)) return i;
-        return -1;
-    }
 };
 
 TEST_F(UnitCommands, PlaceUnitsOpensThePanelAndAPressPlacesTheTickedUnits)
