@@ -362,6 +362,8 @@ int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& he
         c->Brush.Style = bsSolid;
         c->Brush.Color = clBlack;
         c->FillRect(Rect(p.sx, p.sy, p.ex, p.ey));
+        // The editor cuts a hex-shaped cell to its mask: the level has one from now on.
+        if (kind == 1 && set->HexShaped == 1) EnsureHexMask(z);
         set->Sheets[z].Sheet = sheet;   // the new sheet replaces the old one
         delete old;
         SetSymbolRect(kind, z, n, p.sx, p.sy, p.ex, p.ey);
