@@ -17,6 +17,7 @@
 #include "mapedit/Elevation_shading.h"
 #include "mapedit/Link_tables.h"
 #include "mapedit/Sketch_records.h"
+#include "mapstruct/Tile_source.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Sample_data.h"
@@ -288,6 +289,25 @@ void WriteLegacyFiles()
     Put("legacy_game_fuzz", QStringLiteral("v203"), game.Build());
 }
 
+// A tile-map source file of three tiles (one not placed) and the hand-off files of each command.
+void WriteTileSeeds()
+{
+    std::vector<uvo_maps_struct> maps(3);
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        maps[i].TileFile = QStringLiteral("tile %1.qm3").arg(i);
+        maps[i].ColOffset = i == 2 ? 63000 : int(i) * 12;
+        maps[i].RowOffset = i == 2 ? 63000 : 0;
+        maps[i].Cols = 12;
+        maps[i].Rows = 10;
+        maps[i].GridKind = 2;
+        maps[i].Flip = int(i % 2);
+    }
+    maps[0].SymbolSetFile = QStringLiteral("uvomap horizontal hex.tst");
+    Put("tile_source_fuzz", QStringLiteral("three.qg3"), TessellarSourceBytes(maps, QStringLiteral("generic.ecx")));
+    Put("build_handoff_fuzz", QStringLiteral("build.txt"), QByteArray("Caller\0Second\0BUILD\0C:\\T\\city.qg3\0", 34));
+    Put("build_handoff_fuzz", QStringLiteral("edit.txt"), QByteArray("Caller\0Second\0EDIT\0", 19));
+}
+
 void WriteSampleData(const QString& work)
 {
     const QString folder = work + QStringLiteral("program/");
@@ -321,6 +341,7 @@ int main(int argc, char** argv)
     WriteMaps(w);
     WriteSideFiles(w);
     WriteLegacyFiles();
+    WriteTileSeeds();
     for (const Dialogs::Request& r : Dialogs::Asked())
         std::fprintf(stderr, "make_fuzz_seeds: %s: %s\n", qPrintable(r.title), qPrintable(r.text));
     if (!g_ok) std::fprintf(stderr, "make_fuzz_seeds: some seeds could not be written\n");

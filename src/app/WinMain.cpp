@@ -194,5 +194,5 @@ int WinMain(int argc, char** argv)
     }
     // The main window owns the others.
     if (!windows.empty()) delete windows.front();
-    return 0;
+    return ProgramExitStatus;
 }

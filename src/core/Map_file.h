@@ -72,6 +72,10 @@ constexpr std::int32_t LineDefsMarker = 10300;
 // refers to it. undoSnapshot: a map undo snapshot, which keeps the pictures where they are and
 // shows no message (the undo reports a failed snapshot itself).
 int WriteMapFile(const QString& path, bool undoSnapshot = false);
+// The companion name stored for a terrain set's file name (no folder) and the current value: an
+// empty value becomes "generic.ecx"; "generic.ecx" with the set "uvomap horizontal hex.set"
+// becomes "uvomap horizontal hex.ecx". Both comparisons are exact. (Map file and tile-map source.)
+QString SettleCompanionFileName(const QString& setName, const QString& companion);
 // The n-th name a picture written beside a map may take: folder + stem + ".bmp" for 0, else
 // folder + stem + "_" + n + ".bmp". Writers take the first that is free.
 QString NumberedBmpName(const QString& folder, const QString& stem, int n);

@@ -229,6 +229,14 @@ QString NumberedBmpName(const QString& folder, const QString& stem, int n)
     return folder + (n == 0 ? stem : stem + QStringLiteral("_%1").arg(n)) + QStringLiteral(".bmp");
 }
 
+QString SettleCompanionFileName(const QString& setName, const QString& companion)
+{
+    QString ecx = companion.isEmpty() ? QStringLiteral("generic.ecx") : companion;
+    if (setName == QLatin1String("uvomap horizontal hex.set") && ecx == QLatin1String("generic.ecx"))
+        ecx = QStringLiteral("uvomap horizontal hex.ecx");
+    return ecx;
+}
+
 int WriteMapFile(const QString& path, bool undoSnapshot)
 {
     CStream* s = OpenCStream(path, undoSnapshot ? "wbs" : "wb");
@@ -244,10 +252,7 @@ int WriteMapFile(const QString& path, bool undoSnapshot)
     MapFileVersion = MapFileWriteVersion;
     Int(s, MapFileVersion);
     Str(s, TerrainSetFileName);
-    if (EcxFileName.isEmpty()) EcxFileName = QStringLiteral("generic.ecx");
-    if (ExtractFileName(TerrainSetFileName) == QLatin1String("uvomap horizontal hex.set")
-        && EcxFileName == QLatin1String("generic.ecx"))
-        EcxFileName = QStringLiteral("uvomap horizontal hex.ecx");
+    EcxFileName = SettleCompanionFileName(ExtractFileName(TerrainSetFileName), EcxFileName);
     Str(s, EcxFileName);
     Byte(s, MapKind);
     Byte(s, terrain ? terrain->GridKind : 0);

@@ -53,6 +53,15 @@ int AddPlayer()
     return static_cast<int>(count) - 1;
 }
 
+void PadPlayerZoomSettings(int player, int levels)
+{
+    if (!IsValidPlayer(player) || levels <= 0) return;
+    players_struct& p = PlayerList[static_cast<std::size_t>(player)];
+    const std::size_t n = static_cast<std::size_t>(levels);
+    if (p.stackDisplayMode.size() < n) p.stackDisplayMode.resize(n, 1);
+    if (p.stackMaxCount.size() < n) p.stackMaxCount.resize(n, 5);
+}
+
 int AddGameMasterPlayer()
 {
     const int p = AddPlayer();
@@ -202,6 +211,16 @@ void MoveItemsToPosition(std::vector<int>& list, const std::vector<int>& selecti
     for (int v : list)
         if (IndexInList(v, selection) >= 0) chosen.push_back(v);
     for (int v : chosen) MoveListItem(IndexInList(v, list), position, list);
+}
+
+void MoveItemsToPositionInOrder(std::vector<int>& list, const std::vector<int>& selection, int position)
+{
+    std::vector<int> chosen, rest;
+    for (int v : list) (IndexInList(v, selection) >= 0 ? chosen : rest).push_back(v);
+    if (chosen.empty() || position < 0) return;
+    const auto at = rest.begin() + std::min<std::ptrdiff_t>(position, static_cast<std::ptrdiff_t>(rest.size()));
+    rest.insert(at, chosen.begin(), chosen.end());
+    list = std::move(rest);
 }
 
 void SetIntListMember(int value, bool add, std::vector<int>& list)

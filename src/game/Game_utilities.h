@@ -44,6 +44,10 @@ void StartGame();
 // Empties ReplayEntries and writes a new replay start point.
 void ResetReplay();
 
+// The player's per-zoom display lists grown to the levels: new levels show one symbol (1) with at
+// most 5 per location. Longer lists are kept as they are; nothing for a player that is not valid.
+void PadPlayerZoomSettings(int player, int levels);
+
 // ---- integer lists ---------------------------------------------------------------------------
 
 int IndexInList(int value, const std::vector<int>& list);
@@ -53,6 +57,9 @@ void MoveListItem(int from, int to, std::vector<int>& list);
 // Moves the members of the list that are in the selection to the position (they end in reverse
 // list order there).
 void MoveItemsToPosition(std::vector<int>& list, const std::vector<int>& selection, int position);
+// Moves the members of the list that are in the selection to the position, counted in the list
+// without them (past its end: to the end); they stand there in list order.
+void MoveItemsToPositionInOrder(std::vector<int>& list, const std::vector<int>& selection, int position);
 // With add: appends the value unless present; without: removes it.
 void SetIntListMember(int value, bool add, std::vector<int>& list);
 void SetIntListMemberAlt(int value, std::vector<int>& list, std::uint8_t add);

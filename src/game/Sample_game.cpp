@@ -95,7 +95,9 @@ bool BuildGame()
     GameObjects[static_cast<std::size_t>(alone)].templateIndex = tmpl;
     GameObjects[static_cast<std::size_t>(alone)].facing = 60;
     MakeUnit(red, 1, QStringLiteral("7th"), Loc(20, 14));
-    for (const char* id : {"2nd", "3rd", "4th"}) MakeUnit(red, 2, QLatin1String(id), Loc(22, 15));
+    int last = -1;
+    for (const char* id : {"2nd", "3rd", "4th"}) last = MakeUnit(red, 2, QLatin1String(id), Loc(22, 15));
+    GameObjects[static_cast<std::size_t>(last)].flipPartner = tmpl;
 
     // A pool of blue reinforcements.
     NewForcePool();
@@ -113,6 +115,11 @@ bool BuildGame()
     const int card = CardContainers[0].pile.front();
     GameObjects[static_cast<std::size_t>(card)].faceUp = 1;
     PlaceObjectAtHex(card, Loc(30, 8), true);
+    card_class hand;
+    hand.kind = 2;
+    hand.owner = red;
+    hand.name = QStringLiteral("Red Hand");
+    CardContainers.push_back(hand);
 
     // A terrain effects chart: what stands on the ground and how much it blocks.
     GrowTecTable(false);

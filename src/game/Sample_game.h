@@ -1,7 +1,8 @@
 // The sample game every build makes, on the sample map (symbols/Sample_data.h): a game master whose
 // facing set shows arrows, two players, units alone and in a stack of three, a template, a force
-// pool holding a unit, a deck with one card on the map, a terrain effects chart (woods, hills,
-// mountains, towns, cities, cliffs and walls), at turn 0 (set-up).
+// pool holding a unit, a deck with one card on the map and an empty hand of Red's beside it, the last
+// unit of the stack flipping to the template, a terrain effects chart (woods, hills, mountains,
+// towns, cities, cliffs and walls), at turn 0 (set-up).
 #pragma once
 
 #include <QString>

@@ -10,12 +10,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <cstdio>
 #include <deque>
 
 namespace Dialogs {
 namespace {
 
 bool g_scripted = false;
+bool g_unattended = false;
 std::deque<Answer> g_queue;
 std::vector<Request> g_asked;
 
@@ -30,6 +32,18 @@ bool TakeAnswer(Request req, Answer& out)
     req.answered = ok;
     g_asked.push_back(std::move(req));
     return ok;
+}
+
+// Unattended: the request is written to standard error and recorded as answered.
+bool ReportUnattended(Request req)
+{
+    if (!g_unattended) return false;
+    const QString what = req.text.isEmpty() ? req.title : req.title + QStringLiteral(": ") + req.text;
+    std::fprintf(stderr, "%s\n", what.toLocal8Bit().constData());
+    std::fflush(stderr);
+    req.answered = true;
+    g_asked.push_back(std::move(req));
+    return true;
 }
 
 // The kind of plain message box its caption names.
@@ -70,6 +84,7 @@ QString OpenFile(const QString& title, const QString& filter, const QString& ini
     req.filter = filter;
     req.initialDir = initialDir;
     req.defaultExt = defaultExt;
+    if (ReportUnattended(req)) return {};
     if (g_scripted) {
         Answer a;
         return TakeAnswer(req, a) && a.accepted ? a.path : QString();
@@ -92,6 +107,7 @@ QString SaveFile(const QString& title, const QString& filter, const QString& ini
     req.initialDir = initialDir;
     req.initialName = initialName;
     req.defaultExt = defaultExt;
+    if (ReportUnattended(req)) return {};
     if (g_scripted) {
         Answer a;
         return TakeAnswer(req, a) && a.accepted ? a.path : QString();
@@ -113,6 +129,7 @@ QString ChooseFolder(const QString& title, const QString& initialDir, QWidget* p
     req.kind = Kind::Folder;
     req.title = title;
     req.initialDir = initialDir;
+    if (ReportUnattended(req)) return {};
     if (g_scripted) {
         Answer a;
         return TakeAnswer(req, a) && a.accepted ? a.path : QString();
@@ -124,6 +141,7 @@ bool ChooseColour(TColor& colour, QWidget* parent)
 {
     Request req;
     req.kind = Kind::Colour;
+    if (ReportUnattended(req)) return false;
     if (g_scripted) {
         Answer a;
         if (!TakeAnswer(req, a) || !a.accepted) return false;
@@ -140,6 +158,7 @@ bool ChooseFont(QFont& font, QWidget* parent)
 {
     Request req;
     req.kind = Kind::Font;
+    if (ReportUnattended(req)) return false;
     if (g_scripted) {
         Answer a;
         if (!TakeAnswer(req, a) || !a.accepted) return false;
@@ -156,6 +175,7 @@ bool ChoosePrinter(QPrinter& printer, QWidget* parent)
 {
     Request req;
     req.kind = Kind::Print;
+    if (ReportUnattended(req)) return false;
     if (g_scripted) {
         Answer a;
         if (!TakeAnswer(req, a) || !a.accepted) return false;
@@ -177,6 +197,7 @@ int MessageBox(const QString& caption, const QString& text, const QStringList& b
     req.title = caption;
     req.text = text;
     req.buttons = captions;
+    if (ReportUnattended(req)) return 1;
     if (g_scripted) {
         Answer a;
         if (TakeAnswer(req, a) && a.accepted && a.button >= 1 && a.button <= captions.size()) return a.button;
@@ -200,6 +221,7 @@ int ShowModal(QDialog* form)
     req.kind = Kind::Modal;
     req.formName = form ? form->objectName() : QString();
     req.title = form ? form->windowTitle() : QString();
+    if (ReportUnattended(req)) return 0;
     if (g_scripted) {
         Answer a;
         return TakeAnswer(req, a) ? a.modalResult : 0;
@@ -209,6 +231,14 @@ int ShowModal(QDialog* form)
 
 bool ScriptedMessageDlg(const Request& req, int cancelButton, int& button, bool& checked)
 {
+    if (g_unattended) {
+        Request r = req;
+        r.kind = Kind::MessageDlg;
+        ReportUnattended(r);
+        button = 1;
+        checked = false;
+        return true;
+    }
     if (!g_scripted) return false;
     Request r = req;
     r.kind = Kind::MessageDlg;
@@ -223,6 +253,8 @@ bool ScriptedMessageDlg(const Request& req, int cancelButton, int& button, bool&
 }
 
 void SetScripted(bool on) { g_scripted = on; }
+void SetUnattended(bool on) { g_unattended = on; }
+bool Unattended() { return g_unattended; }
 bool Scripted() { return g_scripted; }
 void Queue(const Answer& a) { g_queue.push_back(a); }
 
@@ -280,6 +312,7 @@ int PendingAnswers() { return int(g_queue.size()); }
 
 void ResetScript()
 {
+    g_unattended = false;
     g_queue.clear();
     g_asked.clear();
 }

@@ -78,7 +78,17 @@ int ShowModal(QDialog* form);
 
 // Used by the message dialog (which lays out its own window): answers a MessageDlg request from
 // the script in scripted mode. Returns false when not scripted (the caller then shows its window).
+// Unattended, it answers the first button.
 bool ScriptedMessageDlg(const Request& req, int cancelButton, int& button, bool& checked);
+
+// ---- unattended runs --------------------------------------------------------------------------
+
+// While on (the tile-map edition's unattended build), no dialog waits for an answer: each call
+// writes its caption and text to standard error, is recorded as answered and takes its default
+// answer (a message: its first button; a file, folder, colour, font or print dialog: cancel; a
+// modal form: 0). It takes precedence over the script.
+void SetUnattended(bool on);
+bool Unattended();
 
 // ---- the script (tests) ----------------------------------------------------------------------
 
@@ -93,6 +103,6 @@ void QueueModal(int result);
 const std::vector<Request>& Asked();     // every request since the last ResetScript
 int UnansweredCount();
 int PendingAnswers();                    // queued answers not yet used
-void ResetScript();                      // empties the queue and the record
+void ResetScript();                      // empties the queue and the record; unattended off
 
 }  // namespace Dialogs

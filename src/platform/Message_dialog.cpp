@@ -588,7 +588,7 @@ int ShowMessageForm(QWidget* owner, const QString& title, const QString& text, c
 {
     const QStringList captions = SplitMessageButtons(buttons);
     const int cancel = MessageCancelButton(captions);
-    if (Dialogs::Scripted()) {
+    if (Dialogs::Scripted() || Dialogs::Unattended()) {
         Dialogs::Request req;
         req.kind = Dialogs::Kind::MessageDlg;
         req.title = title.isEmpty() ? kDefaultCaption : title;

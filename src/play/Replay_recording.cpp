@@ -70,7 +70,8 @@ units_struct EmptyReplayObjectCopy()
 
 int AddReplayEntry(int kind, int player)
 {
-    if (GameData.CurrentTurn < 1) return -1;
+    // A replay being played back never records what it plays.
+    if (GameData.CurrentTurn < 1 || GameData.ReplayRunning) return -1;
     replay_struct e;
     e.entryKind = kind;
     e.entryReserved = -1;

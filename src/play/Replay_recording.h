@@ -43,7 +43,7 @@ constexpr int ReplayPlayerSettings = 0x1007c;
 
 // Appends an entry of the kind for the player with every other field at its default (locations,
 // side and object -1, values 0, empty lists and texts, the empty object copy with owner -3); -1
-// without appending while the current turn is below 1.
+// without appending while the current turn is below 1 or a replay is being played back.
 int AddReplayEntry(int kind, int player);
 // The object copy of an entry that carries none: owner -3, every other field 0 or empty.
 units_struct EmptyReplayObjectCopy();

@@ -52,6 +52,7 @@ std::int32_t StartupFatal = 0;
 QString CommandLineFile;
 std::int32_t CommandLineFilePending = 0;
 QStringList StartupArguments;
+std::int32_t ProgramExitStatus = 0;
 
 std::int32_t BuilderHandOffCommand = 0;
 QString HandOffClientName;
@@ -120,6 +121,7 @@ void ResetViewStateGlobals()
     CommandLineFile.clear();
     CommandLineFilePending = 0;
     StartupArguments.clear();
+    ProgramExitStatus = 0;
 
     BuilderHandOffCommand = 0;
     HandOffClientName.clear();

@@ -71,6 +71,7 @@ extern std::int32_t StartupFatal;     // 1: the install check failed; the first 
 extern QString CommandLineFile;       // the file named on the command line
 extern std::int32_t CommandLineFilePending;  // not 0: open CommandLineFile at the first paint
 extern QStringList StartupArguments;  // the command line without the program and its switches
+extern std::int32_t ProgramExitStatus; // the program's exit status (1 after a failed unattended build)
 
 // ---- tile maps: the hand-off of the tile-map edition -------------------------------------------
 extern std::int32_t BuilderHandOffCommand;  // 0 none, 1 EDIT, 2 CREATE, 3 BUILD

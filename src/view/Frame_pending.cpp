@@ -19,19 +19,4 @@
 
 void PrepareTileBuilder(TUVOPlotsmith*) {}
 
-void RunUnattendedTileBuild(TMainForm*) {}
-
-
-
-void GamePlayPress(TMainForm* form, int, int, int, int) { ShowNotAvailable(form); }
-
-bool RestorePlaceCardsPanel(TDsnPnl_PlaceCards*, const std::vector<int>&, const std::vector<int>&) { return false; }
-
-bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, const std::vector<int>&) { return false; }
-
-
 void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
-
-void ShowUnitOrderForHex(int) { ShowNotAvailable(MainForm); }
-
-void ShowGamePagesWindow(QWidget*) { ShowNotAvailable(MainForm); }

@@ -15,9 +15,11 @@
 #include "game/TForcePools.h"
 #include "game/TGMECardClasses.h"
 #include "game/Legacy_game.h"
+#include "game/TGMELegacyPasswords.h"
 #include "core/Map_undo.h"
 #include "platform/Dialogs.h"
 #include "play/Replay_recording.h"
+#include "play/TGMESelectObjects.h"
 #include "play/TPlrLogOn.h"
 #include "platform/Paths.h"
 #include "state/Edition.h"
@@ -31,6 +33,7 @@
 #include "view/mapmain.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -66,22 +69,33 @@ std::vector<std::int32_t> PiecesAt(int filter, int x, int y, int& units, int& ca
     return objects;
 }
 
-// An older-edition game is converted and written as a game file, which is then the open game.
-// True when it was.
-bool ImportOlderGame(TMainForm* form, const QString& path)
+}  // namespace
+
+// ---- opening and saving --------------------------------------------------------------------------
+
+bool ImportLegacyGame(TMainForm* form, const QString& path)
 {
-    bool replaced = false;
-    if (!ImportLegacyGame(path, &replaced)) {
-        if (replaced) LeaveNothingOpen(form);
+    // Read whole and its map found first: a file that fails changes nothing.
+    LegacyImport import;
+    if (!ReadLegacyImport(path, import)) return false;
+    const std::vector<int> protectedPlayers = LegacyPlayersWithPasswords(import.game);
+    if (!protectedPlayers.empty()) {
+        QStringList names;
+        for (int i : protectedPlayers) names.append(import.game.players[static_cast<std::size_t>(i)].name);
+        TGMELegacyPasswords window(names, form);
+        if (Dialogs::ShowModal(&window) != QDialog::Accepted) return false;
+        SetLegacyPasswords(import.game, protectedPlayers, window.TypedPasswords());
+    }
+    // The open document gives way, then the game takes its place; a failure from here on leaves
+    // nothing open.
+    LeaveNothingOpen(form);
+    if (!InstallLegacyImport(import)) {
+        LeaveNothingOpen(form);
         return false;
     }
     GameOpened(form, GameData.GameFileName);
     return true;
 }
-
-}  // namespace
-
-// ---- opening and saving --------------------------------------------------------------------------
 
 void OpenGame(TMainForm* form)
 {
@@ -91,7 +105,7 @@ void OpenGame(TMainForm* form)
     if (path.isEmpty()) return;
     if (form) form->repaint();
     if (HasExtension(path, ".OPS")) {
-        if (ImportOlderGame(form, path)) AddRecentFile(form, GameData.GameFileName);
+        if (ImportLegacyGame(form, path)) AddRecentFile(form, GameData.GameFileName);
         return;
     }
     if (!LoadGameFile(path, false, false, false)) {
@@ -141,7 +155,7 @@ void ReopenGameFile(TMainForm* form, const QString& named)
     const QString entry = AbsoluteLocalPath(named);
     if (AskSaveChanges(form) < 0) return;
     if (HasExtension(entry, ".OPS")) {
-        ImportOlderGame(form, entry);
+        ImportLegacyGame(form, entry);
         return;
     }
     if (!LoadGameFile(entry, false, false, false)) {
@@ -282,6 +296,9 @@ void TMainForm::pnlGmeInfoClick()
 
 namespace {
 
+// Every piece under the pointer when the pop-up last opened, in drawing order.
+std::vector<int> g_popupPieces;
+
 // Empties the submenu and gives it one item per name, tagged with its index.
 void FillSubmenu(TMainForm* form, const char* name, const std::vector<QString>& captions,
                  void (*handler)(TMainForm*, int))
@@ -311,10 +328,11 @@ void PrepareGamePopup(TMainForm* form, int x, int y)
     PopupCards.clear();
     PopupUnits.clear();
     PopupObjects.clear();
+    g_popupPieces.clear();
     if (GameData.CurrentPlayer < 0) return;
 
     int units = 0, cards = 0, u = 0, c = 0;
-    PiecesAt(-1, x, y, units, cards);
+    g_popupPieces = PiecesAt(-1, x, y, units, cards);
     std::vector<QString> groups, pools;
     for (const card_class& g : CardContainers) groups.push_back(g.name);
     for (const force_pool_struct& p : GameData.ForcePoolList) pools.push_back(p.name);
@@ -375,6 +393,24 @@ void gmePopShuffleCardsClick(TMainForm* form)
         }
     });
     timer->start();
+    if (GMESelectObjects && GMESelectObjects->isVisible()) ShowCardsAtHex(location);
+}
+
+void gmePopSelectCardsClick(TMainForm*)
+{
+    if (!GMESelectObjects || g_popupPieces.empty() || !IsValidObject(g_popupPieces.front())) return;
+    const int location = GameObjects[static_cast<std::size_t>(g_popupPieces.front())].location;
+    ShowObjectsAtHex(GMESelectObjects, g_popupPieces, location);
+    GMESelectObjects->show();
+}
+
+void ShowCardsAtHex(int location)
+{
+    if (!GMESelectObjects) return;
+    std::vector<int> cards;
+    GetCardsAtHex(location, cards);
+    ShowObjectsAtHex(GMESelectObjects, cards, location);
+    GMESelectObjects->show();
 }
 
 void gmePopPickUpClick(TMainForm* form, int group)

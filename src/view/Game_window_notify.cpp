@@ -5,7 +5,6 @@
 #include "play/TDsnPnl_PlaceCards.h"
 #include "play/TDsnPnl_PlaceUnits.h"
 #include "play/TGMESelectObjects.h"
-#include "view/Frame_pending.h"
 #include "view/Map_clicks.h"
 #include "view/Unit_stacks.h"
 #include "state/View_state.h"
@@ -27,13 +26,13 @@ void ClearDesignModeInWindow()
 bool RestorePlaceCardsPanelFromUndo(const std::vector<int>& listA, const std::vector<int>& listB)
 {
     if (!DsnPnl_PlaceCards || !DsnPnl_PlaceCards->isVisible()) return false;
-    return RestorePlaceCardsPanel(DsnPnl_PlaceCards, listA, listB);
+    return RestorePlaceCardsPanelState(DsnPnl_PlaceCards, listA, listB);
 }
 
 bool RestoreSelectObjectsFromUndo(const std::vector<int>& listA, const std::vector<int>& listB)
 {
     if (!GMESelectObjects || !GMESelectObjects->isVisible()) return false;
-    return RestoreSelectObjectsWindow(GMESelectObjects, listA, listB);
+    return RestoreSelectObjectsState(GMESelectObjects, listA, listB);
 }
 
 void RefreshPlaceUnitsListInWindow() { RefreshPlaceUnitsList(DsnPnl_PlaceUnits); }

@@ -21,6 +21,7 @@
 #include "play/TDsnPnl_Combat.h"
 #include "play/TDsnPnl_MoveUnits.h"
 #include "play/TDsnPnl_PlaceCards.h"
+#include "view/Play_commands.h"
 #include "play/TDsnPnl_PlaceUnits.h"
 #include "play/TGMELocSelUnits.h"
 #include "play/TGMESelectCombatUnits.h"
@@ -161,6 +162,9 @@ void DockIntoSidePanel(TMainForm* form, QWidget* panel)
             if (dock->parentWidget() == form) form->removeDockWidget(dock);
             dock->setFloating(false);
             dock->setFeatures(QDockWidget::DockWidgetClosable);
+            // The dock's title bar names the panel (with its close box): the panel's own title
+            // label would say it a second time.
+            if (auto* title = dock->findChild<QLabel*>(QStringLiteral("DsnLbl"))) title->hide();
         }
         panel->setParent(form->DockPanel);
         form->DockPanel->layout()->addWidget(panel);
@@ -230,6 +234,7 @@ void SetDesignMode(TMainForm* form, int mode, int location)
         else if (mode == 32) BeginStructuredMove(location);   // every unit offered there starts selected
         panel->show();
         if (mode == 30) InitPlaceUnitsPanel(DsnPnl_PlaceUnits);
+        if (mode == 31) InitPlaceCardsPanel(DsnPnl_PlaceCards);
         if (mode == 32) InitMoveUnitsPanel(DsnPnl_MoveUnits, location);
         if ((mode == 30 && location > -1) || mode == 32) {
             ShowUnitsAtLocation(GMELocSelUnits, location);
@@ -347,7 +352,7 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
         }
         break;
     case 32: StructuredMovePress(this, location); break;
-    case 31: GamePlayPress(this, DesignMode, location, X, Y); break;
+    case 31: PlaceCardsMapPress(this, location, X, Y); break;
     case 35: case 36: case 37: case 38: CombatMapPress(this, DesignMode, location); break;
     case 40:
         LosSpotterHex = location;
@@ -377,9 +382,10 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
     case 300: CropPress(this, location); break;
     case 1001: {
         const int sym = CycleHexSymbol(location, SymEditSymbol);
-        if (sym > -1 && DsnPnl_Symbols) {
+        // The symbol being edited stays open as it is: reopening it would drop the drawing.
+        if (sym > -1 && sym != SymEditSymbol && DsnPnl_Symbols) {
             // The drawing under way is offered for saving before another symbol replaces it.
-            if (sym != SymEditSymbol) DsnPnl_Symbols->ConfirmSaveActiveSymbol();
+            DsnPnl_Symbols->ConfirmSaveActiveSymbol();
             DsnPnl_Symbols->SelectSymbolInList(sym);
             DsnPnl_Symbols->OpenSymbolInEditor(sym);
         }

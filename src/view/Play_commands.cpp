@@ -1,9 +1,21 @@
 #include "view/Play_commands.h"
 
+#include "game/Game_records.h"
 #include "platform/Dialogs.h"
+#include "platform/Message_dialog.h"
+#include "play/TDsnPnl_PlaceCards.h"
 #include "play/TGMEAdvTrn.h"
 #include "play/TGMEDice.h"
+#include "play/TTCPIPChat.h"
+#include "game/TGMESetUnitDspOrder.h"
+#include "play/TGMEReplay.h"
+#include "state/View_state.h"
+#include "view/Design_tools.h"
+#include "view/Game_commands.h"
+#include "view/Map_clicks.h"
 #include "view/mapmain.h"
+
+#include <QLabel>
 
 #include <memory>
 
@@ -20,4 +32,50 @@ void MM_AdvTrnClick(TMainForm* form)
     auto window = std::make_unique<TGMEAdvTrn>(form);
     GMEAdvTrn = window.get();
     Dialogs::ShowModal(window.get());
+}
+
+void ShowUnitOrderForHex(int location)
+{
+    if (!GMESetUnitDspOrder) return;
+    GMESetUnitDspOrder->SetUnitOrderHex(location);
+    GMESetUnitDspOrder->show();
+    GMESetUnitDspOrder->raise();
+}
+
+void MM_NetPlayClick(TMainForm*)
+{
+    if (!TCPIPChat) return;
+    TCPIPChat->show();
+    TCPIPChat->raise();
+    TCPIPChat->activateWindow();
+}
+
+void sbGmeReplayClick(TMainForm*)
+{
+    if (!GMEReplay) return;
+    GMEReplay->show();
+    GMEReplay->raise();
+    GMEReplay->activateWindow();
+}
+
+void MM_PlaceCardsClick(TMainForm* form)
+{
+    if (!form) return;
+    if (CardContainers.empty()) {
+        if (MessageDlgEx(QStringLiteral("Place Cards"), QStringLiteral("No card groups have been defined. Create cards?"),
+                         QStringLiteral("mtConfirmation"), QStringLiteral("Create|Cancel")) == 1)
+            EditCardGroups(form);
+        return;
+    }
+    if (form->MapWin) form->MapWin->setCursor(ProgramCursor(HandCursor));
+    form->StatusBar->setText(QStringLiteral("Place Cards: Click Board to Place Card "));
+    ClearHexHighlight(form);
+    SetDesignMode(form, 31, -1);
+    RefreshMap(form);
+}
+
+void PlaceCardsMapPress(TMainForm* form, int location, int x, int y)
+{
+    PlaceCardsPress(DsnPnl_PlaceCards, location, x, y);
+    RefreshMap(form);
 }

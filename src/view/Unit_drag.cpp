@@ -137,6 +137,21 @@ void PutPiecesBack()
     g_undoPushed = false;
 }
 
+// The select-objects window lists the objects under the window point when the viewer may see two
+// or more of them, and shows; otherwise it closes.
+void OfferObjectsAtPoint(int x, int y)
+{
+    if (!GMESelectObjects) return;
+    const std::vector<int> objects = ObjectsAtPoint(-1, x, y);
+    const int location = objects.empty() ? -1 : GameObjects[static_cast<std::size_t>(objects.front())].location;
+    if (objects.size() > 1 && ShowObjectsAtHex(GMESelectObjects, objects, location) > 1) {
+        GMESelectObjects->show();
+        return;
+    }
+    if (GMESelectObjects->isVisible()) GMESelectObjects->close();
+    else GMESelectObjects->FormClose();
+}
+
 void EndDrag(TMainForm* form)
 {
     DragActive = 0;
@@ -182,10 +197,8 @@ void TMainForm::dragDropTimerTimer()
         if (MapWin) MapWin->setCursor(Qt::ClosedHandCursor);
         return;
     }
-    // A click: the select-objects window that lists the pieces comes with its own unit; until then
-    // the press only highlights, and a click on one piece or none closes the window.
-    const std::vector<int> objects = ObjectsAtPoint(-1, PressX, PressY);
-    if (objects.size() <= 1 && GMESelectObjects && GMESelectObjects->isVisible()) GMESelectObjects->close();
+    // A click: the pieces pressed are offered in the select-objects window (one or none close it).
+    OfferObjectsAtPoint(PressX, PressY);
     RefreshMap(this);
 }
 
@@ -199,7 +212,7 @@ void GamePiecesDragMove(TMainForm* form, int x, int y)
     BlitMapBuffer(form->MapWin);
 }
 
-void GamePiecesDrop(TMainForm* form, int location, int, int)
+void GamePiecesDrop(TMainForm* form, int location, int x, int y)
 {
     if (DragActive == 0) return;
     DragActive = 0;
@@ -213,6 +226,8 @@ void GamePiecesDrop(TMainForm* form, int location, int, int)
         RebuildStacksAfterMove();
     }
     EndDrag(form);
+    // The window that lists a location follows the pieces to where they were dropped.
+    if (GMESelectObjects && GMESelectObjects->isVisible()) OfferObjectsAtPoint(x, y);
 }
 
 void CancelPieceDrag(TMainForm* form)

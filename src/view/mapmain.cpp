@@ -21,6 +21,7 @@
 #include "state/Edition.h"
 #include "view/Design_tools.h"
 #include "view/Frame_pending.h"
+#include "view/Tile_build.h"
 #include "view/Game_commands.h"
 #include "view/General_graphics.h"
 #include "view/Map_commands.h"
@@ -398,6 +399,8 @@ void TMainForm::BuildPanels()
     untStatsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     untStatsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     untStatsGrid->hide();
+    // The read-outs of the narrow column wrap rather than lose their ends.
+    for (QLabel* readOut : {MHI_Hex, MapElv, Label4, lblGmePlr}) readOut->setWordWrap(true);
     gmeInfo->addWidget(Label4);
     gmeInfo->addWidget(lblGmePlr);
     gmeInfo->addWidget(untStatsGrid, 1);
@@ -504,7 +507,7 @@ void TMainForm::FormShow()
         ShowPlotsmithTimer->start();
         return;
     }
-    RunUnattendedTileBuild(this);
+    ProgramExitStatus = RunUnattendedTileBuild(this) ? 0 : 1;
     MapData.MapLoaded = 0;  // the close query then asks nothing about the map
     XTW->start();
 }

@@ -654,8 +654,9 @@ TEST_F(OpenGame, SampleGameLoads)
     Ints pooled;
     GetForcePoolObjects(0, pooled);
     EXPECT_EQ(pooled.size(), 1u);
-    ASSERT_EQ(CardContainers.size(), 1u);
+    ASSERT_EQ(CardContainers.size(), 2u);
     EXPECT_EQ(CardContainers[0].pile.size(), 6u);
+    EXPECT_TRUE(CardContainers[1].pile.empty());
     EXPECT_TRUE(AnyCardOnBoard());
 
     RebuildOnMapObjects();

@@ -3,6 +3,9 @@
 // would pull further units in). A unit that only the tests would link can therefore not make a
 // feature look present here. Results are read back with Qt alone, not with the program's readers.
 #include "app/WinMain.h"
+// Header-only writers of older-format files (bytes made with Qt, no unit of the program).
+#include "LegacyFiles.h"
+#include "LegacyGameFile.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Map_undo.h"
@@ -15,17 +18,24 @@
 #include "game/TGMECreateNew.h"
 #include "game/TGMEUnits.h"
 #include "game/TGme_EditPlayerForm.h"
+#include "mapstruct/TMAPCreateNew.h"
 #include "core/Reset_all.h"
 #include "play/TPlrLogOn.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
 #include "play/TDsnPnl_Combat.h"
 #include "play/TDsnPnl_MoveUnits.h"
+#include "play/TDsnPnl_PlaceCards.h"
 #include "play/TGMESelectCombatUnits.h"
 #include "play/TDsnPnl_PlaceUnits.h"
+#include "play/TGMEReplay.h"
+#include "play/TGMESelectObjects.h"
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
 #include "play/TGMEDice.h"
+#include "play/TTCPIPChat.h"
+#include "game/TGMESetUnitDspOrder.h"
+#include "view/Play_commands.h"
 #include "symbols/Symbol_ops.h"
 #include "symedit/Symbol_editor_state.h"
 #include "symedit/TCreateNewSet.h"
@@ -33,6 +43,9 @@
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
+#include "view/Document_life.h"
+#include "view/Map_commands.h"
+#include "view/Menus.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -41,6 +54,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -56,6 +70,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -275,6 +290,26 @@ TEST(LinkedAsShipped, DesignPanelsDockAndEditTheMap)
     EXPECT_EQ(MapLayers[static_cast<std::size_t>(CurrentLayer)].HexElevations[static_cast<std::size_t>(location)], 37);
     EXPECT_EQ(form->UnDoIt->toolTip(), "Map elevation change");
     UndoOperation(2);
+
+    // A docked panel says its title once, in its title bar, and the sides tool names itself there.
+    struct Tool {
+        const char* button;
+        const char* panel;
+        const char* title;
+    };
+    for (const Tool& t : {Tool{"Quick_Sides", "DsnPnl_Lines", "Design: Sides"}, Tool{"Quick_Lines", "DsnPnl_Lines", "Design: Lines"},
+                          Tool{"Quick_Syms", "DsnPnl_PlaceSyms", "Design: Place Symbols"},
+                          Tool{"Quick_Txt", "DsnPnl_Text", "Design: Map Text"}}) {
+        form->Button(t.button)->click();
+        auto* panel = form->findChild<QWidget*>(t.panel);
+        ASSERT_NE(panel, nullptr) << t.panel;
+        EXPECT_FALSE(panel->isHidden()) << t.button;
+        EXPECT_EQ(panel->windowTitle(), t.title) << t.button;
+        auto* label = panel->findChild<QLabel*>("DsnLbl");
+        ASSERT_NE(label, nullptr) << t.panel;
+        EXPECT_TRUE(label->isHidden()) << t.button;
+    }
+    form->Button("Quick_XMode")->click();
 }
 
 TEST(LinkedAsShipped, TheLinkAndElevationCommandsOpenTheirWindows)
@@ -460,6 +495,52 @@ TEST(LinkedAsShipped, RollDiceAndAdvanceTurnFromTheGamePlayMenu)
     ProgramMode = 1;
 }
 
+TEST(LinkedAsShipped, DisplaySettingsPagesUnitOrderAndChatOpen)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::ResetScript();
+    // The two Games > Edit windows are shown modally (the display settings kept, the pages made anew).
+    for (const char* item : {"MM_StackSyms", "MM_GamePages"}) {
+        SCOPED_TRACE(item);
+        form->StatusBar->clear();
+        QAction* a = form->Item(item);
+        ASSERT_NE(a, nullptr);
+        a->setEnabled(true);
+        Dialogs::QueueModal(1);
+        a->trigger();
+        ASSERT_EQ(Dialogs::Asked().size(), 1u);
+        EXPECT_EQ(Dialogs::Asked()[0].kind, Dialogs::Kind::Modal);
+        EXPECT_EQ(Dialogs::Asked()[0].formName, std::string(item) == "MM_StackSyms" ? "GMEStackSyms" : "GMEPages");
+        EXPECT_NE(form->StatusBar->text(), "not available yet");
+        Dialogs::ResetScript();
+    }
+    EXPECT_EQ(form->findChild<QDialog*>("GMEPages"), nullptr);
+
+    // The combat panel's "ReOrder" shows the unit order of a location without blocking.
+    ASSERT_NE(GMESetUnitDspOrder, nullptr);
+    ShowUnitOrderForHex(7);
+    EXPECT_TRUE(GMESetUnitDspOrder->isVisible());
+    EXPECT_EQ(GMESetUnitDspOrder->Label1->text(), "Hex: 7");
+    GMESetUnitDspOrder->btnDne->click();
+    EXPECT_FALSE(GMESetUnitDspOrder->isVisible());
+
+    // "Chat" shows the chat window without blocking; closing it closes its socket.
+    ASSERT_NE(TCPIPChat, nullptr);
+    TCPIPChat->ChatStarted = true;
+    TCPIPChat->edtIP4Server->setText("127.0.0.1");
+    TCPIPChat->edtPort->setText("0");   // no port: nothing is bound or sent
+    QAction* chat = form->Item("MM_NetPlay");
+    ASSERT_NE(chat, nullptr);
+    chat->trigger();
+    EXPECT_TRUE(TCPIPChat->isVisible());
+    EXPECT_FALSE(TCPIPChat->isModal());
+    EXPECT_TRUE(TCPIPChat->pnlInfo->text().startsWith("Port must be"));
+    TCPIPChat->btnClose->click();
+    EXPECT_FALSE(TCPIPChat->isVisible());
+    Dialogs::ResetScript();
+}
+
 TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
 {
     TMainForm* form = MainForm;
@@ -493,6 +574,7 @@ TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
         EXPECT_EQ(RecentFiles.front(), path);
         EXPECT_TRUE(ProgramMode == 2 || ProgramMode == 3) << int(ProgramMode);
         EXPECT_TRUE(form->windowTitle().contains(name)) << form->windowTitle().toStdString();
+        EXPECT_EQ(MapModified, 0) << "nobody changed the game's map";
     }
 
     // The same game cut short.
@@ -519,6 +601,70 @@ TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
     form->Button("OpnMap")->click();
     EXPECT_EQ(MapData.MapLoaded, 1);
     EXPECT_EQ(GameData.GameActive, 0);
+    Dialogs::ResetScript();
+}
+
+// "qel3 old.ops": a game of the older edition named on the command line is imported at the first
+// paint, written as ".gme" beside it with its map as ".qm3", and is then the open game with its
+// pieces drawn; the older files wait in the auto-preserve folder.
+TEST(LinkedAsShipped, AnOlderEditionGameNamedOnTheCommandLineIsImported)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::ResetScript();
+    const QString dir = ProgramFolder + "Old games/";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(LegacyFiles::WriteSmallSet(dir + "old.set"));
+    LegacyFiles::Map map;
+    map.cols = 6;
+    map.rows = 5;
+    for (int i = 0; i < 30; ++i) map.locations.push_back({i % 2, 63000, 0, 0});
+    QFile mapFile(dir + "old.map");
+    ASSERT_TRUE(mapFile.open(QIODevice::WriteOnly));
+    mapFile.write(map.Build());
+    mapFile.close();
+    LegacyGameFile::Game game;
+    game.classes[0].symbol = 0;   // the set's one unit symbol
+    game.units.resize(3);
+    game.units[0].location = 7;
+    game.units[1].location = 7;
+    game.units[2].location = 15;
+    QFile ops(dir + "old.ops");
+    ASSERT_TRUE(ops.open(QIODevice::WriteOnly));
+    ops.write(game.Build());
+    ops.close();
+
+    AnswerNoToSaving();
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);   // the set converted
+    Dialogs::QueueModal(1);                            // the log-on window
+    CommandLineFile = dir + "old.ops";
+    CommandLineFilePending = 1;
+    form->MapWin->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(CommandLineFilePending, 0);
+
+    EXPECT_EQ(GameData.GameActive, 1);
+    EXPECT_EQ(GameData.GameFileName, dir + "old.gme");
+    EXPECT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(MapData.MapCols, 6);
+    EXPECT_EQ(ProgramMode, 2);
+    ASSERT_FALSE(RecentFiles.empty());
+    EXPECT_EQ(RecentFiles.front(), dir + "old.gme");
+    EXPECT_TRUE(form->windowTitle().contains("old.gme")) << form->windowTitle().toStdString();
+    ASSERT_GT(HexUnitImages.size(), 15u);
+    EXPECT_FALSE(HexUnitImages[7].empty()) << "no stack drawn where the two units stand";
+    EXPECT_FALSE(HexUnitImages[15].empty());
+    // Read back with Qt: the written game begins with its version, the older files were moved.
+    const QByteArray written = ReadAll(dir + "old.gme");
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written.left(4), Int32BE(301));
+    EXPECT_TRUE(written.contains(QByteArray("Infantry")));   // the class name, now the type name
+    EXPECT_TRUE(QFile::exists(dir + "old.qm3"));
+    for (const char* name : {"old.ops", "old.map", "old.set"}) {
+        EXPECT_FALSE(QFile::exists(dir + name)) << name;
+        EXPECT_TRUE(QFile::exists(dir + "QEL3 Auto Preserve/" + name)) << name;
+    }
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
     Dialogs::ResetScript();
 }
 
@@ -706,6 +852,92 @@ TEST(LinkedAsShipped, AUnitIsMadePlacedAndWalked)
     Dialogs::ResetScript();
 }
 
+// The main edition creates a tile on the tile set the build lays out with the program: the
+// Tessellar set is found in the tile-map edition's own folder, and the tile is written.
+TEST(LinkedAsShipped, ATileIsCreatedFromTheProgramFolder)
+{
+    ASSERT_GE(InitProgramFolders(), 0);
+    ASSERT_FALSE(DefaultTessellarSetFile.isEmpty()) << "no tile set found in " << ProgramFolder.toStdString();
+    EXPECT_TRUE(DefaultTessellarSetFile.startsWith(ProgramFolder + "Zul Shared/Tilewright/"))
+        << DefaultTessellarSetFile.toStdString();
+    Dialogs::ResetScript();
+    LeaveNothingOpen(MainForm);
+    TerrainSetFileName.clear();
+    const QString tile = ProgramFolder + "Zul Shared/Tilewright/Tiles/Made Here";
+    {
+        TMAPCreateNew d(MainForm);
+        d.FormActivate();
+        ASSERT_TRUE(d.TileCB->isEnabled());
+        d.TileCB->click();
+        Dialogs::QueueSave(tile);
+        d.OKBtn->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(Dialogs::Asked().back().initialDir, ProgramFolder + "Zul Shared/Tilewright/Tiles/");
+    }
+    EXPECT_TRUE(QFile::exists(tile + ".qm3"));
+    ResetAllData();
+    ASSERT_EQ(LoadMap(nullptr, tile + ".qm3", 0), 1);
+    EXPECT_EQ(MapKind, 3);
+    EXPECT_EQ(MapData.MapCols, 41);
+    EXPECT_EQ(MapData.MapRows, 31);
+    LeaveNothingOpen(MainForm);
+    Dialogs::ResetScript();
+}
+
+TEST(LinkedAsShipped, PiecesAreListedCardsPlacedAndTheReplayPlaysThemBack)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(GMESelectObjects, nullptr);
+    ASSERT_NE(DsnPnl_PlaceCards, nullptr);
+    ASSERT_NE(GMEReplay, nullptr);
+    OpenSampleGameAsMaster(form);
+    ASSERT_EQ(GameData.GameActive, 1);
+    MM_PlayViewClick(form);
+    ASSERT_EQ(GameData.CurrentTurn, 1);
+
+    // A click on the stack of three lists it.
+    const int stack = 15 * MapData.MapCols + 22;
+    ClickOnMap(form, stack, Qt::LeftButton);
+    form->dragDropTimerTimer();   // released before the drag timer: a click
+    ASSERT_TRUE(GMESelectObjects->isVisible());
+    EXPECT_EQ(GMESelectObjects->Objects.size(), 3u);
+    EXPECT_EQ(SelectedHexObjects.size(), 3u);
+    GMESelectObjects->close();
+
+    // A card of the deck placed on the map from the place-cards panel.
+    form->Item("MM_PlaceCards")->trigger();
+    ASSERT_EQ(DesignMode, 31);
+    ASSERT_FALSE(DsnPnl_PlaceCards->ListedCards.empty());
+    const int card = DsnPnl_PlaceCards->ListedCards.front();
+    DsnPnl_PlaceCards->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, 0);
+    DsnPnl_PlaceCards->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, 0);
+    const int at = 20 * MapData.MapCols + 12;
+    ClickOnMap(form, at, Qt::LeftButton);
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(card)].location, at);
+    DsnPnl_PlaceCards->close();
+    ASSERT_EQ(ReplayEntries.size(), 1u);
+
+    // The replay plays the placing back and leaves the game as it was.
+    GameObjects[static_cast<std::size_t>(card)].faceUp = 1;
+    form->Button("sbGmeReplay")->click();
+    ASSERT_TRUE(GMEReplay->isVisible());
+    EXPECT_FALSE(GMEReplay->isModal());
+    GMEReplay->btnReplay->click();
+    const QString account = GMEReplay->rptMemo->toPlainText();
+    EXPECT_TRUE(account.startsWith("$$ Game Start Point Restored")) << account.toStdString();
+    EXPECT_TRUE(account.contains("Player GameMaster places cards at loc " + QString::number(at) + "..."));
+    EXPECT_TRUE(account.contains("End of game replay."));
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(card)].location, at);
+    EXPECT_EQ(GameObjects[static_cast<std::size_t>(card)].faceUp, 1);
+    EXPECT_EQ(ReplayEntries.size(), 1u);
+    EXPECT_TRUE(GMEReplay->btnReplay->isEnabled());
+    GMEReplay->btnDne->click();
+    EXPECT_FALSE(GMEReplay->isVisible());
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    Dialogs::ResetScript();
+}
+
 TEST(LinkedAsShipped, BeginCombatChoosesTheStackAndEntersTheCombat)
 {
     TMainForm* form = MainForm;
@@ -754,7 +986,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     ProgramFolder = folder.path() + QLatin1Char('/');
     const QString bin = QStringLiteral(QEL3_BIN_DIR "/");
-    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games", "Sounds"})
+    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games", "Sounds", "Zul Shared"})
         CopyFolder(bin + QLatin1String(sub) + QLatin1Char('/'), ProgramFolder + QLatin1String(sub) + QLatin1Char('/'));
     Edition = 1;
 

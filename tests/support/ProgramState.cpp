@@ -14,6 +14,7 @@
 #include "los/Los_overlay.h"
 #include "mapedit/Line_type_ops.h"
 #include "mapedit/Link_tables.h"
+#include "mapstruct/Tile_source.h"
 #include "platform/Random.h"
 #include "play/Play_records.h"
 #include "symbols/Legacy_symbol_sets.h"
@@ -48,6 +49,7 @@ void ResetProgramState()
     ResetLinkTablesGlobals();
     ResetLineTypeUndoGlobals();
     ResetMapChecksGlobals();
+    ResetTileSourceGlobals();
     ResetLosOverlayGlobals();
     ResetLosRoutinesGlobals();
     ResetMapCommandsGlobals();

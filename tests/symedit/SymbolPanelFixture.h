@@ -130,6 +130,14 @@ protected:
         return SetOfKind(kind)->Sheets[zoom].Sheet->Canvas()->Pixel(l + x, t + y);
     }
 
+    // The edited symbol's cell on a sheet.
+    QImage Cell(int kind, int zoom, int symbol)
+    {
+        int l, r, t, b;
+        GetSymbolRect(kind, zoom, symbol, l, r, t, b);
+        return SetOfKind(kind)->Sheets[zoom].Sheet->Image().copy(l, t, r - l + 1, b - t + 1).convertToFormat(QImage::Format_RGB32);
+    }
+
     TDsnPnl_Symbols* panel_ = nullptr;
     QString terrainPath_, unitPath_, mapPath_;
 };

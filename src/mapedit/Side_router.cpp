@@ -1,0 +1,331 @@
+#include "mapedit/Side_router.h"
+
+#include "core/File_stuff.h"
+#include "core/Hex_layout.h"
+#include "core/Layer_store.h"
+#include "core/Location_items.h"
+#include "core/Map_checks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool OnMap(int h) { return h >= 0 && h < MapData.MapHexCount; }
+
+bool InChain(const SideChain& chain, const HexSideRef& s) { return std::find(chain.begin(), chain.end(), s) != chain.end(); }
+
+bool AnyInChain(const SideChain& sides, const SideChain& chain)
+{
+    return std::any_of(sides.begin(), sides.end(), [&](const HexSideRef& s) { return InChain(chain, s); });
+}
+
+// A location all of whose sides are in the chain.
+bool Enclosed(int h, const SideChain& chain)
+{
+    if (!OnMap(h)) return false;
+    const SideChain sides = ListHexSides(h);
+    return !sides.empty() && std::all_of(sides.begin(), sides.end(), [&](const HexSideRef& s) { return InChain(chain, s); });
+}
+
+// Opens one side of the enclosed location; false when every side of it is blocked.
+bool OpenLocation(int h, SideChain& chain)
+{
+    static constexpr int kDirections[8] = {1, 2, 3, 4, 6, 7, 8, 9};
+    std::vector<HexSideRef> blocked;
+    for (int d : kDirections) {
+        const int n = HexInDirection(h, d);
+        if (n == h || n < 0) continue;
+        HexSideRef s;
+        if (Enclosed(n, chain) && GetOwnedSideBit(h, d, s)) blocked.push_back(s);
+    }
+    std::vector<std::int32_t> order;
+    RandomPermutation(8, order);
+    for (std::int32_t i : order) {
+        HexSideRef s;
+        if (i < 0 || i >= 8 || !GetOwnedSideBit(h, kDirections[i], s)) continue;
+        if (std::find(blocked.begin(), blocked.end(), s) != blocked.end()) continue;
+        const auto at = std::find(chain.begin(), chain.end(), s);
+        if (at == chain.end()) continue;
+        chain.erase(at);
+        return true;
+    }
+    return false;
+}
+
+// The first side of h with an end at the point whose owner holds the type.
+bool FindSideAtVertex(int h, int sideType, int layer, QPoint p, HexSideRef& found)
+{
+    for (const HexSideRef& s : ListHexSides(h)) {
+        QPoint e1, e2;
+        GetSideEndPoints(s, e1, e2);
+        if ((e1 == p || e2 == p) && SideHeld(s, sideType, layer)) {
+            found = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool GetOwnedSideBit(int h, int d, HexSideRef& side)
+{
+    if (!OnMap(h)) return false;
+    const int n = HexInDirection(h, d);
+    if (n == h) return false;
+    // Per grid kind: the directions of the sides h owns, and of those its neighbour owns.
+    struct Row { int d; int bit; bool own; };
+    static constexpr Row kind1[] = {{1, 1, true}, {7, 2, true}, {8, 4, true}, {9, 1, false}, {3, 2, false}, {2, 4, false}};
+    static constexpr Row kind2[] = {{1, 8, true}, {4, 16, true}, {7, 32, true}, {9, 8, false}, {6, 16, false}, {3, 32, false}};
+    static constexpr Row kind3[] = {{4, 64, true}, {8, 128, true}, {6, 64, false}, {2, 128, false}};
+    const Row* rows = nullptr;
+    int count = 0;
+    switch (MapGridKind()) {
+    case 1: rows = kind1; count = 6; break;
+    case 2: rows = kind2; count = 6; break;
+    case 3: rows = kind3; count = 4; break;
+    default: return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].d != d) continue;
+        if (rows[i].own) {
+            side = {h, rows[i].bit};
+            return true;
+        }
+        if (!OnMap(n)) return false;
+        side = {n, rows[i].bit};
+        return true;
+    }
+    return false;
+}
+
+SideChain ListHexSides(int h)
+{
+    SideChain sides;
+    for (int d = 1; d <= 9; ++d) {
+        HexSideRef s;
+        if (GetOwnedSideBit(h, d, s)) sides.push_back(s);
+    }
+    return sides;
+}
+
+void GetSideEndPoints(const HexSideRef& side, QPoint& first, QPoint& second)
+{
+    first = second = QPoint(-1, -1);
+    if (!OnMap(side.Owner)) return;
+    int cx = 0, cy = 0;
+    GetHexCentrePoint(side.Owner, cx, cy);
+    const int l = cx - 50, t = cy - 50, r = l + 100, b = t + 100;
+    const int kind = MapGridKind();
+    auto set = [&](QPoint p, QPoint q) { first = p; second = q; };
+    if (kind == 1) {
+        if (side.Bit == 1) set({l, cy}, {l + 20, b});
+        else if (side.Bit == 2) set({l, cy}, {l + 20, t});
+        else if (side.Bit == 4) set({l + 20, t}, {r - 20, t});
+    } else if (kind == 2) {
+        if (side.Bit == 8) set({l + 50, b}, {l, b - 20});
+        else if (side.Bit == 16) set({l, t + 20}, {l, b - 20});
+        else if (side.Bit == 32) set({l, t + 20}, {l + 50, t});
+    } else if (kind == 3) {
+        if (side.Bit == 64) set({l, t}, {l, b});
+        else if (side.Bit == 128) set({l, t}, {r, t});
+    }
+}
+
+void SidesAtSideEnds(const HexSideRef& side, SideChain& atFirst, SideChain& atSecond)
+{
+    atFirst.clear();
+    atSecond.clear();
+    const int h = side.Owner;
+    if (!OnMap(h)) return;
+    auto dir = [h](int d) { return HexInDirection(h, d); };
+    auto add = [](SideChain& list, int owner, int bit) {
+        if (OnMap(owner)) list.push_back({owner, bit});
+    };
+    const int S = dir(2), SW = dir(1), N = dir(8), NE = dir(9), SE = dir(3), NW = dir(7), W = dir(4), E = dir(6);
+    switch (MapGridKind()) {
+    case 1:
+        if (side.Bit == 1) { add(atFirst, S, 4); add(atFirst, S, 2); add(atSecond, h, 2); add(atSecond, SW, 4); }
+        else if (side.Bit == 2) { add(atFirst, h, 1); add(atFirst, SW, 4); add(atSecond, h, 4); add(atSecond, N, 1); }
+        else if (side.Bit == 4) { add(atFirst, h, 2); add(atFirst, N, 1); add(atSecond, NE, 2); add(atSecond, NE, 1); }
+        break;
+    case 2:
+        if (side.Bit == 8) { add(atFirst, SE, 32); add(atFirst, SE, 16); add(atSecond, h, 16); add(atSecond, SW, 32); }
+        else if (side.Bit == 16) { add(atFirst, h, 8); add(atFirst, SW, 32); add(atSecond, h, 32); add(atSecond, NW, 8); }
+        else if (side.Bit == 32) { add(atFirst, h, 16); add(atFirst, NW, 8); add(atSecond, NE, 8); add(atSecond, NE, 16); }
+        break;
+    case 3:
+        if (side.Bit == 64) {
+            add(atFirst, S, 128); add(atFirst, S, 64); add(atFirst, SW, 128);
+            add(atSecond, h, 128); add(atSecond, W, 128); add(atSecond, N, 64);
+        } else if (side.Bit == 128) {
+            add(atFirst, h, 64); add(atFirst, W, 128); add(atFirst, N, 64);
+            add(atSecond, NE, 64); add(atSecond, E, 128); add(atSecond, E, 64);
+        }
+        break;
+    default: break;
+    }
+}
+
+bool SideHeld(const HexSideRef& side, int sideType, int layer)
+{
+    if (!IsValidLayerSlot(layer) || side.Owner < 0) return false;
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
+    if (static_cast<std::size_t>(side.Owner) >= lists.size()) return false;
+    for (const hxside_struct& e : lists[static_cast<std::size_t>(side.Owner)])
+        if (e.SideType == sideType && (e.SideBits & side.Bit) != 0) return true;
+    return false;
+}
+
+std::vector<QPoint> CollectHexSideEnds(int h, int sideType, int layer)
+{
+    std::vector<QPoint> points;
+    for (const HexSideRef& s : ListHexSides(h)) {
+        if (!SideHeld(s, sideType, layer)) continue;
+        QPoint e1, e2;
+        GetSideEndPoints(s, e1, e2);
+        for (const QPoint& p : {e1, e2})
+            if (std::find(points.begin(), points.end(), p) == points.end()) points.push_back(p);
+    }
+    return points;
+}
+
+void NearestVertexPair(const std::vector<QPoint>& p, const std::vector<QPoint>& q, QPoint& a, QPoint& b,
+                       double& distance)
+{
+    if (p.empty() || q.empty()) return;
+    a = p[0];
+    b = q[0];
+    distance = PointDistance(a.x(), a.y(), b.x(), b.y());
+    for (const QPoint& i : p)
+        for (const QPoint& j : q) {
+            const double d = PointDistance(i.x(), i.y(), j.x(), j.y());
+            if (d < distance) {
+                a = i;
+                b = j;
+                distance = d;
+            }
+        }
+}
+
+SideChain StepSidesAlongLine(QPoint a, double angle, int range, int step)
+{
+    SideChain chain;
+    if (step <= 0) return chain;
+    double ex = 0, ey = 0;
+    PointAtAngle(a.x(), a.y(), angle, range, ex, ey);
+    const QPoint e(static_cast<int>(ex), static_cast<int>(ey));
+    std::vector<int> visited;
+    int dist = 0;
+    do {
+        dist += step;
+        double px = 0, py = 0;
+        PointAtAngle(a.x(), a.y(), angle, dist, px, py);
+        const int h = WorldPointToHex(px, py);
+        if (OnMap(h) && std::find(visited.begin(), visited.end(), h) == visited.end()) {
+            visited.push_back(h);
+            for (const HexSideRef& s : SidesCrossedInHex(h, a, e))
+                if (!InChain(chain, s)) chain.push_back(s);
+        }
+    } while (dist < range);
+    return chain;
+}
+
+SideChain SidesCrossedInHex(int h, QPoint a, QPoint e)
+{
+    SideChain crossed;
+    int cx = 0, cy = 0;
+    GetHexCentrePoint(h, cx, cy);
+    for (const HexSideRef& s : ListHexSides(h)) {
+        QPoint p1, p2, at;
+        GetSideEndPoints(s, p1, p2);
+        if (SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p1.x(), p1.y(), p2.x(), p2.y(), at) ||
+            SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p1.x(), p1.y(), cx, cy, at) ||
+            SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p2.x(), p2.y(), cx, cy, at))
+            crossed.push_back(s);
+    }
+    return crossed;
+}
+
+void OpenEnclosedLocations(SideChain& chain)
+{
+    for (;;) {
+        std::vector<int> candidates;
+        for (const HexSideRef& s : chain)
+            if (std::find(candidates.begin(), candidates.end(), s.Owner) == candidates.end()) candidates.push_back(s.Owner);
+        bool opened = false;
+        for (int h : candidates) {
+            if (Enclosed(h, chain) && OpenLocation(h, chain)) {
+                opened = true;
+                break;
+            }
+        }
+        if (!opened) return;  // none enclosed, or none that can be opened
+    }
+}
+
+void AddChainEndSides(int src, QPoint a, int sideType, int dst, QPoint b, int dstType, int layer, SideChain& chain)
+{
+    // The end sides are held once, at the ends, so that they are never laid again.
+    HexSideRef s;
+    if (FindSideAtVertex(src, sideType, layer, a, s)) {
+        chain.erase(std::remove(chain.begin(), chain.end(), s), chain.end());
+        chain.insert(chain.begin(), s);
+    }
+    if (FindSideAtVertex(dst, dstType, layer, b, s)) {
+        if (!(chain.size() == 1 && chain.front() == s)) {
+            const bool startIsIt = !chain.empty() && chain.front() == s;
+            chain.erase(std::remove(chain.begin() + (startIsIt ? 1 : 0), chain.end(), s), chain.end());
+            if (!startIsIt) chain.push_back(s);
+        }
+    }
+}
+
+void PruneDanglingSides(SideChain& chain)
+{
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        std::size_t i = 1;
+        while (i + 1 < chain.size()) {
+            SideChain e1, e2;
+            SidesAtSideEnds(chain[i], e1, e2);
+            if (AnyInChain(e1, chain) && AnyInChain(e2, chain)) {
+                ++i;
+            } else {
+                chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(i));
+                removed = true;
+            }
+        }
+    }
+}
+
+SideChain RouteHexSideChain(int src, int dst, int sideType, int layer, std::vector<int>& touched)
+{
+    if (!OnMap(src) || !OnMap(dst) || !IsValidLayerSlot(layer)) return {};
+    const int dstType = FindSameClassSideInHex(sideType, dst, layer);
+    if (dstType < 0) return {};
+    const std::vector<QPoint> startPoints = CollectHexSideEnds(src, sideType, layer);
+    if (startPoints.empty()) return {};
+    const std::vector<QPoint> endPoints = CollectHexSideEnds(dst, dstType, layer);
+    if (endPoints.empty()) return {};
+    QPoint a, b;
+    double d = 0;
+    NearestVertexPair(startPoints, endPoints, a, b, d);
+    const double angle = PointAngleDegrees(a.x(), a.y(), b.x(), b.y());
+    SideChain chain = StepSidesAlongLine(a, angle, static_cast<int>(std::trunc(d)), 10);
+    OpenEnclosedLocations(chain);
+    AddChainEndSides(src, a, sideType, dst, b, dstType, layer, chain);
+    PruneDanglingSides(chain);
+    for (std::size_t i = 1; i + 1 < chain.size(); ++i) {
+        AddHexSide(chain[i].Owner, sideType, chain[i].Bit, layer, false);
+        touched.push_back(chain[i].Owner);
+    }
+    return chain;
+}
+
+void RouteHexSideLine(int src, int dst, int sideType, int layer, std::vector<int>& touched, bool /*verbose*/)
+{
+    RouteHexSideChain(src, dst, sideType, layer, touched);
+}

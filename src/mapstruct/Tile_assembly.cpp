@@ -1,0 +1,470 @@
+#include "mapstruct/Tile_assembly.h"
+
+#include "core/Hex_layout.h"
+#include "core/Layer_store.h"
+#include "core/Location_items.h"
+#include "core/Map_checks.h"
+#include "core/Map_file.h"
+#include "mapedit/Link_tables.h"
+#include "mapstruct/Tile_seams.h"
+#include "platform/Dialogs.h"
+#include "platform/Random.h"
+#include "symbols/Symbol_ops.h"
+#include "symbols/Symbol_sets.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+layer_struct& L(int slot) { return MapLayers[static_cast<std::size_t>(slot)]; }
+
+bool IsTileSlot(const layer_struct& l) { return l.OwnerTag == -1 && l.LayerType > 0; }
+bool CarriesContent(const layer_struct& l) { return l.LayerType >= LayerSymbols && l.LayerType <= LayerText; }
+
+// Moves the per-location content of a layer into a layout of `newCount` locations: the content of
+// old location k goes to dest(k), or is dropped for -1 (or a place outside the new layout).
+void Relayout(layer_struct& l, int newCount, const std::function<int(int)>& dest)
+{
+    const auto n = static_cast<std::size_t>(std::max(newCount, 0));
+    auto move = [&](auto& lists, auto empty) {
+        std::remove_reference_t<decltype(lists)> out(n, empty);
+        for (std::size_t k = 0; k < lists.size(); ++k) {
+            const int d = dest(static_cast<int>(k));
+            if (d >= 0 && static_cast<std::size_t>(d) < n) out[static_cast<std::size_t>(d)] = std::move(lists[k]);
+        }
+        lists = std::move(out);
+    };
+    switch (l.LayerType) {
+    case LayerSymbols: move(l.HexSymbolLists, map_ter_sym_struct{}); break;
+    case LayerHexLines: move(l.HexLineLists, map_hexline_type_struct{}); break;
+    case LayerHexSides: move(l.HexSideLists, map_hexside_type_struct{}); break;
+    case LayerElevation: move(l.HexElevations, std::int32_t{0}); break;
+    case LayerText: move(l.HexTextLists, map_text_type_struct{}); break;
+    default: break;
+    }
+}
+
+// The side entries of a layer, each bit sent to its new place and bit by `remap` (cols wide,
+// rows high). A bit sent off the tile is dropped.
+void RemapSides(layer_struct& l, int cols, int rows,
+                const std::function<void(int r, int c, int bit, int& dr, int& dc, int& newBit)>& remap)
+{
+    std::vector<map_hexside_type_struct> out(l.HexSideLists.size());
+    for (std::size_t k = 0; k < l.HexSideLists.size(); ++k) {
+        const int r = static_cast<int>(k) / cols, c = static_cast<int>(k) % cols;
+        for (const hxside_struct& e : l.HexSideLists[k]) {
+            // The bits of one entry that land at one place stay one entry there.
+            std::vector<std::pair<std::size_t, std::uint8_t>> parts;
+            for (int bit = 1; bit <= 128; bit <<= 1) {
+                if ((e.SideBits & bit) == 0) continue;
+                int dr = 0, dc = 0, nb = bit;
+                remap(r, c, bit, dr, dc, nb);
+                const int nr = r + dr, nc = c + dc;
+                if (nr < 0 || nr >= rows || nc < 0 || nc >= cols) continue;
+                const std::size_t to = static_cast<std::size_t>(nr) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(nc);
+                if (to >= out.size()) continue;
+                auto at = std::find_if(parts.begin(), parts.end(), [to](const auto& p) { return p.first == to; });
+                if (at == parts.end()) parts.emplace_back(to, static_cast<std::uint8_t>(nb));
+                else at->second = static_cast<std::uint8_t>(at->second | nb);
+            }
+            for (const auto& [to, bits] : parts) out[to].push_back({e.SideType, bits});
+        }
+    }
+    l.HexSideLists = std::move(out);
+}
+
+template <typename F>
+void ForEachTileSlot(F f)
+{
+    for (std::size_t s = 0; s < MapLayers.size(); ++s)
+        if (IsTileSlot(MapLayers[s]) && CarriesContent(MapLayers[s])) f(MapLayers[s]);
+}
+
+// The target location of source location (r, c) of the component; -1 beyond the target.
+template <typename F>
+void ForEachMergedLocation(int component, std::size_t sourceCount, std::size_t targetCount, F f)
+{
+    if (component < 0 || static_cast<std::size_t>(component) >= TessellarMaps.size()) return;
+    const uvo_maps_struct& m = TessellarMaps[static_cast<std::size_t>(component)];
+    const std::int64_t cols = MapData.MapCols;
+    for (std::int64_t r = 0; r < m.Rows; ++r)
+        for (std::int64_t c = 0; c < m.Cols; ++c) {
+            const std::int64_t k = r * m.Cols + c;
+            if (k >= static_cast<std::int64_t>(sourceCount)) continue;
+            const std::int64_t t = (std::int64_t(m.RowOffset) + r) * cols + m.ColOffset + c;
+            if (t < 0 || t >= static_cast<std::int64_t>(targetCount)) continue;
+            f(static_cast<std::size_t>(k), static_cast<std::size_t>(t));
+        }
+}
+
+}  // namespace
+
+// ---- size ----------------------------------------------------------------------------------------
+
+int TessellarMapColumns()
+{
+    std::int64_t best = -1;
+    for (const uvo_maps_struct& m : TessellarMaps)
+        if (m.ColOffset != OffMapHex) best = std::max<std::int64_t>(best, std::int64_t(m.ColOffset) + m.Cols);
+    return static_cast<int>(std::min<std::int64_t>(best, 1 << 30));
+}
+
+int TessellarMapRows()
+{
+    const bool hexColumns = MapGridKind() == 1;
+    std::int64_t best = -1;
+    for (const uvo_maps_struct& m : TessellarMaps)
+        if (m.RowOffset != OffMapHex) {
+            const int extra = hexColumns && m.Flip != 0 && m.Mirror == 0 ? 1 : 0;
+            best = std::max<std::int64_t>(best, std::int64_t(m.RowOffset) + m.Rows + extra);
+        }
+    return static_cast<int>(std::min<std::int64_t>(best, 1 << 30));
+}
+
+// ---- merging ---------------------------------------------------------------------------------------
+
+int FindOrCreateMergeLayer(int slot)
+{
+    if (!IsValidLayerSlot(slot)) return -1;
+    const std::int8_t type = L(slot).LayerType;
+    const QString name = L(slot).LayerName;
+    for (std::size_t s = 0; s < MapLayers.size(); ++s) {
+        const layer_struct& l = MapLayers[s];
+        if (l.OwnerTag >= 0 && l.LayerType == type && l.LayerName == name) return static_cast<int>(s);
+    }
+    int made = -1;
+    if (type >= LayerSymbols && type <= LayerText) made = NewLayerOfType(type);
+    else if (type == LayerImage) made = NewImageLayer();  // empty: the pictures stay the tile's
+    else if (type == LayerGrid) made = slot;              // the tile's grid layer becomes the map's
+    else return -1;
+    if (made < 0) return -1;
+    LayerDrawOrder.push_back(made);
+    layer_struct& l = L(made);
+    l.OwnerTag = 1;
+    l.LayerVisible = 1;
+    l.LayerName = name;
+    return made;
+}
+
+void MergeSymbolsLayer(int component, int source, int target)
+{
+    if (!IsValidLayerSlot(source) || !IsValidLayerSlot(target)) return;
+    const uvo_maps_struct& m = TessellarMaps[static_cast<std::size_t>(component)];
+    auto& from = L(source).HexSymbolLists;
+    auto& to = L(target).HexSymbolLists;
+    ForEachMergedLocation(component, from.size(), to.size(), [&](std::size_t k, std::size_t t) {
+        if (from[k].empty()) return;
+        to[t] = from[k];
+        SwapHexSymbolsForRotation(target, static_cast<int>(t), m.Flip != 0, m.Mirror != 0);
+    });
+}
+
+namespace {
+
+// A source list (or value) that holds something replaces the target's.
+template <typename Lists, typename Holds>
+void MergeReplacing(int component, Lists& from, Lists& to, Holds holds)
+{
+    ForEachMergedLocation(component, from.size(), to.size(), [&](std::size_t k, std::size_t t) {
+        if (holds(from[k])) to[t] = from[k];
+    });
+}
+
+bool NotEmpty(const auto& list) { return !list.empty(); }
+
+}  // namespace
+
+void MergeHexLinesLayer(int component, int source, int target)
+{
+    if (IsValidLayerSlot(source) && IsValidLayerSlot(target))
+        MergeReplacing(component, L(source).HexLineLists, L(target).HexLineLists, [](const auto& l) { return NotEmpty(l); });
+}
+
+void MergeHexSidesLayer(int component, int source, int target)
+{
+    if (IsValidLayerSlot(source) && IsValidLayerSlot(target))
+        MergeReplacing(component, L(source).HexSideLists, L(target).HexSideLists, [](const auto& l) { return NotEmpty(l); });
+}
+
+void MergeElevationLayer(int component, int source, int target)
+{
+    // An elevation of 0 never writes.
+    if (IsValidLayerSlot(source) && IsValidLayerSlot(target))
+        MergeReplacing(component, L(source).HexElevations, L(target).HexElevations, [](std::int32_t v) { return v != 0; });
+}
+
+void MergeTextLayer(int component, int source, int target)
+{
+    if (!IsValidLayerSlot(source) || !IsValidLayerSlot(target)) return;
+    const std::size_t fromCount = L(source).HexTextLists.size();
+    // A text layer may have no lists yet: it gets one empty list per location.
+    if (L(target).HexTextLists.size() < static_cast<std::size_t>(MapData.MapHexCount))
+        L(target).HexTextLists.resize(static_cast<std::size_t>(MapData.MapHexCount));
+    const std::size_t toCount = L(target).HexTextLists.size();
+    ForEachMergedLocation(component, fromCount, toCount, [&](std::size_t k, std::size_t t) {
+        if (!L(source).HexTextLists[k].empty()) CopyTextHex(source, target, static_cast<int>(k), static_cast<int>(t));
+    });
+}
+
+// ---- mirror and flip -------------------------------------------------------------------------------
+
+void MirrorLineMasks(std::uint8_t& maskA, std::uint8_t& maskB)
+{
+    const std::uint8_t a = maskA, b = maskB;
+    // maskA: N 0x01, NE 0x04, E 0x10, SE 0x40; maskB: NW 0x02, W 0x08, SW 0x20, S 0x80.
+    maskA = static_cast<std::uint8_t>((a & ~0x54) | (b & 0x02 ? 0x04 : 0) | (b & 0x08 ? 0x10 : 0) | (b & 0x20 ? 0x40 : 0));
+    maskB = static_cast<std::uint8_t>((b & ~0x2A) | (a & 0x04 ? 0x02 : 0) | (a & 0x10 ? 0x08 : 0) | (a & 0x40 ? 0x20 : 0));
+}
+
+void FlipLineMasks(std::uint8_t& maskA, std::uint8_t& maskB)
+{
+    const std::uint8_t a = maskA, b = maskB;
+    maskA = static_cast<std::uint8_t>((a & ~0x45) | (b & 0x80 ? 0x01 : 0) | (a & 0x40 ? 0x04 : 0) | (a & 0x04 ? 0x40 : 0));
+    maskB = static_cast<std::uint8_t>((b & ~0xA2) | (a & 0x01 ? 0x80 : 0) | (b & 0x20 ? 0x02 : 0) | (b & 0x02 ? 0x20 : 0));
+}
+
+void MirrorTileLayers(int cols, int rows)
+{
+    if (cols <= 0 || rows <= 0) return;
+    ForEachTileSlot([&](layer_struct& l) {
+        // Column C-2-j goes to j+1 on even rows and to j on odd rows; the last column is dropped.
+        Relayout(l, cols * rows, [cols](int k) {
+            const int r = k / cols, c = k % cols;
+            if (c == cols - 1) return -1;
+            const int j = cols - 2 - c;
+            return r * cols + (r % 2 == 0 ? j + 1 : j);
+        });
+        if (l.LayerType == LayerHexLines) {
+            for (auto& list : l.HexLineLists)
+                for (hxline_struct& e : list) MirrorLineMasks(e.MaskA, e.MaskB);
+        } else if (l.LayerType == LayerHexSides) {
+            RemapSides(l, cols, rows, [](int r, int c, int bit, int& dr, int& dc, int& nb) {
+                const bool oddRow = r % 2 != 0, oddCol = c % 2 != 0;
+                switch (bit) {
+                case 16: dc = 1; break;                                   // west, hex rows
+                case 8: dr = 1; dc = oddRow ? 1 : 0; nb = 32; break;      // south-west, hex rows
+                case 32: dr = -1; dc = oddRow ? 1 : 0; nb = 8; break;     // north-west, hex rows
+                case 1: if (oddCol) dc = 1; else { dr = 1; dc = 1; } nb = 2; break;  // south-west, hex columns
+                case 2: if (oddCol) { dr = -1; dc = 1; } else dc = 1; nb = 1; break; // north-west, hex columns
+                case 64: dc = 1; break;                                   // west, squares
+                default: break;
+                }
+            });
+        }
+    });
+}
+
+void FlipTileLayers(int cols, int rows, bool growRows)
+{
+    if (cols <= 0 || rows <= 0) return;
+    ForEachTileSlot([&](layer_struct& l) {
+        Relayout(l, cols * rows, [cols, rows](int k) {
+            const int r = k / cols, c = k % cols;
+            return (rows - 1 - r) * cols + c;
+        });
+        if (l.LayerType == LayerHexLines) {
+            for (auto& list : l.HexLineLists)
+                for (hxline_struct& e : list) FlipLineMasks(e.MaskA, e.MaskB);
+        } else if (l.LayerType == LayerHexSides) {
+            RemapSides(l, cols, rows, [](int, int, int bit, int& dr, int&, int& nb) {
+                switch (bit) {
+                case 1: nb = 2; break;
+                case 2: nb = 1; break;
+                case 4: dr = 1; break;
+                case 8: nb = 32; break;
+                case 32: nb = 8; break;
+                case 128: dr = 1; break;
+                default: break;
+                }
+            });
+        }
+        if (growRows) {
+            Relayout(l, cols * (rows + 1), [cols](int k) {
+                const int r = k / cols, c = k % cols;
+                return (c % 2 == 0 ? r + 1 : r) * cols + c;
+            });
+        }
+    });
+}
+
+// ---- components --------------------------------------------------------------------------------------
+
+int ComponentAtHex(int location)
+{
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    if (cols <= 0 || location < 0) return 0;
+    const std::int64_t r = location / cols, c = location % cols;
+    for (int i = static_cast<int>(TessellarMaps.size()) - 1; i >= 0; --i) {
+        const uvo_maps_struct& m = TessellarMaps[static_cast<std::size_t>(i)];
+        if (m.ColOffset == OffMapHex || m.RowOffset == OffMapHex) continue;
+        const std::int64_t c1 = std::min<std::int64_t>(std::int64_t(m.ColOffset) + m.Cols, cols);
+        const std::int64_t r1 = std::min<std::int64_t>(std::int64_t(m.RowOffset) + m.Rows, rows);
+        if (c >= m.ColOffset && c < c1 && r >= m.RowOffset && r < r1) return i;
+    }
+    return 0;
+}
+
+// ---- null terrain ------------------------------------------------------------------------------------
+
+void FillNullTerrain()
+{
+    CurrentLayer = -1;
+    int shading = -1, elevation = -1;
+    for (std::int32_t s : LayerDrawOrder) {
+        if (!IsValidLayerSlot(s)) continue;
+        const layer_struct& l = L(s);
+        if (l.OwnerTag != 1) continue;
+        if (shading < 0 && l.LayerType == LayerSymbols && l.LayerName.toUpper() == QLatin1String("ELEVATION SHADING")) shading = s;
+        if (elevation < 0 && l.LayerType == LayerElevation && l.LayerName == QLatin1String("Elevation")) elevation = s;
+    }
+    if (shading < 0 || elevation < 0) return;
+
+    std::vector<int> layers;
+    for (std::int32_t s : LayerDrawOrder)
+        if (IsValidLayerSlot(s) && L(s).LayerType == LayerSymbols) layers.push_back(s);
+    // The base-terrain code of every terrain symbol, looked up once.
+    const int symbolCount = TerrainSymbolCount();
+    std::vector<std::uint8_t> base(static_cast<std::size_t>(std::max(symbolCount, 0)));
+    for (int s = 0; s < symbolCount; ++s) base[static_cast<std::size_t>(s)] = GetBaseTerrainType(s) != 0 ? 1 : 0;
+    auto hasBase = [&](int h) {
+        for (int layer : layers) {
+            const auto& lists = L(layer).HexSymbolLists;
+            if (static_cast<std::size_t>(h) >= lists.size()) continue;
+            for (std::int32_t s : lists[static_cast<std::size_t>(h)])
+                if (s >= 0 && s < symbolCount && base[static_cast<std::size_t>(s)]) return true;
+        }
+        return false;
+    };
+
+    struct Candidate { std::int32_t symbol; int neighbour; int layer; };
+    std::vector<int> neighbours, ls, symbolLayers;
+    std::vector<std::int32_t> symbols;
+    std::vector<Candidate> candidates;
+    for (int h = 0; h < MapData.MapHexCount; ++h) {
+        if (hasBase(h)) continue;
+        candidates.clear();
+        GetHexNeighbours(h, neighbours);
+        for (int n : neighbours) {
+            if (n < 0 || n >= MapData.MapHexCount) continue;
+            ls = layers;
+            const int found = ListBaseTerrainInHex(n, ls, symbols, symbolLayers);
+            if (found == 0) continue;
+            const int with96 = static_cast<int>(std::count(symbols.begin(), symbols.end(), 96));
+            for (int i = 0; i < found; ++i) {
+                if (found == 2 && with96 == 1 && symbols[static_cast<std::size_t>(i)] == 96) continue;
+                candidates.push_back({symbols[static_cast<std::size_t>(i)], n, symbolLayers[static_cast<std::size_t>(i)]});
+            }
+        }
+        if (candidates.empty()) continue;
+        const Candidate& pick = candidates[static_cast<std::size_t>(PlayRandom(static_cast<int>(candidates.size())))];
+        const auto hh = static_cast<std::size_t>(h), nn = static_cast<std::size_t>(pick.neighbour);
+        auto& own = L(pick.layer).HexSymbolLists;
+        if (hh < own.size()) own[hh] = {pick.symbol};
+        auto& shade = L(shading).HexSymbolLists;
+        // A neighbour without a shading symbol leaves the location's shading as it is.
+        if (hh < shade.size() && nn < shade.size() && !shade[nn].empty()) shade[hh] = {shade[nn].front()};
+        auto& elev = L(elevation).HexElevations;
+        if (hh < elev.size() && nn < elev.size()) elev[hh] = elev[nn];
+    }
+}
+
+// ---- the assembly ------------------------------------------------------------------------------------
+
+void FreeTileSlots()
+{
+    for (std::size_t s = 0; s < MapLayers.size(); ++s)
+        if (MapLayers[s].OwnerTag == -1) FreeLayer(static_cast<int>(s));
+}
+
+bool BuildTessellarMap(int adjustNull, int connectSeams, int addOverlays)
+{
+    const int cols = TessellarMapColumns();
+    const int rows = TessellarMapRows();
+    if (cols < 0 || rows < 0) return false;
+    QString refusal;
+    if (!MapSizeAllowed(cols, rows, &refusal)) {
+        Dialogs::ShowMessage(QStringLiteral("Error"), refusal);
+        return false;
+    }
+    const QString fileName = MapFileName;
+    const std::uint8_t loaded = MapData.MapLoaded;
+    const int grid = MapGridKind();
+
+    // 1. The names and switches of the layers shown now.
+    std::vector<std::pair<QString, std::uint8_t>> shown;
+    for (std::int32_t s : LayerDrawOrder)
+        if (IsValidLayerSlot(s)) shown.emplace_back(L(s).LayerName, L(s).LayerVisible);
+
+    // 2.
+    ClearMapLayers();
+    MapData.MapLoaded = loaded;
+    MapData.MapCols = cols;
+    MapData.MapRows = rows;
+    MapData.MapHexCount = cols * rows;
+    CurrentLayer = -1;
+
+    // 3.
+    bool built = true;
+    for (std::size_t i = 0; i < TessellarMaps.size() && built; ++i) {
+        uvo_maps_struct& m = TessellarMaps[i];
+        const int keepCols = m.Cols, keepRows = m.Rows;
+        MapFileName = m.TileFile;
+        if (LoadMapLayersForMerge() != 1) {
+            FreeTileSlots();  // a tile that cannot be read adds nothing
+            continue;
+        }
+        const bool flip = m.Flip != 0, mirror = m.Mirror != 0;
+        if (flip && mirror) {
+            if (grid == 2) {
+                FlipTileLayers(m.Cols, m.Rows, false);
+                MirrorTileLayers(m.Cols, m.Rows);
+            }
+        } else if (mirror) {
+            MirrorTileLayers(m.Cols, m.Rows);
+            if (grid == 1) m.Rows += 1;
+        } else if (flip) {
+            FlipTileLayers(m.Cols, m.Rows, grid == 1);
+            if (grid == 1) m.Rows += 1;
+        }
+        for (std::size_t s = 0; s < MapLayers.size(); ++s) {
+            if (MapLayers[s].OwnerTag != -1) continue;
+            const int type = MapLayers[s].LayerType;
+            if (type < LayerSymbols || type > LayerImage) continue;
+            const int slot = static_cast<int>(s);
+            const int target = FindOrCreateMergeLayer(slot);
+            if (target < 0) {
+                Dialogs::ShowMessage(QStringLiteral("Error"), QStringLiteral("Merge Error on Layer Type ") + QString::number(type));
+                built = false;
+                break;
+            }
+            const int c = static_cast<int>(i);
+            switch (type) {
+            case LayerSymbols: MergeSymbolsLayer(c, slot, target); break;
+            case LayerHexLines: MergeHexLinesLayer(c, slot, target); break;
+            case LayerHexSides: MergeHexSidesLayer(c, slot, target); break;
+            case LayerElevation: MergeElevationLayer(c, slot, target); break;
+            case LayerText: MergeTextLayer(c, slot, target); break;
+            default: break;
+            }
+            if (type != LayerGrid || target != slot) FreeLayer(slot);
+        }
+        FreeTileSlots();
+        m.Cols = keepCols;
+        m.Rows = keepRows;
+    }
+    MapFileName = fileName;
+    if (!built) return false;
+
+    // 4. The switches by name (the last recorded of a name wins); elevation layers off.
+    for (std::int32_t s : LayerDrawOrder) {
+        layer_struct& l = L(s);
+        for (const auto& [name, on] : shown)
+            if (name == l.LayerName) l.LayerVisible = on;
+        if (l.LayerType == LayerElevation) l.LayerVisible = 0;
+    }
+    // 5, 6.
+    if (adjustNull == 1) FillNullTerrain();
+    if (TessellarMaps.size() >= 2 && connectSeams == 1) JoinTessellarSeams(addOverlays);
+    return true;
+}

@@ -1,0 +1,269 @@
+#include "mapstruct/Tile_seams.h"
+
+#include "core/Hex_layout.h"
+#include "core/Layer_store.h"
+#include "core/Location_items.h"
+#include "core/Map_checks.h"
+#include "core/Map_file.h"
+#include "mapedit/Overlay_symbols.h"
+#include "mapstruct/Grid_distance.h"
+#include "mapstruct/Tile_assembly.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kReach = 4;
+
+bool OnMap(int h) { return h >= 0 && h < MapData.MapHexCount; }
+
+const map_hexline_type_struct* LinesAt(int layer, int h)
+{
+    if (!IsValidLayerSlot(layer) || h < 0) return nullptr;
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexLineLists;
+    return static_cast<std::size_t>(h) < lists.size() ? &lists[static_cast<std::size_t>(h)] : nullptr;
+}
+
+const map_hexside_type_struct* SidesAt(int layer, int h)
+{
+    if (!IsValidLayerSlot(layer) || h < 0) return nullptr;
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
+    return static_cast<std::size_t>(h) < lists.size() ? &lists[static_cast<std::size_t>(h)] : nullptr;
+}
+
+// While a seam pass runs, the component of every location, worked out once.
+std::vector<int> g_componentOf;
+
+int Component(int h)
+{
+    if (h >= 0 && static_cast<std::size_t>(h) < g_componentOf.size()) return g_componentOf[static_cast<std::size_t>(h)];
+    return ComponentAtHex(h);
+}
+
+// While a seam pass runs, each line type's class and same-class list, worked out once.
+std::vector<int> g_classOf;
+std::vector<std::vector<int>> g_sameClass;
+
+bool ClassesCached(int type) { return type >= 0 && static_cast<std::size_t>(type) < g_classOf.size(); }
+
+int ClassOf(int type) { return ClassesCached(type) ? g_classOf[static_cast<std::size_t>(type)] : LineDefClass(type); }
+
+void SameClass(int type, std::vector<int>& types)
+{
+    if (ClassesCached(type)) types = g_sameClass[static_cast<std::size_t>(type)];
+    else ListLineDefsOfSameClass(type, types);
+}
+
+bool Accepted(const std::vector<int>& types, int type) { return std::find(types.begin(), types.end(), type) != types.end(); }
+
+// The locations within GridDistance 4 of h, in index order.
+template <typename F>
+void ForEachNearby(int h, F f)
+{
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    if (cols <= 0 || !OnMap(h)) return;
+    const int r = h / cols, c = h % cols;
+    for (int rr = std::max(0, r - kReach); rr <= std::min(rows - 1, r + kReach); ++rr)
+        for (int cc = std::max(0, c - kReach); cc <= std::min(cols - 1, c + kReach); ++cc) {
+            const int k = rr * cols + cc;
+            if (GridDistance(h, k) <= kReach) f(k);
+        }
+}
+
+// Where a tile's left column and top row lie, for the seam scans.
+template <typename F>
+void ForEachSeamLocation(bool sides, F f)
+{
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    const bool hexRows = MapGridKind() == 2;
+    for (const uvo_maps_struct& m : TessellarMaps) {
+        const int column = m.ColOffset + (sides && hexRows && m.Mirror != 0 ? 1 : 0);
+        if (m.ColOffset == OffMapHex || column <= 0 || column >= cols) continue;
+        for (int r = 0; r < rows; ++r) f(r * cols + column);
+    }
+    for (const uvo_maps_struct& m : TessellarMaps) {
+        if (m.RowOffset <= 0 || m.RowOffset >= rows) continue;
+        for (int c = 0; c < cols; ++c) f(m.RowOffset * cols + c);
+    }
+}
+
+}  // namespace
+
+void JoinTessellarSeams(int addOverlays)
+{
+    std::vector<int> lineLocations, sideLocations;
+    // As ComponentAtHex answers: each tile's rectangle in list order, the later over the earlier.
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    g_componentOf.assign(static_cast<std::size_t>(std::max(MapData.MapHexCount, 0)), 0);
+    for (std::size_t i = 0; i < TessellarMaps.size(); ++i) {
+        const uvo_maps_struct& m = TessellarMaps[i];
+        if (m.ColOffset == OffMapHex || m.RowOffset == OffMapHex) continue;
+        const int c1 = static_cast<int>(std::min<std::int64_t>(std::int64_t(m.ColOffset) + m.Cols, cols));
+        const int r1 = static_cast<int>(std::min<std::int64_t>(std::int64_t(m.RowOffset) + m.Rows, rows));
+        for (int r = std::max(m.RowOffset, 0); r < r1; ++r)
+            for (int c = std::max(m.ColOffset, 0); c < c1; ++c) g_componentOf[static_cast<std::size_t>(r * cols + c)] = static_cast<int>(i);
+    }
+    g_classOf.resize(LineDefs.size());
+    g_sameClass.resize(LineDefs.size());
+    for (std::size_t t = 0; t < LineDefs.size(); ++t)
+        g_classOf[t] = ListLineDefsOfSameClass(static_cast<int>(t), g_sameClass[t]);
+    const std::vector<std::int32_t> order = LayerDrawOrder;
+    for (std::int32_t s : order)
+        if (IsValidLayerSlot(s) && MapLayers[static_cast<std::size_t>(s)].LayerType == LayerHexLines) JoinLineSeams(s, lineLocations);
+    for (std::int32_t s : order)
+        if (IsValidLayerSlot(s) && MapLayers[static_cast<std::size_t>(s)].LayerType == LayerHexSides) JoinSideSeams(s, sideLocations);
+    g_componentOf.clear();
+    g_classOf.clear();
+    g_sameClass.clear();
+    if (addOverlays) GenerateOverlaySymbols(lineLocations, sideLocations);
+}
+
+void JoinLineSeams(int layer, std::vector<int>& lineLocations)
+{
+    ForEachSeamLocation(false, [&](int h) { JoinLineAtHex(layer, h, lineLocations); });
+}
+
+void JoinSideSeams(int layer, std::vector<int>& sideLocations)
+{
+    ForEachSeamLocation(true, [&](int h) { JoinSideRunsAtHex(h, layer, sideLocations); });
+}
+
+void JoinLineAtHex(int layer, int location, std::vector<int>& lineLocations)
+{
+    const map_hexline_type_struct* here = LinesAt(layer, location);
+    if (!OnMap(location) || !here || here->empty()) return;
+    const int ch = Component(location);
+    std::vector<int> neighbours;
+    GetHexNeighbours(location, neighbours);
+    const map_hexline_type_struct entries = *here;  // entries laid below add to the location
+    std::vector<int> path;
+    for (const hxline_struct& e : entries) {
+        bool continued = false;
+        for (int n : neighbours) {
+            if (!OnMap(n) || n == location || Component(n) == ch) continue;
+            const map_hexline_type_struct* there = LinesAt(layer, n);
+            if (!there) continue;
+            const bool sameType = std::any_of(there->begin(), there->end(), [&](const hxline_struct& x) { return x.LineType == e.LineType; });
+            if (sameType && LinesConnectAcross(location, n, e.LineType, layer) == 1) {
+                continued = true;
+                break;
+            }
+        }
+        if (continued) continue;
+        if (FindLineContinuation(location, e.LineType, layer, path) > 0)
+            AddHexLineAlongPath(path, e.LineType, layer, lineLocations);
+    }
+}
+
+int FindLineContinuation(int location, int lineType, int layer, std::vector<int>& path)
+{
+    path.clear();
+    const int ch = Component(location);
+    std::vector<int> types;
+    SameClass(lineType, types);
+    std::vector<int> candidate;
+    ForEachNearby(location, [&](int k) {
+        const map_hexline_type_struct* list = LinesAt(layer, k);
+        if (!list || list->empty() || Component(k) == ch) return;
+        for (const hxline_struct& e : *list) {
+            if (!Accepted(types, e.LineType)) continue;
+            // Every accepted entry of k builds the same path; a later one of equal length wins.
+            if (BuildHexPath(location, k, candidate) > 0 && (path.empty() || candidate.size() <= path.size())) path = candidate;
+        }
+    });
+    return static_cast<int>(path.size());
+}
+
+int LinesConnectAcross(int a, int b, int lineType, int layer)
+{
+    int position = -1;
+    if (!FindNeighbourIndex(a, b, position)) return -1;
+    if (layer < 0) {
+        CurrentLayer = -1;
+        layer = GetOrCreateLayer(LayerHexLines);
+    }
+    std::uint8_t aA = 0, aB = 0, bA = 0, bB = 0;
+    GetSharedSideBits(MapGridKind(), MapHexShaped(), position, aA, aB, bA, bB);
+    const int cls = ClassOf(lineType);
+    auto counts = [&](const hxline_struct& e) {
+        return e.LineType == lineType || (cls != 0 && ClassOf(e.LineType) == cls);
+    };
+    auto holds = [&](int h, std::uint8_t ma, std::uint8_t mb) {
+        const map_hexline_type_struct* list = LinesAt(layer, h);
+        return list && std::any_of(list->begin(), list->end(),
+                                   [&](const hxline_struct& e) { return counts(e) && e.MaskA == ma && e.MaskB == mb; });
+    };
+    return holds(a, aA, aB) && holds(b, bA, bB) ? 1 : 0;
+}
+
+int FindSideContinuation(int location, int sideType, int layer, std::vector<int>& path)
+{
+    path.clear();
+    if (sideType == 2) return 0;
+    const int ch = Component(location);
+    std::vector<int> types;
+    SameClass(sideType, types);
+    int found = -1;
+    std::vector<int> candidate;
+    ForEachNearby(location, [&](int k) {
+        const map_hexside_type_struct* list = SidesAt(layer, k);
+        if (!list || list->empty() || Component(k) == ch) return;
+        for (const hxside_struct& e : *list) {
+            if (!Accepted(types, e.SideType)) continue;
+            if (BuildHexPath(location, k, candidate) > 0 && (path.empty() || candidate.size() < path.size())) {
+                path = candidate;
+                found = e.SideType;
+            }
+        }
+    });
+    return found;
+}
+
+void GetHexSideFlags(int location, int sideType, int layer, std::array<bool, 10>& flags, int classFlag)
+{
+    flags.fill(false);
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    if (!OnMap(location) || cols <= 0) return;
+    std::vector<int> types{sideType};
+    if (classFlag == 1) SameClass(sideType, types);
+    const int r = location / cols, c = location % cols;
+    const int shift = r % 2 != 0 ? 1 : 0;
+    auto at = [&](int rr, int cc) { return rr >= 0 && rr < rows && cc >= 0 && cc < cols ? rr * cols + cc : -1; };
+    const int se = at(r + 1, c + shift), east = at(r, c + 1), ne = at(r - 1, c + shift);
+    auto has = [&](int h, int u, int bit) { return h >= 0 && HexSideExists(h, u, bit, layer); };
+    for (int u : types) {
+        flags[7] = flags[7] || has(location, u, 32);
+        flags[4] = flags[4] || has(location, u, 16);
+        flags[1] = flags[1] || has(location, u, 8);
+        flags[3] = flags[3] || has(se, u, 32);
+        flags[6] = flags[6] || has(east, u, 16);
+        flags[9] = flags[9] || has(ne, u, 8);
+    }
+}
+
+int CountSideLinksAcrossSeam(int location, int sideType, int layer)
+{
+    if (!OnMap(location)) return 0;
+    std::array<bool, 10> f{}, g{};
+    GetHexSideFlags(location, sideType, layer, f, 1);
+    const int ch = Component(location);
+    std::vector<int> neighbours;
+    GetHexNeighbours(location, neighbours);
+    int count = 0;
+    for (int n : neighbours) {
+        if (!OnMap(n)) continue;
+        const int d = DirectionBetweenHexes(location, n);
+        if (d < 1 || d > 9 || Component(n) == ch) continue;
+        GetHexSideFlags(n, sideType, layer, g, 1);
+        switch (d) {
+        case 4: count += (f[7] && g[9]) + (f[1] && g[3]); break;
+        case 6: count += (f[9] && g[7]) + (f[3] && g[1]); break;
+        case 7:
+        case 9: count += (f[7] && g[4]) + (f[9] && g[4]); break;
+        case 1:
+        case 3: count += (f[1] && g[4]) + (f[3] && g[4]); break;
+        default: break;
+        }
+    }
+    return count;
+}

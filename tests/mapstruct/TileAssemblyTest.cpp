@@ -1,0 +1,294 @@
+#include "TileMapFixture.h"
+
+#include "core/Location_items.h"
+#include "mapstruct/Tile_assembly.h"
+
+#include <functional>
+
+namespace {
+
+using TileAssembly = TileMapTest;
+
+// A tile of the five content layers: every location's symbols {base + location}, elevation
+// `elevation` everywhere, one road entry at location 0 and a text "t<base>" at location 1.
+void FillTile(int cols, int rows, int base, int elevation, bool extraLayer = false)
+{
+    TileMapTest::Open(cols, rows);
+    const int syms = TileMapTest::Add(LayerSymbols, QStringLiteral("Surface Terrain"));
+    const int lines = TileMapTest::Add(LayerHexLines, QStringLiteral("Hex Lines"));
+    TileMapTest::Add(LayerHexSides, QStringLiteral("Hex Sides"));
+    const int elev = TileMapTest::Add(LayerElevation, QStringLiteral("Elevation"));
+    const int text = TileMapTest::Add(LayerText, QStringLiteral("Text"));
+    for (int k = 0; k < cols * rows; ++k) {
+        TileMapTest::L(syms).HexSymbolLists[std::size_t(k)] = {base + k};
+        TileMapTest::L(elev).HexElevations[std::size_t(k)] = elevation;
+    }
+    TileMapTest::L(lines).HexLineLists[0] = {hxline_struct{0, 0x10, 0}};
+    text_struct t;
+    t.Text = QStringLiteral("t%1").arg(base);
+    t.FontSizes = {10};
+    t.TextAnchors = {1};
+    TileMapTest::L(text).HexTextLists[1] = {t};
+    if (extraLayer) TileMapTest::Add(LayerSymbols, QStringLiteral("Overlay"));
+}
+
+TEST_F(TileAssembly, TwoTilesSideBySideMakeOneLayerPerTypeAndNameAndKeepTheMapFileName)
+{
+    for (int kind : {1, 2, 3}) {
+        Grid(kind);
+        FillTile(41, 31, 0, 5);
+        const QString a = Save("a.qm3");
+        FillTile(41, 31, 2000, 0, true);
+        const QString b = Save("b.qm3");
+
+        // The map shown before: its switches by name come back; elevation layers end switched off.
+        Open(3, 3);
+        L(Add(LayerHexLines, QStringLiteral("Hex Lines"))).LayerVisible = 0;
+        L(Add(LayerElevation, QStringLiteral("Elevation"))).LayerVisible = 1;
+        MapFileName = QStringLiteral("kept.qm3");
+        TessellarMaps = {Rec(a, 0, 0, 41, 31), Rec(b, 41, 0, 41, 31)};
+        ASSERT_TRUE(BuildTessellarMap(0, 0, 0)) << kind;
+
+        EXPECT_EQ(MapData.MapCols, 82);
+        EXPECT_EQ(MapData.MapRows, 31);
+        EXPECT_EQ(MapData.MapHexCount, 82 * 31);
+        EXPECT_EQ(MapFileName, QStringLiteral("kept.qm3"));
+        EXPECT_EQ(TileSlotsLeft(), 0);
+        ASSERT_EQ(LayerDrawOrder.size(), 6u) << kind;
+        const int syms = Find(LayerSymbols, QStringLiteral("Surface Terrain"));
+        const int lines = Find(LayerHexLines, QStringLiteral("Hex Lines"));
+        const int elev = Find(LayerElevation, QStringLiteral("Elevation"));
+        const int text = Find(LayerText, QStringLiteral("Text"));
+        ASSERT_GE(syms, 0);
+        ASSERT_GE(Find(LayerSymbols, QStringLiteral("Overlay")), 0);
+        EXPECT_EQ(L(syms).HexSymbolLists[std::size_t(At(40, 30))], (map_ter_sym_struct{40 * 1 + 30 * 41}));
+        EXPECT_EQ(L(syms).HexSymbolLists[std::size_t(At(41, 0))], (map_ter_sym_struct{2000}));
+        EXPECT_EQ(L(syms).HexSymbolLists[std::size_t(At(81, 30))], (map_ter_sym_struct{2000 + 41 * 31 - 1}));
+        EXPECT_EQ(L(lines).HexLineLists[std::size_t(At(41, 0))], (map_hexline_type_struct{{0, 0x10, 0}}));
+        EXPECT_EQ(L(elev).HexElevations[std::size_t(At(40, 0))], 5);
+        EXPECT_EQ(L(elev).HexElevations[std::size_t(At(41, 0))], 0);
+        ASSERT_EQ(L(text).HexTextLists[std::size_t(At(42, 0))].size(), 1u);
+        EXPECT_EQ(L(text).HexTextLists[std::size_t(At(42, 0))][0].Text, QStringLiteral("t2000"));
+        EXPECT_EQ(L(lines).LayerVisible, 0);
+        EXPECT_EQ(L(elev).LayerVisible, 0);
+        EXPECT_EQ(L(syms).LayerVisible, 1);
+    }
+}
+
+TEST_F(TileAssembly, ALaterTileReplacesOnlyWhereItHoldsSomething)
+{
+    Grid(2);
+    FillTile(4, 4, 10, 5);
+    const QString a = Save("a.qm3");
+    Open(3, 3);
+    const int syms = Add(LayerSymbols, QStringLiteral("Surface Terrain"));
+    const int elev = Add(LayerElevation, QStringLiteral("Elevation"));
+    L(syms).HexSymbolLists[0] = {90};
+    L(elev).HexElevations[4] = 7;
+    const QString b = Save("b.qm3");
+    TessellarMaps = {Rec(a, 0, 0, 4, 4), Rec(b, 1, 1, 3, 3)};
+    ASSERT_TRUE(BuildTessellarMap(0, 0, 0));
+    const int s = Find(LayerSymbols, QStringLiteral("Surface Terrain"));
+    const int e = Find(LayerElevation, QStringLiteral("Elevation"));
+    EXPECT_EQ(L(s).HexSymbolLists[std::size_t(At(1, 1))], (map_ter_sym_struct{90}));
+    EXPECT_EQ(L(s).HexSymbolLists[std::size_t(At(2, 1))], (map_ter_sym_struct{10 + 6}));
+    EXPECT_EQ(L(e).HexElevations[std::size_t(At(2, 2))], 7);
+    EXPECT_EQ(L(e).HexElevations[std::size_t(At(1, 1))], 5);
+    EXPECT_EQ(L(e).HexElevations[std::size_t(At(3, 3))], 5);
+}
+
+TEST_F(TileAssembly, FlipAndMirrorMoveTheLayoutAndExchangeSymbolsForTheirVariants)
+{
+    // Symbols 10..21 have the variants flipped +30, mirrored +50, both +70.
+    RotatedSymbols.assign(100, rotated_syms_struct{});
+    for (int s = 10; s < 22; ++s) RotatedSymbols[std::size_t(s)] = {s + 30, s + 50, s + 70};
+    // expected(column, row) of the map: the symbol there, -1 for an empty list.
+    using Expect = std::function<int(int, int)>;
+    const int C = 4, R = 3;
+    auto orig = [](int c, int r) { return 10 + r * C + c; };
+    struct Case { int kind, flip, mirror, rows; Expect expected; };
+    const Case cases[] = {
+        // Hex columns, flipped: rows exchanged, even columns one row lower, one row more.
+        {1, 1, 0, 4, [&](int c, int r) {
+             const int fr = c % 2 == 0 ? r - 1 : r;
+             return fr < 0 || fr >= R ? -1 : orig(c, R - 1 - fr) + 30;
+         }},
+        // Hex columns, flipped and mirrored: the layout stays, the symbols take the both variant.
+        {1, 1, 1, 3, [&](int c, int r) { return orig(c, r) + 70; }},
+        {2, 1, 0, 3, [&](int c, int r) { return orig(c, R - 1 - r) + 30; }},
+        {3, 1, 1, 3, [&](int c, int r) { return orig(c, r) + 70; }},
+        // Mirrored: column C-2-j to j+1 on even rows and j on odd rows; the last column is lost.
+        {3, 0, 1, 3, [&](int c, int r) {
+             const int j = r % 2 == 0 ? c - 1 : c;
+             return j < 0 || j > C - 2 ? -1 : orig(C - 2 - j, r) + 50;
+         }},
+        // Hex rows, flipped and mirrored: flipped, then mirrored.
+        {2, 1, 1, 3, [&](int c, int r) {
+             const int j = r % 2 == 0 ? c - 1 : c;
+             return j < 0 || j > C - 2 ? -1 : orig(C - 2 - j, R - 1 - r) + 70;
+         }},
+    };
+    for (const Case& k : cases) {
+        Grid(k.kind);
+        Open(C, R);
+        const int syms = Add(LayerSymbols, QStringLiteral("Surface Terrain"));
+        for (int i = 0; i < C * R; ++i) L(syms).HexSymbolLists[std::size_t(i)] = {orig(i % C, i / C)};
+        const QString t = Save("t.qm3");
+        TessellarMaps = {Rec(t, 0, 0, C, R, k.flip, k.mirror)};
+        ASSERT_TRUE(BuildTessellarMap(0, 0, 0));
+        ASSERT_EQ(MapData.MapRows, k.rows) << k.kind << k.flip << k.mirror;
+        EXPECT_EQ(TessellarMaps[0].Rows, R);  // put back after the merge
+        const int s = Find(LayerSymbols, QStringLiteral("Surface Terrain"));
+        for (int r = 0; r < k.rows; ++r)
+            for (int c = 0; c < C; ++c) {
+                const int want = k.expected(c, r);
+                const auto& got = L(s).HexSymbolLists[std::size_t(At(c, r))];
+                EXPECT_EQ(got, want < 0 ? map_ter_sym_struct{} : map_ter_sym_struct{want})
+                    << "kind " << k.kind << " flip " << k.flip << " mirror " << k.mirror << " at " << c << "," << r;
+            }
+    }
+}
+
+TEST_F(TileAssembly, LineMasksExchangeEveryDirectionBit)
+{
+    struct Case { std::uint8_t a, b, mirrorA, mirrorB, flipA, flipB; };
+    const Case cases[] = {
+        {0x04, 0x00, 0x00, 0x02, 0x40, 0x00},  // NE
+        {0x10, 0x00, 0x00, 0x08, 0x10, 0x00},  // E
+        {0x40, 0x00, 0x00, 0x20, 0x04, 0x00},  // SE
+        {0x01, 0x00, 0x01, 0x00, 0x00, 0x80},  // N
+        {0x00, 0x80, 0x00, 0x80, 0x01, 0x00},  // S
+        {0x00, 0x02, 0x04, 0x00, 0x00, 0x20},  // NW
+        {0x00, 0x08, 0x10, 0x00, 0x00, 0x08},  // W
+        {0x00, 0x20, 0x40, 0x00, 0x00, 0x02},  // SW
+        {0x14, 0x80, 0x00, 0x8A, 0x51, 0x00},  // NE + E, S
+        {0x05, 0x20, 0x41, 0x02, 0x40, 0x82},  // N + NE, SW
+    };
+    for (const Case& c : cases) {
+        std::uint8_t a = c.a, b = c.b;
+        MirrorLineMasks(a, b);
+        EXPECT_EQ(std::pair(int(a), int(b)), std::pair(int(c.mirrorA), int(c.mirrorB))) << int(c.a) << "/" << int(c.b);
+        MirrorLineMasks(a, b);
+        EXPECT_EQ(std::pair(int(a), int(b)), std::pair(int(c.a), int(c.b)));
+        a = c.a;
+        b = c.b;
+        FlipLineMasks(a, b);
+        EXPECT_EQ(std::pair(int(a), int(b)), std::pair(int(c.flipA), int(c.flipB))) << int(c.a) << "/" << int(c.b);
+    }
+}
+
+TEST_F(TileAssembly, SidesMoveToTheOwnersOfTheirMirroredOrFlippedSides)
+{
+    Grid(2);
+    const int C = 4, R = 4;
+    auto tile = [&](const std::vector<std::pair<int, hxside_struct>>& entries) {
+        Open(C, R);
+        const int sides = Add(LayerHexSides, QStringLiteral("Hex Sides"));
+        for (const auto& [k, e] : entries) L(sides).HexSideLists[std::size_t(k)].push_back(e);
+        return Save("s.qm3");
+    };
+    auto sidesOf = [&]() {
+        std::vector<std::pair<int, hxside_struct>> got;
+        const int s = Find(LayerHexSides, QStringLiteral("Hex Sides"));
+        for (int k = 0; k < MapData.MapHexCount; ++k)
+            for (const hxside_struct& e : L(s).HexSideLists[std::size_t(k)]) got.emplace_back(k, e);
+        return got;
+    };
+    using Entries = std::vector<std::pair<int, hxside_struct>>;
+    // Mirrored: west at (1,1) (odd row) is laid at (1,1) and owned east of it; SW+NW at (2,1)
+    // (even row) is laid at (2,2): SW becomes NW of the location below, NW becomes SW of the one
+    // above; a SW on the last row goes off the tile.
+    const QString m = tile({{1 * C + 1, {Wall, 16}}, {2 * C + 1, {Wall, 8 | 32}}, {3 * C + 1, {Wall, 8}}});
+    TessellarMaps = {Rec(m, 0, 0, C, R, 0, 1)};
+    ASSERT_TRUE(BuildTessellarMap(0, 0, 0));
+    EXPECT_EQ(sidesOf(), (Entries{{1 * C + 2, {Wall, 16}}, {1 * C + 2, {Wall, 8}}, {3 * C + 2, {Wall, 32}}}));
+
+    // Flipped: the rows exchange, SW and NW change bits in place (one entry), west stays.
+    const QString f = tile({{0 * C + 1, {Wall, 8 | 16}}, {3 * C + 2, {River, 32}}});
+    TessellarMaps = {Rec(f, 0, 0, C, R, 1, 0)};
+    ASSERT_TRUE(BuildTessellarMap(0, 0, 0));
+    EXPECT_EQ(sidesOf(), (Entries{{0 * C + 2, {River, 8}}, {3 * C + 1, {Wall, 32 | 16}}}));
+}
+
+TEST_F(TileAssembly, LocationsWithoutBaseTerrainTakeANeighboursTerrainShadingAndElevation)
+{
+    Grid(2);
+    struct Case { bool shadingLayer; std::vector<int> neighbour; std::vector<int> neighbourShade; std::vector<int> filled, shade; int elevation; };
+    const Case cases[] = {
+        {true, {96, 3}, {55}, {3}, {55}, 9},       // Marsh (96) beside one other: the other
+        {true, {96}, {55}, {96}, {55}, 9},         // 96 alone is a candidate
+        {true, {2}, {}, {2}, {77}, 9},             // no shading beside: the location's stays
+        {false, {2}, {55}, {}, {77}, 0},           // without "Elevation Shading" nothing happens
+    };
+    for (const Case& c : cases) {
+        Open(3, 1);
+        const int syms = Add(LayerSymbols, QStringLiteral("Surface Terrain"));
+        const int shade = c.shadingLayer ? Add(LayerSymbols, QStringLiteral("ELEVATION shading"))
+                                         : Add(LayerSymbols, QStringLiteral("Shades"));
+        const int elev = Add(LayerElevation, QStringLiteral("Elevation"));
+        L(syms).HexSymbolLists[1] = {c.neighbour.begin(), c.neighbour.end()};
+        L(syms).HexSymbolLists[0] = {40};  // no base terrain: replaced by the one picked
+        L(shade).HexSymbolLists[1] = {c.neighbourShade.begin(), c.neighbourShade.end()};
+        L(shade).HexSymbolLists[0] = {77};
+        L(elev).HexElevations[1] = 9;
+        FillNullTerrain();
+        const std::vector<int> want = c.filled.empty() ? std::vector<int>{40} : c.filled;
+        EXPECT_EQ(std::vector<int>(L(syms).HexSymbolLists[0].begin(), L(syms).HexSymbolLists[0].end()), want);
+        EXPECT_EQ(std::vector<int>(L(shade).HexSymbolLists[0].begin(), L(shade).HexSymbolLists[0].end()), c.shade);
+        EXPECT_EQ(L(elev).HexElevations[0], c.elevation);
+        EXPECT_EQ(CurrentLayer, -1);
+    }
+}
+
+TEST_F(TileAssembly, ATileThatCannotBeReadAddsNothingAndLeavesNoSlot)
+{
+    Grid(2);
+    FillTile(3, 3, 10, 5);
+    const QString a = Save("a.qm3");
+    FillTile(3, 3, 50, 6, true);
+    const QString b = Save("b.qm3");
+    // Cut among its layers: the layers read before the cut were already in slots.
+    QByteArray bytes = QelTest::ReadAll(b);
+    ASSERT_TRUE(QelTest::WriteAll(b, bytes.left(bytes.size() / 2)));
+    TessellarMaps = {Rec(a, 0, 0, 3, 3), Rec(b, 3, 0, 3, 3)};
+    AnswerMessages(1);
+    ASSERT_TRUE(BuildTessellarMap(0, 0, 0));
+    EXPECT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(MapData.MapCols, 6);  // the size stays that of the records
+    EXPECT_EQ(TileSlotsLeft(), 0);
+    EXPECT_EQ(LayerDrawOrder.size(), 5u);
+    const int s = Find(LayerSymbols, QStringLiteral("Surface Terrain"));
+    EXPECT_TRUE(L(s).HexSymbolLists[std::size_t(At(3, 0))].empty());
+    EXPECT_EQ(L(s).HexSymbolLists[std::size_t(At(2, 0))], (map_ter_sym_struct{12}));
+}
+
+TEST_F(TileAssembly, ASizeTheMapCannotHaveOrNoPlacedTileChangesNothing)
+{
+    Grid(2);
+    FillTile(41, 31, 0, 5);
+    const QString a = Save("a.qm3");
+    const std::vector<std::int32_t> order = LayerDrawOrder;
+    MapFileName = QStringLiteral("open.qm3");
+    TessellarMaps = {Rec(a, 0, 0, 41, 31), Rec(a, 62000, 0, 41, 31)};
+    AnswerMessages(1);
+    EXPECT_FALSE(BuildTessellarMap(1, 1, 1));
+    EXPECT_EQ(Captions(), (std::vector<QString>{QStringLiteral("Error")}));
+    TessellarMaps = {Rec(a, 63000, 63000, 41, 31)};
+    EXPECT_FALSE(BuildTessellarMap(1, 1, 1));
+    EXPECT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(LayerDrawOrder, order);
+    EXPECT_EQ(MapData.MapCols, 41);
+    EXPECT_EQ(MapFileName, QStringLiteral("open.qm3"));
+}
+
+TEST_F(TileAssembly, ComponentAtHexTakesTheLastCoveringTileElseTheFirst)
+{
+    Open(6, 4);
+    TessellarMaps = {Rec("a", 0, 0, 4, 4), Rec("b", 2, 0, 4, 2), Rec("c", 63000, 63000, 6, 4)};
+    EXPECT_EQ(ComponentAtHex(At(0, 0)), 0);
+    EXPECT_EQ(ComponentAtHex(At(3, 1)), 1);
+    EXPECT_EQ(ComponentAtHex(At(3, 2)), 0);
+    EXPECT_EQ(ComponentAtHex(At(5, 3)), 0);  // covered by none
+}
+
+}  // namespace
