@@ -1,4 +1,5 @@
 #include "core/Reset_all.h"
+#include "symedit/Symbol_editor_state.h"
 
 #include "core/Map_file.h"
 #include "game/Game_records.h"
@@ -100,6 +101,7 @@ void ReleaseAllSymbolSets()
         ReleaseSymbolSet(2, i);
     UnitSymbolSets.clear();
     LegacySetOption = 0;   // the option of the legacy set last read goes with the sets
+    SymEditSetChanged = 0;   // what was held only in memory went with the sets
 }
 
 void ClearHexRecords()

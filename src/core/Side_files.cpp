@@ -144,10 +144,11 @@ int LoadDefaultLayerConfig(std::vector<std::uint8_t>& kinds, std::vector<std::ui
 
 // ---- alternate-symbol list -------------------------------------------------------------------
 
-int SaveAltSymbols()
+int SaveAltSymbols(const QString& setPath)
 {
-    if (TerrainSetFileName.isEmpty()) return -1;
-    const QString path = ChangeFileExt(TerrainSetFileName, QStringLiteral(".alt"));
+    const QString set = setPath.isEmpty() ? TerrainSetFileName : setPath;
+    if (set.isEmpty()) return -1;
+    const QString path = ChangeFileExt(set, QStringLiteral(".alt"));
     CStream* s = OpenCStream(path, "wb");
     if (!s) {
         Error(QStringLiteral("Could not save alt syms file."));

@@ -34,8 +34,9 @@ QString DefaultLayerConfigPath();
 // lines, feature symbols, text).
 void DefaultLayerSet(std::vector<std::uint8_t>& kinds, std::vector<std::uint8_t>& onFlags, std::vector<QString>& names);
 
-// Writes RotatedSymbols beside the terrain set (TerrainSetFileName with ".alt"). 1, or -1.
-int SaveAltSymbols();
+// Writes RotatedSymbols beside the terrain set file setPath (with ".alt"; an empty path means
+// TerrainSetFileName). 1, or -1.
+int SaveAltSymbols(const QString& setPath = QString());
 // Empties RotatedSymbols and AltFileName, then reads the terrain set's list: beside the set
 // first, else in the program's "symbols\" folder, else found in the program and data folder
 // trees. 1, or -1 when there is none, it cannot be opened or it is damaged.

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -155,20 +156,43 @@ void ReleaseZoomSlotBitmaps(int kind, int setIndex, int slot)
     if (kind == 1 && slot < static_cast<int>(HexMasks.size())) DeleteAndNull(HexMasks[slot]);
 }
 
+int FirstGridOverlaySymbol()
+{
+    if (TerrainSymbolSets.empty()) return -1;
+    const int symbols = static_cast<int>(TerrainSymbolSets[0].Symbols.size());
+    for (int l : LayerDrawOrder) {
+        if (l < 0 || l >= static_cast<int>(MapLayers.size())) continue;
+        const layer_struct& layer = MapLayers[l];
+        if (layer.LayerType == LayerGrid && layer.GridSymbol >= 0 && layer.GridSymbol < symbols) return layer.GridSymbol;
+    }
+    return -1;
+}
+
+void RedrawCellAsOutline(TBitmap* sheet, int left, int top, int w, int h, int gridKind, TColor colour)
+{
+    if (!sheet || w < 1 || h < 1) return;
+    TBitmap work(w, h, pf24bit);
+    TCanvas* wc = work.Canvas();
+    wc->Brush.Style = bsSolid;
+    wc->Brush.Color = clBlack;
+    wc->FillRect(Rect(0, 0, w, h));
+    BuildCellOutline(w, gridKind);
+    wc->Pen.Color = colour;
+    wc->Pen.Width = 1;
+    wc->Pen.Style = psSolid;
+    wc->Brush.Style = bsClear;
+    wc->CopyMode = cmSrcCopy;
+    DrawCellOutlineSegments(wc, colour);
+    TCanvas* dc = sheet->Canvas();
+    dc->CopyMode = cmSrcCopy;
+    dc->CopyRect(Rect(left, top, left + w, top + h), wc, Rect(0, 0, w, h));
+}
+
 void RedrawGridOverlaySymbol(int slot)
 {
     if (TerrainSymbolSets.empty()) return;
     symbol_data& set = TerrainSymbolSets[0];
-    const int symbols = static_cast<int>(set.Symbols.size());
-    int g = -1;
-    for (int l : LayerDrawOrder) {
-        if (l < 0 || l >= static_cast<int>(MapLayers.size())) continue;
-        const layer_struct& layer = MapLayers[l];
-        if (layer.LayerType == LayerGrid && layer.GridSymbol >= 0 && layer.GridSymbol < symbols) {
-            g = layer.GridSymbol;
-            break;
-        }
-    }
+    const int g = FirstGridOverlaySymbol();
     if (g < 0 || slot < 0 || slot >= static_cast<int>(set.Sheets.size())) return;
     TBitmap* sheet = set.Sheets[slot].Sheet;
     const symbol_data_struct& s = set.Symbols[g];
@@ -189,27 +213,7 @@ void RedrawGridOverlaySymbol(int slot)
             }
         }
     }
-
-    TBitmap work(w, h, pf24bit);
-    TCanvas* wc = work.Canvas();
-    wc->Brush.Style = bsSolid;
-    wc->Brush.Color = clBlack;
-    wc->FillRect(Rect(0, 0, w, h));
-    BuildCellOutline(w, set.GridKind);
-    wc->Pen.Color = colour;
-    wc->Pen.Width = 1;
-    wc->Pen.Style = psSolid;
-    wc->Brush.Style = bsClear;
-    wc->CopyMode = cmSrcCopy;
-    for (int i = 0; i < CellOutlineSegments.Count; ++i) {
-        const CellSegment& seg = CellOutlineSegments.Segments[static_cast<std::size_t>(i)];
-        wc->MoveTo(seg.x1, seg.y1);
-        wc->LineTo(seg.x2, seg.y2);
-        wc->SetPixel(seg.x2, seg.y2, colour);
-    }
-    TCanvas* dc = sheet->Canvas();
-    dc->CopyMode = cmSrcCopy;
-    dc->CopyRect(Rect(left, top, left + w, top + h), wc, Rect(0, 0, w, h));
+    RedrawCellAsOutline(sheet, left, top, w, h, set.GridKind, colour);
 }
 
 void ScaleLineAndTextSizes(float factor, int from, int to)
@@ -291,6 +295,32 @@ void ScaleSketchLayersToZoom(float factor, int layer)
             if (o.VecKind == SketchText) scale(o.FontSizes);
         }
     }
+}
+
+void DropScaledZoomSlots()
+{
+    auto drop = [](symbol_data& set) {
+        const int z = std::max(set.ZoomCount, 0);
+        if (static_cast<int>(set.Sheets.size()) <= z) return false;
+        set.Sheets.resize(static_cast<std::size_t>(z));
+        for (symbol_data_struct& s : set.Symbols)
+            for (auto* list : {&s.Left, &s.Top, &s.Right, &s.Bottom})
+                if (static_cast<int>(list->size()) > z) list->resize(static_cast<std::size_t>(z));
+        return true;
+    };
+    if (!TerrainSymbolSets.empty() && drop(TerrainSymbolSets[0])) {
+        symbol_data& T = TerrainSymbolSets[0];
+        const std::size_t z = static_cast<std::size_t>(std::max(T.ZoomCount, 0));
+        if (T.CellSizes.size() > z) T.CellSizes.resize(z);
+        for (std::size_t i = z; i < HexMasks.size(); ++i) DeleteAndNull(HexMasks[i]);
+        if (HexMasks.size() > z) HexMasks.resize(z);
+        if (HexStepX.size() > z) HexStepX.resize(z);
+        if (HexStepY.size() > z) HexStepY.resize(z);
+        if (ZoomSideLayout.size() > z) ZoomSideLayout.resize(z);
+    }
+    for (symbol_data& U : UnitSymbolSets) drop(U);
+    if (!TerrainSymbolSets.empty() && ZoomLevel >= TerrainSymbolSets[0].ZoomCount)
+        ZoomLevel = std::max(TerrainSymbolSets[0].ZoomCount - 1, 0);
 }
 
 void RebuildScaledZoomSlot()

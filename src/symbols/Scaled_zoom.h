@@ -10,6 +10,8 @@
 // current zoom in element 1.
 #pragma once
 
+#include "platform/Graphics.h"
+
 // Builds or rebuilds the scaled slot of the terrain set and of every unit set for the percent
 // (base level -1) or, with 0 <= baseLevel < ZoomCount, as a copy of that defined level; sets
 // ZoomPercent, BaseZoomLevel and ZoomLevel. Does nothing without a terrain set with symbols.
@@ -18,6 +20,10 @@ void AddScaledZoomLevel(int percent, int baseLevel);
 // level, else ZoomPercent), so that a symbol added or copied since gets its cell there. The view
 // keeps its zoom slot.
 void RebuildScaledZoomSlot();
+
+// Takes the scaled slot off the terrain set and every unit set (sheets, cells, terrain tables),
+// so that only the defined levels are left; AddScaledZoomLevel builds it again.
+void DropScaledZoomSlots();
 
 // The defined level to scale from. Kind 1 (terrain set; the set index is ignored): may change the
 // cell size (a multiple of 5 once the scaled slot exists and the factor is not 1.0); kind 2 (unit
@@ -35,6 +41,12 @@ void ReleaseZoomSlotBitmaps(int kind, int setIndex, int slot);
 // Redraws the symbol of the first grid-overlay layer on the slot's sheet as outline lines of
 // width 1, in the colour of the right-most column of the old picture that is not all black.
 void RedrawGridOverlaySymbol(int slot);
+// The terrain symbol of the first grid-overlay layer of the draw order that names one of the
+// terrain set's symbols; -1 when none does.
+int FirstGridOverlaySymbol();
+// The cell (left, top, w x h) of the sheet becomes black with the cell shape of the grid kind
+// drawn on it as a one-pixel outline in the colour.
+void RedrawCellAsOutline(TBitmap* sheet, int left, int top, int w, int h, int gridKind, TColor colour);
 
 // Line widths of every line definition and text sizes of every text layer of the draw order at
 // slot `to`, from slot `from` times the factor (the lists grow to hold `to`).

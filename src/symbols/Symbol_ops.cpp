@@ -188,6 +188,11 @@ bool DeleteSymbol(int kind, int d)
 
     if (SymbolEditKind == kind) SymEditSymbol = Renumbered(SymEditSymbol, d, -1);
 
+    // Alternate views of the other symbols: one that showed the deleted symbol shows none.
+    for (symbol_data_struct& sym : set->Symbols)
+        for (GameViewSyms_struct& v : sym.GameViews)
+            if (v.AltSymbol >= 0) v.AltSymbol = Renumbered(v.AltSymbol, d, -1);
+
     if (kind == 2) {
         const int cur = CurUnitSet;
         for (units_struct& o : GameObjects) {
@@ -235,14 +240,22 @@ bool DeleteSymbol(int kind, int d)
     if (CurrentTerrainSymbol >= count) CurrentTerrainSymbol = -1;
 
     if (MapData.MapLoaded) {
+        // The placed symbols change with the numbering: the map then has unsaved changes.
+        bool renumbered = false;
+        auto renumber = [&](std::int32_t& s) {
+            const std::int32_t now = Renumbered(s, d, -1);
+            if (now != s) renumbered = true;
+            s = now;
+        };
         for (layer_struct& layer : MapLayers) {
             if (layer.LayerType == LayerSymbols) {
                 for (map_ter_sym_struct& list : layer.HexSymbolLists)
-                    for (std::int32_t& s : list) s = Renumbered(s, d, -1);
+                    for (std::int32_t& s : list) renumber(s);
             } else if (layer.LayerType == LayerGrid) {
-                layer.GridSymbol = Renumbered(layer.GridSymbol, d, -1);
+                renumber(layer.GridSymbol);
             }
         }
+        if (renumbered) MapModified = 1;
     }
     return true;
 }

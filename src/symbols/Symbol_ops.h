@@ -24,8 +24,10 @@ int FlipSymbolAllZooms(int kind, int symbol);
 // Removes the symbol: its old cells are cross-hatched (the sheets keep their size), later symbols
 // move down, and every reference is renumbered: both order lists, CurrentTerrainSymbol, the
 // rotation variants, the line links, placed symbols and grid overlays (terrain set), game objects
-// of every kind and players' hidden-piece and stack symbols (unit set). A reference to the deleted
-// symbol becomes "none" (-1; 32000 in the line links). False when nothing was deleted.
+// of every kind and players' hidden-piece and stack symbols (unit set), and the alternate views of
+// the set's symbols. A reference to the deleted symbol becomes "none" (-1; 32000 in the line
+// links). A renumbering of the open map's placed or grid symbols sets MapModified. False when
+// nothing was deleted.
 bool DeleteSymbol(int kind, int symbol);
 
 // ---- listing order and lookups ------------------------------------------------------------------

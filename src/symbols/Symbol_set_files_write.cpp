@@ -97,7 +97,7 @@ bool SaveSymbolSet(const QString& path, int kind, int setIndex, int withSheets)
     // The set file names cells on the sheets: the sheets (and the alternate-symbol list) go first,
     // and the set file replaces the old one only once they are all written.
     if (withSheets) {
-        if (!SaveSymbolSetSheets(path, kind, setIndex) || (kind == 1 && !RotatedSymbols.empty() && SaveAltSymbols() < 0)) {
+        if (!SaveSymbolSetSheets(path, kind, setIndex) || (kind == 1 && !RotatedSymbols.empty() && SaveAltSymbols(path) < 0)) {
             AbandonCStream(s);
             return false;
         }

@@ -268,6 +268,16 @@ int g_addSymbolFailsIn = -1;   // tests: calls left before AddSymbol fails, -1 n
 
 void SetAddSymbolFailureForTests(int calls) { g_addSymbolFailsIn = calls; }
 
+bool SheetSizeAllowed(int zoom, std::int64_t width, std::int64_t height)
+{
+    if (std::max<std::int64_t>(width, 1) * std::max<std::int64_t>(height, 1) <= MaxBitmapPixels) return true;
+    Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("The symbol sheet of zoom level %1 would be too large (%2 x %3).")
+                                                     .arg(zoom + 1)
+                                                     .arg(width)
+                                                     .arg(height));
+    return false;
+}
+
 int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& heightsIn,
               const std::vector<std::int32_t>& widthsIn, bool save)
 {
@@ -289,6 +299,41 @@ int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& he
     const int last = FindLastSheetSymbol(kind);
     const int n = static_cast<int>(set->Symbols.size());
 
+    // Where the new cell goes on every level, worked out before anything changes: a sheet that
+    // would outgrow what the set reader accepts refuses the whole addition.
+    struct Placement {
+        int sx = 0, sy = 0, ex = 0, ey = 0, newW = 0, newH = 0;
+    };
+    std::vector<Placement> places(static_cast<std::size_t>(std::max(zc, 0)));
+    bool newRow = false;
+    for (int z = zc - 1; z >= 0; --z) {
+        const TBitmap* old = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet : nullptr;
+        const int W = (n == 0 || !old) ? 0 : old->Width();
+        const int H = (n == 0 || !old) ? 0 : old->Height();
+        const int w = widths[z];
+        const int h = heights[z];
+        int lastL, lastR, lastT, lastB;
+        GetSymbolRect(kind, z, last, lastL, lastR, lastT, lastB);
+        if (z == zc - 1) newRow = (lastR + w > W) && (rows >= 2 || n >= 50);
+        Placement& p = places[z];
+        if (!newRow) {
+            p.sx = (n == 0 || last < 0) ? 0 : lastR + 1;
+            p.sy = (n == 0 || last < 0) ? 0 : lastT;
+            p.ex = p.sx + w;
+            p.ey = p.sy + h;
+            p.newW = std::max(W, p.ex);
+            p.newH = std::max(H, p.ey);
+        } else {
+            p.sx = 0;
+            p.sy = GetLastRowBottom(kind, z, last, n) + 1;
+            p.ex = w;
+            p.ey = p.sy + h;
+            p.newW = std::max(W, w);
+            p.newH = H + h;
+        }
+        if (!SheetSizeAllowed(z, p.newW, p.newH)) return -1;
+    }
+
     // Cell lists for every slot the set carries (the scaled slot is refilled by its rebuild).
     const int slotCount = std::max<int>(zc, static_cast<int>(set->Sheets.size()));
     symbol_data_struct rec;
@@ -303,59 +348,25 @@ int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& he
     set->WorkingOrder.push_back(n);
     if (static_cast<int>(set->Sheets.size()) < zc) set->Sheets.resize(zc);
 
-    bool newRow = false;
     for (int z = zc - 1; z >= 0; --z) {
         TBitmap* old = set->Sheets[z].Sheet;
         const int W = (n == 0 || !old) ? 0 : old->Width();
         const int H = (n == 0 || !old) ? 0 : old->Height();
-        const int w = widths[z];
-        const int h = heights[z];
-        int lastL, lastR, lastT, lastB;
-        GetSymbolRect(kind, z, last, lastL, lastR, lastT, lastB);
-        if (z == zc - 1) newRow = (lastR + w > W) && (rows >= 2 || n >= 50);
-
-        int sx, sy, ex, ey, newW, newH;
-        if (!newRow) {
-            if (n == 0 || last < 0) {
-                sx = 0;
-                sy = 0;
-            } else {
-                sx = lastR + 1;
-                sy = lastT;
-            }
-            ex = sx + w;
-            ey = sy + h;
-            newW = std::max(W, ex);
-            newH = std::max(H, ey);
-        } else {
-            sx = 0;
-            sy = GetLastRowBottom(kind, z, last, n) + 1;
-            ex = w;
-            ey = sy + h;
-            newW = std::max(W, w);
-            newH = H + h;
-        }
-
-        TBitmap* sheet = new TBitmap(std::max(newW, 1), std::max(newH, 1), pf24bit);
+        const Placement& p = places[z];
+        TBitmap* sheet = new TBitmap(std::max(p.newW, 1), std::max(p.newH, 1), pf24bit);
         TCanvas* c = sheet->Canvas();
         c->CopyMode = cmSrcCopy;
         if (old && W > 0 && H > 0) c->CopyRect(Rect(0, 0, W, H), old->Canvas(), Rect(0, 0, W, H));
-        const TRect cell = Rect(sx, sy, ex, ey);
+        // A new cell is see-through: pure black is the sheets' transparent value (the editor shows
+        // it in SymTransparentColor, and stores that colour back as black).
         c->Brush.Style = bsSolid;
-        c->Brush.Color = SymTransparentColor;
-        c->FillRect(cell);
-
-        if (kind == 1 && set->HexShaped == 1 && EnsureHexMask(z) && !HexMasks[z]->Empty()) {
-            const TBitmap* mask = HexMasks[z];
-            c->CopyRect(cell, mask->Canvas(), Rect(0, 0, mask->Width(), mask->Height()));
-            for (int y = std::max(sy, 0); y < std::min(ey, sheet->Height()); ++y)
-                for (int x = std::max(sx, 0); x < std::min(ex, sheet->Width()); ++x)
-                    if (c->Pixel(x, y) == clWhite) c->SetPixel(x, y, SymTransparentColor);
-        }
-
+        c->Brush.Color = clBlack;
+        c->FillRect(Rect(p.sx, p.sy, p.ex, p.ey));
+        // The editor cuts a hex-shaped cell to its mask: the level has one from now on.
+        if (kind == 1 && set->HexShaped == 1) EnsureHexMask(z);
         set->Sheets[z].Sheet = sheet;   // the new sheet replaces the old one
         delete old;
-        SetSymbolRect(kind, z, n, sx, sy, ex, ey);
+        SetSymbolRect(kind, z, n, p.sx, p.sy, p.ex, p.ey);
     }
 
     if (save) SaveSymbolSet(set->FileName, kind, -1, 1);
@@ -441,6 +452,16 @@ void BuildCellOutline(int c, int gridKind)
     }
 }
 
+void DrawCellOutlineSegments(TCanvas* canvas, TColor endColour)
+{
+    for (int k = 0; k < CellOutlineSegments.Count; ++k) {
+        const CellSegment& s = CellOutlineSegments.Segments[static_cast<std::size_t>(k)];
+        canvas->MoveTo(s.x1, s.y1);
+        canvas->LineTo(s.x2, s.y2);
+        canvas->SetPixel(s.x2, s.y2, endColour);
+    }
+}
+
 void DrawHexMaskShape(int c, int gridKind, TBitmap* bitmap)
 {
     if (!bitmap) return;
@@ -453,12 +474,7 @@ void DrawHexMaskShape(int c, int gridKind, TBitmap* bitmap)
     cv->Pen.Color = clBlack;
     cv->Pen.Width = 1;
     cv->Pen.Style = psSolid;
-    for (int k = 0; k < CellOutlineSegments.Count; ++k) {
-        const CellSegment& s = CellOutlineSegments.Segments[k];
-        cv->MoveTo(s.x1, s.y1);
-        cv->LineTo(s.x2, s.y2);
-        cv->SetPixel(s.x2, s.y2, clBlack);
-    }
+    DrawCellOutlineSegments(cv, clBlack);
     const int m = c / 2;
     cv->Brush.Color = clBlack;
     if (c >= 1 && cv->Pixel(m, m) == clWhite) cv->FloodFill(m, m, clWhite, fsSurface);

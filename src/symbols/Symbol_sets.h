@@ -151,9 +151,14 @@ int CountSheetRows(int kind);
 int GetLastRowBottom(int kind, int zoom, int last, int count);
 
 // Appends a symbol and places its cell on every zoom sheet (first row up to 50 cells, later rows
-// up to the sheet's width). Heights and widths per level; an empty list for the terrain set means
-// its cell sizes. With the save flag the set file is saved with its sheets. Returns the new
-// index, -1 when the kind is not 1 or 2. The masks are left to the caller (BuildSheetMasks).
+// up to the sheet's width). The new cell is pure black: see-through. Heights and widths per level;
+// an empty list for the terrain set means its cell sizes. With the save flag the set file is saved
+// with its sheets. Returns the new index, -1 when the kind is not 1 or 2 or when a sheet would
+// grow past MaxBitmapPixels (refused with its message before anything changes). The masks are
+// left to the caller (BuildSheetMasks).
+// True when a sheet of width x height stays within what the set reader accepts; otherwise shows
+// "The symbol sheet of zoom level n would be too large (W x H)." (n counted from 1) and is false.
+bool SheetSizeAllowed(int zoom, std::int64_t width, std::int64_t height);
 int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& heights,
               const std::vector<std::int32_t>& widths, bool save);
 // For tests: the next `calls` calls of AddSymbol work and the one after fails (-1, nothing
@@ -167,6 +172,9 @@ bool BuildSheetMasks(int kind, int setIndex = -1);
 // ---- cell shapes and per-zoom tables --------------------------------------------------------
 // Fills CellOutlineSegments for a cell of size c and the grid kind.
 void BuildCellOutline(int cellSize, int gridKind);
+// Draws the segments of CellOutlineSegments with the canvas's pen, each one's end pixel set to
+// endColour (a line leaves its last pixel out).
+void DrawCellOutlineSegments(TCanvas* canvas, TColor endColour);
 // Paints the cell shape black (outline included) on white over (0, 0)-(c, c) of the bitmap.
 void DrawHexMaskShape(int cellSize, int gridKind, TBitmap* bitmap);
 // Pure black pixels become white, every other pixel black.

@@ -383,13 +383,16 @@ void TDsnPnl_Symbols::ConnectHandlers()
             if (MainForm) RefreshMap(MainForm);
         }
     });
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(SortCB), static_cast<QAbstractButton*>(SymUp),
-                               static_cast<QAbstractButton*>(SymDn), static_cast<QAbstractButton*>(SymMv),
-                               static_cast<QAbstractButton*>(btnTypTgl), static_cast<QAbstractButton*>(NewSym),
-                               static_cast<QAbstractButton*>(CopySym), static_cast<QAbstractButton*>(XSym)})
-        click(b, &TDsnPnl_Symbols::ShowNotAvailable);
-    connect(FindEdit, &QLineEdit::textEdited, this, [this] { ShowNotAvailable(); });
-    connect(cmboSet, &QComboBox::activated, this, [this] { ShowNotAvailable(); });
+    click(SortCB, &TDsnPnl_Symbols::SortCBClick);
+    click(SymUp, &TDsnPnl_Symbols::SymUpClick);
+    click(SymDn, &TDsnPnl_Symbols::SymDnClick);
+    click(SymMv, &TDsnPnl_Symbols::SymMvClick);
+    click(btnTypTgl, &TDsnPnl_Symbols::btnTypTglClick);
+    click(NewSym, &TDsnPnl_Symbols::NewSymClick);
+    click(CopySym, &TDsnPnl_Symbols::CopySymClick);
+    click(XSym, &TDsnPnl_Symbols::XSymClick);
+    connect(FindEdit, &QLineEdit::textEdited, this, [this] { FindEditChange(); });
+    connect(cmboSet, &QComboBox::activated, this, [this](int index) { cmboSetChange(index); });
     connect(SymNam, &QLineEdit::textEdited, this, [this] { SymNamChange(); });
     connect(SymTxt, &QLineEdit::textChanged, this, [this] { SymTxtChange(); });
     connect(SymGrid, &QTableWidget::cellClicked, this, [this](int row, int) { SymGridClick(row); });
@@ -410,9 +413,17 @@ void TDsnPnl_Symbols::ConnectHandlers()
     item("SE_EditMapSyms", &TDsnPnl_Symbols::SE_EditMapSymsClick);
     item("SE_EditUnitSyms", &TDsnPnl_Symbols::SE_EditUnitSymsClick);
     item("SE_Settings", &TDsnPnl_Symbols::SE_SettingsClick);
-    for (const char* name : {"CreateTerrainSet1", "CreateUnitSet1", "TerrainSet1", "SE_UnitSet", "SE_LoadQEL2Set",
-                             "SE_SaveSet", "SE_SaveSetAs", "SE_CloseSet", "SE_EditGameViews", "SE_XSyms",
-                             "SE_DefragSet", "SE_MergeSyms", "SE_ReSize", "ResetSymbolOrder1", "SE_ImportImages",
+    item("CreateTerrainSet1", &TDsnPnl_Symbols::CreateTerrainSet1Click);
+    item("CreateUnitSet1", &TDsnPnl_Symbols::CreateUnitSet1Click);
+    item("TerrainSet1", &TDsnPnl_Symbols::TerrainSet1Click);
+    item("SE_UnitSet", &TDsnPnl_Symbols::SE_UnitSetClick);
+    item("SE_LoadQEL2Set", &TDsnPnl_Symbols::SE_LoadQEL2SetClick);
+    item("SE_SaveSet", &TDsnPnl_Symbols::SE_SaveSetClick);
+    item("SE_SaveSetAs", &TDsnPnl_Symbols::SE_SaveSetAsClick);
+    item("SE_CloseSet", &TDsnPnl_Symbols::SE_CloseSetClick);
+    item("SE_ReSize", &TDsnPnl_Symbols::SE_ReSizeClick);
+    item("ResetSymbolOrder1", &TDsnPnl_Symbols::ResetSymbolOrder1Click);
+    for (const char* name : {"SE_EditGameViews", "SE_XSyms", "SE_DefragSet", "SE_MergeSyms", "SE_ImportImages",
                              "ImportGameUnitSheet1"})
         item(name, &TDsnPnl_Symbols::ShowNotAvailable);
 }
@@ -442,16 +453,8 @@ void TDsnPnl_Symbols::FormActivate()
     MoveSourceRow = -1;
     if (SymbolEditKind >= 0) {
         // The set chooser lists the set being edited.
-        SetFileNames.clear();
-        if (SymbolEditKind == 1 && SetOfKind(1)) {
-            SetFileNames.push_back(TerrainSymbolSets[0].FileName);
-        } else {
-            for (const symbol_data& s : UnitSymbolSets) SetFileNames.push_back(s.FileName);
-        }
-        cmboSet->clear();
-        for (const QString& p : SetFileNames) cmboSet->addItem(FileNamePart(p));
-        cmboSet->setEnabled(SetFileNames.size() >= 2);
-        if (SetFileNames.size() == 1) cmboSet->setCurrentIndex(0);
+        FillSetCombo(SymbolEditKind);
+        if (SymbolEditKind == 2 && CurUnitSet >= 0 && CurUnitSet < cmboSet->count()) cmboSet->setCurrentIndex(CurUnitSet);
         // Unsaved drawing is never thrown away by a refresh of the list.
         if (CurrentTerrainSymbol < 0 && SymEditChanged == 0) RefreshSymbolList();
     } else {
@@ -931,6 +934,7 @@ void TDsnPnl_Symbols::SE_EditMapSymsClick()
         SetEditZoom();
         ClearEditUndo();
         ShowDrawColors();
+        FillSetCombo(1);
         EnableSymbolEditing(true);
     } else {
         EnableSymbolEditing(false);
@@ -952,6 +956,7 @@ void TDsnPnl_Symbols::SE_EditUnitSymsClick()
     ClearEditUndo();
     ShowDrawColors();
     EnableSymbolEditing(true);
+    FillSetCombo(2);
     if (CurUnitSet >= 0 && CurUnitSet < cmboSet->count()) cmboSet->setCurrentIndex(CurUnitSet);
 }
 
@@ -1062,6 +1067,14 @@ void TDsnPnl_Symbols::RefreshSymbolList()
 void TDsnPnl_Symbols::SymGridClick(int row)
 {
     const symbol_data* set = SetOfKind(SymbolEditKind == 2 ? 2 : 1);
+    // A move chosen with "To" lands on the clicked row.
+    if (MoveSourceRow > -1) {
+        InfLbl->setText(QString());
+        MoveSymbolInOrder(MoveSourceRow, row);
+        FillSymbolList();
+        SelectListRow(row);
+        MoveSourceRow = -1;
+    }
     const int symbol = SymbolAtRow(set, row);
     if (symbol < 0) return;
     if (SymEditChanged != 0 && !StoreActiveSymbol()) {
@@ -1075,9 +1088,13 @@ void TDsnPnl_Symbols::SymGridClick(int row)
 
 bool TDsnPnl_Symbols::SaveEditedSet(int kind)
 {
-    if (kind == 1 && !TerrainSetFileName.isEmpty()) return SaveSymbolSet(TerrainSetFileName, 1, -1, 1);
-    if (kind == 2 && !UnitSetFileName.isEmpty()) return SaveSymbolSet(UnitSetFileName, 2, CurUnitSet, 1);
-    return false;
+    bool saved = false;
+    if (kind == 1 && !TerrainSetFileName.isEmpty()) saved = SaveSymbolSet(TerrainSetFileName, 1, -1, 1);
+    else if (kind == 2 && !UnitSetFileName.isEmpty()) saved = SaveSymbolSet(UnitSetFileName, 2, CurUnitSet, 1);
+    else return false;
+    // A set that could not be written holds changes its file lacks (the writer has said why).
+    SymEditSetChanged = saved ? 0 : 1;
+    return saved;
 }
 
 // ---- the magnified grid ---------------------------------------------------------------------------

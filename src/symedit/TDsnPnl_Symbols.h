@@ -27,6 +27,7 @@ class QToolButton;
 class TMainForm;
 class TSymEditPrefs;
 class TSymImageBox;
+class TReSizeSyms;
 
 class TDsnPnl_Symbols : public QWidget {
     Q_OBJECT
@@ -197,8 +198,46 @@ public:
     void SymGridClick(int row);
     void SE_EditMapSymsClick();
     void SE_EditUnitSymsClick();
-    // The list's and the set menu's commands that are still to come.
+    // The set utilities that are still to come.
     void ShowNotAvailable();
+
+    // ---- the list's order, the set chooser and the symbol buttons ----
+    // Takes the working order's entry at `from` out and puts it in at `to`; the display order
+    // becomes a copy. Nothing is saved (the set is marked as changed).
+    void MoveSymbolInOrder(int from, int to);
+    // Display order by name (true) or by index (false), the list refilled, "Up", "Dn", "To" off
+    // while sorted.
+    void ApplyListSort(bool sorted);
+    void FillSetCombo(int kind);
+    void OpenSetInEditor();
+    void FindEditChange();
+    void SortCBClick();
+    void SymUpClick();
+    void SymDnClick();
+    void SymMvClick();
+    void ResetSymbolOrder1Click();
+    void cmboSetChange(int index);
+    void btnTypTglClick();
+    void NewSymClick();
+    void CopySymClick();
+    void XSymClick();
+
+    // ---- set files ----
+    void TerrainSet1Click();
+    void SE_UnitSetClick();
+    void SE_LoadQEL2SetClick();
+    void SE_SaveSetClick();
+    void SE_SaveSetAsClick();
+    void SE_CloseSetClick();
+    void CreateTerrainSet1Click();
+    void CreateUnitSet1Click();
+    void SE_ReSizeClick();
+    // Before the edited set is let go: the open symbol's drawing is offered for saving, then, while
+    // the set holds changes its file lacks, "Save changes to the symbol set?". False on "Cancel"
+    // (or when the asked save failed): the command stops.
+    bool ConfirmReleaseSet();
+
+    TReSizeSyms* ReSizeSyms = nullptr;   // the zoom-level window, made at its first use and kept
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -220,6 +259,11 @@ private:
 };
 
 extern TDsnPnl_Symbols* DsnPnl_Symbols;
+
+// What the symbol editor holds unsaved, asked about before a map is opened or closed and before the
+// program closes: the open symbol's drawing and the edited set's changes held only in memory.
+// False when the user chose "Cancel". Nothing is asked while no editor exists.
+bool AskSaveSymbolEditorChanges();
 
 // "Symbol Editor" of the main window's menu bar (nothing in the tile-map edition): edits the
 // terrain set (the unit set when only unit sets are loaded) from its largest level on.

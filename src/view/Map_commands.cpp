@@ -1,4 +1,5 @@
 #include "view/Map_commands.h"
+#include "symedit/TDsnPnl_Symbols.h"
 
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
@@ -98,6 +99,8 @@ int AskSaveChanges(TMainForm* form)
         // A game save that was asked for and did not happen stops the command that asked.
         if (answer == 1 && SaveGame(form) != 1) return -1;
     }
+    // The symbol editor's unsaved drawing and the set changes it holds only in memory.
+    if (!AskSaveSymbolEditorChanges()) return -1;
     if (!MapData.MapLoaded) return 0;
     if (MapModified) {
         const int answer = MessageDlgEx(QStringLiteral("Save Map"), QStringLiteral("Do you want to save the current map?"),

@@ -17,7 +17,8 @@ extern std::int32_t LegacyConversionPending;
 // "QEL3 Auto Preserve" after the first successful save of the converted map.
 extern QString LegacyMapSourceFile;
 
-// Offers to save the open game, then the modified map ("Yes|No|Cancel"). -1 when the user
+// Offers to save the open game, then what the symbol editor holds unsaved (its open symbol and
+// the set's changes kept only in memory), then the modified map ("Yes|No|Cancel"). -1 when the user
 // cancelled or a save that was asked for failed (the command that asked then stops); else 0.
 // MapModified is cleared only by a successful save.
 int AskSaveChanges(TMainForm* form);

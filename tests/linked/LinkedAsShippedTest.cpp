@@ -37,6 +37,9 @@
 #include "game/TGMESetUnitDspOrder.h"
 #include "view/Play_commands.h"
 #include "symbols/Symbol_ops.h"
+#include "symedit/Symbol_editor_state.h"
+#include "symedit/TCreateNewSet.h"
+#include "symedit/TDsnPnl_Symbols.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
@@ -127,6 +130,53 @@ TEST(LinkedAsShipped, NewTerrainSetAndCopiedSymbolAreWrittenToDisk)
         const QSize sheet = SheetSize(SymbolSetsFolder + QStringLiteral("Fresh-t%1.BMP").arg(n));
         EXPECT_GT(sheet.width(), 10 * n) << n;   // the copy's cell beside the first one
     }
+}
+
+TEST(LinkedAsShipped, ASymbolSetIsMadeDrawnSavedUnderANewNameAndOpenedAgain)
+{
+    // No map: the symbol editor from the main menu, a new terrain set of two levels.
+    ResetAllData();
+    MainForm->Item("MM_SymbolEditor")->trigger();
+    TDsnPnl_Symbols* p = DsnPnl_Symbols;
+    ASSERT_NE(p, nullptr);
+    {
+        TCreateNewSet create;
+        create.btnAdd->click();
+        create.OKBtn->click();
+        ASSERT_EQ(create.result(), 1);
+    }
+    Dialogs::QueueModal(1);
+    p->Item("CreateTerrainSet1")->trigger();
+    ASSERT_EQ(p->SymGrid->rowCount(), 1);
+    // "New", a stroke, "Save".
+    p->NewSym->click();
+    ASSERT_EQ(p->SymGrid->rowCount(), 2);
+    ASSERT_EQ(SymEditSymbol, 1);
+    p->PushEditUndo();
+    p->Canvas()->Canvas()->SetPixel(50, 50, 0x3060C0);
+    SymEditChanged = 8;
+    p->SaveImg->click();
+    // "Save Symbol Set As", then the set opened again from its new name.
+    const QString renamed = SymbolSetsFolder + "Drawn.tst";
+    Dialogs::QueueSave(renamed);
+    p->Item("SE_SaveSetAs")->trigger();
+    EXPECT_EQ(p->windowTitle(), "Symbol Editor: Terrain Drawn.tst");
+    Dialogs::QueueOpen(renamed);
+    p->Item("TerrainSet1")->trigger();
+    EXPECT_EQ(p->windowTitle(), "Symbol Editor: Terrain Drawn.tst");
+    ASSERT_EQ(p->SymGrid->rowCount(), 2);
+    EXPECT_EQ(p->SymGrid->item(1, 0)->text(), "New Sym 1");
+    const QByteArray set = ReadAll(renamed);
+    EXPECT_TRUE(set.contains(QByteArray("New Sym 1\0", 10)));
+    // The stroke is on the sheet of the largest level, beside the first cell.
+    const QImage sheet(SymbolSetsFolder + "Drawn-t2.BMP");
+    ASSERT_EQ(sheet.height(), 115);
+    EXPECT_EQ(sheet.pixel(115 + 50, 50) & 0xFFFFFF, 0xC06030u);
+    EXPECT_EQ(sheet.pixel(115 + 5, 5) & 0xFFFFFF, 0u);   // the rest of the new cell is see-through
+    Dialogs::QueueButton(2);   // nothing unsaved is left, but answer a question should one come
+    p->close();
+    Dialogs::ResetScript();
+    ResetAllData();
 }
 
 TEST(LinkedAsShipped, UndoOfAMapStepRestoresTheMapAndItsWindow)

@@ -92,6 +92,9 @@ TEST_F(SymbolOps, DeleteTerrainSymbolRenumbersEveryReference)
     TecSymbols[4].blockPoints = 44;
     const int left3 = set.Symbols[3].Left[0];
     const int sheetW = set.Sheets[0].Sheet->Width();
+    // A drawn cell (a new one is all black), so that the hatch shows.
+    set.Sheets[0].Sheet->Canvas()->Brush.Color = clWhite;
+    set.Sheets[0].Sheet->Canvas()->FillRect(Rect(left3, 0, left3 + 20, 20));
 
     ASSERT_TRUE(DeleteSymbol(1, 3));
 

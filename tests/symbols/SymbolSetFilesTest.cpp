@@ -725,5 +725,5 @@ TEST_F(SymbolSetFiles, LevelsWithoutASheetGetNoHexMask)
     TBitmap* sheet = TerrainSymbolSets[0].Sheets[1].Sheet;
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->Canvas()->Pixel(l, t), clBlack);                           // outside the hex
-    EXPECT_EQ(sheet->Canvas()->Pixel(l + 22, t + 22), SymTransparentColor);   // inside it
+    EXPECT_EQ(sheet->Canvas()->Pixel(l + 22, t + 22), clBlack);   // inside it: see-through too
 }

@@ -81,7 +81,7 @@ TEST_F(SymbolSets, FirstSymbolGetsTheCornerCellOnEverySlot)
         EXPECT_EQ(b, z == 0 ? 44 : 29);
         EXPECT_EQ(s.Sheets[z].Sheet->Width(), z == 0 ? 40 : 20);
         EXPECT_EQ(s.Sheets[z].Sheet->Height(), z == 0 ? 45 : 30);
-        EXPECT_EQ(Px(s.Sheets[z].Sheet, 3, 3), SymTransparentColor);   // a fresh cell is see-through
+        EXPECT_EQ(Px(s.Sheets[z].Sheet, 3, 3), clBlack);   // a fresh cell is see-through (pure black)
     }
     EXPECT_EQ(s.DisplayOrder, std::vector<std::int32_t>({0}));
     EXPECT_EQ(s.WorkingOrder, std::vector<std::int32_t>({0}));
@@ -146,24 +146,25 @@ TEST_F(SymbolSets, AddSymbolRefusesOtherKindsAndShortSizeLists)
     EXPECT_TRUE(UnitSymbolSets[0].Symbols.empty());
 }
 
-TEST_F(SymbolSets, NewTerrainCellShowsTheHexagonInTheTransparentColour)
+TEST_F(SymbolSets, NewTerrainCellIsSeeThroughInsideAndOutsideTheHexagon)
 {
     ASSERT_TRUE(CreateNewTerrainSet("", 1, {60}));
     ASSERT_EQ(AddSymbol(1, "Woods", {}, {}, false), 1);
     const TBitmap* sheet = TerrainSymbolSets[0].Sheets[0].Sheet;
     const int left = TerrainSymbolSets[0].Symbols[1].Left[0];
     EXPECT_EQ(left, 60);
-    EXPECT_EQ(Px(sheet, left + 30, 30), SymTransparentColor);   // centre
-    EXPECT_EQ(Px(sheet, left + 12, 0), SymTransparentColor);    // on the outline
-    EXPECT_EQ(Px(sheet, left + 0, 0), clBlack);                 // corner outside the hexagon
+    // Pure black is the sheets' see-through value: a drawn pixel of the transparent colour is kept.
+    EXPECT_EQ(Px(sheet, left + 30, 30), clBlack);   // centre
+    EXPECT_EQ(Px(sheet, left + 12, 0), clBlack);    // on the outline
+    EXPECT_EQ(Px(sheet, left + 0, 0), clBlack);     // corner outside the hexagon
     EXPECT_EQ(Px(sheet, left + 59, 59), clBlack);
 
     ResetSymbolSetsGlobals();
     ASSERT_TRUE(CreateNewTerrainSet("", 3, {60}));
     ASSERT_EQ(AddSymbol(1, "Field", {}, {}, false), 1);
     sheet = TerrainSymbolSets[0].Sheets[0].Sheet;
-    EXPECT_EQ(Px(sheet, 60, 0), SymTransparentColor);
-    EXPECT_EQ(Px(sheet, 119, 59), SymTransparentColor);
+    EXPECT_EQ(Px(sheet, 60, 0), clBlack);
+    EXPECT_EQ(Px(sheet, 119, 59), clBlack);
 }
 
 TEST_F(SymbolSets, SheetMasksMarkPureBlackOnly)
@@ -174,6 +175,7 @@ TEST_F(SymbolSets, SheetMasksMarkPureBlackOnly)
     sheet->Canvas()->SetPixel(0, 0, clBlack);
     sheet->Canvas()->SetPixel(1, 0, 0x010000);
     sheet->Canvas()->SetPixel(2, 0, 5);
+    sheet->Canvas()->SetPixel(1, 1, SymTransparentColor);
     ASSERT_TRUE(BuildSheetMasks(2, -1));
     const TBitmap* mask = UnitSymbolSets[0].Sheets[0].Mask;
     ASSERT_NE(mask, nullptr);

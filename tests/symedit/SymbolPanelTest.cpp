@@ -42,102 +42,10 @@
 
 #include <memory>
 
-namespace {
+#include "SymbolPanelFixture.h"
 
 using Dialogs::Kind;
 
-void Mouse(QWidget* w, QEvent::Type type, int x, int y, Qt::MouseButton button)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(x, y), w->mapToGlobal(QPointF(x, y)), type == QEvent::MouseMove ? Qt::NoButton : button,
-                  held, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-// Equal pixels.
-bool Same(const TBitmap* a, const TBitmap* b)
-{
-    return a && b && a->Image().convertToFormat(QImage::Format_RGB32) == b->Image().convertToFormat(QImage::Format_RGB32);
-}
-
-class SymbolPanel : public MainFormFixture {
-protected:
-    void SetUp() override
-    {
-        MainFormFixture::SetUp();
-        ASSERT_TRUE(MakeSampleData(ProgramFolder));
-        terrainPath_ = SymbolSetsFolder + SampleTerrainSetName;
-        unitPath_ = SymbolSetsFolder + SampleUnitSetName;
-        mapPath_ = MapsFolder + SampleMapName;
-        ResetAll();
-    }
-    void TearDown() override
-    {
-        delete panel_;
-        panel_ = nullptr;
-        MainFormFixture::TearDown();
-    }
-    // The sample terrain set (and unit set) in memory, no map.
-    void LoadSets(bool units = true)
-    {
-        ASSERT_TRUE(LoadSymbolSet(terrainPath_, 1));
-        if (units) {
-            int slot = -1;
-            ASSERT_TRUE(LoadSymbolSet(unitPath_, 2, 1, &slot));
-            CurUnitSet = static_cast<std::int8_t>(slot);
-            UnitSetFileName = unitPath_;
-        }
-    }
-    TDsnPnl_Symbols* Open()
-    {
-        panel_ = new TDsnPnl_Symbols(nullptr);
-        DsnPnl_Symbols = panel_;
-        panel_->resize(900, 600);
-        panel_->show();   // without a main window nothing else shows it
-        MM_SymbolEditorClick(nullptr);
-        QApplication::processEvents();
-        panel_->FormActivate();
-        return panel_;
-    }
-    int M() const { return SymEditMagnification; }
-    // Mouse on the grid at the centre of a cell.
-    void Press(int cx, int cy, Qt::MouseButton b = Qt::LeftButton)
-    {
-        Mouse(panel_->DrwGrd, QEvent::MouseButtonPress, cx * M() + M() / 2, cy * M() + M() / 2, b);
-    }
-    void MoveTo(int cx, int cy) { Mouse(panel_->DrwGrd, QEvent::MouseMove, cx * M() + M() / 2, cy * M() + M() / 2, Qt::NoButton); }
-    void Release(int cx, int cy, Qt::MouseButton b = Qt::LeftButton)
-    {
-        Mouse(panel_->DrwGrd, QEvent::MouseButtonRelease, cx * M() + M() / 2, cy * M() + M() / 2, b);
-    }
-    void Drag(int x0, int y0, int x1, int y1, Qt::MouseButton b = Qt::LeftButton)
-    {
-        Press(x0, y0, b);
-        MoveTo(x1, y1);
-        Release(x1, y1, b);
-    }
-    TColor Px(int x, int y) { return panel_->Canvas()->Canvas()->Pixel(x, y); }
-    // The pixel of the edited symbol's cell on a sheet.
-    TColor SheetPx(int kind, int zoom, int symbol, int x, int y)
-    {
-        int l, r, t, b;
-        GetSymbolRect(kind, zoom, symbol, l, r, t, b);
-        return SetOfKind(kind)->Sheets[zoom].Sheet->Canvas()->Pixel(l + x, t + y);
-    }
-
-    // The edited symbol's cell on a sheet.
-    QImage Cell(int kind, int zoom, int symbol)
-    {
-        int l, r, t, b;
-        GetSymbolRect(kind, zoom, symbol, l, r, t, b);
-        return SetOfKind(kind)->Sheets[zoom].Sheet->Image().copy(l, t, r - l + 1, b - t + 1).convertToFormat(QImage::Format_RGB32);
-    }
-
-    TDsnPnl_Symbols* panel_ = nullptr;
-    QString terrainPath_, unitPath_, mapPath_;
-};
-
-}  // namespace
 
 TEST_F(SymbolPanel, OpeningEditsTheTerrainSetAtItsLargestLevel)
 {
@@ -576,23 +484,16 @@ TEST_F(SymbolPanel, EnablingRulesWithAndWithoutAMapAndInTheMapBuildingEdition)
     EXPECT_EQ(Px(0, 0), clSilver);
     EXPECT_FALSE(p->SaveImg->isEnabled());
     EXPECT_TRUE(p->Item("SE_EditMapSyms")->isEnabled());
-    // Other commands are still to come.
-    p->NewSym->setEnabled(true);
-    p->NewSym->click();
+    // The set utilities are still to come.
+    p->Item("SE_XSyms")->setEnabled(true);
+    p->Item("SE_XSyms")->trigger();
     EXPECT_EQ(p->InfLbl->text(), "not available yet");
 
     // With a map: the sets cannot be switched, created or saved under a new name.
     delete panel_;
     panel_ = nullptr;
     ResetAll();
-    Edition = 1;
-    form_ = std::make_unique<TMainForm>();
-    InstallMenuCommands(form_.get());
-    ASSERT_EQ(LoadMap(form_.get(), mapPath_, 0), 1);
-    AfterMapLoaded(form_.get());
-    panel_ = new TDsnPnl_Symbols(form_.get());
-    DsnPnl_Symbols = panel_;
-    form_->Item("MM_SymbolEditor")->trigger();
+    OpenMapInEditor();
     for (const char* n : {"SE_SaveSetAs", "SE_CreateNewSet", "SE_OpenSymSet", "TerrainSet1", "SE_CloseSet"})
         EXPECT_FALSE(panel_->Item(n)->isEnabled()) << n;
     EXPECT_TRUE(panel_->Item("SE_SaveSet")->isEnabled());

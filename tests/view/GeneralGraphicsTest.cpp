@@ -223,8 +223,8 @@ TEST_F(GeneralGraphics, CardPicturesAndTheCardBackFile)
     EXPECT_EQ(Px(b, 0, 0), clRed);
     DrawCardImage(0, -1, true, -1, -1, b);
     EXPECT_EQ(Px(b, 0, 0), clRed);
-    DrawCardImage(0, -1, false, -1, -1, b);   // its own, freshly added symbol
-    EXPECT_EQ(Px(b, 0, 0), SymTransparentColor);
+    DrawCardImage(0, -1, false, -1, -1, b);   // its own, freshly added symbol: see-through black
+    EXPECT_EQ(Px(b, 0, 0), clBlack);
     DrawCardImage(1, -1, false, -1, -1, b);   // not a card: the card-back file
     EXPECT_EQ(Px(b, 5, 5), clYellow);
     delete b;

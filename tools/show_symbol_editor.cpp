@@ -1,0 +1,107 @@
+// Shows the symbol editor's set windows, for a look or a screenshot:
+//   show_symbol_editor <program folder> <style> editor|newset|symsize|resize
+// The style is "Aqua Light Slate" or "Charcoal Dark Slate". The window stays up for 20 seconds.
+// "editor" goes through a designer's steps without a map: a terrain set of two levels (40 and 55)
+// is created, a symbol added and drawn on, the set saved as "Drawn Terrain.tst" and opened again;
+// the editor then shows the list and its caption. The other three show their window over the
+// sample sets.
+#include "app/Visual_styles.h"
+#include "app/WinMain.h"
+#include "core/Program_folders.h"
+#include "platform/Dialogs.h"
+#include "symbols/Symbol_set_files.h"
+#include "symbols/Symbol_sets.h"
+#include "symedit/Symbol_edit_tools.h"
+#include "symedit/Symbol_editor_state.h"
+#include "symedit/TCreateNewSet.h"
+#include "symedit/TDsnPnl_Symbols.h"
+#include "symedit/TReSizeSyms.h"
+#include "symedit/TUnitSymSize.h"
+#include "symedit/TUpDownBox.h"
+#include "view/mapmain.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: show_symbol_editor <program folder> <style> editor|newset|symsize|resize\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString which = QString::fromLocal8Bit(argv[3]);
+    ProgramFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    Dialogs::SetScripted(true);   // nothing else pops up
+    CreateProgramWindows();
+    ApplyVisualStyle(QString::fromLocal8Bit(argv[2]));
+    const QString sets = ProgramFolder + QStringLiteral("Symbol Sets/");
+    SymbolSetsFolder = sets;
+
+    QWidget* shown = nullptr;
+    if (which == QLatin1String("editor")) {
+        MM_SymbolEditorClick(MainForm);
+        TDsnPnl_Symbols* p = DsnPnl_Symbols;
+        p->resize(900, 600);
+        p->move(20, 20);
+        p->show();
+        {
+            TCreateNewSet create;
+            create.btnAdd->click();   // 100 and 115
+            create.LevelBox->setCurrentRow(0);
+            create.LevelBoxClick();
+            create.UpDown1->SetPosition(40);
+            create.LevelBox->setCurrentRow(1);
+            create.LevelBoxClick();
+            create.UpDown1->SetPosition(55);
+            create.OKBtn->click();
+        }
+        Dialogs::QueueModal(1);
+        p->CreateTerrainSet1Click();
+        p->NewSymClick();
+        SymEditPrimaryColor = 0x2050C0;
+        p->ShowDrawColors();
+        p->SetDrawMode(SymToolEllipse);
+        p->PushEditUndo();
+        SymEditChanged = 8;
+        p->SetCanvasColours(1);
+        p->DrawToolShape(12, 12, 44, 44);
+        p->SaveImg->click();
+        Dialogs::QueueSave(sets + QStringLiteral("Drawn Terrain.tst"));
+        p->SE_SaveSetAsClick();
+        Dialogs::QueueOpen(sets + QStringLiteral("Drawn Terrain.tst"));
+        p->TerrainSet1Click();
+        p->SelectListRow(1);
+        p->SymGridClick(1);
+        shown = p;
+    } else if (which == QLatin1String("newset")) {
+        auto* w = new TCreateNewSet(MainForm);
+        w->btnAdd->click();
+        shown = w;
+    } else if (which == QLatin1String("symsize")) {
+        LoadSymbolSet(sets + QStringLiteral("Sample Terrain.tst"), 1);
+        auto* w = new TUnitSymSize(MainForm);
+        w->Mode = 1;
+        w->FormActivate();
+        shown = w;
+    } else if (which == QLatin1String("resize")) {
+        LoadSymbolSet(sets + QStringLiteral("Sample Terrain.tst"), 1);
+        SymbolEditKind = 1;
+        auto* w = new TReSizeSyms(MainForm);
+        w->FormActivate();
+        w->LevelBox->setCurrentRow(2);
+        shown = w;
+    } else {
+        std::fprintf(stderr, "no window named %s\n", argv[3]);
+        return 2;
+    }
+    shown->move(20, 20);
+    shown->show();
+    QTimer::singleShot(20000, &app, &QApplication::quit);
+    return app.exec();
+}
