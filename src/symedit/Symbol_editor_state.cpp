@@ -7,6 +7,7 @@ std::int32_t SymbolEditKind = 0;
 std::int32_t SymEditZoom = 0;
 std::int32_t SymEditSymbol = -1;
 std::int32_t SymEditChanged = 0;
+std::int32_t SymEditSetChanged = 0;
 std::vector<TBitmap*> SymEditBitmaps;
 std::vector<TBitmap*> SymEditUndoBitmaps;
 TColor SymEditBlackSubstitute = 5;
@@ -50,6 +51,7 @@ void ResetSymbolEditorStateGlobals()
     SymEditZoom = 0;
     SymEditSymbol = -1;
     SymEditChanged = 0;
+    SymEditSetChanged = 0;
     SymEditBlackSubstitute = 5;
     SymEditPrimaryColor = SymEditBlackSubstitute;
     SymEditSecondaryColor = SymTransparentColor;
