@@ -18,31 +18,34 @@ bool SaveEditedSet(int kind)
     return saved;
 }
 
-// The sheets of the defined levels, copied, with the records they belong to: what a failed
-// append puts back.
-struct SetSnapshot {
-    std::vector<symbol_data_struct> symbols;
-    std::vector<std::int32_t> display, working;
-    std::vector<TBitmap> sheets;
-    explicit SetSnapshot(const symbol_data& set)
-        : symbols(set.Symbols), display(set.DisplayOrder), working(set.WorkingOrder)
-    {
-        for (int z = 0; z < set.ZoomCount && z < static_cast<int>(set.Sheets.size()); ++z)
-            sheets.push_back(set.Sheets[z].Sheet ? *set.Sheets[z].Sheet : TBitmap());
-    }
-    void Restore(symbol_data& set) const
-    {
-        set.Symbols = symbols;
-        set.DisplayOrder = display;
-        set.WorkingOrder = working;
-        for (int z = 0; z < static_cast<int>(sheets.size()); ++z) {
-            delete set.Sheets[z].Sheet;
-            set.Sheets[z].Sheet = new TBitmap(sheets[z]);
-        }
-    }
-};
-
 }  // namespace
+
+SymbolSetSnapshot::SymbolSetSnapshot(int kind) : kind_(kind)
+{
+    const symbol_data* set = SetOfKind(kind);
+    if (!set) return;
+    set_ = kind == 1 ? 0 : CurUnitSet;
+    symbols_ = set->Symbols;
+    display_ = set->DisplayOrder;
+    working_ = set->WorkingOrder;
+    for (int z = 0; z < set->ZoomCount && z < static_cast<int>(set->Sheets.size()); ++z)
+        sheets_.push_back(set->Sheets[z].Sheet ? *set->Sheets[z].Sheet : TBitmap());
+}
+
+void SymbolSetSnapshot::Restore() const
+{
+    symbol_data* set = SetOfKind(kind_);
+    if (!set || set_ < 0 || (kind_ == 2 && set_ != CurUnitSet)) return;
+    set->Symbols = symbols_;
+    set->DisplayOrder = display_;
+    set->WorkingOrder = working_;
+    for (int z = 0; z < static_cast<int>(sheets_.size()) && z < static_cast<int>(set->Sheets.size()); ++z) {
+        delete set->Sheets[z].Sheet;
+        set->Sheets[z].Sheet = sheets_[z].Empty() ? nullptr : new TBitmap(sheets_[z]);
+    }
+    BuildSheetMasks(kind_, kind_ == 1 ? -1 : CurUnitSet);
+    if (static_cast<int>(set->Sheets.size()) > set->ZoomCount) RebuildScaledZoomSlot();
+}
 
 bool PackedSheetAllowed(int zoom, std::int64_t width, std::int64_t height)
 {
@@ -239,13 +242,11 @@ bool MergeSymbolSet(int kind, const MergeSource& source, const std::function<voi
 {
     symbol_data* set = SetOfKind(kind);
     if (!set || source.sheets.empty() || static_cast<int>(source.sheets.size()) != set->ZoomCount) return false;
-    const SetSnapshot before(*set);
+    const SymbolSetSnapshot before(kind);
     for (int i = 0; i < static_cast<int>(source.symbols.size()); ++i) {
         if (MergeOneSymbol(kind, source, i) < 0) {
             // Nothing half-merged stays behind.
-            before.Restore(*set);
-            BuildSheetMasks(kind, kind == 1 ? -1 : CurUnitSet);
-            if (static_cast<int>(set->Sheets.size()) > set->ZoomCount) RebuildScaledZoomSlot();
+            before.Restore();
             return false;
         }
         if (progress) progress(i);

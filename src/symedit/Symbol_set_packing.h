@@ -37,6 +37,21 @@ bool DefragmentSymbolSet(int kind, int perRow,
 // too large (W x H).", when a sheet of that size could not be read back.
 bool PackedSheetAllowed(int zoom, std::int64_t width, std::int64_t height);
 
+// The symbols, order lists and defined levels' sheets of the kind's set as they were when made:
+// a failed append puts them back (masks and the scaled slot rebuilt), so nothing half-added stays.
+class SymbolSetSnapshot {
+public:
+    explicit SymbolSetSnapshot(int kind);
+    void Restore() const;
+
+private:
+    int kind_;
+    int set_ = -1;
+    std::vector<symbol_data_struct> symbols_;
+    std::vector<std::int32_t> display_, working_;
+    std::vector<TBitmap> sheets_;
+};
+
 // Another set file read for appending its symbols (never loaded as a set of its own).
 struct MergeSource {
     QString path;
