@@ -103,17 +103,18 @@ TSymImportSheet::TSymImportSheet(QWidget* owner) : QDialog(owner)
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
-    connect(edtSymWd, &QLineEdit::textChanged, this, [this] { edtSymWdChange(); });
-    connect(edtSymHt, &QLineEdit::textChanged, this, [this] { edtSymHtChange(); });
-    connect(edtRegionX, &QLineEdit::textChanged, this, [this] { edtRegionXChange(); });
-    connect(edtRegionY, &QLineEdit::textChanged, this, [this] { edtRegionYChange(); });
+    connect(udSymWd, &QSpinBox::valueChanged, this, [this] { edtSymWdChange(); });
+    connect(udSymHt, &QSpinBox::valueChanged, this, [this] { edtSymHtChange(); });
+    connect(udRegionX, &QSpinBox::valueChanged, this, [this] { edtRegionXChange(); });
+    connect(udRegionY, &QSpinBox::valueChanged, this, [this] { edtRegionYChange(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { edtRegionYChange(); });
-    connect(edtRegionWd, &QLineEdit::textChanged, this, [this] { edtRegionWdChange(); });
-    connect(edtRegionHt, &QLineEdit::textChanged, this, [this] { edtRegionHtChange(); });
+    connect(udRegionWd, &QSpinBox::valueChanged, this, [this] { edtRegionWdChange(); });
+    connect(udRegionHt, &QSpinBox::valueChanged, this, [this] { edtRegionHtChange(); });
     connect(regBoxImg, &QToolButton::clicked, this, [this] { regBoxImgClick(); });
     connect(symBoxImg, &QToolButton::clicked, this, [this] { symBoxImgClick(); });
     connect(cbGrid, &QCheckBox::clicked, this, [this] { cbGridClick(); });
     FormCreate();
+    FormResize();
     hide();
 }
 
@@ -125,6 +126,11 @@ TSymImportSheet::~TSymImportSheet()
 void TSymImportSheet::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TSymImportSheet::FormResize()
+{
     const int w = width(), h = height();
     const int cx = w - kControlsWidth;
     imgSheet->setGeometry(8, 8, std::max(cx - 16, 10), std::max(h - 16, 10));

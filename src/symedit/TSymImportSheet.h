@@ -57,6 +57,8 @@ public:
 
     void FormCreate();
     void FormShow();
+    // Lays the controls out for the window's size and redraws the sheet.
+    void FormResize();
     void Button1Click();
     // Opens the sheet; false (with "File Error") when it cannot be read, the old sheet kept.
     bool OpenSheet(const QString& path);
