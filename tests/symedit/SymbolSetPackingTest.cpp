@@ -1,5 +1,6 @@
 // Re-packing the sheets of a symbol set and appending another set file's symbols: the packed
-// sheet sizes, images kept whole on every level, the refusals, and what was saved.
+// sheet sizes, images kept whole on every level, the refusals, what was saved, and the two
+// windows that do it.
 #include "QelTest.h"
 
 #include "core/Map_file.h"
@@ -10,12 +11,19 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
+#include "symbols/Symbol_set_life.h"
 #include "symedit/Symbol_set_packing.h"
+#include "symedit/TDefragSyms.h"
+#include "symedit/TMergeSyms.h"
 #include "SymbolSetFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QFile>
 
 #include <functional>
@@ -257,4 +265,73 @@ TEST(SymbolSetMerging, SheetsAreFoundInAnyLetterCase)
     ASSERT_TRUE(source.LoadSheets(2));
     EXPECT_TRUE(MergeSymbolSet(2, source));
     EXPECT_EQ(SetOfKind(2)->Symbols.size(), 5u);
+}
+
+// ---- the two windows ----------------------------------------------------------------------------
+
+TEST(DefragWindow, ProjectionFollowsTheRowCount)
+{
+    MakeSet(1, Dir() + "w.tst", 2, 120, [](int, int z) { return std::pair{20 + 20 * z, 20 + 20 * z}; });
+    SymbolEditKind = 1;
+    TDefragSyms w;
+    w.FormActivate();
+    EXPECT_EQ(w.Label7->text(), QStringLiteral("120 x 2000"));
+    EXPECT_EQ(w.Label10->text(), QStringLiteral("120"));
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("-"));
+    w.UpDown1->setValue(5);   // below the spin range: 10
+    EXPECT_EQ(w.SymbolsPerRow, 10);
+    EXPECT_EQ(w.Label7->text(), QStringLiteral("480 x 400"));
+    w.UpDown1->setValue(900);
+    EXPECT_EQ(w.SymbolsPerRow, 500);
+    w.UpDown1->setValue(10);
+    w.Button1Click();
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(SetOfKind(1)->Sheets[1].Sheet->Width(), 400);
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("Map/Board Level 2"));
+}
+
+TEST(MergeWindow, RefusesThenMergesWithItsProgressText)
+{
+    // A three-level set is refused while a two-level set is edited.
+    MakeSet(2, Dir() + "three.ust", 3, 2, kUnit, 1);
+    MakeSet(2, Dir() + "ten.ust", 2, 10, kUnit, 1);
+    QelTest::ResetProgramState();
+    MakeSet(2, Dir() + "Edited.ust", 2, 20, kUnit);
+    SymbolEditKind = 2;
+    TMergeSyms w;
+    w.FormActivate();
+    EXPECT_EQ(w.lblCSet->text(), QStringLiteral("Edited.ust"));
+    EXPECT_TRUE(w.UMrg->isChecked());
+    EXPECT_FALSE(w.TMrg->isEnabled());
+    Dialogs::QueueOpen(Dir() + "three.ust");
+    w.GetSetClick();
+    EXPECT_EQ(w.InfLbl->text(), QStringLiteral("Sets cannot be merged. Zoom Levels Differ."));
+    EXPECT_FALSE(w.Merge->isEnabled());
+    Dialogs::QueueOpen(Dir() + "ten.ust");
+    w.GetSetClick();
+    EXPECT_TRUE(w.Merge->isEnabled());
+    EXPECT_EQ(w.lblMSet->text(), Dir() + "ten.ust");
+    w.MergeClick();
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(w.InfLbl->text(), QStringLiteral("Game Piece Symbol Merge in Progress Symbol 9 of 10"));
+    EXPECT_EQ(SetOfKind(2)->Symbols.size(), 30u);
+}
+
+TEST(MergeWindow, ANewUnitSetMerges)
+{
+    // A set made by "Create Unit Set": one symbol "Blank" per level's size.
+    ASSERT_TRUE(CreateNewUnitSet({30, 40}, {30, 40}));
+    const QString made = UnitSetFileName;
+    QelTest::ResetProgramState();
+    MakeSet(2, Dir() + "Edited.ust", 2, 3, kUnit);
+    SymbolEditKind = 2;
+    MergeSource source;
+    ASSERT_TRUE(source.Read(made, 2));
+    EXPECT_TRUE(source.Refusal(2).isEmpty());
+    ASSERT_TRUE(source.LoadSheets(2));
+    ASSERT_TRUE(MergeSymbolSet(2, source));
+    EXPECT_EQ(SetOfKind(2)->Symbols.back().Name, QStringLiteral("Blank"));
+    int w, h;
+    GetSymbolCellExtent(2, CurUnitSet, 3, 1, w, h);
+    EXPECT_EQ(std::pair(w, h), std::pair(40, 40));
 }
