@@ -14,7 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!WriteElevationLinkFile(path, linked)) std::abort();
+    // A file of only negative entries reads as an empty list; an empty list is written with a
+    // count of 0, which the reader ignores (the list stays as it was: empty).
     std::vector<std::int32_t> again;
-    if (ReadElevationLinkFile(path, again) != ElevationLinkRead::Read || again != linked) std::abort();
+    const ElevationLinkRead back = ReadElevationLinkFile(path, again);
+    if (again != linked) std::abort();
+    if (back != ElevationLinkRead::Read && !(linked.empty() && back == ElevationLinkRead::Ignored)) std::abort();
     return 0;
 }

@@ -296,10 +296,23 @@ int ReadUInt16B250(CStream* stream)
     return hi * 250 + lo;
 }
 
+void B250Digits(int value, unsigned char& hi, unsigned char& lo)
+{
+    if (value >= 64000 && value <= 64005) {
+        hi = 255;
+        lo = static_cast<unsigned char>(value - 255 * 250);
+        return;
+    }
+    hi = static_cast<unsigned char>((value / 250) % 256);
+    lo = static_cast<unsigned char>(value % 250);
+}
+
 void WriteUInt16B250(CStream* stream, int value)
 {
-    WriteByte(stream, (value / 250) % 256);
-    WriteByte(stream, value % 250);
+    unsigned char hi = 0, lo = 0;
+    B250Digits(value, hi, lo);
+    WriteByte(stream, hi);
+    WriteByte(stream, lo);
 }
 
 std::uint32_t ReadUInt32B250(CStream* stream)

@@ -88,9 +88,13 @@ std::uint32_t ReadUInt32BE(CStream* stream);
 void WriteUInt32BE(CStream* stream, std::int32_t value);
 
 // Base-250 two-digit number: hi * 250 + lo. The writer stores hi = (value / 250) mod 256 and
-// lo = value mod 250, so 0..63999 round-trip. 0 when the file ends first.
+// lo = value mod 250, so 0..63999 round-trip. 0 when the file ends first. The reader also takes
+// low digits 250..255, which gives up to 64005; the writer keeps those as hi 255 and the low byte
+// as read, so whatever the reader can give is written back unchanged.
 int ReadUInt16B250(CStream* stream);
 void WriteUInt16B250(CStream* stream, int value);
+// The two bytes the writer stores for value.
+void B250Digits(int value, unsigned char& hi, unsigned char& lo);
 // Base-250 four-digit number b1*15625000 + b2*62500 + b3*250 + b4 (read only). 0 at the end.
 std::uint32_t ReadUInt32B250(CStream* stream);
 

@@ -1,5 +1,6 @@
 #include "mapedit/Line_links.h"
 
+#include "core/File_stuff.h"
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
@@ -47,8 +48,10 @@ constexpr std::array<const char*, 38> kSquareConfigs = {
 
 void PutNumber(QByteArray& out, int value)
 {
-    out.append(static_cast<char>((value / 250) % 256));
-    out.append(static_cast<char>(value % 250));
+    unsigned char hi = 0, lo = 0;
+    B250Digits(value, hi, lo);
+    out.append(static_cast<char>(hi));
+    out.append(static_cast<char>(lo));
 }
 
 struct Segment {

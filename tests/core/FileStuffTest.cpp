@@ -65,7 +65,11 @@ struct EditionGuard {
 TEST(FileStuff, Base250NumbersWrapAndRoundTrip)
 {
     EXPECT_EQ(Written([](CStream* s) { WriteUInt16B250(s, 63999); }), Bytes({255, 249}));
-    EXPECT_EQ(Written([](CStream* s) { WriteUInt16B250(s, 64000); }), Bytes({0, 0}));  // hi wraps
+    // What the reader can give past 63999 (a low digit of 250..255) is written back as it was read;
+    // further up hi wraps.
+    EXPECT_EQ(Written([](CStream* s) { WriteUInt16B250(s, 64000); }), Bytes({255, 250}));
+    EXPECT_EQ(Written([](CStream* s) { WriteUInt16B250(s, 64005); }), Bytes({255, 255}));
+    EXPECT_EQ(Written([](CStream* s) { WriteUInt16B250(s, 64006); }), Bytes({0, 6}));
     EXPECT_EQ(Written([](CStream* s) { WriteUInt16B250(s, 251); }), Bytes({1, 1}));
 
     struct { QByteArray bytes; std::uint32_t two, four; } cases[] = {
@@ -85,10 +89,12 @@ TEST(FileStuff, Base250NumbersWrapAndRoundTrip)
     }
 
     const QByteArray all = Written([](CStream* s) {
-        for (int v = 0; v < 64000; v += 7) WriteUInt16B250(s, v);
+        for (int v = 0; v < 64006; v += 7) WriteUInt16B250(s, v);
+        WriteUInt16B250(s, 64005);
     });
     CStream* s = Reading(all);
-    for (int v = 0; v < 64000; v += 7) ASSERT_EQ(ReadUInt16B250(s), v);
+    for (int v = 0; v < 64006; v += 7) ASSERT_EQ(ReadUInt16B250(s), v);
+    ASSERT_EQ(ReadUInt16B250(s), 64005);
     EXPECT_FALSE(StreamFailed(s));
     EXPECT_EQ(StreamBytesLeft(s), 0);
     CloseCStream(s);
