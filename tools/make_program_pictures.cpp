@@ -3,7 +3,8 @@
 // About window; into data/icons/ the message dialog's picture for messages of no known type
 // ("wyv2s.bmp"); into data/brushes/ the custom brush patterns of the sketch tool; into
 // data/sys images/ the default card back, the default force pool picture, the blank player picture,
-// the hidden-piece picture and the empty preview of the play panels.
+// the hidden-piece picture, the empty preview of the play panels and the "no stack symbol" cell of
+// the unit display settings.
 //
 // Run by hand when a picture changes; the results are committed and the build only copies them:
 //   g++ -std=c++20 -fPIC tools/make_program_pictures.cpp $(pkg-config --cflags --libs Qt6Gui)
@@ -287,6 +288,21 @@ QImage HiddenPicture()
     return img;
 }
 
+// A template without a stack symbol: a pale cell crossed out in grey.
+QImage UnselectedPicture()
+{
+    QImage img(120, 120, QImage::Format_RGB32);
+    img.fill(QColor(224, 226, 230));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(150, 154, 162), 6));
+    p.drawRect(QRectF(6, 6, 108, 108));
+    p.setPen(QPen(QColor(170, 60, 60), 8, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(30, 30), QPointF(90, 90));
+    p.drawLine(QPointF(90, 30), QPointF(30, 90));
+    return img;
+}
+
 bool Save(const QImage& img, const QString& path, const char* format)
 {
     if (img.save(path, format)) return true;
@@ -413,6 +429,7 @@ int main(int argc, char** argv)
     ok &= Save(BlankUserPicture(), data + QStringLiteral("/sys images/blank user.bmp"), "BMP");
     ok &= Save(HiddenPicture(), data + QStringLiteral("/sys images/hidden.bmp"), "BMP");
     ok &= Save(EmptyPicture(), data + QStringLiteral("/sys images/empty.bmp"), "BMP");
+    ok &= Save(UnselectedPicture(), data + QStringLiteral("/sys images/unselected.bmp"), "BMP");
     QDir().mkpath(data + QStringLiteral("/brushes"));
     for (const auto& [name, image] : BrushPatterns()) ok &= Save(image, data + QStringLiteral("/brushes/") + name, "BMP");
     ok &= Save(CardBackPicture(), data + QStringLiteral("/sys images/card back.bmp"), "BMP");

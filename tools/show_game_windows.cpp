@@ -1,9 +1,11 @@
 // Shows one of the card and pool windows over the sample game, for a look or a screenshot:
-//   show_game_windows <program folder> <style> groups|compose|pools|deal|select
+//   show_game_windows <program folder> <style> groups|compose|pools|deal|select|stacksyms|unitorder|pages|chat
 // The style is "Aqua Light Slate" or "Charcoal Dark Slate". The window stays up for 20 seconds.
 // The sample game gets a second deck composed of two cards of every symbol of its unit set, two
 // hands and a pool with two units; "deal" has dealt two cards to each hand, "select" offers the
-// cards of the other groups for the first hand.
+// cards of the other groups for the first hand. "stacksyms" shows the player display settings with
+// a stack symbol and a draw priority, "unitorder" the unit order of the stack of three, "pages" a
+// text page beside a picture page, "chat" the chat window listening on 127.0.0.1.
 #include "app/Visual_styles.h"
 #include "app/WinMain.h"
 #include "core/Program_folders.h"
@@ -17,11 +19,19 @@
 #include "game/TGMECardClasses.h"
 #include "game/TGMECardSelect.h"
 #include "game/TGMEDealCards.h"
+#include "game/TGMEPages.h"
+#include "game/TGMESetUnitDspOrder.h"
+#include "game/TGMEStackSyms.h"
+#include "platform/Graphics.h"
+#include "play/TTCPIPChat.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -85,6 +95,42 @@ int main(int argc, char** argv)
             form->cbCardsClick(1);
         }
         shown = form;
+    } else if (which == QLatin1String("stacksyms")) {
+        GMEStackSyms->FormShow();
+        PlayerList[0].stackTemplates = {0};
+        PlayerList[0].stackSymbols = {2};
+        PlayerList[0].stackSymbolSets = {0};
+        GMEStackSyms->DrawGrid->selectRow(0);
+        GMEStackSyms->btnAddDrwOrderClick();
+        GMEStackSyms->FormShow();
+        shown = GMEStackSyms;
+    } else if (which == QLatin1String("unitorder")) {
+        RebuildOnMapObjects();
+        GMESetUnitDspOrder->show();
+        GMESetUnitDspOrder->SetUnitOrderHex(15 * 40 + 22);
+        shown = GMESetUnitDspOrder;
+    } else if (which == QLatin1String("pages")) {
+        infoPage_struct text;
+        text.pageTitle = QStringLiteral("Special Rules");
+        text.textLines = {QStringLiteral("Rivers may be crossed at bridges only."), QString(),
+                          QStringLiteral("Night turns halve every search range.")};
+        GameData.GamePages.push_back(text);
+        infoPage_struct picture;
+        picture.pageKind = 2;
+        picture.pageTitle = QStringLiteral("Compass");
+        picture.imageBitmap = new TBitmap;
+        picture.imageBitmap->LoadFromFile(ProgramFolder + QStringLiteral("Maps/Sample Compass.bmp"));
+        GameData.GamePages.push_back(picture);
+        auto* form = new TGMEPages;
+        form->show();
+        if (argc > 4) form->cmboPagesClick(1);
+        shown = form;
+    } else if (which == QLatin1String("chat")) {
+        TCPIPChat->ChatStarted = true;
+        TCPIPChat->edtNam->setText(QStringLiteral("alpha"));
+        TCPIPChat->edtIP4Server->setText(QStringLiteral("127.0.0.1"));
+        TCPIPChat->edtPort->setText(QStringLiteral("3333"));
+        shown = TCPIPChat;
     } else {
         std::fprintf(stderr, "no window named %s\n", argv[3]);
         return 2;

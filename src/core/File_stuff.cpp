@@ -649,7 +649,8 @@ struct DialogForm {
 
 QString TilesFolder()
 {
-    return ToLocalPath(DataFolder + QStringLiteral("Tilewright/Tiles/"));
+    const QString folder = TileMapFolder.isEmpty() ? DataFolder + QStringLiteral("Tilewright/") : TileMapFolder;
+    return ToLocalPath(folder + QStringLiteral("Tiles/"));
 }
 
 DialogForm OpenForm(int kind)

@@ -19,6 +19,7 @@ QString SymbolSetsFolder;
 QString GamesFolder;
 QString DefaultTessellarSetFile;
 QString InstallFolder;
+QString TileMapFolder;
 
 namespace {
 
@@ -159,6 +160,7 @@ int InitProgramFolders()
 
     if (Edition == 3) {
         const int code = CheckTilewrightInstall();
+        TileMapFolder = WithSlash(DataFolder) + QStringLiteral("Tilewright/");
         if (code < 0)
             MessageDlgEx(QStringLiteral("Tilewright"), TilewrightInstallMessage(code),
                          QStringLiteral("mtConfirmation"), QStringLiteral("OK"));
@@ -174,7 +176,18 @@ int InitProgramFolders()
     SymbolSetsFolder = DataFolder + QStringLiteral("Symbol Sets/");
     MakeFolderOrWarn(SymbolSetsFolder, "Warning. Could not create default symbol set directory.");
 
-    const QString tessellar = DataFolder + QStringLiteral("Tilewright/Symbol Set/uvomap horizontal hex");
+    // The tile-map files lie below the shared data folder; without them there, the tile-map
+    // edition's own folder shipped with the program holds them (found as that edition finds it),
+    // so that every edition creates tiles from the same set.
+    QString tileFolder = DataFolder + QStringLiteral("Tilewright/");
+    if (!FolderExists(tileFolder + QStringLiteral("Symbol Set"))) {
+        QString shared;
+        QString own = TilewrightFolder(ProgramFolder, shared);
+        if (own.isEmpty() && !InstallFolder.isEmpty()) own = TilewrightFolder(WithSlash(InstallFolder), shared);
+        if (!own.isEmpty()) tileFolder = own;
+    }
+    TileMapFolder = tileFolder;
+    const QString tessellar = tileFolder + QStringLiteral("Symbol Set/uvomap horizontal hex");
     if (LocalFileExists(tessellar + QStringLiteral(".tst")))
         DefaultTessellarSetFile = tessellar + QStringLiteral(".tst");
     else if (LocalFileExists(tessellar + QStringLiteral(".set")))

@@ -16,6 +16,10 @@ extern QString MapsFolder;
 extern QString SymbolSetsFolder;
 extern QString GamesFolder;
 extern QString DefaultTessellarSetFile;  // a file, not a folder (empty when none is installed)
+// The folder of the tile-map files ("Symbol Set", "Tiles", "System"), ending in "/": DataFolder +
+// "Tilewright/", or the tile-map edition's own folder shipped with the program when the data
+// folder has none. Set by InitProgramFolders.
+extern QString TileMapFolder;
 // The folder of the installed files (the executable's folder), ending in "/"; set by
 // LocateProgramFolder. Empty means ProgramFolder itself.
 extern QString InstallFolder;

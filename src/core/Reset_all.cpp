@@ -51,6 +51,7 @@ void ClearGameData(bool keepReplay, bool isUndo)
 
     if (!isUndo) {
         OnMapObjects.clear();
+        CustomOrderHexes.clear();
         for (auto& list : HexObjects) list.clear();
         HexObjects.clear();
         for (auto& images : HexUnitImages) {

@@ -21,6 +21,7 @@
 #include "state/View_state.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -28,6 +29,10 @@
 #include <utility>
 
 namespace {
+
+// While a real save writes the game: per page, true when its picture lies beside the game file,
+// whose pages then store the plain file name.
+const std::vector<bool>* g_pagesBeside = nullptr;
 
 constexpr int kTextLimit = kFileStringLimit;   // bytes of one text
 constexpr int kClassNameLimit = 27;       // older-edition class names
@@ -501,26 +506,122 @@ bool ParseGame(GameReader& r, GameModel& m, bool keepReplay, bool undoRead)
     return true;
 }
 
-// The folder a picture page's image is looked for in first: the one of the file being read; an
-// undo snapshot then looks beside the open game (a game being opened has no other folder).
-void LoadPageBitmaps(const QString& readPath, bool undoRead)
+// The pages still without a picture take theirs from the folder by plain name; with naming, a page
+// whose picture is found there names it by that path.
+void LoadPagePicturesFrom(const QString& folder, bool naming)
 {
-    const QString folders[] = {ExtractFilePath(readPath),
-                               undoRead ? ExtractFilePath(GameData.GameFileName) : QString()};
     for (infoPage_struct& p : GameData.GamePages) {
         if (p.pageKind == 1 || p.imageBitmap) continue;
-        const QString name = ExtractFileName(p.imageFileName);
+        const QString name = PlainFileName(p.imageFileName);
+        if (name.isEmpty() || !LocalFileExists(folder + name)) continue;
+        auto* bmp = new TBitmap;
+        if (!bmp->LoadFromFile(folder + name)) {
+            delete bmp;
+            continue;
+        }
+        p.imageBitmap = bmp;
+        if (naming) p.imageFileName = AbsoluteLocalPath(folder + name);
+    }
+}
+
+// The pictures of the pages of a game being opened are looked for beside its file, where a real
+// save put them.
+void LoadPageBitmaps(const QString& readPath) { LoadPagePicturesFrom(ExtractFilePath(readPath), true); }
+
+// The pictures of the open game's pages by their plain file names, taken from the pages (a read
+// that keeps the map hands them to the pages read by name).
+std::vector<std::pair<QString, TBitmap*>> TakePageBitmaps()
+{
+    std::vector<std::pair<QString, TBitmap*>> kept;
+    for (infoPage_struct& p : GameData.GamePages) {
+        if (!p.imageBitmap) continue;
+        kept.emplace_back(PlainFileName(p.imageFileName).toLower(), p.imageBitmap);
+        p.imageBitmap = nullptr;
+    }
+    return kept;
+}
+
+// The pages read by a read that keeps the map take their pictures from the game that was in
+// memory, by plain name, else from beside the file read (not for an undo snapshot), else from
+// beside the open game's file. What is not taken is freed.
+void RestorePageBitmaps(std::vector<std::pair<QString, TBitmap*>>& kept, const QString& readPath)
+{
+    for (infoPage_struct& p : GameData.GamePages) {
+        if (p.pageKind == 1 || p.imageBitmap) continue;
+        const QString name = PlainFileName(p.imageFileName).toLower();
         if (name.isEmpty()) continue;
-        for (const QString& folder : folders) {
-            if (folder.isEmpty() || !LocalFileExists(folder + name)) continue;
-            auto* bmp = new TBitmap;
-            if (bmp->LoadFromFile(folder + name)) {
+        for (auto& [keptName, bmp] : kept)
+            if (bmp && keptName == name) {
                 p.imageBitmap = bmp;
+                bmp = nullptr;
                 break;
             }
-            delete bmp;
-        }
+        if (p.imageBitmap) continue;
+        // A second page of the same picture gets a copy of the first one's.
+        for (const infoPage_struct& q : GameData.GamePages)
+            if (&q != &p && q.imageBitmap && PlainFileName(q.imageFileName).toLower() == name) {
+                p.imageBitmap = new TBitmap;
+                p.imageBitmap->Assign(q.imageBitmap);
+                break;
+            }
     }
+    for (auto& entry : kept) delete entry.second;
+    kept.clear();
+    for (const QString& file : {readPath, GameData.GameFileName})
+        if (!file.isEmpty()) LoadPagePicturesFrom(ExtractFilePath(file), false);
+}
+
+// A file name beside the game that holds the picture: its own name when that is free or holds the
+// same bytes, else the first free "name_N.ext".
+QString PictureNameBeside(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString base = ChangeFileExt(name, QString());
+    const QString ext = ExtractFileExt(name);
+    for (int n = 0; n < 100000; ++n) {
+        const QString candidate = n == 0 ? name : base + QLatin1Char('_') + QString::number(n) + ext;
+        const QString path = folder + candidate;
+        if (!LocalFileExists(path)) return candidate;
+        QFile f(ToLocalPath(path));
+        if (f.size() == bytes.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bytes) return candidate;
+    }
+    return QString();
+}
+
+// Before a real save: the picture of each picture page that lies elsewhere is copied beside the
+// game file (never over a different file), and the page names the copy. Answers per page whether
+// its picture now lies beside the game: the file then stores the plain name, which the reader
+// looks up there. A page whose picture is not found keeps the name it had.
+std::vector<bool> CopyPagePicturesBeside(const QString& gamePath)
+{
+    const QString folder = ExtractFilePath(AbsoluteLocalPath(gamePath));
+    const QString openFolder = ExtractFilePath(GameData.GameFileName);
+    std::vector<bool> beside(GameData.GamePages.size(), false);
+    for (std::size_t i = 0; i < GameData.GamePages.size(); ++i) {
+        infoPage_struct& p = GameData.GamePages[i];
+        if (p.pageKind == 1 || p.imageFileName.isEmpty()) continue;
+        QString source = p.imageFileName;
+        // A plain name (a page read from a game file) lies beside the open game.
+        if (ExtractFilePath(source).isEmpty() && !openFolder.isEmpty()) source = openFolder + source;
+        source = AbsoluteLocalPath(source);
+        if (!LocalFileExists(source)) continue;
+        if (ExtractFilePath(source) == folder) {
+            beside[i] = true;
+            continue;
+        }
+        QFile in(ToLocalPath(source));
+        if (!in.open(QIODevice::ReadOnly)) continue;
+        const QByteArray bytes = in.readAll();
+        const QString name = PictureNameBeside(folder, ExtractFileName(source), bytes);
+        if (name.isEmpty()) continue;
+        const QString target = folder + name;
+        if (!LocalFileExists(target)) {
+            SafeFile out(ToLocalPath(target));
+            if (!out.Open() || !out.Write(bytes) || !out.Commit()) continue;
+        }
+        p.imageFileName = target;
+        beside[i] = true;
+    }
+    return beside;
 }
 
 // Puts the model in place of the game records (cleared by the caller).
@@ -693,14 +794,16 @@ bool WriteGameData(CStream* s)
     for (const players_struct& p : PlayerList) WritePlayer(s, p);
 
     Int(s, static_cast<int>(GameData.GamePages.size()));
-    for (const infoPage_struct& p : GameData.GamePages) {
+    for (std::size_t i = 0; i < GameData.GamePages.size(); ++i) {
+        const infoPage_struct& p = GameData.GamePages[i];
         Int(s, p.pageKind);
         Text(s, p.pageTitle);
         if (p.pageKind == 1) {
             Int(s, static_cast<int>(p.textLines.size()));
             for (const QString& line : p.textLines) Text(s, line);
         } else {
-            Text(s, p.imageFileName);
+            const bool beside = g_pagesBeside && i < g_pagesBeside->size() && (*g_pagesBeside)[i];
+            Text(s, beside ? ExtractFileName(p.imageFileName) : p.imageFileName);
         }
     }
 
@@ -796,7 +899,10 @@ bool SaveGameFile(const QString& path, bool undoSave)
     bool ok = false;
     {
         WaitCursor wait;
+        const std::vector<bool> beside = undoSave ? std::vector<bool>() : CopyPagePicturesBeside(path);
+        g_pagesBeside = undoSave ? nullptr : &beside;
         ok = WriteGameData(s);
+        g_pagesBeside = nullptr;
         if (ok && undoSave) IntList(s, OnMapObjects);
         else if (ok && GameData.CurrentTurn > 0) ok = AppendReplayStartPoint(s);
         ok = ok && !StreamFailed(s);
@@ -916,10 +1022,11 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
 
     if (keepMap) {
         const std::uint8_t active = GameData.GameActive;
+        std::vector<std::pair<QString, TBitmap*>> pictures = TakePageBitmaps();
         ClearGameData(keepReplay, undoRead);
         InstallModel(m);
         GameData.GameActive = active;
-        LoadPageBitmaps(path, undoRead);
+        RestorePageBitmaps(pictures, undoRead ? QString() : path);
         if (hasStartPoint) WriteReplayStartPoint(startPoint);
         return true;
     }
@@ -929,7 +1036,7 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
     ResetAllData();
     ClearUnstoredGameValues();
     InstallModel(m);
-    LoadPageBitmaps(path, false);
+    LoadPageBitmaps(path);
     if (!OpenGameDocuments(path, mapFile, unitSets)) {
         ResetAllData();
         ClearUnstoredGameValues();

@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
+#include "state/Game_state.h"
 #include "state/Stack_marks.h"
 #include "state/View_state.h"
 
@@ -352,6 +353,35 @@ void MoveObjectsInDrawOrder(const std::vector<int>& objects, bool toEnd)
         if (std::find(locations.begin(), locations.end(), at) == locations.end()) locations.push_back(at);
     }
     for (int at : locations) RebuildHexObjectList(at, true);
+}
+
+void SetStackUnitOrder(int location, const std::vector<int>& units, bool custom)
+{
+    if (!IsValidLocation(location)) return;
+    std::vector<int> order;
+    for (int u : units)
+        if (IsValidObject(u) && Obj(u).location == location && std::find(order.begin(), order.end(), u) == order.end())
+            order.push_back(u);
+    // The places in the drawing order that these units hold are refilled with the units in the new
+    // order. Should a unit not be listed exactly once, they all go in at the first place.
+    auto listed = [&](std::int32_t entry) { return std::find(order.begin(), order.end(), entry) != order.end(); };
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < OnMapObjects.size(); ++i)
+        if (listed(OnMapObjects[i])) places.push_back(i);
+    if (places.size() == order.size()) {
+        for (std::size_t k = 0; k < places.size(); ++k) OnMapObjects[places[k]] = order[k];
+    } else if (!order.empty()) {
+        const std::size_t first = places.empty() ? OnMapObjects.size() : places.front();
+        std::vector<std::int32_t> rebuilt(OnMapObjects.begin(), OnMapObjects.begin() + static_cast<std::ptrdiff_t>(first));
+        rebuilt.erase(std::remove_if(rebuilt.begin(), rebuilt.end(), listed), rebuilt.end());
+        rebuilt.insert(rebuilt.end(), order.begin(), order.end());
+        for (std::size_t i = first; i < OnMapObjects.size(); ++i)
+            if (!listed(OnMapObjects[i])) rebuilt.push_back(OnMapObjects[i]);
+        OnMapObjects = std::move(rebuilt);
+    }
+    CustomOrderHexes.erase(std::remove(CustomOrderHexes.begin(), CustomOrderHexes.end(), location), CustomOrderHexes.end());
+    if (custom) CustomOrderHexes.push_back(location);
+    RebuildHexObjectList(location, true);
 }
 
 bool NoObjectsOnMap()

@@ -79,6 +79,11 @@ void RebuildHexObjectList(int location, bool redraw);
 void RebuildOnMapObjects();
 void MoveObjectInDrawOrder(int object, bool toEnd, bool rebuild);
 void MoveObjectsInDrawOrder(const std::vector<int>& objects, bool toEnd);
+// The listed units of the location take the listed order in OnMapObjects, in the places the first
+// of them held: the other objects (cards, hidden units) keep theirs. With custom the location keeps
+// that order when its stack is drawn (CustomOrderHexes), else it is drawn by side again. Objects
+// not standing there are ignored; the stack is rebuilt. No undo step, no replay entry.
+void SetStackUnitOrder(int location, const std::vector<int>& units, bool custom);
 
 bool NoObjectsOnMap();
 bool MapAndUnitSetsReady();

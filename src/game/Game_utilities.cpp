@@ -53,6 +53,15 @@ int AddPlayer()
     return static_cast<int>(count) - 1;
 }
 
+void PadPlayerZoomSettings(int player, int levels)
+{
+    if (!IsValidPlayer(player) || levels <= 0) return;
+    players_struct& p = PlayerList[static_cast<std::size_t>(player)];
+    const std::size_t n = static_cast<std::size_t>(levels);
+    if (p.stackDisplayMode.size() < n) p.stackDisplayMode.resize(n, 1);
+    if (p.stackMaxCount.size() < n) p.stackMaxCount.resize(n, 5);
+}
+
 int AddGameMasterPlayer()
 {
     const int p = AddPlayer();

@@ -44,6 +44,10 @@ void StartGame();
 // Empties ReplayEntries and writes a new replay start point.
 void ResetReplay();
 
+// The player's per-zoom display lists grown to the levels: new levels show one symbol (1) with at
+// most 5 per location. Longer lists are kept as they are; nothing for a player that is not valid.
+void PadPlayerZoomSettings(int player, int levels);
+
 // ---- integer lists ---------------------------------------------------------------------------
 
 int IndexInList(int value, const std::vector<int>& list);

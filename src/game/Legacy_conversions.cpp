@@ -1,8 +1,17 @@
 #include "game/Legacy_conversions.h"
 
+#include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "game/Game_utilities.h"
+#include "game/Gme_card_stuff.h"
+#include "platform/Dialogs.h"
+#include "platform/Graphics.h"
+#include "platform/Paths.h"
+#include "symbols/Legacy_symbol_sets.h"
+#include "symbols/Symbol_sets.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cstddef>
@@ -42,7 +51,145 @@ void SetValue(int object, int definition, int type, const int (&row)[4])
     else if (type == 2 || type == 3) SetObjectActionValue(object, definition, type, 0, RowText(row));
 }
 
+// A card group appended to CardContainers; its index.
+int AppendCardGroup(int kind, const QString& name, int owner)
+{
+    card_class g;
+    g.kind = kind;
+    g.name = name;
+    g.owner = owner;
+    g.visibility = 0;
+    CardContainers.push_back(std::move(g));
+    return static_cast<int>(CardContainers.size()) - 1;
+}
+
+// The name of a pool's group: the pool's own, else the default with the next number.
+QString GroupName(const force_pool_struct& pool, const char* fallback, int kind)
+{
+    if (!pool.name.isEmpty()) return pool.name;
+    return QLatin1String(fallback) + QString::number(CountGroupsOfKind(kind) + 1);
+}
+
+QString UpperStem(const QString& path) { return ChangeFileExt(ExtractFileName(path), QString()).toUpper(); }
+
 }  // namespace
+
+void ImportLegacyCards(const QString& cardSetName, const QString& folder, QStringList& preserve)
+{
+    if (cardSetName.isEmpty()) return;
+    std::vector<force_pool_struct>& pools = GameData.ForcePoolList;
+    std::vector<int> deckOf(pools.size(), -1), handOf(pools.size(), -1);
+    for (std::size_t p = 0; p < pools.size(); ++p)
+        if (pools[p].type == 3) deckOf[p] = AppendCardGroup(1, GroupName(pools[p], "Card Deck ", 1), pools[p].controller);
+
+    // Each card set number is loaded once.
+    std::vector<bool> loaded(256, false);
+    const QString setPath = folder + cardSetName;
+    for (const qel2_unit_class_struct& c : UnitClasses) {
+        if (c.valueTypes[0] != 10) continue;
+        const int k = c.valueTypes[1];
+        if (k < 0 || k > 255 || loaded[Z(k)]) continue;
+        loaded[Z(k)] = true;
+        LoadOldCardSet(setPath, folder, k + 1, &preserve);
+    }
+
+    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
+        units_struct& o = GameObjects[Z(i)];
+        if (o.legacyFlags[0] != 10) {
+            if (o.typeName.toUpper() == QLatin1String("CARD FRONT")) o.kind = 2;
+            continue;
+        }
+        o.kind = 2;
+        o.cardGroup = -1;
+        o.faceUp = 0;
+        if (IsClass(o.legacyClass) && UnitClasses[Z(o.legacyClass)].valueTypes[0] == 10)
+            o.symbolSet = FindLegacyCardSet(cardSetName, UnitClasses[Z(o.legacyClass)].valueTypes[1]);
+        if (o.legacyCode < 0 || (o.legacyCode & 8) == 0 || o.location < 0 || o.location >= PoolCount()) continue;
+        const std::size_t p = Z(o.location);
+        o.location = -1;
+        o.legacyCode -= 8;
+        int group = -1;
+        if (pools[p].type == 3) {
+            if (deckOf[p] < 0) deckOf[p] = AppendCardGroup(1, GroupName(pools[p], "Card Deck ", 1), pools[p].controller);
+            group = deckOf[p];
+        } else if (pools[p].type == 2) {
+            if (handOf[p] < 0) handOf[p] = AppendCardGroup(2, GroupName(pools[p], "Card Hand", 2), pools[p].controller);
+            group = handOf[p];
+        }
+        if (group < 0) continue;
+        o.cardGroup = group;
+        CardContainers[Z(group)].pile.push_back(i);   // at the bottom
+    }
+}
+
+int FindLegacyCardSet(const QString& cardSetName, int k)
+{
+    const QString key = UpperStem(cardSetName) + QStringLiteral("-C") + QString::number(k + 1);
+    for (std::size_t i = 0; i < UnitSymbolSets.size(); ++i)
+        if (UpperStem(UnitSymbolSets[i].FileName) == key) return static_cast<int>(i);
+    return -1;
+}
+
+void ImportLegacyInfoPages(const QString& folder, QStringList& preserve)
+{
+    for (infoPage_struct& page : GameData.GamePages) delete page.imageBitmap;
+    GameData.GamePages.clear();
+    const QString base = GameData.InfoPageFile;
+    if (base.isEmpty()) return;
+    const QString index = folder + base + QStringLiteral(".IPX");
+    if (!LocalFileExists(index)) return;
+    QFile file(ToLocalPath(index));
+    if (!file.open(QIODevice::ReadOnly)) {
+        Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Error: Could not open QEL2 IPX File."));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    const QString textStem = folder + ChangeFileExt(base, QString());
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        if (bytes[pos++] != ';') continue;
+        // Page number, name length, 8 bytes not used, the name; a record cut by the end of the
+        // file ends the list.
+        if (bytes.size() - pos < 10) break;
+        const int number = static_cast<std::uint8_t>(bytes[pos]);
+        const int length = static_cast<std::uint8_t>(bytes[pos + 1]);
+        pos += 10;
+        if (bytes.size() - pos < length) break;
+        const QString title = QString::fromLatin1(bytes.mid(pos, length));
+        pos += length;
+
+        const QString n = QString::number(number);
+        const QString picture = folder + base + QStringLiteral(".B") + n;
+        const QString text = textStem + QStringLiteral(".T") + n;
+        infoPage_struct page;
+        page.pageTitle = title;
+        if (LocalFileExists(picture)) {
+            const QString copy = folder + base + QStringLiteral("I") + n + QStringLiteral(".bmp");
+            if (CopyFileContents(ToLocalPath(picture), ToLocalPath(copy)) != 1) continue;
+            page.pageKind = 2;
+            page.imageFileName = ExtractFileName(copy);
+            auto* bmp = new TBitmap;
+            if (bmp->LoadFromFile(copy)) page.imageBitmap = bmp;
+            else delete bmp;
+            preserve.append(picture);
+        } else if (LocalFileExists(text)) {
+            QStringList lines;
+            if (!ReadTextFileLines(text, lines)) continue;
+            page.pageKind = 1;
+            for (QString line : lines) {
+                while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
+                if (!line.isEmpty()) page.textLines.push_back(line);
+            }
+            preserve.append(text);
+        } else {
+            continue;
+        }
+        GameData.GamePages.push_back(std::move(page));
+    }
+    preserve.append(index);
+}
 
 void BuildTemplatesFromClasses()
 {

@@ -4,6 +4,21 @@
 // classes.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
+// Card groups and cards of an older-edition game with a card set (its plain file name, looked for
+// in the folder of the game file): the deck and hand pools become card groups, the card classes'
+// card sets become unit sets. Nothing is moved: the files the card sets were made from are
+// appended to `preserve`. An empty name does nothing.
+void ImportLegacyCards(const QString& cardSetName, const QString& folder, QStringList& preserve);
+// The index in UnitSymbolSets of the unit set made from card set k of that card set, -1 when none.
+int FindLegacyCardSet(const QString& cardSetName, int k);
+// The info pages named by the index file GameData.InfoPageFile + ".IPX" in the folder: picture
+// pages from their ".B" files (copied beside as "I" n ".bmp"), text pages from their ".T" files.
+// Nothing is moved: the index and the page files read are appended to `preserve`.
+void ImportLegacyInfoPages(const QString& folder, QStringList& preserve);
+
 // One template per unit class in use; every object of the class points to it; the auto flip
 // definitions become flip partners of the templates and of the objects made from them.
 void BuildTemplatesFromClasses();

@@ -8,9 +8,11 @@
 #include "game/Game_file.h"
 #include "game/Game_utilities.h"
 #include "game/Legacy_conversions.h"
+#include "game/Player_passwords.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
+#include "symbols/Symbol_sets.h"
 
 #include <QFile>
 
@@ -132,8 +134,11 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
 
     const int classCount = r.U16();
     if (!r.Fits(classCount, 47)) return Fail(message, "Error: Reading Unit Classes.");
-    g.classes.resize(static_cast<std::size_t>(classCount));
-    for (qel2_unit_class_struct& c : g.classes) {
+    // Each record is made and filled in one pass (the objects of a large game do not fit in the
+    // processor's caches twice).
+    g.classes.reserve(static_cast<std::size_t>(classCount));
+    for (int i = 0; i < classCount; ++i) {
+        qel2_unit_class_struct& c = g.classes.emplace_back();
         c.symbol = std::min(r.U16(), 30001);
         c.name = r.Name(25);
         ReadClassValues(r, c.classValues, c.valueTypes);
@@ -152,8 +157,11 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
 
     const int unitCount = r.U16();
     if (!r.Fits(unitCount, 50)) return Fail(message, "Error: Units.");
-    g.objects.resize(static_cast<std::size_t>(unitCount));
-    for (units_struct& o : g.objects) {
+    // Room for the template the conversion makes per class, so that the objects are not moved
+    // again when those are appended.
+    g.objects.reserve(static_cast<std::size_t>(unitCount) + g.classes.size());
+    for (int i = 0; i < unitCount; ++i) {
+        units_struct& o = g.objects.emplace_back();
         o.typeName = r.Name(25);
         o.legacyClass = r.U16();
         ReadClassValues(r, o.legacyValues, o.legacyFlags);
@@ -455,19 +463,12 @@ namespace {
 void ErrorBox(const QString& text) { Dialogs::MessageBox(QStringLiteral("Error"), text); }
 void PlainBox(const QString& text) { Dialogs::MessageBox(QString(), text); }
 
-bool AnyPassword(const LegacyGame& g)
-{
-    for (const auto& bytes : g.passwordBytes)
-        for (std::uint8_t b : bytes)
-            if (b != 0) return true;
-    return false;
-}
-
-// An existing file of that name is kept as ".bak" first.
+// An existing file of that name is kept as ".bak" first (the whole name kept before it, so that
+// the map's and the game's backups do not take each other's place).
 void KeepAsBackup(const QString& path)
 {
     if (!LocalFileExists(path)) return;
-    const QString bak = ChangeFileExt(path, QStringLiteral(".bak"));
+    const QString bak = path + QStringLiteral(".bak");
     QFile::remove(bak);
     QFile::rename(path, bak);
 }
@@ -492,6 +493,11 @@ void InstallLegacyGame(LegacyGame& g)
     if (g.tecRead) TecSymbols = std::move(g.tecSymbols);
     GameData.InfoPageFile = PlainFileName(g.infoPageFile);
     GameData.LegacyHeader[0] = g.version;
+    GameData.LegacyOptionA = g.dice[0];
+    GameData.LegacyOptionC = g.dice[1];
+    GameData.LegacyOptionD = g.dice[2];
+    GameData.LegacyOptionE = g.dice[3];
+    GameData.LegacyOptionB = g.optionFlag;
 
     // Alliances: entries naming no player or the player himself go; one list per player.
     std::vector<alliance_struct>& a = GameData.AllianceLists;
@@ -506,29 +512,26 @@ void InstallLegacyGame(LegacyGame& g)
     MakeAlliancesSymmetric(a);
 }
 
-bool ImportLegacyGame(const QString& path, bool* replaced)
+bool ReadLegacyImport(const QString& path, LegacyImport& import)
 {
-    if (replaced) *replaced = false;
-    QFile file(path);
+    QFile file(ToLocalPath(path));
     if (!file.open(QIODevice::ReadOnly)) {
         ErrorBox(QStringLiteral("Error: Could not open QEL2 game file for reading."));
         return false;
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    LegacyGame game;
     QString message;
-    if (!ReadLegacyGame(bytes, game, message)) {
+    if (!ReadLegacyGame(bytes, import.game, message)) {
         ErrorBox(message);
         return false;
     }
-    if (AnyPassword(game)) {
-        ErrorBox(QStringLiteral("Error: Games of the older edition with player passwords cannot be imported yet."));
-        return false;
-    }
+    LegacyGame& game = import.game;
+    game.cardSetName = PlainFileName(game.cardSetName);
+    game.infoPageFile = PlainFileName(game.infoPageFile);
 
     const QString folder = ExtractFilePath(path);
-    QString mapName = ChangeFileExt(PlainFileName(game.mapName), QStringLiteral(".map"));
+    const QString mapName = ChangeFileExt(PlainFileName(game.mapName), QStringLiteral(".map"));
     QString mapPath = folder + mapName;
     if (mapName.isEmpty() || !LocalFileExists(mapPath)) {
         const QString found = mapName.isEmpty() ? QString() : FindFileInFolders(mapName);
@@ -538,25 +541,58 @@ bool ImportLegacyGame(const QString& path, bool* replaced)
         }
         mapPath = found;
     }
+    import.path = path;
+    import.mapPath = mapPath;
+    return true;
+}
 
-    // The file is known good: the open document gives way to the game.
-    ResetAllData();
-    if (replaced) *replaced = true;
-    InstallLegacyGame(game);
-    MapFileName = mapPath;
-    if (LoadLegacyMap() != 1) {
-        ResetAllData();
-        return false;
+std::vector<int> LegacyPlayersWithPasswords(const LegacyGame& game)
+{
+    std::vector<int> players;
+    for (std::size_t i = 0; i < game.passwordBytes.size() && i < game.players.size(); ++i) {
+        const auto& bytes = game.passwordBytes[i];
+        if (std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; }))
+            players.push_back(static_cast<int>(i));
     }
+    return players;
+}
+
+void SetLegacyPasswords(LegacyGame& game, const std::vector<int>& players, const QStringList& typed)
+{
+    for (std::size_t k = 0; k < players.size(); ++k) {
+        const int i = players[k];
+        if (i < 0 || static_cast<std::size_t>(i) >= game.players.size()) continue;
+        const QString text = static_cast<qsizetype>(k) < typed.size() ? typed[static_cast<qsizetype>(k)] : QString();
+        game.players[static_cast<std::size_t>(i)].password = StoredPasswordOf(text);
+    }
+}
+
+bool InstallLegacyImport(LegacyImport& import)
+{
+    const QString path = import.path;
+    const QString folder = ExtractFilePath(path);
+    const QString cardSet = import.game.cardSetName;
+    InstallLegacyGame(import.game);
+    MapFileName = import.mapPath;
+    if (LoadLegacyMap() != 1) return false;
     ConvertLegacyMapToLayers();
     const QString setName = TerrainSetFileName;
-    if (OpenMapSymbolSets(setName, 1, 0, 1) != 1) {
+    QString legacySet;
+    if (OpenMapSymbolSets(setName, 1, 0, 1, &legacySet) != 1) {
         PlainBox(QStringLiteral("Could not locate symbol set ") + setName);
-        ResetAllData();
         return false;
     }
 
+    // What moves into the auto-preserve folder once the new files are written.
+    QStringList preserve{path, import.mapPath};
+    ImportLegacyCards(cardSet, folder, preserve);
+    ImportLegacyInfoPages(folder, preserve);
     ConvertLegacyGameData();
+    // One facing set per player, each with a size per zoom level of the map.
+    EnsureFacingSets();
+    const std::size_t levels = static_cast<std::size_t>(std::max(GetZoomLevelCount(1), 0));
+    for (facing_set_struct& f : GameData.FacingSets)
+        if (levels > 0) f.sizes.resize(levels, f.sizes.empty() ? 0 : f.sizes.back());
     for (units_struct& o : GameObjects)
         if (o.location >= 0 && o.location >= MapData.MapCols * MapData.MapRows) o.location = -1;
 
@@ -564,20 +600,16 @@ bool ImportLegacyGame(const QString& path, bool* replaced)
     const QString gameOut = ChangeFileExt(path, QStringLiteral(".gme"));
     KeepAsBackup(mapOut);
     MapFileName = mapOut;
-    if (WriteMapFile(mapOut) < 1) {
-        ResetAllData();
-        return false;
-    }
+    if (WriteMapFile(mapOut) < 1) return false;
     MapData.MapLoaded = 1;
     MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
     GameData.GameFileName = gameOut;
     if (GameData.CurrentTurn > 0) ResetReplay();
     KeepAsBackup(gameOut);
-    if (!SaveGameFile(gameOut, false)) {
-        ResetAllData();
-        return false;
-    }
-    AutoPreserveFile(path);
-    AutoPreserveFile(mapPath);
+    if (!SaveGameFile(gameOut, false)) return false;
+
+    if (!legacySet.isEmpty()) AutoPreserveSymbolSet(legacySet);
+    for (const QString& file : preserve)
+        if (LocalFileExists(file)) AutoPreserveFile(file);
     return true;
 }

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -66,10 +67,27 @@ void MakeAlliancesSymmetric(std::vector<alliance_struct>& alliances);
 // entries naming no player or the player himself go, one list per player, made mutual.
 void InstallLegacyGame(LegacyGame& game);
 
-// Imports an older-edition game: the file is read whole first (a damaged one changes nothing),
-// then the open document is replaced by the game, its legacy map converted and written as ".qm3",
-// the game converted and written as ".gme" beside the ".ops"; only then are the ".ops" and the
-// legacy map moved into the auto-preserve folder. The open game is then the ".gme". False after
-// any message; a failure after the document was replaced leaves no document open and sets
-// *replaced.
-bool ImportLegacyGame(const QString& path, bool* replaced = nullptr);
+// An older-edition game read whole, with its legacy map found: what an import installs.
+struct LegacyImport {
+    QString path;       // the ".ops"
+    QString mapPath;    // its legacy map
+    LegacyGame game;
+};
+
+// The first half of an import: the file read whole and its map found (beside the file, then in
+// the program and data trees), the names read from the file reduced to plain file names. Nothing
+// of the open document changes. False after the message.
+bool ReadLegacyImport(const QString& path, LegacyImport& import);
+// The players whose stored password bytes are not all 0, in player order.
+std::vector<int> LegacyPlayersWithPasswords(const LegacyGame& game);
+// Each of those players takes the password typed for him (in the same order), kept as the player
+// editor keeps it; an empty text leaves him without one.
+void SetLegacyPasswords(LegacyGame& game, const std::vector<int>& players, const QStringList& typed);
+
+// The second half, over game records and a map cleared by the caller: the game installed, its
+// legacy map converted and its sets opened, the cards, info pages and the rest converted, the map
+// written as ".qm3" and the game as ".gme" beside the ".ops" (files of those names kept as ".bak"
+// first). Only then are the ".ops", the legacy map, its set, the card sets, the info-page index
+// and the page files moved into the auto-preserve folder. The open game is then the ".gme".
+// False after any message, with every older file where it was.
+bool InstallLegacyImport(LegacyImport& import);

@@ -24,7 +24,7 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Frame_pending.h"
+#include "game/TGMEPages.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
 #include "view/mapmain.h"

@@ -204,6 +204,7 @@ void TDsnPnl_Lines::SetupLinesPanel(int mode)
     }
     SelectWidthCell();
     DsnLbl->setText(DesignMode == 7 ? QStringLiteral("Design: Lines") : QStringLiteral("Design: Sides"));
+    setWindowTitle(DsnLbl->text());
     ClearHexHighlight(MainForm);
     ZoomByLevel = 1;
     UpdateZoomControls(MainForm);

@@ -262,7 +262,15 @@ void TDsnPnl_Text::ShowMapText()
         TxtBld->setChecked(t->FontStyle & TextBold);
         TxtItl->setChecked(t->FontStyle & TextItalic);
         TxtUnd->setChecked(t->FontStyle & TextUnderline);
-        FntCombo->setCurrentIndex(MapFontNames.isEmpty() ? -1 : FindFontIndex(t->FontName));
+        // A stored font this machine lacks shows under its own name, in a row after the list; the
+        // text keeps it until another font is chosen.
+        while (FntCombo->count() > MapFontNames.size()) FntCombo->removeItem(FntCombo->count() - 1);
+        if (!t->FontName.isEmpty() && !MapFontNames.contains(t->FontName)) {
+            FntCombo->addItem(t->FontName);
+            FntCombo->setCurrentIndex(FntCombo->count() - 1);
+        } else {
+            FntCombo->setCurrentIndex(MapFontNames.isEmpty() ? -1 : FindFontIndex(t->FontName));
+        }
         int anchor = -1;
         if (ZoomColumn >= 0 && static_cast<std::size_t>(ZoomColumn) < t->TextAnchors.size())
             anchor = t->TextAnchors[static_cast<std::size_t>(ZoomColumn)];

@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "mapedit/Layer_work.h"
+#include "mapedit/Panel_controls.h"
 #include "mapedit/TMAPQuickLayer.h"
 #include "mapstruct/TMAPAdjustImageLayer.h"
 #include "platform/Dialogs.h"
@@ -95,6 +96,9 @@ TMAPEditLayers::TMAPEditLayers(QWidget* owner) : QDialog(owner)
     desc->setGeometry(228, 54, 120, 20);
     Edit2 = named(new QLineEdit(this), "Edit2");
     Edit2->setGeometry(228, 74, 284, 22);
+    // No more than the map file keeps of a text.
+    CapToFileString(Edit1);
+    CapToFileString(Edit2);
     Label2 = named(new QLabel(QStringLiteral("Layer Info"), this), "Label2");
     Label2->setGeometry(228, 102, 284, 20);
     CheckBox1 = named(new QCheckBox(QStringLiteral("Layer is On"), this), "CheckBox1");

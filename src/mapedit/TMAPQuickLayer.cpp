@@ -113,8 +113,8 @@ TMAPQuickLayer::TMAPQuickLayer(QWidget* owner) : QDialog(owner)
     InfGrd->horizontalHeader()->hide();
     InfGrd->verticalHeader()->hide();
     InfGrd->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    InfGrd->verticalHeader()->setMinimumSectionSize(11);
-    InfGrd->verticalHeader()->setDefaultSectionSize(11);
+    InfGrd->verticalHeader()->setMinimumSectionSize(RowHeight());
+    InfGrd->verticalHeader()->setDefaultSectionSize(RowHeight());
     InfGrd->setColumnWidth(0, 28);
     InfGrd->setColumnWidth(1, 130);
     InfGrd->setColumnWidth(2, 52);
@@ -122,9 +122,6 @@ TMAPQuickLayer::TMAPQuickLayer(QWidget* owner) : QDialog(owner)
     InfGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     InfGrd->setSelectionMode(QAbstractItemView::NoSelection);
     InfGrd->setFocusPolicy(Qt::NoFocus);
-    QFont small = InfGrd->font();
-    small.setPixelSize(9);
-    InfGrd->setFont(small);
     InfGrd->viewport()->installEventFilter(this);
 
     MoveUp = new QToolButton(this);
@@ -216,22 +213,40 @@ void TMAPQuickLayer::FillQuickLayerList()
     PaintGrid();
 }
 
+int TMAPQuickLayer::RowHeight() const { return InfGrd->fontMetrics().height() + 2; }
+
+namespace {
+
+// The colour a share of the way from one colour to another.
+QColor Blend(const QColor& from, const QColor& to, double share)
+{
+    return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * share),
+                            static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * share),
+                            static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * share));
+}
+
+}  // namespace
+
 void TMAPQuickLayer::CellColours(int row, int, QColor& background, QColor& text) const
 {
-    background = Qt::white;
-    text = Qt::black;
+    // The scheme's own colours: the list reads the same in the light and in the dark scheme.
+    const QPalette& p = InfGrd->palette();
+    background = p.color(QPalette::Base);
+    text = p.color(QPalette::Text);
     if (row == 0) {
-        background = QColor(192, 192, 192);
+        background = p.color(QPalette::Button);
+        text = p.color(QPalette::ButtonText);
         return;
     }
     const int entry = row - 1;
     const int slot = entry < static_cast<int>(ListedLayers.size()) ? ListedLayers[static_cast<std::size_t>(entry)] : -1;
     const layer_struct* l = LayerAt(slot);
-    if (row == SelectedRow) background = QColor(215, 215, 255);
-    else if (!l || l->LayerType != ListKind) text = QColor(192, 192, 192);
+    // A layer of another kind is dimmed, not faded out.
+    if (!l || l->LayerType != ListKind) text = Blend(text, background, 0.45);
+    if (row == SelectedRow) background = Blend(background, p.color(QPalette::Highlight), 0.3);
     if (slot >= 0 && slot == CurrentLayer) {
-        background = QColor(128, 128, 192);
-        text = Qt::white;
+        background = p.color(QPalette::Highlight);
+        text = p.color(QPalette::HighlightedText);
     }
 }
 
@@ -240,7 +255,7 @@ void TMAPQuickLayer::PaintGrid()
     const int rows = static_cast<int>(ListedLayers.size()) + 1;
     if (InfGrd->rowCount() != rows) InfGrd->setRowCount(rows);
     for (int r = 0; r < rows; ++r) {
-        InfGrd->setRowHeight(r, 11);
+        InfGrd->setRowHeight(r, RowHeight());
         QString texts[3];
         if (r == 0) {
             texts[0] = QStringLiteral("0/1");

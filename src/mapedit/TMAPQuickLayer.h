@@ -50,6 +50,8 @@ public:
     void PaintGrid();
     // The colours of a cell as painted.
     void CellColours(int row, int column, QColor& background, QColor& text) const;
+    // The grid's rows are as high as its font needs.
+    int RowHeight() const;
 
     // ---- handlers ----
     void InfGrdMouseDown(Qt::MouseButton button, int row, int column);

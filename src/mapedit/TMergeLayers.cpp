@@ -5,6 +5,7 @@
 #include "core/Layer_store.h"
 #include "mapedit/Layer_work.h"
 #include "platform/Dialogs.h"
+#include "view/Game_commands.h"
 #include "view/mapmain.h"
 
 #include <QCheckBox>
@@ -101,8 +102,10 @@ void TMergeLayers::Button2Click()
     std::vector<int> sources;
     for (int i = 0; i < SrcLyrs->count() && static_cast<std::size_t>(i) < MergeCandidates.size(); ++i)
         if (SrcLyrs->item(i)->checkState() == Qt::Checked) sources.push_back(MergeCandidates[static_cast<std::size_t>(i)]);
-    MergeLayers(ChosenKind(), sources, destination, Edit1->text(), CheckBox1->isChecked());
+    const int merged = MergeLayers(ChosenKind(), sources, destination, Edit1->text(), CheckBox1->isChecked());
     FillLists();
+    if (merged >= 0 && !sources.empty())
+        SetStatusText(MainForm, QStringLiteral("Layers merged into ") + MapLayers[static_cast<std::size_t>(merged)].LayerName);
 }
 
 void TMergeLayers::Button1Click() { accept(); }

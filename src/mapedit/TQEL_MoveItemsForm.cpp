@@ -6,6 +6,7 @@
 #include "mapedit/Layer_work.h"
 #include "platform/Dialogs.h"
 #include "state/Edition.h"
+#include "view/Game_commands.h"
 #include "view/mapmain.h"
 
 #include <QGroupBox>
@@ -131,9 +132,15 @@ void TQEL_MoveItemsForm::MoveOrDelete(bool move)
             names.push_back(ItmLst->item(i)->text());
         }
     if (values.empty()) return;
-    MoveLayerItems(ChosenKind(), source, destination, values, names, move);
+    const int taken = MoveLayerItems(ChosenKind(), source, destination, values, names, move);
     SourceLayer = source;
     FillItemList();
+    if (taken >= 0) {
+        QString text = QString::number(taken) + (taken == 1 ? QStringLiteral(" item ") : QStringLiteral(" items "));
+        if (move) text += QStringLiteral("moved to ") + MapLayers[static_cast<std::size_t>(destination)].LayerName;
+        else text += QStringLiteral("deleted");
+        SetStatusText(MainForm, text);
+    }
 }
 
 void TQEL_MoveItemsForm::MveBtnClick() { MoveOrDelete(true); }

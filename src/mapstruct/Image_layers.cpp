@@ -11,6 +11,7 @@
 #include "platform/Bitmap_routines.h"
 #include "state/View_state.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -223,6 +224,8 @@ int ScaleLayerToLevel(int layer, int from, int to, int number)
     const float ry = float(MapData.MapRows) * float(StepAt(HexStepY, to)) / fromH;
     const int target = NewScaledImageLayer(number);
     if (target < 0) return -1;
+    // The picture files this operation made: a cancelled or failed one takes them away again.
+    std::vector<QString> made_files;
     const std::size_t count = ImagesOf(layer)->size();
     for (std::size_t i = 0; i < count; ++i) {
         // The source list is read again each time: appending to the new layer may move MapLayers.
@@ -244,10 +247,15 @@ int ScaleLayerToLevel(int layer, int from, int to, int number)
         if (ok) {
             const QString name = AskBitmapSaveName(QStringLiteral("Save New Zoom Level Image (") + ExtractFileName(src.ImageFile) +
                                                    QStringLiteral(")"));
-            if (!name.isEmpty()) saved = SaveBitmapAsBmp(stretched, name);
+            if (!name.isEmpty()) {
+                const bool existed = LocalFileExists(name);
+                saved = SaveBitmapAsBmp(stretched, name);
+                if (!saved.isEmpty() && !existed) made_files.push_back(saved);
+            }
         }
         map_image_struct* made = ok ? Entry(target, entry) : nullptr;
         if (saved.isEmpty() || !made || !ReloadFromFile(*made, saved)) {
+            for (const QString& file : made_files) QFile::remove(ToLocalPath(file));
             // Only the new slot leaves the order: the designer's order of the rest stays.
             FreeLayer(target);
             LayerDrawOrder.erase(std::remove(LayerDrawOrder.begin(), LayerDrawOrder.end(), target), LayerDrawOrder.end());

@@ -255,7 +255,8 @@ void TMAPCreateNew::FormActivate()
     }
     ApplyCreationMode();
 
-    const bool tiles = LocalFileExists(DataFolder + QStringLiteral("Tilewright/Symbol Set/uvomap horizontal hex.tst"));
+    // Tiles are made on the Tessellar set, wherever the program found it.
+    const bool tiles = LocalFileExists(DefaultTessellarSetFile) && ExtractFileExt(DefaultTessellarSetFile).toUpper() == QLatin1String(".TST");
     TileCB->setEnabled(tiles);
     if (!tiles) TileCB->setChecked(false);
 

@@ -11,6 +11,7 @@
 #include "state/View_state.h"
 #include "view/Combat_commands.h"
 #include "view/Frame_pending.h"
+#include "view/Play_commands.h"
 #include "view/Game_commands.h"
 #include "view/General_graphics.h"
 #include "view/Map_clicks.h"

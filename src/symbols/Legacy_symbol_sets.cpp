@@ -386,8 +386,15 @@ int ConvertMapSymbolSets(const QString& path)
     return terrain && unit ? 1 : -1;
 }
 
-int OpenMapSymbolSets(const QString& path, int withUnits, int /*unused*/, int showMessage)
+int OpenMapSymbolSets(const QString& path, int withUnits, int /*unused*/, int showMessage, QString* legacySource)
 {
+    // A legacy set converted here is preserved at once, or left for the caller to preserve.
+    const int preserve = legacySource ? 0 : 1;
+    auto convert = [&](const QString& file) {
+        if (!LoadLegacySymbolSet(file, 0, preserve)) return false;
+        if (legacySource) *legacySource = file;
+        return true;
+    };
     const QString plain = PlainFileName(path);
     if (plain.isEmpty()) return -1;
     const QString folder = ExtractFilePath(MapFileName);
@@ -401,7 +408,7 @@ int OpenMapSymbolSets(const QString& path, int withUnits, int /*unused*/, int sh
     else if (LocalFileExists(beside)) first = beside;
     if (!first.isEmpty() && LocalFileExists(first)) {
         if (legacy) {
-            if (!LoadLegacySymbolSet(first, 0, 1) || !HasTerrainSet(first)) return 0;
+            if (!convert(first) || !HasTerrainSet(first)) return 0;
             ConvertedMessage(showMessage);
             return 1;
         }
@@ -412,7 +419,7 @@ int OpenMapSymbolSets(const QString& path, int withUnits, int /*unused*/, int sh
     const QString current = FindSymbolSetFile(ChangeFileExt(stem, QStringLiteral(".tst")), false, false);
     if (!current.isEmpty() && OpenCurrentSet(current, withUnits)) return 1;
     const QString old = FindSymbolSetFile(ChangeFileExt(stem, QStringLiteral(".set")), true, true);
-    if (!old.isEmpty() && LoadLegacySymbolSet(old, 0, 1)) {
+    if (!old.isEmpty() && convert(old)) {
         if (!HasTerrainSet(old)) return 0;
         ConvertedMessage(showMessage);
         return 1;
@@ -453,7 +460,7 @@ void ConvertLegacySheetColors(int kind, int setIndex)
 
 // ---- old card sets ------------------------------------------------------------------------------
 
-int LoadOldCardSet(const QString& gamePath, const QString& folder, int n)
+int LoadOldCardSet(const QString& gamePath, const QString& folder, int n, QStringList* sources)
 {
     const QString suffix = QStringLiteral("-C") + QString::number(n);
     const QString stem = ChangeFileExt(ExtractFileName(gamePath), QString());
@@ -473,6 +480,7 @@ int LoadOldCardSet(const QString& gamePath, const QString& folder, int n)
     const bool parsed = ParseLegacySet(full, s, f);
     CloseCStream(s);
     if (!parsed) return 0;
+    if (sources) sources->append(full);
     if (f.counts[1] <= 0) return 1;
     DropBadLastSymbol(f.unit, f.unitOrder);
     if (!CellsFit(f.unit, 2)) {
@@ -494,6 +502,13 @@ int LoadOldCardSet(const QString& gamePath, const QString& folder, int n)
             const QString to = base + QStringLiteral("-U") + QString::number(i) + QStringLiteral(".BMP");
             if (!LocalFileExists(from)) continue;
             Dialogs::MessageBox(QStringLiteral("Information"), QStringLiteral("Change From ") + from + QStringLiteral(" to ") + to);
+            if (sources) {
+                // The old sheet stays until the caller preserves it; a sheet already of the new
+                // name is kept as ".bak".
+                KeepBackup(to);
+                if (CopyFileContents(ToLocalPath(from), ToLocalPath(to)) == 1) sources->append(from);
+                continue;
+            }
             QFile::remove(ToLocalPath(to));
             QFile::rename(ToLocalPath(from), ToLocalPath(to));
         }

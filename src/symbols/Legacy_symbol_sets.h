@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -35,8 +36,11 @@ void ResetLegacySymbolSetsGlobals();
 // program and data trees (never at its stored path) and converted; another name at its stored
 // path, beside the map, then in the trees; then its ".tst" of the same stem; then its ".set" (the
 // open dialog is offered last). 1 opened, 0 when a legacy set was found and could not be read or
-// converted, -1 when nothing was found. The third argument is not read.
-int OpenMapSymbolSets(const QString& path, int withUnits, int unused, int showMessage);
+// converted, -1 when nothing was found. The third argument is not read. A legacy set converted
+// here is moved into "QEL3 Auto Preserve" at once; with legacySource it stays where it is and
+// its path is put there, for a caller that moves it once its own files are written.
+int OpenMapSymbolSets(const QString& path, int withUnits, int unused, int showMessage,
+                      QString* legacySource = nullptr);
 
 // Reads a legacy set and writes it as ".tst" and ".ust" beside it (an existing file of those
 // names is kept as ".bak" first). Mode 0: the terrain part becomes the map's terrain set; mode 1:
@@ -65,5 +69,7 @@ void ConvertLegacySheetColors(int kind, int setIndex = -1);
 
 // Imports card set n of a legacy game ("<game>-C<n>.set" beside the game, else in folder) as a
 // unit set "<game>-C<n>.ust" with its sheets renamed to "-U" n ".BMP". 1 imported or no unit
-// symbols, 0 otherwise.
-int LoadOldCardSet(const QString& gamePath, const QString& folder, int n);
+// symbols, 0 otherwise. With sources nothing is moved: the old sheets are copied to the new
+// names (one already there kept as ".bak"), and the card set file and the sheets copied are
+// appended to sources, for a caller that moves them once its own files are written.
+int LoadOldCardSet(const QString& gamePath, const QString& folder, int n, QStringList* sources = nullptr);

@@ -403,12 +403,29 @@ void RecolorEditBitmaps(int mode, TColor colour)
         });
 }
 
-void StoreEditedSymbol(int kind, int symbol)
+void StoreEditedSymbol(int kind, int symbol) { PutSymbolCells(kind, symbol, SymEditBitmaps); }
+
+std::vector<TBitmap*> CopySymbolCells(int kind, int symbol)
+{
+    symbol_data* set = SetOfKind(kind);
+    if (!ValidSymbol(set, symbol)) return {};
+    std::vector<TBitmap*> cells(GetZoomLevelCount(kind), nullptr);
+    for (int z = 0; z < static_cast<int>(cells.size()); ++z) {
+        TBitmap* sheet = SheetAt(set, z);
+        int l, t, w, h;
+        if (!sheet || !CellAt(set->Symbols[symbol], z, l, t, w, h) || w <= 0 || h <= 0) continue;
+        cells[z] = new TBitmap(w, h, pf24bit);
+        cells[z]->Canvas()->CopyRect(Rect(0, 0, w, h), sheet->Canvas(), Rect(l, t, l + w, t + h));
+    }
+    return cells;
+}
+
+void PutSymbolCells(int kind, int symbol, const std::vector<TBitmap*>& levels)
 {
     symbol_data* set = SetOfKind(kind);
     if (!ValidSymbol(set, symbol)) return;
-    for (int z = 0; z < static_cast<int>(SymEditBitmaps.size()); ++z) {
-        TBitmap* b = SymEditBitmaps[z];
+    for (int z = 0; z < static_cast<int>(levels.size()); ++z) {
+        TBitmap* b = levels[z];
         TBitmap* sheet = SheetAt(set, z);
         int l, t, w, h;
         if (!b || !sheet || !CellAt(set->Symbols[symbol], z, l, t, w, h)) continue;

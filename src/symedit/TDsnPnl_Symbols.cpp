@@ -651,13 +651,25 @@ bool TDsnPnl_Symbols::StoreActiveSymbol()
     if (SymEditSymbol < 0) return false;
     symbol_data* set = SetOfKind(SymbolEditKind);
     if (!set || SymEditSymbol >= static_cast<int>(set->Symbols.size())) return false;
+    // The symbol as stored, put back when the set cannot be written: the work then lives only in
+    // the editor, so that "No" at the next question discards it and a later save of another
+    // symbol does not write it.
+    const QString storedName = set->Symbols[SymEditSymbol].Name;
+    std::vector<TBitmap*> storedCells = CopySymbolCells(SymbolEditKind, SymEditSymbol);
     set->Symbols[SymEditSymbol].Name = SymNam->text();
     UpdateSymbolListEntry(SymEditSymbol);
     StoreCanvasToSymbol();
     const bool saved = SaveEditedSet(SymbolEditKind);
+    if (saved) {
+        SymEditChanged = 0;
+    } else {
+        // The writer has said why; the work stays marked as unsaved.
+        PutSymbolCells(SymbolEditKind, SymEditSymbol, storedCells);
+        set->Symbols[SymEditSymbol].Name = storedName;
+        UpdateSymbolListEntry(SymEditSymbol);
+    }
+    for (TBitmap*& b : storedCells) DeleteAndNull(b);
     if (MainForm) RefreshMap(MainForm);
-    // A set that could not be written keeps the work marked as unsaved (the writer has said why).
-    if (saved) SymEditChanged = 0;
     return saved;
 }
 
@@ -884,6 +896,8 @@ void TDsnPnl_Symbols::ApplyEditorPreferences(TColor old)
         std::vector<TBitmap*> all = SymEditBitmaps;
         all.push_back(Canvas());
         all.insert(all.end(), SymEditUndoBitmaps.begin(), SymEditUndoBitmaps.end());
+        // The grabbed region too: what it pastes stays see-through where it was.
+        if (SymEditGrabBitmap) all.push_back(SymEditGrabBitmap);
         for (TBitmap* b : all) {
             NudgeColourPixels(b, now);
             ReplacePixelColour(b, old, now);
@@ -1050,7 +1064,12 @@ void TDsnPnl_Symbols::SymGridClick(int row)
     const symbol_data* set = SetOfKind(SymbolEditKind == 2 ? 2 : 1);
     const int symbol = SymbolAtRow(set, row);
     if (symbol < 0) return;
-    if (SymEditChanged != 0) StoreActiveSymbol();
+    if (SymEditChanged != 0 && !StoreActiveSymbol()) {
+        // The set could not be written: the drawing stays open rather than being lost.
+        for (int r = 0; r < SymGrid->rowCount(); ++r)
+            if (SymbolAtRow(set, r) == SymEditSymbol) SelectListRow(r);
+        return;
+    }
     OpenSymbolInEditor(symbol);
 }
 
@@ -1277,8 +1296,11 @@ void TDsnPnl_Symbols::DrwGrdMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int 
     if (SymbolEditKind < 1 || SymEditSymbol < 0 || SymEditMagnification <= 0) return;
     if (SymEditDrawMode == SymToolSelect && wasDown) {
         RestoreCanvasFromUndo();
+        // A release past the edge of the grid ends the region at the cell's edge.
         const QPoint cell = GridPixelToCell(X, Y, SymEditMagnification);
-        const TRect region = GrabRegionRect(SymEditStartX, SymEditStartY, cell.x(), cell.y());
+        const int x = std::clamp(cell.x(), 0, std::max(Canvas()->Width() - 1, 0));
+        const int y = std::clamp(cell.y(), 0, std::max(Canvas()->Height() - 1, 0));
+        const TRect region = GrabRegionRect(SymEditStartX, SymEditStartY, x, y);
         GrabRegion(Canvas(), region, SymEditGrabBitmap);
         SetDrawMode(SymToolPaste);
     }

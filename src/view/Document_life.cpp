@@ -103,6 +103,11 @@ void MapReplacesDocument(TMainForm* form)
 
 void GameReplacesDocument(TMainForm* form)
 {
+    // The game's map was just read from its file under its own name: nothing of it is unsaved,
+    // whatever the map open before had.
+    MapModified = 0;
+    MapNeedsName = 0;
+    ResetMapCommandsGlobals();
     ResetDocumentTools(form);
     GameData.GameActive = 1;
     GameData.ReplayRunning = 0;

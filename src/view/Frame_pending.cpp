@@ -31,7 +31,3 @@ bool RestoreSelectObjectsWindow(TGMESelectObjects*, const std::vector<int>&, con
 
 
 void MN_TilewrightClick(TMainForm* form) { ShowNotAvailable(form); }
-
-void ShowUnitOrderForHex(int) { ShowNotAvailable(MainForm); }
-
-void ShowGamePagesWindow(QWidget*) { ShowNotAvailable(MainForm); }

@@ -41,12 +41,3 @@ bool RestoreSelectObjectsWindow(TGMESelectObjects* window, const std::vector<int
 // "Tessellar Plotsmith": MapModified := 1, the save question, then the tile composer prepared
 // and shown (not modally) unless the question was cancelled, and a redraw.
 void MN_TilewrightClick(TMainForm* form);
-
-// The unit-order window prepared for the location (-1: none) and shown; the combat panel's
-// "ReOrder". Minimal: "not available yet".
-void ShowUnitOrderForHex(int location);
-
-// ---- the game dashboard's windows still to come ---------------------------------------------------
-// Each shows "not available yet" and changes nothing.
-// The game information pages window, modally.
-void ShowGamePagesWindow(QWidget* owner);

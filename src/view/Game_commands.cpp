@@ -15,6 +15,7 @@
 #include "game/TForcePools.h"
 #include "game/TGMECardClasses.h"
 #include "game/Legacy_game.h"
+#include "game/TGMELegacyPasswords.h"
 #include "core/Map_undo.h"
 #include "platform/Dialogs.h"
 #include "play/Replay_recording.h"
@@ -31,6 +32,7 @@
 #include "view/mapmain.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -66,22 +68,33 @@ std::vector<std::int32_t> PiecesAt(int filter, int x, int y, int& units, int& ca
     return objects;
 }
 
-// An older-edition game is converted and written as a game file, which is then the open game.
-// True when it was.
-bool ImportOlderGame(TMainForm* form, const QString& path)
+}  // namespace
+
+// ---- opening and saving --------------------------------------------------------------------------
+
+bool ImportLegacyGame(TMainForm* form, const QString& path)
 {
-    bool replaced = false;
-    if (!ImportLegacyGame(path, &replaced)) {
-        if (replaced) LeaveNothingOpen(form);
+    // Read whole and its map found first: a file that fails changes nothing.
+    LegacyImport import;
+    if (!ReadLegacyImport(path, import)) return false;
+    const std::vector<int> protectedPlayers = LegacyPlayersWithPasswords(import.game);
+    if (!protectedPlayers.empty()) {
+        QStringList names;
+        for (int i : protectedPlayers) names.append(import.game.players[static_cast<std::size_t>(i)].name);
+        TGMELegacyPasswords window(names, form);
+        if (Dialogs::ShowModal(&window) != QDialog::Accepted) return false;
+        SetLegacyPasswords(import.game, protectedPlayers, window.TypedPasswords());
+    }
+    // The open document gives way, then the game takes its place; a failure from here on leaves
+    // nothing open.
+    LeaveNothingOpen(form);
+    if (!InstallLegacyImport(import)) {
+        LeaveNothingOpen(form);
         return false;
     }
     GameOpened(form, GameData.GameFileName);
     return true;
 }
-
-}  // namespace
-
-// ---- opening and saving --------------------------------------------------------------------------
 
 void OpenGame(TMainForm* form)
 {
@@ -91,7 +104,7 @@ void OpenGame(TMainForm* form)
     if (path.isEmpty()) return;
     if (form) form->repaint();
     if (HasExtension(path, ".OPS")) {
-        if (ImportOlderGame(form, path)) AddRecentFile(form, GameData.GameFileName);
+        if (ImportLegacyGame(form, path)) AddRecentFile(form, GameData.GameFileName);
         return;
     }
     if (!LoadGameFile(path, false, false, false)) {
@@ -141,7 +154,7 @@ void ReopenGameFile(TMainForm* form, const QString& named)
     const QString entry = AbsoluteLocalPath(named);
     if (AskSaveChanges(form) < 0) return;
     if (HasExtension(entry, ".OPS")) {
-        ImportOlderGame(form, entry);
+        ImportLegacyGame(form, entry);
         return;
     }
     if (!LoadGameFile(entry, false, false, false)) {

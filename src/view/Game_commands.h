@@ -21,6 +21,11 @@ extern std::vector<std::int32_t> PopupCards;
 // ---- opening and saving ------------------------------------------------------------------------
 // "Open Game": asks to save, asks for a game file and opens it (not in editions 2 and 3).
 void OpenGame(TMainForm* form);
+// Opens a game of the older edition (".ops"): read whole first (a damaged file or a missing map
+// changes nothing), new passwords asked for protected players (Cancel changes nothing), then the
+// open document gives way to the game, converted and written as ".gme" beside the file, and that
+// game is open. A failure after the document gave way leaves nothing open. True when imported.
+bool ImportLegacyGame(TMainForm* form, const QString& path);
 // After a game file was read: the game is open under the path, document state, program mode by
 // the turn, and the log-on when the game has players.
 void GameOpened(TMainForm* form, const QString& path);

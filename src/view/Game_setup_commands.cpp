@@ -9,6 +9,8 @@
 #include "game/TGMECreateNew.h"
 #include "game/TGMEEditGameTurns.h"
 #include "game/TGMEFacing.h"
+#include "game/TGMEPages.h"
+#include "game/TGMEStackSyms.h"
 #include "game/TGme_EditPlayerForm.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
@@ -100,3 +102,12 @@ void MM_FacingDefsClick(TMainForm* form)
 }
 
 void MM_TurnNamesClick(TMainForm* form) { RunEditor(new TGMEEditGameTurns(form)); }
+
+void MM_StackSymsClick(TMainForm* form)
+{
+    if (!GMEStackSyms) return;
+    Dialogs::ShowModal(GMEStackSyms);
+    RefreshMap(form);
+}
+
+void MM_GamePagesClick(TMainForm* form) { ShowGamePagesWindow(form); }

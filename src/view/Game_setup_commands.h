@@ -1,5 +1,6 @@
 // The main window's commands that set a game up: "Create New Game", "DashBoard" and the editors of
-// the Games > Edit menu for players, alliances, facing definitions and turn names.
+// the Games > Edit menu for players, alliances, facing definitions, turn names, the players' unit
+// display settings and the game information pages.
 #pragma once
 
 class TMainForm;
@@ -15,3 +16,8 @@ void MM_EditPlayersClick(TMainForm* form);
 void MM_AlliancesClick(TMainForm* form);
 void MM_FacingDefsClick(TMainForm* form);
 void MM_TurnNamesClick(TMainForm* form);
+// "Player Unit Display Settings": the window shown modally; all stacks are drawn again when it
+// changed a draw priority.
+void MM_StackSymsClick(TMainForm* form);
+// "Game Info Pages": the pages window, created, shown modally and destroyed.
+void MM_GamePagesClick(TMainForm* form);

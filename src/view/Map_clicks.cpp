@@ -161,6 +161,9 @@ void DockIntoSidePanel(TMainForm* form, QWidget* panel)
             if (dock->parentWidget() == form) form->removeDockWidget(dock);
             dock->setFloating(false);
             dock->setFeatures(QDockWidget::DockWidgetClosable);
+            // The dock's title bar names the panel (with its close box): the panel's own title
+            // label would say it a second time.
+            if (auto* title = dock->findChild<QLabel*>(QStringLiteral("DsnLbl"))) title->hide();
         }
         panel->setParent(form->DockPanel);
         form->DockPanel->layout()->addWidget(panel);
@@ -377,9 +380,10 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
     case 300: CropPress(this, location); break;
     case 1001: {
         const int sym = CycleHexSymbol(location, SymEditSymbol);
-        if (sym > -1 && DsnPnl_Symbols) {
+        // The symbol being edited stays open as it is: reopening it would drop the drawing.
+        if (sym > -1 && sym != SymEditSymbol && DsnPnl_Symbols) {
             // The drawing under way is offered for saving before another symbol replaces it.
-            if (sym != SymEditSymbol) DsnPnl_Symbols->ConfirmSaveActiveSymbol();
+            DsnPnl_Symbols->ConfirmSaveActiveSymbol();
             DsnPnl_Symbols->SelectSymbolInList(sym);
             DsnPnl_Symbols->OpenSymbolInEditor(sym);
         }

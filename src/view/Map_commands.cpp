@@ -210,6 +210,7 @@ bool SaveMap(TMainForm* form)
     if (saved) {
         AddRecentFile(form, MapFileName);
         MapModified = 0;
+        SetStatusText(form, QStringLiteral("Map saved: ") + ToLocalPath(MapFileName));
     }
     UpdateMainCaption(form);
     return saved;
@@ -247,6 +248,7 @@ bool SaveMapUnder(TMainForm* form, const QString& chosen)
     MapModified = 0;
     AddRecentFile(form, MapFileName);
     UpdateMainCaption(form);
+    SetStatusText(form, QStringLiteral("Map saved: ") + ToLocalPath(MapFileName));
     return true;
 }
 

@@ -297,12 +297,14 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_SwitchPlr")) return LogOnPlayer;
     if (name == QLatin1String("MM_RollDice")) return MM_RollDiceClick;
     if (name == QLatin1String("MM_AdvTrn")) return MM_AdvTrnClick;
+    if (name == QLatin1String("MM_NetPlay")) return MM_NetPlayClick;
     if (name == QLatin1String("gmePopToggleDspMde")) return gmePopToggleDspMdeClick;
     // Setting a game up.
     static const std::pair<const char*, void (*)(TMainForm*)> setup[] = {
         {"MM_CreateGame", MM_CreateGameClick}, {"MM_DashBoard", MM_DashBoardClick},
         {"MM_EditPlayers", MM_EditPlayersClick}, {"MM_Alliances", MM_AlliancesClick},
-        {"MM_FacingDefs", MM_FacingDefsClick}, {"MM_TurnNames", MM_TurnNamesClick}};
+        {"MM_FacingDefs", MM_FacingDefsClick}, {"MM_TurnNames", MM_TurnNamesClick},
+        {"MM_StackSyms", MM_StackSymsClick},   {"MM_GamePages", MM_GamePagesClick}};
     for (const auto& [n, handler] : setup)
         if (name == QLatin1String(n)) return handler;
     if (name == QLatin1String("gmePopFlipCard")) return gmePopFlipCardClick;

@@ -1,5 +1,5 @@
-// The main window's Game Play commands that open the play windows: rolling dice and advancing
-// the turn.
+// The main window's Game Play commands that open the play windows: rolling dice, advancing the
+// turn, the unit order of a location and the chat.
 #pragma once
 
 class TMainForm;
@@ -8,3 +8,8 @@ class TMainForm;
 void MM_RollDiceClick(TMainForm* form);
 // "Advance Turn": the window is created, shown modally and freed.
 void MM_AdvTrnClick(TMainForm* form);
+// The "Unit Order" window prepared for the location and shown without blocking (the combat
+// panel's "ReOrder").
+void ShowUnitOrderForHex(int location);
+// "Chat": the chat window, shown without blocking.
+void MM_NetPlayClick(TMainForm* form);

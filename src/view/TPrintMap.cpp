@@ -3,8 +3,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Wait_cursor.h"
+#include "view/Game_commands.h"
 #include "view/General_graphics.h"
 #include "view/Print_map.h"
+#include "view/mapmain.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -278,6 +280,8 @@ bool TPrintMap::PrintMapPages()
         Dialogs::ShowMessage(QStringLiteral("Error"), QStringLiteral("Could not start the print job."));
         return false;
     }
+    SetStatusText(MainForm, QStringLiteral("Map printed: ") + QString::number(sheets.size()) +
+                                (sheets.size() == 1 ? QStringLiteral(" page") : QStringLiteral(" pages")));
     return true;
 }
 

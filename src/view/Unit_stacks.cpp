@@ -9,6 +9,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_shapes.h"
 #include "view/General_graphics.h"
+#include "state/Game_state.h"
 #include "state/Stack_marks.h"
 #include "state/View_state.h"
 
@@ -145,6 +146,10 @@ void PreDrawHexUnits(int location)
     if (!list.empty()) {
         std::vector<int> objects(list.begin(), list.end());
         std::vector<int> symbols, sets;
+        // The viewer's stacking order, unless the user gave this stack one of its own.
+        if (!HasCustomStackOrder(location)) OrderHexUnitsBySide(objects, symbols, sets);
+        symbols.clear();
+        sets.clear();
         int units = 0, cards = 0;
         for (int object : objects) {
             if (!IsValidObject(object)) {
@@ -570,14 +575,9 @@ void OrderHexUnitsBySide(std::vector<int>& objects, std::vector<int>& symbols, s
             else keep.push_back(object);
         }
         rest = std::move(keep);
-        // Selection sort by draw priority, highest first.
-        for (std::size_t i = 0; i < own.size(); ++i) {
-            std::size_t best = i;
-            for (std::size_t j = i + 1; j < own.size(); ++j)
-                if (GetDrawPriority(own[j]) > GetDrawPriority(own[best])) best = j;
-            std::swap(own[i], own[best]);
-            append(own[i]);
-        }
+        // By draw priority, highest first; pieces of one priority keep their drawing order.
+        std::stable_sort(own.begin(), own.end(), [](int x, int y) { return GetDrawPriority(x) > GetDrawPriority(y); });
+        for (int object : own) append(object);
     }
     for (int object : rest) append(object);
     objects = std::move(outObjects);

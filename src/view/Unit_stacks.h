@@ -28,7 +28,8 @@ extern TBitmap* StackScratchSpare;
 constexpr int MaxStackHitId = 0xFFFFFF;
 
 // Rebuilds the three images of the location from HexObjects[location], or frees them when the
-// location holds nothing that is drawn.
+// location holds nothing that is drawn. The pieces are drawn in OrderHexUnitsBySide's order, or in
+// list order where the user ordered the stack (HasCustomStackOrder).
 void PreDrawHexUnits(int location);
 // StackHitId := 99, then PreDrawHexUnits for every location of the map.
 void PreDrawAllUnits();
@@ -43,7 +44,8 @@ void DrawHexUnitImages(int location, int x, int y);
 // (cellX, cellY).
 void DrawUnitSymbol(TCanvas* canvas, int cellX, int cellY, int W, int H, int x, int y, int facing);
 // Reorders a stack by owner: the viewer's pieces first, then every other player's in index order,
-// each by descending draw priority; pieces of no listed player last. Symbols and sets follow.
+// each by descending draw priority (pieces of one priority in list order); pieces of no listed
+// player last. Symbols and sets follow.
 void OrderHexUnitsBySide(std::vector<int>& objects, std::vector<int>& symbols, std::vector<int>& sets);
 
 // True while pieces can be hidden from the viewer: some player uses hidden pieces and not every

@@ -398,6 +398,8 @@ void TMainForm::BuildPanels()
     untStatsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     untStatsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     untStatsGrid->hide();
+    // The read-outs of the narrow column wrap rather than lose their ends.
+    for (QLabel* readOut : {MHI_Hex, MapElv, Label4, lblGmePlr}) readOut->setWordWrap(true);
     gmeInfo->addWidget(Label4);
     gmeInfo->addWidget(lblGmePlr);
     gmeInfo->addWidget(untStatsGrid, 1);

@@ -8,7 +8,12 @@
 #include "game/Legacy_conversions.h"
 #include "game/Legacy_game.h"
 
+#include "symbols/Symbol_sets.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <functional>
@@ -442,6 +447,145 @@ TEST_F(LegacyConversions, DefaultFacingSetAndLineTypeEntries)
     EXPECT_EQ(TecLineTypes[0].spotPercent, 30);
     EXPECT_EQ(TecLineTypes[0].blockPoints, 0);
     LineDefs.clear();
+}
+
+// Cards: deck pools become decks first, cards in pools join the group of their pool (one group
+// per pool, default names numbered), a card in a pool of type 1 only leaves it, other objects
+// named "Card Front" become cards; without a card set name nothing changes.
+TEST_F(LegacyConversions, CardsJoinTheGroupsOfTheirPools)
+{
+    PlayerList.resize(2);
+    std::vector<force_pool_struct> pools(5);
+    pools[0].type = 2;                      // hand, no name
+    pools[0].name.clear();
+    pools[0].controller = 1;
+    pools[1].type = 2;                      // hand, no name
+    pools[1].name.clear();
+    pools[2].type = 3;                      // deck, no name
+    pools[2].name.clear();
+    pools[3].type = 3;
+    pools[3].name = QStringLiteral("Draw Pile");
+    pools[4].type = 1;
+    GameData.ForcePoolList = pools;
+    UnitClasses.resize(2);
+    UnitClasses[1].valueTypes[0] = 10;
+    UnitClasses[1].valueTypes[1] = 4;       // card set number 4
+    auto card = [](int pool) {
+        units_struct o = Unit(1, 10);
+        o.legacyCode = 8;
+        o.location = pool;
+        return o;
+    };
+    GameObjects = {card(0), card(0), card(1), card(2), card(4), Unit(0), Unit(0), card(9)};
+    GameObjects[5].typeName = QStringLiteral("Card front");
+    GameObjects[7].legacyCode = 0;
+
+    QStringList preserve;
+    ImportLegacyCards(QString(), QStringLiteral("/nowhere/"), preserve);
+    EXPECT_TRUE(CardContainers.empty());
+    EXPECT_EQ(GameObjects[0].location, 0);
+    EXPECT_EQ(GameObjects[0].legacyCode, 8);
+    EXPECT_EQ(GameObjects[5].kind, 1);
+
+    UnitSymbolSets.resize(2);
+    UnitSymbolSets[1].FileName = QStringLiteral("/games/DECK-C5.ust");
+    ImportLegacyCards(QStringLiteral("deck.set"), QStringLiteral("/nowhere/"), preserve);
+    EXPECT_TRUE(preserve.isEmpty());        // no card set file there
+    struct Group {
+        int kind;
+        const char* name;
+        int owner;
+        std::vector<int> pile;
+    };
+    const std::vector<Group> want{{1, "Card Deck 1", 200, {3}}, {1, "Draw Pile", 200, {}},
+                                  {2, "Card Hand1", 1, {0, 1}}, {2, "Card Hand2", 200, {2}}};
+    ASSERT_EQ(CardContainers.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(CardContainers[i].kind, want[i].kind);
+        EXPECT_EQ(CardContainers[i].name, QLatin1String(want[i].name));
+        EXPECT_EQ(CardContainers[i].owner, want[i].owner);
+        EXPECT_EQ(CardContainers[i].pile, want[i].pile);
+    }
+    // object, kind, group, location, flags, unit set
+    const int cases[][6] = {{0, 2, 2, -1, 0, 1}, {2, 2, 3, -1, 0, 1}, {3, 2, 0, -1, 0, 1}, {4, 2, -1, -1, 0, 1},
+                            {5, 2, -1, -1, -1, 0}, {6, 1, -1, -1, -1, 0}, {7, 2, -1, 9, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        const units_struct& o = GameObjects[std::size_t(c[0])];
+        EXPECT_EQ(o.kind, c[1]);
+        EXPECT_EQ(o.cardGroup, c[2]);
+        EXPECT_EQ(o.location, c[3]);
+        EXPECT_EQ(o.legacyCode, c[4]);
+        EXPECT_EQ(o.symbolSet, c[5]);
+    }
+    EXPECT_EQ(GameObjects[0].faceUp, 0);
+}
+
+TEST_F(LegacyConversions, CardSetsAreFoundByNameAndNumber)
+{
+    UnitSymbolSets.resize(3);
+    UnitSymbolSets[0].FileName = QStringLiteral("/a/Units.ust");
+    UnitSymbolSets[1].FileName = QStringLiteral("/a/Cards-C1.ust");
+    UnitSymbolSets[2].FileName = QStringLiteral("/b/cards-c256.UST");
+    const struct {
+        const char* name;
+        int k;
+        int set;
+    } cases[] = {{"cards.set", 0, 1}, {"C:\\old\\CARDS.SET", 0, 1}, {"cards", 255, 2}, {"cards.set", 1, -1}, {"units.set", 0, -1}};
+    for (const auto& c : cases) EXPECT_EQ(FindLegacyCardSet(QLatin1String(c.name), c.k), c.set) << c.name << " " << c.k;
+}
+
+// The index file: records after ";" name the pages; a picture page is copied beside as "I" n
+// ".bmp", a text page keeps its non-empty lines, a page with neither file adds nothing; the
+// files read are listed for preserving, and nothing is moved.
+TEST_F(LegacyConversions, InfoPagesFromTheIndexFile)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + QLatin1Char('/');
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto record = [](int number, const QByteArray& name) {
+        return QByteArray(";") + char(number) + char(name.size()) + QByteArray(8, 'x') + name;
+    };
+    GameData.InfoPageFile = QStringLiteral("pages");
+    QStringList preserve;
+
+    // No index: no pages, nothing to preserve.
+    GameData.GamePages.resize(1);
+    ImportLegacyInfoPages(dir, preserve);
+    EXPECT_TRUE(GameData.GamePages.empty());
+    EXPECT_TRUE(preserve.isEmpty());
+
+    // An index without ";" adds no pages.
+    write("pages.IPX", QByteArray("no records here"));
+    ImportLegacyInfoPages(dir, preserve);
+    EXPECT_TRUE(GameData.GamePages.empty());
+    EXPECT_EQ(preserve, QStringList{dir + "pages.IPX"});
+
+    TBitmap picture(6, 4);
+    ASSERT_TRUE(picture.SaveToFile(dir + "pages.B1"));
+    write("pages.T2", QByteArray("First line\r\n\r\nSecond line\n"));
+    write("pages.IPX", record(1, "Map") + record(2, "Rules") + record(3, "Missing") + QByteArray(";\x04"));
+    preserve.clear();
+    ImportLegacyInfoPages(dir, preserve);
+    ASSERT_EQ(GameData.GamePages.size(), 2u);
+    const infoPage_struct& image = GameData.GamePages[0];
+    EXPECT_EQ(image.pageKind, 2);
+    EXPECT_EQ(image.pageTitle, QStringLiteral("Map"));
+    EXPECT_EQ(image.imageFileName, QStringLiteral("pagesI1.bmp"));
+    ASSERT_NE(image.imageBitmap, nullptr);
+    EXPECT_EQ(image.imageBitmap->Width(), 6);
+    EXPECT_TRUE(QFile::exists(dir + "pagesI1.bmp"));
+    const infoPage_struct& text = GameData.GamePages[1];
+    EXPECT_EQ(text.pageKind, 1);
+    EXPECT_EQ(text.pageTitle, QStringLiteral("Rules"));
+    EXPECT_EQ(text.textLines, (std::vector<QString>{"First line", "Second line"}));
+    EXPECT_EQ(preserve, (QStringList{dir + "pages.B1", dir + "pages.T2", dir + "pages.IPX"}));
+    for (const char* name : {"pages.B1", "pages.T2", "pages.IPX"}) EXPECT_TRUE(QFile::exists(dir + name)) << name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A whole import of an older-edition game beside its legacy map and set: the map and the game
-// written, the old files moved only after, the game file read back equal; a missing map leaves
-// every file where it was.
+// A whole import of an older-edition game beside its legacy map, set, card set and info pages:
+// the map and the game written, the old files moved only after, the game file read back equal;
+// a missing map, a missing set, a failing save and a cancelled password window each leave every
+// file where it was; names read from the file reach nothing outside its folder.
 #include "QelTest.h"
 
 #include "LegacyFiles.h"
@@ -8,19 +9,30 @@
 #include "MainFormFixture.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
+#include "core/Reset_all.h"
 #include "game/Game_file.h"
 #include "game/Game_records.h"
 #include "game/Legacy_game.h"
+#include "game/Player_passwords.h"
+#include "game/TGMELegacyPasswords.h"
 #include "platform/Dialogs.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Game_commands.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
-class LegacyImport : public MainFormFixture {
+using LegacyGameFile::Game;
+
+class LegacyImportFiles : public MainFormFixture {
 protected:
     void SetUp() override
     {
@@ -42,61 +54,285 @@ protected:
     }
     bool Exists(const QString& name) const { return QFile::exists(dir_ + name); }
     bool Preserved(const QString& name) const { return Exists("QEL3 Auto Preserve/" + name); }
+    void WriteGame() { ASSERT_TRUE(QelTest::WriteAll(dir_ + "battle.ops", game_.Build())); }
+    bool Import() { return ImportLegacyGame(nullptr, dir_ + "battle.ops"); }
+    // The notices of an import that gets as far as the card set: the set converted, the three
+    // sheets of the card set renamed.
+    static void AnswerNotices(bool cards)
+    {
+        for (int i = 0; i < (cards ? 4 : 1); ++i) Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    }
+    // Every file under the folder, relative to it.
+    static QStringList FilesUnder(const QString& folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) files.append(QDir(folder).relativeFilePath(it.next()));
+        files.sort();
+        return files;
+    }
+
+    // A card set "deck.set" holding card set 1 (one card symbol) with its three old sheets, two
+    // hand pools (one without a name) with a card each, and a picture and a text page.
+    void AddCardsAndPages()
+    {
+        LegacyFiles::Set cards = LegacyFiles::SmallSet();
+        cards.terrain.clear();
+        cards.terrainOrder.clear();
+        ASSERT_TRUE(QelTest::WriteAll(dir_ + "deck-C1.set", cards.Build()));
+        for (int n = 1; n <= 3; ++n) {
+            TBitmap b(10 * n, 10 * n);
+            ASSERT_TRUE(b.SaveToFile(dir_ + QString("deck-C1%1.BMP").arg(n)));
+        }
+        LegacyGameFile::Class cardClass;
+        cardClass.name = QStringLiteral("Card");
+        cardClass.symbol = 0;
+        cardClass.types[0] = 10;
+        cardClass.types[1] = 0;   // card set 1
+        game_.classes.push_back(cardClass);
+        LegacyGameFile::Pool north, unnamed;
+        north.name = QStringLiteral("North hand");
+        north.type = 2;
+        unnamed.name.clear();
+        unnamed.type = 2;
+        unnamed.controller = 202;   // above 201: every player
+        game_.pools = {north, unnamed};
+        for (int pool : {0, 1}) {
+            LegacyGameFile::Unit card;
+            card.unitClass = 1;
+            card.types[0] = 10;
+            card.flags = 8;
+            card.location = pool;
+            game_.units.push_back(card);
+        }
+        game_.cardSet = QStringLiteral("deck.set");
+        game_.infoPages = QStringLiteral("pages");
+        auto record = [](int number, const QByteArray& name) {
+            return QByteArray(";") + char(number) + char(name.size()) + QByteArray(8, ' ') + name;
+        };
+        ASSERT_TRUE(QelTest::WriteAll(dir_ + "pages.IPX", record(1, "Rules") + record(2, "Map")));
+        ASSERT_TRUE(QelTest::WriteAll(dir_ + "pages.T1", QByteArray("Move first.\r\nThen fight.\r\n")));
+        ASSERT_TRUE(TBitmap(8, 6).SaveToFile(dir_ + "pages.B2"));
+    }
 
     QString dir_;
-    LegacyGameFile::Game game_;
+    Game game_;
 };
 
-TEST_F(LegacyImport, WritesTheMapAndTheGameThenPreservesTheOldFiles)
+// The older files of a game with cards and pages, as written by AddCardsAndPages.
+const char* const kOldFiles[] = {"battle.ops", "old.map", "old.set", "deck-C1.set", "deck-C11.BMP", "deck-C12.BMP",
+                                 "deck-C13.BMP", "pages.IPX", "pages.T1", "pages.B2"};
+
+TEST_F(LegacyImportFiles, WritesTheMapAndTheGameThenPreservesTheOldFiles)
 {
-    ASSERT_TRUE(QelTest::WriteAll(dir_ + "battle.ops", game_.Build()));
-    Dialogs::QueueButton(1, Dialogs::Kind::Message);   // the set's conversion notice
-    ASSERT_TRUE(ImportLegacyGame(dir_ + "battle.ops"));
+    AddCardsAndPages();
+    game_.players.push_back(game_.players[0]);
+    game_.players[1].name = QStringLiteral("Blue");
+    WriteGame();
+    AnswerNotices(true);
+    Dialogs::QueueModal(QDialog::Rejected);   // the log-on window
+    ASSERT_TRUE(Import());
     EXPECT_TRUE(Exists("battle.qm3"));
     EXPECT_TRUE(Exists("battle.gme"));
-    EXPECT_FALSE(Exists("battle.ops"));
-    EXPECT_TRUE(Preserved("battle.ops"));
-    EXPECT_TRUE(Preserved("old.map"));
+    EXPECT_TRUE(Exists("deck-C1.ust"));
+    EXPECT_TRUE(Exists("pagesI2.bmp"));
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Exists(QString("deck-C1-U%1.BMP").arg(n))) << n;
+    for (const char* name : kOldFiles) {
+        EXPECT_FALSE(Exists(name)) << name;
+        EXPECT_TRUE(Preserved(name)) << name;
+    }
     EXPECT_EQ(GameData.GameFileName, dir_ + "battle.gme");
-    ASSERT_EQ(GameObjects.size(), 3u);   // two units and the class's template
+    ASSERT_EQ(GameObjects.size(), 6u);   // two units, two cards, a template per class
     EXPECT_EQ(GameObjects[0].location, 5);
     EXPECT_EQ(GameObjects[1].location, -1);
-    EXPECT_EQ(GameObjects[2].kind, 4);
+    EXPECT_EQ(GameObjects[2].kind, 2);
     EXPECT_EQ(GameData.ForcePoolList.back().name, QStringLiteral("Out of Play"));
-    const std::vector<units_struct> objects = GameObjects;
-    const int turns = static_cast<int>(GameData.TurnNames.size());
+    ASSERT_EQ(CardContainers.size(), 2u);
+    EXPECT_EQ(CardContainers[0].name, QStringLiteral("North hand"));
+    EXPECT_EQ(CardContainers[1].name, QStringLiteral("Card Hand2"));   // the second hand
+    EXPECT_EQ(CardContainers[1].owner, 200);
+    EXPECT_EQ(CardContainers[0].pile, std::vector<int>{2});
+    EXPECT_EQ(CardContainers[1].pile, std::vector<int>{3});
+    ASSERT_EQ(GameData.GamePages.size(), 2u);
+    ASSERT_EQ(GameData.FacingSets.size(), PlayerList.size());
+    EXPECT_EQ(GameData.FacingSets[0].name, QStringLiteral("No Facing"));
+    EXPECT_EQ(GameData.FacingSets[0].sizes.size(), 3u);
 
+    const std::vector<units_struct> objects = GameObjects;
+    const std::vector<card_class> groups = CardContainers;
+    const std::vector<infoPage_struct> pages = GameData.GamePages;
+    const int turns = static_cast<int>(GameData.TurnNames.size());
+    const QString cardSet = UnitSymbolSets.at(std::size_t(objects[2].symbolSet)).FileName;
+    EXPECT_EQ(cardSet, dir_ + "deck-C1.ust");
+
+    ResetAllData();
     ASSERT_TRUE(LoadGameFile(dir_ + "battle.gme", false, false, false));
     ASSERT_EQ(GameObjects.size(), objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
         EXPECT_EQ(GameObjects[i].typeName, objects[i].typeName);
+        EXPECT_EQ(GameObjects[i].kind, objects[i].kind);
         EXPECT_EQ(GameObjects[i].location, objects[i].location);
         EXPECT_EQ(GameObjects[i].templateIndex, objects[i].templateIndex);
+        EXPECT_EQ(GameObjects[i].cardGroup, objects[i].cardGroup);
+        EXPECT_EQ(GameObjects[i].forcePool, objects[i].forcePool);
     }
+    ASSERT_EQ(CardContainers.size(), groups.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        EXPECT_EQ(CardContainers[i].name, groups[i].name);
+        EXPECT_EQ(CardContainers[i].pile, groups[i].pile);
+    }
+    ASSERT_EQ(GameData.GamePages.size(), pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(GameData.GamePages[i].pageTitle, pages[i].pageTitle);
+        EXPECT_EQ(GameData.GamePages[i].textLines, pages[i].textLines);
+        EXPECT_EQ(GameData.GamePages[i].imageFileName, pages[i].imageFileName);
+    }
+    EXPECT_NE(GameData.GamePages[1].imageBitmap, nullptr);
     EXPECT_EQ(static_cast<int>(GameData.TurnNames.size()), turns);
+    ASSERT_GE(GameObjects[2].symbolSet, 0);
+    EXPECT_EQ(UnitSymbolSets.at(std::size_t(GameObjects[2].symbolSet)).FileName, cardSet);
 }
 
-TEST_F(LegacyImport, AMissingMapOrADamagedFileLeavesEveryFileWhereItWas)
+// Each failure shows its message and moves nothing: the older files stay where they were and no
+// game file is left.
+TEST_F(LegacyImportFiles, AFailureLeavesEveryFileWhereItWas)
 {
-    game_.mapName = QStringLiteral("elsewhere.map");
-    ASSERT_TRUE(QelTest::WriteAll(dir_ + "battle.ops", game_.Build()));
-    Dialogs::QueueButton(1, Dialogs::Kind::Message);
-    Dialogs::QueueButton(1, Dialogs::Kind::Message);
-    bool replaced = true;
-    EXPECT_FALSE(ImportLegacyGame(dir_ + "battle.ops", &replaced));
-    EXPECT_FALSE(replaced);
-    ASSERT_FALSE(Dialogs::Asked().empty());
-    EXPECT_EQ(Dialogs::Asked().back().text, QStringLiteral("Could not locate map elsewhere.map"));
+    AddCardsAndPages();
+    LegacyFiles::Map gone;
+    gone.terrainSet = "gone.set";
+    ASSERT_TRUE(QelTest::WriteAll(dir_ + "gone.map", gone.Build()));
+    const struct {
+        const char* name;
+        const char* mapName;
+        bool saveFails;
+        const char* message;
+    } cases[] = {
+        {"missing map", "elsewhere.map", false, "Could not locate map elsewhere.map"},
+        {"missing set", "gone.map", false, "Could not locate symbol set gone.set"},
+        {"failing save", "old.map", true, "Error: Could not open the game file for write."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialogs::ResetScript();
+        game_.mapName = QLatin1String(c.mapName);
+        WriteGame();
+        if (c.saveFails) {
+            ASSERT_TRUE(QDir().mkpath(dir_ + "battle.gme"));   // a folder in the way
+        }
+        if (c.saveFails) AnswerNotices(true);
+        else if (c.mapName == QLatin1String("gone.map")) Dialogs::QueueCancel(Dialogs::Kind::Open);   // the set looked for
+        Dialogs::QueueButton(1, Dialogs::Kind::Message);
+        EXPECT_FALSE(Import());
+        EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+        bool told = false;
+        for (const Dialogs::Request& r : Dialogs::Asked()) told = told || r.text == QLatin1String(c.message);
+        EXPECT_TRUE(told);
+        for (const char* name : kOldFiles) EXPECT_TRUE(Exists(name)) << name;
+        EXPECT_FALSE(Exists("QEL3 Auto Preserve"));
+        EXPECT_FALSE(QFileInfo(dir_ + "battle.gme").isFile());
+        EXPECT_EQ(GameData.GameActive, 0);
+        if (c.saveFails) QDir(dir_ + "battle.gme").removeRecursively();
+    }
+}
 
-    LegacyGameFile::Game damaged;
+// A damaged file changes nothing at all, not even the open document.
+TEST_F(LegacyImportFiles, ADamagedFileLeavesTheOpenDocument)
+{
+    Game damaged;
     damaged.badEnd = 6;
     ASSERT_TRUE(QelTest::WriteAll(dir_ + "damaged.ops", damaged.Build()));
-    EXPECT_FALSE(ImportLegacyGame(dir_ + "damaged.ops", &replaced));
-    EXPECT_FALSE(replaced);
+    GameData.GameFileName = QStringLiteral("open.gme");
+    GameObjects.resize(3);
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    EXPECT_FALSE(ImportLegacyGame(nullptr, dir_ + "damaged.ops"));
     EXPECT_EQ(Dialogs::Asked().back().text, QStringLiteral("Error: Player Defs."));
-    for (const char* name : {"battle.ops", "damaged.ops", "old.map", "old.set"}) EXPECT_TRUE(Exists(name)) << name;
-    EXPECT_FALSE(Exists("battle.gme"));
-    EXPECT_FALSE(Exists("QEL3 Auto Preserve"));
+    EXPECT_EQ(GameData.GameFileName, QStringLiteral("open.gme"));
+    EXPECT_EQ(GameObjects.size(), 3u);
+    EXPECT_TRUE(Exists("damaged.ops"));
+}
+
+// The map name, the card set name and the info-page file are plain names looked for beside the
+// game: "../" and drive letters lead nowhere, files of those names elsewhere are neither read
+// nor moved, and nothing is written outside the folder.
+TEST_F(LegacyImportFiles, NamesFromTheFileStayInItsFolder)
+{
+    const QString outside = ProgramFolder + "outside/";
+    QDir().mkpath(outside);
+    LegacyFiles::Set cards = LegacyFiles::SmallSet();
+    ASSERT_TRUE(QelTest::WriteAll(outside + "deck-C1.set", cards.Build()));
+    ASSERT_TRUE(QelTest::WriteAll(outside + "pages.IPX", QByteArray(";\x01\x01        R")));
+    ASSERT_TRUE(QelTest::WriteAll(outside + "pages.T1", QByteArray("text\n")));
+    const QStringList before = FilesUnder(outside);
+    LegacyGameFile::Class cardClass;
+    cardClass.types[0] = 10;
+    game_.classes.push_back(cardClass);
+    game_.mapName = QStringLiteral("..\\..\\old.map");
+    game_.cardSet = QStringLiteral("../outside/deck.set");
+    game_.infoPages = QStringLiteral("C:\\..\\outside\\pages");
+    WriteGame();
+    AnswerNotices(false);
+    Dialogs::QueueModal(QDialog::Rejected);   // the log-on window
+    ASSERT_TRUE(Import());
+    EXPECT_EQ(FilesUnder(outside), before);
+    EXPECT_TRUE(GameData.GamePages.empty());
+    EXPECT_EQ(UnitSymbolSets.size(), 1u);   // the map's unit set, no card set
+    EXPECT_TRUE(Preserved("old.map"));
+}
+
+// Players with passwords of the older edition get new ones from the importer: the window lists
+// them with a password box each; OK keeps what was typed as the player editor keeps it (an empty
+// box: no password), Cancel ends the import with nothing written or moved.
+TEST_F(LegacyImportFiles, PlayersWithPasswordsGetNewOnes)
+{
+    game_.players.resize(4);
+    const char* names[] = {"Red", "Blue", "Green", "White"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        game_.players[i].name = QLatin1String(names[i]);
+        if (i != 1) game_.players[i].password[19] = 40 + int(i);   // Blue has none
+    }
+    WriteGame();
+
+    LegacyImport import;
+    ASSERT_TRUE(ReadLegacyImport(dir_ + "battle.ops", import));
+    const std::vector<int> listed = LegacyPlayersWithPasswords(import.game);
+    ASSERT_EQ(listed, (std::vector<int>{0, 2, 3}));
+    TGMELegacyPasswords window({"Red", "Green", "White"});
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Passwords of the imported players"));
+    ASSERT_EQ(window.ebPsw.size(), 3u);
+    for (QLineEdit* box : window.ebPsw) EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    window.ebPsw[0]->setText("alpha");
+    window.ebPsw[2]->setText("omega");
+    window.btnOK->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    SetLegacyPasswords(import.game, listed, window.TypedPasswords());
+    AnswerNotices(false);
+    ASSERT_TRUE(InstallLegacyImport(import));
+
+    ResetAllData();
+    ASSERT_TRUE(LoadGameFile(dir_ + "battle.gme", false, false, false));
+    ASSERT_EQ(PlayerList.size(), 4u);
+    EXPECT_TRUE(IsHashedPassword(PlayerList[0].password));
+    EXPECT_TRUE(PasswordMatches(PlayerList[0].password, "alpha"));
+    EXPECT_FALSE(PasswordMatches(PlayerList[0].password, "omega"));
+    EXPECT_TRUE(PlayerList[1].password.isEmpty());
+    EXPECT_TRUE(PlayerList[2].password.isEmpty());
+    EXPECT_TRUE(PasswordMatches(PlayerList[3].password, "omega"));
+
+    // Cancel, from the command: the window is asked for, nothing is written or moved.
+    QFile::rename(dir_ + "QEL3 Auto Preserve/battle.ops", dir_ + "battle.ops");
+    QFile::rename(dir_ + "QEL3 Auto Preserve/old.map", dir_ + "old.map");
+    QDir(dir_ + "QEL3 Auto Preserve").removeRecursively();
+    for (const char* name : {"battle.gme", "battle.qm3"}) QFile::remove(dir_ + name);
+    ASSERT_TRUE(LegacyFiles::WriteSmallSet(dir_ + "old.set"));
+    const QStringList before = FilesUnder(dir_);
+    Dialogs::ResetScript();
+    Dialogs::QueueModal(QDialog::Rejected);
+    EXPECT_FALSE(Import());
+    ASSERT_FALSE(Dialogs::Asked().empty());
+    EXPECT_EQ(Dialogs::Asked().back().formName, QStringLiteral("GMELegacyPasswords"));
+    EXPECT_EQ(FilesUnder(dir_), before);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
 }
 
 }  // namespace

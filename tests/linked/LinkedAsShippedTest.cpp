@@ -3,6 +3,9 @@
 // would pull further units in). A unit that only the tests would link can therefore not make a
 // feature look present here. Results are read back with Qt alone, not with the program's readers.
 #include "app/WinMain.h"
+// Header-only writers of older-format files (bytes made with Qt, no unit of the program).
+#include "LegacyFiles.h"
+#include "LegacyGameFile.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Map_undo.h"
@@ -15,6 +18,7 @@
 #include "game/TGMECreateNew.h"
 #include "game/TGMEUnits.h"
 #include "game/TGme_EditPlayerForm.h"
+#include "mapstruct/TMAPCreateNew.h"
 #include "core/Reset_all.h"
 #include "play/TPlrLogOn.h"
 #include "play/Play_records.h"
@@ -26,6 +30,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
 #include "play/TGMEDice.h"
+#include "play/TTCPIPChat.h"
+#include "game/TGMESetUnitDspOrder.h"
+#include "view/Play_commands.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
@@ -35,6 +42,8 @@
 #include "symedit/Symbol_set_packing.h"
 #include "symedit/TSymLoadImages.h"
 #include "state/Edition.h"
+#include "view/Document_life.h"
+#include "view/Map_commands.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -43,6 +52,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -264,6 +274,26 @@ TEST(LinkedAsShipped, DesignPanelsDockAndEditTheMap)
     EXPECT_EQ(MapLayers[static_cast<std::size_t>(CurrentLayer)].HexElevations[static_cast<std::size_t>(location)], 37);
     EXPECT_EQ(form->UnDoIt->toolTip(), "Map elevation change");
     UndoOperation(2);
+
+    // A docked panel says its title once, in its title bar, and the sides tool names itself there.
+    struct Tool {
+        const char* button;
+        const char* panel;
+        const char* title;
+    };
+    for (const Tool& t : {Tool{"Quick_Sides", "DsnPnl_Lines", "Design: Sides"}, Tool{"Quick_Lines", "DsnPnl_Lines", "Design: Lines"},
+                          Tool{"Quick_Syms", "DsnPnl_PlaceSyms", "Design: Place Symbols"},
+                          Tool{"Quick_Txt", "DsnPnl_Text", "Design: Map Text"}}) {
+        form->Button(t.button)->click();
+        auto* panel = form->findChild<QWidget*>(t.panel);
+        ASSERT_NE(panel, nullptr) << t.panel;
+        EXPECT_FALSE(panel->isHidden()) << t.button;
+        EXPECT_EQ(panel->windowTitle(), t.title) << t.button;
+        auto* label = panel->findChild<QLabel*>("DsnLbl");
+        ASSERT_NE(label, nullptr) << t.panel;
+        EXPECT_TRUE(label->isHidden()) << t.button;
+    }
+    form->Button("Quick_XMode")->click();
 }
 
 TEST(LinkedAsShipped, TheLinkAndElevationCommandsOpenTheirWindows)
@@ -449,6 +479,52 @@ TEST(LinkedAsShipped, RollDiceAndAdvanceTurnFromTheGamePlayMenu)
     ProgramMode = 1;
 }
 
+TEST(LinkedAsShipped, DisplaySettingsPagesUnitOrderAndChatOpen)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::ResetScript();
+    // The two Games > Edit windows are shown modally (the display settings kept, the pages made anew).
+    for (const char* item : {"MM_StackSyms", "MM_GamePages"}) {
+        SCOPED_TRACE(item);
+        form->StatusBar->clear();
+        QAction* a = form->Item(item);
+        ASSERT_NE(a, nullptr);
+        a->setEnabled(true);
+        Dialogs::QueueModal(1);
+        a->trigger();
+        ASSERT_EQ(Dialogs::Asked().size(), 1u);
+        EXPECT_EQ(Dialogs::Asked()[0].kind, Dialogs::Kind::Modal);
+        EXPECT_EQ(Dialogs::Asked()[0].formName, std::string(item) == "MM_StackSyms" ? "GMEStackSyms" : "GMEPages");
+        EXPECT_NE(form->StatusBar->text(), "not available yet");
+        Dialogs::ResetScript();
+    }
+    EXPECT_EQ(form->findChild<QDialog*>("GMEPages"), nullptr);
+
+    // The combat panel's "ReOrder" shows the unit order of a location without blocking.
+    ASSERT_NE(GMESetUnitDspOrder, nullptr);
+    ShowUnitOrderForHex(7);
+    EXPECT_TRUE(GMESetUnitDspOrder->isVisible());
+    EXPECT_EQ(GMESetUnitDspOrder->Label1->text(), "Hex: 7");
+    GMESetUnitDspOrder->btnDne->click();
+    EXPECT_FALSE(GMESetUnitDspOrder->isVisible());
+
+    // "Chat" shows the chat window without blocking; closing it closes its socket.
+    ASSERT_NE(TCPIPChat, nullptr);
+    TCPIPChat->ChatStarted = true;
+    TCPIPChat->edtIP4Server->setText("127.0.0.1");
+    TCPIPChat->edtPort->setText("0");   // no port: nothing is bound or sent
+    QAction* chat = form->Item("MM_NetPlay");
+    ASSERT_NE(chat, nullptr);
+    chat->trigger();
+    EXPECT_TRUE(TCPIPChat->isVisible());
+    EXPECT_FALSE(TCPIPChat->isModal());
+    EXPECT_TRUE(TCPIPChat->pnlInfo->text().startsWith("Port must be"));
+    TCPIPChat->btnClose->click();
+    EXPECT_FALSE(TCPIPChat->isVisible());
+    Dialogs::ResetScript();
+}
+
 TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
 {
     TMainForm* form = MainForm;
@@ -482,6 +558,7 @@ TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
         EXPECT_EQ(RecentFiles.front(), path);
         EXPECT_TRUE(ProgramMode == 2 || ProgramMode == 3) << int(ProgramMode);
         EXPECT_TRUE(form->windowTitle().contains(name)) << form->windowTitle().toStdString();
+        EXPECT_EQ(MapModified, 0) << "nobody changed the game's map";
     }
 
     // The same game cut short.
@@ -508,6 +585,70 @@ TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
     form->Button("OpnMap")->click();
     EXPECT_EQ(MapData.MapLoaded, 1);
     EXPECT_EQ(GameData.GameActive, 0);
+    Dialogs::ResetScript();
+}
+
+// "qel3 old.ops": a game of the older edition named on the command line is imported at the first
+// paint, written as ".gme" beside it with its map as ".qm3", and is then the open game with its
+// pieces drawn; the older files wait in the auto-preserve folder.
+TEST(LinkedAsShipped, AnOlderEditionGameNamedOnTheCommandLineIsImported)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    Dialogs::ResetScript();
+    const QString dir = ProgramFolder + "Old games/";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(LegacyFiles::WriteSmallSet(dir + "old.set"));
+    LegacyFiles::Map map;
+    map.cols = 6;
+    map.rows = 5;
+    for (int i = 0; i < 30; ++i) map.locations.push_back({i % 2, 63000, 0, 0});
+    QFile mapFile(dir + "old.map");
+    ASSERT_TRUE(mapFile.open(QIODevice::WriteOnly));
+    mapFile.write(map.Build());
+    mapFile.close();
+    LegacyGameFile::Game game;
+    game.classes[0].symbol = 0;   // the set's one unit symbol
+    game.units.resize(3);
+    game.units[0].location = 7;
+    game.units[1].location = 7;
+    game.units[2].location = 15;
+    QFile ops(dir + "old.ops");
+    ASSERT_TRUE(ops.open(QIODevice::WriteOnly));
+    ops.write(game.Build());
+    ops.close();
+
+    AnswerNoToSaving();
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);   // the set converted
+    Dialogs::QueueModal(1);                            // the log-on window
+    CommandLineFile = dir + "old.ops";
+    CommandLineFilePending = 1;
+    form->MapWin->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(CommandLineFilePending, 0);
+
+    EXPECT_EQ(GameData.GameActive, 1);
+    EXPECT_EQ(GameData.GameFileName, dir + "old.gme");
+    EXPECT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(MapData.MapCols, 6);
+    EXPECT_EQ(ProgramMode, 2);
+    ASSERT_FALSE(RecentFiles.empty());
+    EXPECT_EQ(RecentFiles.front(), dir + "old.gme");
+    EXPECT_TRUE(form->windowTitle().contains("old.gme")) << form->windowTitle().toStdString();
+    ASSERT_GT(HexUnitImages.size(), 15u);
+    EXPECT_FALSE(HexUnitImages[7].empty()) << "no stack drawn where the two units stand";
+    EXPECT_FALSE(HexUnitImages[15].empty());
+    // Read back with Qt: the written game begins with its version, the older files were moved.
+    const QByteArray written = ReadAll(dir + "old.gme");
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written.left(4), Int32BE(301));
+    EXPECT_TRUE(written.contains(QByteArray("Infantry")));   // the class name, now the type name
+    EXPECT_TRUE(QFile::exists(dir + "old.qm3"));
+    for (const char* name : {"old.ops", "old.map", "old.set"}) {
+        EXPECT_FALSE(QFile::exists(dir + name)) << name;
+        EXPECT_TRUE(QFile::exists(dir + "QEL3 Auto Preserve/" + name)) << name;
+    }
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
     Dialogs::ResetScript();
 }
 
@@ -695,6 +836,38 @@ TEST(LinkedAsShipped, AUnitIsMadePlacedAndWalked)
     Dialogs::ResetScript();
 }
 
+// The main edition creates a tile on the tile set the build lays out with the program: the
+// Tessellar set is found in the tile-map edition's own folder, and the tile is written.
+TEST(LinkedAsShipped, ATileIsCreatedFromTheProgramFolder)
+{
+    ASSERT_GE(InitProgramFolders(), 0);
+    ASSERT_FALSE(DefaultTessellarSetFile.isEmpty()) << "no tile set found in " << ProgramFolder.toStdString();
+    EXPECT_TRUE(DefaultTessellarSetFile.startsWith(ProgramFolder + "Zul Shared/Tilewright/"))
+        << DefaultTessellarSetFile.toStdString();
+    Dialogs::ResetScript();
+    LeaveNothingOpen(MainForm);
+    TerrainSetFileName.clear();
+    const QString tile = ProgramFolder + "Zul Shared/Tilewright/Tiles/Made Here";
+    {
+        TMAPCreateNew d(MainForm);
+        d.FormActivate();
+        ASSERT_TRUE(d.TileCB->isEnabled());
+        d.TileCB->click();
+        Dialogs::QueueSave(tile);
+        d.OKBtn->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(Dialogs::Asked().back().initialDir, ProgramFolder + "Zul Shared/Tilewright/Tiles/");
+    }
+    EXPECT_TRUE(QFile::exists(tile + ".qm3"));
+    ResetAllData();
+    ASSERT_EQ(LoadMap(nullptr, tile + ".qm3", 0), 1);
+    EXPECT_EQ(MapKind, 3);
+    EXPECT_EQ(MapData.MapCols, 41);
+    EXPECT_EQ(MapData.MapRows, 31);
+    LeaveNothingOpen(MainForm);
+    Dialogs::ResetScript();
+}
+
 TEST(LinkedAsShipped, BeginCombatChoosesTheStackAndEntersTheCombat)
 {
     TMainForm* form = MainForm;
@@ -743,7 +916,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     ProgramFolder = folder.path() + QLatin1Char('/');
     const QString bin = QStringLiteral(QEL3_BIN_DIR "/");
-    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games", "Sounds"})
+    for (const char* sub : {"system", "icons", "sys images", "Maps", "Symbol Sets", "Games", "Sounds", "Zul Shared"})
         CopyFolder(bin + QLatin1String(sub) + QLatin1Char('/'), ProgramFolder + QLatin1String(sub) + QLatin1Char('/'));
     Edition = 1;
 

@@ -51,6 +51,30 @@ TEST_F(EditLayers, ShowsTheTypeLineOfEachKindAndGuardsTheCurrentLayer)
     (void)s, (void)e, (void)g;
 }
 
+// The name and description boxes take no more than a map file keeps of one text, in its bytes.
+TEST_F(EditLayers, TheTextBoxesHoldWhatTheFileKeeps)
+{
+    Add(LayerSymbols, "A");
+    const int b = Add(LayerText, "B");
+    TMAPEditLayers w;
+    w.FormActivate();
+    ASSERT_EQ(w.SelectedLayer, b);
+    struct Case {
+        int chars;
+        QChar c;
+        int kept;
+    };
+    for (QLineEdit* box : {w.Edit1, w.Edit2})
+        for (const Case& t : {Case{40000, QChar(0xE9), 30000}, Case{10001, QChar(0x20AC), 10000}, Case{12, QChar('a'), 12}}) {
+            box->setText(QString(t.chars, t.c));
+            EXPECT_EQ(box->text().size(), t.kept) << box->objectName().toStdString() << " " << t.chars;
+        }
+    // What the boxes hold is stored and reads back whole.
+    w.LayersClick(1);
+    EXPECT_EQ(L(b).LayerName.size(), 12);
+    EXPECT_EQ(L(b).LayerDescription.size(), 12);
+}
+
 TEST_F(EditLayers, ANameNotConfirmedIsKeptWhenTheDesignerMovesOn)
 {
     const int a = Add(LayerSymbols, "A"), b = Add(LayerText, "B");

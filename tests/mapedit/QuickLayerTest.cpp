@@ -5,9 +5,11 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -48,18 +50,47 @@ TEST_F(QuickLayer, ListsTopMostFirstAndPaintsByKindSelectionAndCurrentLayer)
     EXPECT_EQ(Cell(1, 2), QStringLiteral("SYMS"));
 
     w_->InfGrdMouseDown(Qt::RightButton, 2, 1);   // a right click only selects
-    struct Case { int row; QColor bg, fg; };
-    const Case cases[] = {{0, QColor(192, 192, 192), Qt::black},     // header
-                          {1, Qt::white, Qt::black},                  // a symbols layer
-                          {2, QColor(215, 215, 255), Qt::black},      // selected, another kind
-                          {3, Qt::white, QColor(192, 192, 192)},      // another kind
-                          {4, QColor(128, 128, 192), Qt::white}};     // the current layer
-    for (const Case& c : cases) {
-        QColor bg, fg;
-        w_->CellColours(c.row, 1, bg, fg);
-        EXPECT_EQ(bg, c.bg) << c.row;
-        EXPECT_EQ(fg, c.fg) << c.row;
+    // The scheme's colours, in a light and in a dark scheme: every row reads (its text stands
+    // well off its background), another kind is dimmed, the selection and the current layer show.
+    QPalette dark = w_->InfGrd->palette();
+    dark.setColor(QPalette::Base, QColor(40, 44, 52));
+    dark.setColor(QPalette::Text, QColor(220, 224, 230));
+    dark.setColor(QPalette::Button, QColor(60, 64, 72));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(70, 110, 170));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    for (const QPalette& scheme : {w_->InfGrd->palette(), dark}) {
+        w_->InfGrd->setPalette(scheme);
+        struct Case {
+            int row;
+            QColor bg, fg;   // invalid: only the rule below
+        };
+        const Case cases[] = {{0, scheme.color(QPalette::Button), scheme.color(QPalette::ButtonText)},   // header
+                              {1, scheme.color(QPalette::Base), scheme.color(QPalette::Text)},           // a symbols layer
+                              {2, QColor(), QColor()},                                                   // selected, another kind
+                              {3, scheme.color(QPalette::Base), QColor()},                               // another kind
+                              {4, scheme.color(QPalette::Highlight), scheme.color(QPalette::HighlightedText)}};   // current
+        for (const Case& c : cases) {
+            QColor bg, fg;
+            w_->CellColours(c.row, 1, bg, fg);
+            if (c.bg.isValid()) {
+                EXPECT_EQ(bg, c.bg) << c.row;
+            }
+            if (c.fg.isValid()) {
+                EXPECT_EQ(fg, c.fg) << c.row;
+            }
+            EXPECT_GE(std::abs(bg.lightness() - fg.lightness()), 70) << c.row;
+        }
+        QColor bg1, fg1, bg2, fg2, bg3, fg3;
+        w_->CellColours(1, 1, bg1, fg1);
+        w_->CellColours(2, 1, bg2, fg2);
+        w_->CellColours(3, 1, bg3, fg3);
+        EXPECT_NE(bg2, bg1);   // the selection shows
+        EXPECT_NE(fg3, fg1);   // another kind is dimmed
+        EXPECT_LT(std::abs(fg3.lightness() - bg3.lightness()), std::abs(fg1.lightness() - bg1.lightness()));
     }
+    // Rows as high as the font needs.
+    EXPECT_GE(w_->InfGrd->rowHeight(1), w_->InfGrd->fontMetrics().height());
     EXPECT_EQ(w_->SelectedRow, 2);
     EXPECT_EQ(CurrentLayer, terrain_);
     EXPECT_EQ(MapModified, 0);

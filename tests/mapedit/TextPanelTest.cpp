@@ -180,7 +180,8 @@ TEST_F(TextPanel, FontBoxFallbackRows)
         MapFontNames = c.fonts;
         EXPECT_EQ(P()->FindFontIndex(QLatin1String(c.name)), c.row);
     }
-    // Shown with the fallback row, the stored name stays.
+    // A stored font this machine lacks shows under its stored name, which stays; choosing a
+    // font of the list replaces it, and the extra row goes with the next text shown.
     MakeMap(1, 4, 3);
     MapFontNames = {"Courier", "Arial"};
     MM_PlaceTextClick(form_.get());
@@ -189,8 +190,15 @@ TEST_F(TextPanel, FontBoxFallbackRows)
     Texts(1)[0].FontSizes = {10, 10};
     Texts(1)[0].TextAnchors = {8, 8};
     Choose(1);
-    EXPECT_EQ(P()->FntCombo->currentIndex(), 1);
+    EXPECT_EQ(P()->FntCombo->currentText(), "Gone");
+    EXPECT_EQ(P()->FntCombo->count(), 3);
     EXPECT_EQ(Texts(1)[0].FontName, "Gone");
+    P()->FntCombo->setCurrentIndex(0);
+    emit P()->FntCombo->activated(0);
+    EXPECT_EQ(Texts(1)[0].FontName, "Courier");
+    Choose(1);
+    EXPECT_EQ(P()->FntCombo->count(), 2);
+    EXPECT_EQ(P()->FntCombo->currentText(), "Courier");
 }
 
 TEST_F(TextPanel, LocationLeftFromALargerMapCountsAsNone)

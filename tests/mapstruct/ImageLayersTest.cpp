@@ -253,11 +253,22 @@ TEST_F(ImageLayers, ScalingALayerToAnotherLevel)
     LayerDrawOrder.insert(LayerDrawOrder.begin(), other);
     const std::vector<std::int32_t> order = LayerDrawOrder;
 
-    // The second save cancelled: no new layer remains, the order is as it was.
-    Dialogs::QueueSave(dir_ + "maps/a2");
-    Dialogs::QueueCancel(Dialogs::Kind::Save);
-    EXPECT_EQ(ScaleLayerToLevel(layer_, 0, 1, 2), -1);
-    EXPECT_EQ(LayerDrawOrder, order);
+    // The second save cancelled: no new layer remains, the order is as it was, and the picture
+    // the first save made is gone again; a file that was there before and was replaced stays.
+    QelTest::WriteAll(dir_ + "maps/there.bmp", "old");
+    struct Cancelled {
+        const char* first;
+        bool existed;
+    };
+    for (const Cancelled& c : {Cancelled{"maps/a2", false}, Cancelled{"maps/there", true}}) {
+        SCOPED_TRACE(c.first);
+        Dialogs::QueueSave(dir_ + c.first);
+        if (c.existed) Dialogs::QueueButton(1);   // replace it
+        Dialogs::QueueCancel(Dialogs::Kind::Save);
+        EXPECT_EQ(ScaleLayerToLevel(layer_, 0, 1, 2), -1);
+        EXPECT_EQ(LayerDrawOrder, order);
+        EXPECT_EQ(QFile::exists(dir_ + c.first + ".bmp"), c.existed);
+    }
 
     Dialogs::QueueSave(dir_ + "maps/a3");
     Dialogs::QueueSave(dir_ + "maps/b2.BMP");

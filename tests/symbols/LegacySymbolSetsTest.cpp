@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 namespace {
 
@@ -288,6 +289,37 @@ TEST_F(LegacySets, CardSetTwoBecomesAUnitSetWithRenamedSheets)
     const std::size_t asked = Dialogs::Asked().size();
     EXPECT_EQ(LoadOldCardSet(dir_ + "None.gme", ProgramFolder, 1), 0);
     EXPECT_EQ(Dialogs::Asked().size(), asked);
+}
+
+// Opened for a caller that moves the older files itself: the ".set" of a map and the files of a
+// card set stay where they are (the card sheets copied to their new names, one already there kept
+// as ".bak") and are handed back.
+TEST_F(LegacySets, SetsOpenedForACallerThatMovesThemStayInPlace)
+{
+    ASSERT_TRUE(LegacyFiles::WriteSmallSet(dir_ + "old.set"));
+    MapFileName = dir_ + "map.MAP";
+    QString source;
+    Dialogs::QueueButton(1, Kind::Message);
+    EXPECT_EQ(OpenMapSymbolSets("old.set", 1, 1, 1, &source), 1);
+    EXPECT_EQ(source, dir_ + "old.set");
+    EXPECT_TRUE(QFile::exists(dir_ + "old.set"));
+    EXPECT_TRUE(QFile::exists(dir_ + "old.tst"));
+    EXPECT_FALSE(QFile::exists(dir_ + "QEL3 Auto Preserve"));
+
+    Set cards = LegacyFiles::SmallSet();
+    cards.terrain.clear();
+    cards.terrainOrder.clear();
+    QelTest::WriteAll(dir_ + "deck-C1.set", cards.Build());
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(TBitmap(10 * n, 10 * n).SaveToFile(dir_ + QString("deck-C1%1.BMP").arg(n)));
+    QelTest::WriteAll(dir_ + "deck-C1-U2.BMP", QByteArray("older sheet"));
+    for (int n = 0; n < 3; ++n) Dialogs::QueueButton(1, Kind::Message);
+    QStringList sources;
+    EXPECT_EQ(LoadOldCardSet(dir_ + "deck.set", dir_, 1, &sources), 1);
+    EXPECT_EQ(sources, (QStringList{dir_ + "deck-C1.set", dir_ + "deck-C11.BMP", dir_ + "deck-C12.BMP", dir_ + "deck-C13.BMP"}));
+    for (const QString& file : sources) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(QImage(dir_ + QString("deck-C1-U%1.BMP").arg(n)).size(), QSize(10 * n, 10 * n)) << n;
+    EXPECT_EQ(QelTest::ReadAll(dir_ + "deck-C1-U2.BMP.bak"), QByteArray("older sheet"));
+    EXPECT_TRUE(QFile::exists(dir_ + "deck-C1.ust"));
 }
 
 TEST_F(LegacySets, SheetColoursOfUnconvertedSymbolsStayInsideTheSheet)

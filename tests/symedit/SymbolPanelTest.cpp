@@ -125,6 +125,14 @@ protected:
         return SetOfKind(kind)->Sheets[zoom].Sheet->Canvas()->Pixel(l + x, t + y);
     }
 
+    // The edited symbol's cell on a sheet.
+    QImage Cell(int kind, int zoom, int symbol)
+    {
+        int l, r, t, b;
+        GetSymbolRect(kind, zoom, symbol, l, r, t, b);
+        return SetOfKind(kind)->Sheets[zoom].Sheet->Image().copy(l, t, r - l + 1, b - t + 1).convertToFormat(QImage::Format_RGB32);
+    }
+
     TDsnPnl_Symbols* panel_ = nullptr;
     QString terrainPath_, unitPath_, mapPath_;
 };
@@ -188,6 +196,17 @@ TEST_F(SymbolPanel, ZoomLevelsAndScaleCopyDown)
     EXPECT_EQ(p->Canvas()->Width(), 45);
     EXPECT_EQ(Px(22, 22), drawn);   // level 1 now holds the scaled picture of level 2
     EXPECT_EQ(SymEditChanged, 4);
+    // Its undo list is level 1's own: one step back to level 1 as it was, then nothing.
+    {
+        const TBitmap scaled(*p->Canvas());
+        p->UnDoBtnClick();
+        EXPECT_NE(Px(22, 22), drawn);
+        const TBitmap level1(*p->Canvas());
+        EXPECT_FALSE(p->UnDoBtn->isEnabled());
+        p->UnDoBtnClick();
+        EXPECT_TRUE(Same(p->Canvas(), &level1));
+        p->Canvas()->Assign(&scaled);
+    }
     p->ZmLvMinClick();
     EXPECT_EQ(SymEditZoom, 0);
     EXPECT_EQ(p->Canvas()->Width(), 30);
@@ -294,6 +313,25 @@ TEST_F(SymbolPanel, SelectPasteFillSwitchAndTheHexCell)
     EXPECT_EQ(Px(30, 30), 0x123456u);
     EXPECT_EQ(Px(33, 32), 0x654321u);
     EXPECT_TRUE(p->Item("SE_ExportImage")->isEnabled());
+
+    // A selection dragged past the edge of the grid ends at the cell's edge (the cell is 60 x 60).
+    struct Past {
+        int sx, sy;      // start cell
+        int X, Y;        // release in grid pixels, outside the grid
+        int left, top, w, h;
+    };
+    for (const Past& t : {Past{56, 57, 70 * M(), 75 * M(), 56, 57, 4, 3}, Past{2, 3, -5 * M(), -9 * M(), 0, 0, 3, 4},
+                          Past{58, 1, 80 * M(), M() / 2, 58, 0, 2, 2}}) {
+        p->SetDrawMode(SymToolSelect);
+        Press(t.sx, t.sy);
+        Mouse(p->DrwGrd, QEvent::MouseMove, t.X, t.Y, Qt::NoButton);
+        Mouse(p->DrwGrd, QEvent::MouseButtonRelease, t.X, t.Y, Qt::LeftButton);
+        ASSERT_NE(SymEditGrabBitmap, nullptr);
+        EXPECT_EQ(SymEditGrabBitmap->Width(), t.w) << t.sx << "," << t.sy;
+        EXPECT_EQ(SymEditGrabBitmap->Height(), t.h) << t.sx << "," << t.sy;
+        EXPECT_EQ(SymEditGrabBitmap->Canvas()->Pixel(t.w - 1, t.h - 1), Px(t.left + t.w - 1, t.top + t.h - 1));
+        p->UnDoBtnClick();   // the snapshot of the press
+    }
 
     // Region fill paints only the connected area; Switch Color every pixel of that colour.
     p->UnDoBtnClick();
@@ -478,12 +516,40 @@ TEST_F(SymbolPanel, LeavingAsksAndOnlyYesStores)
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
     EXPECT_EQ(Dialogs::PendingAnswers(), 0);
 
-    // A save that fails keeps the work marked as unsaved.
+    // A save that fails keeps the work marked as unsaved and the symbol as stored: the drawing
+    // lives only in the editor.
+    const TBitmap stored(*TerrainSymbolSets[0].Sheets[2].Sheet);
+    const QImage storedCell = Cell(1, 2, 0);
+    const QString storedName = TerrainSymbolSets[0].Symbols[0].Name;
     Drag(10, 10, 20, 20);
+    p->SymNam->setText("Not Written");
+    const QString good = TerrainSetFileName;
     TerrainSetFileName = ProgramFolder + "no such folder/x.tst";
     QelTest::AllowUnansweredDialogs();
     EXPECT_FALSE(p->StoreActiveSymbol());
     EXPECT_NE(SymEditChanged, 0);
+    EXPECT_TRUE(Same(TerrainSymbolSets[0].Sheets[2].Sheet, &stored));
+    EXPECT_EQ(TerrainSymbolSets[0].Symbols[0].Name, storedName);
+    EXPECT_EQ(p->SymGrid->item(0, 0)->text(), storedName);
+    // Another row of the list stores first; that fails too, so the drawing stays open.
+    const TBitmap drawing(*p->Canvas());
+    p->SymGridClick(1);
+    EXPECT_EQ(SymEditSymbol, 0);
+    EXPECT_TRUE(Same(p->Canvas(), &drawing));
+    EXPECT_EQ(p->GetSelectedListRow(), 0);
+    // "No" discards it; the next good save, of another symbol, does not write it.
+    TerrainSetFileName = good;
+    Dialogs::QueueButton(2);
+    p->ConfirmSaveActiveSymbol();
+    p->OpenSymbolInEditor(1);
+    Drag(5, 5, 9, 9);
+    ASSERT_TRUE(p->StoreActiveSymbol());
+    delete panel_;
+    panel_ = nullptr;
+    ResetAll();
+    LoadSets(false);
+    EXPECT_EQ(Cell(1, 2, 0), storedCell);
+    EXPECT_EQ(TerrainSymbolSets[0].Symbols[0].Name, storedName);
 }
 
 TEST_F(SymbolPanel, EnablingRulesWithAndWithoutAMapAndInTheMapBuildingEdition)
@@ -573,6 +639,11 @@ TEST_F(SymbolPanel, PreferencesStartValuesAndTheYellowSwatch)
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 60; ++x) transparentBefore += Px(x, y) == 0x00FF00u;
     ASSERT_GT(transparentBefore, 0);
+    // A grabbed region holding see-through pixels and the yellow one.
+    p->SetDrawMode(SymToolSelect);
+    Drag(20, 25, 27, 30);
+    ASSERT_NE(SymEditGrabBitmap, nullptr);
+    ASSERT_EQ(SymEditGrabBitmap->Canvas()->Pixel(6, 0), 0x00FF00u);
     const TColor old = SymTransparentColor;
     prefs.imgXClrClick(6);
     prefs.CheckBox1->setChecked(true);
@@ -588,6 +659,9 @@ TEST_F(SymbolPanel, PreferencesStartValuesAndTheYellowSwatch)
         for (int x = 0; x < 60; ++x) transparentAfter += Px(x, y) == 65535u;
     EXPECT_EQ(transparentAfter, transparentBefore);   // the old see-through pixels, not the yellow one
     EXPECT_EQ(Px(20, 30), 0x00FFFEu);
+    // The grabbed region the same way: what it pastes stays see-through.
+    EXPECT_EQ(SymEditGrabBitmap->Canvas()->Pixel(6, 0), 65535u);
+    EXPECT_EQ(SymEditGrabBitmap->Canvas()->Pixel(0, 5), 0x00FFFEu);
     EXPECT_EQ(p->imgXClr->FirstPixel(), 65535u);
     EXPECT_EQ(p->clrSelPnl->y(), p->DrwImgPnl->y());   // the horizontal layout
     EXPECT_EQ(p->Canvas()->Canvas()->Brush.Style, bsVertical);
@@ -702,4 +776,67 @@ TEST_F(SymbolPanel, TheMenuCommandEditsASymbolAndTheMapShowsItAfterSave)
     EXPECT_EQ(CurrentTerrainSymbol, SymEditSymbol);
     EXPECT_EQ(panel_->GetSelectedListRow(), SymEditSymbol);   // the sample set lists in index order
     EXPECT_TRUE(panel_->isVisible());
+
+    // With unsaved drawing a click on the map asks before it opens another symbol; "No" leaves
+    // the symbol as stored.
+    const int drawnOn = SymEditSymbol;
+    const QImage stored = Cell(1, 2, drawnOn);
+    Drag(20, 20, 40, 25);
+    ASSERT_NE(SymEditChanged, 0);
+    const std::size_t asked = Dialogs::Asked().size();
+    // The corner location holds only the symbol being edited: it stays open with its drawing.
+    const TBitmap drawing(*panel_->Canvas());
+    form_->MapWinMouseMove(Qt::NoModifier, 10, 10);
+    form_->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, 10, 10);
+    form_->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, 10, 10);
+    EXPECT_EQ(SymEditSymbol, drawnOn);
+    EXPECT_TRUE(Same(panel_->Canvas(), &drawing));
+    EXPECT_NE(SymEditChanged, 0);
+    EXPECT_EQ(Dialogs::Asked().size(), asked);
+    Dialogs::QueueButton(2);
+    for (int y = 10; y < 400 && SymEditSymbol == drawnOn; y += 23)
+        for (int x = 10; x < 600 && SymEditSymbol == drawnOn; x += 23) {
+            form_->MapWinMouseMove(Qt::NoModifier, x, y);
+            form_->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
+            form_->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+        }
+    EXPECT_NE(SymEditSymbol, drawnOn);
+    ASSERT_EQ(Dialogs::Asked().size(), asked + 1);
+    EXPECT_EQ(Dialogs::Asked().back().text, "Save work to active symbol?");
+    EXPECT_EQ(Cell(1, 2, drawnOn), stored);
+    EXPECT_EQ(SymEditChanged, 0);
+}
+
+// With the text tool chosen, an operation on the canvas first fixes the text typed so far: the
+// next keystroke in the text box does not wipe what the operation did.
+TEST_F(SymbolPanel, AnOperationFixesTheTypedTextFirst)
+{
+    LoadSets(false);
+    TDsnPnl_Symbols* p = Open();
+    SymEditPrimaryColor = 0x0000FF;
+    SymEditSecondaryColor = 0xFF00FF;
+    p->ShowDrawColors();
+    struct Op {
+        const char* name;
+        void (TDsnPnl_Symbols::*run)();
+    };
+    // Scale Down last: it leaves the largest level.
+    for (const Op& op : {Op{"CLR", &TDsnPnl_Symbols::ClrImgClick}, Op{"hex sides", &TDsnPnl_Symbols::DrwHexClick},
+                         Op{"flip", &TDsnPnl_Symbols::FlipSymClick}, Op{"mirror", &TDsnPnl_Symbols::MirSymClick},
+                         Op{"scale down", &TDsnPnl_Symbols::ScaleDnClick}}) {
+        p->SetTxtMdeClick();
+        p->SymTxt->setText("AB");
+        const TBitmap typed(*p->Canvas());
+        (p->*op.run)();
+        const TBitmap done(*p->Canvas());
+        EXPECT_NE(SymEditDrawMode, SymToolText) << op.name;
+        EXPECT_TRUE(p->SymTxt->text().isEmpty()) << op.name;
+        p->SymTxt->setText("ABC");
+        EXPECT_TRUE(Same(p->Canvas(), &done)) << op.name;
+        // One undo goes back to the canvas with the text on it.
+        if (op.run != &TDsnPnl_Symbols::ScaleDnClick) {
+            p->UnDoBtnClick();
+            EXPECT_TRUE(Same(p->Canvas(), &typed)) << op.name;
+        }
+    }
 }

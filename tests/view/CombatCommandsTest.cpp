@@ -19,6 +19,8 @@
 #include "view/Map_clicks.h"
 #include "view/Renderer.h"
 
+#include "game/TGMESetUnitDspOrder.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
@@ -382,6 +384,28 @@ TEST_F(CombatCommands, TheWindowOffersCardsAndNoHiddenPieceAndAMoveNeedsUnits)
     EXPECT_TRUE(CombatAttackers.empty());
     EXPECT_EQ(DsnPnl_Combat->cbAtk->count(), 0);
     EXPECT_TRUE(DsnPnl_Combat->isHidden());
+}
+
+// "ReOrder" of a side shows the unit order of the location of its first selected unit.
+TEST_F(CombatCommands, ReOrderShowsTheUnitOrderOfTheFirstSelectedAttackersLocation)
+{
+    TMainForm* f = Open();
+    GMESetUnitDspOrder = new TGMESetUnitDspOrder(f);
+    const int stack = Loc(22, 15);
+    const int second = Find("2nd"), third = Find("3rd"), fourth = Find("4th");
+    CombatAttackers = {third, second};
+    RefreshCombatLists(DsnPnl_Combat, 1);
+    Select(DsnPnl_Combat->cbAtk, {0});
+    DsnPnl_Combat->btnAtkOrd->setEnabled(true);
+    DsnPnl_Combat->btnAtkOrd->click();
+    EXPECT_TRUE(GMESetUnitDspOrder->isVisible());
+    EXPECT_EQ(GMESetUnitDspOrder->Location, stack);
+    EXPECT_EQ(GMESetUnitDspOrder->Label1->text(), QStringLiteral("Hex: ") + QString::number(stack));
+    EXPECT_EQ(GMESetUnitDspOrder->Units.size(), 3u);
+    EXPECT_NE(std::find(GMESetUnitDspOrder->Units.begin(), GMESetUnitDspOrder->Units.end(), fourth), GMESetUnitDspOrder->Units.end());
+    EXPECT_NE(f->StatusBar->text(), QStringLiteral("not available yet"));
+    GMESetUnitDspOrder->btnDneClick();
+    delete GMESetUnitDspOrder;
 }
 
 }  // namespace

@@ -275,7 +275,9 @@ TEST_F(DocumentLife, PicturePagesAreFoundBesideTheirOwnGameOnly)
     ASSERT_TRUE(SaveGameFile(sample_, false));
     const QString other = ProgramFolder + "Elsewhere/";
     ASSERT_TRUE(QDir().mkpath(other));
-    ASSERT_TRUE(SaveGameFile(other + "Other.gme", false));   // no picture beside it
+    ASSERT_TRUE(SaveGameFile(other + "Other.gme", false));
+    // The save took a copy of the picture along; without it no picture lies beside that game.
+    ASSERT_TRUE(QFile::remove(other + "Picture.bmp"));
 
     ResetAll();
     f = CreateWithGame();

@@ -1,4 +1,6 @@
 #include "GameFormFixture.h"
+#include "LegacyFiles.h"
+#include "LegacyGameFile.h"
 
 #include "core/Layer_store.h"
 #include "core/Preferences.h"
@@ -57,6 +59,35 @@ TEST_F(GameCommands, OpenGameSetsModeByTurnAndLogsOn)
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
 }
 
+// The map of a game just opened is as its file holds it: nothing unsaved, whatever the map open
+// before had, and the next open asks about the game only.
+TEST_F(GameCommands, TheMapOfAnOpenedGameHoldsNothingUnsaved)
+{
+    TMainForm* f = CreateWithGame();
+    EXPECT_EQ(MapModified, 0);
+    // The map was edited (a map built from tiles, without a name yet); another game replaces it.
+    MapModified = 1;
+    MapNeedsName = 1;
+    Dialogs::QueueButton(2);   // do not save the open game
+    Dialogs::QueueButton(2);   // nor the map
+    Dialogs::QueueOpen(sample_);
+    Dialogs::QueueModal(1);    // the log-on window
+    OpenGame(f);
+    ASSERT_EQ(GameData.GameActive, 1);
+    EXPECT_EQ(MapModified, 0);
+    EXPECT_EQ(MapNeedsName, 0);
+
+    const std::size_t asked = Dialogs::Asked().size();
+    Dialogs::QueueButton(2);   // do not save the open game
+    Dialogs::QueueOpen(sample_);
+    Dialogs::QueueModal(1);
+    OpenGame(f);
+    for (std::size_t i = asked; i < Dialogs::Asked().size(); ++i)
+        EXPECT_NE(Dialogs::Asked()[i].text, QStringLiteral("Do you want to save the current map?"));
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    EXPECT_EQ(Dialogs::PendingAnswers(), 0);
+}
+
 TEST_F(GameCommands, OlderEditionGameGoesToTheImportWhichRefusesADamagedFile)
 {
     TMainForm* f = Create();
@@ -76,6 +107,73 @@ TEST_F(GameCommands, OlderEditionGameGoesToTheImportWhichRefusesADamagedFile)
     ReopenGameFile(f, old);
     EXPECT_EQ(Dialogs::Asked().back().text, QStringLiteral("Error: QEL1 game files are not compatible with QEL3."));
     EXPECT_EQ(GameData.GameActive, 0);
+}
+
+// An older-edition game takes the place of the open one only once it has been read: a damaged
+// file leaves the open game as it was; a good one replaces it through the one routine that
+// replaces the open game, so nothing of the game before is left (its undo steps, the map's
+// pending state) and the window shows the game written.
+TEST_F(GameCommands, AnOlderEditionGameReplacesTheOpenOneOnlyOnceRead)
+{
+    TMainForm* f = CreateWithGame();
+    ASSERT_TRUE(LegacyFiles::WriteSmallSet(GamesFolder + "old.set"));
+    LegacyFiles::Map map;
+    map.cols = 4;
+    map.rows = 3;
+    ASSERT_TRUE(QelTest::WriteAll(GamesFolder + "old.map", map.Build()));
+    LegacyGameFile::Game game;
+    game.units[0].location = 6;
+    auto answerNoToSaving = [] {
+        if (GameData.GameActive) Dialogs::QueueButton(2);
+        if (MapData.MapLoaded && MapModified) Dialogs::QueueButton(2);
+    };
+    auto dirty = [] {
+        MapModified = 1;
+        LegacyConversionPending = 1;
+        LegacyMapSourceFile = QStringLiteral("elsewhere.map");
+        GameData.GameUndoStack.resize(2);
+        MapData.MapUndoList.resize(1);
+    };
+    const std::size_t objects = GameObjects.size();
+
+    LegacyGameFile::Game damaged = game;
+    damaged.badEnd = 4;
+    const QString bad = GamesFolder + "Damaged.ops";
+    ASSERT_TRUE(QelTest::WriteAll(bad, damaged.Build()));
+    dirty();
+    answerNoToSaving();
+    Dialogs::QueueOpen(bad);
+    Dialogs::QueueButton(1, Kind::Message);
+    OpenGame(f);
+    EXPECT_EQ(Dialogs::Asked().back().text, QStringLiteral("Error: Units."));
+    EXPECT_EQ(GameData.GameFileName, sample_);
+    EXPECT_EQ(GameObjects.size(), objects);
+    EXPECT_EQ(GameData.GameUndoStack.size(), 2u);
+    EXPECT_EQ(MapModified, 1);
+
+    const QString old = GamesFolder + "Battle.ops";
+    ASSERT_TRUE(QelTest::WriteAll(old, game.Build()));
+    answerNoToSaving();
+    Dialogs::QueueOpen(old);
+    Dialogs::QueueButton(1, Kind::Message);   // the set converted
+    Dialogs::QueueModal(1);                   // the log-on window
+    OpenGame(f);
+    const QString written = GamesFolder + "Battle.gme";
+    EXPECT_EQ(GameData.GameActive, 1);
+    EXPECT_EQ(GameData.GameFileName, written);
+    EXPECT_EQ(MapData.MapCols, 4);
+    EXPECT_TRUE(GameData.GameUndoStack.empty());
+    EXPECT_TRUE(MapData.MapUndoList.empty());
+    EXPECT_EQ(MapModified, 0);
+    EXPECT_EQ(LegacyConversionPending, 0);
+    EXPECT_TRUE(LegacyMapSourceFile.isEmpty());
+    EXPECT_EQ(ProgramMode, 2);
+    EXPECT_EQ(Dialogs::Asked().back().formName, QStringLiteral("PlrLogOn"));
+    EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("Battle.gme"))) << f->windowTitle().toStdString();
+    EXPECT_EQ(f->Label4->text(), QStringLiteral("GAME: Battle"));
+    ASSERT_FALSE(RecentFiles.empty());
+    EXPECT_EQ(RecentFiles[0], written);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
 }
 
 TEST_F(GameCommands, SaveAndSaveAs)

@@ -4,6 +4,7 @@
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
 #include "game/Game_undo.h"
+#include "game/Game_visibility.h"
 #include "core/Map_undo.h"
 #include "state/View_state.h"
 #include "view/Renderer.h"
@@ -55,6 +56,42 @@ TEST_F(GameUndoStacks, AnUnchangedStackIsPickedAfterUndo)
     EXPECT_EQ(ObjectsAtPoint(-1, x, y).size(), 3u);
     int bx = 0, by = 0;
     EXPECT_TRUE(PixelOf(lone, bx, by));
+}
+
+// An undo that takes a piece back out of the viewer's search range hides the piece it had shown.
+TEST_F(GameUndoStacks, APieceHiddenAgainByUndoLeavesTheMap)
+{
+    TMainForm* f = CreateWithGame();
+    const int lone = Loc(10, 12), scout = Loc(20, 14);
+    // Blue hides his pieces; Red sees no farther than three cells and logs on.
+    const int blueUnit = HexObjects[static_cast<std::size_t>(lone)].at(0);
+    PlayerList[static_cast<std::size_t>(GameObjects[static_cast<std::size_t>(blueUnit)].owner)].useHiddenPieces = 1;
+    const int redUnit = HexObjects[static_cast<std::size_t>(scout)].at(0);
+    const int red = GameObjects[static_cast<std::size_t>(redUnit)].owner;
+    PlayerList[static_cast<std::size_t>(red)].searchShort = 3;
+    PlayerList[static_cast<std::size_t>(red)].searchLong = 3;
+    LogOnAs(f, red);
+    ViewTopLeftHex = Loc(9, 10);
+    RebuildHexObjectList(-1, true);
+    RefreshMap(f);
+    int x = 0, y = 0;
+    ASSERT_FALSE(PixelOf(lone, x, y)) << "hidden from the start";
+
+    // Red's unit moves next to it with an undo step: the blue unit shows.
+    BeginUndoStep(100, QStringLiteral("Move"));
+    ASSERT_TRUE(GameUndo(1));
+    GameObjects[static_cast<std::size_t>(redUnit)].location = lone + 2;
+    RebuildHexObjectList(-1, true);
+    RefreshMap(f);
+    ASSERT_EQ(GetObjectVisibilityToViewer(blueUnit), 2);
+    ASSERT_TRUE(PixelOf(lone, x, y));
+
+    // The undo takes Red's unit back: the blue unit is hidden again, on the map too.
+    UnDoItClick(f);
+    ASSERT_EQ(GameObjects[static_cast<std::size_t>(redUnit)].location, scout);
+    EXPECT_EQ(GetObjectVisibilityToViewer(blueUnit), 0);
+    EXPECT_FALSE(PixelOf(lone, x, y));
+    EXPECT_TRUE(ObjectsAtPoint(-1, x, y).empty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -189,6 +190,26 @@ TEST_F(MainWindow, StartupStampAndDefaults)
     EXPECT_EQ(PaletteBitmap->Width(), 256);
     EXPECT_FALSE(MapFontNames.isEmpty());
     EXPECT_TRUE(form_->VPanel->isHidden());
+}
+
+// The read-outs of the information column keep every word of a long line in sight: the line
+// wraps within the column.
+TEST_F(MainWindow, LongReadOutLinesWrapInTheColumn)
+{
+    TMainForm* f = Create(1);
+    f->resize(1000, 700);
+    f->show();
+    f->pnlGmeInfo->show();
+    const QString longLine = QStringLiteral("Player: A Player Of Quite A Long Name (12)");
+    for (QLabel* readOut : {f->MHI_Hex, f->MapElv, f->Label4, f->lblGmePlr}) {
+        readOut->setText(longLine);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        const QFontMetrics fm(readOut->font());
+        ASSERT_GT(fm.horizontalAdvance(longLine), readOut->width()) << readOut->objectName().toStdString();
+        const QRect needed = fm.boundingRect(QRect(0, 0, readOut->contentsRect().width(), 10000), Qt::TextWordWrap, longLine);
+        EXPECT_LE(needed.width(), readOut->contentsRect().width()) << readOut->objectName().toStdString();
+        EXPECT_GE(readOut->height(), needed.height()) << readOut->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindow, NarrowWindowIsWidened)

@@ -15,7 +15,10 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
+#include "mapedit/TMergeLayers.h"
+#include "mapedit/TQEL_MoveItemsForm.h"
 #include "view/Map_commands.h"
+#include "view/TPrintMap.h"
 #include "view/Menus.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
@@ -29,6 +32,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -280,6 +285,55 @@ TEST_F(MapCommands, SaveMapWritesTheFileAndAFailedWriteKeepsTheMapModified)
     EXPECT_FALSE(SaveMap(f));
     EXPECT_EQ(MapModified, 1);
     EXPECT_EQ(RecentFiles.size(), 1u);
+}
+
+// Saving, merging layers, moving items and printing each end with a word in the status line.
+TEST_F(MapCommands, SaveMergeMoveAndPrintSayWhatTheyDid)
+{
+    TMainForm* f = Create(1);
+    const QString copy = CopyOfSample("Said.qm3");
+    Open(f, copy);
+    MapModified = 1;
+    ASSERT_TRUE(SaveMap(f));
+    EXPECT_EQ(f->StatusBar->text(), "Map saved: " + ToLocalPath(copy));
+
+    {
+        TMergeLayers d;
+        d.FillLists();
+        ASSERT_GE(d.SrcLyrs->count(), 1);
+        d.SrcLyrs->item(0)->setCheckState(Qt::Checked);
+        d.DstLyr->setCurrentRow(0);   // a new layer
+        d.Edit1->setText(QStringLiteral("Merged Terrain"));
+        d.Button2Click();
+        EXPECT_EQ(f->StatusBar->text(), "Layers merged into Merged Terrain");
+    }
+    {
+        TQEL_MoveItemsForm m;
+        m.FillLayerLists();
+        ASSERT_GE(m.SrcLyrs->count(), 2);
+        int source = -1;
+        for (int row = 0; row < m.SrcLyrs->count() && source < 0; ++row) {
+            m.SrcLyrsClick(row);
+            if (m.ItmLst->count() > 0) source = row;
+        }
+        ASSERT_GE(source, 0);
+        m.ItmLst->item(0)->setCheckState(Qt::Checked);
+        m.DstLyrs->setCurrentRow(source == 0 ? 1 : 0);
+        const QString destination = m.DstLyrs->currentItem()->text();
+        m.MveBtnClick();
+        EXPECT_TRUE(f->StatusBar->text().endsWith(" moved to " + destination)) << f->StatusBar->text().toStdString();
+        EXPECT_GT(f->StatusBar->text().section(' ', 0, 0).toInt(), 0);
+    }
+    {
+        TPrintMap p;
+        Dialogs::Answer a;
+        a.kind = Dialogs::Kind::Print;
+        a.path = QelTest::ProgramDir() + "said.pdf";
+        Dialogs::Queue(a);
+        p.FormActivate();
+        ASSERT_TRUE(p.PrintMapPages());
+        EXPECT_TRUE(f->StatusBar->text().startsWith("Map printed: ")) << f->StatusBar->text().toStdString();
+    }
 }
 
 TEST_F(MapCommands, ConvertedLegacyMapAsksBeforeReplacingTheNewName)

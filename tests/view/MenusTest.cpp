@@ -149,7 +149,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MM_EditPlayers", "MM_Alliances", "MM_FacingDefs", "MM_TurnNames",
                               "MM_TerLOS", "SB_LOSPTP", "SpeedButton15",
                               "MM_PlaceUnits", "MM_CreateUnits", "gmePopMoveUnits", "gmePopEditUnits", "gmePopStartCombat",
-                              "MM_RollDice", "MM_AdvTrn"};
+                              "MM_RollDice", "MM_AdvTrn", "MM_StackSyms", "MM_GamePages", "MM_NetPlay"};
     int tried = 0;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);
@@ -171,7 +171,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
         EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
         ++tried;
     }
-    EXPECT_GT(tried, 20);
+    EXPECT_GT(tried, 10);   // what is still to come
     EXPECT_TRUE(Dialogs::Asked().empty());
     EXPECT_EQ(MapData.MapLoaded, 0);
 }
