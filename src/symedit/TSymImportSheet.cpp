@@ -136,9 +136,11 @@ void TSymImportSheet::FormResize()
     imgSheet->setGeometry(8, 8, std::max(cx - 16, 10), std::max(h - 16, 10));
     symImg->setGeometry(cx, 8, 193, 200);
     cntrlPnl->setGeometry(cx, 216, kControlsWidth - 8, 300);
-    Button1->setGeometry(cx, h - 110, 150, 30);
-    btnImport->setGeometry(cx, h - 74, 150, 30);
-    Button2->setGeometry(cx, h - 38, 150, 30);
+    // One row of buttons under the settings.
+    const int by = std::max(h - 38, 520);
+    Button1->setGeometry(cx, by, 84, 30);
+    btnImport->setGeometry(cx + 88, by, 100, 30);
+    Button2->setGeometry(cx + 192, by, 50, 30);
     RedrawSheet();
 }
 
