@@ -42,6 +42,11 @@
 #include "symedit/TDsnPnl_Symbols.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
+#include "platform/Paths.h"
+#include "symedit/Symbol_editor_state.h"
+#include "symedit/Symbol_image_import.h"
+#include "symedit/Symbol_set_packing.h"
+#include "symedit/TSymLoadImages.h"
 #include "state/Edition.h"
 #include "view/Document_life.h"
 #include "view/Map_commands.h"
@@ -177,6 +182,40 @@ TEST(LinkedAsShipped, ASymbolSetIsMadeDrawnSavedUnderANewNameAndOpenedAgain)
     p->close();
     Dialogs::ResetScript();
     ResetAllData();
+}
+
+TEST(LinkedAsShipped, PicturesImportedIntoAUnitSetAndTheSetRepacked)
+{
+    ASSERT_TRUE(CreateNewUnitSet({30, 60}, {30, 60}));
+    SymbolEditKind = 2;
+    const QString dir = ProgramFolder + "pictures/";
+    QDir().mkpath(dir);
+    for (const char* name : {"Archer", "Knight", "Pike"}) {
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(qRgb(180, 20, 20));
+        ASSERT_TRUE(img.save(dir + name + ".png", "PNG"));
+    }
+    TSymLoadImages window;
+    window.FormActivate();
+    Dialogs::Answer folder;
+    folder.kind = Dialogs::Kind::Folder;
+    folder.path = dir;
+    Dialogs::Queue(folder);
+    window.btnSelectDirClick();
+    window.btnSelAllClick();
+    ASSERT_EQ(window.ImportCheckedImages(), 3);
+    ASSERT_TRUE(FinishSymbolImport());
+    QByteArray set = ReadAll(UnitSetFileName);
+    EXPECT_EQ(set.mid(20, 4), Int32BE(4));
+    EXPECT_TRUE(set.contains(QByteArray("Knight\0", 7)));
+    // The second level's sheet holds the pictures: 60 x 30 of red, centred.
+    const QImage sheet(ChangeFileExt(UnitSetFileName, QString()) + "-u2.BMP");
+    ASSERT_EQ(sheet.size(), QSize(240, 60));
+    EXPECT_EQ(sheet.pixel(60 + 30, 30) & 0xFFFFFF, qRgb(180, 20, 20) & 0xFFFFFF);
+    EXPECT_EQ(sheet.pixel(60 + 30, 5) & 0xFFFFFF, 0u);
+
+    ASSERT_TRUE(DefragmentSymbolSet(2, 10));
+    EXPECT_EQ(QImage(ChangeFileExt(UnitSetFileName, QString()) + "-u2.BMP").size(), QSize(240, 60));
 }
 
 TEST(LinkedAsShipped, UndoOfAMapStepRestoresTheMapAndItsWindow)

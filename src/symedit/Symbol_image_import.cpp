@@ -1,0 +1,112 @@
+#include "symedit/Symbol_image_import.h"
+
+#include "core/Map_file.h"
+#include "platform/Bitmap_routines.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "symbols/Scaled_zoom.h"
+#include "symbols/Symbol_set_files.h"
+#include "symbols/Symbol_sets.h"
+#include "symedit/Symbol_editor_state.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+
+bool CanImportUnitSymbols()
+{
+    if (SymbolEditKind != 2) return false;
+    std::vector<std::int32_t> widths, heights;
+    if (CurUnitSet < 0 || GetLastSymbolSizes(CurUnitSet, widths, heights) <= 0) return false;
+    for (std::size_t z = 0; z < widths.size(); ++z)
+        if (widths[z] < 1 || heights[z] < 1) return false;
+    return !widths.empty();
+}
+
+bool ReadImportImage(const QString& path, TBitmap& image)
+{
+    const QString ext = ExtractFileExt(path).toUpper();
+    if (ext != QStringLiteral(".PNG")) return LoadImageFile(&image, path);
+    QFile f(ToLocalPath(path));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QImageReader reader(&f, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || std::int64_t(size.width()) * size.height() > MaxBitmapPixels) return false;
+    QImage img = reader.read();
+    if (img.isNull()) return false;
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    // More than half see-through: see-through in the symbol.
+    const QRgb clear = TColorToQRgb(SymTransparentColor);
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) row[x] = qAlpha(row[x]) < 128 ? clear : (row[x] | 0xFF000000u);
+    }
+    image.SetImage(img.convertToFormat(QImage::Format_RGB32));
+    return true;
+}
+
+void ScaleImportImage(const TBitmap& image, int width, int height, bool stretch, TBitmap& out)
+{
+    StretchBitmap(&image, &out, width, height, !stretch);
+}
+
+int ImportSymbolImage(const TBitmap& image, const QString& name, const std::vector<std::int32_t>& widths,
+                      const std::vector<std::int32_t>& heights, bool stretch)
+{
+    const int added = AddSymbol(2, name, heights, widths, false);
+    if (added < 0) return -1;
+    symbol_data* set = SetOfKind(2);
+    const QRgb clear = TColorToQRgb(SymTransparentColor) & 0x00FFFFFFu;
+    const QRgb substitute = TColorToQRgb(SymEditReplaceColor);
+    for (int z = 0; z < set->ZoomCount && z < static_cast<int>(widths.size()); ++z) {
+        TBitmap* sheet = set->Sheets[z].Sheet;
+        if (!sheet) continue;
+        const int W = widths[z], H = heights[z];
+        TBitmap scaled;
+        ScaleImportImage(image, W, H, stretch, scaled);
+        QImage cell(W, H, QImage::Format_RGB32);
+        cell.fill(0xFF000000u);   // see-through
+        const QImage src = scaled.Image().convertToFormat(QImage::Format_RGB32);
+        const int ox = (W - src.width()) / 2;
+        const int oy = (H - src.height()) / 2;
+        for (int y = 0; y < src.height(); ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            QRgb* out = reinterpret_cast<QRgb*>(cell.scanLine(y + oy));
+            for (int x = 0; x < src.width(); ++x) {
+                const QRgb rgb = in[x] & 0x00FFFFFFu;
+                // Black stays visible; the transparent colour becomes see-through.
+                out[x + ox] = rgb == 0 ? substitute : rgb == clear ? 0xFF000000u : (in[x] | 0xFF000000u);
+            }
+        }
+        int l, r, t, b;
+        GetSymbolRect(2, z, added, l, r, t, b);
+        TBitmap cellBitmap;
+        cellBitmap.SetImage(cell);
+        sheet->Canvas()->CopyMode = cmSrcCopy;
+        sheet->Canvas()->CopyRect(Bounds(l, t, W, H), cellBitmap.Canvas(), Rect(0, 0, W, H));
+    }
+    return added;
+}
+
+bool ImportCountAllowed(int count)
+{
+    const symbol_data* set = SetOfKind(2);
+    const std::int64_t total = (set ? std::int64_t(set->Symbols.size()) : 0) + count;
+    if (total <= MaxSymbolSetSymbols) return true;
+    Dialogs::MessageBox(QStringLiteral("Error"),
+                        QStringLiteral("A symbol set holds at most %1 symbols; %2 more do not fit.").arg(MaxSymbolSetSymbols).arg(count));
+    return false;
+}
+
+bool FinishSymbolImport()
+{
+    symbol_data* set = SetOfKind(2);
+    if (!set) return false;
+    BuildSheetMasks(2, CurUnitSet);
+    if (static_cast<int>(set->Sheets.size()) > set->ZoomCount) RebuildScaledZoomSlot();
+    const bool saved = SaveSymbolSet(UnitSetFileName, 2, -1, 1);
+    SymEditSetChanged = saved ? 0 : 1;
+    return saved;
+}
