@@ -74,6 +74,7 @@ void ListEditablePools(std::vector<int>& pools)
 void GetVisiblePoolObjects(int pool, std::vector<int>& objects)
 {
     GetForcePoolObjects(pool, objects);
+    const VisibilityListing listing;
     objects.erase(std::remove_if(objects.begin(), objects.end(),
                                  [](int o) { return GetObjectVisibilityToViewer(o) == 0; }),
                   objects.end());
@@ -85,6 +86,7 @@ void ListPoolCandidates(int playerFilter, std::vector<int>& units)
     const int viewer = GameData.CurrentPlayer;
     const bool gameMaster = IsValidPlayer(viewer) && PlayerList[static_cast<std::size_t>(viewer)].gameMaster != 0;
     const bool ownOnly = OwnObjectsOnly();
+    const VisibilityListing listing;   // each player's pieces indexed once for the whole list
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
         const units_struct& o = GameObjects[static_cast<std::size_t>(i)];
         if (o.kind != 1) continue;  // cards, templates and free slots are never pooled

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -186,7 +187,8 @@ TEST_F(LegacyImportFiles, WritesTheMapAndTheGameThenPreservesTheOldFiles)
     for (std::size_t i = 0; i < pages.size(); ++i) {
         EXPECT_EQ(GameData.GamePages[i].pageTitle, pages[i].pageTitle);
         EXPECT_EQ(GameData.GamePages[i].textLines, pages[i].textLines);
-        EXPECT_EQ(GameData.GamePages[i].imageFileName, pages[i].imageFileName);
+        // The reader finds a picture by its plain name beside the game and keeps where it found it.
+        EXPECT_EQ(QFileInfo(GameData.GamePages[i].imageFileName).fileName(), QFileInfo(pages[i].imageFileName).fileName());
     }
     EXPECT_NE(GameData.GamePages[1].imageBitmap, nullptr);
     EXPECT_EQ(static_cast<int>(GameData.TurnNames.size()), turns);
