@@ -1,5 +1,7 @@
 #include "symedit/TDsnPnl_Symbols.h"
 
+#include "symedit/Symbol_image_import.h"
+
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
@@ -423,15 +425,17 @@ void TDsnPnl_Symbols::ConnectHandlers()
     item("SE_CloseSet", &TDsnPnl_Symbols::SE_CloseSetClick);
     item("SE_ReSize", &TDsnPnl_Symbols::SE_ReSizeClick);
     item("ResetSymbolOrder1", &TDsnPnl_Symbols::ResetSymbolOrder1Click);
-    for (const char* name : {"SE_EditGameViews", "SE_XSyms", "SE_DefragSet", "SE_MergeSyms", "SE_ImportImages",
-                             "ImportGameUnitSheet1"})
-        item(name, &TDsnPnl_Symbols::ShowNotAvailable);
+    item("SE_XSyms", &TDsnPnl_Symbols::SE_XSymsClick);
+    item("SE_DefragSet", &TDsnPnl_Symbols::SE_DefragSetClick);
+    item("SE_MergeSyms", &TDsnPnl_Symbols::SE_MergeSymsClick);
+    item("SE_ImportImages", &TDsnPnl_Symbols::SE_ImportImagesClick);
+    item("ImportGameUnitSheet1", &TDsnPnl_Symbols::ImportGameUnitSheet1Click);
+    item("SE_EditGameViews", &TDsnPnl_Symbols::SE_EditGameViewsClick);
 }
 
 TBitmap* TDsnPnl_Symbols::Canvas() { return SymPnlImg->Picture(); }
 TBitmap* TDsnPnl_Symbols::GridBitmap() { return DrwGrd->Picture(); }
 
-void TDsnPnl_Symbols::ShowNotAvailable() { InfLbl->setText(QStringLiteral("not available yet")); }
 
 // ---- form events ----------------------------------------------------------------------------------
 
@@ -703,6 +707,8 @@ void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
     SetItemEnabled(Item(QStringLiteral("SE_EditUnitSyms")), on && !UnitSymbolSets.empty());
     for (const char* n : {"SE_ImportCB", "SE_ImportImage", "SE_XSyms", "SE_DefragSet", "SE_MergeSyms", "SE_ReSize"})
         SetItemEnabled(Item(QLatin1String(n)), on);
+    for (const char* n : {"SE_ImportImages", "ImportGameUnitSheet1"})
+        SetItemEnabled(Item(QLatin1String(n)), on && CanImportUnitSymbols());
     SetItemEnabled(Item(QStringLiteral("SE_ExportImage")), false);
     if (on) {
         const QClipboard* cb = QGuiApplication::clipboard();

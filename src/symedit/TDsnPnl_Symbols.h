@@ -199,7 +199,6 @@ public:
     void SE_EditMapSymsClick();
     void SE_EditUnitSymsClick();
     // The set utilities that are still to come.
-    void ShowNotAvailable();
 
     // ---- the list's order, the set chooser and the symbol buttons ----
     // Takes the working order's entry at `from` out and puts it in at `to`; the display order
@@ -232,6 +231,15 @@ public:
     void CreateTerrainSet1Click();
     void CreateUnitSet1Click();
     void SE_ReSizeClick();
+    // ---- set utilities ----
+    void SE_XSymsClick();
+    void SE_DefragSetClick();
+    void SE_MergeSymsClick();
+    void SE_ImportImagesClick();
+    void ImportGameUnitSheet1Click();
+    void SE_EditGameViewsClick();
+    // The "Remove Symbols" warning (unless switched off): true to go on.
+    bool ConfirmRemoveSymbols();
     // Before the edited set is let go: the open symbol's drawing is offered for saving, then, while
     // the set holds changes its file lacks, "Save changes to the symbol set?". False on "Cancel"
     // (or when the asked save failed): the command stops.

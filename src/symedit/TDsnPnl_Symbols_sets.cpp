@@ -20,7 +20,14 @@
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
+#include "symedit/Symbol_image_import.h"
 #include "symedit/TCreateNewSet.h"
+#include "symedit/TDefragSyms.h"
+#include "symedit/TDeleteSyms.h"
+#include "symedit/TJEXAltSyms.h"
+#include "symedit/TMergeSyms.h"
+#include "symedit/TSymImportSheet.h"
+#include "symedit/TSymLoadImages.h"
 #include "symedit/TReSizeSyms.h"
 #include "symedit/TUnitSymSize.h"
 #include "view/mapmain.h"
@@ -35,6 +42,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <QPointer>
 
 namespace {
 
@@ -278,21 +287,25 @@ void TDsnPnl_Symbols::CopySymClick()
     SelectSymbolInList(index);
 }
 
+bool TDsnPnl_Symbols::ConfirmRemoveSymbols()
+{
+    if (Prefs.PrefMessageFlags.empty() || Prefs.PrefMessageFlags[0] == 0) return true;
+    bool ticked = false;
+    const int answer = MessageDlgCheckEx(
+        QStringLiteral("Remove Symbols"),
+        QStringLiteral("Deleting symbols can impact all maps created with the symbol set.\n\rDo you want to continue?"),
+        QStringLiteral("mtWarning"), QStringLiteral("Yes|Cancel"), QString(), QStringLiteral("Don't show this message again."),
+        ticked);
+    if (ticked) Prefs.PrefMessageFlags[0] = 0;
+    return answer == 1;
+}
+
 void TDsnPnl_Symbols::XSymClick()
 {
     const int kind = EditKind();
     if (!SetOfKind(kind)) return;
     ConfirmSaveActiveSymbol();
-    if (!Prefs.PrefMessageFlags.empty() && Prefs.PrefMessageFlags[0] != 0) {
-        bool ticked = false;
-        const int answer = MessageDlgCheckEx(
-            QStringLiteral("Remove Symbols"),
-            QStringLiteral("Deleting symbols can impact all maps created with the symbol set.\n\rDo you want to continue?"),
-            QStringLiteral("mtWarning"), QStringLiteral("Yes|Cancel"), QString(), QStringLiteral("Don't show this message again."),
-            ticked);
-        if (ticked) Prefs.PrefMessageFlags[0] = 0;
-        if (answer != 1) return;
-    }
+    if (!ConfirmRemoveSymbols()) return;
     int row = GetSelectedListRow();
     const int symbol = SymbolOfRow(SetOfKind(kind), row);
     if (symbol < 0 || !DeleteSymbol(kind, symbol)) return;
@@ -467,6 +480,91 @@ void TDsnPnl_Symbols::SE_ReSizeClick()
     Dialogs::ShowModal(ReSizeSyms);
     RefreshSymbolList();
     if (MainForm) RefreshMap(MainForm);
+}
+
+// ---- set utilities -----------------------------------------------------------------------------
+// The remove, re-pack and merge windows are made at their first use and stay with the panel; the
+// import and game-view windows are made for each use.
+
+namespace {
+
+template <class Window>
+Window* PanelWindow(QPointer<Window>& kept, TDsnPnl_Symbols* panel)
+{
+    if (!kept) kept = new Window(panel);
+    return kept.data();
+}
+
+QPointer<TDeleteSyms> g_deleteSyms;
+QPointer<TDefragSyms> g_defragSyms;
+QPointer<TMergeSyms> g_mergeSyms;
+
+// After a window that may have changed the edited set: the list and the map show it.
+void ShowChangedSet(TDsnPnl_Symbols* panel)
+{
+    panel->RefreshSymbolList();
+    if (MainForm) RefreshMap(MainForm);
+}
+
+}  // namespace
+
+void TDsnPnl_Symbols::SE_XSymsClick()
+{
+    if (!SetOfKind(EditKind())) return;
+    ConfirmSaveActiveSymbol();
+    if (!ConfirmRemoveSymbols()) return;
+    Dialogs::ShowModal(PanelWindow(g_deleteSyms, this));
+    ShowChangedSet(this);
+}
+
+void TDsnPnl_Symbols::SE_DefragSetClick()
+{
+    if (!SetOfKind(EditKind())) return;
+    ConfirmSaveActiveSymbol();
+    Dialogs::ShowModal(PanelWindow(g_defragSyms, this));
+    ShowChangedSet(this);
+}
+
+void TDsnPnl_Symbols::SE_MergeSymsClick()
+{
+    if (!SetOfKind(EditKind())) return;
+    ConfirmSaveActiveSymbol();
+    Dialogs::ShowModal(PanelWindow(g_mergeSyms, this));
+    ShowChangedSet(this);
+}
+
+namespace {
+
+// An import window made for this use; when it added symbols, the unit set is saved once.
+template <class Window>
+void RunImportWindow(TDsnPnl_Symbols* panel)
+{
+    if (!CanImportUnitSymbols()) return;
+    panel->ConfirmSaveActiveSymbol();
+    const int before = panel->GetEditSetSymbolCount(2);
+    {
+        Window window(panel);
+        Dialogs::ShowModal(&window);
+    }
+    if (panel->GetEditSetSymbolCount(2) != before) FinishSymbolImport();
+    ShowChangedSet(panel);
+}
+
+}  // namespace
+
+void TDsnPnl_Symbols::SE_ImportImagesClick() { RunImportWindow<TSymLoadImages>(this); }
+
+void TDsnPnl_Symbols::ImportGameUnitSheet1Click() { RunImportWindow<TSymImportSheet>(this); }
+
+void TDsnPnl_Symbols::SE_EditGameViewsClick()
+{
+    if (!SetOfKind(EditKind())) return;
+    ConfirmSaveActiveSymbol();
+    {
+        TJEXAltSyms window(this, EditKind());
+        Dialogs::ShowModal(&window);
+    }
+    ShowChangedSet(this);
 }
 
 bool AskSaveSymbolEditorChanges()

@@ -484,10 +484,25 @@ TEST_F(SymbolPanel, EnablingRulesWithAndWithoutAMapAndInTheMapBuildingEdition)
     EXPECT_EQ(Px(0, 0), clSilver);
     EXPECT_FALSE(p->SaveImg->isEnabled());
     EXPECT_TRUE(p->Item("SE_EditMapSyms")->isEnabled());
-    // The set utilities are still to come.
+    // The set utilities run their own commands: "Remove Symbols" warns first, and Cancel stops.
+    Dialogs::QueueButton(2);
+    const int symbols = p->GetEditSetSymbolCount(1);
     p->Item("SE_XSyms")->setEnabled(true);
     p->Item("SE_XSyms")->trigger();
-    EXPECT_EQ(p->InfLbl->text(), "not available yet");
+    EXPECT_NE(p->InfLbl->text(), "not available yet");
+    EXPECT_EQ(p->GetEditSetSymbolCount(1), symbols);
+    Dialogs::ResetScript();
+    // The re-pack, merge and game-view windows open from their items (closed unanswered here).
+    for (const char* item : {"SE_DefragSet", "SE_MergeSyms", "SE_EditGameViews"}) {
+        SCOPED_TRACE(item);
+        Dialogs::QueueModal(2);
+        p->Item(item)->setEnabled(true);
+        p->Item(item)->trigger();
+        ASSERT_FALSE(Dialogs::Asked().empty());
+        EXPECT_EQ(Dialogs::Asked().back().kind, Dialogs::Kind::Modal);
+        EXPECT_EQ(p->GetEditSetSymbolCount(1), symbols);
+        Dialogs::ResetScript();
+    }
 
     // With a map: the sets cannot be switched, created or saved under a new name.
     delete panel_;
