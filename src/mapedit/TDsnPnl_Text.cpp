@@ -68,6 +68,14 @@ QCheckBox* StyleBox(QWidget* parent, const char* name, const char* caption)
     return b;
 }
 
+// The text edited lives at one location: only what its drawing reaches is redrawn.
+void RedrawTextLocation(int location)
+{
+    if (location >= 0 && location < MapData.MapHexCount) RefreshMapLocations(MainForm, {location});
+    else RefreshMap(MainForm);
+}
+
+
 }  // namespace
 
 TDsnPnl_Text::TDsnPnl_Text(QWidget* owner) : QDockWidget(owner)
@@ -206,7 +214,7 @@ void TDsnPnl_Text::SetupTextPanel()
     }
     ZoomByLevel = 1;
     UpdateZoomControls(MainForm);
-    RefreshMap(MainForm);
+    RedrawTextLocation(TextLocation);
 }
 
 int TDsnPnl_Text::NewMapText()
@@ -326,7 +334,7 @@ void TDsnPnl_Text::LocTextChange()
     if (!t) return;
     t->Text = LocText->text();
     MapModified = 1;
-    RefreshMap(MainForm);
+    RedrawTextLocation(TextLocation);
 }
 
 void TDsnPnl_Text::FntComboChange()
@@ -336,14 +344,14 @@ void TDsnPnl_Text::FntComboChange()
     if (!t || row < 0 || row >= MapFontNames.size()) return;
     t->FontName = MapFontNames[row];
     MapModified = 1;
-    RefreshMap(MainForm);
+    RedrawTextLocation(TextLocation);
 }
 
 void TDsnPnl_Text::ZoomSlotEdited(bool redraw)
 {
     ShowTextSizes();
     SelectSizeCell();
-    if (redraw) RefreshMap(MainForm);
+    if (redraw) RedrawTextLocation(TextLocation);
 }
 
 void TDsnPnl_Text::OriComboChange()
@@ -397,7 +405,7 @@ void TDsnPnl_Text::ToggleTextStyle(int bit)
     if (!t) return;
     t->FontStyle = static_cast<std::uint8_t>(t->FontStyle ^ static_cast<std::uint8_t>(bit));
     MapModified = 1;
-    RefreshMap(MainForm);
+    RedrawTextLocation(TextLocation);
 }
 
 void TDsnPnl_Text::TxtBldClick() { ToggleTextStyle(TextBold); }
@@ -414,7 +422,7 @@ void TDsnPnl_Text::imgTClrClick()
     t->TextColour = static_cast<std::int32_t>(colour);
     imgTClr->Fill(colour);
     MapModified = 1;
-    RefreshMap(MainForm);
+    RedrawTextLocation(TextLocation);
 }
 
 // ---- removal ---------------------------------------------------------------------------------------

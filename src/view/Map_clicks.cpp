@@ -344,7 +344,7 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
             BeginUndoStep(-1, QStringLiteral("Map elevation change"));
             UndoOperation(1);
             SetCurrentElevationAt(location);
-            RefreshMap(this);
+            RedrawAfterHexChange(this, location, -1);
         }
         break;
     case 11: FillElevationArea(this, location); break;

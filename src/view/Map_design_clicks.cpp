@@ -62,6 +62,23 @@ void FloodFromHex(int location, TBitmap& overview)
     SetOverviewHexPixel(location, clWhite, &overview);
 }
 
+// The locations whose sides are not in draw-priority order: sorting the layer reorders them.
+std::vector<int> SidesOutOfOrder(int layer)
+{
+    std::vector<int> out;
+    if (!IsValidLayerSlot(layer)) return out;
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
+    for (std::size_t h = 0; h < lists.size(); ++h) {
+        const auto& list = lists[h];
+        for (std::size_t i = 1; i < list.size(); ++i)
+            if (LookupDrawPriority(list[i].SideType, 2) > LookupDrawPriority(list[i - 1].SideType, 2)) {
+                out.push_back(static_cast<int>(h));
+                break;
+            }
+    }
+    return out;
+}
+
 }  // namespace
 
 bool CurrentLayerHasSymbol(TMainForm*, int symbol, int location)
@@ -179,15 +196,21 @@ void FillSymbolArea(TMainForm* form, int location)
     for (int i = 0; i < MapData.MapHexCount; ++i)
         FillOverviewHex(i, HexGroupNumbers[static_cast<std::size_t>(i)] == g ? clWhite : clBlack, &overview);
     FloodFromHex(h, overview);
+    std::vector<int> filled;
     for (int i = 0; i < MapData.MapHexCount; ++i)
         if (GetOverviewHexPixel(i, &overview) == 0xFF0000) {
             PlaceSymbolAtHex(form, i);
             HexGroupNumbers[static_cast<std::size_t>(i)] = 0;
+            filled.push_back(i);
         }
-    RefreshMap(form);
     if (form && form->MapWin) form->MapWin->setCursor(ProgramCursor(HandCursor));
+    // The numbers shown while filling change wherever the renumbering gives another one.
+    const std::vector<std::int32_t> before = HexGroupNumbers;
     RebuildHexGroupNumbers();
-    RefreshMap(form);
+    for (std::size_t i = 0; i < before.size() && i < HexGroupNumbers.size(); ++i)
+        if (before[i] != HexGroupNumbers[i] && HexGroupNumbers[i] != 0) filled.push_back(static_cast<int>(i));
+    if (before.size() != HexGroupNumbers.size()) RefreshMap(form);
+    else RefreshMapLocations(form, filled);
 }
 
 void FillElevationArea(TMainForm* form, int location)
@@ -206,6 +229,7 @@ void FillElevationArea(TMainForm* form, int location)
     const int n = MapData.MapHexCount;
     bool allSame = true;
     for (int i = 0; i < n && allSame; ++i) allSame = elevations[static_cast<std::size_t>(i)] == e;
+    std::vector<int> filled;
     if (allSame) {
         for (int i = 0; i < n; ++i) elevations[static_cast<std::size_t>(i)] = CurrentElevation;
     } else {
@@ -213,10 +237,14 @@ void FillElevationArea(TMainForm* form, int location)
             FillOverviewHex(i, elevations[static_cast<std::size_t>(i)] == e ? clWhite : clBlack, &overview);
         FloodFromHex(location, overview);
         for (int i = 0; i < n; ++i)
-            if (GetOverviewHexPixel(i, &overview) == 0xFF0000) elevations[static_cast<std::size_t>(i)] = CurrentElevation;
+            if (GetOverviewHexPixel(i, &overview) == 0xFF0000) {
+                elevations[static_cast<std::size_t>(i)] = CurrentElevation;
+                filled.push_back(i);
+            }
     }
     if (form && form->MapWin) form->MapWin->setCursor(ProgramCursor(HandCursor));
-    RefreshMap(form);
+    if (allSame) RefreshMap(form);
+    else RefreshMapLocations(form, filled);
 }
 
 void ExtendHexLineChain(TMainForm* form, int location)
@@ -229,7 +257,7 @@ void ExtendHexLineChain(TMainForm* form, int location)
     if (!FindNeighbourIndex(s, location, p)) {
         end.Location = location;
         SetSingleHexHighlight(location, MapData.HighlightColours.empty() ? 0x00FF00 : MapData.HighlightColours[0]);
-        RefreshMap(form);
+        RefreshMapLocations(form, {location});
         return;
     }
     std::uint8_t a1 = 0, b1 = 0, a2 = 0, b2 = 0;
@@ -247,7 +275,7 @@ void ExtendHexLineChain(TMainForm* form, int location)
     AddHexLineSegment(CurrentLayer);
     end.Location = location;
     SetSingleHexHighlight(location, MapData.HighlightColours.empty() ? 0x00FF00 : MapData.HighlightColours[0]);
-    RefreshMap(form);
+    RefreshMapLocations(form, {s, location});
 }
 
 void HexLineToolPress(TMainForm* form, int location)
@@ -259,7 +287,7 @@ void HexLineToolPress(TMainForm* form, int location)
         UndoOperation(1);
         ClearHexLines(location, CurrentLayer);
         MapModified = 1;
-        RefreshMap(form);
+        RefreshMapLocations(form, {location});
         return;
     }
     if (PendingHexLine.empty()) PendingHexLine.assign(1, HexLine_struct{});
@@ -269,7 +297,7 @@ void HexLineToolPress(TMainForm* form, int location)
         LineTypeChosen = 2;
         ShowLineSidePrompt(form);
         SetSingleHexHighlight(location, 0x00FF00);
-        RefreshMap(form);
+        RefreshMapLocations(form, {location});
         return;
     }
     BeginUndoStep(-1, QStringLiteral("Map lines change"));
@@ -285,11 +313,15 @@ void HexSideToolPress(TMainForm* form)
     BeginUndoStep(-1, QStringLiteral("Map side lines change"));
     UndoOperation(1);
     MapModified = 1;
+    // A side is drawn by the location that holds it; adding one sorts every location's sides.
+    std::vector<int> changed{HoverSideHex};
     if (LinesPanelEraseChecked()) {
-        if (RemoveHexSideEntries(CurrentLayer, HoverSideHex, HoverSideBit, -1) > 0) RefreshMap(form);
-    } else if (ToggleHexSide(CurrentLayer, HoverSideHex, HoverSideBit, CurrentLineType)) {
-        RefreshMap(form);
+        if (RemoveHexSideEntries(CurrentLayer, HoverSideHex, HoverSideBit, -1) > 0) RefreshMapLocations(form, changed);
+        return;
     }
+    const std::vector<int> unsorted = SidesOutOfOrder(CurrentLayer);
+    changed.insert(changed.end(), unsorted.begin(), unsorted.end());
+    if (ToggleHexSide(CurrentLayer, HoverSideHex, HoverSideBit, CurrentLineType)) RefreshMapLocations(form, changed);
 }
 
 bool HoverSideRect(int bit, int cx, int cy, int w, int h, int& left, int& top, int& width, int& height)

@@ -4,6 +4,7 @@
 #include "core/Preferences.h"
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
+#include "los/Los_overlay.h"
 #include "play/Play_records.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
@@ -309,7 +310,8 @@ int Overhang(const TRect& box, int x, int y, int cell)
     return std::max({0, x - box.Left, box.Right - (x + cell), y - box.Top, box.Bottom - (y + cell)});
 }
 
-Reach ComputeReach()
+// The reach over the listed locations of the pass (their pixels in HexViewX/HexViewY).
+Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
 {
     Reach reach;
     const ViewGeometry g = CurrentViewGeometry();
@@ -325,7 +327,7 @@ Reach ComputeReach()
         case LayerElevation: {
             const int n = int(L.HexElevations.size());
             std::int64_t lo = 0, hi = 0;
-            for (const int h : g_passHexes)
+            for (const int h : hexes)
                 if (h < n) {
                     lo = std::min<std::int64_t>(lo, L.HexElevations[std::size_t(h)]);
                     hi = std::max<std::int64_t>(hi, L.HexElevations[std::size_t(h)]);
@@ -335,7 +337,7 @@ Reach ComputeReach()
         }
         case LayerText: {
             const int n = int(L.HexTextLists.size());
-            for (const int h : g_passHexes) {
+            for (const int h : hexes) {
                 if (h >= n || L.HexTextLists[std::size_t(h)].empty()) continue;
                 const int count = int(L.HexTextLists[std::size_t(h)].size());
                 for (int i = 0; i < count; ++i) {
@@ -353,7 +355,7 @@ Reach ComputeReach()
     }
     if (!GameObjects.empty()) {
         const int n = int(HexObjects.size());
-        for (const int h : g_passHexes) {
+        for (const int h : hexes) {
             if (h >= n || HexObjects[std::size_t(h)].empty()) continue;
             int w, ht;
             HexUnitImageSize(h, w, ht);
@@ -364,7 +366,7 @@ Reach ComputeReach()
         const std::vector<std::int32_t>* groups = render_links::HexGroupNumbersList();
         if (groups && !groups->empty()) {
             int chars = 1;
-            for (const int h : g_passHexes)
+            for (const int h : hexes)
                 if (h < int(groups->size())) chars = std::max(chars, CharsOf((*groups)[std::size_t(h)]));
             reach.groups = GroupNumberReach(chars);
         }
@@ -372,6 +374,19 @@ Reach ComputeReach()
     reach.highlights = HighlightReach();
     reach.all = std::max({reach.all, reach.stacks, reach.groups, reach.highlights});
     return reach;
+}
+
+Reach ComputeReach() { return ComputeReachOver(g_passHexes); }
+
+// The larger of two reaches, layer by layer: a bound of both.
+void Widen(Reach& bound, const Reach& r)
+{
+    if (bound.layer.size() < r.layer.size()) bound.layer.resize(r.layer.size(), 0);
+    for (std::size_t i = 0; i < r.layer.size(); ++i) bound.layer[i] = std::max(bound.layer[i], r.layer[i]);
+    bound.stacks = std::max(bound.stacks, r.stacks);
+    bound.groups = std::max(bound.groups, r.groups);
+    bound.highlights = std::max(bound.highlights, r.highlights);
+    bound.all = std::max(bound.all, r.all);
 }
 
 // The pass's locations whose cell square, grown by `reach`, meets one of the rectangles (all of
@@ -515,15 +530,45 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
 
 // ---- what the last pass left in the buffers ---------------------------------------------------
 
+// What the view shows beyond the locations' own items: the layers drawn and in which order, the
+// group numbers, the move trail and the line of sight. When one of them changed since the last
+// pass, no part of the view can be drawn alone.
+struct ViewWide {
+    std::vector<std::int32_t> drawn;
+    bool groups = false;
+    bool path = false;
+    std::vector<int> movePath;
+    int los[4] = {0, 0, 0, 0};
+    bool operator==(const ViewWide&) const = default;
+};
+
+ViewWide CurrentViewWide()
+{
+    ViewWide v;
+    for (const int slot : DrawList())
+        if (IsLayerDrawn(slot)) v.drawn.push_back(slot);
+    v.groups = DesignMode == 3 || PrevDesignMode == 3;
+    v.path = StructuredMoveActive == 1;
+    if (v.path) v.movePath = MovePath;
+    v.los[0] = LosLineShown;
+    v.los[1] = LosLineMode;
+    v.los[2] = LosLineFromHex;
+    v.los[3] = LosLineToHex;
+    return v;
+}
+
 // The view MapBuffer shows, as the last pass left it: a scroll may move its pixels while the
 // buffer, its size, the zoom and the view origin are those of the last pass and nothing else
-// has written to it since (its cache key changes with every write).
+// has written to it since (its cache key changes with every write). `bound` is at least the
+// reach of every item drawn since the last whole pass, as it was drawn and as it is now.
 struct LastPass {
     bool valid = false;
     const TBitmap* buffer = nullptr;
     qint64 key = 0;
     int top = 0, zoomLevel = 0, zoomByLevel = 0, zoomPercent = 0, w = 0, h = 0;
-    int reach = 0;
+    Reach bound;
+    ViewWide wide;
+    std::vector<std::int32_t> highlights, highlightColours;
 };
 LastPass g_last;
 
@@ -549,7 +594,7 @@ TBitmap* RegionBuffer()
     return g_regionBuffer;
 }
 
-void NoteFinishedPass(int top, int reach)
+void NoteFinishedPass(int top, const Reach& bound)
 {
     g_last.valid = MapBuffer != nullptr;
     g_last.buffer = MapBuffer;
@@ -560,7 +605,11 @@ void NoteFinishedPass(int top, int reach)
     g_last.zoomPercent = ZoomPercent;
     g_last.w = ViewWidthPx;
     g_last.h = ViewHeightPx;
-    g_last.reach = reach;
+    g_last.bound = bound;
+    g_last.wide = CurrentViewWide();
+    g_last.highlights = MapData.HighlightHexes;
+    g_last.highlightColours = MapData.HighlightColours;
+    StacksRebuiltSinceDrawn() = {};
     g_stackHitsStale = true;
     g_sketchHitsStale = true;
 }
@@ -570,6 +619,22 @@ bool LastPassShows(int top)
     return g_last.valid && MapBuffer && g_last.buffer == MapBuffer && g_last.key == MapBuffer->Image().cacheKey() &&
            g_last.top == top && g_last.zoomLevel == ZoomLevel && g_last.zoomByLevel == ZoomByLevel &&
            g_last.zoomPercent == ZoomPercent && g_last.w == ViewWidthPx && g_last.h == ViewHeightPx;
+}
+
+// What changed since the last pass besides what the caller names: the locations of highlights
+// that moved or changed colour and of stacks rebuilt, added to `locations`. False when the view
+// as a whole changed (the layers drawn, every stack rebuilt, ...): only a whole pass is right then.
+bool AddChangesSinceLastPass(std::vector<int>& locations)
+{
+    const RebuiltStacks& rebuilt = StacksRebuiltSinceDrawn();
+    if (rebuilt.all) return false;
+    if (!(CurrentViewWide() == g_last.wide)) return false;
+    locations.insert(locations.end(), rebuilt.locations.begin(), rebuilt.locations.end());
+    if (MapData.HighlightHexes != g_last.highlights || MapData.HighlightColours != g_last.highlightColours) {
+        locations.insert(locations.end(), g_last.highlights.begin(), g_last.highlights.end());
+        locations.insert(locations.end(), MapData.HighlightHexes.begin(), MapData.HighlightHexes.end());
+    }
+    return true;
 }
 
 bool ViewDrawable()
@@ -605,9 +670,57 @@ bool RegionPassPossible()
     return MapBuffer->Image().format() == QImage::Format_RGB32 && RegionBuffer();
 }
 
+bool CoversView(const TRect& r)
+{
+    return r.Left <= 0 && r.Top <= 0 && r.Right >= ViewWidthPx && r.Bottom >= ViewHeightPx;
+}
+
+// The buffer rectangles of the locations' cells grown by m, those in the view only; more than a
+// few are drawn as their bounds (one pass over the locations costs less than many).
+std::vector<TRect> LocationRects(const std::vector<int>& locations, int m)
+{
+    const ViewGeometry g = CurrentViewGeometry();
+    std::vector<TRect> rects;
+    if (MapData.MapCols <= 0) return rects;
+    for (const int h : locations) {
+        if (h < 0 || h >= MapData.MapHexCount) continue;
+        int x, y;
+        GetHexScreenPos(h, x, y, false);
+        x += BufferOffsetX;
+        y += BufferOffsetY;
+        const TRect r = Rect(x - m, y - m, x + g.cell + m, y + g.cell + m);
+        if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= ViewWidthPx || r.Top >= ViewHeightPx) continue;
+        rects.push_back(r);
+    }
+    if (rects.size() > 4) {
+        TRect u = rects[0];
+        for (const TRect& r : rects) {
+            u.Left = std::min(u.Left, r.Left);
+            u.Top = std::min(u.Top, r.Top);
+            u.Right = std::max(u.Right, r.Right);
+            u.Bottom = std::max(u.Bottom, r.Bottom);
+        }
+        rects = {u};
+    }
+    return rects;
+}
+
+// The pass's locations among the listed ones (their pixels are in HexViewX/HexViewY).
+std::vector<std::int32_t> InPass(const std::vector<int>& locations)
+{
+    std::vector<std::int32_t> in;
+    if (g_passHexes.empty() || MapData.MapCols <= 0) return in;
+    const int cols = MapData.MapCols, first = g_passHexes.front(), last = g_passHexes.back();
+    const int c0 = first % cols, c1 = last % cols;
+    for (const int h : locations)
+        if (h >= first && h <= last && h % cols >= c0 && h % cols <= c1) in.push_back(h);
+    return in;
+}
+
 // The rectangles of MapBuffer redrawn from nothing: the table colour, then every layer and
-// overlay of the view's locations that can reach them. Nothing outside them changes.
-void DrawRegions(std::vector<TRect> rects, const Reach* known)
+// overlay of the view's locations that can reach them (by `reach`, a bound over every item the
+// rectangles may show). Nothing outside them changes.
+void DrawRegions(const std::vector<TRect>& rects, const Reach& reach)
 {
     const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
     std::vector<TRect> clips;
@@ -618,23 +731,23 @@ void DrawRegions(std::vector<TRect> rects, const Reach* known)
         r.Bottom = std::min(r.Bottom, std::min(all.Bottom, MapBuffer->Height()));
         if (r.Left < r.Right && r.Top < r.Bottom) clips.push_back(r);
     }
-    if (clips.empty()) return;
+    const int savedTop = ViewTopLeftHex;
+    if (clips.empty()) {
+        NoteFinishedPass(savedTop, reach);
+        return;
+    }
     TBitmap* region = RegionBuffer();
     for (const TRect& r : clips) FillArea(region, r, TColor(Prefs.PrefTableColor));
     TCanvas* rc = region->Canvas();
     rc->Brush.Style = bsSolid;
     rc->Brush.Color = TColor(Prefs.PrefTableColor);
 
-    const int savedTop = ViewTopLeftHex;
     PassBlock b = ViewBlock();
     TBitmap* const map = MapBuffer;
     TBitmap* const overlay = OverlayBuffer;
-    int reachAll = 0;
     if (b.ok) {
         ViewTopLeftHex = b.top;
         if (FillPassHexes(b)) {
-            const Reach reach = known ? *known : ComputeReach();
-            reachAll = reach.all;
             MapBuffer = region;
             OverlayBuffer = nullptr;
             draw_raster::BeginPass(region);
@@ -653,7 +766,7 @@ void DrawRegions(std::vector<TRect> rects, const Reach* known)
         for (int y = r.Top; y < r.Bottom; ++y)
             std::memcpy(dst.scanLine(y) + std::size_t(r.Left) * 4, src.constScanLine(y) + std::size_t(r.Left) * 4,
                         std::size_t(r.Right - r.Left) * 4);
-    NoteFinishedPass(savedTop, std::max(reachAll, g_last.reach));
+    NoteFinishedPass(savedTop, reach);
 }
 
 // MapBuffer's pixels moved by (dx, dy): a pixel at (x, y) goes to (x - dx, y - dy); what is
@@ -696,6 +809,8 @@ bool ScrollRedraw(int oldTop)
 {
     if (!ViewDrawable()) return false;
     if (!LastPassShows(oldTop) || !ViewMovable() || !RegionPassPossible()) return RedrawMap();
+    std::vector<int> changed;
+    if (!AddChangesSinceLastPass(changed) || !changed.empty()) return RedrawMap();
     const ViewGeometry g = CurrentViewGeometry();
     int ox, oy, nx, ny;
     BufferOriginPx(oldTop, ox, oy);
@@ -704,7 +819,6 @@ bool ScrollRedraw(int oldTop)
     const int W = ViewWidthPx, H = ViewHeightPx;
     if ((dx != 0 && dy != 0) || std::abs(dx) >= W / 2 || std::abs(dy) >= H / 2) return RedrawMap();
 
-    // The reach over the new pass's locations; the old pass's covers those that left it.
     const int savedTop = ViewTopLeftHex;
     ViewTopLeftHex = oldTop;
     PassBlock was = ViewBlock();
@@ -712,20 +826,30 @@ bool ScrollRedraw(int oldTop)
     PassBlock b = ViewBlock();
     ViewTopLeftHex = b.top;
     const bool any = b.ok && FillPassHexes(b);
-    const Reach reach = any ? ComputeReach() : Reach{};
     ViewTopLeftHex = savedTop;
-    if (was.ok) {
+    const int mapCols = MapData.MapCols;
+    if (was.ok && was.top >= 0) {
         // The old block cut to the map as its pass cut it.
-        const int mapCols = MapData.MapCols, r0 = was.top / mapCols, c0 = was.top % mapCols;
-        if (was.top >= 0) {
-            was.rows = std::min(was.rows, MapData.MapRows - r0);
-            was.cols = std::min(was.cols, mapCols - c0);
+        was.rows = std::min(was.rows, MapData.MapRows - was.top / mapCols);
+        was.cols = std::min(was.cols, mapCols - was.top % mapCols);
+    }
+    // The reach bound covers the locations that stay and those that leave; only those that join
+    // the pass are measured.
+    Reach bound = g_last.bound;
+    if (any) {
+        std::vector<std::int32_t> joined;
+        const int wr0 = was.ok ? was.top / mapCols : 0, wc0 = was.ok ? was.top % mapCols : 0;
+        const int wr1 = was.ok ? wr0 + was.rows : 0, wc1 = was.ok ? wc0 + was.cols : 0;
+        for (const int h : g_passHexes) {
+            const int r = h / mapCols, c = h % mapCols;
+            if (r < wr0 || r >= wr1 || c < wc0 || c >= wc1) joined.push_back(h);
         }
+        Widen(bound, ComputeReachOver(joined));
     }
     // A location that joins or leaves the pass lies just outside the kept block: its drawing
     // reaches `m` past its cell square, and the cell overlaps the next step by cell - step (and
     // half a step on the shifted lines of a hex grid).
-    const int m = g_wrongReach ? 0 : std::max(reach.all, g_last.reach) + 2;
+    const int m = g_wrongReach ? 0 : bound.all + 2;
     const int overX = std::max(0, g.cell - g.sX) + g.sX / 2 + m, overY = std::max(0, g.cell - g.sY) + g.sY / 2 + m;
     const int oldRight = std::min(W, std::max(was.cols, 0) * g.sX), newRight = std::min(W, std::max(b.cols, 0) * g.sX);
     const int oldBottom = std::min(H, std::max(was.rows, 0) * g.sY), newBottom = std::min(H, std::max(b.rows, 0) * g.sY);
@@ -741,7 +865,7 @@ bool ScrollRedraw(int oldTop)
     if (covered >= (dx != 0 ? W : H)) return RedrawMap();
 
     MoveBufferPixels(dx, dy);
-    DrawRegions(rects, any ? &reach : nullptr);
+    DrawRegions(rects, bound);
     return true;
 }
 
@@ -791,6 +915,31 @@ void PaintSketchHits()
     ViewTopLeftHex = savedTop;
 }
 
+// The rectangles and the locations the caller names, with what changed since the last pass.
+bool RedrawParts(const std::vector<TRect>& given, std::vector<int> locations)
+{
+    if (!ViewDrawable()) return false;
+    for (const TRect& r : given)
+        if (CoversView(r)) return RedrawMap();
+    if (!RegionPassPossible() || !LastPassShows(ViewTopLeftHex)) return RedrawMap();
+    if (!AddChangesSinceLastPass(locations)) return RedrawMap();
+    // The reach of the locations' drawing before the change (bounded since the last whole pass)
+    // and after it; a rectangle of unknown content is measured over the whole pass.
+    const int savedTop = ViewTopLeftHex;
+    PassBlock b = ViewBlock();
+    ViewTopLeftHex = b.top;
+    const bool any = b.ok && FillPassHexes(b);
+    Reach bound = g_last.bound;
+    if (any) Widen(bound, given.empty() ? ComputeReachOver(InPass(locations)) : ComputeReach());
+    ViewTopLeftHex = savedTop;
+    std::vector<TRect> rects = LocationRects(locations, g_wrongReach ? 0 : bound.all);
+    rects.insert(rects.end(), given.begin(), given.end());
+    for (const TRect& r : rects)
+        if (CoversView(r)) return RedrawMap();
+    DrawRegions(rects, bound);
+    return true;
+}
+
 }  // namespace
 
 void DrawVisibleHexes(int top, int rows, int cols)
@@ -823,14 +972,14 @@ bool RedrawMap()
     }
 
     PassBlock b = ViewBlock();
-    int reach = 0;
+    Reach reach;
     TBitmap* const overlay = OverlayBuffer;
     OverlayBuffer = nullptr;   // the sketch objects' hit colours are painted when read
     ViewTopLeftHex = b.top;
     draw_raster::BeginPass(MapBuffer);
     if (FillPassHexes(b)) {
         DrawPass(b, nullptr, nullptr);
-        reach = ComputeReach().all;
+        reach = ComputeReach();
     }
     DrawLosMarkers();
     draw_raster::EndPass();
@@ -840,55 +989,43 @@ bool RedrawMap()
     return true;
 }
 
-bool RedrawRegion(const TRect& rect)
-{
-    if (!ViewDrawable()) return false;
-    if (rect.Left <= 0 && rect.Top <= 0 && rect.Right >= ViewWidthPx && rect.Bottom >= ViewHeightPx) return RedrawMap();
-    if (!RegionPassPossible() || !LastPassShows(ViewTopLeftHex)) return RedrawMap();
-    DrawRegions({rect}, nullptr);
-    return true;
-}
+bool RedrawRegion(const TRect& rect) { return RedrawParts({rect}, {}); }
 
-bool RedrawLocations(const std::vector<int>& locations)
+bool RedrawRegions(const std::vector<TRect>& rects) { return RedrawParts(rects, {}); }
+
+bool RedrawLocations(const std::vector<int>& locations) { return RedrawParts({}, locations); }
+
+TRect SketchObjectReach(int slot, int i)
 {
-    if (!ViewDrawable()) return false;
-    if (!RegionPassPossible() || !LastPassShows(ViewTopLeftHex)) return RedrawMap();
-    const ViewGeometry g = CurrentViewGeometry();
-    // The reach of the locations' drawing before the change (the last pass's) and after it.
-    const int savedTop = ViewTopLeftHex;
-    PassBlock b = ViewBlock();
-    ViewTopLeftHex = b.top;
-    const bool any = b.ok && FillPassHexes(b);
-    const Reach reach = any ? ComputeReach() : Reach{};
-    ViewTopLeftHex = savedTop;
-    const int m = g_wrongReach ? 0 : std::max(reach.all, g_last.reach);
-    std::vector<TRect> rects;
-    const int cols = MapData.MapCols;
-    for (const int h : locations) {
-        if (h < 0 || h >= MapData.MapHexCount || cols <= 0) continue;
-        int x, y;
-        GetHexScreenPos(h, x, y, false);
-        x += BufferOffsetX;
-        y += BufferOffsetY;
-        rects.push_back(Rect(x - m, y - m, x + g.cell + m, y + g.cell + m));
+    TRect none = Rect(0, 0, 0, 0);
+    if (slot < 0 || slot >= int(MapLayers.size())) return none;
+    const layer_struct& layer = MapLayers[std::size_t(slot)];
+    if (i < 0 || i >= int(layer.LayerObjects.size())) return none;
+    const vectortype_struct& o = layer.LayerObjects[std::size_t(i)];
+    if (o.VecLeft.size() < 2 || o.VecTop.size() < 2 || o.VecRight.size() < 2 || o.VecBottom.size() < 2) return none;
+    int ox, oy;
+    GetViewOriginPx(ox, oy);
+    const std::int64_t L = std::int64_t(o.VecLeft[1]) - ox + BufferOffsetX, T = std::int64_t(o.VecTop[1]) - oy + BufferOffsetY;
+    const std::int64_t R = std::int64_t(o.VecRight[1]) - ox + BufferOffsetX, B = std::int64_t(o.VecBottom[1]) - oy + BufferOffsetY;
+    // The pen, the selection's outline and handles; a text turns about its corner at any angle.
+    std::int64_t m = (o.PenWidths.size() >= 2 ? std::abs(std::int64_t(o.PenWidths[1])) : 0) + SketchHandleSize + 4;
+    if (g_wrongReach) m = 0;
+    std::int64_t l = std::min(L, R) - m, t = std::min(T, B) - m, r = std::max(L, R) + m, b = std::max(T, B) + m;
+    if (o.VecKind == SketchText && !g_wrongReach) {
+        TFont f;
+        f.Name = o.FontName;
+        f.Size = -(o.FontSizes.size() >= 2 ? o.FontSizes[1] : 0);
+        f.Style = o.FontStyle & (fsBold | fsItalic | fsUnderline | fsStrikeOut);
+        int w = 0, h = 0;
+        MeasureText(o.Text, f, w, h);
+        const std::int64_t k = std::int64_t(w) + h + m;
+        l = std::min(l, L - k);
+        t = std::min(t, T - k);
+        r = std::max(r, L + k);
+        b = std::max(b, T + k);
     }
-    // Many rectangles cost more than one pass over the locations: their bounds are drawn.
-    if (rects.size() > 4) {
-        TRect u = rects[0];
-        for (const TRect& r : rects) {
-            u.Left = std::min(u.Left, r.Left);
-            u.Top = std::min(u.Top, r.Top);
-            u.Right = std::max(u.Right, r.Right);
-            u.Bottom = std::max(u.Bottom, r.Bottom);
-        }
-        rects = {u};
-    }
-    if (rects.empty()) return true;
-    if (rects.size() == 1 && rects[0].Left <= 0 && rects[0].Top <= 0 && rects[0].Right >= ViewWidthPx &&
-        rects[0].Bottom >= ViewHeightPx)
-        return RedrawMap();
-    DrawRegions(rects, any ? &reach : nullptr);
-    return true;
+    const auto cut = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, -1, 1 << 24)); };
+    return Rect(cut(l), cut(t), cut(r), cut(b));
 }
 
 TBitmap* StackHitPicture()
@@ -908,6 +1045,7 @@ void SetWrongReachForTests(bool wrong) { g_wrongReach = wrong; }
 void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits)
 {
     const LastPass last = g_last;
+    const RebuiltStacks rebuilt = StacksRebuiltSinceDrawn();
     const bool stackStale = g_stackHitsStale, sketchStale = g_sketchHitsStale;
     const BlackFill hitFill = g_hitFill, overlayFill = g_overlayFill;
     TBitmap* const buffers[3] = {MapBuffer, ObjectHitBitmap, OverlayBuffer};
@@ -924,6 +1062,7 @@ void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits)
     BufferOffsetX = offX;
     BufferOffsetY = offY;
     g_last = last;
+    StacksRebuiltSinceDrawn() = rebuilt;
     g_stackHitsStale = stackStale;
     g_sketchHitsStale = sketchStale;
     g_hitFill = hitFill;
@@ -1064,6 +1203,7 @@ void ResetRendererGlobals()
     g_hitFill = {};
     g_overlayFill = {};
     g_last = {};
+    StacksRebuiltSinceDrawn() = {};
     g_stackHitsStale = false;
     g_sketchHitsStale = false;
     g_wrongReach = false;

@@ -38,10 +38,17 @@ ViewGeometry CurrentViewGeometry();
 // The whole view.
 bool RedrawMap();
 // A rectangle of MapBuffer (buffer pixels): every layer and overlay of the locations whose
-// drawing can reach it, drawn into it; nothing outside it changes.
+// drawing can reach it, drawn into it; nothing outside it changes. RedrawRegions: several.
 bool RedrawRegion(const TRect& rect);
+bool RedrawRegions(const std::vector<TRect>& rects);
 // What the drawing of the locations can reach, before their change and after it.
+// Each of these also redraws what changed since the last pass without the caller naming it: the
+// highlights moved and the stacks rebuilt; a change of the layers drawn, of every stack, of
+// the move trail or the line of sight makes it a whole pass.
 bool RedrawLocations(const std::vector<int>& locations);
+// The buffer rectangle the sketch object's drawing can reach: its pen, its selection handles
+// and, for a text, every angle the text may turn to. Empty when there is no such object.
+TRect SketchObjectReach(int slot, int i);
 // Copies the window's part of MapBuffer into MapWinBitmap, draws the drag image of a piece being
 // dragged over it (DrawDragOverlay) and repaints mapWin when given.
 void BlitMapBuffer(QWidget* mapWin = nullptr);

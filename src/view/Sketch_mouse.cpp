@@ -139,6 +139,10 @@ void SketchRelease(TMainForm* form, Qt::MouseButton button, int x, int y)
         DropOutline(form);
         return;
     }
+    // What the drawing of the selected object reaches now (its handles go with the selection).
+    std::vector<TRect> changed;
+    if (SketchObjectExists(MapVec.SelectedSketchLayer, MapVec.SelectedSketchObject))
+        changed.push_back(SketchObjectReach(MapVec.SelectedSketchLayer, MapVec.SelectedSketchObject));
     int ox = 0, oy = 0;
     GetViewOriginPx(ox, oy);
     const int layer = GetOrCreateLayer(LayerObjects);
@@ -215,7 +219,8 @@ void SketchRelease(TMainForm* form, Qt::MouseButton button, int x, int y)
     MapVec.SketchDragStartX = X1;
     MapVec.SketchDragStartY = Y1;
     RubberBandRect = {-1, -1, -1, -1};
-    RefreshMap(form);
+    changed.push_back(SketchObjectReach(target, o));
+    RefreshMapRegions(form, changed);
     FillSketchObjectList(CurrentLayer);
     if (fresh && DsnPnl_Sketch && DsnPnl_Sketch->Sktch_LstBox->count() > 0) {
         const QSignalBlocker quiet(DsnPnl_Sketch->Sktch_LstBox);

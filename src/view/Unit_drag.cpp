@@ -152,7 +152,8 @@ void OfferObjectsAtPoint(int x, int y)
     else GMESelectObjects->FormClose();
 }
 
-void EndDrag(TMainForm* form)
+// Ends the drag and redraws where the pieces left and where they went.
+void EndDrag(TMainForm* form, const std::vector<int>& locations)
 {
     DragActive = 0;
     DraggedObjects.clear();
@@ -162,7 +163,7 @@ void EndDrag(TMainForm* form)
     DragImage = nullptr;
     DragMask = nullptr;
     if (form && form->MapWin) form->MapWin->unsetCursor();
-    RefreshMap(form);
+    RefreshMapLocations(form, locations);
 }
 
 }  // namespace
@@ -172,7 +173,7 @@ void GamePiecePress(TMainForm* form, int location, int, int)
     if (!form) return;
     form->dragDropTimer->start();
     SetSingleHexHighlight(location, 0xFFFFFF);
-    RefreshMap(form);
+    RefreshMapLocations(form, {location});
 }
 
 void TMainForm::dragDropTimerTimer()
@@ -193,7 +194,7 @@ void TMainForm::dragDropTimerTimer()
             g_undoPushed = false;
             return;
         }
-        RefreshMap(this);
+        RefreshMapLocations(this, {DragSourceHex});
         if (MapWin) MapWin->setCursor(Qt::ClosedHandCursor);
         return;
     }
@@ -225,7 +226,7 @@ void GamePiecesDrop(TMainForm* form, int location, int x, int y)
         g_undoPushed = false;
         RebuildStacksAfterMove();
     }
-    EndDrag(form);
+    EndDrag(form, {DragSourceHex, location});
     // The window that lists a location follows the pieces to where they were dropped.
     if (GMESelectObjects && GMESelectObjects->isVisible()) OfferObjectsAtPoint(x, y);
 }
@@ -239,7 +240,7 @@ void CancelPieceDrag(TMainForm* form)
         form->dragDropTimer->stop();
     }
     PutPiecesBack();
-    EndDrag(form);
+    EndDrag(form, {DragSourceHex});
 }
 
 void DrawDragOverlay()

@@ -139,9 +139,24 @@ bool HiddenStandIn(const units_struct& o, int& symbol, int& set)
 
 // ---- building the images ---------------------------------------------------------------------
 
+RebuiltStacks& StacksRebuiltSinceDrawn()
+{
+    static RebuiltStacks rebuilt;
+    return rebuilt;
+}
+
 void PreDrawHexUnits(int location)
 {
     if (location < 0 || location >= static_cast<int>(HexObjects.size())) return;
+    RebuiltStacks& rebuilt = StacksRebuiltSinceDrawn();
+    if (!rebuilt.all) {
+        if (rebuilt.locations.size() >= HexObjects.size()) {
+            rebuilt.all = true;
+            rebuilt.locations.clear();
+        } else {
+            rebuilt.locations.push_back(location);
+        }
+    }
     const std::vector<std::int32_t>& list = HexObjects[static_cast<std::size_t>(location)];
     if (!list.empty()) {
         std::vector<int> objects(list.begin(), list.end());
@@ -173,6 +188,7 @@ void PreDrawHexUnits(int location)
 
 void PreDrawAllUnits()
 {
+    StacksRebuiltSinceDrawn() = RebuiltStacks{{}, true};
     StackHitId = 99;
     const VisibilityListing listing;   // the viewer's pieces indexed once for every stack
     const int n = std::min(MapData.MapHexCount, static_cast<int>(HexObjects.size()));
@@ -636,6 +652,7 @@ void ResetUnitStacksGlobals()
     g_drawInfo.clear();
     StackHitId = 0;
     ResetStackMarks();
+    StacksRebuiltSinceDrawn() = {};
     DeleteAndNull(StackSpareBitmap);
     DeleteAndNull(StackScratchImage);
     DeleteAndNull(StackScratchSpare);

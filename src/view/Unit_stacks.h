@@ -61,5 +61,14 @@ void RebuildStacksAfterMove();
 // stack when all are marked, else the marked locations in the order they were marked.
 void RebuildMarkedStacks();
 
+// The stacks whose images were rebuilt since the renderer last drew them: their locations, or
+// `all` when every stack was (or more were than the map has locations). The renderer redraws
+// them with the next part of the view it draws, and empties the record after a whole pass.
+struct RebuiltStacks {
+    std::vector<int> locations;
+    bool all = false;
+};
+RebuiltStacks& StacksRebuiltSinceDrawn();
+
 // Frees the working bitmaps and sets the record back to its start (tests, shut-down).
 void ResetUnitStacksGlobals();

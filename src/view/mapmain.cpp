@@ -718,17 +718,33 @@ void RefreshMap(TMainForm* form)
     form->MapWin->update();
 }
 
-void RefreshMapLocations(TMainForm* form, const std::vector<int>& locations)
+namespace {
+
+// A part of the view redrawn by `redraw` and shown; without a map the start picture is shown.
+template <typename Redraw>
+void RefreshMapPart(TMainForm* form, Redraw redraw)
 {
     if (!form) return;
     if (!MapData.MapLoaded) {
         RefreshMap(form);
         return;
     }
-    if (RedrawLocations(locations)) BlitMapBuffer(form->MapWin);
+    if (redraw()) BlitMapBuffer(form->MapWin);
     HoverSideHex = -1;
     HoverSideBit = 0;
     form->MapWin->update();
+}
+
+}  // namespace
+
+void RefreshMapLocations(TMainForm* form, const std::vector<int>& locations)
+{
+    RefreshMapPart(form, [&] { return RedrawLocations(locations); });
+}
+
+void RefreshMapRegions(TMainForm* form, const std::vector<TRect>& rects)
+{
+    RefreshMapPart(form, [&] { return RedrawRegions(rects); });
 }
 
 bool AllocMapBuffers(TMainForm*)

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class QAction;
+struct TRect;
 class QCloseEvent;
 class QEvent;
 class QLabel;
@@ -170,6 +171,8 @@ extern TMainForm* MainForm;
 void RefreshMap(TMainForm* form);
 // The same after a change of a few locations only: what their drawing reaches is redrawn.
 void RefreshMapLocations(TMainForm* form, const std::vector<int>& locations);
+// The same after a change within the rectangles of the view buffer (a sketch object moved).
+void RefreshMapRegions(TMainForm* form, const std::vector<TRect>& rects);
 // Sizes MapBuffer, OverlayBuffer and ObjectHitBitmap to the view; false after a failed allocation.
 bool AllocMapBuffers(TMainForm* form);
 // The start picture of the edition centred on black in the map window, then the caption.

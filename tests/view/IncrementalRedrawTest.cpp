@@ -1,16 +1,25 @@
-// Scrolls and edits redraw only part of the view: after every step of a long random sequence the
-// view buffer and both hit pictures must equal a whole pass of the same view, pixel for pixel.
+// Scrolls and edits redraw only part of the view: after every step of a long random sequence,
+// each made through the main window's own mouse handlers and commands, the view buffer and both
+// hit pictures must equal a whole pass of the same view, pixel for pixel.
+#include "MainFormFixture.h"
 #include "RenderFixture.h"
 #include "StackFixture.h"
 
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
 #include "mapedit/Sketch_records.h"
+#include "mapedit/TDsnPnl_Text.h"
+#include "state/Tool_state.h"
+#include "state/View_state.h"
 #include "state/Window_notify.h"
+#include "view/Map_design_clicks.h"
 #include "view/Renderer.h"
+#include "view/Undo_command.h"
 #include "view/Unit_stacks.h"
+#include "view/mapmain.h"
 
 #include <QImage>
+#include <QLineEdit>
 
 #include <random>
 #include <set>
@@ -26,12 +35,17 @@ struct Case {
     bool scaled;   // a scaled zoom slot instead of a level
 };
 
-class IncrementalRedraw : public ::testing::TestWithParam<Case> {
+class IncrementalRedraw : public MainFormFixture, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override
     {
-        ResetAll();
+        MainFormFixture::SetUp();
         ResetUnitStacksGlobals();
+        form_ = std::make_unique<TMainForm>();
+        form_->PopupMenus = false;
+        DsnPnl_Text = new TDsnPnl_Text(form_.get());
+        ProgramMode = 1;
+        KeepLayerOrder = 1;   // the current layer is not drawn twice: the tools below change it
         const Case& k = GetParam();
         MakeTerrainSet(k.gridKind, k.gridKind == 3 ? 0 : 1, {24}, 5);
         MakeMap(kCols, kRows);
@@ -91,8 +105,10 @@ protected:
     }
     void TearDown() override
     {
-        ResetAll();
+        delete DsnPnl_Text;
+        DsnPnl_Text = nullptr;
         ResetUnitStacksGlobals();
+        MainFormFixture::TearDown();
     }
 
     static text_struct Text(int h)
@@ -131,11 +147,45 @@ protected:
         return r * kCols + c;
     }
 
-    // One step of the sequence through the renderer's calls; its name.
+    // The window pixel of the location's centre; false when it lies outside the window.
+    static bool WindowPoint(int h, int& x, int& y)
+    {
+        GetHexScreenPos(h, x, y, true);
+        return x >= 0 && y >= 0 && x < MapWinWidth && y < MapWinHeight;
+    }
+    // The pointer pressed at a window pixel, moved through the further pixels and released at the
+    // last, as the main window gets them.
+    void Drag(const std::vector<std::pair<int, int>>& points, bool holdForPieces = false)
+    {
+        const auto [x0, y0] = points.front();
+        form_->MapWinMouseMove(Qt::NoModifier, x0, y0);
+        form_->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, x0, y0);
+        if (holdForPieces) form_->dragDropTimerTimer();   // the button is still down when it fires
+        for (std::size_t i = 1; i < points.size(); ++i)
+            form_->MapWinMouseMove(Qt::NoModifier, points[i].first, points[i].second);
+        const auto [x1, y1] = points.back();
+        form_->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x1, y1);
+    }
+    void PressAt(int h)
+    {
+        int x, y;
+        if (WindowPoint(h, x, y)) Drag({{x, y}});
+    }
+    // A tool chosen: as its command does, the view is drawn anew when the tool changes.
+    void Tool(int mode, int layer)
+    {
+        if (DesignMode == mode && CurrentLayer == layer) return;
+        DesignMode = mode;
+        CurrentLayer = layer;
+        RefreshMap(form_.get());
+    }
+
+    // One step of the sequence through the main window's handlers; its name.
     const char* Step(std::mt19937& rng)
     {
         const int kind = int(rng() % 13);
         const int h = InView(rng);
+        const int gridKind = GetParam().gridKind;
         switch (kind) {
         case 0: ScrollViewRight(1 + int(rng() % 2)); return "scroll right";
         case 1: ScrollViewLeft(1 + int(rng() % 2)); return "scroll left";
@@ -152,70 +202,97 @@ protected:
             return "scroll many";
         }
         case 5:
-            Keep({h});
-            MapLayers[symbols_].HexSymbolLists[h] = {int(rng() % 5)};
-            RedrawLocations({h});
+            Tool(1, symbols_);
+            CurrentTerrainSymbol = int(rng() % 5);
+            PressAt(h);
             return "paint a symbol";
         case 6: {
-            const int next = std::min(h + 1, MapData.MapHexCount - 1);
-            Keep({h, next});
-            MapLayers[lines_].HexLineLists[h] = {{std::uint8_t(road_), std::uint8_t(rng() & 0xFF), 0x08}};
-            MapLayers[sides_].HexSideLists[next] = {{std::uint8_t(dashed_), std::uint8_t(rng() & 0xFF)}};
-            RedrawLocations({h, next});
+            // A line from the location to its right-hand neighbour, then a side of a third one.
+            Tool(7, lines_);
+            const int next = h % kCols + 1 < kCols ? h + 1 : h - 1;
+            LineTypeChosen = 1;
+            CurrentLineType = road_;
+            PressAt(h);
+            PressAt(next);
+            Tool(8, sides_);
+            CurrentLineType = dashed_;
+            static const std::uint8_t squares[] = {64, 128}, columns[] = {1, 2, 4}, rows[] = {8, 16, 32};
+            HoverSideHex = InView(rng);
+            HoverSideBit = gridKind == 3 ? squares[rng() % 2] : gridKind == 1 ? columns[rng() % 3] : rows[rng() % 3];
+            HexSideToolPress(form_.get());
             return "draw a line and a side";
         }
-        case 7:
-            Keep({h});
-            if (rng() % 3 == 0) MapLayers[text_].HexTextLists[h].clear();
-            else MapLayers[text_].HexTextLists[h] = {Text(int(rng() % 1000))};
-            RedrawLocations({h});
+        case 7: {
+            // The text tool's press opens the location's text; typing changes it.
+            Tool(4, text_);
+            SetTextPanelLocation(h);
+            SetupTextPanel();
+            DsnPnl_Text->LocText->setText(Text(int(rng() % 1000)).Text);
+            DsnPnl_Text->LocTextChange();
             return "place a text";
-        case 8:
-            Keep({h});
-            MapLayers[elevation_].HexElevations[h] = int(rng() % 200000) - 100000;
-            RedrawLocations({h});
+        }
+        case 8: {
+            // A press, then a drag over the next locations of the row paints them all.
+            Tool(10, elevation_);
+            CurrentElevation = int(rng() % 200000) - 100000;
+            std::vector<std::pair<int, int>> points;
+            for (int i = 0; i < 3 && h + i < MapData.MapHexCount; ++i) {
+                int x, y;
+                if (WindowPoint(h + i, x, y)) points.emplace_back(x, y);
+            }
+            if (!points.empty()) Drag(points);
             return "paint an elevation";
+        }
         case 9: {
-            const int o = objects_[rng() % objects_.size()];
+            // A stack picked up and dropped on another location; with none in the window, one is
+            // first put there (as a set-up command does, with a whole redraw).
+            Tool(0, CurrentLayer);
+            int o = objects_[rng() % objects_.size()], x0, y0, x1, y1;
+            for (const int k : objects_)
+                if (WindowPoint(GameObjects[std::size_t(k)].location, x0, y0)) o = k;
+            if (!WindowPoint(GameObjects[std::size_t(o)].location, x0, y0)) {
+                TakeObjectOffHex(o, false);
+                PlaceObjectAtHex(o, InView(rng), true);
+                RefreshMap(form_.get());
+            }
             const int from = GameObjects[std::size_t(o)].location;
-            TakeObjectOffHex(o, false);
-            PlaceObjectAtHex(o, h, true);
-            RedrawLocations({from, h});
+            if (WindowPoint(from, x0, y0) && WindowPoint(h, x1, y1)) Drag({{x0, y0}, {x1, y1}}, true);
             return "move a stack";
         }
         case 10: {
-            vectortype_struct& o = MapLayers[sketch_].LayerObjects[1 + rng() % 6];
-            int l, t, r, b;
-            GetSketchObjectRect(sketch_, int(&o - MapLayers[sketch_].LayerObjects.data()), l, t, r, b);
+            // A sketch object selected and moved by its middle handle; one out of sight is first
+            // put into the window (its panel's position fields do that with a whole redraw).
+            const int i = 1 + int(rng() % 6);
+            vectortype_struct& o = MapLayers[sketch_].LayerObjects[std::size_t(i)];
+            Tool(200 + o.VecKind, sketch_);
+            MapVec.SelectedSketchLayer = sketch_;
+            MapVec.SelectedSketchObject = i;
+            int ox, oy;
+            GetViewOriginPx(ox, oy);
+            const int px = 30 + int(rng() % 150) + ox, py = 30 + int(rng() % 100) + oy;
+            if (o.VecLeft[1] - ox < 0 || o.VecTop[1] - oy < 0 || o.VecRight[1] - ox >= MapWinWidth ||
+                o.VecBottom[1] - oy >= MapWinHeight) {
+                o.VecRight[1] += px - o.VecLeft[1];
+                o.VecBottom[1] += py - o.VecTop[1];
+                o.VecLeft[1] = px;
+                o.VecTop[1] = py;
+            }
+            RefreshMap(form_.get());   // the selection is shown as the object list shows it
+            const int x = (o.VecLeft[1] + o.VecRight[1]) / 2 - ox, y = (o.VecTop[1] + o.VecBottom[1]) / 2 - oy;
+            const int cx = o.VecKind == SketchText ? o.VecLeft[1] - ox + 2 : x;
+            const int cy = o.VecKind == SketchText ? o.VecTop[1] - oy + 2 : y;
             const int dx = int(rng() % 41) - 20, dy = int(rng() % 41) - 20;
-            for (auto* v : {&o.VecLeft, &o.VecRight}) (*v)[1] += dx;
-            for (auto* v : {&o.VecTop, &o.VecBottom}) (*v)[1] += dy;
-            keptLocations_.clear();
-            const int m = 40;   // pen, text and handles
-            RedrawRegion(Rect(std::min(l, l + dx) - m + BufferOffsetX, std::min(t, t + dy) - m + BufferOffsetY,
-                              std::max(r, r + dx) + m + BufferOffsetX, std::max(b, b + dy) + m + BufferOffsetY));
+            Drag({{cx, cy}, {cx + dx, cy + dy}});
             return "move a sketch object";
         }
         case 11:
-            if (!keptLocations_.empty()) {
-                MapLayers = keptLayers_;
-                RedrawLocations(keptLocations_);
-                keptLocations_.clear();
-            }
+            UnDoItClick(form_.get());
             return "undo";
         default:
-            keptLocations_.clear();
             MapLayers[text_ + int(rng() % 2)].LayerVisible ^= 1;
-            RedrawMap();
+            RefreshMap(form_.get());
             return "toggle a layer";
         }
-    }
-    // The layers before an edit of the locations: undone by putting them back (while no other
-    // change came between).
-    void Keep(const std::vector<int>& locations)
-    {
-        keptLayers_ = MapLayers;
-        keptLocations_ = locations;
     }
 
     // The number of steps after which the buffers differed from a whole pass.
@@ -245,8 +322,6 @@ protected:
     int road_ = -1, dashed_ = -1;
     int symbols_ = -1, image_ = -1, lines_ = -1, sides_ = -1, elevation_ = -1, text_ = -1, grid_ = -1, sketch_ = -1;
     std::vector<int> objects_;
-    std::vector<layer_struct> keptLayers_;
-    std::vector<int> keptLocations_;
     bool expectSame_ = true;
     std::set<std::string> failedSteps_;
 };
@@ -259,11 +334,11 @@ TEST_P(IncrementalRedraw, AWrongReachIsCaught)
     SetWrongReachForTests(true);
     expectSame_ = false;
     EXPECT_GT(RunSequence(45, 200), 0);
-    // Both the scrolls and the edits draw parts of the view.
-    EXPECT_TRUE(failedSteps_.count("scroll right") || failedSteps_.count("scroll left") ||
-                failedSteps_.count("scroll up") || failedSteps_.count("scroll down"));
-    EXPECT_TRUE(failedSteps_.count("paint a symbol") || failedSteps_.count("place a text") ||
-                failedSteps_.count("draw a line and a side") || failedSteps_.count("move a stack"));
+    // Every kind of scroll and edit draws a part of the view only.
+    for (const char* what : {"scroll right", "scroll left", "scroll up", "scroll down", "paint a symbol",
+                             "draw a line and a side", "place a text", "paint an elevation", "move a stack",
+                             "move a sketch object"})
+        EXPECT_TRUE(failedSteps_.count(what)) << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(GridAndZoom, IncrementalRedraw,
