@@ -594,7 +594,8 @@ TBitmap* RegionBuffer()
     return g_regionBuffer;
 }
 
-void NoteFinishedPass(int top, const Reach& bound)
+// After a pass: what it showed. The stacks' hit picture is out of date unless the pass kept it.
+void NoteFinishedPass(int top, const Reach& bound, bool hitsKept = false)
 {
     g_last.valid = MapBuffer != nullptr;
     g_last.buffer = MapBuffer;
@@ -610,8 +611,28 @@ void NoteFinishedPass(int top, const Reach& bound)
     g_last.highlights = MapData.HighlightHexes;
     g_last.highlightColours = MapData.HighlightColours;
     StacksRebuiltSinceDrawn() = {};
-    g_stackHitsStale = true;
+    g_stackHitsStale = !hitsKept;
     g_sketchHitsStale = true;
+}
+
+// The stacks' hit picture is up to date and can be kept so by a region pass (it has the view
+// buffer's size and form).
+bool StackHitsKeepable()
+{
+    return !g_stackHitsStale && ObjectHitBitmap && MapBuffer && ObjectHitBitmap->Width() == MapBuffer->Width() &&
+           ObjectHitBitmap->Height() == MapBuffer->Height() &&
+           ObjectHitBitmap->Image().format() == QImage::Format_RGB32;
+}
+
+// The rectangles of one bitmap copied into another of the same size and form, row by row.
+void CopyRects(TBitmap* to, const TBitmap* from, const std::vector<TRect>& rects)
+{
+    QImage& dst = to->Image();
+    const QImage& src = from->Image();
+    for (const TRect& r : rects)
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::memcpy(dst.scanLine(y) + std::size_t(r.Left) * 4, src.constScanLine(y) + std::size_t(r.Left) * 4,
+                        std::size_t(r.Right - r.Left) * 4);
 }
 
 bool LastPassShows(int top)
@@ -719,8 +740,9 @@ std::vector<std::int32_t> InPass(const std::vector<int>& locations)
 
 // The rectangles of MapBuffer redrawn from nothing: the table colour, then every layer and
 // overlay of the view's locations that can reach them (by `reach`, a bound over every item the
-// rectangles may show). Nothing outside them changes.
-void DrawRegions(const std::vector<TRect>& rects, const Reach& reach)
+// rectangles may show). Nothing outside them changes. With `hits` the stacks' hit picture is
+// brought up to date in the rectangles too (it is then kept up to date).
+void DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits)
 {
     const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
     std::vector<TRect> clips;
@@ -733,7 +755,7 @@ void DrawRegions(const std::vector<TRect>& rects, const Reach& reach)
     }
     const int savedTop = ViewTopLeftHex;
     if (clips.empty()) {
-        NoteFinishedPass(savedTop, reach);
+        NoteFinishedPass(savedTop, reach, hits);
         return;
     }
     TBitmap* region = RegionBuffer();
@@ -756,24 +778,34 @@ void DrawRegions(const std::vector<TRect>& rects, const Reach& reach)
             draw_raster::EndPass();
             MapBuffer = map;
             OverlayBuffer = overlay;
+            CopyRects(MapBuffer, region, clips);
+            if (hits) {
+                // The stacks' hit images of the rectangles, in the order a whole painting has.
+                for (const TRect& r : clips) FillArea(region, r, clBlack);
+                if (!GameObjects.empty()) {
+                    Candidates candidates(b, &clips);
+                    const int n = int(HexObjects.size());
+                    for (const int h : candidates.For(reach.stacks))
+                        if (h < n && !HexObjects[h].empty())
+                            DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], nullptr, region);
+                }
+                CopyRects(ObjectHitBitmap, region, clips);
+            }
+        } else {
+            hits = false;
         }
         ViewTopLeftHex = savedTop;
+    } else {
+        hits = false;
     }
-    // The rectangles into the buffer, row by row.
-    QImage& dst = MapBuffer->Image();
-    const QImage& src = region->Image();
-    for (const TRect& r : clips)
-        for (int y = r.Top; y < r.Bottom; ++y)
-            std::memcpy(dst.scanLine(y) + std::size_t(r.Left) * 4, src.constScanLine(y) + std::size_t(r.Left) * 4,
-                        std::size_t(r.Right - r.Left) * 4);
-    NoteFinishedPass(savedTop, reach);
+    NoteFinishedPass(savedTop, reach, hits);
 }
 
-// MapBuffer's pixels moved by (dx, dy): a pixel at (x, y) goes to (x - dx, y - dy); what is
+// A view bitmap's pixels moved by (dx, dy): a pixel at (x, y) goes to (x - dx, y - dy); what is
 // uncovered keeps its old pixels until it is redrawn.
-void MoveBufferPixels(int dx, int dy)
+void MoveBufferPixels(TBitmap* b, int dx, int dy)
 {
-    QImage& img = MapBuffer->Image();
+    QImage& img = b->Image();
     const int W = img.width(), H = img.height();
     uchar* bits = img.bits();
     const qsizetype bpl = img.bytesPerLine();
@@ -864,8 +896,12 @@ bool ScrollRedraw(int oldTop)
     for (const TRect& r : rects) covered += dx != 0 ? r.Right - r.Left : r.Bottom - r.Top;
     if (covered >= (dx != 0 ? W : H)) return RedrawMap();
 
-    MoveBufferPixels(dx, dy);
-    DrawRegions(rects, bound);
+    // The stacks' hit picture moves with the view when it is up to date; else it is painted
+    // whole when next read.
+    const bool hits = StackHitsKeepable();
+    MoveBufferPixels(MapBuffer, dx, dy);
+    if (hits) MoveBufferPixels(ObjectHitBitmap, dx, dy);
+    DrawRegions(rects, bound, hits);
     return true;
 }
 
@@ -936,7 +972,7 @@ bool RedrawParts(const std::vector<TRect>& given, std::vector<int> locations)
     rects.insert(rects.end(), given.begin(), given.end());
     for (const TRect& r : rects)
         if (CoversView(r)) return RedrawMap();
-    DrawRegions(rects, bound);
+    DrawRegions(rects, bound, StackHitsKeepable());
     return true;
 }
 
