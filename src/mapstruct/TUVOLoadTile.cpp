@@ -177,7 +177,7 @@ void TUVOLoadTile::DrawPreview()
         Image1->clear();
         return;
     }
-    const std::unique_ptr<TBitmap> fitted(ScaleBitmap(&PreviewPicture, Image1->width(), Image1->height()));
+    const std::unique_ptr<TBitmap> fitted(ScaleBitmap(&PreviewPicture, Image1->contentsRect().width(), Image1->contentsRect().height()));
     if (fitted) Image1->setPixmap(QPixmap::fromImage(fitted->Image()));
 }
 
