@@ -27,6 +27,7 @@ QTableWidgetItem* Cell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setToolTip(text);
     return item;
 }
 }  // namespace
@@ -61,6 +62,7 @@ TUVOLoadTile::TUVOLoadTile(TUVOPlotsmith* owner) : QDialog(owner), Owner(owner)
     UvoGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     UvoGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     UvoGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    UvoGrid->setWordWrap(false);
     UvoGrid->setMinimumWidth(380);
     middle->addWidget(UvoGrid, 3);
     auto* preview = new QVBoxLayout;
@@ -133,6 +135,12 @@ void TUVOLoadTile::FillGrid()
         UvoGrid->setItem(i, 0, Cell(name));
         UvoGrid->setItem(i, 1, Cell(i < TileSizeList.size() ? TileSizeList[i] : QString()));
         UvoGrid->setItem(i, 2, Cell(i < TileInfoList.size() ? TileInfoList[i].toUpper() : QString()));
+    }
+    // The name and size columns widen to what they hold; a long description shows whole as a hint.
+    for (int c : {0, 1}) {
+        const int given = c == 0 ? 100 : 50;
+        UvoGrid->resizeColumnToContents(c);
+        if (UvoGrid->columnWidth(c) < given) UvoGrid->setColumnWidth(c, given);
     }
     UvoGrid->setEnabled(n > 0);
     filling_ = false;
