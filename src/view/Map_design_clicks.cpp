@@ -208,7 +208,7 @@ void FillSymbolArea(TMainForm* form, int location)
     const std::vector<std::int32_t> before = HexGroupNumbers;
     RebuildHexGroupNumbers();
     for (std::size_t i = 0; i < before.size() && i < HexGroupNumbers.size(); ++i)
-        if (before[i] != HexGroupNumbers[i] && HexGroupNumbers[i] != 0) filled.push_back(static_cast<int>(i));
+        if (before[i] != HexGroupNumbers[i]) filled.push_back(static_cast<int>(i));
     if (before.size() != HexGroupNumbers.size()) RefreshMap(form);
     else RefreshMapLocations(form, filled);
 }

@@ -295,20 +295,25 @@ protected:
         }
     }
 
+    // The view buffer and both hit pictures as a whole pass of the same view leaves them.
+    static bool SameAsWholePass()
+    {
+        TBitmap map(ViewWidthPx, ViewHeightPx, pf24bit), hits(ViewWidthPx, ViewHeightPx, pf24bit),
+            sketch(ViewWidthPx, ViewHeightPx, pf24bit);
+        FreshPassForTests(&map, &hits, &sketch);
+        return MapBuffer->Image() == map.Image() && StackHitPicture()->Image() == hits.Image() &&
+               SketchHitPicture()->Image() == sketch.Image();
+    }
+
     // The number of steps after which the buffers differed from a whole pass.
     int RunSequence(unsigned seed, int steps)
     {
         std::mt19937 rng(seed);
         EXPECT_TRUE(RedrawMap());
-        TBitmap map(ViewWidthPx, ViewHeightPx, pf24bit), hits(ViewWidthPx, ViewHeightPx, pf24bit),
-            sketch(ViewWidthPx, ViewHeightPx, pf24bit);
         int failed = 0;
         for (int i = 0; i < steps; ++i) {
             const char* what = Step(rng);
-            FreshPassForTests(&map, &hits, &sketch);
-            const bool same = MapBuffer->Image() == map.Image() && StackHitPicture()->Image() == hits.Image() &&
-                              SketchHitPicture()->Image() == sketch.Image();
-            if (!same) {
+            if (!SameAsWholePass()) {
                 ++failed;
                 failedSteps_.insert(what);
                 if (expectSame_ && failed <= 3)
@@ -339,6 +344,22 @@ TEST_P(IncrementalRedraw, AWrongReachIsCaught)
                              "draw a line and a side", "place a text", "paint an elevation", "move a stack",
                              "move a sketch object"})
         EXPECT_TRUE(failedSteps_.count(what)) << what;
+}
+
+// The fill tools change an area of like locations and, while the symbol fill is the tool, the
+// numbers of the areas shown on every location: each fill leaves the view as a whole pass would.
+TEST_P(IncrementalRedraw, FillsOfAreasEqualAWholePass)
+{
+    std::mt19937 rng(7);
+    RedrawMap();
+    for (int i = 0; i < 12; ++i) {
+        const bool symbols = i % 2 == 0;
+        Tool(symbols ? 3 : 11, symbols ? symbols_ : elevation_);
+        CurrentTerrainSymbol = int(rng() % 5);
+        CurrentElevation = int(rng() % 5000);
+        PressAt(InView(rng));
+        EXPECT_TRUE(SameAsWholePass()) << (symbols ? "symbol fill " : "elevation fill ") << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GridAndZoom, IncrementalRedraw,
