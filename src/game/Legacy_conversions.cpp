@@ -79,17 +79,24 @@ void ImportLegacyCards(const QString& cardSetName, const QString& folder, QStrin
         LoadOldCardSet(setPath, folder, k + 1, &preserve);
     }
 
+    // The unit set of each card set number, looked for once.
+    std::vector<int> setOf(256, -2);
+    auto cardSetOf = [&](int k) {
+        if (k < 0 || k > 255) return FindLegacyCardSet(cardSetName, k);
+        if (setOf[Z(k)] == -2) setOf[Z(k)] = FindLegacyCardSet(cardSetName, k);
+        return setOf[Z(k)];
+    };
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
         units_struct& o = GameObjects[Z(i)];
         if (o.legacyFlags[0] != 10) {
-            if (o.typeName.toUpper() == QLatin1String("CARD FRONT")) o.kind = 2;
+            if (o.typeName.compare(QLatin1String("CARD FRONT"), Qt::CaseInsensitive) == 0) o.kind = 2;
             continue;
         }
         o.kind = 2;
         o.cardGroup = -1;
         o.faceUp = 0;
         if (IsClass(o.legacyClass) && UnitClasses[Z(o.legacyClass)].valueTypes[0] == 10)
-            o.symbolSet = FindLegacyCardSet(cardSetName, UnitClasses[Z(o.legacyClass)].valueTypes[1]);
+            o.symbolSet = cardSetOf(UnitClasses[Z(o.legacyClass)].valueTypes[1]);
         if (o.legacyCode < 0 || (o.legacyCode & 8) == 0 || o.location < 0 || o.location >= PoolCount()) continue;
         const std::size_t p = Z(o.location);
         o.location = -1;
@@ -232,72 +239,94 @@ void BuildTemplatesFromClasses()
     for (int i : flipMembers) GameObjects[Z(i)].flipPartner = classFlip[Z(GameObjects[Z(i)].legacyClass)];
 }
 
-void ImportLegacyStackSymbols()
-{
-    // Only the classes the stacks name are gathered: their objects' templates, in object order.
-    std::vector<int> slot(UnitClasses.size(), -1);
-    int named = 0;
-    for (const force_stack_struct& s : LegacyStacks)
-        if (IsValidPlayer(s.player) && IsClass(s.unitClass) && slot[Z(s.unitClass)] < 0) slot[Z(s.unitClass)] = named++;
-    std::vector<std::vector<int>> templates(Z(named));
-    if (named > 0) {
-        for (const units_struct& o : GameObjects)
-            if (IsClass(o.legacyClass) && slot[Z(o.legacyClass)] >= 0 && o.templateIndex >= 0)
-                templates[Z(slot[Z(o.legacyClass)])].push_back(o.templateIndex);
-    }
-    for (const force_stack_struct& s : LegacyStacks) {
-        if (!IsValidPlayer(s.player) || !IsClass(s.unitClass)) continue;
-        players_struct& p = PlayerList[Z(s.player)];
-        const std::vector<int>& list = templates[Z(slot[Z(s.unitClass)])];
-        p.stackTemplates.insert(p.stackTemplates.end(), list.begin(), list.end());
-        p.stackSymbols.insert(p.stackSymbols.end(), list.size(), s.symbol);
-        p.stackSymbolSets.insert(p.stackSymbolSets.end(), list.size(), 0);
-    }
-    LegacyStacks.clear();
-}
+namespace {
 
-void ConvertClassValues()
-{
-    ActionValueDefs.assign(8, action_vals_struct{});
-    for (int r = 0; r < 8; ++r) {
-        action_vals_struct& d = ActionValueDefs[Z(r)];
-        const auto& name = GameData.ClassValueNames[r];
-        d.name = QString::fromLatin1(reinterpret_cast<const char*>(name),
-                                     static_cast<qsizetype>(std::find(name, name + 15, 0) - name));
-        d.valueType = -1;
-        d.option = -1;
+// The three conversions that look at every object after the templates are made, each split into
+// what comes before the objects, the step per object and what comes after; the import runs their
+// steps in one pass (a large game's objects do not fit in the processor's caches).
+
+// Stack symbols: only the classes the stacks name are gathered, their objects' templates in
+// object order.
+struct StackSymbolsPass {
+    std::vector<int> slot;                  // per class, its list among `templates`, -1 none
+    std::vector<std::vector<int>> templates;
+
+    StackSymbolsPass() : slot(UnitClasses.size(), -1)
+    {
+        int named = 0;
+        for (const force_stack_struct& s : LegacyStacks)
+            if (IsValidPlayer(s.player) && IsClass(s.unitClass) && slot[Z(s.unitClass)] < 0) slot[Z(s.unitClass)] = named++;
+        templates.resize(Z(named));
     }
-    // Each row's definition takes the value type of the first class with one; the rows that give
-    // values (types 1 to 3) are kept per class.
-    std::vector<std::uint8_t> classRows(UnitClasses.size(), 0);
-    for (int c = 0; c < ClassCount(); ++c) {
-        const qel2_unit_class_struct& k = UnitClasses[Z(c)];
-        if (k.valueTypes[0] == 10) continue;
+    bool Needed() const { return !templates.empty(); }
+    void Visit(const units_struct& o)
+    {
+        if (IsClass(o.legacyClass) && slot[Z(o.legacyClass)] >= 0 && o.templateIndex >= 0)
+            templates[Z(slot[Z(o.legacyClass)])].push_back(o.templateIndex);
+    }
+    void Finish()
+    {
+        for (const force_stack_struct& s : LegacyStacks) {
+            if (!IsValidPlayer(s.player) || !IsClass(s.unitClass)) continue;
+            players_struct& p = PlayerList[Z(s.player)];
+            const std::vector<int>& list = templates[Z(slot[Z(s.unitClass)])];
+            p.stackTemplates.insert(p.stackTemplates.end(), list.begin(), list.end());
+            p.stackSymbols.insert(p.stackSymbols.end(), list.size(), s.symbol);
+            p.stackSymbolSets.insert(p.stackSymbolSets.end(), list.size(), 0);
+        }
+        LegacyStacks.clear();
+    }
+};
+
+// Action values: eight definitions named by the class value names; per object its class's values
+// in row order, then its own, each row one entry (an own value of a row the class gave takes its
+// entry); then the unnamed definitions sorted out.
+struct ClassValuesPass {
+    std::vector<std::uint8_t> classRows;    // per class, the rows that give values (types 1 to 3)
+    std::unordered_map<std::uint32_t, QString> texts;   // texts of equal bytes are one string
+    std::uint32_t lastKey = 0;
+    const QString* last = nullptr;          // the last text found, tried first
+    int used[8] = {};
+
+    ClassValuesPass() : classRows(UnitClasses.size(), 0)
+    {
+        ActionValueDefs.assign(8, action_vals_struct{});
         for (int r = 0; r < 8; ++r) {
-            const int t = k.valueTypes[r];
-            if (t <= 0) continue;
-            if (ActionValueDefs[Z(r)].valueType == -1) {
-                ActionValueDefs[Z(r)].valueType = t;
-                ActionValueDefs[Z(r)].option = 0;
+            action_vals_struct& d = ActionValueDefs[Z(r)];
+            const auto& name = GameData.ClassValueNames[r];
+            d.name = QString::fromLatin1(reinterpret_cast<const char*>(name),
+                                         static_cast<qsizetype>(std::find(name, name + 15, 0) - name));
+            d.valueType = -1;
+            d.option = -1;
+        }
+        // Each row's definition takes the value type of the first class with one.
+        for (int c = 0; c < ClassCount(); ++c) {
+            const qel2_unit_class_struct& k = UnitClasses[Z(c)];
+            if (k.valueTypes[0] == 10) continue;
+            for (int r = 0; r < 8; ++r) {
+                const int t = k.valueTypes[r];
+                if (t <= 0) continue;
+                if (ActionValueDefs[Z(r)].valueType == -1) {
+                    ActionValueDefs[Z(r)].valueType = t;
+                    ActionValueDefs[Z(r)].option = 0;
+                }
+                if (t <= 3) classRows[Z(c)] |= static_cast<std::uint8_t>(1u << r);
             }
-            if (t <= 3) classRows[Z(c)] |= static_cast<std::uint8_t>(1u << r);
         }
     }
-
-    // Texts of equal bytes are one shared string.
-    std::unordered_map<std::uint32_t, QString> texts;
-    auto textOf = [&texts](const int (&row)[4]) -> const QString& {
+    const QString& TextOf(const int (&row)[4])
+    {
         std::uint32_t key = 0;
         for (int v : row) key = (key << 8) | static_cast<std::uint32_t>(v & 0xFF);
+        if (last && key == lastKey) return *last;
         auto it = texts.find(key);
         if (it == texts.end()) it = texts.emplace(key, RowText(row)).first;
-        return it->second;
-    };
-
-    // Per object in one pass: its class's values in row order, then its own, each row one entry
-    // (an own value of a row the class gave takes its entry).
-    std::vector<int> used(8, 0);
-    for (units_struct& o : GameObjects) {
+        lastKey = key;
+        last = &it->second;
+        return *last;
+    }
+    void Visit(units_struct& o)
+    {
         std::vector<unit_action_vals_struct>& values = o.actionValues;
         values.clear();
         const qel2_unit_class_struct* k = IsClass(o.legacyClass) ? &UnitClasses[Z(o.legacyClass)] : nullptr;
@@ -306,7 +335,7 @@ void ConvertClassValues()
         if (o.legacyFlags[0] != 10)
             for (int r = 0; r < 8; ++r)
                 if (o.legacyFlags[r] >= 1 && o.legacyFlags[r] <= 3) own |= 1u << r;
-        if ((fromClass | own) == 0) continue;
+        if ((fromClass | own) == 0) return;
         values.reserve(static_cast<std::size_t>(std::popcount(fromClass | own)));
         int entry[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
         auto set = [&](int r, int type, const int (&row)[4]) {
@@ -317,62 +346,96 @@ void ConvertClassValues()
             }
             unit_action_vals_struct& v = values[Z(entry[r])];
             if (type == 1) v.value = RowNumber(row);
-            else v.text = textOf(row);
-            used[Z(r)] = 1;
+            else v.text = TextOf(row);
+            used[r] = 1;
         };
         for (int r = 0; r < 8; ++r)
             if (fromClass & (1u << r)) set(r, k->valueTypes[r], k->classValues[r]);
         for (int r = 0; r < 8; ++r)
             if (own & (1u << r)) set(r, o.legacyFlags[r], o.legacyValues[r]);
     }
-
     // Unnamed definitions: unused ones go (later ones move down), used ones are "Unknown". The
     // action values are renumbered only when a used row moves.
-    std::vector<int> newIndex(ActionValueDefs.size(), -1);
-    std::vector<action_vals_struct> kept;
-    bool moved = false;
-    for (std::size_t d = 0; d < ActionValueDefs.size(); ++d) {
-        action_vals_struct& def = ActionValueDefs[d];
-        if (def.name.isEmpty()) {
-            if (!used[d]) continue;
-            def.name = QStringLiteral("Unknown");
+    void Finish()
+    {
+        std::vector<int> newIndex(ActionValueDefs.size(), -1);
+        std::vector<action_vals_struct> kept;
+        bool moved = false;
+        for (std::size_t d = 0; d < ActionValueDefs.size(); ++d) {
+            action_vals_struct& def = ActionValueDefs[d];
+            if (def.name.isEmpty()) {
+                if (!used[d]) continue;
+                def.name = QStringLiteral("Unknown");
+            }
+            newIndex[d] = static_cast<int>(kept.size());
+            if (used[d] && newIndex[d] != static_cast<int>(d)) moved = true;
+            kept.push_back(std::move(def));
         }
-        newIndex[d] = static_cast<int>(kept.size());
-        if (used[d] && newIndex[d] != static_cast<int>(d)) moved = true;
-        kept.push_back(std::move(def));
+        ActionValueDefs = std::move(kept);
+        if (!moved) return;
+        for (units_struct& o : GameObjects)
+            for (unit_action_vals_struct& v : o.actionValues) v.definition = newIndex[Z(v.definition)];
     }
-    ActionValueDefs = std::move(kept);
-    if (!moved) return;
-    for (units_struct& o : GameObjects)
-        for (unit_action_vals_struct& v : o.actionValues) v.definition = newIndex[Z(v.definition)];
+};
+
+// Pools: an object flagged 8 whose location names a pool is in that pool, off the map; then the
+// pools' hidden switches and the "Out of Play" pool.
+struct PoolsPass {
+    int pools = PoolCount();
+
+    void Visit(units_struct& o) const
+    {
+        if (o.legacyCode >= 0 && (o.legacyCode & 8) != 0 && o.location >= 0 && o.location < pools) {
+            o.forcePool = o.location;
+            o.location = -1;
+        } else if (o.forcePool != -1) {
+            o.forcePool = -1;   // only written when it changes: most objects are left untouched
+        }
+    }
+    static void Finish()
+    {
+        for (force_pool_struct& p : GameData.ForcePoolList)
+            p.piecesAlwaysHidden = IsValidPlayer(p.controller) && PlayerList[Z(p.controller)].legacyValueC != 0 ? 1 : 0;
+        auto it = std::find_if(GameData.ForcePoolList.begin(), GameData.ForcePoolList.end(),
+                               [](const force_pool_struct& p) { return p.type < 1 || p.type > 3; });
+        force_pool_struct* pool = nullptr;
+        if (it != GameData.ForcePoolList.end()) {
+            pool = &*it;
+        } else {
+            force_pool_struct fresh;
+            fresh.valueA = 0;
+            GameData.ForcePoolList.push_back(fresh);
+            pool = &GameData.ForcePoolList.back();
+        }
+        pool->type = 4;
+        pool->name = QStringLiteral("Out of Play");
+        pool->controller = 200;
+        pool->icon = QStringLiteral("out of play.bmp");
+    }
+};
+
+}  // namespace
+
+void ImportLegacyStackSymbols()
+{
+    StackSymbolsPass pass;
+    if (pass.Needed())
+        for (const units_struct& o : GameObjects) pass.Visit(o);
+    pass.Finish();
+}
+
+void ConvertClassValues()
+{
+    ClassValuesPass pass;
+    for (units_struct& o : GameObjects) pass.Visit(o);
+    pass.Finish();
 }
 
 void AddOutOfPlayPool()
 {
-    for (units_struct& o : GameObjects) {
-        o.forcePool = -1;
-        if (o.legacyCode >= 0 && (o.legacyCode & 8) != 0 && o.location >= 0 && o.location < PoolCount()) {
-            o.forcePool = o.location;
-            o.location = -1;
-        }
-    }
-    for (force_pool_struct& p : GameData.ForcePoolList)
-        p.piecesAlwaysHidden = IsValidPlayer(p.controller) && PlayerList[Z(p.controller)].legacyValueC != 0 ? 1 : 0;
-    auto it = std::find_if(GameData.ForcePoolList.begin(), GameData.ForcePoolList.end(),
-                           [](const force_pool_struct& p) { return p.type < 1 || p.type > 3; });
-    force_pool_struct* pool = nullptr;
-    if (it != GameData.ForcePoolList.end()) {
-        pool = &*it;
-    } else {
-        force_pool_struct fresh;
-        fresh.valueA = 0;
-        GameData.ForcePoolList.push_back(fresh);
-        pool = &GameData.ForcePoolList.back();
-    }
-    pool->type = 4;
-    pool->name = QStringLiteral("Out of Play");
-    pool->controller = 200;
-    pool->icon = QStringLiteral("out of play.bmp");
+    const PoolsPass pass;
+    for (units_struct& o : GameObjects) pass.Visit(o);
+    pass.Finish();
 }
 
 void EnsureDefaultFacingSet()
@@ -393,9 +456,19 @@ void ResetLineTypeTecEntries() { TecLineTypes.assign(LineDefs.size(), los_ter_st
 void ConvertLegacyGameData()
 {
     BuildTemplatesFromClasses();
-    ImportLegacyStackSymbols();
-    ConvertClassValues();
-    AddOutOfPlayPool();
+    // The stack symbols, the action values and the pools, in one pass over the objects.
+    StackSymbolsPass stacks;
+    ClassValuesPass values;
+    const PoolsPass pools;
+    const bool gather = stacks.Needed();
+    for (units_struct& o : GameObjects) {
+        if (gather) stacks.Visit(o);
+        values.Visit(o);
+        pools.Visit(o);
+    }
+    stacks.Finish();
+    values.Finish();
+    pools.Finish();
     EnsureDefaultFacingSet();
     ResetLineTypeTecEntries();
 }
