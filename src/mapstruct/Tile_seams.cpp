@@ -307,13 +307,12 @@ int CountSideLinksAcrossSeam(int location, int sideType, int layer)
     std::array<bool, 10> f{}, g{};
     GetHexSideFlags(location, sideType, layer, f, 1);
     const int ch = Component(location);
-    std::vector<int> neighbours;
-    GetHexNeighbours(location, neighbours);
     int count = 0;
-    for (int n : neighbours) {
-        if (!OnMap(n)) continue;
-        const int d = DirectionBetweenHexes(location, n);
-        if (d < 1 || d > 9 || Component(n) == ch) continue;
+    // The neighbour in direction d: distinct directions lead to distinct neighbours, so d is
+    // the direction DirectionBetweenHexes gives for it.
+    for (int d : NeighbourDirections(MapGridKind())) {
+        const int n = HexInDirection(location, d);
+        if (!OnMap(n) || n == location || Component(n) == ch) continue;
         GetHexSideFlags(n, sideType, layer, g, 1);
         switch (d) {
         case 4: count += (f[7] && g[9]) + (f[1] && g[3]); break;
