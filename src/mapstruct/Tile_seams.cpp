@@ -220,8 +220,10 @@ int FindLineContinuation(int location, int lineType, int layer, std::vector<int>
     std::vector<int> scratch;
     const std::vector<int>& types = SameClass(lineType, scratch);
     std::vector<int> candidate;
+    if (!IsValidLayerSlot(layer)) return 0;
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexLineLists;
     ForEachNearby(location, [&](int k) {
-        const map_hexline_type_struct* list = LinesAt(layer, k);
+        const map_hexline_type_struct* list = static_cast<std::size_t>(k) < lists.size() ? &lists[static_cast<std::size_t>(k)] : nullptr;
         if (!list || list->empty() || Component(k) == ch) return;
         // Every accepted entry of k builds the same path, and a later path of equal length wins:
         // one path for k answers for all of its entries.
@@ -263,8 +265,10 @@ int FindSideContinuation(int location, int sideType, int layer, std::vector<int>
     const std::vector<int>& types = SameClass(sideType, scratch);
     int found = -1;
     std::vector<int> candidate;
+    if (!IsValidLayerSlot(layer)) return -1;
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
     ForEachNearby(location, [&](int k) {
-        const map_hexside_type_struct* list = SidesAt(layer, k);
+        const map_hexside_type_struct* list = static_cast<std::size_t>(k) < lists.size() ? &lists[static_cast<std::size_t>(k)] : nullptr;
         if (!list || list->empty() || Component(k) == ch) return;
         // Every accepted entry of k builds the same path and only a strictly shorter one wins:
         // the first accepted entry of k is the only one that can.
