@@ -294,7 +294,12 @@ void GetHexSideFlags(int location, int sideType, int layer, std::array<bool, 10>
     const int shift = r % 2 != 0 ? 1 : 0;
     auto at = [&](int rr, int cc) { return rr >= 0 && rr < rows && cc >= 0 && cc < cols ? rr * cols + cc : -1; };
     const int se = at(r + 1, c + shift), east = at(r, c + 1), ne = at(r - 1, c + shift);
-    auto has = [&](int h, int u, int bit) { return h >= 0 && HexSideExists(h, u, bit, layer); };
+    // A side is there when an entry of the type holds its bit: one entry may hold several sides.
+    auto has = [&](int h, int u, int bit) {
+        const map_hexside_type_struct* list = h >= 0 ? SidesAt(layer, h) : nullptr;
+        return list && std::any_of(list->begin(), list->end(),
+                                   [&](const hxside_struct& e) { return e.SideType == u && (e.SideBits & bit) != 0; });
+    };
     for (int u : types) {
         flags[7] = flags[7] || has(location, u, 32);
         flags[4] = flags[4] || has(location, u, 16);
