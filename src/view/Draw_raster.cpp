@@ -223,10 +223,9 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
 
     if (!mask) {
         for (int r = y0; r < y1; ++r) {
-            auto* d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
-            const auto* s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
-            for (int i = 0; i < n; ++i)
-                if ((s[i] & 0xFFFFFFu) != 0) d[i] = s[i] | 0xFF000000u;
+            QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
+            const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
+            for (int i = 0; i < n; ++i) d[i] = (s[i] & 0xFFFFFFu) != 0 ? (s[i] | 0xFF000000u) : d[i];
         }
         return;
     }
@@ -236,22 +235,27 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
     if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) {
         // A whole cell: its runs, worked out once per cell.
         const CellKey key{src.skey, src.mkey, sx, sy, w, h};
-        for (const CellRun& run : CellRunsOf(*src.simg, *src.mimg, key)) {
-            auto* d = reinterpret_cast<QRgb*>(dbits + (y + run.row) * dbpl) + x + run.x0;
-            const auto* s = reinterpret_cast<const QRgb*>(sbits + (sy + run.row) * sbpl) + sx + run.x0;
-            if (run.copy) {
-                for (int i = 0; i < run.len; ++i) d[i] = s[i] | 0xFF000000u;
+        const std::vector<CellRun>& runs = CellRunsOf(*src.simg, *src.mimg, key);
+        const CellRun* const end = runs.data() + runs.size();
+        for (const CellRun* run = runs.data(); run != end; ++run) {
+            // The run's fields in locals: the pixel writes could otherwise alias them and keep
+            // the loops from working on several pixels at a time.
+            const int row = run->row, x0r = run->x0, len = run->len;
+            QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + (y + row) * dbpl) + x + x0r;
+            const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + (sy + row) * sbpl) + sx + x0r;
+            if (run->copy) {
+                for (int i = 0; i < len; ++i) d[i] = s[i] | 0xFF000000u;
             } else {
-                const auto* m = reinterpret_cast<const QRgb*>(mbits + (sy + run.row) * mbpl) + sx + run.x0;
-                for (int i = 0; i < run.len; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
+                const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + (sy + row) * mbpl) + sx + x0r;
+                for (int i = 0; i < len; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
             }
         }
         return;
     }
     for (int r = y0; r < y1; ++r) {
-        auto* d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
-        const auto* s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
-        const auto* m = reinterpret_cast<const QRgb*>(mbits + (sy + r) * mbpl) + sx + x0;
+        QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
+        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
+        const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + (sy + r) * mbpl) + sx + x0;
         for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
     }
 }
@@ -383,6 +387,41 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
                     const int a = std::max(0, x1 + s.x0), b = std::min(W, x1 + s.x1);
                     auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
                     for (int x = a; x < b; ++x) row[x] = colour;
+                }
+            } else if (std::min(x1, x2) >= 0 && std::min(y1, y2) >= 0 && std::max(x1, x2) < W && std::max(y1, y2) < H) {
+                // A thin line wholly inside the target (the usual case): the same steps as
+                // ThinLine from its first pixel, written without a test per pixel.
+                const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
+                const bool xMajor = adx >= ady;
+                const int major = xMajor ? adx : ady, add = 2 * (xMajor ? ady : adx), den = 2 * major;
+                const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+                const qsizetype stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? stride : -stride;
+                const qsizetype stepMajor = xMajor ? stepX : stepY, stepMinor = xMajor ? stepY : stepX;
+                QRgb* p = reinterpret_cast<QRgb*>(bits + y1 * bpl) + x1;
+                int rem = major - 1;
+                if (total == 0) {
+                    for (int i = 0; i < major; ++i) {
+                        *p = colour;
+                        p += stepMajor;
+                        rem += add;
+                        if (rem >= den) {
+                            rem -= den;
+                            p += stepMinor;
+                        }
+                    }
+                } else {
+                    int pos = 0;
+                    for (int i = 0; i < major; ++i) {
+                        if (on[pos]) *p = colour;
+                        else if (opaque) *p = gap;
+                        if (++pos == total) pos = 0;
+                        p += stepMajor;
+                        rem += add;
+                        if (rem >= den) {
+                            rem -= den;
+                            p += stepMinor;
+                        }
+                    }
                 }
             } else {
                 // The canvas's thin line, each segment starting its dash pattern afresh.

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -23,6 +24,7 @@ struct TextStamp {
     int w = 0, h = 0;
     bool direct = false;   // too large for a stamp: written with the canvas each time
     std::vector<TextSpan> spans;
+    int left = 0, top = 0, right = 0, bottom = 0;   // the runs' bounds (right, bottom exclusive)
 };
 
 // A text whose stamp would need a larger scratch than this is written with the canvas instead,
@@ -139,6 +141,16 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
             st.spans.push_back({yy - int(m), s - int(m), xx - int(m)});
         }
     }
+    if (!st.spans.empty()) {
+        st.left = st.top = std::numeric_limits<int>::max();
+        st.right = st.bottom = std::numeric_limits<int>::min();
+        for (const TextSpan& sp : st.spans) {
+            st.left = std::min(st.left, sp.x0);
+            st.right = std::max(st.right, sp.x1);
+            st.top = std::min(st.top, sp.y);
+            st.bottom = std::max(st.bottom, sp.y + 1);
+        }
+    }
     if (std::int64_t(b->Width()) * b->Height() > kKeepScratchPixels) {
         delete g_scratch;
         g_scratch = nullptr;
@@ -185,6 +197,14 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
         return;
     }
     const QRgb colour = TColorToQRgb(font.Color) | 0xFF000000u;
+    if (x + st->left >= 0 && y + st->top >= 0 && x + st->right <= W && y + st->bottom <= H) {
+        // Wholly inside the target: no clipping per run.
+        for (const TextSpan& s : st->spans) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + (y + s.y) * bpl);
+            std::fill(row + x + s.x0, row + x + s.x1, colour);
+        }
+        return;
+    }
     for (const TextSpan& s : st->spans) {
         const int yy = y + s.y;
         if (yy < 0 || yy >= H) continue;
@@ -223,6 +243,22 @@ int CellSizeNow()
     const symbol_data& set = TerrainSymbolSets[0];
     if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return 0;
     return set.CellSizes[ZoomLevel];
+}
+
+// The decimal text of a value: the values a map's elevations usually take are made once and
+// kept, so that a redraw makes no string per location; others are made into scratch.
+const QString& NumberText(int v, QString& scratch)
+{
+    constexpr int kLowest = -512, kPastHighest = 4096;
+    static std::vector<QString> texts;
+    if (v < kLowest || v >= kPastHighest) {
+        scratch = QString::number(v);
+        return scratch;
+    }
+    if (texts.empty()) texts.resize(std::size_t(kPastHighest - kLowest));
+    QString& t = texts[std::size_t(v - kLowest)];
+    if (t.isNull()) t = QString::number(v);
+    return t;
 }
 
 TFont ElevationFont()
@@ -268,7 +304,8 @@ void DrawElevationValue(int slot, int h, int x, int y)
     const int c = CellSizeNow();
     if (c < 20) return;
     const TFont f = ElevationFont();
-    const QString text = QString::number(L.HexElevations[h]);
+    QString scratch;
+    const QString& text = NumberText(L.HexElevations[h], scratch);
     int w, ht;
     MeasureText(text, f, w, ht);
     StampText(MapBuffer, x + c / 2 - w / 2, y + c / 2 - ht / 2, text, f);
