@@ -10,15 +10,18 @@
 
 // The dash patterns of thin styled pens, as on Windows (on, off, on, off, ... pixels); empty
 // for a solid pen.
+namespace thin_line_detail {
+inline const std::vector<int> kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6}, kDashDotDot{9, 3, 3, 3, 3, 3}, kSolid{};
+}
 inline const std::vector<int>& DashPattern(TPenStyle s)
 {
-    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3}, solid{};
+    using namespace thin_line_detail;
     switch (s) {
-    case psDash: return dash;
-    case psDot: return dot;
-    case psDashDot: return dashDot;
-    case psDashDotDot: return dashDotDot;
-    default: return solid;
+    case psDash: return kDash;
+    case psDot: return kDot;
+    case psDashDot: return kDashDot;
+    case psDashDotDot: return kDashDotDot;
+    default: return kSolid;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <unordered_map>
 
@@ -106,6 +107,7 @@ void CanvasCopy(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s
 struct CellRun {
     int row, x0, len;
     bool copy;
+    bool plain;   // a copy run whose sheet pixels are all opaque: a plain copy of memory
 };
 struct CellKey {
     qint64 sheetKey, maskKey;
@@ -160,7 +162,11 @@ const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, 
             const int k = kind(i);
             int j = i + 1;
             while (j < key.w && kind(j) == k) ++j;
-            if (k != 0) runs.push_back({r, i, j - i, k == 1});
+            if (k != 0) {
+                bool plain = k == 1;
+                for (int q = i; plain && q < j; ++q) plain = (s[q] & 0xFF000000u) == 0xFF000000u;
+                runs.push_back({r, i, j - i, k == 1, plain});
+            }
             i = j;
         }
     }
@@ -169,12 +175,46 @@ const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, 
     return stored;
 }
 
+// The runs of a whole cell written at (x, y) of the target.
+void WriteCellRuns(const Target& t, const Source& src, int x, int y, int w, int h, int sx, int sy)
+{
+    const CellKey key{src.skey, src.mkey, sx, sy, w, h};
+    const std::vector<CellRun>& runs = CellRunsOf(*src.simg, *src.mimg, key);
+    uchar* const dbits = t.bits + y * t.bpl + qsizetype(x) * 4;
+    const uchar* const sbits = src.sbits + sy * src.sbpl + qsizetype(sx) * 4;
+    const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
+    const qsizetype dbpl = t.bpl, sbpl = src.sbpl, mbpl = src.mbpl;
+    const CellRun* const end = runs.data() + runs.size();
+    for (const CellRun* run = runs.data(); run != end; ++run) {
+        // The run's fields in locals: the pixel writes could otherwise alias them and keep the
+        // loops from working on several pixels at a time.
+        const int row = run->row, x0 = run->x0, len = run->len;
+        QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + row * dbpl) + x0;
+        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + row * sbpl) + x0;
+        if (run->plain) {
+            std::memcpy(d, s, std::size_t(len) * sizeof(QRgb));
+        } else if (run->copy) {
+            for (int i = 0; i < len; ++i) d[i] = s[i] | 0xFF000000u;
+        } else {
+            const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + row * mbpl) + x0;
+            for (int i = 0; i < len; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
+        }
+    }
+}
+
 }  // namespace
 
 void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* sheet,
                       const TBitmap* mask, int sx, int sy)
 {
     if (!dst || !sheet || w <= 0 || h <= 0) return;
+    // The usual case during a pass: the sheet of the last copy, the whole cell inside the target.
+    if (mask && g_pass.b == dst && g_src.sheet == sheet && g_src.mask == mask && g_src.sameSize && g_src.mimg &&
+        x >= 0 && y >= 0 && sx >= 0 && sy >= 0 && w <= g_pass.W - x && h <= g_pass.H - y && w <= g_src.sW - sx &&
+        h <= g_src.sH - sy) {
+        WriteCellRuns(g_pass, g_src, x, y, w, h, sx, sy);
+        return;
+    }
     Source src;
     if (g_pass.b && g_src.sheet == sheet && g_src.mask == mask) {
         src = g_src;
@@ -234,22 +274,7 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
     const qsizetype mbpl = src.mbpl;
     if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) {
         // A whole cell: its runs, worked out once per cell.
-        const CellKey key{src.skey, src.mkey, sx, sy, w, h};
-        const std::vector<CellRun>& runs = CellRunsOf(*src.simg, *src.mimg, key);
-        const CellRun* const end = runs.data() + runs.size();
-        for (const CellRun* run = runs.data(); run != end; ++run) {
-            // The run's fields in locals: the pixel writes could otherwise alias them and keep
-            // the loops from working on several pixels at a time.
-            const int row = run->row, x0r = run->x0, len = run->len;
-            QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + (y + row) * dbpl) + x + x0r;
-            const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + (sy + row) * sbpl) + sx + x0r;
-            if (run->copy) {
-                for (int i = 0; i < len; ++i) d[i] = s[i] | 0xFF000000u;
-            } else {
-                const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + (sy + row) * mbpl) + sx + x0r;
-                for (int i = 0; i < len; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
-            }
-        }
+        WriteCellRuns(t, src, x, y, w, h, sx, sy);
         return;
     }
     for (int r = y0; r < y1; ++r) {

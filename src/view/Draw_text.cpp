@@ -46,6 +46,9 @@ struct FontStamps {
     QHash<QString, TextStamp> texts;
 };
 std::vector<FontStamps> g_fonts;
+// Counts the changes that may move or free stamps (a stamp added, the cache emptied): a stamp
+// found under the same count is still where it was found.
+std::uint64_t g_stampEpoch = 1;
 std::size_t g_lastFont = 0;
 std::size_t g_stampCount = 0;
 std::int64_t g_spanCount = 0;
@@ -61,6 +64,7 @@ QHash<QString, TextStamp>& TextsOf(const TFont& f)
             return g_fonts[i].texts;
         }
     g_fonts.push_back(FontStamps{f.Name, f.Size, f.Style, {}});
+    ++g_stampEpoch;
     g_lastFont = g_fonts.size() - 1;
     return g_fonts.back().texts;
 }
@@ -87,6 +91,7 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     g_lastStamp.stamp = nullptr;
     if (g_stampCount > kMaxStamps || g_spanCount > kMaxCachedSpans) {   // a bound on the memory the stamps take
         g_fonts.clear();
+        ++g_stampEpoch;
         g_lastFont = 0;
         g_stampCount = 0;
         g_spanCount = 0;
@@ -112,6 +117,7 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     if (st.w < 0 || st.h < 0 || bw64 * bh64 > kMaxStampPixels) {
         st.direct = true;
         ++g_stampCount;
+        ++g_stampEpoch;
         return *texts.insert(text, std::move(st));
     }
     const int bw = int(bw64), bh = int(bh64);
@@ -121,6 +127,7 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
         g_scratch = nullptr;
         st.direct = true;
         ++g_stampCount;
+        ++g_stampEpoch;
         return *texts.insert(text, std::move(st));
     }
     c->Brush.Style = bsSolid;
@@ -157,6 +164,7 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     }
     ++g_stampCount;
     g_spanCount += std::int64_t(st.spans.size());
+    ++g_stampEpoch;
     return *texts.insert(text, std::move(st));
 }
 
@@ -176,7 +184,10 @@ void MeasureText(const QString& text, const TFont& font, int& w, int& h)
     h = st.h;
 }
 
-void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& font)
+namespace {
+
+// StampText with the text's stamp in the font when the caller has it (null: looked up).
+void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont& font, const TextStamp* known)
 {
     if (!dst || text.isEmpty()) return;
     uchar* bits = nullptr;
@@ -184,7 +195,7 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
     qsizetype bpl = 0;
     const TextStamp* st = nullptr;
     if (font.Orientation == 0 && draw_raster::TargetRows(dst, bits, W, H, bpl)) {
-        st = &StampOf(text, font);
+        st = known ? known : &StampOf(text, font);
         if (st->direct) st = nullptr;
     }
     if (!st) {
@@ -215,6 +226,13 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
     }
 }
 
+}  // namespace
+
+void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& font)
+{
+    StampTextWith(dst, x, y, text, font, nullptr);
+}
+
 std::int64_t TextStampScratchPixels()
 {
     return g_scratch ? std::int64_t(g_scratch->Width()) * g_scratch->Height() : 0;
@@ -226,6 +244,7 @@ void ClearTextStampCache()
 {
     g_lastStamp = LastStamp{};
     g_fonts.clear();
+    ++g_stampEpoch;
     g_lastFont = 0;
     g_stampCount = 0;
     g_spanCount = 0;
@@ -259,6 +278,25 @@ const QString& NumberText(int v, QString& scratch)
     QString& t = texts[std::size_t(v - kLowest)];
     if (t.isNull()) t = QString::number(v);
     return t;
+}
+
+// The stamp of an elevation value in the elevation font: found once per value and kept while
+// no stamp moves, so that a redraw looks up no text per location.
+const TextStamp& ElevationStampOf(int v, const QString& text, const TFont& font)
+{
+    constexpr int kLowest = -512, kPastHighest = 4096;
+    struct Known {
+        const TextStamp* stamp = nullptr;
+        std::uint64_t epoch = 0;
+    };
+    static std::vector<Known> known;
+    if (v < kLowest || v >= kPastHighest) return StampOf(text, font);
+    if (known.empty()) known.resize(std::size_t(kPastHighest - kLowest));
+    Known& k = known[std::size_t(v - kLowest)];
+    if (k.stamp && k.epoch == g_stampEpoch) return *k.stamp;
+    const TextStamp& st = StampOf(text, font);
+    k = Known{&st, g_stampEpoch};
+    return st;
 }
 
 TFont ElevationFont()
@@ -304,11 +342,11 @@ void DrawElevationValue(int slot, int h, int x, int y)
     const int c = CellSizeNow();
     if (c < 20) return;
     const TFont f = ElevationFont();
+    const int v = L.HexElevations[h];
     QString scratch;
-    const QString& text = NumberText(L.HexElevations[h], scratch);
-    int w, ht;
-    MeasureText(text, f, w, ht);
-    StampText(MapBuffer, x + c / 2 - w / 2, y + c / 2 - ht / 2, text, f);
+    const QString& text = NumberText(v, scratch);
+    const TextStamp& st = ElevationStampOf(v, text, f);
+    StampTextWith(MapBuffer, x + c / 2 - st.w / 2, y + c / 2 - st.h / 2, text, f, &st);
 }
 
 void DrawTextEntries(int slot, int h, int x, int y)
@@ -323,7 +361,8 @@ void DrawTextEntries(int slot, int h, int x, int y)
 namespace {
 
 // Where and in which font the entry writes its text; false when it writes nothing.
-bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, int& tx, int& ty, int& w, int& ht)
+bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, int& tx, int& ty, int& w, int& ht,
+                     const TextStamp** stamp = nullptr)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return false;
     const layer_struct& L = MapLayers[slot];
@@ -349,7 +388,11 @@ bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, int& tx, in
     f.Style = ((e.FontStyle & TextBold) ? fsBold : 0) | ((e.FontStyle & TextItalic) ? fsItalic : 0) |
               ((e.FontStyle & TextUnderline) ? fsUnderline : 0);
     f.Color = TColor(e.TextColour);
-    MeasureText(e.Text, f, w, ht);
+    // As MeasureText measures it (the font has no orientation), keeping the stamp for the writing.
+    const TextStamp& st = StampOf(e.Text, f);
+    w = st.w;
+    ht = st.h;
+    if (stamp) *stamp = &st;
     const int c = CellSizeNow();
     const int cx = x + c / 2, cy = y + c / 2;
     tx = 0;
@@ -374,8 +417,9 @@ void DrawTextEntry(int slot, int h, int i, int x, int y)
 {
     TFont f;
     int tx, ty, w, ht;
-    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht)) return;
-    StampText(MapBuffer, tx, ty, MapLayers[slot].HexTextLists[h][i].Text, f);
+    const TextStamp* st = nullptr;
+    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht, &st)) return;
+    StampTextWith(MapBuffer, tx, ty, MapLayers[slot].HexTextLists[h][i].Text, f, st);
 }
 
 bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box)
