@@ -105,7 +105,77 @@ void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int
     draw_raster::CanvasLines(MapBuffer, copies.data(), int(copies.size()));
 }
 
+// The sheet, mask and cell size of the current zoom slot; false when nothing can be drawn.
+bool CurrentSheet(const TBitmap*& sheet, const TBitmap*& mask, int& cell)
+{
+    if (TerrainSymbolSets.empty() || !MapBuffer) return false;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.Sheets.size()) || ZoomLevel >= int(set.CellSizes.size())) return false;
+    sheet = set.Sheets[ZoomLevel].Sheet;
+    mask = set.Sheets[ZoomLevel].Mask;
+    cell = set.CellSizes[ZoomLevel];
+    return sheet != nullptr;
+}
+
+// Whether some line type draws at the current slot (else a lines or sides layer draws nothing).
+bool AnyLineTypeDrawn()
+{
+    for (int t = 0; t < int(LineDefs.size()); ++t) {
+        TColor colour;
+        int style, w;
+        if (LineTypeLook(t, colour, style, w)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    const TBitmap *sheet, *mask;
+    int c;
+    if (!CurrentSheet(sheet, mask, c)) return;
+    const std::vector<symbol_data_struct>& symbols = TerrainSymbolSets[0].Symbols;
+    const int count = int(symbols.size()), z = ZoomLevel;
+    const std::vector<map_ter_sym_struct>& lists = MapLayers[slot].HexSymbolLists;
+    const int n = int(lists.size());
+    for (const int h : hexes) {
+        if (h >= n) continue;
+        for (const std::int32_t s : lists[std::size_t(h)]) {
+            if (s < 0 || s >= count) continue;
+            const symbol_data_struct& sym = symbols[std::size_t(s)];
+            if (z >= int(sym.Left.size()) || z >= int(sym.Top.size())) continue;
+            draw_raster::MaskedSymbolBlit(MapBuffer, HexViewX[h], HexViewY[h], c, c, sheet, mask, sym.Left[z], sym.Top[z]);
+        }
+    }
+}
+
+void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || MissingSheetFlag) return;
+    const int s = MapLayers[slot].GridSymbol;
+    const TBitmap *sheet, *mask;
+    int c, L, T;
+    if (s < 0 || !CurrentSheet(sheet, mask, c) || !SymbolCellAt(TerrainSymbolSets[0], s, L, T)) return;
+    for (const int h : hexes) draw_raster::MaskedSymbolBlit(MapBuffer, HexViewX[h], HexViewY[h], c, c, sheet, mask, L, T);
+}
+
+void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !AnyLineTypeDrawn()) return;
+    const int n = int(MapLayers[slot].HexLineLists.size());
+    for (const int h : hexes)
+        if (h < n) DrawLayerHexLines(slot, h, HexViewX[h], HexViewY[h]);
+}
+
+void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !AnyLineTypeDrawn()) return;
+    const int n = int(MapLayers[slot].HexSideLists.size());
+    for (const int h : hexes)
+        if (h < n) DrawLayerHexSides(slot, h, HexViewX[h], HexViewY[h]);
+}
 
 void DrawTerrainSymbol(int s, int x, int y) { DrawSymbolCell(s, x, y); }
 

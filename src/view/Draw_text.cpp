@@ -5,6 +5,7 @@
 #include "core/Layer_store.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_raster.h"
+#include "view/Renderer.h"
 #include "state/View_state.h"
 
 #include <QHash>
@@ -347,6 +348,23 @@ void DrawElevationValue(int slot, int h, int x, int y)
     const QString& text = NumberText(v, scratch);
     const TextStamp& st = ElevationStampOf(v, text, f);
     StampTextWith(MapBuffer, x + c / 2 - st.w / 2, y + c / 2 - st.h / 2, text, f, &st);
+}
+
+void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer || CellSizeNow() < 20) return;
+    const int n = int(MapLayers[slot].HexElevations.size());
+    for (const int h : hexes)
+        if (h < n) DrawElevationValue(slot, h, HexViewX[h], HexViewY[h]);
+}
+
+void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    const std::vector<map_text_type_struct>& lists = MapLayers[slot].HexTextLists;
+    const int n = int(lists.size());
+    for (const int h : hexes)
+        if (h < n && !lists[std::size_t(h)].empty()) DrawTextEntries(slot, h, HexViewX[h], HexViewY[h]);
 }
 
 void DrawTextEntries(int slot, int h, int x, int y)
