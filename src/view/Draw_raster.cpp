@@ -122,12 +122,21 @@ struct CellKeyHash {
         return v;
     }
 };
-std::unordered_map<CellKey, std::vector<CellRun>, CellKeyHash> g_cells;
+// How a cell is written: by its runs, or, for a small cell (whose runs would be many and short),
+// every pixel as d := (d AND keep) OR put: keep is all ones where the destination stays, zero
+// where the sheet is copied and the mask where the rule applies; put is the opaque sheet pixel
+// (zero where the destination stays).
+struct CellPlan {
+    std::vector<CellRun> runs;
+    std::vector<QRgb> keep, put;
+};
+constexpr int kSmallCellPixels = 256;
+std::unordered_map<CellKey, CellPlan, CellKeyHash> g_cells;
 
 // A small direct-mapped table in front of the map (emptied with it).
 struct CellSlot {
     CellKey key{};
-    const std::vector<CellRun>* runs = nullptr;
+    const CellPlan* runs = nullptr;
 };
 CellSlot g_cellFront[256];
 
@@ -137,7 +146,7 @@ void ClearCellRuns()
     for (CellSlot& e : g_cellFront) e = CellSlot{};
 }
 
-const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKey& key)
+const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKey& key)
 {
     CellSlot& front = g_cellFront[std::size_t(key.sx * 31 + key.sy * 17 + key.w) & 255u];
     if (front.runs && front.key == key) return *front.runs;
@@ -147,7 +156,13 @@ const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, 
         return it->second;
     }
     if (g_cells.size() > 4096) ClearCellRuns();
-    std::vector<CellRun> runs;
+    CellPlan plan;
+    std::vector<CellRun>& runs = plan.runs;
+    const bool small = key.w * key.h <= kSmallCellPixels;
+    if (small) {
+        plan.keep.assign(std::size_t(key.w * key.h), 0xFFFFFFFFu);
+        plan.put.assign(std::size_t(key.w * key.h), 0u);
+    }
     for (int r = 0; r < key.h; ++r) {
         const auto* s = reinterpret_cast<const QRgb*>(sheet.constScanLine(key.sy + r)) + key.sx;
         const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(key.sy + r)) + key.sx;
@@ -166,11 +181,16 @@ const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, 
                 bool plain = k == 1;
                 for (int q = i; plain && q < j; ++q) plain = (s[q] & 0xFF000000u) == 0xFF000000u;
                 runs.push_back({r, i, j - i, k == 1, plain});
+                if (small)
+                    for (int q = i; q < j; ++q) {
+                        plan.keep[std::size_t(r * key.w + q)] = k == 1 ? 0u : m[q];
+                        plan.put[std::size_t(r * key.w + q)] = s[q] | 0xFF000000u;
+                    }
             }
             i = j;
         }
     }
-    const std::vector<CellRun>& stored = g_cells.emplace(key, std::move(runs)).first->second;
+    const CellPlan& stored = g_cells.emplace(key, std::move(plan)).first->second;
     front = CellSlot{key, &stored};
     return stored;
 }
@@ -179,8 +199,18 @@ const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, 
 void WriteCellRuns(const Target& t, const Source& src, int x, int y, int w, int h, int sx, int sy)
 {
     const CellKey key{src.skey, src.mkey, sx, sy, w, h};
-    const std::vector<CellRun>& runs = CellRunsOf(*src.simg, *src.mimg, key);
+    const CellPlan& plan = CellRunsOf(*src.simg, *src.mimg, key);
     uchar* const dbits = t.bits + y * t.bpl + qsizetype(x) * 4;
+    if (!plan.keep.empty()) {
+        const QRgb* keep = plan.keep.data();
+        const QRgb* put = plan.put.data();
+        for (int r = 0; r < h; ++r, keep += w, put += w) {
+            QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + r * t.bpl);
+            for (int i = 0; i < w; ++i) d[i] = (d[i] & keep[i]) | put[i];
+        }
+        return;
+    }
+    const std::vector<CellRun>& runs = plan.runs;
     const uchar* const sbits = src.sbits + sy * src.sbpl + qsizetype(sx) * 4;
     const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
     const qsizetype dbpl = t.bpl, sbpl = src.sbpl, mbpl = src.mbpl;
@@ -191,7 +221,7 @@ void WriteCellRuns(const Target& t, const Source& src, int x, int y, int w, int 
         const int row = run->row, x0 = run->x0, len = run->len;
         QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + row * dbpl) + x0;
         const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + row * sbpl) + x0;
-        if (run->plain) {
+        if (run->plain && len >= 16) {
             std::memcpy(d, s, std::size_t(len) * sizeof(QRgb));
         } else if (run->copy) {
             for (int i = 0; i < len; ++i) d[i] = s[i] | 0xFF000000u;
