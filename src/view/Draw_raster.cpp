@@ -130,7 +130,10 @@ struct CellPlan {
     std::vector<CellRun> runs;
     std::vector<QRgb> keep, put;
 };
-constexpr int kSmallCellPixels = 256;
+constexpr int kSmallCellPixels = 32 * 32;
+// The plans are emptied when they hold more cells or more bytes than these.
+constexpr std::size_t kMaxCellPlans = 4096, kMaxCellPlanBytes = std::size_t(16) << 20;
+std::size_t g_cellBytes = 0;
 std::unordered_map<CellKey, CellPlan, CellKeyHash> g_cells;
 
 // A small direct-mapped table in front of the map (emptied with it).
@@ -143,6 +146,7 @@ CellSlot g_cellFront[256];
 void ClearCellRuns()
 {
     g_cells.clear();
+    g_cellBytes = 0;
     for (CellSlot& e : g_cellFront) e = CellSlot{};
 }
 
@@ -155,7 +159,7 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
         front = CellSlot{key, &it->second};
         return it->second;
     }
-    if (g_cells.size() > 4096) ClearCellRuns();
+    if (g_cells.size() > kMaxCellPlans || g_cellBytes > kMaxCellPlanBytes) ClearCellRuns();
     CellPlan plan;
     std::vector<CellRun>& runs = plan.runs;
     const bool small = key.w * key.h <= kSmallCellPixels;
@@ -190,6 +194,7 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
             i = j;
         }
     }
+    g_cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) + plan.runs.size() * sizeof(CellRun);
     const CellPlan& stored = g_cells.emplace(key, std::move(plan)).first->second;
     front = CellSlot{key, &stored};
     return stored;
@@ -395,6 +400,29 @@ const std::vector<LineSpan>& WideLineSpans(int x1, int y1, int dx, int dy, int w
     return g_wide.emplace(key, std::move(spans)).first->second;
 }
 
+// Which steps of a thin line of the pen style draw (the pattern's on pixels), worked out once
+// per style.
+struct DashSteps {
+    int total = 0;   // the pattern's length; 0 for a solid pen
+    bool on[32] = {};
+};
+
+const DashSteps& DashStepsOf(TPenStyle style)
+{
+    static DashSteps steps[psInsideFrame + 1];
+    static bool made[psInsideFrame + 1] = {};
+    const int i = (style >= psSolid && style <= psInsideFrame) ? int(style) : int(psSolid);
+    if (!made[i]) {
+        const std::vector<int>& pat = DashPattern(TPenStyle(i));
+        DashSteps& d = steps[i];
+        for (int v : pat) d.total += v;
+        for (int q = 0, at = 0; q < int(pat.size()); ++q)
+            for (int r = 0; r < pat[q] && at < 32; ++r) d.on[at++] = q % 2 == 0;
+        made[i] = true;
+    }
+    return steps[i];
+}
+
 }  // namespace
 
 void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
@@ -418,12 +446,9 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
         auto put = [&](int x, int y, QRgb v) {
             if (x >= 0 && y >= 0 && x < W && y < H) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
         };
-        const std::vector<int>& pat = DashPattern(pen.Style);
-        int total = 0;
-        for (int v : pat) total += v;
-        bool on[32];
-        for (int q = 0, at = 0; q < int(pat.size()); ++q)
-            for (int r = 0; r < pat[q] && at < 32; ++r) on[at++] = q % 2 == 0;
+        const DashSteps& dash = DashStepsOf(pen.Style);
+        const int total = dash.total;
+        const bool* const on = dash.on;
         const bool opaque = c->Brush.Style == bsSolid && !c->Brush.Bitmap;
         const QRgb gap = TColorToQRgb(c->Brush.Color) | 0xFF000000u;
         std::vector<LineSpan> wideScratch;
