@@ -130,7 +130,7 @@ struct CellPlan {
     std::vector<CellRun> runs;
     std::vector<QRgb> keep, put;
 };
-constexpr int kSmallCellPixels = 32 * 32;
+constexpr int kSmallCellPixels = 16 * 16;
 // The plans are emptied when they hold more cells or more bytes than these.
 constexpr std::size_t kMaxCellPlans = 4096, kMaxCellPlanBytes = std::size_t(16) << 20;
 std::size_t g_cellBytes = 0;
