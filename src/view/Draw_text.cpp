@@ -26,7 +26,15 @@ struct TextStamp {
     bool direct = false;   // too large for a stamp: written with the canvas each time
     std::vector<TextSpan> spans;
     int left = 0, top = 0, right = 0, bottom = 0;   // the runs' bounds (right, bottom exclusive)
+    // For a small stamp: its bounds' pixels, all ones where the text writes (else empty).
+    std::vector<QRgb> ink;
 };
+
+// Stamps of at most this many pixels in their bounds get their ink, while the inks of all
+// stamps together stay within kMaxInkBytes (later stamps are then written by their runs).
+constexpr int kMaxInkPixels = 32 * 16;
+constexpr std::int64_t kMaxInkBytes = std::int64_t(16) << 20;
+std::int64_t g_inkBytes = 0;
 
 // A text whose stamp would need a larger scratch than this is written with the canvas instead,
 // which clips it to the target: a stamp pays for itself on the many small texts of a map, while
@@ -96,6 +104,7 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
         g_lastFont = 0;
         g_stampCount = 0;
         g_spanCount = 0;
+        g_inkBytes = 0;
     }
     QHash<QString, TextStamp>& texts = TextsOf(font);
     auto it = texts.constFind(text);
@@ -158,6 +167,14 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
             st.top = std::min(st.top, sp.y);
             st.bottom = std::max(st.bottom, sp.y + 1);
         }
+        const int iw = st.right - st.left, ih = st.bottom - st.top;
+        if (iw * ih <= kMaxInkPixels && g_inkBytes + std::int64_t(iw) * ih * 4 <= kMaxInkBytes) {
+            st.ink.assign(std::size_t(iw * ih), 0u);
+            for (const TextSpan& sp : st.spans)
+                std::fill(st.ink.begin() + (sp.y - st.top) * iw + (sp.x0 - st.left),
+                          st.ink.begin() + (sp.y - st.top) * iw + (sp.x1 - st.left), 0xFFFFFFFFu);
+            g_inkBytes += std::int64_t(st.ink.size()) * 4;
+        }
     }
     if (std::int64_t(b->Width()) * b->Height() > kKeepScratchPixels) {
         delete g_scratch;
@@ -211,6 +228,15 @@ void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont&
     const QRgb colour = TColorToQRgb(font.Color) | 0xFF000000u;
     if (x + st->left >= 0 && y + st->top >= 0 && x + st->right <= W && y + st->bottom <= H) {
         // Wholly inside the target: no clipping per run.
+        if (!st->ink.empty()) {
+            const int iw = st->right - st->left, ih = st->bottom - st->top;
+            const QRgb* ink = st->ink.data();
+            for (int r = 0; r < ih; ++r, ink += iw) {
+                QRgb* __restrict d = reinterpret_cast<QRgb*>(bits + (y + st->top + r) * bpl) + x + st->left;
+                for (int i = 0; i < iw; ++i) d[i] = (d[i] & ~ink[i]) | (colour & ink[i]);
+            }
+            return;
+        }
         for (const TextSpan& s : st->spans) {
             QRgb* row = reinterpret_cast<QRgb*>(bits + (y + s.y) * bpl);
             std::fill(row + x + s.x0, row + x + s.x1, colour);
@@ -249,6 +275,7 @@ void ClearTextStampCache()
     g_lastFont = 0;
     g_stampCount = 0;
     g_spanCount = 0;
+    g_inkBytes = 0;
     delete g_scratch;
     g_scratch = nullptr;
 }
