@@ -117,6 +117,14 @@ bool CurrentSheet(const TBitmap*& sheet, const TBitmap*& mask, int& cell)
     return sheet != nullptr;
 }
 
+// The list the symbol layers gather their copies in, emptied (its room kept from pass to pass).
+std::vector<draw_raster::SymbolCopy>& CopiesScratch()
+{
+    static std::vector<draw_raster::SymbolCopy> copies;
+    copies.clear();
+    return copies;
+}
+
 // Whether some line type draws at the current slot (else a lines or sides layer draws nothing).
 bool AnyLineTypeDrawn()
 {
@@ -140,15 +148,17 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
     const int count = int(symbols.size()), z = ZoomLevel;
     const std::vector<map_ter_sym_struct>& lists = MapLayers[slot].HexSymbolLists;
     const int n = int(lists.size());
+    std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
     for (const int h : hexes) {
         if (h >= n) continue;
         for (const std::int32_t s : lists[std::size_t(h)]) {
             if (s < 0 || s >= count) continue;
             const symbol_data_struct& sym = symbols[std::size_t(s)];
             if (z >= int(sym.Left.size()) || z >= int(sym.Top.size())) continue;
-            draw_raster::MaskedSymbolBlit(MapBuffer, HexViewX[h], HexViewY[h], c, c, sheet, mask, sym.Left[z], sym.Top[z]);
+            copies.push_back({HexViewX[h], HexViewY[h], sym.Left[z], sym.Top[z]});
         }
     }
+    draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
 }
 
 void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes)
@@ -158,7 +168,9 @@ void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes)
     const TBitmap *sheet, *mask;
     int c, L, T;
     if (s < 0 || !CurrentSheet(sheet, mask, c) || !SymbolCellAt(TerrainSymbolSets[0], s, L, T)) return;
-    for (const int h : hexes) draw_raster::MaskedSymbolBlit(MapBuffer, HexViewX[h], HexViewY[h], c, c, sheet, mask, L, T);
+    std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
+    for (const int h : hexes) copies.push_back({HexViewX[h], HexViewY[h], L, T});
+    draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
 }
 
 void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes)

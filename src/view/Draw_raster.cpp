@@ -200,15 +200,13 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
     return stored;
 }
 
-// The runs of a whole cell written at (x, y) of the target.
-void WriteCellRuns(const Target& t, const Source& src, int x, int y, int w, int h, int sx, int sy)
+// A whole cell written at (x, y) of the target by its plan.
+void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, int y, int w, int h, int sx, int sy)
 {
-    const CellKey key{src.skey, src.mkey, sx, sy, w, h};
-    const CellPlan& plan = CellRunsOf(*src.simg, *src.mimg, key);
     uchar* const dbits = t.bits + y * t.bpl + qsizetype(x) * 4;
     if (!plan.keep.empty()) {
-        const QRgb* keep = plan.keep.data();
-        const QRgb* put = plan.put.data();
+        const QRgb* __restrict keep = plan.keep.data();
+        const QRgb* __restrict put = plan.put.data();
         for (int r = 0; r < h; ++r, keep += w, put += w) {
             QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + r * t.bpl);
             for (int i = 0; i < w; ++i) d[i] = (d[i] & keep[i]) | put[i];
@@ -235,6 +233,13 @@ void WriteCellRuns(const Target& t, const Source& src, int x, int y, int w, int 
             for (int i = 0; i < len; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
         }
     }
+}
+
+// The plan of a whole cell, worked out once per cell, written at (x, y) of the target.
+void WriteCellRuns(const Target& t, const Source& src, int x, int y, int w, int h, int sx, int sy)
+{
+    const CellKey key{src.skey, src.mkey, sx, sy, w, h};
+    WritePlan(t, src, CellRunsOf(*src.simg, *src.mimg, key), x, y, w, h, sx, sy);
 }
 
 }  // namespace
@@ -317,6 +322,37 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
         const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
         const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + (sy + r) * mbpl) + sx + x0;
         for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
+    }
+}
+
+void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap* mask,
+                       const SymbolCopy* copies, int n)
+{
+    if (!dst || !sheet || w <= 0 || h <= 0 || n <= 0) return;
+    // The first copy sets up the sheet for the pass; the others share it.
+    MaskedSymbolBlit(dst, copies[0].x, copies[0].y, w, h, sheet, mask, copies[0].sx, copies[0].sy);
+    if (!(mask && g_pass.b == dst && g_src.sheet == sheet && g_src.mask == mask && g_src.sameSize && g_src.mimg)) {
+        for (int i = 1; i < n; ++i) MaskedSymbolBlit(dst, copies[i].x, copies[i].y, w, h, sheet, mask, copies[i].sx, copies[i].sy);
+        return;
+    }
+    const Target t = g_pass;
+    const Source src = g_src;
+    const CellPlan* plan = nullptr;   // the plan of the cell at (planX, planY)
+    int planX = 0, planY = 0;
+    for (int i = 1; i < n; ++i) {
+        const SymbolCopy& c = copies[i];
+        if (c.x >= 0 && c.y >= 0 && c.sx >= 0 && c.sy >= 0 && w <= t.W - c.x && h <= t.H - c.y && w <= src.sW - c.sx &&
+            h <= src.sH - c.sy) {
+            if (!plan || c.sx != planX || c.sy != planY) {
+                plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, c.sx, c.sy, w, h});
+                planX = c.sx;
+                planY = c.sy;
+            }
+            WritePlan(t, src, *plan, c.x, c.y, w, h, c.sx, c.sy);
+        } else {
+            MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
+            plan = nullptr;   // the plans may have been emptied meanwhile
+        }
     }
 }
 
