@@ -173,22 +173,6 @@ void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes)
     draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
 }
 
-void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes)
-{
-    if (slot < 0 || slot >= int(MapLayers.size()) || !AnyLineTypeDrawn()) return;
-    const int n = int(MapLayers[slot].HexLineLists.size());
-    for (const int h : hexes)
-        if (h < n) DrawLayerHexLines(slot, h, HexViewX[h], HexViewY[h]);
-}
-
-void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes)
-{
-    if (slot < 0 || slot >= int(MapLayers.size()) || !AnyLineTypeDrawn()) return;
-    const int n = int(MapLayers[slot].HexSideLists.size());
-    for (const int h : hexes)
-        if (h < n) DrawLayerHexSides(slot, h, HexViewX[h], HexViewY[h]);
-}
-
 void DrawTerrainSymbol(int s, int x, int y) { DrawSymbolCell(s, x, y); }
 
 void DrawGridOverlaySymbol(int s, int x, int y)
@@ -222,15 +206,15 @@ void DrawLayerHexSides(int slot, int h, int x, int y)
         if (e.SideBits != 0) DrawHexSides(x, y, e.SideType, e.SideBits);
 }
 
-void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
+namespace {
+
+// The segments of one hex-line entry at (x, y) into segs (room for 16); their count.
+int HexLineSegs(int x, int y, std::uint8_t A, std::uint8_t B, draw_raster::LineSeg* segs)
 {
-    TColor colour;
-    int style, w;
-    if (!LineTypeLook(t, colour, style, w)) return;
-    if (A == 0 && B == 0) return;
-    if (TerrainSymbolSets.empty()) return;
+    if (A == 0 && B == 0) return 0;
+    if (TerrainSymbolSets.empty()) return 0;
     const symbol_data& set = TerrainSymbolSets[0];
-    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return;
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return 0;
     const int c = set.CellSizes[ZoomLevel];
     const int cx = x + c / 2, cy = y + c / 2;
     const bool haveLayout = ZoomLevel < int(ZoomSideLayout.size());
@@ -239,7 +223,6 @@ void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
         px = x + p.x;
         py = y + p.y;
     };
-    draw_raster::LineSeg segs[16];
     int n = 0;
     auto seg = [&](int ex, int ey) { segs[n++] = {cx, cy, ex, ey}; };
     auto segP = [&](int k) {
@@ -264,22 +247,19 @@ void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
     if (B & 0x10) segP(9);
     if (B & 0x20) segP(8);
     if (B & 0x40) segP(7);
-    DrawCanvasLines(segs, n, colour, style, w);
+    return n;
 }
 
-void DrawHexSides(int x, int y, int t, std::uint8_t bits)
+// The segments of one hex-side entry at (x, y) into segs (room for 8); their count.
+int HexSideSegs(int x, int y, std::uint8_t bits, draw_raster::LineSeg* segs)
 {
-    TColor colour;
-    int style, w;
-    if (!LineTypeLook(t, colour, style, w)) return;
-    if (TerrainSymbolSets.empty()) return;
+    if (TerrainSymbolSets.empty()) return 0;
     const symbol_data& set = TerrainSymbolSets[0];
-    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return;
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return 0;
     const int c = set.CellSizes[ZoomLevel];
     const int sX = (ZoomLevel < int(HexStepX.size())) ? HexStepX[ZoomLevel] : c;
     const int sY = (ZoomLevel < int(HexStepY.size())) ? HexStepY[ZoomLevel] : c;
     const bool square = LegacySetOption == 0 && set.HexShaped == 0;
-    draw_raster::LineSeg segs[8];
     int n = 0;
     auto line = [&](int x1, int y1, int x2, int y2) { segs[n++] = {x1, y1, x2, y2}; };
     if (bits & 0x01) {
@@ -308,7 +288,94 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
     }
     if (bits & 0x40) line(x, y, x, y + c);
     if (bits & 0x80) line(x, y, x + c, y);
-    DrawCanvasLines(segs, n, colour, style, w);
+    return n;
+}
+
+// Segments of consecutive entries of one look drawn together, in their order.
+class LineBatch {
+public:
+    LineBatch() { segs_.clear(); }
+    ~LineBatch() { Flush(); }
+    // Room for `n` more segments of the look; the entries before of another look are drawn.
+    draw_raster::LineSeg* Room(TColor colour, int style, int w, int n)
+    {
+        if (!segs_.empty() && (colour != colour_ || style != style_ || w != w_)) Flush();
+        colour_ = colour;
+        style_ = style;
+        w_ = w;
+        const std::size_t at = segs_.size();
+        segs_.resize(at + std::size_t(n));
+        return segs_.data() + at;
+    }
+    // Keeps `used` of the `n` segments of the last Room.
+    void Keep(int n, int used) { segs_.resize(segs_.size() - std::size_t(n - used)); }
+    void Flush()
+    {
+        if (!segs_.empty()) DrawCanvasLines(segs_.data(), int(segs_.size()), colour_, style_, w_);
+        segs_.clear();
+    }
+
+private:
+    static inline std::vector<draw_raster::LineSeg> segs_;   // its room kept from layer to layer
+    TColor colour_ = 0;
+    int style_ = 0, w_ = 0;
+};
+
+}  // namespace
+
+void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
+{
+    TColor colour;
+    int style, w;
+    if (!LineTypeLook(t, colour, style, w)) return;
+    draw_raster::LineSeg segs[16];
+    DrawCanvasLines(segs, HexLineSegs(x, y, A, B, segs), colour, style, w);
+}
+
+void DrawHexSides(int x, int y, int t, std::uint8_t bits)
+{
+    TColor colour;
+    int style, w;
+    if (!LineTypeLook(t, colour, style, w)) return;
+    draw_raster::LineSeg segs[8];
+    DrawCanvasLines(segs, HexSideSegs(x, y, bits, segs), colour, style, w);
+}
+
+void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !AnyLineTypeDrawn()) return;
+    const std::vector<map_hexline_type_struct>& lists = MapLayers[slot].HexLineLists;
+    const int n = int(lists.size());
+    LineBatch batch;
+    for (const int h : hexes) {
+        if (h >= n) continue;
+        for (const hxline_struct& e : lists[std::size_t(h)]) {
+            TColor colour;
+            int style, w;
+            if (!LineTypeLook(e.LineType, colour, style, w)) continue;
+            draw_raster::LineSeg* segs = batch.Room(colour, style, w, 16);
+            batch.Keep(16, HexLineSegs(HexViewX[h], HexViewY[h], e.MaskA, e.MaskB, segs));
+        }
+    }
+}
+
+void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !AnyLineTypeDrawn()) return;
+    const std::vector<map_hexside_type_struct>& lists = MapLayers[slot].HexSideLists;
+    const int n = int(lists.size());
+    LineBatch batch;
+    for (const int h : hexes) {
+        if (h >= n) continue;
+        for (const hxside_struct& e : lists[std::size_t(h)]) {
+            if (e.SideBits == 0) continue;
+            TColor colour;
+            int style, w;
+            if (!LineTypeLook(e.SideType, colour, style, w)) continue;
+            draw_raster::LineSeg* segs = batch.Room(colour, style, w, 8);
+            batch.Keep(8, HexSideSegs(HexViewX[h], HexViewY[h], e.SideBits, segs));
+        }
+    }
 }
 
 void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w)
