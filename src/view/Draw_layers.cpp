@@ -341,41 +341,45 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
     DrawCanvasLines(segs, HexSideSegs(x, y, bits, segs), colour, style, w);
 }
 
-void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes)
+namespace {
+
+// The entries of a lines or sides layer at the locations, in order: typeOf(entry) gives an
+// entry's line type (-1: nothing drawn), segsOf(entry, x, y, segs) its segments (at most room).
+template <class Lists, class TypeOf, class SegsOf>
+void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes, int room, TypeOf typeOf, SegsOf segsOf)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !AnyLineTypeDrawn()) return;
-    const std::vector<map_hexline_type_struct>& lists = MapLayers[slot].HexLineLists;
+    if (!AnyLineTypeDrawn()) return;
     const int n = int(lists.size());
     LineBatch batch;
     for (const int h : hexes) {
         if (h >= n) continue;
-        for (const hxline_struct& e : lists[std::size_t(h)]) {
+        for (const auto& e : lists[std::size_t(h)]) {
             TColor colour;
             int style, w;
-            if (!LineTypeLook(e.LineType, colour, style, w)) continue;
-            draw_raster::LineSeg* segs = batch.Room(colour, style, w, 16);
-            batch.Keep(16, HexLineSegs(HexViewX[h], HexViewY[h], e.MaskA, e.MaskB, segs));
+            if (!LineTypeLook(typeOf(e), colour, style, w)) continue;
+            draw_raster::LineSeg* segs = batch.Room(colour, style, w, room);
+            batch.Keep(room, segsOf(e, HexViewX[h], HexViewY[h], segs));
         }
     }
 }
 
+}  // namespace
+
+void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    DrawLineEntries(
+        MapLayers[slot].HexLineLists, hexes, 16, [](const hxline_struct& e) { return int(e.LineType); },
+        [](const hxline_struct& e, int x, int y, draw_raster::LineSeg* segs) { return HexLineSegs(x, y, e.MaskA, e.MaskB, segs); });
+}
+
 void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !AnyLineTypeDrawn()) return;
-    const std::vector<map_hexside_type_struct>& lists = MapLayers[slot].HexSideLists;
-    const int n = int(lists.size());
-    LineBatch batch;
-    for (const int h : hexes) {
-        if (h >= n) continue;
-        for (const hxside_struct& e : lists[std::size_t(h)]) {
-            if (e.SideBits == 0) continue;
-            TColor colour;
-            int style, w;
-            if (!LineTypeLook(e.SideType, colour, style, w)) continue;
-            draw_raster::LineSeg* segs = batch.Room(colour, style, w, 8);
-            batch.Keep(8, HexSideSegs(HexViewX[h], HexViewY[h], e.SideBits, segs));
-        }
-    }
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    DrawLineEntries(
+        MapLayers[slot].HexSideLists, hexes, 8,
+        [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
+        [](const hxside_struct& e, int x, int y, draw_raster::LineSeg* segs) { return HexSideSegs(x, y, e.SideBits, segs); });
 }
 
 void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w)

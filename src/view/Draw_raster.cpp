@@ -513,11 +513,12 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
                 const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
                 const qsizetype stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? stride : -stride;
                 const qsizetype stepMajor = xMajor ? stepX : stepY, stepMinor = xMajor ? stepY : stepX;
-                QRgb* p = reinterpret_cast<QRgb*>(bits + y1 * bpl) + x1;
-                int rem = major - 1;
-                if (total == 0) {
+                QRgb* const first = reinterpret_cast<QRgb*>(bits + y1 * bpl) + x1;
+                auto walk = [&](auto plot) {
+                    QRgb* p = first;
+                    int rem = major - 1;
                     for (int i = 0; i < major; ++i) {
-                        *p = colour;
+                        plot(p);
                         p += stepMajor;
                         rem += add;
                         if (rem >= den) {
@@ -525,19 +526,16 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
                             p += stepMinor;
                         }
                     }
+                };
+                if (total == 0) {
+                    walk([&](QRgb* p) { *p = colour; });
                 } else {
                     int pos = 0;
-                    for (int i = 0; i < major; ++i) {
+                    walk([&](QRgb* p) {
                         if (on[pos]) *p = colour;
                         else if (opaque) *p = gap;
                         if (++pos == total) pos = 0;
-                        p += stepMajor;
-                        rem += add;
-                        if (rem >= den) {
-                            rem -= den;
-                            p += stepMinor;
-                        }
-                    }
+                    });
                 }
             } else {
                 // The canvas's thin line, each segment starting its dash pattern afresh.
