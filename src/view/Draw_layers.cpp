@@ -294,7 +294,6 @@ int HexSideSegs(int x, int y, std::uint8_t bits, draw_raster::LineSeg* segs)
 // Segments of consecutive entries of one look drawn together, in their order.
 class LineBatch {
 public:
-    LineBatch() { segs_.clear(); }
     ~LineBatch() { Flush(); }
     // Room for `n` more segments of the look; the entries before of another look are drawn.
     draw_raster::LineSeg* Room(TColor colour, int style, int w, int n)
@@ -316,7 +315,7 @@ public:
     }
 
 private:
-    static inline std::vector<draw_raster::LineSeg> segs_;   // its room kept from layer to layer
+    std::vector<draw_raster::LineSeg> segs_;
     TColor colour_ = 0;
     int style_ = 0, w_ = 0;
 };
