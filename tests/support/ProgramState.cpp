@@ -1,5 +1,6 @@
 #include "QelTest.h"
 
+#include "core/Hand_off.h"
 #include "core/Layer_store.h"
 #include "core/Map_checks.h"
 #include "core/Map_file.h"
@@ -14,6 +15,7 @@
 #include "los/Los_overlay.h"
 #include "mapedit/Line_type_ops.h"
 #include "mapedit/Link_tables.h"
+#include "mapstruct/Tile_files.h"
 #include "mapstruct/Tile_source.h"
 #include "platform/Random.h"
 #include "play/Play_records.h"
@@ -50,6 +52,8 @@ void ResetProgramState()
     ResetLineTypeUndoGlobals();
     ResetMapChecksGlobals();
     ResetTileSourceGlobals();
+    ResetTileFileGlobals();
+    ResetHandOffGlobals();
     ResetLosOverlayGlobals();
     ResetLosRoutinesGlobals();
     ResetMapCommandsGlobals();
