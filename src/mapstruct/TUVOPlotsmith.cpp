@@ -181,7 +181,8 @@ void TUVOPlotsmith::BuildLayout()
     UvoGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     UvoGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     UvoGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    UvoGrid->setMinimumSize(300, 200);
+    UvoGrid->setWordWrap(false);
+    UvoGrid->setMinimumSize(380, 200);
     top->addWidget(UvoGrid, 1);
     JMap = new TSketchBox(this);
     top->addWidget(JMap, 1);

@@ -17,6 +17,7 @@
 #include "view/Map_commands.h"
 #include "view/Map_popup.h"
 #include "view/Menus.h"
+#include "view/TGenericHelpForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -417,6 +418,25 @@ TEST_F(TileComposer, TheStartQuestionAndTheAddButtonGoThroughTheirDialogs)
     c_->FormFirstPaint();
     EXPECT_TRUE(TessellarMaps.empty());
     EXPECT_FALSE(c_->XMap->isEnabled());
+}
+
+TEST_F(TileComposer, HelpIsMadeOnceAndShownAgainAndAboutShowsTheAboutWindow)
+{
+    Create(4);
+    Show();
+    QDir().mkpath(ProgramFolder + "Help Files");
+    QFile::copy(QelTest::BinDir() + "Help Files/tilewright help.html", ProgramFolder + "Help Files/tilewright help.html");
+    c_->HelpItem->trigger();
+    ASSERT_NE(c_->HelpWindow, nullptr);
+    TGenericHelpForm* help = c_->HelpWindow;
+    EXPECT_EQ(help->PageList, QStringList{"tilewright help.rtf"});
+    help->hide();
+    c_->HelpItem->trigger();
+    EXPECT_EQ(c_->HelpWindow, help);
+    EXPECT_TRUE(help->isVisible());
+    Dialogs::QueueModal(1);
+    c_->AboutTilewright->trigger();
+    EXPECT_EQ(Dialogs::Asked().back().kind, Dialogs::Kind::Modal);
 }
 
 }  // namespace
