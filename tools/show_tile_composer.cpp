@@ -40,7 +40,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the tile composer did not open\n");
         return 1;
     }
-    c->move(640, 300);
+    c->move(540, 330);
     c->AddTileFromFile(TileFolder + QLatin1String(SampleTileName));
     c->AddTileFromFile(TileFolder + QLatin1String(SecondSampleTileName));
     demo::Settle(300);
