@@ -372,21 +372,22 @@ void TUVOPlotsmith::UvoGridClick(int row)
     DrawTileSketch(false);
 }
 
-void TUVOPlotsmith::UpDown1Click(int direction)
+namespace {
+
+// One click on a position arrow: the new value shown, and "ReBuild Map" offered.
+void StepPosition(TUpDown* upDown, QLineEdit* edit, QPushButton* mergeBtn, int direction)
 {
-    UpDown1->SetPosition(UpDown1->Stepped(direction));
-    Edit1->setText(QString::number(UpDown1->Position()));
-    MergeBtn->setEnabled(true);
-    MergeBtn->setText(QStringLiteral(">>> Build Map <<<"));
+    upDown->SetPosition(upDown->Stepped(direction));
+    edit->setText(QString::number(upDown->Position()));
+    mergeBtn->setEnabled(true);
+    mergeBtn->setText(QStringLiteral(">>> Build Map <<<"));
 }
 
-void TUVOPlotsmith::UpDown2Click(int direction)
-{
-    UpDown2->SetPosition(UpDown2->Stepped(direction));
-    Edit2->setText(QString::number(UpDown2->Position()));
-    MergeBtn->setEnabled(true);
-    MergeBtn->setText(QStringLiteral(">>> Build Map <<<"));
-}
+}  // namespace
+
+void TUVOPlotsmith::UpDown1Click(int direction) { StepPosition(UpDown1, Edit1, MergeBtn, direction); }
+
+void TUVOPlotsmith::UpDown2Click(int direction) { StepPosition(UpDown2, Edit2, MergeBtn, direction); }
 
 void TUVOPlotsmith::EditChange()
 {
@@ -586,12 +587,8 @@ void TUVOPlotsmith::XMapClick()
     SetButtonStates();
 }
 
-void TUVOPlotsmith::MoveUpClick()
+void TUVOPlotsmith::ListChanged()
 {
-    if (!ValidTile(SelectedTile) || SelectedTile == 0) return;
-    StoreTypedPosition();
-    std::swap(TessellarMaps[static_cast<std::size_t>(SelectedTile)], TessellarMaps[static_cast<std::size_t>(SelectedTile - 1)]);
-    --SelectedTile;
     Changed = 1;
     RefreshTileGrid();
     ShowTilePosition();
@@ -599,40 +596,33 @@ void TUVOPlotsmith::MoveUpClick()
     MarkMapBuilt();
 }
 
-void TUVOPlotsmith::MoveDownClick()
+void TUVOPlotsmith::MoveSelected(int step)
 {
-    if (!ValidTile(SelectedTile) || !ValidTile(SelectedTile + 1)) return;
+    const int other = SelectedTile + step;
+    if (!ValidTile(SelectedTile) || !ValidTile(other)) return;
     StoreTypedPosition();
-    std::swap(TessellarMaps[static_cast<std::size_t>(SelectedTile)], TessellarMaps[static_cast<std::size_t>(SelectedTile + 1)]);
-    ++SelectedTile;
-    Changed = 1;
-    RefreshTileGrid();
-    ShowTilePosition();
-    RebuildTileMap();
-    MarkMapBuilt();
+    std::swap(TessellarMaps[static_cast<std::size_t>(SelectedTile)], TessellarMaps[static_cast<std::size_t>(other)]);
+    SelectedTile = other;
+    ListChanged();
 }
+
+void TUVOPlotsmith::MoveUpClick() { MoveSelected(-1); }
+
+void TUVOPlotsmith::MoveDownClick() { MoveSelected(1); }
 
 void TUVOPlotsmith::FlipBtnClick()
 {
     if (!ValidTile(SelectedTile)) return;
     uvo_maps_struct& t = TessellarMaps[static_cast<std::size_t>(SelectedTile)];
     t.Flip = t.Flip ? 0 : 1;
-    Changed = 1;
-    RefreshTileGrid();
-    ShowTilePosition();
-    RebuildTileMap();
-    MarkMapBuilt();
+    ListChanged();
 }
 
 void TUVOPlotsmith::MirrorBtnClick()
 {
     if (!ValidTile(SelectedTile)) return;
     ToggleTileMirror(TessellarMaps[static_cast<std::size_t>(SelectedTile)], MapGridKind());
-    Changed = 1;
-    RefreshTileGrid();
-    ShowTilePosition();
-    RebuildTileMap();
-    MarkMapBuilt();
+    ListChanged();
 }
 
 void TUVOPlotsmith::Button4Click()
@@ -647,13 +637,9 @@ void TUVOPlotsmith::MergeBtnClick()
     if (TessellarMaps.empty()) return;
     MergeBtn->setEnabled(false);
     MergeBtn->setText(QStringLiteral("ReBuild Map"));
-    Changed = 1;
     StoreTypedPosition();
     RebuildParity(TessellarMaps, MapGridKind());
-    RefreshTileGrid();
-    ShowTilePosition();
-    RebuildTileMap();
-    MarkMapBuilt();
+    ListChanged();
 }
 
 void TUVOPlotsmith::CheckBoxClick()

@@ -143,6 +143,10 @@ private:
     void Connect();
     void ApplyEdition();
     void AfterSetRestored(const QString& path);
+    // After a change of the list: flagged, shown and reassembled.
+    void ListChanged();
+    // Exchanges the selected tile with the one step places away; it stays selected.
+    void MoveSelected(int step);
     void MarkMapBuilt();
 };
 
