@@ -2,9 +2,9 @@
 //   show_tile_composer <program folder> light|dark <picture folder>
 // The program folder is the build's bin/ (its "Zul Shared/Tilewright" holds the sample tiles).
 // The program starts as the tile-map edition; the composer opens by itself and "Create Map" is
-// answered; the two sample tiles are added as "Add Tile" adds a chosen file, the second is dragged
-// below the first and flipped, and the screen is saved as <picture folder>/<n>-composer.png
-// before "Done" ends the run.
+// answered; the two sample tiles are added through "Add Tile" (the load-tile dialog answered with
+// each in turn), the second is dragged below the first and flipped, and the screen is saved as
+// <picture folder>/<n>-composer.png before "Done" ends the run.
 #include "Demo_shots.h"
 
 #include "mapstruct/TUVOPlotsmith.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     MainForm->move(0, 0);
     Dialogs::SetScripted(true);
     Dialogs::QueueButton(2);  // "How would you like to begin?": "Create Map"
-    Dialogs::QueueModal(0);   // the load-tile dialog, left for the two files below
+    Dialogs::QueueModal(0);   // its "Add Tile": the load-tile dialog cancelled
     MainForm->show();
     demo::Settle(2000);       // the start-up timer opens the composer
     TUVOPlotsmith* c = UVOPlotsmith;
@@ -41,8 +41,12 @@ int main(int argc, char** argv)
         return 1;
     }
     c->move(540, 330);
-    c->AddTileFromFile(TileFolder + QLatin1String(SampleTileName));
-    c->AddTileFromFile(TileFolder + QLatin1String(SecondSampleTileName));
+    // "Add Tile" twice, the load-tile dialog answered with each sample tile.
+    for (const char* tile : {SampleTileName, SecondSampleTileName}) {
+        ChosenTileFile = TileFolder + QLatin1String(tile);
+        Dialogs::QueueModal(1);
+        c->Button1->click();
+    }
     demo::Settle(300);
     // The second tile dragged below the first, then flipped.
     const QRect r = TileSketchRect(TessellarMaps[1], c->SketchScale, 2);

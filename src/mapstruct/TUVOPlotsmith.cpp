@@ -10,7 +10,7 @@
 #include "core/Program_folders.h"
 #include "core/Side_files.h"
 #include "mapedit/Link_tables.h"
-#include "mapstruct/Frame_pending.h"
+#include "mapstruct/TUVOLoadTile.h"
 #include "mapstruct/Tile_assembly.h"
 #include "mapstruct/Tile_files.h"
 #include "mapstruct/Tile_layout.h"

@@ -411,13 +411,22 @@ TEST_F(TileComposer, TheStartQuestionAndTheAddButtonGoThroughTheirDialogs)
     EXPECT_TRUE(TessellarMaps.empty());
     EXPECT_TRUE(ChosenTileFile.isEmpty());
     EXPECT_EQ(MapData.MapLoaded, 0);
-    Dialogs::ResetScript();  // the load-tile dialog may leave its answer unused
     // "Load Map" with the open dialog cancelled.
     Dialogs::QueueButton(1);
     Dialogs::QueueCancel(Dialogs::Kind::Open);
     c_->FormFirstPaint();
     EXPECT_TRUE(TessellarMaps.empty());
     EXPECT_FALSE(c_->XMap->isEnabled());
+    // "Add Tile" with a tile chosen in the dialog: the first, then a second beside it.
+    for (const QString& tile : {First(), Second()}) {
+        ChosenTileFile = tile;
+        Dialogs::QueueModal(1);
+        c_->Button1->click();
+    }
+    EXPECT_EQ(Dialogs::Asked().back().kind, Dialogs::Kind::Modal);
+    ASSERT_EQ(TessellarMaps.size(), 2u);
+    EXPECT_EQ(TessellarMaps[1].ColOffset, SampleTileColumns);
+    EXPECT_EQ(c_->SelectedTile, 1);
 }
 
 TEST_F(TileComposer, HelpIsMadeOnceAndShownAgainAndAboutShowsTheAboutWindow)

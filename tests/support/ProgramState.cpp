@@ -51,8 +51,8 @@ void ResetProgramState()
     ResetLinkTablesGlobals();
     ResetLineTypeUndoGlobals();
     ResetMapChecksGlobals();
-    ResetTileSourceGlobals();
     ResetTileFileGlobals();
+    ResetTileSourceGlobals();
     ResetHandOffGlobals();
     ResetLosOverlayGlobals();
     ResetLosRoutinesGlobals();
