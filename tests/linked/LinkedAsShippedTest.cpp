@@ -943,9 +943,13 @@ TEST(LinkedAsShipped, TheLoadTileDialogOffersTheSampleTile)
         TUVOLoadTile d(UVOPlotsmith);
         d.FormActivate();
         EXPECT_EQ(d.Label1->text(), TileFolder);
-        ASSERT_GE(d.UvoGrid->rowCount(), 1);
-        EXPECT_EQ(d.UvoGrid->item(0, 0)->text(), "SAMPLE TILE");
-        EXPECT_EQ(d.UvoGrid->item(0, 1)->text(), "(12,10)");
+        // The sample tiles are listed by name: "SAMPLE TILE 2" comes first.
+        int row = -1;
+        for (int r = 0; r < d.UvoGrid->rowCount(); ++r)
+            if (d.UvoGrid->item(r, 0)->text() == "SAMPLE TILE") row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(d.UvoGrid->item(row, 1)->text(), "(12,10)");
+        d.UvoGridClick(row);
         d.Button2->click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }
