@@ -581,7 +581,8 @@ bool LoadMapAsOverlay(int mode)
         layer_struct l;
         int kind = 0;
         const MapReader::LayerResult lr = r.ReadLayer(l, kind);
-        const bool kindOk = kind >= LayerSymbols && kind <= LayerObjects && kind != LayerStoredImage;
+        // A stored-only image layer has no payload; it is read like the others and merges nothing.
+        const bool kindOk = kind >= LayerSymbols && kind <= LayerObjects;
         if (lr == MapReader::LayerResult::BadHeader || !kindOk) {
             Warning("Error Reading Layers.");
             CloseCStream(s);
