@@ -16,6 +16,7 @@
 #include "mapstruct/Tile_layout.h"
 #include "mapstruct/Tile_source.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_layout.h"
 #include "platform/Graphics.h"
 #include "platform/Message_dialog.h"
 #include "platform/Named_widget.h"
@@ -41,7 +42,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -176,12 +176,7 @@ void TUVOPlotsmith::BuildLayout()
     UvoGrid->setHorizontalHeaderLabels({QStringLiteral("Map"), QStringLiteral("Row,Col")});
     UvoGrid->setColumnWidth(0, 225);
     UvoGrid->setColumnWidth(1, 70);
-    UvoGrid->horizontalHeader()->setStretchLastSection(true);
-    UvoGrid->verticalHeader()->hide();
-    UvoGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    UvoGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    UvoGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    UvoGrid->setWordWrap(false);
+    SetUpRowListGrid(UvoGrid);
     UvoGrid->setMinimumSize(380, 200);
     top->addWidget(UvoGrid, 1);
     JMap = new TSketchBox(this);
