@@ -559,7 +559,17 @@ bool MakeMap(const QString& path)
 }
 
 // A small tile on the tile-map edition's set: terrain symbols and the grid, nothing else.
-bool MakeTile(const QString& path, const QString& setName)
+// The second sample tile: hills and a town by a road of fields, rough ground at its corners.
+int SecondTileTerrain(int c, int r)
+{
+    if (Distance(c, r, 4, 5) <= 1) return tTown;
+    if (Distance(c, r, 8, 3) <= 1) return tHills;
+    if (r == 7) return tFields;
+    if ((c + r) % 9 == 0) return tRough;
+    return tOpen;
+}
+
+bool MakeTile(const QString& path, const QString& setName, bool second = false)
 {
     ClearMapLayers();
     LayerDrawOrder.clear();
@@ -567,7 +577,8 @@ bool MakeTile(const QString& path, const QString& setName)
     MapData.MapRows = SampleTileRows;
     MapData.MapHexCount = SampleTileColumns * SampleTileRows;
     MapKind = 3;
-    MapDescription = QStringLiteral("Sample tile: open ground, woods and a lake on hex rows.");
+    MapDescription = second ? QStringLiteral("Second sample tile: hills and a town among fields on hex rows.")
+                            : QStringLiteral("Sample tile: open ground, woods and a lake on hex rows.");
     for (int i = 0; i < 8; ++i) TerrainDrawSequence[static_cast<std::size_t>(i)] = i;
     const int symbols = NewSymbolsLayer();
     MapLayers[static_cast<std::size_t>(symbols)].LayerName = QStringLiteral("Surface Terrain");
@@ -578,7 +589,8 @@ bool MakeTile(const QString& path, const QString& setName)
     for (int r = 0; r < SampleTileRows; ++r)
         for (int c = 0; c < SampleTileColumns; ++c) {
             int t = tOpen;
-            if (Distance(c, r, 8, 6) <= 1) t = tShallowWater;
+            if (second) t = SecondTileTerrain(c, r);
+            else if (Distance(c, r, 8, 6) <= 1) t = tShallowWater;
             else if (Distance(c, r, 2, 2) <= 1) t = tWoods;
             else if ((c * 7 + r * 3) % 11 == 0) t = tFields;
             AppendHexSymbol(t, r * SampleTileColumns + c, symbols);
@@ -633,8 +645,9 @@ bool MakeTilewrightData(const QString& programFolder)
     bool ok = MakeTerrainSet(set, 2);
     if (ok) {
         TerrainSetFileName = set;
-        ok = MakeTile(folder + QStringLiteral("Tiles/") + QString::fromLatin1(SampleTileName),
-                      QStringLiteral("Symbol Set\\") + QString::fromLatin1(TilewrightSetName));
+        const QString setName = QStringLiteral("Symbol Set\\") + QString::fromLatin1(TilewrightSetName);
+        ok = MakeTile(folder + QStringLiteral("Tiles/") + QString::fromLatin1(SampleTileName), setName) &&
+             MakeTile(folder + QStringLiteral("Tiles/") + QString::fromLatin1(SecondSampleTileName), setName, true);
     }
     ResetAllData();
     ResetMapFileGlobals();
