@@ -38,7 +38,9 @@ void BuildUnitSet(const QString& path, int n)
     set.Sheets.resize(kSizes.size());
     UnitSetFileName = path;
     SymbolEditKind = 2;
-    for (int i = 0; i < n; ++i) AddSymbol(2, QStringLiteral("S %1").arg(i), kSizes, kSizes, false);
+    std::vector<NewSymbol> add;
+    for (int i = 0; i < n; ++i) add.push_back(NewSymbol{QStringLiteral("S %1").arg(i), kSizes, kSizes});
+    AddSymbols(2, add, false);
 }
 
 // The same set laid out directly, 40 cells to a row, each cell in a colour of its own.
@@ -71,7 +73,9 @@ double ImportSeconds(const TBitmap& picture, int count)
 {
     BuildUnitSet(QString(), 1);
     const auto a = Clock::now();
-    for (int i = 0; i < count; ++i) ImportSymbolImage(picture, QStringLiteral("P %1").arg(i), kSizes, kSizes, false);
+    SymbolImageBatch batch(kSizes, kSizes, false);
+    for (int i = 0; i < count; ++i) batch.Add(picture, QStringLiteral("P %1").arg(i));
+    batch.Import();
     BuildSheetMasks(2, CurUnitSet);
     return Seconds(a, Clock::now());
 }
