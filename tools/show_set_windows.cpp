@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString folder = demo::StartWindowTool(argc, argv, "show_set_windows <empty folder> <style> <picture folder>", false);
     const QString shots = QString::fromLocal8Bit(argv[3]) + QLatin1Char('/');
+    QDir().mkpath(shots);
     if (!MakeSampleData(folder)) return 1;
     int slot = -1;
     if (!LoadSymbolSet(SymbolSetsFolder + SampleUnitSetName, 2, 1, &slot)) return 1;
