@@ -197,8 +197,12 @@ void WriteMaps(const QString& work)
     if (WriteMapFile(work + QStringLiteral("undo.qm3"), true) != 1) g_ok = false;
     BuildSmallMap(1);
     if (WriteMapFile(work + QStringLiteral("tiny.qm3")) != 1) g_ok = false;
-    for (const char* target : {"map_file_fuzz", "map_draw_fuzz", "map_tile_fuzz"})
-        for (const char* name : {"small.qm3", "image.qm3", "undo.qm3", "tiny.qm3"})
+    MapKind = 3;
+    MapDescription = QStringLiteral("a tile");
+    if (WriteMapFile(work + QStringLiteral("tile.qm3")) != 1) g_ok = false;
+    MapKind = 1;
+    for (const char* target : {"map_file_fuzz", "map_draw_fuzz", "map_tile_fuzz", "tile_header_fuzz"})
+        for (const char* name : {"small.qm3", "image.qm3", "undo.qm3", "tiny.qm3", "tile.qm3"})
             Copy(target, QString::fromLatin1(name), work + QString::fromLatin1(name));
 
     // The line types alone, as the line-definition file holds them after its int 100.

@@ -58,21 +58,6 @@ Step StepOf(int kind, bool odd, int d)
     }
 }
 
-// The directions of the neighbour list, in list order.
-const std::vector<int>& NeighbourDirections(int kind)
-{
-    static const std::vector<int> kind1{8, 9, 3, 2, 1, 7};   // N, NE, SE, S, SW, NW
-    static const std::vector<int> kind2{9, 6, 3, 1, 4, 7};   // NE, E, SE, SW, W, NW
-    static const std::vector<int> kind3{8, 9, 6, 3, 2, 1, 4, 7};   // N, NE, E, SE, S, SW, W, NW
-    static const std::vector<int> none;
-    switch (kind) {
-    case 1: return kind1;
-    case 2: return kind2;
-    case 3: return kind3;
-    default: return none;
-    }
-}
-
 bool OnMap(int location)
 {
     return MapData.MapCols > 0 && IsValidHex(location);
@@ -94,6 +79,20 @@ double WorldFloor(double v)
 
 }  // namespace
 
+const std::vector<int>& NeighbourDirections(int kind)
+{
+    static const std::vector<int> kind1{8, 9, 3, 2, 1, 7};   // N, NE, SE, S, SW, NW
+    static const std::vector<int> kind2{9, 6, 3, 1, 4, 7};   // NE, E, SE, SW, W, NW
+    static const std::vector<int> kind3{8, 9, 6, 3, 2, 1, 4, 7};   // N, NE, E, SE, S, SW, W, NW
+    static const std::vector<int> none;
+    switch (kind) {
+    case 1: return kind1;
+    case 2: return kind2;
+    case 3: return kind3;
+    default: return none;
+    }
+}
+
 int MapGridKind()
 {
     return TerrainSymbolSets.empty() ? 0 : TerrainSymbolSets[0].GridKind;
@@ -108,9 +107,10 @@ bool MapHexShaped()
 
 void GetHexNeighbours(int location, std::vector<int>& neighbours)
 {
-    neighbours.clear();
-    for (int d : NeighbourDirections(MapGridKind()))
-        neighbours.push_back(HexInDirection(location, d));
+    const std::vector<int>& directions = NeighbourDirections(MapGridKind());
+    neighbours.resize(directions.size());
+    for (std::size_t i = 0; i < directions.size(); ++i)
+        neighbours[i] = HexInDirection(location, directions[i]);
 }
 
 bool FindNeighbourIndex(int a, int b, int& position)
@@ -118,10 +118,9 @@ bool FindNeighbourIndex(int a, int b, int& position)
     position = -1;
     if (b < 0)
         return false;
-    std::vector<int> n;
-    GetHexNeighbours(a, n);
-    for (std::size_t i = 0; i < n.size(); ++i)
-        if (n[i] == b) {
+    const std::vector<int>& directions = NeighbourDirections(MapGridKind());
+    for (std::size_t i = 0; i < directions.size(); ++i)
+        if (HexInDirection(a, directions[i]) == b) {
             position = static_cast<int>(i);
             return true;
         }

@@ -28,6 +28,8 @@ bool MapHexShaped();
 // Neighbours in this order (-1 off the map): kind 1 N, NE, SE, S, SW, NW; kind 2 NE, E, SE, SW,
 // W, NW; kind 3 N, NE, E, SE, S, SW, W, NW. A neighbour's place in the list is its position.
 void GetHexNeighbours(int location, std::vector<int>& neighbours);
+// The keypad directions of that list, in its order.
+const std::vector<int>& NeighbourDirections(int kind);
 bool FindNeighbourIndex(int a, int b, int& position);
 
 // The line bits stored in a and in its neighbour b at the given position.

@@ -87,6 +87,24 @@ QString NumberedBmpName(const QString& folder, const QString& stem, int n);
 // MapLoaded: the caller does both. An older-format ".MAP" file is refused with a message.
 int ReadMapFile(int mode, const QString& path);
 
+// The header of a map file, as ReadMapHeader reads it.
+struct MapHeader {
+    std::int32_t version = 0;
+    QString terrainSet;             // the terrain set's file as stored
+    QString ecx;                    // the companion file name
+    std::uint8_t mapKind = 0;       // 1 map, 3 tile
+    std::uint8_t gridKind = 0;
+    std::int32_t cols = 0;
+    std::int32_t rows = 0;
+    std::int32_t zoomLevels = 0;
+    QString description;            // "-" before version 304, which had none
+};
+enum class MapHeaderResult { Ok, BadEndMark, BadSize, BadZoomLevels };
+// Reads the header from the start of an open read stream, shows nothing and changes no global.
+// A header cut short reads as BadEndMark; a size no map may have, or an impossible number of zoom
+// levels, is refused as damage.
+MapHeaderResult ReadMapHeader(CStream* stream, MapHeader& header);
+
 // Tile-map assembly, both on MapFileName: a tile record (offsets 63000) appended to
 // TessellarMaps from the file's header; the file's layers read into spare slots (switched off,
 // OwnerTag -1, not in the draw order). 1, or -1 on failure.

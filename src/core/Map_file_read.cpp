@@ -22,9 +22,30 @@
 #include <utility>
 
 namespace {
-
 // More zoom levels than this in a header are taken for damage.
 constexpr std::int32_t kMaxZoomLevels = 256;
+}  // namespace
+
+MapHeaderResult ReadMapHeader(CStream* stream, MapHeader& h)
+{
+    ReadUInt32BE(stream);  // format identifier
+    h.version = static_cast<std::int32_t>(ReadUInt32BE(stream));
+    h.terrainSet = ReadCString(stream, -1);
+    h.ecx = ReadCString(stream, -1);
+    h.mapKind = static_cast<std::uint8_t>(ReadByte(stream));
+    h.gridKind = static_cast<std::uint8_t>(ReadByte(stream));
+    h.cols = static_cast<std::int32_t>(ReadUInt32BE(stream));
+    h.rows = static_cast<std::int32_t>(ReadUInt32BE(stream));
+    h.zoomLevels = static_cast<std::int32_t>(ReadUInt32BE(stream));
+    h.description = h.version >= 304 ? ReadCString(stream, -1) : QStringLiteral("-");
+    if (ReadByte(stream) != 254 || StreamFailed(stream)) return MapHeaderResult::BadEndMark;
+    if (!MapSizeAllowed(h.cols, h.rows)) return MapHeaderResult::BadSize;
+    if (h.zoomLevels < 0 || h.zoomLevels > kMaxZoomLevels) return MapHeaderResult::BadZoomLevels;
+    return MapHeaderResult::Ok;
+}
+
+namespace {
+
 // More layers than this in one file are taken for damage.
 constexpr std::int32_t kMaxLayers = 10000;
 constexpr std::int64_t kAnyCount = std::numeric_limits<std::int32_t>::max();
@@ -46,21 +67,6 @@ void LegacyFormatMessage(const QString& path)
                         QStringLiteral("The file %1 is a map of the older .MAP format. This reader opens "
                                        "QEL3 maps (.qm3) only.").arg(path));
 }
-
-// The header of a map file.
-struct MapHeader {
-    std::int32_t version = 0;
-    QString terrainSet;
-    QString ecx;
-    std::uint8_t mapKind = 0;
-    std::uint8_t gridKind = 0;
-    std::int32_t cols = 0;
-    std::int32_t rows = 0;
-    std::int32_t zoomLevels = 0;
-    QString description;
-};
-
-enum class HeaderResult { Ok, BadEndMark, BadSize, BadZoomLevels };
 
 // The trailer values that are read back.
 struct MapTrailer {
@@ -89,37 +95,26 @@ public:
     }
     bool EndMark() { return Byte() == 254 && !Failed(); }
 
-    HeaderResult ReadHeader(MapHeader& h)
+    MapHeaderResult ReadHeader(MapHeader& h)
     {
-        Int();  // format identifier
-        h.version = Int();
-        h.terrainSet = Str();
-        h.ecx = Str();
-        h.mapKind = static_cast<std::uint8_t>(Byte());
-        h.gridKind = static_cast<std::uint8_t>(Byte());
-        h.cols = Int();
-        h.rows = Int();
-        h.zoomLevels = Int();
-        h.description = h.version >= 304 ? Str() : QStringLiteral("-");
-        if (!EndMark()) return HeaderResult::BadEndMark;
-        if (!MapSizeAllowed(h.cols, h.rows)) return HeaderResult::BadSize;
-        if (h.zoomLevels < 0 || h.zoomLevels > kMaxZoomLevels) return HeaderResult::BadZoomLevels;
+        const MapHeaderResult r = ReadMapHeader(s_, h);
+        if (r != MapHeaderResult::Ok) return r;
         version_ = h.version;
         zoomLevels_ = h.zoomLevels;
         hexes_ = std::int64_t(h.cols) * h.rows;
-        return HeaderResult::Ok;
+        return r;
     }
 
     // Shows the message of a header that could not be taken. Answers false.
-    bool HeaderMessage(HeaderResult r, const MapHeader& h)
+    bool HeaderMessage(MapHeaderResult r, const MapHeader& h)
     {
         switch (r) {
-        case HeaderResult::Ok: return true;
-        case HeaderResult::BadEndMark: Warning("Error reading Max Values."); break;
-        case HeaderResult::BadSize:
+        case MapHeaderResult::Ok: return true;
+        case MapHeaderResult::BadEndMark: Warning("Error reading Max Values."); break;
+        case MapHeaderResult::BadSize:
             FileError(path_, QStringLiteral("header"), MapSizeRefusalText(h.cols, h.rows));
             break;
-        case HeaderResult::BadZoomLevels:
+        case MapHeaderResult::BadZoomLevels:
             FileError(path_, QStringLiteral("header"),
                       QStringLiteral("%1 zoom levels cannot be right.").arg(h.zoomLevels));
             break;
@@ -422,8 +417,8 @@ struct MapDocument {
 // what was read before the failure.
 bool ParseMapDocument(MapReader& r, MapDocument& doc)
 {
-    const HeaderResult hr = r.ReadHeader(doc.header);
-    if (hr != HeaderResult::Ok) return r.HeaderMessage(hr, doc.header);
+    const MapHeaderResult hr = r.ReadHeader(doc.header);
+    if (hr != MapHeaderResult::Ok) return r.HeaderMessage(hr, doc.header);
     doc.headerRead = true;
 
     const std::int32_t n = r.LayerCount();
@@ -556,8 +551,8 @@ bool LoadMapAsOverlay(int mode)
     }
     MapReader r(s, MapFileName);
     MapHeader h;
-    const HeaderResult hr = r.ReadHeader(h);
-    if (hr != HeaderResult::Ok) {
+    const MapHeaderResult hr = r.ReadHeader(h);
+    if (hr != MapHeaderResult::Ok) {
         r.HeaderMessage(hr, h);
         CloseCStream(s);
         return false;
@@ -586,7 +581,8 @@ bool LoadMapAsOverlay(int mode)
         layer_struct l;
         int kind = 0;
         const MapReader::LayerResult lr = r.ReadLayer(l, kind);
-        const bool kindOk = kind >= LayerSymbols && kind <= LayerObjects && kind != LayerStoredImage;
+        // A stored-only image layer has no payload; it is read like the others and merges nothing.
+        const bool kindOk = kind >= LayerSymbols && kind <= LayerObjects;
         if (lr == MapReader::LayerResult::BadHeader || !kindOk) {
             Warning("Error Reading Layers.");
             CloseCStream(s);
@@ -652,9 +648,9 @@ bool ImportMapLineDefinitions(const QString& path)
     }
     MapReader r(s, path);
     MapHeader h;
-    const HeaderResult hr = r.ReadHeader(h);
-    if (hr != HeaderResult::Ok) {
-        if (hr == HeaderResult::BadEndMark)
+    const MapHeaderResult hr = r.ReadHeader(h);
+    if (hr != MapHeaderResult::Ok) {
+        if (hr == MapHeaderResult::BadEndMark)
             Warning("Error reading general map info.");
         else
             r.HeaderMessage(hr, h);

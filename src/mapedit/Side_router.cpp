@@ -72,8 +72,6 @@ bool FindSideAtVertex(int h, int sideType, int layer, QPoint p, HexSideRef& foun
 bool GetOwnedSideBit(int h, int d, HexSideRef& side)
 {
     if (!OnMap(h)) return false;
-    const int n = HexInDirection(h, d);
-    if (n == h) return false;
     // Per grid kind: the directions of the sides h owns, and of those its neighbour owns.
     struct Row { int d; int bit; bool own; };
     static constexpr Row kind1[] = {{1, 1, true}, {7, 2, true}, {8, 4, true}, {9, 1, false}, {3, 2, false}, {2, 4, false}};
@@ -89,11 +87,14 @@ bool GetOwnedSideBit(int h, int d, HexSideRef& side)
     }
     for (int i = 0; i < count; ++i) {
         if (rows[i].d != d) continue;
+        // Every direction of the tables is a step of its grid kind: only the neighbour's sides
+        // need the neighbour.
         if (rows[i].own) {
             side = {h, rows[i].bit};
             return true;
         }
-        if (!OnMap(n)) return false;
+        const int n = HexInDirection(h, d);
+        if (n == h || !OnMap(n)) return false;
         side = {n, rows[i].bit};
         return true;
     }
@@ -103,6 +104,7 @@ bool GetOwnedSideBit(int h, int d, HexSideRef& side)
 SideChain ListHexSides(int h)
 {
     SideChain sides;
+    sides.reserve(6);
     for (int d = 1; d <= 9; ++d) {
         HexSideRef s;
         if (GetOwnedSideBit(h, d, s)) sides.push_back(s);

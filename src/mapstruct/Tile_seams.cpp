@@ -6,10 +6,11 @@
 #include "core/Map_checks.h"
 #include "core/Map_file.h"
 #include "mapedit/Overlay_symbols.h"
-#include "mapstruct/Grid_distance.h"
 #include "mapstruct/Tile_assembly.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -48,10 +49,63 @@ bool ClassesCached(int type) { return type >= 0 && static_cast<std::size_t>(type
 
 int ClassOf(int type) { return ClassesCached(type) ? g_classOf[static_cast<std::size_t>(type)] : LineDefClass(type); }
 
-void SameClass(int type, std::vector<int>& types)
+// The type's same-class list: the cached one while a seam pass runs, else worked out into `scratch`.
+const std::vector<int>& SameClass(int type, std::vector<int>& scratch)
 {
-    if (ClassesCached(type)) types = g_sameClass[static_cast<std::size_t>(type)];
-    else ListLineDefsOfSameClass(type, types);
+    if (ClassesCached(type)) return g_sameClass[static_cast<std::size_t>(type)];
+    ListLineDefsOfSameClass(type, scratch);
+    return scratch;
+}
+
+// While a seam pass runs, the paths BuildHexPath makes, kept by the step from start to end and
+// the parity of the start (the row on hex rows, the column on hex columns). A path only ever
+// depends on those: the centres' bearings and the steps are the same wherever the start lies, so
+// a kept path, moved to a new start, is the path built there whenever it stays on the map.
+struct KeptPath { bool known = false; std::vector<std::pair<int, int>> steps; };  // (column, row) from the start
+bool g_pathsKept = false;
+std::vector<KeptPath> g_paths;
+
+constexpr int kPathReach = 7;  // a path of at most 8 locations moves at most 7 rows and 7 columns
+constexpr int kPathSpan = 2 * kPathReach + 1;
+
+// BuildHexPath(a, b, path), from the kept paths where one fits.
+int PathBetween(int a, int b, std::vector<int>& path)
+{
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    if (!g_pathsKept || cols <= 0 || !OnMap(a) || !OnMap(b)) return BuildHexPath(a, b, path);
+    const int ar = a / cols, ac = a % cols, dr = b / cols - ar, dc = b % cols - ac;
+    // Each step moves at most one row and one column: farther than that is never reached.
+    if (std::abs(dr) > kPathReach || std::abs(dc) > kPathReach) {
+        path.clear();
+        return 0;
+    }
+    const int kind = MapGridKind();
+    const int parity = kind == 2 ? ar % 2 : (kind == 1 ? ac % 2 : 0);
+    KeptPath& kept = g_paths[static_cast<std::size_t>(((dr + kPathReach) * kPathSpan + dc + kPathReach) * 2 + parity)];
+    if (kept.known) {
+        path.clear();
+        for (const auto& [c, r] : kept.steps) {
+            const int nc = ac + c, nr = ar + r;
+            if (nc < 0 || nc >= cols || nr < 0 || nr >= rows) return BuildHexPath(a, b, path);  // leaves the map here
+            path.push_back(nr * cols + nc);
+        }
+        return static_cast<int>(path.size());
+    }
+    const int n = BuildHexPath(a, b, path);
+    // Only a path that was built keeps: every one of its locations is on the map.
+    if (n > 0) {
+        kept.known = true;
+        kept.steps.clear();
+        for (int h : path) kept.steps.emplace_back(h % cols - ac, h / cols - ar);
+    }
+    return n;
+}
+
+// The fewest locations a path from a to b can hold: each step moves at most one row and column.
+std::size_t FewestPathLocations(int a, int b)
+{
+    const int cols = MapData.MapCols;
+    return static_cast<std::size_t>(std::max(std::abs(a / cols - b / cols), std::abs(a % cols - b % cols))) + 1;
 }
 
 bool Accepted(const std::vector<int>& types, int type) { return std::find(types.begin(), types.end(), type) != types.end(); }
@@ -63,11 +117,11 @@ void ForEachNearby(int h, F f)
     const int cols = MapData.MapCols, rows = MapData.MapRows;
     if (cols <= 0 || !OnMap(h)) return;
     const int r = h / cols, c = h % cols;
+    // GridDistance is the ceiling of the square root: at most kReach exactly when the square of
+    // the distance is at most kReach squared.
     for (int rr = std::max(0, r - kReach); rr <= std::min(rows - 1, r + kReach); ++rr)
-        for (int cc = std::max(0, c - kReach); cc <= std::min(cols - 1, c + kReach); ++cc) {
-            const int k = rr * cols + cc;
-            if (GridDistance(h, k) <= kReach) f(k);
-        }
+        for (int cc = std::max(0, c - kReach); cc <= std::min(cols - 1, c + kReach); ++cc)
+            if ((rr - r) * (rr - r) + (cc - c) * (cc - c) <= kReach * kReach) f(rr * cols + cc);
 }
 
 // Where a tile's left column and top row lie, for the seam scans.
@@ -107,6 +161,8 @@ void JoinTessellarSeams(int addOverlays)
     g_sameClass.resize(LineDefs.size());
     for (std::size_t t = 0; t < LineDefs.size(); ++t)
         g_classOf[t] = ListLineDefsOfSameClass(static_cast<int>(t), g_sameClass[t]);
+    g_paths.assign(static_cast<std::size_t>(kPathSpan * kPathSpan * 2), KeptPath{});
+    g_pathsKept = true;
     const std::vector<std::int32_t> order = LayerDrawOrder;
     for (std::int32_t s : order)
         if (IsValidLayerSlot(s) && MapLayers[static_cast<std::size_t>(s)].LayerType == LayerHexLines) JoinLineSeams(s, lineLocations);
@@ -115,6 +171,8 @@ void JoinTessellarSeams(int addOverlays)
     g_componentOf.clear();
     g_classOf.clear();
     g_sameClass.clear();
+    g_paths.clear();
+    g_pathsKept = false;
     if (addOverlays) GenerateOverlaySymbols(lineLocations, sideLocations);
 }
 
@@ -159,17 +217,19 @@ int FindLineContinuation(int location, int lineType, int layer, std::vector<int>
 {
     path.clear();
     const int ch = Component(location);
-    std::vector<int> types;
-    SameClass(lineType, types);
+    std::vector<int> scratch;
+    const std::vector<int>& types = SameClass(lineType, scratch);
     std::vector<int> candidate;
+    if (!IsValidLayerSlot(layer)) return 0;
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexLineLists;
     ForEachNearby(location, [&](int k) {
-        const map_hexline_type_struct* list = LinesAt(layer, k);
+        const map_hexline_type_struct* list = static_cast<std::size_t>(k) < lists.size() ? &lists[static_cast<std::size_t>(k)] : nullptr;
         if (!list || list->empty() || Component(k) == ch) return;
-        for (const hxline_struct& e : *list) {
-            if (!Accepted(types, e.LineType)) continue;
-            // Every accepted entry of k builds the same path; a later one of equal length wins.
-            if (BuildHexPath(location, k, candidate) > 0 && (path.empty() || candidate.size() <= path.size())) path = candidate;
-        }
+        // Every accepted entry of k builds the same path, and a later path of equal length wins:
+        // one path for k answers for all of its entries.
+        if (!path.empty() && FewestPathLocations(location, k) > path.size()) return;  // could not win
+        if (std::none_of(list->begin(), list->end(), [&](const hxline_struct& e) { return Accepted(types, e.LineType); })) return;
+        if (PathBetween(location, k, candidate) > 0 && (path.empty() || candidate.size() <= path.size())) path = candidate;
     });
     return static_cast<int>(path.size());
 }
@@ -201,19 +261,23 @@ int FindSideContinuation(int location, int sideType, int layer, std::vector<int>
     path.clear();
     if (sideType == 2) return 0;
     const int ch = Component(location);
-    std::vector<int> types;
-    SameClass(sideType, types);
+    std::vector<int> scratch;
+    const std::vector<int>& types = SameClass(sideType, scratch);
     int found = -1;
     std::vector<int> candidate;
+    if (!IsValidLayerSlot(layer)) return -1;
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
     ForEachNearby(location, [&](int k) {
-        const map_hexside_type_struct* list = SidesAt(layer, k);
+        const map_hexside_type_struct* list = static_cast<std::size_t>(k) < lists.size() ? &lists[static_cast<std::size_t>(k)] : nullptr;
         if (!list || list->empty() || Component(k) == ch) return;
-        for (const hxside_struct& e : *list) {
-            if (!Accepted(types, e.SideType)) continue;
-            if (BuildHexPath(location, k, candidate) > 0 && (path.empty() || candidate.size() < path.size())) {
-                path = candidate;
-                found = e.SideType;
-            }
+        // Every accepted entry of k builds the same path and only a strictly shorter one wins:
+        // the first accepted entry of k is the only one that can.
+        if (!path.empty() && FewestPathLocations(location, k) >= path.size()) return;  // could not win
+        const auto e = std::find_if(list->begin(), list->end(), [&](const hxside_struct& x) { return Accepted(types, x.SideType); });
+        if (e == list->end()) return;
+        if (PathBetween(location, k, candidate) > 0 && (path.empty() || candidate.size() < path.size())) {
+            path = candidate;
+            found = e->SideType;
         }
     });
     return found;
@@ -224,13 +288,18 @@ void GetHexSideFlags(int location, int sideType, int layer, std::array<bool, 10>
     flags.fill(false);
     const int cols = MapData.MapCols, rows = MapData.MapRows;
     if (!OnMap(location) || cols <= 0) return;
-    std::vector<int> types{sideType};
-    if (classFlag == 1) SameClass(sideType, types);
+    std::vector<int> scratch{sideType};
+    const std::vector<int>& types = classFlag == 1 ? SameClass(sideType, scratch) : scratch;
     const int r = location / cols, c = location % cols;
     const int shift = r % 2 != 0 ? 1 : 0;
     auto at = [&](int rr, int cc) { return rr >= 0 && rr < rows && cc >= 0 && cc < cols ? rr * cols + cc : -1; };
     const int se = at(r + 1, c + shift), east = at(r, c + 1), ne = at(r - 1, c + shift);
-    auto has = [&](int h, int u, int bit) { return h >= 0 && HexSideExists(h, u, bit, layer); };
+    // A side is there when an entry of the type holds its bit: one entry may hold several sides.
+    auto has = [&](int h, int u, int bit) {
+        const map_hexside_type_struct* list = h >= 0 ? SidesAt(layer, h) : nullptr;
+        return list && std::any_of(list->begin(), list->end(),
+                                   [&](const hxside_struct& e) { return e.SideType == u && (e.SideBits & bit) != 0; });
+    };
     for (int u : types) {
         flags[7] = flags[7] || has(location, u, 32);
         flags[4] = flags[4] || has(location, u, 16);
@@ -247,13 +316,12 @@ int CountSideLinksAcrossSeam(int location, int sideType, int layer)
     std::array<bool, 10> f{}, g{};
     GetHexSideFlags(location, sideType, layer, f, 1);
     const int ch = Component(location);
-    std::vector<int> neighbours;
-    GetHexNeighbours(location, neighbours);
     int count = 0;
-    for (int n : neighbours) {
-        if (!OnMap(n)) continue;
-        const int d = DirectionBetweenHexes(location, n);
-        if (d < 1 || d > 9 || Component(n) == ch) continue;
+    // The neighbour in direction d: distinct directions lead to distinct neighbours, so d is
+    // the direction DirectionBetweenHexes gives for it.
+    for (int d : NeighbourDirections(MapGridKind())) {
+        const int n = HexInDirection(location, d);
+        if (!OnMap(n) || n == location || Component(n) == ch) continue;
         GetHexSideFlags(n, sideType, layer, g, 1);
         switch (d) {
         case 4: count += (f[7] && g[9]) + (f[1] && g[3]); break;

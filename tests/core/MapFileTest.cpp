@@ -843,7 +843,7 @@ TEST_F(MapFile, TileReaders)
     ExpectMessages({});
 }
 
-TEST_F(MapFile, MergeRefusesAStoredImageLayer)
+TEST_F(MapFile, MergeReadsAStoredImageLayerLikeTheOthers)
 {
     Bytes f = Header(306, 1, 1, 1);
     f.I(1);
@@ -851,9 +851,12 @@ TEST_F(MapFile, MergeRefusesAStoredImageLayer)
     Tail(f);
     ASSERT_TRUE(QelTest::WriteAll(Path("t8.qm3"), f.b));
     MapFileName = Path("t8.qm3");
-    AnswerMessages(1);
-    EXPECT_EQ(LoadMapLayersForMerge(), -1);
-    ExpectMessages({{QStringLiteral("Warning"), QStringLiteral("Error Reading Layers.")}});
+    EXPECT_EQ(LoadMapLayersForMerge(), 1);
+    int stored = 0;
+    for (const layer_struct& l : MapLayers)
+        if (l.LayerType == LayerStoredImage && l.OwnerTag == -1 && l.LayerName == QStringLiteral("Stored")) ++stored;
+    EXPECT_EQ(stored, 1);
+    ExpectMessages({});
 }
 
 TEST_F(MapFile, ImportLineDefinitionsAsksAndAppends)

@@ -19,6 +19,10 @@
 #include "game/TGMEUnits.h"
 #include "game/TGme_EditPlayerForm.h"
 #include "mapstruct/TMAPCreateNew.h"
+#include "mapstruct/TUVOLoadTile.h"
+#include "mapstruct/TUVOPlotsmith.h"
+#include "mapstruct/Tile_files.h"
+#include "mapstruct/Tile_source.h"
 #include "core/Reset_all.h"
 #include "play/TPlrLogOn.h"
 #include "play/Play_records.h"
@@ -920,6 +924,33 @@ TEST(LinkedAsShipped, ATileIsCreatedFromTheProgramFolder)
     EXPECT_EQ(MapData.MapCols, 41);
     EXPECT_EQ(MapData.MapRows, 31);
     LeaveNothingOpen(MainForm);
+    Dialogs::ResetScript();
+}
+
+TEST(LinkedAsShipped, TheLoadTileDialogOffersTheSampleTile)
+{
+    ASSERT_GE(InitProgramFolders(), 0);
+    Dialogs::ResetScript();
+    LeaveNothingOpen(MainForm);
+    TessellarMaps.clear();
+    TessellarSourceFileName.clear();
+    TileFileList.clear();
+    TileFolder = ProgramFolder + "Zul Shared/Tilewright/Tiles/";
+    const QString sample = TileFolder + "Sample Tile.qm3";
+    ASSERT_TRUE(QFile::exists(sample));
+    {
+        TUVOLoadTile d(UVOPlotsmith);
+        d.FormActivate();
+        EXPECT_EQ(d.Label1->text(), TileFolder);
+        ASSERT_GE(d.UvoGrid->rowCount(), 1);
+        EXPECT_EQ(d.UvoGrid->item(0, 0)->text(), "SAMPLE TILE");
+        EXPECT_EQ(d.UvoGrid->item(0, 1)->text(), "(12,10)");
+        d.Button2->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ChosenTileFile, sample);
+    TileFileList.clear();
+    ChosenTileFile.clear();
     Dialogs::ResetScript();
 }
 

@@ -262,6 +262,30 @@ TEST_F(TileAssembly, ATileThatCannotBeReadAddsNothingAndLeavesNoSlot)
     EXPECT_EQ(L(s).HexSymbolLists[std::size_t(At(2, 0))], (map_ter_sym_struct{12}));
 }
 
+TEST_F(TileAssembly, ATileWithAStoredOnlyImageLayerMergesItsOtherLayers)
+{
+    Grid(2);
+    FillTile(3, 3, 10, 5);
+    const int stored = NewImageLayer();
+    ASSERT_GE(stored, 0);
+    L(stored).LayerType = LayerStoredImage;
+    L(stored).LayerName = QStringLiteral("Stored Pictures");
+    LayerDrawOrder.push_back(stored);
+    const QString a = Save("a.qm3");
+    MapFileName = a;
+    EXPECT_EQ(LoadMapLayersForMerge(), 1);
+    FreeTileSlots();
+
+    TessellarMaps = {Rec(a, 0, 0, 3, 3)};
+    ASSERT_TRUE(BuildTessellarMap(0, 0, 0));
+    EXPECT_TRUE(Dialogs::Asked().empty());
+    EXPECT_EQ(TileSlotsLeft(), 0);
+    const int s = Find(LayerSymbols, QStringLiteral("Surface Terrain"));
+    ASSERT_GE(s, 0);
+    EXPECT_EQ(L(s).HexSymbolLists[std::size_t(At(2, 2))], (map_ter_sym_struct{18}));
+    EXPECT_EQ(Find(LayerStoredImage, QStringLiteral("Stored Pictures")), -1);  // it carries nothing to merge
+}
+
 TEST_F(TileAssembly, ASizeTheMapCannotHaveOrNoPlacedTileChangesNothing)
 {
     Grid(2);

@@ -142,9 +142,19 @@ TEST_F(TileSeams, SideFlagsAndLinksAcrossTheSeamNeverStepOffTheMap)
     L(sides).HexSideLists[std::size_t(At(4, 2))] = {{Wall, 32}};   // NW of the seam location
     EXPECT_EQ(CountSideLinksAcrossSeam(At(4, 2), Wall, sides), 0);
     L(sides).HexSideLists[std::size_t(At(3, 2))] = {{Fence, 8 | 32}};
-    EXPECT_EQ(CountSideLinksAcrossSeam(At(4, 2), Wall, sides), 0);  // exact entries only
+    EXPECT_EQ(CountSideLinksAcrossSeam(At(4, 2), Wall, sides), 0);  // sides of (3,2) that do not meet it
     L(sides).HexSideLists[std::size_t(At(3, 1))] = {{Fence, 8}};   // NE of (3,2) is (3,1) on even rows
     EXPECT_EQ(CountSideLinksAcrossSeam(At(4, 2), Wall, sides), 1);
+    // One entry holding several sides counts for each of them, on both sides of the seam: (3,1)'s
+    // SW meets the seam location's NW across its west, and (3,1)'s W across its north-west.
+    L(sides).HexSideLists[std::size_t(At(3, 1))] = {{Fence, 8 | 16}};
+    EXPECT_EQ(CountSideLinksAcrossSeam(At(4, 2), Wall, sides), 2);
+    L(sides).HexSideLists[std::size_t(At(4, 2))] = {{Wall, 8 | 32}};
+    GetHexSideFlags(At(4, 2), Wall, sides, f, 0);
+    EXPECT_EQ(f, (std::array<bool, 10>{false, true, false, false, false, false, false, true, false, false}));
+    // Its SW now meets (3,3)'s NW across the west and (3,3)'s W across the south-west.
+    L(sides).HexSideLists[std::size_t(At(3, 3))] = {{Fence, 32 | 16}};
+    EXPECT_EQ(CountSideLinksAcrossSeam(At(4, 2), Wall, sides), 4);
 }
 
 TEST_F(TileSeams, AnOpenSideRunIsRoutedToTheNearestSideOfItsClass)

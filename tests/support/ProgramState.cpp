@@ -14,6 +14,7 @@
 #include "los/Los_overlay.h"
 #include "mapedit/Line_type_ops.h"
 #include "mapedit/Link_tables.h"
+#include "mapstruct/Tile_files.h"
 #include "mapstruct/Tile_source.h"
 #include "platform/Random.h"
 #include "play/Play_records.h"
@@ -49,6 +50,7 @@ void ResetProgramState()
     ResetLinkTablesGlobals();
     ResetLineTypeUndoGlobals();
     ResetMapChecksGlobals();
+    ResetTileFileGlobals();
     ResetTileSourceGlobals();
     ResetLosOverlayGlobals();
     ResetLosRoutinesGlobals();

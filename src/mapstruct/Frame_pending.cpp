@@ -1,0 +1,3 @@
+#include "mapstruct/Frame_pending.h"
+
+void GenerateTileImages(TUVOPlotsmith* /*composer*/) {}

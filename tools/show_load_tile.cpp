@@ -1,0 +1,58 @@
+// Shows the load-tile dialog over the tile-map edition's sample tiles, for a look or a screenshot:
+//   show_load_tile <program folder> <style>
+// The program folder is a copy of the build's bin/; the style is "Aqua Light Slate" or
+// "Charcoal Dark Slate". The sample tile gets its preview picture (the whole tile drawn at the base
+// level) and a copy without one beside it. The dialog stays up for 20 seconds.
+#include "app/Visual_styles.h"
+#include "app/WinMain.h"
+#include "mapstruct/TUVOLoadTile.h"
+#include "mapstruct/TUVOPlotsmith.h"
+#include "mapstruct/Tile_files.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "symbols/Sample_data.h"
+#include "view/Document_life.h"
+#include "view/Map_commands.h"
+#include "view/Print_map.h"
+#include "view/mapmain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: show_load_tile <program folder> <style>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    ProgramFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    Dialogs::SetScripted(true);   // nothing else pops up
+    CreateProgramWindows();
+    ApplyVisualStyle(QString::fromLocal8Bit(argv[2]));
+
+    const QString tiles = ProgramFolder + QStringLiteral("Zul Shared/Tilewright/Tiles/");
+    const QString sample = tiles + QString::fromLatin1(SampleTileName);
+    if (LoadMap(MainForm, sample, 0) != 1) {
+        std::fprintf(stderr, "the sample tile did not load\n");
+        return 1;
+    }
+    const std::unique_ptr<TBitmap> picture(RenderWholeMapPicture());
+    if (picture) picture->SaveToFile(tiles + QStringLiteral("Sample Tile.bmp"));
+    LeaveNothingOpen(MainForm);
+    QFile::copy(sample, tiles + QStringLiteral("Second Tile.qm3"));
+
+    ResetTileFileGlobals();
+    TileFolder = tiles;
+    auto* dialog = new TUVOLoadTile(UVOPlotsmith);
+    dialog->resize(700, 420);
+    dialog->move(200, 150);
+    dialog->show();
+    QTimer::singleShot(20000, &app, &QApplication::quit);
+    return app.exec();
+}
