@@ -85,14 +85,14 @@ inline void Press(int location, Qt::MouseButton button)
     Settle(150);
 }
 
-// For the tools that show one window, from the arguments <folder> <style> <what> (the style
-// "Aqua Light Slate" or "Charcoal Dark Slate"): the usage on stderr and exit code 2 when they are
-// fewer; otherwise the program folder is the folder (with its closing "/", also answered), the
+// For the tools that show one window, from the arguments <folder> <style> and, when `arguments`
+// is 3, <what> (the style "Aqua Light Slate" or "Charcoal Dark Slate"): the usage on stderr and
+// exit code 2 when they are fewer; otherwise the program folder is the folder (with its closing "/", also answered), the
 // program's own questions are answered by the script from here on, the program's windows are
 // created when asked, and the style is applied.
-inline QString StartWindowTool(int argc, char** argv, const char* usage, bool programWindows)
+inline QString StartWindowTool(int argc, char** argv, const char* usage, bool programWindows, int arguments = 3)
 {
-    if (argc < 4) {
+    if (argc < arguments + 1) {
         std::fprintf(stderr, "usage: %s\n", usage);
         std::exit(2);
     }
@@ -104,10 +104,10 @@ inline QString StartWindowTool(int argc, char** argv, const char* usage, bool pr
     return ProgramFolder;
 }
 
-// The window shown at the top left for 20 seconds; the tool's exit code.
-inline int ShowForAWhile(QWidget* shown)
+// The window shown at (x, y) for 20 seconds; the tool's exit code.
+inline int ShowForAWhile(QWidget* shown, int x = 20, int y = 20)
 {
-    shown->move(20, 20);
+    shown->move(x, y);
     shown->show();
     QTimer::singleShot(20000, qApp, &QApplication::quit);
     return QApplication::exec();
