@@ -13,6 +13,7 @@
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
+#include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_layers.h"
 #include "view/Renderer.h"
@@ -164,6 +165,38 @@ void BM_RedrawRatio(benchmark::State& state)
     });
 }
 BENCHMARK(BM_RedrawRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The full redraw at the smallest zoom percentage, in the scaled slot built for it, where the
+// whole 250 x 250 map shows in the window; the slot is taken off again afterwards.
+void BM_RedrawSmallestScaledRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    ZoomByLevel = 0;
+    AddScaledZoomLevel(100, -1);   // a loaded set carries its scaled slot before the zoom changes
+    AddScaledZoomLevel(10, -1);
+    const int z = ZoomLevel;
+    ViewWidthPx = HexStepX[std::size_t(z)] + kWinW;
+    ViewHeightPx = HexStepY[std::size_t(z)] + kWinH;
+    for (TBitmap** b : {&MapBuffer, &OverlayBuffer, &ObjectHitBitmap}) {
+        delete *b;
+        *b = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
+    }
+    ViewTopLeftHex = 0;
+    RedrawMap();   // the first pass fills the text cache
+    const int cell = TerrainSymbolSets[0].CellSizes[std::size_t(z)];
+    RatioToFrameCopy(state, 0, "redraw_ms", [] {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(RedrawMap());
+        return Seconds(t0, Clock::now());
+    });
+    state.counters["cell"] = cell;
+    state.counters["percent"] = ZoomPercent;
+    DropScaledZoomSlots();
+    ZoomByLevel = 1;
+    ZoomPercent = 100;
+    ZoomLevel = 0;
+}
+BENCHMARK(BM_RedrawSmallestScaledRatio)->Unit(benchmark::kMillisecond);
 
 // One scroll step (two columns or rows, as the view moves) and back again, each step timed
 // apart; argument 1: 0 right and left, 1 down and up.

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
 
@@ -39,7 +42,38 @@ QPalette MakePalette(QColor window, QColor base, QColor alternate, QColor text, 
     return p;
 }
 
+// Fusion over the scheme's palette, with the check box and radio button indicators (those of the
+// item views too) ringed in the colour between text and base: Fusion's own ring is the window
+// colour darkened, which on the dark scheme hardly differs from the window around it.
+class SchemeStyle : public QProxyStyle {
+public:
+    explicit SchemeStyle(QStyle* base) : QProxyStyle(base) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if ((element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) || !option || !painter) return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(IndicatorRingColour(option->palette), 1.0));
+        const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (element == PE_IndicatorCheckBox) painter->drawRect(r);
+        else painter->drawEllipse(r);
+        painter->restore();
+    }
+};
+
 }  // namespace
+
+QColor IndicatorRingColour(const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
+    return QColor(mix(text.red(), base.red()), mix(text.green(), base.green()), mix(text.blue(), base.blue()));
+}
 
 QString VisualStyleForScheme(int scheme)
 {
@@ -59,7 +93,7 @@ QPalette VisualStylePalette(const QString& style)
 
 void ApplyVisualStyle(const QString& style)
 {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(new SchemeStyle(fusion));
     QApplication::setPalette(VisualStylePalette(style));
     g_current = style;
 }

@@ -19,6 +19,7 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"
+#include "state/Window_notify.h"
 
 #include <QDir>
 #include <QFile>
@@ -628,6 +629,7 @@ std::vector<bool> CopyPagePicturesBeside(const QString& gamePath)
 void InstallModel(GameModel& m)
 {
     GameData.CurrentTurn = m.currentTurn;
+    TurnChangedInWindow();
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 16; ++c) GameData.ClassValueNames[r][c] = m.classValueNames[r][c];
     GameData.LegacyOptionA = m.optionA;
@@ -1041,6 +1043,7 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
         ResetAllData();
         ClearUnstoredGameValues();
         GameData.CurrentTurn = 0;
+        TurnChangedInWindow();
         return false;
     }
     KeepStrayPiecesOffTheMap(path);

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "play/Play_records.h"
 #include "symbols/Symbol_sets.h"
+#include "state/Window_notify.h"
 
 #include <algorithm>
 
@@ -178,6 +179,7 @@ void ExtendTurnNames()
 void StartGame()
 {
     GameData.CurrentTurn = 1;
+    TurnChangedInWindow();
     ExtendTurnNames();
     ResetReplay();
 }

@@ -14,7 +14,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -24,17 +27,6 @@ int ClassCount() { return static_cast<int>(UnitClasses.size()); }
 bool IsClass(int c) { return c >= 0 && c < ClassCount(); }
 int PoolCount() { return static_cast<int>(GameData.ForcePoolList.size()); }
 
-// The objects of each class, in object order, gathered once.
-std::vector<std::vector<int>> ObjectsByClass()
-{
-    std::vector<std::vector<int>> by(UnitClasses.size());
-    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
-        const int c = GameObjects[Z(i)].legacyClass;
-        if (IsClass(c)) by[Z(c)].push_back(i);
-    }
-    return by;
-}
-
 // A row's value as a number: third byte × 250 + fourth byte.
 int RowNumber(const int (&row)[4]) { return row[2] * 250 + row[3]; }
 // A row's value as text: the four bytes as characters.
@@ -43,12 +35,6 @@ QString RowText(const int (&row)[4])
     QString s;
     for (int v : row) s.append(QChar(static_cast<char16_t>(v & 0xFF)));
     return s;
-}
-
-void SetValue(int object, int definition, int type, const int (&row)[4])
-{
-    if (type == 1) SetObjectActionValue(object, definition, 1, RowNumber(row), QString());
-    else if (type == 2 || type == 3) SetObjectActionValue(object, definition, type, 0, RowText(row));
 }
 
 // A card group appended to CardContainers; its index.
@@ -93,17 +79,24 @@ void ImportLegacyCards(const QString& cardSetName, const QString& folder, QStrin
         LoadOldCardSet(setPath, folder, k + 1, &preserve);
     }
 
+    // The unit set of each card set number, looked for once.
+    std::vector<int> setOf(256, -2);
+    auto cardSetOf = [&](int k) {
+        if (k < 0 || k > 255) return FindLegacyCardSet(cardSetName, k);
+        if (setOf[Z(k)] == -2) setOf[Z(k)] = FindLegacyCardSet(cardSetName, k);
+        return setOf[Z(k)];
+    };
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
         units_struct& o = GameObjects[Z(i)];
         if (o.legacyFlags[0] != 10) {
-            if (o.typeName.toUpper() == QLatin1String("CARD FRONT")) o.kind = 2;
+            if (o.typeName.compare(QLatin1String("CARD FRONT"), Qt::CaseInsensitive) == 0) o.kind = 2;
             continue;
         }
         o.kind = 2;
         o.cardGroup = -1;
         o.faceUp = 0;
         if (IsClass(o.legacyClass) && UnitClasses[Z(o.legacyClass)].valueTypes[0] == 10)
-            o.symbolSet = FindLegacyCardSet(cardSetName, UnitClasses[Z(o.legacyClass)].valueTypes[1]);
+            o.symbolSet = cardSetOf(UnitClasses[Z(o.legacyClass)].valueTypes[1]);
         if (o.legacyCode < 0 || (o.legacyCode & 8) == 0 || o.location < 0 || o.location >= PoolCount()) continue;
         const std::size_t p = Z(o.location);
         o.location = -1;
@@ -193,134 +186,256 @@ void ImportLegacyInfoPages(const QString& folder, QStringList& preserve)
 
 void BuildTemplatesFromClasses()
 {
-    for (units_struct& o : GameObjects) {
+    // One pass: the first object of a class (not a template) is copied as the class's template,
+    // numbered after the objects; the later members take its index at once. Templates already
+    // among the objects take it after the pass (their class's template may come later), and the
+    // members of classes with a flip definition are noted for their partners.
+    const int count = static_cast<int>(GameObjects.size());
+    std::vector<int> classTemplate(UnitClasses.size(), -1);
+    std::vector<char> flips(UnitClasses.size(), 0);
+    for (const auto_flip_struct& f : GameData.AutoFlipDefs)
+        if (IsClass(f.firstClass) && IsClass(f.secondClass)) flips[Z(f.firstClass)] = 1;
+    std::vector<int> sources, lateTemplates, flipMembers;
+    for (int i = 0; i < count; ++i) {
+        units_struct& o = GameObjects[Z(i)];
         o.templateIndex = -1;
         o.flipPartner = -1;
+        if (!IsClass(o.legacyClass)) continue;
+        int& t = classTemplate[Z(o.legacyClass)];
+        if (o.kind == 4) {
+            if (t >= 0) o.templateIndex = t;
+            else lateTemplates.push_back(i);
+            continue;
+        }
+        if (t < 0) {
+            t = count + static_cast<int>(sources.size());
+            sources.push_back(i);
+        }
+        o.templateIndex = t;
+        if (flips[Z(o.legacyClass)]) flipMembers.push_back(i);
     }
-    const std::vector<std::vector<int>> byClass = ObjectsByClass();
-    std::vector<int> classTemplate(UnitClasses.size(), -1);
-    const int count = static_cast<int>(GameObjects.size());
-    GameObjects.reserve(GameObjects.size() + UnitClasses.size());
-    for (int i = 0; i < count; ++i) {
-        const units_struct& o = GameObjects[Z(i)];
-        if (!IsClass(o.legacyClass) || o.kind == 4 || classTemplate[Z(o.legacyClass)] >= 0) continue;
-        const int c = o.legacyClass;
-        units_struct copy = o;
+    for (int i : lateTemplates) GameObjects[Z(i)].templateIndex = classTemplate[Z(GameObjects[Z(i)].legacyClass)];
+
+    GameObjects.reserve(Z(count) + sources.size());
+    for (int i : sources) {
+        GameObjects.push_back(GameObjects[Z(i)]);
+        units_struct& copy = GameObjects.back();
         copy.kind = 4;
-        GameObjects.push_back(std::move(copy));
-        const int t = static_cast<int>(GameObjects.size()) - 1;
-        GameObjects[Z(t)].templateIndex = t;
-        classTemplate[Z(c)] = t;
-        for (int member : byClass[Z(c)]) GameObjects[Z(member)].templateIndex = t;
+        copy.templateIndex = static_cast<int>(GameObjects.size()) - 1;
+        copy.flipPartner = -1;
     }
+    // The partner of each class's template; its members take the same.
+    std::vector<int> classFlip;
     for (const auto_flip_struct& f : GameData.AutoFlipDefs) {
         if (!IsClass(f.firstClass) || !IsClass(f.secondClass)) continue;
         const int a = classTemplate[Z(f.firstClass)];
         const int b = classTemplate[Z(f.secondClass)];
-        if (a >= 0 && b >= 0) GameObjects[Z(a)].flipPartner = b;
+        if (a < 0 || b < 0) continue;
+        GameObjects[Z(a)].flipPartner = b;
+        if (classFlip.empty()) classFlip.assign(UnitClasses.size(), -1);
+        classFlip[Z(f.firstClass)] = b;
     }
-    for (units_struct& o : GameObjects)
-        if (o.kind != 4 && o.templateIndex >= 0) o.flipPartner = GameObjects[Z(o.templateIndex)].flipPartner;
+    if (classFlip.empty()) return;
+    for (int i : flipMembers) GameObjects[Z(i)].flipPartner = classFlip[Z(GameObjects[Z(i)].legacyClass)];
 }
+
+namespace {
+
+// The three conversions that look at every object after the templates are made, each split into
+// what comes before the objects, the step per object and what comes after; the import runs their
+// steps in one pass (a large game's objects do not fit in the processor's caches).
+
+// Stack symbols: only the classes the stacks name are gathered, their objects' templates in
+// object order.
+struct StackSymbolsPass {
+    std::vector<int> slot;                  // per class, its list among `templates`, -1 none
+    std::vector<std::vector<int>> templates;
+
+    StackSymbolsPass() : slot(UnitClasses.size(), -1)
+    {
+        int named = 0;
+        for (const force_stack_struct& s : LegacyStacks)
+            if (IsValidPlayer(s.player) && IsClass(s.unitClass) && slot[Z(s.unitClass)] < 0) slot[Z(s.unitClass)] = named++;
+        templates.resize(Z(named));
+    }
+    bool Needed() const { return !templates.empty(); }
+    void Visit(const units_struct& o)
+    {
+        if (IsClass(o.legacyClass) && slot[Z(o.legacyClass)] >= 0 && o.templateIndex >= 0)
+            templates[Z(slot[Z(o.legacyClass)])].push_back(o.templateIndex);
+    }
+    void Finish()
+    {
+        for (const force_stack_struct& s : LegacyStacks) {
+            if (!IsValidPlayer(s.player) || !IsClass(s.unitClass)) continue;
+            players_struct& p = PlayerList[Z(s.player)];
+            const std::vector<int>& list = templates[Z(slot[Z(s.unitClass)])];
+            p.stackTemplates.insert(p.stackTemplates.end(), list.begin(), list.end());
+            p.stackSymbols.insert(p.stackSymbols.end(), list.size(), s.symbol);
+            p.stackSymbolSets.insert(p.stackSymbolSets.end(), list.size(), 0);
+        }
+        LegacyStacks.clear();
+    }
+};
+
+// Action values: eight definitions named by the class value names; per object its class's values
+// in row order, then its own, each row one entry (an own value of a row the class gave takes its
+// entry); then the unnamed definitions sorted out.
+struct ClassValuesPass {
+    std::vector<std::uint8_t> classRows;    // per class, the rows that give values (types 1 to 3)
+    std::unordered_map<std::uint32_t, QString> texts;   // texts of equal bytes are one string
+    std::uint32_t lastKey = 0;
+    const QString* last = nullptr;          // the last text found, tried first
+    int used[8] = {};
+
+    ClassValuesPass() : classRows(UnitClasses.size(), 0)
+    {
+        ActionValueDefs.assign(8, action_vals_struct{});
+        for (int r = 0; r < 8; ++r) {
+            action_vals_struct& d = ActionValueDefs[Z(r)];
+            const auto& name = GameData.ClassValueNames[r];
+            d.name = QString::fromLatin1(reinterpret_cast<const char*>(name),
+                                         static_cast<qsizetype>(std::find(name, name + 15, 0) - name));
+            d.valueType = -1;
+            d.option = -1;
+        }
+        // Each row's definition takes the value type of the first class with one.
+        for (int c = 0; c < ClassCount(); ++c) {
+            const qel2_unit_class_struct& k = UnitClasses[Z(c)];
+            if (k.valueTypes[0] == 10) continue;
+            for (int r = 0; r < 8; ++r) {
+                const int t = k.valueTypes[r];
+                if (t <= 0) continue;
+                if (ActionValueDefs[Z(r)].valueType == -1) {
+                    ActionValueDefs[Z(r)].valueType = t;
+                    ActionValueDefs[Z(r)].option = 0;
+                }
+                if (t <= 3) classRows[Z(c)] |= static_cast<std::uint8_t>(1u << r);
+            }
+        }
+    }
+    const QString& TextOf(const int (&row)[4])
+    {
+        std::uint32_t key = 0;
+        for (int v : row) key = (key << 8) | static_cast<std::uint32_t>(v & 0xFF);
+        if (last && key == lastKey) return *last;
+        auto it = texts.find(key);
+        if (it == texts.end()) it = texts.emplace(key, RowText(row)).first;
+        lastKey = key;
+        last = &it->second;
+        return *last;
+    }
+    void Visit(units_struct& o)
+    {
+        std::vector<unit_action_vals_struct>& values = o.actionValues;
+        values.clear();
+        const qel2_unit_class_struct* k = IsClass(o.legacyClass) ? &UnitClasses[Z(o.legacyClass)] : nullptr;
+        const unsigned fromClass = k ? classRows[Z(o.legacyClass)] : 0u;
+        unsigned own = 0;
+        if (o.legacyFlags[0] != 10)
+            for (int r = 0; r < 8; ++r)
+                if (o.legacyFlags[r] >= 1 && o.legacyFlags[r] <= 3) own |= 1u << r;
+        if ((fromClass | own) == 0) return;
+        values.reserve(static_cast<std::size_t>(std::popcount(fromClass | own)));
+        int entry[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        auto set = [&](int r, int type, const int (&row)[4]) {
+            if (entry[r] < 0) {
+                entry[r] = static_cast<int>(values.size());
+                values.emplace_back();
+                values.back().definition = r;
+            }
+            unit_action_vals_struct& v = values[Z(entry[r])];
+            if (type == 1) v.value = RowNumber(row);
+            else v.text = TextOf(row);
+            used[r] = 1;
+        };
+        for (int r = 0; r < 8; ++r)
+            if (fromClass & (1u << r)) set(r, k->valueTypes[r], k->classValues[r]);
+        for (int r = 0; r < 8; ++r)
+            if (own & (1u << r)) set(r, o.legacyFlags[r], o.legacyValues[r]);
+    }
+    // Unnamed definitions: unused ones go (later ones move down), used ones are "Unknown". The
+    // action values are renumbered only when a used row moves.
+    void Finish()
+    {
+        std::vector<int> newIndex(ActionValueDefs.size(), -1);
+        std::vector<action_vals_struct> kept;
+        bool moved = false;
+        for (std::size_t d = 0; d < ActionValueDefs.size(); ++d) {
+            action_vals_struct& def = ActionValueDefs[d];
+            if (def.name.isEmpty()) {
+                if (!used[d]) continue;
+                def.name = QStringLiteral("Unknown");
+            }
+            newIndex[d] = static_cast<int>(kept.size());
+            if (used[d] && newIndex[d] != static_cast<int>(d)) moved = true;
+            kept.push_back(std::move(def));
+        }
+        ActionValueDefs = std::move(kept);
+        if (!moved) return;
+        for (units_struct& o : GameObjects)
+            for (unit_action_vals_struct& v : o.actionValues) v.definition = newIndex[Z(v.definition)];
+    }
+};
+
+// Pools: an object flagged 8 whose location names a pool is in that pool, off the map; then the
+// pools' hidden switches and the "Out of Play" pool.
+struct PoolsPass {
+    int pools = PoolCount();
+
+    void Visit(units_struct& o) const
+    {
+        if (o.legacyCode >= 0 && (o.legacyCode & 8) != 0 && o.location >= 0 && o.location < pools) {
+            o.forcePool = o.location;
+            o.location = -1;
+        } else if (o.forcePool != -1) {
+            o.forcePool = -1;   // only written when it changes: most objects are left untouched
+        }
+    }
+    static void Finish()
+    {
+        for (force_pool_struct& p : GameData.ForcePoolList)
+            p.piecesAlwaysHidden = IsValidPlayer(p.controller) && PlayerList[Z(p.controller)].legacyValueC != 0 ? 1 : 0;
+        auto it = std::find_if(GameData.ForcePoolList.begin(), GameData.ForcePoolList.end(),
+                               [](const force_pool_struct& p) { return p.type < 1 || p.type > 3; });
+        force_pool_struct* pool = nullptr;
+        if (it != GameData.ForcePoolList.end()) {
+            pool = &*it;
+        } else {
+            force_pool_struct fresh;
+            fresh.valueA = 0;
+            GameData.ForcePoolList.push_back(fresh);
+            pool = &GameData.ForcePoolList.back();
+        }
+        pool->type = 4;
+        pool->name = QStringLiteral("Out of Play");
+        pool->controller = 200;
+        pool->icon = QStringLiteral("out of play.bmp");
+    }
+};
+
+}  // namespace
 
 void ImportLegacyStackSymbols()
 {
-    const std::vector<std::vector<int>> byClass = ObjectsByClass();
-    for (const force_stack_struct& s : LegacyStacks) {
-        if (!IsValidPlayer(s.player) || !IsClass(s.unitClass)) continue;
-        players_struct& p = PlayerList[Z(s.player)];
-        for (int i : byClass[Z(s.unitClass)]) {
-            const int t = GameObjects[Z(i)].templateIndex;
-            if (t < 0) continue;
-            p.stackTemplates.push_back(t);
-            p.stackSymbols.push_back(s.symbol);
-            p.stackSymbolSets.push_back(0);
-        }
-    }
-    LegacyStacks.clear();
+    StackSymbolsPass pass;
+    if (pass.Needed())
+        for (const units_struct& o : GameObjects) pass.Visit(o);
+    pass.Finish();
 }
 
 void ConvertClassValues()
 {
-    for (units_struct& o : GameObjects) o.actionValues.clear();
-    ActionValueDefs.assign(8, action_vals_struct{});
-    for (int r = 0; r < 8; ++r) {
-        action_vals_struct& d = ActionValueDefs[Z(r)];
-        const auto& name = GameData.ClassValueNames[r];
-        d.name = QString::fromLatin1(reinterpret_cast<const char*>(name),
-                                     static_cast<qsizetype>(std::find(name, name + 15, 0) - name));
-        d.valueType = -1;
-        d.option = -1;
-    }
-    const std::vector<std::vector<int>> byClass = ObjectsByClass();
-    for (int c = 0; c < ClassCount(); ++c) {
-        const qel2_unit_class_struct& k = UnitClasses[Z(c)];
-        if (k.valueTypes[0] == 10) continue;
-        for (int r = 0; r < 8; ++r) {
-            const int t = k.valueTypes[r];
-            if (t <= 0) continue;
-            if (ActionValueDefs[Z(r)].valueType == -1) {
-                ActionValueDefs[Z(r)].valueType = t;
-                ActionValueDefs[Z(r)].option = 0;
-            }
-            for (int i : byClass[Z(c)]) SetValue(i, r, t, k.classValues[r]);
-        }
-    }
-    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
-        const units_struct& o = GameObjects[Z(i)];
-        if (o.legacyFlags[0] == 10) continue;
-        for (int r = 0; r < 8; ++r)
-            if (o.legacyFlags[r] > 0) SetValue(i, r, o.legacyFlags[r], o.legacyValues[r]);
-    }
-    // Unnamed definitions: unused ones go (later ones move down), used ones are "Unknown". The
-    // new indices are worked out in one pass, then every action value renumbered once.
-    std::vector<int> used(ActionValueDefs.size(), 0);
-    for (const units_struct& o : GameObjects)
-        for (const unit_action_vals_struct& v : o.actionValues)
-            if (v.definition >= 0 && v.definition < static_cast<int>(used.size())) used[Z(v.definition)] = 1;
-    std::vector<int> newIndex(ActionValueDefs.size(), -1);
-    std::vector<action_vals_struct> kept;
-    for (std::size_t d = 0; d < ActionValueDefs.size(); ++d) {
-        action_vals_struct& def = ActionValueDefs[d];
-        if (def.name.isEmpty()) {
-            if (!used[d]) continue;
-            def.name = QStringLiteral("Unknown");
-        }
-        newIndex[d] = static_cast<int>(kept.size());
-        kept.push_back(std::move(def));
-    }
-    ActionValueDefs = std::move(kept);
-    for (units_struct& o : GameObjects)
-        for (unit_action_vals_struct& v : o.actionValues)
-            if (v.definition >= 0 && v.definition < static_cast<int>(newIndex.size())) v.definition = newIndex[Z(v.definition)];
+    ClassValuesPass pass;
+    for (units_struct& o : GameObjects) pass.Visit(o);
+    pass.Finish();
 }
 
 void AddOutOfPlayPool()
 {
-    for (units_struct& o : GameObjects) {
-        o.forcePool = -1;
-        if (o.legacyCode >= 0 && (o.legacyCode & 8) != 0 && o.location >= 0 && o.location < PoolCount()) {
-            o.forcePool = o.location;
-            o.location = -1;
-        }
-    }
-    for (force_pool_struct& p : GameData.ForcePoolList)
-        p.piecesAlwaysHidden = IsValidPlayer(p.controller) && PlayerList[Z(p.controller)].legacyValueC != 0 ? 1 : 0;
-    auto it = std::find_if(GameData.ForcePoolList.begin(), GameData.ForcePoolList.end(),
-                           [](const force_pool_struct& p) { return p.type < 1 || p.type > 3; });
-    force_pool_struct* pool = nullptr;
-    if (it != GameData.ForcePoolList.end()) {
-        pool = &*it;
-    } else {
-        force_pool_struct fresh;
-        fresh.valueA = 0;
-        GameData.ForcePoolList.push_back(fresh);
-        pool = &GameData.ForcePoolList.back();
-    }
-    pool->type = 4;
-    pool->name = QStringLiteral("Out of Play");
-    pool->controller = 200;
-    pool->icon = QStringLiteral("out of play.bmp");
+    const PoolsPass pass;
+    for (units_struct& o : GameObjects) pass.Visit(o);
+    pass.Finish();
 }
 
 void EnsureDefaultFacingSet()
@@ -341,9 +456,19 @@ void ResetLineTypeTecEntries() { TecLineTypes.assign(LineDefs.size(), los_ter_st
 void ConvertLegacyGameData()
 {
     BuildTemplatesFromClasses();
-    ImportLegacyStackSymbols();
-    ConvertClassValues();
-    AddOutOfPlayPool();
+    // The stack symbols, the action values and the pools, in one pass over the objects.
+    StackSymbolsPass stacks;
+    ClassValuesPass values;
+    const PoolsPass pools;
+    const bool gather = stacks.Needed();
+    for (units_struct& o : GameObjects) {
+        if (gather) stacks.Visit(o);
+        values.Visit(o);
+        pools.Visit(o);
+    }
+    stacks.Finish();
+    values.Finish();
+    pools.Finish();
     EnsureDefaultFacingSet();
     ResetLineTypeTecEntries();
 }

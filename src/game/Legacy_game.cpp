@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -63,17 +64,22 @@ struct OpsReader {
         for (int i = 0; i < 4; ++i) v = v * 256 + Byte();
         return v;
     }
-    // Bytes up to a 0 byte, at most n; a name of exactly n bytes has no 0 byte.
-    QString Name(int n)
+    // Bytes up to a 0 byte, at most n; a name of exactly n bytes has no 0 byte. A name cut by the
+    // end of the file is what is left.
+    QLatin1StringView NameBytes(int n)
     {
-        QByteArray s;
-        for (int i = 0; i < n; ++i) {
-            const int c = Byte();
-            if (c == 0 || eof) break;
-            s.append(char(c));
+        const qsizetype avail = std::min<qsizetype>(n, Left());
+        const char* p = b.constData() + pos;
+        const char* zero = static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(avail)));
+        if (zero) {
+            pos += zero - p + 1;
+            return QLatin1StringView(p, zero - p);
         }
-        return QString::fromLatin1(s);
+        pos += avail;
+        if (avail < n) eof = true;
+        return QLatin1StringView(p, avail);
     }
+    QString Name(int n) { return NameBytes(n).toString(); }
     bool End() { return Byte() == kEnd && !eof; }
     // True when `count` records of at least `size` bytes each can still be in the file.
     bool Fits(std::int64_t count, std::int64_t size) const { return count * size <= Left(); }
@@ -162,7 +168,8 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
     g.objects.reserve(static_cast<std::size_t>(unitCount) + g.classes.size());
     for (int i = 0; i < unitCount; ++i) {
         units_struct& o = g.objects.emplace_back();
-        o.typeName = r.Name(25);
+        // The name is the class's when the unit has one.
+        const QLatin1StringView name = r.NameBytes(25);
         o.legacyClass = r.U16();
         ReadClassValues(r, o.legacyValues, o.legacyFlags);
         o.hiddenSymbol = r.Byte();
@@ -179,6 +186,8 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
             o.symbol = c.symbol;
             o.symbolSet = 0;
             o.owner = c.owner;
+        } else {
+            o.typeName = name.toString();
         }
     }
     if (!r.End()) return Fail(message, "Error: Units.");

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -56,11 +57,12 @@ int StepAt(const std::vector<std::int32_t>& steps, int slot)
     return slot >= 0 && static_cast<std::size_t>(slot) < steps.size() ? steps[static_cast<std::size_t>(slot)] : 0;
 }
 
-// Replaces bitmap [0] by the picture of the file (and drops mask [0]); false when it cannot be read.
+// Replaces bitmap [0] by the picture of the file (and drops mask [0]); false when it cannot be read
+// or holds no picture (a stretch beyond the largest picture saves an empty one).
 bool ReloadFromFile(map_image_struct& img, const QString& path)
 {
     auto* bmp = new TBitmap;
-    if (!LoadImageFile(bmp, path)) {
+    if (!LoadImageFile(bmp, path) || bmp->Empty()) {
         delete bmp;
         return false;
     }
@@ -71,6 +73,21 @@ bool ReloadFromFile(map_image_struct& img, const QString& path)
     img.ImageMasks[0] = nullptr;
     img.ImagePicture = bmp->Image();
     return true;
+}
+
+// Saves the picture under the chosen name; a file that was not there before joins `made`, so that
+// an operation cancelled or failed later takes away what it wrote (a file it replaced stays).
+QString SaveNewBitmap(const TBitmap& bitmap, const QString& name, std::vector<QString>& made)
+{
+    const bool existed = LocalFileExists(name);
+    const QString saved = SaveBitmapAsBmp(bitmap, name);
+    if (!saved.isEmpty() && !existed) made.push_back(saved);
+    return saved;
+}
+
+void RemoveMadeFiles(const std::vector<QString>& made)
+{
+    for (const QString& file : made) QFile::remove(ToLocalPath(file));
 }
 
 }  // namespace
@@ -190,8 +207,12 @@ int ScaleImageToMap(int layer, int image, int zoomSlot)
     }
     const QString name = AskBitmapSaveName(QStringLiteral("Save Scaled Image "));
     if (name.isEmpty()) return -1;
-    const QString saved = SaveBitmapAsBmp(stretched, name);
-    if (saved.isEmpty() || !ReloadFromFile(*img, saved)) return -1;
+    std::vector<QString> made_files;
+    const QString saved = SaveNewBitmap(stretched, name, made_files);
+    if (saved.isEmpty() || !ReloadFromFile(*img, saved)) {
+        RemoveMadeFiles(made_files);
+        return -1;
+    }
     img->ImageFile = saved;
     img->ImagePositions[0] = QPoint(0, 0);
     if (img->ImageTransparent) RebuildImageMask(layer, image, true);
@@ -247,15 +268,11 @@ int ScaleLayerToLevel(int layer, int from, int to, int number)
         if (ok) {
             const QString name = AskBitmapSaveName(QStringLiteral("Save New Zoom Level Image (") + ExtractFileName(src.ImageFile) +
                                                    QStringLiteral(")"));
-            if (!name.isEmpty()) {
-                const bool existed = LocalFileExists(name);
-                saved = SaveBitmapAsBmp(stretched, name);
-                if (!saved.isEmpty() && !existed) made_files.push_back(saved);
-            }
+            if (!name.isEmpty()) saved = SaveNewBitmap(stretched, name, made_files);
         }
         map_image_struct* made = ok ? Entry(target, entry) : nullptr;
         if (saved.isEmpty() || !made || !ReloadFromFile(*made, saved)) {
-            for (const QString& file : made_files) QFile::remove(ToLocalPath(file));
+            RemoveMadeFiles(made_files);
             // Only the new slot leaves the order: the designer's order of the rest stays.
             FreeLayer(target);
             LayerDrawOrder.erase(std::remove(LayerDrawOrder.begin(), LayerDrawOrder.end(), target), LayerDrawOrder.end());

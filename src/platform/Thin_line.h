@@ -10,15 +10,18 @@
 
 // The dash patterns of thin styled pens, as on Windows (on, off, on, off, ... pixels); empty
 // for a solid pen.
+namespace thin_line_detail {
+inline const std::vector<int> kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6}, kDashDotDot{9, 3, 3, 3, 3, 3}, kSolid{};
+}
 inline const std::vector<int>& DashPattern(TPenStyle s)
 {
-    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3}, solid{};
+    using namespace thin_line_detail;
     switch (s) {
-    case psDash: return dash;
-    case psDot: return dot;
-    case psDashDot: return dashDot;
-    case psDashDotDot: return dashDotDot;
-    default: return solid;
+    case psDash: return kDash;
+    case psDot: return kDot;
+    case psDashDot: return kDashDot;
+    case psDashDotDot: return kDashDotDot;
+    default: return kSolid;
     }
 }
 
@@ -50,9 +53,19 @@ void ThinLine(int x0, int y0, int x1, int y1, int limitX, int limitY, Plot plot)
     // k = (2 * minor * i + major - 1) div (2 * major), stepped without a division.
     // den and add are below 2^34, so the running remainder fits 64 bits; only the start needs more.
     const std::int64_t den = 2 * major, add = 2 * minor;
-    const Big start = Big(add) * lo + major - 1;
-    std::int64_t k = std::int64_t(start / den);
-    std::int64_t rem = std::int64_t(start % den);
+    std::int64_t k, rem;
+    if (lo == 0) {   // the usual case: the line starts inside the limits
+        k = (major - 1) / den;
+        rem = (major - 1) % den;
+    } else if (lo < (std::int64_t(1) << 28)) {   // add * lo stays below 2^62
+        const std::int64_t start = add * lo + major - 1;
+        k = start / den;
+        rem = start % den;
+    } else {
+        const Big start = Big(add) * lo + major - 1;
+        k = std::int64_t(start / den);
+        rem = std::int64_t(start % den);
+    }
     for (std::int64_t i = lo; i < hi; ++i) {
         const std::int64_t m = m0 + ms * i, n = n0 + ns * k;
         if (n >= INT32_MIN && n <= INT32_MAX) {

@@ -4,6 +4,7 @@
 #include "game/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/Game_utilities.h"
+#include "state/Window_notify.h"
 
 #include <QString>
 
@@ -21,6 +22,7 @@ int AdvanceTurn(bool clearReplay, bool clearMoves, bool clearCombat)
         GameUndo(1);
     }
     ++GameData.CurrentTurn;
+    TurnChangedInWindow();
     AddTurnNamesUpTo(GameData.CurrentTurn);
     if (clearReplay) {
         ResetReplay();

@@ -34,6 +34,9 @@ void ClearDesignModeInWindow();
 // is not shown (the caller then does the common restore).
 bool RestorePlaceCardsPanelFromUndo(const std::vector<int>& listA, const std::vector<int>& listB);
 bool RestoreSelectObjectsFromUndo(const std::vector<int>& listA, const std::vector<int>& listB);
+// The game's current turn changed (advanced, started, or read back by an open, an undo or a
+// replay): the window's turn label shows it.
+void TurnChangedInWindow();
 // The place-units panel rebuilds its list of units (after an undo while placing units).
 void RefreshPlaceUnitsListInWindow();
 // The sides of the combat came back with an undone combat result: the combat panel shows them.

@@ -113,6 +113,7 @@ void GameReplacesDocument(TMainForm* form)
     GameData.ReplayRunning = 0;
     SetDocumentState(form, 1);
     SetProgramMode(form, GameData.CurrentTurn > 0 ? 3 : 2);
+    ShowCurrentTurn(form);
     if (!PlayerList.empty()) LogOnPlayer(form);
 }
 

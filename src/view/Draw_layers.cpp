@@ -105,7 +105,73 @@ void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int
     draw_raster::CanvasLines(MapBuffer, copies.data(), int(copies.size()));
 }
 
+// The sheet, mask and cell size of the current zoom slot; false when nothing can be drawn.
+bool CurrentSheet(const TBitmap*& sheet, const TBitmap*& mask, int& cell)
+{
+    if (TerrainSymbolSets.empty() || !MapBuffer) return false;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.Sheets.size()) || ZoomLevel >= int(set.CellSizes.size())) return false;
+    sheet = set.Sheets[ZoomLevel].Sheet;
+    mask = set.Sheets[ZoomLevel].Mask;
+    cell = set.CellSizes[ZoomLevel];
+    return sheet != nullptr;
+}
+
+// The list the symbol layers gather their copies in, emptied (its room kept from pass to pass).
+std::vector<draw_raster::SymbolCopy>& CopiesScratch()
+{
+    static std::vector<draw_raster::SymbolCopy> copies;
+    copies.clear();
+    return copies;
+}
+
+// Whether some line type draws at the current slot (else a lines or sides layer draws nothing).
+bool AnyLineTypeDrawn()
+{
+    for (int t = 0; t < int(LineDefs.size()); ++t) {
+        TColor colour;
+        int style, w;
+        if (LineTypeLook(t, colour, style, w)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    const TBitmap *sheet, *mask;
+    int c;
+    if (!CurrentSheet(sheet, mask, c)) return;
+    const std::vector<symbol_data_struct>& symbols = TerrainSymbolSets[0].Symbols;
+    const int count = int(symbols.size()), z = ZoomLevel;
+    const std::vector<map_ter_sym_struct>& lists = MapLayers[slot].HexSymbolLists;
+    const int n = int(lists.size());
+    std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
+    for (const int h : hexes) {
+        if (h >= n) continue;
+        for (const std::int32_t s : lists[std::size_t(h)]) {
+            if (s < 0 || s >= count) continue;
+            const symbol_data_struct& sym = symbols[std::size_t(s)];
+            if (z >= int(sym.Left.size()) || z >= int(sym.Top.size())) continue;
+            copies.push_back({HexViewX[h], HexViewY[h], sym.Left[z], sym.Top[z]});
+        }
+    }
+    draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
+}
+
+void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || MissingSheetFlag) return;
+    const int s = MapLayers[slot].GridSymbol;
+    const TBitmap *sheet, *mask;
+    int c, L, T;
+    if (s < 0 || !CurrentSheet(sheet, mask, c) || !SymbolCellAt(TerrainSymbolSets[0], s, L, T)) return;
+    std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
+    for (const int h : hexes) copies.push_back({HexViewX[h], HexViewY[h], L, T});
+    draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
+}
 
 void DrawTerrainSymbol(int s, int x, int y) { DrawSymbolCell(s, x, y); }
 
@@ -140,15 +206,15 @@ void DrawLayerHexSides(int slot, int h, int x, int y)
         if (e.SideBits != 0) DrawHexSides(x, y, e.SideType, e.SideBits);
 }
 
-void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
+namespace {
+
+// The segments of one hex-line entry at (x, y) into segs (room for 16); their count.
+int HexLineSegs(int x, int y, std::uint8_t A, std::uint8_t B, draw_raster::LineSeg* segs)
 {
-    TColor colour;
-    int style, w;
-    if (!LineTypeLook(t, colour, style, w)) return;
-    if (A == 0 && B == 0) return;
-    if (TerrainSymbolSets.empty()) return;
+    if (A == 0 && B == 0) return 0;
+    if (TerrainSymbolSets.empty()) return 0;
     const symbol_data& set = TerrainSymbolSets[0];
-    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return;
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return 0;
     const int c = set.CellSizes[ZoomLevel];
     const int cx = x + c / 2, cy = y + c / 2;
     const bool haveLayout = ZoomLevel < int(ZoomSideLayout.size());
@@ -157,7 +223,6 @@ void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
         px = x + p.x;
         py = y + p.y;
     };
-    draw_raster::LineSeg segs[16];
     int n = 0;
     auto seg = [&](int ex, int ey) { segs[n++] = {cx, cy, ex, ey}; };
     auto segP = [&](int k) {
@@ -182,22 +247,19 @@ void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
     if (B & 0x10) segP(9);
     if (B & 0x20) segP(8);
     if (B & 0x40) segP(7);
-    DrawCanvasLines(segs, n, colour, style, w);
+    return n;
 }
 
-void DrawHexSides(int x, int y, int t, std::uint8_t bits)
+// The segments of one hex-side entry at (x, y) into segs (room for 8); their count.
+int HexSideSegs(int x, int y, std::uint8_t bits, draw_raster::LineSeg* segs)
 {
-    TColor colour;
-    int style, w;
-    if (!LineTypeLook(t, colour, style, w)) return;
-    if (TerrainSymbolSets.empty()) return;
+    if (TerrainSymbolSets.empty()) return 0;
     const symbol_data& set = TerrainSymbolSets[0];
-    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return;
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return 0;
     const int c = set.CellSizes[ZoomLevel];
     const int sX = (ZoomLevel < int(HexStepX.size())) ? HexStepX[ZoomLevel] : c;
     const int sY = (ZoomLevel < int(HexStepY.size())) ? HexStepY[ZoomLevel] : c;
     const bool square = LegacySetOption == 0 && set.HexShaped == 0;
-    draw_raster::LineSeg segs[8];
     int n = 0;
     auto line = [&](int x1, int y1, int x2, int y2) { segs[n++] = {x1, y1, x2, y2}; };
     if (bits & 0x01) {
@@ -226,7 +288,97 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
     }
     if (bits & 0x40) line(x, y, x, y + c);
     if (bits & 0x80) line(x, y, x + c, y);
-    DrawCanvasLines(segs, n, colour, style, w);
+    return n;
+}
+
+// Segments of consecutive entries of one look drawn together, in their order.
+class LineBatch {
+public:
+    ~LineBatch() { Flush(); }
+    // Room for `n` more segments of the look; the entries before of another look are drawn.
+    draw_raster::LineSeg* Room(TColor colour, int style, int w, int n)
+    {
+        if (!segs_.empty() && (colour != colour_ || style != style_ || w != w_)) Flush();
+        colour_ = colour;
+        style_ = style;
+        w_ = w;
+        const std::size_t at = segs_.size();
+        segs_.resize(at + std::size_t(n));
+        return segs_.data() + at;
+    }
+    // Keeps `used` of the `n` segments of the last Room.
+    void Keep(int n, int used) { segs_.resize(segs_.size() - std::size_t(n - used)); }
+    void Flush()
+    {
+        if (!segs_.empty()) DrawCanvasLines(segs_.data(), int(segs_.size()), colour_, style_, w_);
+        segs_.clear();
+    }
+
+private:
+    std::vector<draw_raster::LineSeg> segs_;
+    TColor colour_ = 0;
+    int style_ = 0, w_ = 0;
+};
+
+}  // namespace
+
+void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
+{
+    TColor colour;
+    int style, w;
+    if (!LineTypeLook(t, colour, style, w)) return;
+    draw_raster::LineSeg segs[16];
+    DrawCanvasLines(segs, HexLineSegs(x, y, A, B, segs), colour, style, w);
+}
+
+void DrawHexSides(int x, int y, int t, std::uint8_t bits)
+{
+    TColor colour;
+    int style, w;
+    if (!LineTypeLook(t, colour, style, w)) return;
+    draw_raster::LineSeg segs[8];
+    DrawCanvasLines(segs, HexSideSegs(x, y, bits, segs), colour, style, w);
+}
+
+namespace {
+
+// The entries of a lines or sides layer at the locations, in order: typeOf(entry) gives an
+// entry's line type (-1: nothing drawn), segsOf(entry, x, y, segs) its segments (at most room).
+template <class Lists, class TypeOf, class SegsOf>
+void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes, int room, TypeOf typeOf, SegsOf segsOf)
+{
+    if (!AnyLineTypeDrawn()) return;
+    const int n = int(lists.size());
+    LineBatch batch;
+    for (const int h : hexes) {
+        if (h >= n) continue;
+        for (const auto& e : lists[std::size_t(h)]) {
+            TColor colour;
+            int style, w;
+            if (!LineTypeLook(typeOf(e), colour, style, w)) continue;
+            draw_raster::LineSeg* segs = batch.Room(colour, style, w, room);
+            batch.Keep(room, segsOf(e, HexViewX[h], HexViewY[h], segs));
+        }
+    }
+}
+
+}  // namespace
+
+void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    DrawLineEntries(
+        MapLayers[slot].HexLineLists, hexes, 16, [](const hxline_struct& e) { return int(e.LineType); },
+        [](const hxline_struct& e, int x, int y, draw_raster::LineSeg* segs) { return HexLineSegs(x, y, e.MaskA, e.MaskB, segs); });
+}
+
+void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    DrawLineEntries(
+        MapLayers[slot].HexSideLists, hexes, 8,
+        [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
+        [](const hxside_struct& e, int x, int y, draw_raster::LineSeg* segs) { return HexSideSegs(x, y, e.SideBits, segs); });
 }
 
 void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w)

@@ -33,6 +33,16 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits);
 // lines side by side.
 void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w);
 
+// ---- whole layers -------------------------------------------------------------------------------
+// The layer's items at the locations (pixels in HexViewX/HexViewY), in order, as the routines
+// per location draw them, with what every location shares found once for the layer.
+void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes);
+void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes);
+void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes);
+void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes);
+void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes);
+void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes);
+
 // ---- elevation and text -----------------------------------------------------------------------
 void DrawElevationValue(int slot, int h, int x, int y);
 void DrawTextEntries(int slot, int h, int x, int y);

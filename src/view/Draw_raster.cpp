@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <unordered_map>
 
@@ -106,6 +107,7 @@ void CanvasCopy(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s
 struct CellRun {
     int row, x0, len;
     bool copy;
+    bool plain;   // a copy run whose sheet pixels are all opaque: a plain copy of memory
 };
 struct CellKey {
     qint64 sheetKey, maskKey;
@@ -120,22 +122,35 @@ struct CellKeyHash {
         return v;
     }
 };
-std::unordered_map<CellKey, std::vector<CellRun>, CellKeyHash> g_cells;
+// How a cell is written: by its runs, or, for a small cell (whose runs would be many and short),
+// every pixel as d := (d AND keep) OR put: keep is all ones where the destination stays, zero
+// where the sheet is copied and the mask where the rule applies; put is the opaque sheet pixel
+// (zero where the destination stays).
+struct CellPlan {
+    std::vector<CellRun> runs;
+    std::vector<QRgb> keep, put;
+};
+constexpr int kSmallCellPixels = 16 * 16;
+// The plans are emptied when they hold more cells or more bytes than these.
+constexpr std::size_t kMaxCellPlans = 4096, kMaxCellPlanBytes = std::size_t(16) << 20;
+std::size_t g_cellBytes = 0;
+std::unordered_map<CellKey, CellPlan, CellKeyHash> g_cells;
 
 // A small direct-mapped table in front of the map (emptied with it).
 struct CellSlot {
     CellKey key{};
-    const std::vector<CellRun>* runs = nullptr;
+    const CellPlan* runs = nullptr;
 };
 CellSlot g_cellFront[256];
 
 void ClearCellRuns()
 {
     g_cells.clear();
+    g_cellBytes = 0;
     for (CellSlot& e : g_cellFront) e = CellSlot{};
 }
 
-const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKey& key)
+const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKey& key)
 {
     CellSlot& front = g_cellFront[std::size_t(key.sx * 31 + key.sy * 17 + key.w) & 255u];
     if (front.runs && front.key == key) return *front.runs;
@@ -144,8 +159,14 @@ const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, 
         front = CellSlot{key, &it->second};
         return it->second;
     }
-    if (g_cells.size() > 4096) ClearCellRuns();
-    std::vector<CellRun> runs;
+    if (g_cells.size() > kMaxCellPlans || g_cellBytes > kMaxCellPlanBytes) ClearCellRuns();
+    CellPlan plan;
+    std::vector<CellRun>& runs = plan.runs;
+    const bool small = key.w * key.h <= kSmallCellPixels;
+    if (small) {
+        plan.keep.assign(std::size_t(key.w * key.h), 0xFFFFFFFFu);
+        plan.put.assign(std::size_t(key.w * key.h), 0u);
+    }
     for (int r = 0; r < key.h; ++r) {
         const auto* s = reinterpret_cast<const QRgb*>(sheet.constScanLine(key.sy + r)) + key.sx;
         const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(key.sy + r)) + key.sx;
@@ -160,13 +181,65 @@ const std::vector<CellRun>& CellRunsOf(const QImage& sheet, const QImage& mask, 
             const int k = kind(i);
             int j = i + 1;
             while (j < key.w && kind(j) == k) ++j;
-            if (k != 0) runs.push_back({r, i, j - i, k == 1});
+            if (k != 0) {
+                bool plain = k == 1;
+                for (int q = i; plain && q < j; ++q) plain = (s[q] & 0xFF000000u) == 0xFF000000u;
+                runs.push_back({r, i, j - i, k == 1, plain});
+                if (small)
+                    for (int q = i; q < j; ++q) {
+                        plan.keep[std::size_t(r * key.w + q)] = k == 1 ? 0u : m[q];
+                        plan.put[std::size_t(r * key.w + q)] = s[q] | 0xFF000000u;
+                    }
+            }
             i = j;
         }
     }
-    const std::vector<CellRun>& stored = g_cells.emplace(key, std::move(runs)).first->second;
+    g_cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) + plan.runs.size() * sizeof(CellRun);
+    const CellPlan& stored = g_cells.emplace(key, std::move(plan)).first->second;
     front = CellSlot{key, &stored};
     return stored;
+}
+
+// A whole cell written at (x, y) of the target by its plan.
+void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, int y, int w, int h, int sx, int sy)
+{
+    uchar* const dbits = t.bits + y * t.bpl + qsizetype(x) * 4;
+    if (!plan.keep.empty()) {
+        const QRgb* __restrict keep = plan.keep.data();
+        const QRgb* __restrict put = plan.put.data();
+        for (int r = 0; r < h; ++r, keep += w, put += w) {
+            QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + r * t.bpl);
+            for (int i = 0; i < w; ++i) d[i] = (d[i] & keep[i]) | put[i];
+        }
+        return;
+    }
+    const std::vector<CellRun>& runs = plan.runs;
+    const uchar* const sbits = src.sbits + sy * src.sbpl + qsizetype(sx) * 4;
+    const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
+    const qsizetype dbpl = t.bpl, sbpl = src.sbpl, mbpl = src.mbpl;
+    const CellRun* const end = runs.data() + runs.size();
+    for (const CellRun* run = runs.data(); run != end; ++run) {
+        // The run's fields in locals: the pixel writes could otherwise alias them and keep the
+        // loops from working on several pixels at a time.
+        const int row = run->row, x0 = run->x0, len = run->len;
+        QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + row * dbpl) + x0;
+        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + row * sbpl) + x0;
+        if (run->plain && len >= 16) {
+            std::memcpy(d, s, std::size_t(len) * sizeof(QRgb));
+        } else if (run->copy) {
+            for (int i = 0; i < len; ++i) d[i] = s[i] | 0xFF000000u;
+        } else {
+            const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + row * mbpl) + x0;
+            for (int i = 0; i < len; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
+        }
+    }
+}
+
+// The plan of a whole cell, worked out once per cell, written at (x, y) of the target.
+void WriteCellRuns(const Target& t, const Source& src, int x, int y, int w, int h, int sx, int sy)
+{
+    const CellKey key{src.skey, src.mkey, sx, sy, w, h};
+    WritePlan(t, src, CellRunsOf(*src.simg, *src.mimg, key), x, y, w, h, sx, sy);
 }
 
 }  // namespace
@@ -175,6 +248,13 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
                       const TBitmap* mask, int sx, int sy)
 {
     if (!dst || !sheet || w <= 0 || h <= 0) return;
+    // The usual case during a pass: the sheet of the last copy, the whole cell inside the target.
+    if (mask && g_pass.b == dst && g_src.sheet == sheet && g_src.mask == mask && g_src.sameSize && g_src.mimg &&
+        x >= 0 && y >= 0 && sx >= 0 && sy >= 0 && w <= g_pass.W - x && h <= g_pass.H - y && w <= g_src.sW - sx &&
+        h <= g_src.sH - sy) {
+        WriteCellRuns(g_pass, g_src, x, y, w, h, sx, sy);
+        return;
+    }
     Source src;
     if (g_pass.b && g_src.sheet == sheet && g_src.mask == mask) {
         src = g_src;
@@ -223,10 +303,9 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
 
     if (!mask) {
         for (int r = y0; r < y1; ++r) {
-            auto* d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
-            const auto* s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
-            for (int i = 0; i < n; ++i)
-                if ((s[i] & 0xFFFFFFu) != 0) d[i] = s[i] | 0xFF000000u;
+            QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
+            const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
+            for (int i = 0; i < n; ++i) d[i] = (s[i] & 0xFFFFFFu) != 0 ? (s[i] | 0xFF000000u) : d[i];
         }
         return;
     }
@@ -235,24 +314,45 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
     const qsizetype mbpl = src.mbpl;
     if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) {
         // A whole cell: its runs, worked out once per cell.
-        const CellKey key{src.skey, src.mkey, sx, sy, w, h};
-        for (const CellRun& run : CellRunsOf(*src.simg, *src.mimg, key)) {
-            auto* d = reinterpret_cast<QRgb*>(dbits + (y + run.row) * dbpl) + x + run.x0;
-            const auto* s = reinterpret_cast<const QRgb*>(sbits + (sy + run.row) * sbpl) + sx + run.x0;
-            if (run.copy) {
-                for (int i = 0; i < run.len; ++i) d[i] = s[i] | 0xFF000000u;
-            } else {
-                const auto* m = reinterpret_cast<const QRgb*>(mbits + (sy + run.row) * mbpl) + sx + run.x0;
-                for (int i = 0; i < run.len; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
-            }
-        }
+        WriteCellRuns(t, src, x, y, w, h, sx, sy);
         return;
     }
     for (int r = y0; r < y1; ++r) {
-        auto* d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
-        const auto* s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
-        const auto* m = reinterpret_cast<const QRgb*>(mbits + (sy + r) * mbpl) + sx + x0;
+        QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
+        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
+        const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + (sy + r) * mbpl) + sx + x0;
         for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
+    }
+}
+
+void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap* mask,
+                       const SymbolCopy* copies, int n)
+{
+    if (!dst || !sheet || w <= 0 || h <= 0 || n <= 0) return;
+    // The first copy sets up the sheet for the pass; the others share it.
+    MaskedSymbolBlit(dst, copies[0].x, copies[0].y, w, h, sheet, mask, copies[0].sx, copies[0].sy);
+    if (!(mask && g_pass.b == dst && g_src.sheet == sheet && g_src.mask == mask && g_src.sameSize && g_src.mimg)) {
+        for (int i = 1; i < n; ++i) MaskedSymbolBlit(dst, copies[i].x, copies[i].y, w, h, sheet, mask, copies[i].sx, copies[i].sy);
+        return;
+    }
+    const Target t = g_pass;
+    const Source src = g_src;
+    const CellPlan* plan = nullptr;   // the plan of the cell at (planX, planY)
+    int planX = 0, planY = 0;
+    for (int i = 1; i < n; ++i) {
+        const SymbolCopy& c = copies[i];
+        if (c.x >= 0 && c.y >= 0 && c.sx >= 0 && c.sy >= 0 && w <= t.W - c.x && h <= t.H - c.y && w <= src.sW - c.sx &&
+            h <= src.sH - c.sy) {
+            if (!plan || c.sx != planX || c.sy != planY) {
+                plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, c.sx, c.sy, w, h});
+                planX = c.sx;
+                planY = c.sy;
+            }
+            WritePlan(t, src, *plan, c.x, c.y, w, h, c.sx, c.sy);
+        } else {
+            MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
+            plan = nullptr;   // the plans may have been emptied meanwhile
+        }
     }
 }
 
@@ -336,6 +436,29 @@ const std::vector<LineSpan>& WideLineSpans(int x1, int y1, int dx, int dy, int w
     return g_wide.emplace(key, std::move(spans)).first->second;
 }
 
+// Which steps of a thin line of the pen style draw (the pattern's on pixels), worked out once
+// per style.
+struct DashSteps {
+    int total = 0;   // the pattern's length; 0 for a solid pen
+    bool on[32] = {};
+};
+
+const DashSteps& DashStepsOf(TPenStyle style)
+{
+    static DashSteps steps[psInsideFrame + 1];
+    static bool made[psInsideFrame + 1] = {};
+    const int i = (style >= psSolid && style <= psInsideFrame) ? int(style) : int(psSolid);
+    if (!made[i]) {
+        const std::vector<int>& pat = DashPattern(TPenStyle(i));
+        DashSteps& d = steps[i];
+        for (int v : pat) d.total += v;
+        for (int q = 0, at = 0; q < int(pat.size()); ++q)
+            for (int r = 0; r < pat[q] && at < 32; ++r) d.on[at++] = q % 2 == 0;
+        made[i] = true;
+    }
+    return steps[i];
+}
+
 }  // namespace
 
 void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
@@ -359,12 +482,9 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
         auto put = [&](int x, int y, QRgb v) {
             if (x >= 0 && y >= 0 && x < W && y < H) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
         };
-        const std::vector<int>& pat = DashPattern(pen.Style);
-        int total = 0;
-        for (int v : pat) total += v;
-        bool on[32];
-        for (int q = 0, at = 0; q < int(pat.size()); ++q)
-            for (int r = 0; r < pat[q] && at < 32; ++r) on[at++] = q % 2 == 0;
+        const DashSteps& dash = DashStepsOf(pen.Style);
+        const int total = dash.total;
+        const bool* const on = dash.on;
         const bool opaque = c->Brush.Style == bsSolid && !c->Brush.Bitmap;
         const QRgb gap = TColorToQRgb(c->Brush.Color) | 0xFF000000u;
         std::vector<LineSpan> wideScratch;
@@ -383,6 +503,39 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
                     const int a = std::max(0, x1 + s.x0), b = std::min(W, x1 + s.x1);
                     auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
                     for (int x = a; x < b; ++x) row[x] = colour;
+                }
+            } else if (std::min(x1, x2) >= 0 && std::min(y1, y2) >= 0 && std::max(x1, x2) < W && std::max(y1, y2) < H) {
+                // A thin line wholly inside the target (the usual case): the same steps as
+                // ThinLine from its first pixel, written without a test per pixel.
+                const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
+                const bool xMajor = adx >= ady;
+                const int major = xMajor ? adx : ady, add = 2 * (xMajor ? ady : adx), den = 2 * major;
+                const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+                const qsizetype stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? stride : -stride;
+                const qsizetype stepMajor = xMajor ? stepX : stepY, stepMinor = xMajor ? stepY : stepX;
+                QRgb* const first = reinterpret_cast<QRgb*>(bits + y1 * bpl) + x1;
+                auto walk = [&](auto plot) {
+                    QRgb* p = first;
+                    int rem = major - 1;
+                    for (int i = 0; i < major; ++i) {
+                        plot(p);
+                        p += stepMajor;
+                        rem += add;
+                        if (rem >= den) {
+                            rem -= den;
+                            p += stepMinor;
+                        }
+                    }
+                };
+                if (total == 0) {
+                    walk([&](QRgb* p) { *p = colour; });
+                } else {
+                    int pos = 0;
+                    walk([&](QRgb* p) {
+                        if (on[pos]) *p = colour;
+                        else if (opaque) *p = gap;
+                        if (++pos == total) pos = 0;
+                    });
                 }
             } else {
                 // The canvas's thin line, each segment starting its dash pattern afresh.

@@ -13,6 +13,14 @@ namespace draw_raster {
 void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* sheet,
                       const TBitmap* mask, int sx, int sy);
 
+// One cell copy of MaskedSymbolBlits: to (x, y) from the sheet's cell at (sx, sy).
+struct SymbolCopy {
+    int x, y, sx, sy;
+};
+// MaskedSymbolBlit for each copy in turn, all of one w x h cell size from one sheet and mask.
+void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap* mask,
+                       const SymbolCopy* copies, int n);
+
 // MoveTo(x1, y1) + LineTo(x2, y2) with the bitmap canvas's current pen and brush.
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2);
 // One line segment (a plain record: arrays of it need no clearing).

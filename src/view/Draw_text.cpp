@@ -5,12 +5,14 @@
 #include "core/Layer_store.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_raster.h"
+#include "view/Renderer.h"
 #include "state/View_state.h"
 
 #include <QHash>
 #include <QImage>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -23,7 +25,16 @@ struct TextStamp {
     int w = 0, h = 0;
     bool direct = false;   // too large for a stamp: written with the canvas each time
     std::vector<TextSpan> spans;
+    int left = 0, top = 0, right = 0, bottom = 0;   // the runs' bounds (right, bottom exclusive)
+    // For a small stamp: its bounds' pixels, all ones where the text writes (else empty).
+    std::vector<QRgb> ink;
 };
+
+// Stamps of at most this many pixels in their bounds get their ink, while the inks of all
+// stamps together stay within kMaxInkBytes (later stamps are then written by their runs).
+constexpr int kMaxInkPixels = 32 * 16;
+constexpr std::int64_t kMaxInkBytes = std::int64_t(16) << 20;
+std::int64_t g_inkBytes = 0;
 
 // A text whose stamp would need a larger scratch than this is written with the canvas instead,
 // which clips it to the target: a stamp pays for itself on the many small texts of a map, while
@@ -44,6 +55,9 @@ struct FontStamps {
     QHash<QString, TextStamp> texts;
 };
 std::vector<FontStamps> g_fonts;
+// Counts the changes that may move or free stamps (a stamp added, the cache emptied): a stamp
+// found under the same count is still where it was found.
+std::uint64_t g_stampEpoch = 1;
 std::size_t g_lastFont = 0;
 std::size_t g_stampCount = 0;
 std::int64_t g_spanCount = 0;
@@ -59,6 +73,7 @@ QHash<QString, TextStamp>& TextsOf(const TFont& f)
             return g_fonts[i].texts;
         }
     g_fonts.push_back(FontStamps{f.Name, f.Size, f.Style, {}});
+    ++g_stampEpoch;
     g_lastFont = g_fonts.size() - 1;
     return g_fonts.back().texts;
 }
@@ -85,9 +100,11 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     g_lastStamp.stamp = nullptr;
     if (g_stampCount > kMaxStamps || g_spanCount > kMaxCachedSpans) {   // a bound on the memory the stamps take
         g_fonts.clear();
+        ++g_stampEpoch;
         g_lastFont = 0;
         g_stampCount = 0;
         g_spanCount = 0;
+        g_inkBytes = 0;
     }
     QHash<QString, TextStamp>& texts = TextsOf(font);
     auto it = texts.constFind(text);
@@ -110,6 +127,7 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     if (st.w < 0 || st.h < 0 || bw64 * bh64 > kMaxStampPixels) {
         st.direct = true;
         ++g_stampCount;
+        ++g_stampEpoch;
         return *texts.insert(text, std::move(st));
     }
     const int bw = int(bw64), bh = int(bh64);
@@ -119,6 +137,7 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
         g_scratch = nullptr;
         st.direct = true;
         ++g_stampCount;
+        ++g_stampEpoch;
         return *texts.insert(text, std::move(st));
     }
     c->Brush.Style = bsSolid;
@@ -139,12 +158,31 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
             st.spans.push_back({yy - int(m), s - int(m), xx - int(m)});
         }
     }
+    if (!st.spans.empty()) {
+        st.left = st.top = std::numeric_limits<int>::max();
+        st.right = st.bottom = std::numeric_limits<int>::min();
+        for (const TextSpan& sp : st.spans) {
+            st.left = std::min(st.left, sp.x0);
+            st.right = std::max(st.right, sp.x1);
+            st.top = std::min(st.top, sp.y);
+            st.bottom = std::max(st.bottom, sp.y + 1);
+        }
+        const int iw = st.right - st.left, ih = st.bottom - st.top;
+        if (iw * ih <= kMaxInkPixels && g_inkBytes + std::int64_t(iw) * ih * 4 <= kMaxInkBytes) {
+            st.ink.assign(std::size_t(iw * ih), 0u);
+            for (const TextSpan& sp : st.spans)
+                std::fill(st.ink.begin() + (sp.y - st.top) * iw + (sp.x0 - st.left),
+                          st.ink.begin() + (sp.y - st.top) * iw + (sp.x1 - st.left), 0xFFFFFFFFu);
+            g_inkBytes += std::int64_t(st.ink.size()) * 4;
+        }
+    }
     if (std::int64_t(b->Width()) * b->Height() > kKeepScratchPixels) {
         delete g_scratch;
         g_scratch = nullptr;
     }
     ++g_stampCount;
     g_spanCount += std::int64_t(st.spans.size());
+    ++g_stampEpoch;
     return *texts.insert(text, std::move(st));
 }
 
@@ -164,7 +202,10 @@ void MeasureText(const QString& text, const TFont& font, int& w, int& h)
     h = st.h;
 }
 
-void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& font)
+namespace {
+
+// StampText with the text's stamp in the font when the caller has it (null: looked up).
+void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont& font, const TextStamp* known)
 {
     if (!dst || text.isEmpty()) return;
     uchar* bits = nullptr;
@@ -172,7 +213,7 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
     qsizetype bpl = 0;
     const TextStamp* st = nullptr;
     if (font.Orientation == 0 && draw_raster::TargetRows(dst, bits, W, H, bpl)) {
-        st = &StampOf(text, font);
+        st = known ? known : &StampOf(text, font);
         if (st->direct) st = nullptr;
     }
     if (!st) {
@@ -185,6 +226,23 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
         return;
     }
     const QRgb colour = TColorToQRgb(font.Color) | 0xFF000000u;
+    if (x + st->left >= 0 && y + st->top >= 0 && x + st->right <= W && y + st->bottom <= H) {
+        // Wholly inside the target: no clipping per run.
+        if (!st->ink.empty()) {
+            const int iw = st->right - st->left, ih = st->bottom - st->top;
+            const QRgb* ink = st->ink.data();
+            for (int r = 0; r < ih; ++r, ink += iw) {
+                QRgb* __restrict d = reinterpret_cast<QRgb*>(bits + (y + st->top + r) * bpl) + x + st->left;
+                for (int i = 0; i < iw; ++i) d[i] = (d[i] & ~ink[i]) | (colour & ink[i]);
+            }
+            return;
+        }
+        for (const TextSpan& s : st->spans) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + (y + s.y) * bpl);
+            std::fill(row + x + s.x0, row + x + s.x1, colour);
+        }
+        return;
+    }
     for (const TextSpan& s : st->spans) {
         const int yy = y + s.y;
         if (yy < 0 || yy >= H) continue;
@@ -193,6 +251,13 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
         auto* row = reinterpret_cast<QRgb*>(bits + yy * bpl);
         for (int i = a; i < b; ++i) row[i] = colour;
     }
+}
+
+}  // namespace
+
+void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& font)
+{
+    StampTextWith(dst, x, y, text, font, nullptr);
 }
 
 std::int64_t TextStampScratchPixels()
@@ -206,9 +271,11 @@ void ClearTextStampCache()
 {
     g_lastStamp = LastStamp{};
     g_fonts.clear();
+    ++g_stampEpoch;
     g_lastFont = 0;
     g_stampCount = 0;
     g_spanCount = 0;
+    g_inkBytes = 0;
     delete g_scratch;
     g_scratch = nullptr;
 }
@@ -223,6 +290,41 @@ int CellSizeNow()
     const symbol_data& set = TerrainSymbolSets[0];
     if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return 0;
     return set.CellSizes[ZoomLevel];
+}
+
+// The decimal text of a value: the values a map's elevations usually take are made once and
+// kept, so that a redraw makes no string per location; others are made into scratch.
+const QString& NumberText(int v, QString& scratch)
+{
+    constexpr int kLowest = -512, kPastHighest = 4096;
+    static std::vector<QString> texts;
+    if (v < kLowest || v >= kPastHighest) {
+        scratch = QString::number(v);
+        return scratch;
+    }
+    if (texts.empty()) texts.resize(std::size_t(kPastHighest - kLowest));
+    QString& t = texts[std::size_t(v - kLowest)];
+    if (t.isNull()) t = QString::number(v);
+    return t;
+}
+
+// The stamp of an elevation value in the elevation font: found once per value and kept while
+// no stamp moves, so that a redraw looks up no text per location.
+const TextStamp& ElevationStampOf(int v, const QString& text, const TFont& font)
+{
+    constexpr int kLowest = -512, kPastHighest = 4096;
+    struct Known {
+        const TextStamp* stamp = nullptr;
+        std::uint64_t epoch = 0;
+    };
+    static std::vector<Known> known;
+    if (v < kLowest || v >= kPastHighest) return StampOf(text, font);
+    if (known.empty()) known.resize(std::size_t(kPastHighest - kLowest));
+    Known& k = known[std::size_t(v - kLowest)];
+    if (k.stamp && k.epoch == g_stampEpoch) return *k.stamp;
+    const TextStamp& st = StampOf(text, font);
+    k = Known{&st, g_stampEpoch};
+    return st;
 }
 
 TFont ElevationFont()
@@ -268,10 +370,28 @@ void DrawElevationValue(int slot, int h, int x, int y)
     const int c = CellSizeNow();
     if (c < 20) return;
     const TFont f = ElevationFont();
-    const QString text = QString::number(L.HexElevations[h]);
-    int w, ht;
-    MeasureText(text, f, w, ht);
-    StampText(MapBuffer, x + c / 2 - w / 2, y + c / 2 - ht / 2, text, f);
+    const int v = L.HexElevations[h];
+    QString scratch;
+    const QString& text = NumberText(v, scratch);
+    const TextStamp& st = ElevationStampOf(v, text, f);
+    StampTextWith(MapBuffer, x + c / 2 - st.w / 2, y + c / 2 - st.h / 2, text, f, &st);
+}
+
+void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer || CellSizeNow() < 20) return;
+    const int n = int(MapLayers[slot].HexElevations.size());
+    for (const int h : hexes)
+        if (h < n) DrawElevationValue(slot, h, HexViewX[h], HexViewY[h]);
+}
+
+void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    const std::vector<map_text_type_struct>& lists = MapLayers[slot].HexTextLists;
+    const int n = int(lists.size());
+    for (const int h : hexes)
+        if (h < n && !lists[std::size_t(h)].empty()) DrawTextEntries(slot, h, HexViewX[h], HexViewY[h]);
 }
 
 void DrawTextEntries(int slot, int h, int x, int y)
@@ -286,7 +406,8 @@ void DrawTextEntries(int slot, int h, int x, int y)
 namespace {
 
 // Where and in which font the entry writes its text; false when it writes nothing.
-bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, int& tx, int& ty, int& w, int& ht)
+bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, int& tx, int& ty, int& w, int& ht,
+                     const TextStamp** stamp = nullptr)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return false;
     const layer_struct& L = MapLayers[slot];
@@ -312,7 +433,11 @@ bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, int& tx, in
     f.Style = ((e.FontStyle & TextBold) ? fsBold : 0) | ((e.FontStyle & TextItalic) ? fsItalic : 0) |
               ((e.FontStyle & TextUnderline) ? fsUnderline : 0);
     f.Color = TColor(e.TextColour);
-    MeasureText(e.Text, f, w, ht);
+    // As MeasureText measures it (the font has no orientation), keeping the stamp for the writing.
+    const TextStamp& st = StampOf(e.Text, f);
+    w = st.w;
+    ht = st.h;
+    if (stamp) *stamp = &st;
     const int c = CellSizeNow();
     const int cx = x + c / 2, cy = y + c / 2;
     tx = 0;
@@ -337,8 +462,9 @@ void DrawTextEntry(int slot, int h, int i, int x, int y)
 {
     TFont f;
     int tx, ty, w, ht;
-    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht)) return;
-    StampText(MapBuffer, tx, ty, MapLayers[slot].HexTextLists[h][i].Text, f);
+    const TextStamp* st = nullptr;
+    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht, &st)) return;
+    StampTextWith(MapBuffer, tx, ty, MapLayers[slot].HexTextLists[h][i].Text, f, st);
 }
 
 bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box)

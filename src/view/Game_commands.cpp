@@ -235,6 +235,12 @@ void UpdatePlayerLabel(TMainForm* form)
                              QLatin1Char(')'));
 }
 
+void ShowCurrentTurn(TMainForm* form)
+{
+    if (!form || !form->Label7) return;
+    form->Label7->setText(QStringLiteral("Turn: ") + QStringLiteral("%1").arg(GameData.CurrentTurn, 3, 10, QLatin1Char('0')));
+}
+
 // ---- the information column ----------------------------------------------------------------------
 
 void ShowLocationUnits(TMainForm* form, int location)

@@ -48,6 +48,8 @@ void LogOnPlayer(TMainForm* form);
 void ApplyLoggedOnPlayer(TMainForm* form);
 // lblGmePlr := "Player: " + name + " (" + CurrentPlayer + ")"; the name is "Visitor" below 0.
 void UpdatePlayerLabel(TMainForm* form);
+// Label7 := "Turn: " + CurrentTurn in three digits or more ("Turn: 007").
+void ShowCurrentTurn(TMainForm* form);
 
 // ---- the information column and the status text ------------------------------------------------
 // The game information grid for the location: the objects the viewer may see there (cards left

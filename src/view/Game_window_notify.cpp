@@ -5,6 +5,7 @@
 #include "play/TDsnPnl_PlaceCards.h"
 #include "play/TDsnPnl_PlaceUnits.h"
 #include "play/TGMESelectObjects.h"
+#include "view/Game_commands.h"
 #include "view/Map_clicks.h"
 #include "view/Unit_stacks.h"
 #include "state/View_state.h"
@@ -33,6 +34,11 @@ bool RestoreSelectObjectsFromUndo(const std::vector<int>& listA, const std::vect
 {
     if (!GMESelectObjects || !GMESelectObjects->isVisible()) return false;
     return RestoreSelectObjectsState(GMESelectObjects, listA, listB);
+}
+
+void TurnChangedInWindow()
+{
+    if (MainForm) ShowCurrentTurn(MainForm);
 }
 
 void RefreshPlaceUnitsListInWindow() { RefreshPlaceUnitsList(DsnPnl_PlaceUnits); }

@@ -449,30 +449,12 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
         const layer_struct& L = MapLayers[slot];
         const std::vector<std::int32_t>& hexes = candidates.For(layerReach(slot));
         switch (L.LayerType) {
-        case LayerSymbols: {
-            const int n = int(L.HexSymbolLists.size());
-            for (const int h : hexes) {
-                if (h >= n) continue;
-                for (const std::int32_t s : L.HexSymbolLists[h]) DrawTerrainSymbol(s, HexViewX[h], HexViewY[h]);
-            }
-            break;
-        }
-        case LayerHexLines:
-            for (const int h : hexes) DrawLayerHexLines(slot, h, HexViewX[h], HexViewY[h]);
-            break;
-        case LayerHexSides:
-            for (const int h : hexes) DrawLayerHexSides(slot, h, HexViewX[h], HexViewY[h]);
-            break;
-        case LayerElevation:
-            for (const int h : hexes) DrawElevationValue(slot, h, HexViewX[h], HexViewY[h]);
-            break;
-        case LayerText:
-            for (const int h : hexes) DrawTextEntries(slot, h, HexViewX[h], HexViewY[h]);
-            break;
-        case LayerGrid:
-            if (L.GridSymbol >= 0)
-                for (const int h : hexes) DrawGridOverlaySymbol(L.GridSymbol, HexViewX[h], HexViewY[h]);
-            break;
+        case LayerSymbols: DrawSymbolsLayer(slot, hexes); break;
+        case LayerHexLines: DrawHexLinesLayer(slot, hexes); break;
+        case LayerHexSides: DrawHexSidesLayer(slot, hexes); break;
+        case LayerElevation: DrawElevationLayer(slot, hexes); break;
+        case LayerText: DrawTextLayer(slot, hexes); break;
+        case LayerGrid: DrawGridLayer(slot, hexes); break;
         case LayerImage:
             if (clips)
                 for (const TRect& c : *clips) DrawImageLayerClipped(slot, b.top, g.sX * b.cols, g.sY * b.rows, c);

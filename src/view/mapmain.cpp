@@ -278,9 +278,9 @@ void TMainForm::BuildPanels()
     pnlGmeEdtSpdBtns->hide();
 
     pnlGmePlySpdBtns = makePanel(SCPanel, "pnlGmePlySpdBtns", "Game Play", 4, 178);
-    auto* turn = new QLabel(QStringLiteral("Turn: 000"), pnlGmePlySpdBtns);
-    turn->setObjectName(QStringLiteral("Label7"));
-    turn->setGeometry(0, 14, 68, 14);
+    Label7 = new QLabel(QStringLiteral("Turn: 000"), pnlGmePlySpdBtns);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->setGeometry(0, 14, 68, 14);
     makeButton(pnlGmePlySpdBtns, "SpeedButton1", "Open Game File", openIcon, 4, 30, true);
     auto* rpl = makeButton(pnlGmePlySpdBtns, "sbGmeReplay", "Sketch Mode", QIcon(), 36, 30, true);
     rpl->setText(QStringLiteral("Rpl"));

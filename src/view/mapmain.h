@@ -93,6 +93,7 @@ public:
     QWidget* pnlMapInfo = nullptr;
     QWidget* pnlGmeInfo = nullptr;
     QLabel* Label4 = nullptr;             // "GAME:", then what the location holds
+    QLabel* Label7 = nullptr;             // "Turn: 000": the game's current turn
     QLabel* lblGmePlr = nullptr;          // the logged-on player
     QTableWidget* untStatsGrid = nullptr; // the pieces of the location under the pointer
     QLabel* MHI_Hex = nullptr;

@@ -13,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QWidget>
 
@@ -82,6 +87,31 @@ TEST(Startup, SchemeSelectsTheVisualStyle)
     ApplyVisualStyle(QStringLiteral("Charcoal Dark Slate"));
     EXPECT_EQ(CurrentVisualStyle(), QStringLiteral("Charcoal Dark Slate"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), dark.color(QPalette::Window));
+    QApplication::setPalette(before);
+}
+
+// A check box's indicator stands out from the window around it in both schemes: its ring is far
+// from the window colour in lightness (Fusion's own ring hardly differs on the dark scheme).
+TEST(Startup, CheckBoxIndicatorsShowInBothSchemes)
+{
+    const QPalette before = QApplication::palette();
+    for (const char* style : {"Aqua Light Slate", "Charcoal Dark Slate"}) {
+        SCOPED_TRACE(style);
+        ApplyVisualStyle(QLatin1String(style));
+        QCheckBox box(QStringLiteral("Show"));
+        box.resize(box.sizeHint());
+        QStyleOptionButton opt;
+        opt.initFrom(&box);
+        const QRect ind = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, &box);
+        ASSERT_TRUE(ind.isValid());
+        const QImage img = box.grab().toImage();
+        const int window = QApplication::palette().color(QPalette::Window).lightness();
+        const QPoint left(ind.left(), ind.center().y()), top(ind.center().x(), ind.top());
+        for (QPoint p : {left, top}) {
+            const int ring = img.pixelColor(p * img.devicePixelRatio()).lightness();
+            EXPECT_GE(std::abs(ring - window), 50) << p.x() << "," << p.y();
+        }
+    }
     QApplication::setPalette(before);
 }
 

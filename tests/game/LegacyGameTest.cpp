@@ -449,6 +449,67 @@ TEST_F(LegacyConversions, DefaultFacingSetAndLineTypeEntries)
     LineDefs.clear();
 }
 
+// The import runs the conversions in one pass over the objects: the same records come out as
+// from each conversion in turn (templates already among the objects, flips, stacks, a pool card,
+// own values on an unnamed row that moves down, text values).
+TEST_F(LegacyConversions, OnePassGivesWhatEachConversionGives)
+{
+    auto setUp = [] {
+        ResetGameRecordsGlobals();
+        const char* names[8] = {"Attack", "", "Label", "", "", "", "", ""};
+        for (int r = 0; r < 8; ++r) std::strncpy(reinterpret_cast<char*>(GameData.ClassValueNames[r]), names[r], 15);
+        UnitClasses.resize(4);
+        UnitClasses[0].valueTypes[0] = 1;
+        UnitClasses[0].classValues[0][3] = 7;
+        UnitClasses[1].valueTypes[2] = 2;
+        for (int v = 0; v < 4; ++v) UnitClasses[1].classValues[2][v] = 70 + v;
+        UnitClasses[3].valueTypes[0] = 10;
+        PlayerList.resize(2);
+        force_pool_struct pool;
+        pool.type = 2;
+        GameData.ForcePoolList = {pool};
+        GameObjects = {Unit(1), Unit(0), Unit(3, 10), Unit(1), Unit(9), Unit(0)};
+        GameObjects[0].kind = 4;                // a template before the first unit of its class
+        GameObjects[3].legacyFlags[4] = 2;      // an own text value on an unnamed row
+        for (int v = 0; v < 4; ++v) GameObjects[3].legacyValues[4][v] = 80 + v;
+        GameObjects[5].legacyFlags[0] = 1;
+        GameObjects[5].legacyValues[0][3] = 3;
+        GameObjects[5].legacyCode = 8;
+        GameObjects[5].location = 0;
+        GameData.AutoFlipDefs = {{0, 1}, {1, 0}, {2, 0}};
+        LegacyStacks = {{40, 1, 1, {}}, {41, 0, 0, {}}, {42, 1, 1, {}}};
+    };
+    auto state = [] {
+        QStringList s;
+        for (const units_struct& o : GameObjects) {
+            QString line = QStringLiteral("%1 %2 %3 %4 %5 %6:").arg(o.kind).arg(o.templateIndex).arg(o.flipPartner)
+                               .arg(o.location).arg(o.forcePool).arg(o.legacyClass);
+            for (const unit_action_vals_struct& v : o.actionValues)
+                line += QStringLiteral(" %1=%2/%3").arg(v.definition).arg(v.value).arg(v.text);
+            s << line;
+        }
+        for (const action_vals_struct& d : ActionValueDefs) s << d.name + QString::number(d.valueType);
+        for (const players_struct& p : PlayerList)
+            for (std::size_t i = 0; i < p.stackTemplates.size(); ++i)
+                s << QStringLiteral("stack %1 %2").arg(p.stackTemplates[i]).arg(p.stackSymbols[i]);
+        for (const force_pool_struct& p : GameData.ForcePoolList) s << p.name + QString::number(p.type);
+        return s;
+    };
+    setUp();
+    BuildTemplatesFromClasses();
+    ImportLegacyStackSymbols();
+    ConvertClassValues();
+    AddOutOfPlayPool();
+    const QStringList eachInTurn = state();
+    setUp();
+    ConvertLegacyGameData();
+    EXPECT_EQ(state(), eachInTurn);
+    EXPECT_EQ(GameObjects.size(), 9u);   // templates of classes 0, 3 and 1
+    EXPECT_EQ(GameObjects[0].templateIndex, 8);
+    EXPECT_EQ(GameObjects[3].actionValues.back().definition, 2);   // row 4 moved down to 2
+    EXPECT_EQ(GameObjects[5].forcePool, 0);
+}
+
 // Cards: deck pools become decks first, cards in pools join the group of their pool (one group
 // per pool, default names numbered), a card in a pool of type 1 only leaves it, other objects
 // named "Card Front" become cards; without a card set name nothing changes.

@@ -244,6 +244,34 @@ TEST_F(ImageLayers, ScaleToMapSavesABmpAndKeepsTheWholePath)
     EXPECT_EQ(Images()[1].ImageFile, saved);
 }
 
+// A scaled picture that does not read back (the map is larger than any picture may be, so the
+// stretch is empty): the entry stays as it was, the file the scaling made is taken away again and
+// a file that was there before stays.
+TEST_F(ImageLayers, AScaledPictureThatDoesNotReadBackLeavesNoNewFile)
+{
+    const QString small = Picture("small.png", 8, 6, 0x445566);
+    AddPicture(small);
+    MapData.MapCols = 5000;
+    MapData.MapRows = 5000;
+    QelTest::WriteAll(dir_ + "maps/there.bmp", "old");
+    struct Case {
+        const char* name;
+        bool existed;
+    };
+    for (const Case& c : {Case{"maps/new", false}, Case{"maps/there", true}}) {
+        SCOPED_TRACE(c.name);
+        Dialogs::QueueSave(dir_ + c.name);
+        if (c.existed) Dialogs::QueueButton(1);   // replace it
+        MapModified = 0;
+        EXPECT_EQ(ScaleImageToMap(layer_, 0, 0), -1);
+        EXPECT_EQ(QFile::exists(dir_ + c.name + ".bmp"), c.existed);
+        EXPECT_EQ(Images()[0].ImageFile, small);
+        EXPECT_EQ(Images()[0].ImageBitmaps[0]->Width(), 8);
+        EXPECT_EQ(MapModified, 0);
+    }
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
 TEST_F(ImageLayers, ScalingALayerToAnotherLevel)
 {
     AddPicture(Picture("a.bmp", 10, 6, 0x112233));

@@ -72,6 +72,65 @@ TEST_F(DrawLayers, FastSymbolCopyEqualsMaskAndThenSheetOr)
     }
 }
 
+// A layer's copies within a pass: small cells go through their pre-built masks, larger ones
+// through their runs, cells that reach past the target through the clipped copy; every one
+// gives the canvas's AND then OR, in order (later copies over earlier ones).
+TEST_F(DrawLayers, SymbolCopiesOfAPassEqualMaskAndThenSheetOr)
+{
+    QRandomGenerator rng(19);
+    for (const int cell : {5, 16, 30}) {
+        TBitmap sheet(cell * 6, cell * 2), mask(cell * 6, cell * 2, pf8bit), viaCanvas(90, 70), fast(90, 70);
+        RandomFill(&sheet, rng, true);
+        for (int y = 0; y < mask.Height(); ++y)
+            for (int x = 0; x < mask.Width(); ++x)
+                mask.ScanLine(y)[x] = std::uint8_t(rng.bounded(5) == 0 ? rng.bounded(256) : (rng.bounded(2) ? 255 : 0));
+        RandomFill(&viaCanvas, rng, false);
+        fast.Assign(&viaCanvas);
+        std::vector<draw_raster::SymbolCopy> copies;
+        for (int i = 0; i < 60; ++i)
+            copies.push_back({rng.bounded(-cell, 90), rng.bounded(-cell, 70), cell * rng.bounded(0, 6), cell * rng.bounded(0, 2)});
+        copies.push_back(copies.back());   // the same cell twice in a row
+        TCanvas* c = viaCanvas.Canvas();
+        for (const draw_raster::SymbolCopy& k : copies) {
+            const TRect d = Rect(k.x, k.y, k.x + cell, k.y + cell), from = Rect(k.sx, k.sy, k.sx + cell, k.sy + cell);
+            c->CopyMode = cmSrcAnd;
+            c->CopyRect(d, mask.Canvas(), from);
+            c->CopyMode = cmSrcPaint;
+            c->CopyRect(d, sheet.Canvas(), from);
+        }
+        draw_raster::BeginPass(&fast);
+        draw_raster::MaskedSymbolBlits(&fast, cell, cell, &sheet, &mask, copies.data(), int(copies.size()));
+        draw_raster::EndPass();
+        EXPECT_TRUE(SameImage(&viaCanvas, &fast)) << "cell " << cell;
+    }
+}
+
+// Stamps wholly inside the target are written through their ink; the pixels are the canvas's.
+TEST_F(DrawLayers, TextStampsInsideTheTargetEqualTheCanvasText)
+{
+    TBitmap viaCanvas(240, 90), fast(240, 90);
+    QRandomGenerator rng(5);
+    RandomFill(&viaCanvas, rng, false);
+    fast.Assign(&viaCanvas);
+    int x = 4;
+    for (const char* text : {"7", "-12", "Hill 203", "jq", "1 2"}) {
+        TFont f;
+        f.Name = QStringLiteral("Arial");
+        f.Size = 8;
+        f.Style = fsBold;
+        f.Color = 0xF0E0D0;
+        TCanvas* c = viaCanvas.Canvas();
+        c->Font = f;
+        c->Brush.Style = bsClear;
+        c->TextOut(x, 30, QString::fromLatin1(text));
+        StampText(&fast, x, 30, QString::fromLatin1(text), f);
+        StampText(&fast, x, 30, QString::fromLatin1(text), f);   // the kept stamp, once more
+        c->TextOut(x, 30, QString::fromLatin1(text));
+        x += 45;
+    }
+    EXPECT_TRUE(SameImage(&viaCanvas, &fast));
+}
+
 TEST_F(DrawLayers, FastLinesEqualTheCanvasLines)
 {
     QRandomGenerator rng(11);

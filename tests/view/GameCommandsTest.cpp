@@ -12,6 +12,10 @@
 #include "view/Renderer.h"
 #include "state/View_state.h"
 #include "play/Play_records.h"
+#include "play/Play_turns.h"
+#include "play/Replay_playback.h"
+#include "play/Replay_recording.h"
+#include "view/Undo_command.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +323,47 @@ TEST_F(GameCommands, LogOnWindowAndPlayerLabel)
         }
     }
     EXPECT_EQ(ProgramMode, 2);   // the log-on leaves the mode alone
+}
+
+// The turn label follows every change of the turn: the start of play, an advance, an undo, a
+// replay (which reads an earlier turn and puts the game back) and the open of a saved game.
+TEST_F(GameCommands, TheTurnLabelFollowsTheTurn)
+{
+    TMainForm* f = CreateWithGame();
+    ASSERT_NE(f->Label7, nullptr);
+    EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 000"));
+    MM_PlayViewClick(f);
+    EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 001"));
+    RecordDiceReplay(1, 6, {4});
+    AdvanceTurn(false, true, true);
+    EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 002"));
+    AdvanceTurn(false, true, true);
+    EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 003"));
+    UnDoItClick(f);
+    EXPECT_EQ(GameData.CurrentTurn, 2);
+    EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 002"));
+
+    ReplayLogLines log;
+    ASSERT_TRUE(RunReplayPlayback(log));
+    EXPECT_EQ(GameData.CurrentTurn, 2);
+    EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 002"));
+
+    GameData.CurrentTurn = 999;
+    AdvanceTurn(true, false, false);
+    EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 1000"));
+    const QString later = GamesFolder + QStringLiteral("Turn 1000.gme");
+    Dialogs::QueueSave(later);
+    ASSERT_EQ(SaveGameAs(f), 1);
+    Dialogs::QueueButton(2);   // do not save the open game
+    Dialogs::QueueOpen(sample_);
+    Dialogs::QueueModal(1);
+    OpenGame(f);
+    EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 000"));
+    Dialogs::QueueButton(2);
+    Dialogs::QueueOpen(later);
+    Dialogs::QueueModal(1);
+    OpenGame(f);
+    EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 1000"));
 }
 
 TEST_F(GameCommands, InfoGridListsVisiblePiecesWithAColumnPerValueUsed)
