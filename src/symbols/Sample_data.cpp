@@ -262,8 +262,9 @@ bool MakeTerrainSet(const QString& path, std::int32_t gridKind = 1)
     set.CellSizes = cellSizes;
     SizeSheetTables(1, 0);
     BuildHexMasks(set.ZoomCount);
-    for (int i = 0; i < tTerrainCount; ++i)
-        if (AddSymbol(1, QString::fromLatin1(kTerrainNames[i]), {}, {}, false) != i) return false;
+    std::vector<NewSymbol> terrain;
+    for (int i = 0; i < tTerrainCount; ++i) terrain.push_back(NewSymbol{QString::fromLatin1(kTerrainNames[i]), {}, {}});
+    if (AddSymbols(1, terrain, false) != 0) return false;
     SetZoomLevelCount(set.ZoomCount);
     BuildHexMasks(set.ZoomCount);
 
@@ -338,8 +339,9 @@ bool MakeUnitSet(const QString& path)
     set.ZoomCount = static_cast<std::int32_t>(sizes.size());
     set.StoredSymbolCount = 1;
     SizeSheetTables(2, 0);
-    for (int i = 0; i < kUnitCount; ++i)
-        if (AddSymbol(2, QString::fromLatin1(kUnitNames[i]), sizes, sizes, false) != i) return false;
+    std::vector<NewSymbol> units;
+    for (int i = 0; i < kUnitCount; ++i) units.push_back(NewSymbol{QString::fromLatin1(kUnitNames[i]), sizes, sizes});
+    if (AddSymbols(2, units, false) != 0) return false;
     for (int z = 0; z < set.ZoomCount; ++z) {
         const int c = sizes[static_cast<std::size_t>(z)];
         for (int i = 0; i < kUnitCount; ++i) {
