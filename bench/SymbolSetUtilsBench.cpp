@@ -15,6 +15,8 @@
 
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <chrono>
 
 namespace {
@@ -38,7 +40,9 @@ void BuildUnitSet(const QString& path, int n)
     set.Sheets.resize(kSizes.size());
     UnitSetFileName = path;
     SymbolEditKind = 2;
-    for (int i = 0; i < n; ++i) AddSymbol(2, QStringLiteral("S %1").arg(i), kSizes, kSizes, false);
+    std::vector<NewSymbol> add;
+    for (int i = 0; i < n; ++i) add.push_back(NewSymbol{QStringLiteral("S %1").arg(i), kSizes, kSizes});
+    AddSymbols(2, add, false);
 }
 
 // The same set laid out directly, 40 cells to a row, each cell in a colour of its own.
@@ -71,7 +75,9 @@ double ImportSeconds(const TBitmap& picture, int count)
 {
     BuildUnitSet(QString(), 1);
     const auto a = Clock::now();
-    for (int i = 0; i < count; ++i) ImportSymbolImage(picture, QStringLiteral("P %1").arg(i), kSizes, kSizes, false);
+    SymbolImageBatch batch(kSizes, kSizes, false);
+    for (int i = 0; i < count; ++i) batch.Add(picture, QStringLiteral("P %1").arg(i));
+    batch.Import();
     BuildSheetMasks(2, CurUnitSet);
     return Seconds(a, Clock::now());
 }
@@ -81,6 +87,12 @@ void BM_ImportPicturesRatio(benchmark::State& state)
     TBitmap picture(200, 100);
     picture.Canvas()->Brush.Color = 0x3060C0;
     picture.Canvas()->FillRect(Rect(0, 0, 200, 100));
+    // Both sizes run on memory the allocator keeps: handed back to the system after the larger
+    // import and touched afresh by the next one, its page faults would swamp the work itself (the
+    // smaller import reuses what is kept). One untimed import of the larger size first.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    ImportSeconds(picture, 400);
     double small = 0, large = 0;
     for (auto _ : state) {
         small += ImportSeconds(picture, 200);
@@ -91,8 +103,10 @@ void BM_ImportPicturesRatio(benchmark::State& state)
     state.counters["import_400_ms"] = 1000 * large / it;
     state.counters["ratio"] = large / small;
     ResetSymbolSetsGlobals();
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
-BENCHMARK(BM_ImportPicturesRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportPicturesRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DefragmentRatio(benchmark::State& state)
 {

@@ -1,6 +1,6 @@
 // What the demo programs share: the program started from their arguments, waiting for the windows
-// to settle, a picture of the whole screen
-// with ImageMagick's `import -window root`, and a click on the map at a location.
+// to settle, a picture of the whole screen with ImageMagick's `import -window root`, and a click
+// on the map at a location; and the start and end of the tools that show one window for a look.
 #pragma once
 
 #include "app/Visual_styles.h"
@@ -13,6 +13,7 @@
 #include "view/Renderer.h"
 #include "view/mapmain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace demo {
@@ -81,6 +83,34 @@ inline void Press(int location, Qt::MouseButton button)
     MainForm->MapWinMouseDown(button, Qt::NoModifier, x, y);
     MainForm->MapWinMouseUp(button, Qt::NoModifier, x, y);
     Settle(150);
+}
+
+// For the tools that show one window, from the arguments <folder> <style> and, when `arguments`
+// is 3, <what> (the style "Aqua Light Slate" or "Charcoal Dark Slate"): the usage on stderr and
+// exit code 2 when they are fewer; otherwise the program folder is the folder (with its closing "/", also answered), the
+// program's own questions are answered by the script from here on, the program's windows are
+// created when asked, and the style is applied.
+inline QString StartWindowTool(int argc, char** argv, const char* usage, bool programWindows, int arguments = 3)
+{
+    if (argc < arguments + 1) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        std::exit(2);
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    ProgramFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    Dialogs::SetScripted(true);   // nothing else pops up
+    if (programWindows) CreateProgramWindows();
+    ApplyVisualStyle(QString::fromLocal8Bit(argv[2]));
+    return ProgramFolder;
+}
+
+// The window shown at (x, y) for 20 seconds; the tool's exit code.
+inline int ShowForAWhile(QWidget* shown, int x = 20, int y = 20)
+{
+    shown->move(x, y);
+    shown->show();
+    QTimer::singleShot(20000, qApp, &QApplication::quit);
+    return QApplication::exec();
 }
 
 }  // namespace demo

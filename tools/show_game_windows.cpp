@@ -6,8 +6,8 @@
 // cards of the other groups for the first hand. "stacksyms" shows the player display settings with
 // a stack symbol and a draw priority, "unitorder" the unit order of the stack of three, "pages" a
 // text page beside a picture page, "chat" the chat window listening on 127.0.0.1.
-#include "app/Visual_styles.h"
-#include "app/WinMain.h"
+#include "Demo_shots.h"
+
 #include "core/Program_folders.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
@@ -35,23 +35,16 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: show_game_windows <program folder> <style> groups|compose|pools|deal|select\n");
-        return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    demo::StartWindowTool(
+        argc, argv,
+        "show_game_windows <program folder> <style> groups|compose|pools|deal|select|stacksyms|unitorder|pages|chat", true);
     const QString which = QString::fromLocal8Bit(argv[3]);
-    ProgramFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    Dialogs::SetScripted(true);   // nothing else pops up
-    CreateProgramWindows();
-    ApplyVisualStyle(QString::fromLocal8Bit(argv[2]));
     if (!LoadGameFile(ProgramFolder + QStringLiteral("Games/Sample.gme"), false, false, false) || UnitSymbolSets.empty()) {
         std::fprintf(stderr, "the sample game did not load\n");
         return 1;
@@ -135,8 +128,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no window named %s\n", argv[3]);
         return 2;
     }
-    shown->move(20, 20);
-    shown->show();
-    QTimer::singleShot(20000, &app, &QApplication::quit);
-    return app.exec();
+    return demo::ShowForAWhile(shown);
 }

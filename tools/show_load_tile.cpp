@@ -3,8 +3,8 @@
 // The program folder is a copy of the build's bin/; the style is "Aqua Light Slate" or
 // "Charcoal Dark Slate". The sample tile gets its preview picture (the whole tile drawn at the base
 // level) and a copy without one beside it. The dialog stays up for 20 seconds.
-#include "app/Visual_styles.h"
-#include "app/WinMain.h"
+#include "Demo_shots.h"
+
 #include "mapstruct/TUVOLoadTile.h"
 #include "mapstruct/TUVOPlotsmith.h"
 #include "mapstruct/Tile_files.h"
@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -26,15 +25,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: show_load_tile <program folder> <style>\n");
-        return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    ProgramFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    Dialogs::SetScripted(true);   // nothing else pops up
-    CreateProgramWindows();
-    ApplyVisualStyle(QString::fromLocal8Bit(argv[2]));
+    demo::StartWindowTool(argc, argv, "show_load_tile <program folder> <style>", true, 2);
 
     const QString tiles = ProgramFolder + QStringLiteral("Zul Shared/Tilewright/Tiles/");
     const QString sample = tiles + QString::fromLatin1(SampleTileName);
@@ -51,8 +42,5 @@ int main(int argc, char** argv)
     TileFolder = tiles;
     auto* dialog = new TUVOLoadTile(UVOPlotsmith);
     dialog->resize(700, 420);
-    dialog->move(200, 150);
-    dialog->show();
-    QTimer::singleShot(20000, &app, &QApplication::quit);
-    return app.exec();
+    return demo::ShowForAWhile(dialog, 200, 150);
 }

@@ -3,7 +3,8 @@
 // The style is "Aqua Light Slate" or "Charcoal Dark Slate". The sample data is made in the folder;
 // three pictures and a 3 x 2 counter sheet are imported into the sample unit set, a game view is
 // set, and each window is saved as <picture folder>/<window>.png.
-#include "app/Visual_styles.h"
+#include "Demo_shots.h"
+
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
@@ -41,15 +42,9 @@ void Shot(QWidget* w, const QString& path)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: show_set_windows <empty folder> <style> <picture folder>\n");
-        return 2;
-    }
-    QString folder = QString::fromLocal8Bit(argv[1]);
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    const QString folder = demo::StartWindowTool(argc, argv, "show_set_windows <empty folder> <style> <picture folder>", false);
     const QString shots = QString::fromLocal8Bit(argv[3]) + QLatin1Char('/');
-    Dialogs::SetScripted(true);
-    ApplyVisualStyle(QString::fromLocal8Bit(argv[2]));
+    QDir().mkpath(shots);
     if (!MakeSampleData(folder)) return 1;
     int slot = -1;
     if (!LoadSymbolSet(SymbolSetsFolder + SampleUnitSetName, 2, 1, &slot)) return 1;

@@ -5,8 +5,8 @@
 // is created, a symbol added and drawn on, the set saved as "Drawn Terrain.tst" and opened again;
 // the editor then shows the list and its caption. The other three show their window over the
 // sample sets.
-#include "app/Visual_styles.h"
-#include "app/WinMain.h"
+#include "Demo_shots.h"
+
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_set_files.h"
@@ -23,23 +23,14 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: show_symbol_editor <program folder> <style> editor|newset|symsize|resize\n");
-        return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    demo::StartWindowTool(argc, argv, "show_symbol_editor <program folder> <style> editor|newset|symsize|resize", true);
     const QString which = QString::fromLocal8Bit(argv[3]);
-    ProgramFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    Dialogs::SetScripted(true);   // nothing else pops up
-    CreateProgramWindows();
-    ApplyVisualStyle(QString::fromLocal8Bit(argv[2]));
     const QString sets = ProgramFolder + QStringLiteral("Symbol Sets/");
     SymbolSetsFolder = sets;
 
@@ -100,8 +91,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no window named %s\n", argv[3]);
         return 2;
     }
-    shown->move(20, 20);
-    shown->show();
-    QTimer::singleShot(20000, &app, &QApplication::quit);
-    return app.exec();
+    return demo::ShowForAWhile(shown);
 }

@@ -39,11 +39,35 @@ void DeleteProcessFile()
     if (QFile::exists(path)) QFile::remove(path);
 }
 
+namespace {
+
+// The built maps whose last write in this run failed (local paths): an older file of that name
+// may still be there, but it is not the map the user finished with.
+QStringList& FailedBuiltMaps()
+{
+    static QStringList failed;
+    return failed;
+}
+
+}  // namespace
+
+void NoteBuiltMapWrite(const QString& path, bool written)
+{
+    const QString local = ToLocalPath(path);
+    FailedBuiltMaps().removeAll(local);
+    if (!written) FailedBuiltMaps().append(local);
+}
+
+void ResetHandOffGlobals() { FailedBuiltMaps().clear(); }
+
 QString BuilderExitText(const QString& source)
 {
-    if (source.isEmpty() || !LocalFileExists(source)) return QStringLiteral("XCREATE");
-    if (ExtractFileExt(source).toUpper() == QLatin1String(".QG3")) return ChangeFileExt(source, QStringLiteral(".QM3"));
-    return source;
+    const QString none = QStringLiteral("XCREATE");
+    if (source.isEmpty() || !LocalFileExists(source)) return none;
+    if (ExtractFileExt(source).toUpper() != QLatin1String(".QG3")) return source;
+    const QString built = ChangeFileExt(source, QStringLiteral(".QM3"));
+    if (!LocalFileExists(built) || FailedBuiltMaps().contains(ToLocalPath(built))) return none;
+    return built;
 }
 
 QByteArray BuilderExitBytes(const QString& text)

@@ -23,8 +23,13 @@ int ReadProcessFile(QWidget* form = nullptr);
 void DeleteProcessFile();
 
 // The exit file's text for the tile-map source file last loaded or saved: "XCREATE" when that file
-// does not exist, else its path with an upper-case ".QG3" extension replaced by ".QM3".
+// does not exist, else its path with an upper-case ".QG3" extension replaced by ".QM3". The ".QM3"
+// is named only when it exists and its last write in this run did not fail; else "XCREATE".
 QString BuilderExitText(const QString& tessellarSourceFile);
+// Tells the exit file how the last write of a built map went (the tile composer's WriteBuiltMap).
+void NoteBuiltMapWrite(const QString& path, bool written);
+// Forgets every noted failure (tests).
+void ResetHandOffGlobals();
 // The exit file's bytes for a text.
 QByteArray BuilderExitBytes(const QString& text);
 

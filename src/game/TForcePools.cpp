@@ -12,7 +12,6 @@
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"
 #include "play/Replay_recording.h"
-#include "view/Frame_pending.h"
 #include "view/General_graphics.h"
 
 #include <QCheckBox>

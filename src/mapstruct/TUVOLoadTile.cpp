@@ -1,16 +1,15 @@
 #include "mapstruct/TUVOLoadTile.h"
 
 #include "core/Preferences.h"
-#include "mapstruct/Frame_pending.h"
 #include "mapstruct/TUVOPlotsmith.h"
 #include "mapstruct/Tile_files.h"
 #include "platform/Bitmap_routines.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_layout.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -57,12 +56,7 @@ TUVOLoadTile::TUVOLoadTile(TUVOPlotsmith* owner) : QDialog(owner), Owner(owner)
     UvoGrid->setColumnWidth(0, 100);
     UvoGrid->setColumnWidth(1, 50);
     UvoGrid->setColumnWidth(2, 200);
-    UvoGrid->horizontalHeader()->setStretchLastSection(true);
-    UvoGrid->verticalHeader()->hide();
-    UvoGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    UvoGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    UvoGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    UvoGrid->setWordWrap(false);
+    SetUpRowListGrid(UvoGrid);
     UvoGrid->setMinimumWidth(380);
     middle->addWidget(UvoGrid, 3);
     auto* preview = new QVBoxLayout;

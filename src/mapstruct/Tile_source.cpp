@@ -5,6 +5,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
+#include <QDir>
+
 std::vector<uvo_maps_struct> TessellarMapsSaved;
 QString TessellarSourceFileName;
 
@@ -144,6 +146,10 @@ QString FindTileFile(const QString& tileName, const QString& sourcePath)
 {
     const QString name = PlainFileName(tileName);
     if (name.isEmpty()) return QString();
+    // A record that still holds the full path of an existing tile (a set kept in memory) is
+    // opened from there; names read from a file are plain and never reach this.
+    const QString local = ToLocalPath(tileName);
+    if (local != name && QDir::isAbsolutePath(local) && LocalFileExists(local)) return local;
     if (!sourcePath.isEmpty()) {
         const QString folder = ExtractFilePath(AbsoluteLocalPath(sourcePath));
         if (!folder.isEmpty() && LocalFileExists(folder + name)) return ToLocalPath(folder + name);

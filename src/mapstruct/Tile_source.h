@@ -46,7 +46,8 @@ int ReadTessellarSource(const QString& path);
 
 // Where a tile named in a source file is: its plain file name beside the source file, else in the
 // program folder tree, then the data folder tree (FindFileInFolders); never relative to the
-// current folder. "" when nowhere.
+// current folder. A full path of an existing file (a record kept in memory) is taken as it is.
+// "" when nowhere.
 QString FindTileFile(const QString& tileName, const QString& sourcePath);
 
 // The records of a restored set take the saved offsets and flags; file name, set, size and grid

@@ -1,8 +1,10 @@
 #include "platform/Form_layout.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -34,4 +36,14 @@ QCheckBox* PlacedCheckBox(QWidget* parent, const char* name, const QString& text
     b->setObjectName(QLatin1String(name));
     b->setGeometry(x, y, width, kCheckBoxHeight);
     return b;
+}
+
+void SetUpRowListGrid(QTableWidget* grid)
+{
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
 }

@@ -10,7 +10,6 @@
 #include "play/TGMESelectCombatUnits.h"
 #include "state/View_state.h"
 #include "view/Combat_commands.h"
-#include "view/Frame_pending.h"
 #include "view/Play_commands.h"
 #include "view/Game_commands.h"
 #include "view/General_graphics.h"

@@ -262,8 +262,9 @@ bool MakeTerrainSet(const QString& path, std::int32_t gridKind = 1)
     set.CellSizes = cellSizes;
     SizeSheetTables(1, 0);
     BuildHexMasks(set.ZoomCount);
-    for (int i = 0; i < tTerrainCount; ++i)
-        if (AddSymbol(1, QString::fromLatin1(kTerrainNames[i]), {}, {}, false) != i) return false;
+    std::vector<NewSymbol> terrain;
+    for (int i = 0; i < tTerrainCount; ++i) terrain.push_back(NewSymbol{QString::fromLatin1(kTerrainNames[i]), {}, {}});
+    if (AddSymbols(1, terrain, false) != 0) return false;
     SetZoomLevelCount(set.ZoomCount);
     BuildHexMasks(set.ZoomCount);
 
@@ -338,8 +339,9 @@ bool MakeUnitSet(const QString& path)
     set.ZoomCount = static_cast<std::int32_t>(sizes.size());
     set.StoredSymbolCount = 1;
     SizeSheetTables(2, 0);
-    for (int i = 0; i < kUnitCount; ++i)
-        if (AddSymbol(2, QString::fromLatin1(kUnitNames[i]), sizes, sizes, false) != i) return false;
+    std::vector<NewSymbol> units;
+    for (int i = 0; i < kUnitCount; ++i) units.push_back(NewSymbol{QString::fromLatin1(kUnitNames[i]), sizes, sizes});
+    if (AddSymbols(2, units, false) != 0) return false;
     for (int z = 0; z < set.ZoomCount; ++z) {
         const int c = sizes[static_cast<std::size_t>(z)];
         for (int i = 0; i < kUnitCount; ++i) {
@@ -559,7 +561,17 @@ bool MakeMap(const QString& path)
 }
 
 // A small tile on the tile-map edition's set: terrain symbols and the grid, nothing else.
-bool MakeTile(const QString& path, const QString& setName)
+// The second sample tile: hills and a town by a road of fields, rough ground at its corners.
+int SecondTileTerrain(int c, int r)
+{
+    if (Distance(c, r, 4, 5) <= 1) return tTown;
+    if (Distance(c, r, 8, 3) <= 1) return tHills;
+    if (r == 7) return tFields;
+    if ((c + r) % 9 == 0) return tRough;
+    return tOpen;
+}
+
+bool MakeTile(const QString& path, const QString& setName, bool second = false)
 {
     ClearMapLayers();
     LayerDrawOrder.clear();
@@ -567,7 +579,8 @@ bool MakeTile(const QString& path, const QString& setName)
     MapData.MapRows = SampleTileRows;
     MapData.MapHexCount = SampleTileColumns * SampleTileRows;
     MapKind = 3;
-    MapDescription = QStringLiteral("Sample tile: open ground, woods and a lake on hex rows.");
+    MapDescription = second ? QStringLiteral("Second sample tile: hills and a town among fields on hex rows.")
+                            : QStringLiteral("Sample tile: open ground, woods and a lake on hex rows.");
     for (int i = 0; i < 8; ++i) TerrainDrawSequence[static_cast<std::size_t>(i)] = i;
     const int symbols = NewSymbolsLayer();
     MapLayers[static_cast<std::size_t>(symbols)].LayerName = QStringLiteral("Surface Terrain");
@@ -578,7 +591,8 @@ bool MakeTile(const QString& path, const QString& setName)
     for (int r = 0; r < SampleTileRows; ++r)
         for (int c = 0; c < SampleTileColumns; ++c) {
             int t = tOpen;
-            if (Distance(c, r, 8, 6) <= 1) t = tShallowWater;
+            if (second) t = SecondTileTerrain(c, r);
+            else if (Distance(c, r, 8, 6) <= 1) t = tShallowWater;
             else if (Distance(c, r, 2, 2) <= 1) t = tWoods;
             else if ((c * 7 + r * 3) % 11 == 0) t = tFields;
             AppendHexSymbol(t, r * SampleTileColumns + c, symbols);
@@ -633,8 +647,9 @@ bool MakeTilewrightData(const QString& programFolder)
     bool ok = MakeTerrainSet(set, 2);
     if (ok) {
         TerrainSetFileName = set;
-        ok = MakeTile(folder + QStringLiteral("Tiles/") + QString::fromLatin1(SampleTileName),
-                      QStringLiteral("Symbol Set\\") + QString::fromLatin1(TilewrightSetName));
+        const QString setName = QStringLiteral("Symbol Set\\") + QString::fromLatin1(TilewrightSetName);
+        ok = MakeTile(folder + QStringLiteral("Tiles/") + QString::fromLatin1(SampleTileName), setName) &&
+             MakeTile(folder + QStringLiteral("Tiles/") + QString::fromLatin1(SecondSampleTileName), setName, true);
     }
     ResetAllData();
     ResetMapFileGlobals();

@@ -14,9 +14,11 @@ constexpr const char* SampleImageName = "Sample Compass.bmp";
 constexpr int SampleMapColumns = 40;
 constexpr int SampleMapRows = 30;
 // The tile-map edition's layout, below the program folder: "Zul Shared/Tilewright/" with the
-// Tessellar set in "Symbol Set/" and one tile in "Tiles/" (its "System/" palette comes from data/).
+// Tessellar set in "Symbol Set/" and two tiles of the same size in "Tiles/" (its "System/" palette
+// comes from data/).
 constexpr const char* TilewrightSetName = "uvomap horizontal hex.tst";
 constexpr const char* SampleTileName = "Sample Tile.qm3";
+constexpr const char* SecondSampleTileName = "Sample Tile 2.qm3";
 constexpr int SampleTileColumns = 12;
 constexpr int SampleTileRows = 10;
 
@@ -31,7 +33,7 @@ constexpr int DefaultConfigLevels = 10;
 // symbol-set data are reset before and after. True when every file was written.
 bool MakeSampleData(const QString& programFolder);
 
-// Writes the tile-map edition's set (hex rows) and one tile on it below
+// Writes the tile-map edition's set (hex rows) and the two tiles on it below
 // programFolder + "Zul Shared/Tilewright/"; ProgramFolder and the data folders are left alone.
 // All map and symbol-set data are reset before and after. True when every file was written.
 bool MakeTilewrightData(const QString& programFolder);

@@ -278,100 +278,140 @@ bool SheetSizeAllowed(int zoom, std::int64_t width, std::int64_t height)
     return false;
 }
 
-int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& heightsIn,
-              const std::vector<std::int32_t>& widthsIn, bool save)
+int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& heights,
+              const std::vector<std::int32_t>& widths, bool save)
+{
+    return AddSymbols(kind, {NewSymbol{name, heights, widths}}, save);
+}
+
+int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
 {
     if (kind != 1 && kind != 2) return -1;
-    if (g_addSymbolFailsIn >= 0 && g_addSymbolFailsIn-- == 0) return -1;
     symbol_data* set = SetOfKind(kind);
     if (!set) return -1;
     const int zc = GetZoomLevelCount(kind);
-    std::vector<std::int32_t> heights = heightsIn;
-    std::vector<std::int32_t> widths = widthsIn;
-    if (kind == 1 && heights.empty()) {
-        heights = set->CellSizes;
-        widths = set->CellSizes;
+    const int first = static_cast<int>(set->Symbols.size());
+    if (symbols.empty()) return first;
+    if (g_addSymbolFailsIn >= 0) {
+        const bool fails = g_addSymbolFailsIn < static_cast<int>(symbols.size());
+        g_addSymbolFailsIn = fails ? -1 : g_addSymbolFailsIn - static_cast<int>(symbols.size());
+        if (fails) return -1;
     }
     // A size list shorter than the levels cannot place the cells.
-    if (static_cast<int>(heights.size()) < zc || static_cast<int>(widths.size()) < zc) return -1;
-
-    const int rows = CountSheetRows(kind);
-    const int last = FindLastSheetSymbol(kind);
-    const int n = static_cast<int>(set->Symbols.size());
-
-    // Where the new cell goes on every level, worked out before anything changes: a sheet that
-    // would outgrow what the set reader accepts refuses the whole addition.
-    struct Placement {
-        int sx = 0, sy = 0, ex = 0, ey = 0, newW = 0, newH = 0;
-    };
-    std::vector<Placement> places(static_cast<std::size_t>(std::max(zc, 0)));
-    bool newRow = false;
-    for (int z = zc - 1; z >= 0; --z) {
-        const TBitmap* old = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet : nullptr;
-        const int W = (n == 0 || !old) ? 0 : old->Width();
-        const int H = (n == 0 || !old) ? 0 : old->Height();
-        const int w = widths[z];
-        const int h = heights[z];
-        int lastL, lastR, lastT, lastB;
-        GetSymbolRect(kind, z, last, lastL, lastR, lastT, lastB);
-        if (z == zc - 1) newRow = (lastR + w > W) && (rows >= 2 || n >= 50);
-        Placement& p = places[z];
-        if (!newRow) {
-            p.sx = (n == 0 || last < 0) ? 0 : lastR + 1;
-            p.sy = (n == 0 || last < 0) ? 0 : lastT;
-            p.ex = p.sx + w;
-            p.ey = p.sy + h;
-            p.newW = std::max(W, p.ex);
-            p.newH = std::max(H, p.ey);
-        } else {
-            p.sx = 0;
-            p.sy = GetLastRowBottom(kind, z, last, n) + 1;
-            p.ex = w;
-            p.ey = p.sy + h;
-            p.newW = std::max(W, w);
-            p.newH = H + h;
-        }
-        if (!SheetSizeAllowed(z, p.newW, p.newH)) return -1;
+    for (const NewSymbol& add : symbols) {
+        const bool cellSizes = kind == 1 && add.heights.empty();
+        const std::size_t hs = cellSizes ? set->CellSizes.size() : add.heights.size();
+        const std::size_t ws = cellSizes ? set->CellSizes.size() : add.widths.size();
+        if (static_cast<int>(hs) < zc || static_cast<int>(ws) < zc) return -1;
     }
 
-    // Cell lists for every slot the set carries (the scaled slot is refilled by its rebuild).
+    // Every cell is placed in turn as if its symbol were the last one added: the records go in
+    // first (the placement of each reads the cells before it) while the sheets only grow on paper.
+    // A sheet that would outgrow what the set reader accepts refuses the whole addition, and the
+    // records are taken out again.
     const int slotCount = std::max<int>(zc, static_cast<int>(set->Sheets.size()));
-    symbol_data_struct rec;
-    rec.Name = name;
-    rec.BlackTransparent = 1;
-    rec.Left.assign(slotCount, 0);
-    rec.Top.assign(slotCount, 0);
-    rec.Right.assign(slotCount, 0);
-    rec.Bottom.assign(slotCount, 0);
-    set->Symbols.push_back(std::move(rec));
-    set->DisplayOrder.push_back(n);
-    set->WorkingOrder.push_back(n);
-    if (static_cast<int>(set->Sheets.size()) < zc) set->Sheets.resize(zc);
+    std::vector<int> sheetW(static_cast<std::size_t>(std::max(zc, 0)), 0), sheetH(sheetW.size(), 0);
+    std::vector<char> hasSheet(sheetW.size(), 0);
+    for (int z = 0; z < zc; ++z) {
+        const TBitmap* old = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet : nullptr;
+        if (!old || first == 0) continue;
+        hasSheet[z] = 1;
+        sheetW[z] = old->Width();
+        sheetH[z] = old->Height();
+    }
+    auto takeBack = [&] {
+        set->Symbols.resize(first);
+        set->DisplayOrder.resize(first);
+        set->WorkingOrder.resize(first);
+    };
+    for (const NewSymbol& add : symbols) {
+        const std::vector<std::int32_t>& heights = kind == 1 && add.heights.empty() ? set->CellSizes : add.heights;
+        const std::vector<std::int32_t>& widths = kind == 1 && add.heights.empty() ? set->CellSizes : add.widths;
+        const int rows = CountSheetRows(kind);
+        const int last = FindLastSheetSymbol(kind);
+        const int n = static_cast<int>(set->Symbols.size());
+        struct Placement {
+            int sx = 0, sy = 0, ex = 0, ey = 0, newW = 0, newH = 0;
+        };
+        std::vector<Placement> places(sheetW.size());
+        bool newRow = false;
+        for (int z = zc - 1; z >= 0; --z) {
+            const int W = (n == 0 || !hasSheet[z]) ? 0 : sheetW[z];
+            const int H = (n == 0 || !hasSheet[z]) ? 0 : sheetH[z];
+            const int w = widths[z];
+            const int h = heights[z];
+            int lastL, lastR, lastT, lastB;
+            GetSymbolRect(kind, z, last, lastL, lastR, lastT, lastB);
+            if (z == zc - 1) newRow = (lastR + w > W) && (rows >= 2 || n >= 50);
+            Placement& p = places[z];
+            if (!newRow) {
+                p.sx = (n == 0 || last < 0) ? 0 : lastR + 1;
+                p.sy = (n == 0 || last < 0) ? 0 : lastT;
+                p.ex = p.sx + w;
+                p.ey = p.sy + h;
+                p.newW = std::max(W, p.ex);
+                p.newH = std::max(H, p.ey);
+            } else {
+                p.sx = 0;
+                p.sy = GetLastRowBottom(kind, z, last, n) + 1;
+                p.ex = w;
+                p.ey = p.sy + h;
+                p.newW = std::max(W, w);
+                p.newH = H + h;
+            }
+            if (!SheetSizeAllowed(z, p.newW, p.newH)) {
+                takeBack();
+                return -1;
+            }
+        }
+        // Cell lists for every slot the set carries (the scaled slot is refilled by its rebuild).
+        symbol_data_struct rec;
+        rec.Name = add.name;
+        rec.BlackTransparent = 1;
+        rec.Left.assign(slotCount, 0);
+        rec.Top.assign(slotCount, 0);
+        rec.Right.assign(slotCount, 0);
+        rec.Bottom.assign(slotCount, 0);
+        set->Symbols.push_back(std::move(rec));
+        set->DisplayOrder.push_back(n);
+        set->WorkingOrder.push_back(n);
+        for (int z = zc - 1; z >= 0; --z) {
+            const Placement& p = places[z];
+            SetSymbolRect(kind, z, n, p.sx, p.sy, p.ex, p.ey);
+            sheetW[z] = std::max(p.newW, 1);
+            sheetH[z] = std::max(p.newH, 1);
+            hasSheet[z] = 1;
+        }
+    }
 
+    // Each sheet grows once: the old picture in its corner, every new cell pure black, which is
+    // the sheets' see-through value (the editor shows it in SymTransparentColor, and stores that
+    // colour back as black).
+    if (static_cast<int>(set->Sheets.size()) < zc) set->Sheets.resize(zc);
+    const int end = static_cast<int>(set->Symbols.size());
     for (int z = zc - 1; z >= 0; --z) {
         TBitmap* old = set->Sheets[z].Sheet;
-        const int W = (n == 0 || !old) ? 0 : old->Width();
-        const int H = (n == 0 || !old) ? 0 : old->Height();
-        const Placement& p = places[z];
-        TBitmap* sheet = new TBitmap(std::max(p.newW, 1), std::max(p.newH, 1), pf24bit);
+        const int W = (first == 0 || !old) ? 0 : old->Width();
+        const int H = (first == 0 || !old) ? 0 : old->Height();
+        TBitmap* sheet = new TBitmap(sheetW[z], sheetH[z], pf24bit);
         TCanvas* c = sheet->Canvas();
         c->CopyMode = cmSrcCopy;
         if (old && W > 0 && H > 0) c->CopyRect(Rect(0, 0, W, H), old->Canvas(), Rect(0, 0, W, H));
-        // A new cell is see-through: pure black is the sheets' transparent value (the editor shows
-        // it in SymTransparentColor, and stores that colour back as black).
         c->Brush.Style = bsSolid;
         c->Brush.Color = clBlack;
-        c->FillRect(Rect(p.sx, p.sy, p.ex, p.ey));
+        for (int i = first; i < end; ++i) {
+            const symbol_data_struct& s = set->Symbols[i];
+            c->FillRect(Rect(s.Left[z], s.Top[z], s.Right[z] + 1, s.Bottom[z] + 1));
+        }
         // The editor cuts a hex-shaped cell to its mask: the level has one from now on.
         if (kind == 1 && set->HexShaped == 1) EnsureHexMask(z);
         set->Sheets[z].Sheet = sheet;   // the new sheet replaces the old one
         delete old;
-        SetSymbolRect(kind, z, n, p.sx, p.sy, p.ex, p.ey);
     }
 
     if (save) SaveSymbolSet(set->FileName, kind, -1, 1);
-    RebuildScaledZoomSlot();   // the new cell in the scaled slot too
-    return n;
+    RebuildScaledZoomSlot();   // the new cells in the scaled slot too
+    return first;
 }
 
 bool BuildSheetMasks(int kind, int setIndex)

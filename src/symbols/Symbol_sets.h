@@ -161,8 +161,19 @@ int GetLastRowBottom(int kind, int zoom, int last, int count);
 bool SheetSizeAllowed(int zoom, std::int64_t width, std::int64_t height);
 int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& heights,
               const std::vector<std::int32_t>& widths, bool save);
-// For tests: the next `calls` calls of AddSymbol work and the one after fails (-1, nothing
-// added); -1 turns this off.
+// A symbol for AddSymbols: its name and its heights and widths per level (empty for the terrain
+// set's cell sizes).
+struct NewSymbol {
+    QString name;
+    std::vector<std::int32_t> heights, widths;
+};
+// Appends the symbols in order, each cell placed where AddSymbol would place it, with every sheet
+// grown once for them all: the set and the files it saves are the same as after one AddSymbol
+// per symbol. Returns the index of the first (the symbol count for an empty list), -1 when one of
+// them would be refused, in which case nothing is added.
+int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save);
+// For tests: the next `calls` symbols added work and the one after fails (-1, nothing of its
+// call added); -1 turns this off.
 void SetAddSymbolFailureForTests(int calls);
 
 // Rebuilds every sheet's Mask (255 where the sheet pixel is pure black). False when the

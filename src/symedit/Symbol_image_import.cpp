@@ -52,20 +52,24 @@ void ScaleImportImage(const TBitmap& image, int width, int height, bool stretch,
     StretchBitmap(&image, &out, width, height, !stretch);
 }
 
-int ImportSymbolImage(const TBitmap& image, const QString& name, const std::vector<std::int32_t>& widths,
-                      const std::vector<std::int32_t>& heights, bool stretch)
+SymbolImageBatch::SymbolImageBatch(std::vector<std::int32_t> widths, std::vector<std::int32_t> heights, bool stretch)
+    : widths_(std::move(widths)), heights_(std::move(heights)), stretch_(stretch), pixels_(widths_.size(), 0)
 {
-    const int added = AddSymbol(2, name, heights, widths, false);
-    if (added < 0) return -1;
-    symbol_data* set = SetOfKind(2);
+}
+
+bool SymbolImageBatch::Add(const TBitmap& image, const QString& name)
+{
+    const symbol_data* set = SetOfKind(2);
+    const int levels = set ? std::min<int>(set->ZoomCount, static_cast<int>(std::min(widths_.size(), heights_.size()))) : 0;
     const QRgb clear = TColorToQRgb(SymTransparentColor) & 0x00FFFFFFu;
     const QRgb substitute = TColorToQRgb(SymEditReplaceColor);
-    for (int z = 0; z < set->ZoomCount && z < static_cast<int>(widths.size()); ++z) {
-        TBitmap* sheet = set->Sheets[z].Sheet;
-        if (!sheet) continue;
-        const int W = widths[z], H = heights[z];
+    std::vector<QImage> cells(static_cast<std::size_t>(std::max(levels, 0)));
+    bool fits = true;
+    for (int z = 0; z < levels; ++z) {
+        const int W = widths_[z], H = heights_[z];
+        if (W < 1 || H < 1) continue;
         TBitmap scaled;
-        ScaleImportImage(image, W, H, stretch, scaled);
+        ScaleImportImage(image, W, H, stretch_, scaled);
         QImage cell(W, H, QImage::Format_RGB32);
         cell.fill(0xFF000000u);   // see-through
         const QImage src = scaled.Image().convertToFormat(QImage::Format_RGB32);
@@ -80,14 +84,39 @@ int ImportSymbolImage(const TBitmap& image, const QString& name, const std::vect
                 out[x + ox] = rgb == 0 ? substitute : rgb == clear ? 0xFF000000u : (in[x] | 0xFF000000u);
             }
         }
-        int l, r, t, b;
-        GetSymbolRect(2, z, added, l, r, t, b);
-        TBitmap cellBitmap;
-        cellBitmap.SetImage(cell);
-        sheet->Canvas()->CopyMode = cmSrcCopy;
-        sheet->Canvas()->CopyRect(Bounds(l, t, W, H), cellBitmap.Canvas(), Rect(0, 0, W, H));
+        cells[z] = std::move(cell);
+        pixels_[z] += std::int64_t(W) * H;
+        // The cells lie side by side on the sheet: past this no sheet can hold them.
+        if (pixels_[z] > MaxBitmapPixels) fits = false;
     }
-    return added;
+    names_.push_back(name);
+    symbols_.push_back(std::move(cells));
+    return fits;
+}
+
+int SymbolImageBatch::Import() const
+{
+    std::vector<NewSymbol> add;
+    add.reserve(names_.size());
+    for (const QString& name : names_) add.push_back(NewSymbol{name, heights_, widths_});
+    const int first = AddSymbols(2, add, false);
+    if (first < 0) return -1;
+    symbol_data* set = SetOfKind(2);
+    for (int i = 0; i < Count(); ++i) {
+        for (int z = 0; z < static_cast<int>(symbols_[i].size()); ++z) {
+            TBitmap* sheet = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet : nullptr;
+            const QImage& cell = symbols_[i][z];
+            if (!sheet || cell.isNull()) continue;
+            int l, r, t, b;
+            GetSymbolRect(2, z, first + i, l, r, t, b);
+            TBitmap cellBitmap;
+            cellBitmap.SetImage(cell);
+            sheet->Canvas()->CopyMode = cmSrcCopy;
+            sheet->Canvas()->CopyRect(Bounds(l, t, cell.width(), cell.height()), cellBitmap.Canvas(),
+                                      Rect(0, 0, cell.width(), cell.height()));
+        }
+    }
+    return first;
 }
 
 bool ImportCountAllowed(int count)

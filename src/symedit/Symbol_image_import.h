@@ -7,6 +7,7 @@
 
 #include "platform/Graphics.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -22,10 +23,25 @@ bool ReadImportImage(const QString& path, TBitmap& image);
 // The picture fitted (aspect kept) or stretched into width x height.
 void ScaleImportImage(const TBitmap& image, int width, int height, bool stretch, TBitmap& out);
 
-// Appends a symbol of the given sizes to the current unit set, without saving, and draws the
-// picture into its cell on every level. The new index, or -1 when the symbol could not be added.
-int ImportSymbolImage(const TBitmap& image, const QString& name, const std::vector<std::int32_t>& widths,
-                      const std::vector<std::int32_t>& heights, bool stretch);
+// Pictures imported together: each is scaled into its cells as it is added, and Import appends
+// them all to the current unit set at once (every sheet grown once), without saving.
+class SymbolImageBatch {
+public:
+    SymbolImageBatch(std::vector<std::int32_t> widths, std::vector<std::int32_t> heights, bool stretch);
+    // The picture made ready as symbol `name`. False once the cells of a level hold more pixels
+    // than a sheet may: the batch can then only be refused, and Import says so.
+    bool Add(const TBitmap& image, const QString& name);
+    int Count() const { return static_cast<int>(symbols_.size()); }
+    // The index of the first new symbol, or -1 when the symbols could not be added (nothing is).
+    int Import() const;
+
+private:
+    std::vector<std::int32_t> widths_, heights_;
+    bool stretch_;
+    std::vector<QString> names_;
+    std::vector<std::vector<QImage>> symbols_;   // per symbol, its cell per level
+    std::vector<std::int64_t> pixels_;            // per level, the pixels of the cells so far
+};
 
 // True when count more symbols stay below the set's symbol limit; else says so.
 bool ImportCountAllowed(int count);

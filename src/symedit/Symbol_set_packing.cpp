@@ -21,33 +21,6 @@ bool SaveEditedSet(int kind)
 
 }  // namespace
 
-SymbolSetSnapshot::SymbolSetSnapshot(int kind) : kind_(kind)
-{
-    const symbol_data* set = SetOfKind(kind);
-    if (!set) return;
-    set_ = kind == 1 ? 0 : CurUnitSet;
-    symbols_ = set->Symbols;
-    display_ = set->DisplayOrder;
-    working_ = set->WorkingOrder;
-    for (int z = 0; z < set->ZoomCount && z < static_cast<int>(set->Sheets.size()); ++z)
-        sheets_.push_back(set->Sheets[z].Sheet ? *set->Sheets[z].Sheet : TBitmap());
-}
-
-void SymbolSetSnapshot::Restore() const
-{
-    symbol_data* set = SetOfKind(kind_);
-    if (!set || set_ < 0 || (kind_ == 2 && set_ != CurUnitSet)) return;
-    set->Symbols = symbols_;
-    set->DisplayOrder = display_;
-    set->WorkingOrder = working_;
-    for (int z = 0; z < static_cast<int>(sheets_.size()) && z < static_cast<int>(set->Sheets.size()); ++z) {
-        delete set->Sheets[z].Sheet;
-        set->Sheets[z].Sheet = sheets_[z].Empty() ? nullptr : new TBitmap(sheets_[z]);
-    }
-    BuildSheetMasks(kind_, kind_ == 1 ? -1 : CurUnitSet);
-    if (static_cast<int>(set->Sheets.size()) > set->ZoomCount) RebuildScaledZoomSlot();
-}
-
 void PackedSheetSize(const symbol_data& set, int zoom, int perRow, std::int64_t& width, std::int64_t& height,
                      std::vector<std::pair<int, int>>* positions)
 {
@@ -204,28 +177,45 @@ bool MergeSource::LoadSheets(int kind)
     return true;
 }
 
-int MergeOneSymbol(int kind, const MergeSource& source, int symbol)
+namespace {
+
+// The sizes of a source symbol's cells, one per level of the loaded sheets.
+NewSymbol MergedSymbol(const MergeSource& source, int symbol)
 {
     const int levels = static_cast<int>(source.sheets.size());
-    std::vector<std::int32_t> widths(levels), heights(levels);
+    NewSymbol add{source.symbols[symbol].Name, std::vector<std::int32_t>(levels), std::vector<std::int32_t>(levels)};
     for (int z = 0; z < levels; ++z) {
         int l, r, t, b;
         source.SymbolRect(z, symbol, l, r, t, b);
-        widths[z] = r - l + 1;
-        heights[z] = b - t + 1;
+        add.widths[z] = r - l + 1;
+        add.heights[z] = b - t + 1;
     }
-    const int added = AddSymbol(kind, source.symbols[symbol].Name, heights, widths, false);
-    if (added < 0) return -1;
+    return add;
+}
+
+// The source symbol's picture into the cell of symbol `added` on every level.
+void CopyMergedCells(int kind, const MergeSource& source, int symbol, int added)
+{
     symbol_data* set = SetOfKind(kind);
-    for (int z = 0; z < levels; ++z) {
+    for (int z = 0; z < static_cast<int>(source.sheets.size()); ++z) {
         int l, r, t, b, nl, nr, nt, nb;
         source.SymbolRect(z, symbol, l, r, t, b);
         GetSymbolRect(kind, z, added, nl, nr, nt, nb);
-        TBitmap* sheet = set->Sheets[z].Sheet;
+        TBitmap* sheet = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet : nullptr;
         if (!sheet) continue;
         sheet->Canvas()->CopyMode = cmSrcCopy;
-        sheet->Canvas()->CopyRect(Bounds(nl, nt, widths[z], heights[z]), source.sheets[z].Canvas(), Bounds(l, t, widths[z], heights[z]));
+        sheet->Canvas()->CopyRect(Bounds(nl, nt, r - l + 1, b - t + 1), source.sheets[z].Canvas(), Bounds(l, t, r - l + 1, b - t + 1));
     }
+}
+
+}  // namespace
+
+int MergeOneSymbol(int kind, const MergeSource& source, int symbol)
+{
+    const NewSymbol add = MergedSymbol(source, symbol);
+    const int added = AddSymbol(kind, add.name, add.heights, add.widths, false);
+    if (added < 0) return -1;
+    CopyMergedCells(kind, source, symbol, added);
     return added;
 }
 
@@ -233,13 +223,14 @@ bool MergeSymbolSet(int kind, const MergeSource& source, const std::function<voi
 {
     symbol_data* set = SetOfKind(kind);
     if (!set || source.sheets.empty() || static_cast<int>(source.sheets.size()) != set->ZoomCount) return false;
-    const SymbolSetSnapshot before(kind);
+    // All symbols are added at once (each sheet grown once); a refusal adds none of them.
+    std::vector<NewSymbol> add;
+    add.reserve(source.symbols.size());
+    for (int i = 0; i < static_cast<int>(source.symbols.size()); ++i) add.push_back(MergedSymbol(source, i));
+    const int first = AddSymbols(kind, add, false);
+    if (first < 0) return false;
     for (int i = 0; i < static_cast<int>(source.symbols.size()); ++i) {
-        if (MergeOneSymbol(kind, source, i) < 0) {
-            // Nothing half-merged stays behind.
-            before.Restore();
-            return false;
-        }
+        CopyMergedCells(kind, source, i, first + i);
         if (progress) progress(i);
     }
     BuildSymbolOrder(0, kind);

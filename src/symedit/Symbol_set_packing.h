@@ -33,21 +33,6 @@ void PackedSheetSize(const symbol_data& set, int zoom, int perRow, std::int64_t&
 bool DefragmentSymbolSet(int kind, int perRow,
                          const std::function<void(int zoom, int symbol)>& progress = {});
 
-// The symbols, order lists and defined levels' sheets of the kind's set as they were when made:
-// a failed append puts them back (masks and the scaled slot rebuilt), so nothing half-added stays.
-class SymbolSetSnapshot {
-public:
-    explicit SymbolSetSnapshot(int kind);
-    void Restore() const;
-
-private:
-    int kind_;
-    int set_ = -1;
-    std::vector<symbol_data_struct> symbols_;
-    std::vector<std::int32_t> display_, working_;
-    std::vector<TBitmap> sheets_;
-};
-
 // Another set file read for appending its symbols (never loaded as a set of its own).
 struct MergeSource {
     QString path;
@@ -74,8 +59,9 @@ struct MergeSource {
 };
 
 // Appends every symbol of the source (name, sizes and images; not its views or stored value) to
-// the kind's set, in index order, telling progress after each. The sheets must be loaded. Before
-// anything is added the grown sheets are checked against the size limit (its message, false).
+// the kind's set, in index order, telling progress after each. The sheets must be loaded. The
+// symbols are added at once, every sheet grown once; one that would grow past the size limit
+// refuses them all before anything is added (its message, false).
 // Afterwards the display order is index order, the masks are rebuilt (the scaled slot too while
 // a map is open) and the set is marked as changed. Nothing is saved.
 bool MergeSymbolSet(int kind, const MergeSource& source, const std::function<void(int symbol)>& progress = {});

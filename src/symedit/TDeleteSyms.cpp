@@ -30,7 +30,6 @@ TDeleteSyms::TDeleteSyms(QWidget* owner) : QDialog(owner)
     Syms = new QListWidget(this);
     Syms->setObjectName(QStringLiteral("Syms"));
     Syms->setGeometry(10, 10, 230, 350);
-    Syms->setStyleSheet(QStringLiteral("QListWidget { background: white; color: black; }"));
     Syms->installEventFilter(this);
     SortCB = new QCheckBox(QStringLiteral("Sort"), this);
     SortCB->setObjectName(QStringLiteral("SortCB"));

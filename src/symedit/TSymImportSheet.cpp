@@ -8,7 +8,6 @@
 #include "platform/Wait_cursor.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_image_import.h"
-#include "symedit/Symbol_set_packing.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -383,20 +382,18 @@ int TSymImportSheet::btnImportClick()
     std::vector<std::int32_t> widths, heights;
     GetLastSymbolSizes(CurUnitSet, widths, heights);
     const WaitCursor wait;
-    const SymbolSetSnapshot before(2);
-    int n = 0;
-    for (int r = 0; r < rows; ++r) {
+    SymbolImageBatch batch(widths, heights, false);
+    bool fits = true;
+    for (int r = 0; r < rows && fits; ++r) {
         const int y = Top + r * H;
-        for (int col = 0; col < columns; ++col) {
+        for (int col = 0; col < columns && fits; ++col) {
             const int x = Left + col * W;
-            ++n;
             TBitmap cell(W, H);
             cell.Canvas()->CopyRect(Rect(0, 0, W, H), Sheet->Canvas(), Bounds(x, y, W, H));
-            if (ImportSymbolImage(cell, Edit1->text() + QStringLiteral(" ") + QString::number(n), widths, heights, false) < 0) {
-                before.Restore();
-                return 0;
-            }
+            fits = batch.Add(cell, Edit1->text() + QStringLiteral(" ") + QString::number(batch.Count() + 1));
         }
     }
-    return n;
+    // A sheet past its size limit (said by the set): nothing of this import is added.
+    if (batch.Import() < 0) return 0;
+    return batch.Count();
 }

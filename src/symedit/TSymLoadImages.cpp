@@ -6,7 +6,6 @@
 #include "platform/Wait_cursor.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_image_import.h"
-#include "symedit/Symbol_set_packing.h"
 
 #include <QCollator>
 #include <QDir>
@@ -242,21 +241,18 @@ int TSymLoadImages::ImportCheckedImages()
         if (imgLstCB->item(i)->checkState() == Qt::Checked) rows.push_back(i);
     if (rows.empty() || !ImportCountAllowed(static_cast<int>(rows.size()))) return 0;
     const WaitCursor wait;
-    const SymbolSetSnapshot before(2);
-    int added = 0;
+    SymbolImageBatch batch(Widths, Heights, RadioButton2->isChecked());
     for (int row : rows) {
         if (!ShowImage(row)) {
             Skipped << ExtractFileName(ImageFiles[row]);
             continue;
         }
         const QString name = ChangeFileExt(ExtractFileName(ImageFiles[row]), QString());
-        if (ImportSymbolImage(Loaded, name, Widths, Heights, RadioButton2->isChecked()) < 0) {
-            // A sheet past its size limit (said by the set): nothing of this import stays.
-            before.Restore();
-            return 0;
-        }
-        ++added;
+        if (!batch.Add(Loaded, name)) break;   // too large for a sheet: refused below
     }
+    // A sheet past its size limit (said by the set): nothing of this import is added.
+    if (batch.Count() > 0 && batch.Import() < 0) return 0;
+    const int added = batch.Count();
     if (!Skipped.isEmpty())
         Dialogs::MessageBox(QStringLiteral("File Error"),
                             QStringLiteral("These files could not be read and were skipped:\n%1").arg(Skipped.join(QLatin1Char('\n'))));

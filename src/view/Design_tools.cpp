@@ -19,7 +19,6 @@
 #include "symbols/Placed_symbols.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Frame_pending.h"
 #include "view/General_graphics.h"
 #include "view/Map_clicks.h"
 #include "state/Tool_state.h"

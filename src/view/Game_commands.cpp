@@ -24,7 +24,6 @@
 #include "platform/Paths.h"
 #include "state/Edition.h"
 #include "view/Document_life.h"
-#include "view/Frame_pending.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
 #include "view/Renderer.h"

@@ -35,7 +35,6 @@
 #include "symedit/TSymImageBox.h"
 #include "view/Combat_commands.h"
 #include "view/Design_tools.h"
-#include "view/Frame_pending.h"
 #include "view/Game_commands.h"
 #include "view/Unit_drag.h"
 #include "view/General_graphics.h"

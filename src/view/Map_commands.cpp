@@ -19,7 +19,6 @@
 #include "state/Edition.h"
 #include "view/Design_tools.h"
 #include "view/Document_life.h"
-#include "view/Frame_pending.h"
 #include "view/Menus.h"
 #include "view/Unit_drag.h"
 #include "platform/Message_dialog.h"

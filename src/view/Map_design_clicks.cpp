@@ -12,7 +12,6 @@
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
-#include "view/Frame_pending.h"
 #include "view/General_graphics.h"
 #include "view/Renderer.h"
 #include "state/Tool_state.h"

@@ -9,7 +9,6 @@
 #include "play/Play_records.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_layers.h"
-#include "view/Frame_pending.h"
 #include "view/General_graphics.h"
 #include "view/Renderer.h"
 #include "state/Tool_state.h"

@@ -15,11 +15,11 @@
 #include "symbols/Symbol_sets.h"
 #include "mapstruct/TMAPReSize.h"
 #include "mapstruct/TSetUvoSymRotations.h"
+#include "mapstruct/TUVOPlotsmith.h"
 #include "state/Tool_state.h"
 #include "view/TSelectSym.h"
 #include "symedit/Symbol_editor_state.h"
 #include "view/Design_tools.h"
-#include "view/Frame_pending.h"
 #include "view/Map_commands.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -269,4 +269,16 @@ void SaveMapAsTileClick(TMainForm* form)
     // Not saved: the map stays a map under its own name.
     MapKind = oldKind;
     MapFileName = oldName;
+}
+
+void MN_TilewrightClick(TMainForm* form)
+{
+    // The map the composer starts from is offered for saving whatever its flag said.
+    if (MapData.MapLoaded) MapModified = 1;
+    if (AskSaveChanges(form) < 0) return;
+    if (!UVOPlotsmith) return;
+    PrepareTileBuilder(UVOPlotsmith);
+    UVOPlotsmith->show();
+    UVOPlotsmith->raise();
+    if (form) RefreshMap(form);
 }

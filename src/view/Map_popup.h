@@ -1,7 +1,7 @@
 // The map pop-up's commands on the location last pressed (SelectedHex), the four toggles that
 // switch whole kinds of layers on and off, and the map utility commands of the Maps and File
 // menus: the overlay symbol, the two base-terrain filters, crop and resize (refused for tiles)
-// and saving a map as a tile.
+// and saving a map as a tile; the tile composer's command.
 #pragma once
 
 class TMainForm;
@@ -40,3 +40,6 @@ void MM_ViewEditUvoRotationSymsClick(TMainForm* form);
 // Saves the open map as a tile: the map counts as a tile for that save only (a cancelled or
 // failed save leaves it a map under its old name).
 void SaveMapAsTileClick(TMainForm* form);
+// "Tessellar Plotsmith": the open map counts as modified and the save question is asked
+// ("Yes|No|Cancel"); unless cancelled, the tile composer is prepared and shown (not modally).
+void MN_TilewrightClick(TMainForm* form);

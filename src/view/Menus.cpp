@@ -19,7 +19,6 @@
 #include "state/Edition.h"
 #include "view/Combat_commands.h"
 #include "view/Design_tools.h"
-#include "view/Frame_pending.h"
 #include "view/Game_commands.h"
 #include "view/Game_setup_commands.h"
 #include "view/Map_commands.h"

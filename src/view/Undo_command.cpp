@@ -11,7 +11,6 @@
 #include "symedit/Symbol_editor_state.h"
 #include "symedit/TDsnPnl_Symbols.h"
 #include "view/Design_tools.h"
-#include "view/Frame_pending.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 #include "state/Window_notify.h"

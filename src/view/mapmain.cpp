@@ -20,7 +20,6 @@
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
 #include "view/Design_tools.h"
-#include "view/Frame_pending.h"
 #include "view/Tile_build.h"
 #include "view/Game_commands.h"
 #include "view/General_graphics.h"
@@ -902,4 +901,14 @@ void SetNoMapState(TMainForm* form)
     for (const char* n : {"ZoomIn", "ZoomOut", "SB_SaveMap", "MM_SaveMap", "MM_SaveMapAs", "SaveMapAsTile"})
         SetEnabled(form, n, false);
     EnableMapCommands(form, false);
+}
+
+void EnableMainWindowControls(TMainForm* form, int on)
+{
+    if (!form) return;
+    const bool enabled = on != 0;
+    if (form->pnlMapEdtSpdBtns) form->pnlMapEdtSpdBtns->setEnabled(enabled);
+    for (QMenu* menu : {form->MM_File, form->MM_Maps, form->MM_Tools})
+        if (menu) menu->menuAction()->setEnabled(enabled);
+    if (form->MM_SymbolEditor) form->MM_SymbolEditor->setEnabled(enabled);
 }

@@ -189,6 +189,9 @@ void SetMapOnlyCommands(TMainForm* form, int state);
 void UpdateMenusAfterLoad(TMainForm* form);
 // The no-document state: no map, scroll bars, zoom and map save commands disabled.
 void SetNoMapState(TMainForm* form);
+// While the tile composer is open (on 0) the map-edit tool buttons and the File, Maps, Tools and
+// Symbol Editor menus are disabled; on 1 enables them again.
+void EnableMainWindowControls(TMainForm* form, int on);
 
 // The start-up stamp that names the run's replay start point: the zero-padded time "HHMMSS", "-"
 // and the process id (09:05:07 in process 4711 -> "090507-4711").

@@ -58,6 +58,13 @@ TEST_F(HandOff, ExitTextNamesTheBuiltMap)
     const QString other = ProgramFolder + "city.src";
     ASSERT_TRUE(QelTest::WriteAll(qg3, "x"));
     ASSERT_TRUE(QelTest::WriteAll(other, "x"));
+    // The built map is named only while it is there and its last write did not fail.
+    EXPECT_EQ(BuilderExitText(qg3), QStringLiteral("XCREATE"));
+    ASSERT_TRUE(QelTest::WriteAll(ProgramFolder + "city.QM3", "m"));
+    EXPECT_EQ(BuilderExitText(qg3), ProgramFolder + "city.QM3");
+    NoteBuiltMapWrite(ProgramFolder + "city.QM3", false);
+    EXPECT_EQ(BuilderExitText(qg3), QStringLiteral("XCREATE"));
+    NoteBuiltMapWrite(ProgramFolder + "city.QM3", true);
     EXPECT_EQ(BuilderExitText(qg3), ProgramFolder + "city.QM3");
     EXPECT_EQ(BuilderExitText(other), other);
     EXPECT_EQ(BuilderExitText(ProgramFolder + "gone.qg3"), QStringLiteral("XCREATE"));
@@ -77,6 +84,7 @@ TEST_F(HandOff, ExitFileBytesAndOnlyForAHandOff)
 
     const QString qg3 = ProgramFolder + "t.qg3";
     ASSERT_TRUE(QelTest::WriteAll(qg3, "x"));
+    ASSERT_TRUE(QelTest::WriteAll(ProgramFolder + "t.QM3", "m"));
     ASSERT_TRUE(WriteBuilderExitFile(qg3));
     EXPECT_EQ(QelTest::ReadAll(exit), (ProgramFolder + "t.QM3").toLatin1() + QByteArray("\0\r\r\n", 4));
 }

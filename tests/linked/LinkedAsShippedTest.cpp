@@ -68,6 +68,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QTableWidget>
 #include <QDir>
 #include <QDirIterator>
@@ -942,9 +943,13 @@ TEST(LinkedAsShipped, TheLoadTileDialogOffersTheSampleTile)
         TUVOLoadTile d(UVOPlotsmith);
         d.FormActivate();
         EXPECT_EQ(d.Label1->text(), TileFolder);
-        ASSERT_GE(d.UvoGrid->rowCount(), 1);
-        EXPECT_EQ(d.UvoGrid->item(0, 0)->text(), "SAMPLE TILE");
-        EXPECT_EQ(d.UvoGrid->item(0, 1)->text(), "(12,10)");
+        // The sample tiles are listed by name: "SAMPLE TILE 2" comes first.
+        int row = -1;
+        for (int r = 0; r < d.UvoGrid->rowCount(); ++r)
+            if (d.UvoGrid->item(r, 0)->text() == "SAMPLE TILE") row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(d.UvoGrid->item(row, 1)->text(), "(12,10)");
+        d.UvoGridClick(row);
         d.Button2->click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }
@@ -1076,4 +1081,36 @@ int main(int argc, char** argv)
     }
     delete windows.front();   // the main window owns the others
     return result;
+}
+
+// The Maps menu opens the tile composer over the sample tiles the build lays out: two tiles added
+// are assembled side by side in the main window, and "Done" gives the window its menus back.
+TEST(LinkedAsShipped, TheTileComposerAssemblesTheSampleTiles)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(UVOPlotsmith, nullptr);
+    Dialogs::ResetScript();
+    LeaveNothingOpen(form);
+    UVOPlotsmith->FirstPaintPending = 0;
+    form->Item("MN_Tilewright")->setEnabled(true);
+    form->Item("MN_Tilewright")->trigger();
+    ASSERT_TRUE(UVOPlotsmith->isVisible());
+    EXPECT_FALSE(form->MM_File->menuAction()->isEnabled());
+    const QString tiles = ProgramFolder + "Zul Shared/Tilewright/Tiles/";
+    ASSERT_TRUE(UVOPlotsmith->AddTileFromFile(tiles + "Sample Tile.qm3"));
+    ASSERT_TRUE(UVOPlotsmith->AddTileFromFile(tiles + "Sample Tile 2.qm3"));
+    EXPECT_EQ(MapData.MapLoaded, 1);
+    EXPECT_EQ(MapData.MapCols, 24);
+    EXPECT_EQ(MapData.MapRows, 10);
+    EXPECT_EQ(UVOPlotsmith->UvoGrid->rowCount(), 2);
+    Dialogs::QueueButton(2);  // no save
+    UVOPlotsmith->OK->click();
+    EXPECT_FALSE(UVOPlotsmith->isVisible());
+    EXPECT_TRUE(form->MM_File->menuAction()->isEnabled());
+    EXPECT_EQ(MapFileName, "new_map.qm3");
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    MapModified = 0;
+    LeaveNothingOpen(form);
+    Dialogs::ResetScript();
 }

@@ -1,5 +1,6 @@
 #include "QelTest.h"
 
+#include "core/Hand_off.h"
 #include "core/Layer_store.h"
 #include "core/Map_checks.h"
 #include "core/Map_file.h"
@@ -52,6 +53,7 @@ void ResetProgramState()
     ResetMapChecksGlobals();
     ResetTileFileGlobals();
     ResetTileSourceGlobals();
+    ResetHandOffGlobals();
     ResetLosOverlayGlobals();
     ResetLosRoutinesGlobals();
     ResetMapCommandsGlobals();

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 namespace {
 
 class SymbolSets : public ::testing::Test {
@@ -118,6 +120,104 @@ TEST_F(SymbolSets, RowsOfFiftyThenRowsToTheSheetWidth)
     EXPECT_EQ(CountSheetRows(2), 3);
     EXPECT_EQ(FindLastSheetSymbol(2), 100);
     EXPECT_EQ(GetLastRowBottom(2, 0, 99, 100), 119);
+}
+
+// Adding symbols several at once lays them out and writes the set exactly as adding them one by
+// one: over an empty set and over one whose cells were drawn on, terrain and unit sets, with
+// uneven cells running into later rows.
+TEST_F(SymbolSets, AddingSeveralAtOnceWritesTheSameFilesAsOneByOne)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        int before;   // symbols added (one by one) and coloured first
+        int count;    // symbols then added
+    };
+    const Case cases[] = {
+        {"units into an empty set", 2, 0, 130},
+        {"units after drawn cells", 2, 7, 75},
+        {"terrain after drawn cells", 1, 3, 60},
+        {"one unit", 2, 1, 1},
+    };
+    const std::vector<std::int32_t> cellSizes = {20, 34};
+    auto sizes = [](int i, std::vector<std::int32_t>& h, std::vector<std::int32_t>& w) {
+        h = {8 + (i * 5) % 30, 12 + (i * 11) % 41};
+        w = {10 + (i * 7) % 25, 14 + (i * 3) % 37};
+    };
+    for (const Case& c : cases) {
+        QByteArray written[2][3];
+        for (int batch = 0; batch < 2; ++batch) {
+            ResetSymbolSetsGlobals();
+            const QString folder = QelTest::ProgramDir() + (batch ? "batch/" : "single/");
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString path = folder + (c.kind == 1 ? "Set.tst" : "Set.ust");
+            if (c.kind == 1) {
+                TerrainSymbolSets.emplace_back();
+                symbol_data& t = TerrainSymbolSets[0];
+                t.Kind = 1;
+                t.FileName = path;
+                t.ZoomCount = 2;
+                t.StoredSymbolCount = 1;
+                t.CellSizes = cellSizes;
+                SizeSheetTables(1, 0);
+            } else {
+                EmptyUnitSet(2);
+                UnitSymbolSets[0].FileName = path;
+            }
+            std::vector<NewSymbol> add;
+            for (int i = 0; i < c.before + c.count; ++i) {
+                NewSymbol s{QStringLiteral("S%1").arg(i), {}, {}};
+                if (c.kind == 2) sizes(i, s.heights, s.widths);
+                add.push_back(s);
+            }
+            for (int i = 0; i < c.before; ++i) ASSERT_EQ(AddSymbol(c.kind, add[i].name, add[i].heights, add[i].widths, false), i);
+            symbol_data* set = SetOfKind(c.kind);
+            for (int i = 0; i < c.before; ++i)
+                for (int z = 0; z < 2; ++z) {
+                    int l, r, t, b;
+                    GetSymbolRect(c.kind, z, i, l, r, t, b);
+                    set->Sheets[z].Sheet->Canvas()->Brush.Color = TColor(0x203040 + 0x10 * i);
+                    set->Sheets[z].Sheet->Canvas()->FillRect(Rect(l, t, r + 1, b + 1));
+                }
+            if (batch) {
+                ASSERT_EQ(AddSymbols(c.kind, std::vector<NewSymbol>(add.begin() + c.before, add.end()), false), c.before) << c.what;
+            } else {
+                for (int i = c.before; i < c.before + c.count; ++i)
+                    ASSERT_EQ(AddSymbol(c.kind, add[i].name, add[i].heights, add[i].widths, false), i) << c.what;
+            }
+            ASSERT_TRUE(SaveSymbolSet(path, c.kind, -1, 1)) << c.what;
+            written[batch][0] = QelTest::ReadAll(path);
+            for (int z = 0; z < 2; ++z) written[batch][z + 1] = QelTest::ReadAll(SheetFileName(path, c.kind, z));
+        }
+        for (int f = 0; f < 3; ++f) {
+            EXPECT_FALSE(written[0][f].isEmpty()) << c.what << " file " << f;
+            EXPECT_TRUE(written[0][f] == written[1][f]) << c.what << " file " << f;
+        }
+    }
+}
+
+// One symbol of a batch that would outgrow its sheet refuses them all, with one message.
+TEST_F(SymbolSets, ABatchWithOneSymbolTooLargeAddsNone)
+{
+    EmptyUnitSet(1);
+    ASSERT_EQ(AddSymbol(2, "a", {4}, {4}, false), 0);
+    const TBitmap* sheet = UnitSymbolSets[0].Sheets[0].Sheet;
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    EXPECT_EQ(AddSymbols(2, {{"b", {1}, {1}}, {"huge", {9000}, {9000}}, {"c", {1}, {1}}}, false), -1);
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked().back().text, "The symbol sheet of zoom level 1 would be too large (9005 x 9000).");
+    const symbol_data& s = UnitSymbolSets[0];
+    EXPECT_EQ(s.Symbols.size(), 1u);
+    EXPECT_EQ(s.DisplayOrder.size(), 1u);
+    EXPECT_EQ(s.WorkingOrder.size(), 1u);
+    EXPECT_EQ(s.Sheets[0].Sheet, sheet);
+    EXPECT_EQ(sheet->Width(), 4);
+    // The failure hook counts symbols: a batch reaching the failing one adds none of them.
+    SetAddSymbolFailureForTests(2);
+    EXPECT_EQ(AddSymbols(2, {{"b", {1}, {1}}, {"c", {1}, {1}}, {"d", {1}, {1}}}, false), -1);
+    EXPECT_EQ(AddSymbols(2, {{"b", {1}, {1}}, {"c", {1}, {1}}}, false), 1);
+    EXPECT_EQ(AddSymbols(2, {}, false), 3);
+    EXPECT_EQ(s.Symbols.size(), 3u);
 }
 
 TEST_F(SymbolSets, TheFirstRowGrowsToFiftyCellsWhateverTheirSizes)

@@ -211,27 +211,6 @@ TEST_F(MapPopup, SaveMapAsTileOnlyForTheSave)
     }
 }
 
-TEST_F(MapPopup, CommandsWithoutTheirWindowsSayNotAvailableAndChangeNothing)
-{
-    const QByteArray saved = MapBytes();
-    const int mode = DesignMode, layer = CurrentLayer;
-    for (const char* item : {"MN_Tilewright"}) {
-        SCOPED_TRACE(item);
-        form_->StatusBar->clear();
-        QAction* a = form_->Item(QLatin1String(item));
-        ASSERT_NE(a, nullptr);
-        a->setEnabled(true);
-        a->trigger();
-        EXPECT_EQ(form_->StatusBar->text(), NotAvailableText());
-        EXPECT_EQ(MapBytes(), saved);
-        EXPECT_EQ(DesignMode, mode);
-        EXPECT_EQ(CurrentLayer, layer);
-        EXPECT_TRUE(MapData.MapUndoList.empty());
-        EXPECT_EQ(MapModified, 0);
-    }
-    EXPECT_TRUE(Dialogs::Asked().empty());
-}
-
 TEST_F(MapPopup, OverlaySymbolAndTheBaseTerrainFilters)
 {
     // The overlay symbol: a map without a grid layer gains one; a cancelled picker keeps its symbol.

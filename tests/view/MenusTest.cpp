@@ -139,7 +139,7 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "ClearLastEntered", "ClearCurrentLayer1", "ClearLocation1", "CopySymbolFromMap1",
                               "PushSymbolDown1", "PrimaryTerrain1", "Hexlines2", "Hexsides2", "PlacenameCityText1",
                               "MM_SetOverlaySym", "MM_FilterTer", "MM_FilterDupes", "SaveMapAsTile", "MM_CropMap",
-                              "MM_ResizeMap", "MM_ViewEditUvoRotationSyms",
+                              "MM_ResizeMap", "MM_ViewEditUvoRotationSyms", "MN_Tilewright",
                               "MM_SaveLayerAndLineConfig", "MM_AddEditHexNumbering", "MM_OpenGame", "OpnGme", "SpeedButton1", "MM_SaveGame",
                               "SB_SaveGame", "SpeedButton2", "MM_SaveGameAs", "MM_SwitchPlr", "gmePopToggleDspMde",
                               "gmePopFlipCard", "gmePopShuffleCards", "MM_MergeLayers",

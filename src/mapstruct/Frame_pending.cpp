@@ -1,3 +1,0 @@
-#include "mapstruct/Frame_pending.h"
-
-void GenerateTileImages(TUVOPlotsmith* /*composer*/) {}
