@@ -780,8 +780,7 @@ int TUVOPlotsmith::RenderMissingTileImages(const QString& folder)
     FindFilesRecursive(folder + QStringLiteral("*.qm3"), files);
     int written = 0, failed = 0;
     for (const QString& file : files) {
-        // The picture beside a tile, whatever the case of its extension.
-        if (LocalFileExists(ChangeFileExt(file, QStringLiteral(".bmp")))) continue;
+        if (!TilePreviewFile(file).isEmpty()) continue;
         ClearMapLayers();
         MapFileName = file;
         MapModified = 0;
