@@ -43,6 +43,20 @@ void FillArea(TBitmap* b, const TRect& r, TColor colour)
         img.fill(TColorToQRgb(colour) | 0xFF000000u);
         return;
     }
+    if (img.format() == QImage::Format_RGB32) {
+        // A rectangle of rows: written directly, as the canvas would fill it.
+        const int x0 = std::max(r.Left, 0), x1 = std::min(r.Right, img.width());
+        const int y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, img.height());
+        if (x0 >= x1 || y0 >= y1) return;
+        const QRgb px = TColorToQRgb(colour) | 0xFF000000u;
+        uchar* bits = img.bits();
+        const qsizetype bpl = img.bytesPerLine();
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
+            std::fill(row + x0, row + x1, px);
+        }
+        return;
+    }
     TCanvas* c = b->Canvas();
     c->Brush.Style = bsSolid;
     c->Brush.Bitmap = nullptr;
@@ -324,17 +338,7 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
         switch (L.LayerType) {
         case LayerHexLines:
         case LayerHexSides: r = LinesReach(); break;
-        case LayerElevation: {
-            const int n = int(L.HexElevations.size());
-            std::int64_t lo = 0, hi = 0;
-            for (const int h : hexes)
-                if (h < n) {
-                    lo = std::min<std::int64_t>(lo, L.HexElevations[std::size_t(h)]);
-                    hi = std::max<std::int64_t>(hi, L.HexElevations[std::size_t(h)]);
-                }
-            r = ElevationReach(std::max(CharsOf(lo), CharsOf(hi)));
-            break;
-        }
+        case LayerElevation: r = ElevationReachOver(slot, hexes); break;
         case LayerText: {
             const int n = int(L.HexTextLists.size());
             for (const int h : hexes) {
@@ -783,25 +787,28 @@ void DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits)
     NoteFinishedPass(savedTop, reach, hits);
 }
 
-// A view bitmap's pixels moved by (dx, dy): a pixel at (x, y) goes to (x - dx, y - dy); what is
-// uncovered keeps its old pixels until it is redrawn.
-void MoveBufferPixels(TBitmap* b, int dx, int dy)
+// A view bitmap's pixels moved by (dx, dy): a pixel at (x, y) goes to (x - dx, y - dy), for the
+// destination columns (dx) or rows (dy) from `from` to before `to`; the rest keeps its old pixels
+// until it is redrawn.
+void MoveBufferPixels(TBitmap* b, int dx, int dy, int from, int to)
 {
     QImage& img = b->Image();
     const int W = img.width(), H = img.height();
     uchar* bits = img.bits();
     const qsizetype bpl = img.bytesPerLine();
     if (dy != 0) {
-        const int n = H - std::abs(dy);
-        if (dy > 0) std::memmove(bits, bits + dy * bpl, std::size_t(n) * std::size_t(bpl));
-        else std::memmove(bits - dy * bpl, bits, std::size_t(n) * std::size_t(bpl));
+        // Destination rows whose source row lies in the bitmap.
+        const int lo = std::max({from, 0, -dy}), hi = std::min({to, H, H - dy});
+        if (lo < hi)
+            std::memmove(bits + lo * bpl, bits + (lo + dy) * bpl, std::size_t(hi - lo) * std::size_t(bpl));
     }
     if (dx != 0) {
-        const std::size_t n = std::size_t(W - std::abs(dx)) * 4;
+        const int lo = std::max({from, 0, -dx}), hi = std::min({to, W, W - dx});
+        if (lo >= hi) return;
+        const std::size_t n = std::size_t(hi - lo) * 4;
         for (int y = 0; y < H; ++y) {
             uchar* row = bits + y * bpl;
-            if (dx > 0) std::memmove(row, row + std::size_t(dx) * 4, n);
-            else std::memmove(row - std::size_t(dx) * 4, row, n);
+            std::memmove(row + std::size_t(lo) * 4, row + std::size_t(lo + dx) * 4, n);
         }
     }
 }
@@ -860,18 +867,21 @@ bool ScrollRedraw(int oldTop)
         }
         Widen(bound, ComputeReachOver(joined));
     }
-    // A location that joins or leaves the pass lies just outside the kept block: its drawing
-    // reaches `m` past its cell square, and the cell overlaps the next step by cell - step (and
-    // half a step on the shifted lines of a hex grid).
+    // A location that joins or leaves the pass lies just outside the kept block, and its drawing
+    // reaches `m` past its cell square. On the side the view moves to, the joined locations' cells
+    // start where the old block ended; on the other side, the cells of the locations that left
+    // end `over` past the kept block's first line (the cell is larger than the step; on a hex
+    // grid whose lines are shifted across the scroll, by half a step more).
     const int m = g_wrongReach ? 0 : bound.all + 2;
-    const int overX = std::max(0, g.cell - g.sX) + g.sX / 2 + m, overY = std::max(0, g.cell - g.sY) + g.sY / 2 + m;
+    const int overX = std::max(0, g.cell - g.sX + (g.gridKind == 2 ? g.sX / 2 : 0)) + m;
+    const int overY = std::max(0, g.cell - g.sY + (g.gridKind == 1 ? g.sY / 2 : 0)) + m;
     const int oldRight = std::min(W, std::max(was.cols, 0) * g.sX), newRight = std::min(W, std::max(b.cols, 0) * g.sX);
     const int oldBottom = std::min(H, std::max(was.rows, 0) * g.sY), newBottom = std::min(H, std::max(b.rows, 0) * g.sY);
     std::vector<TRect> rects;
-    if (dx > 0) rects = {Rect(std::min(W, oldRight) - dx - overX, 0, W, H), Rect(0, 0, overX, H)};
-    else if (dx < 0) rects = {Rect(0, 0, -dx + overX, H), Rect(newRight - overX, 0, W, H)};
-    else if (dy > 0) rects = {Rect(0, std::min(H, oldBottom) - dy - overY, W, H), Rect(0, 0, W, overY)};
-    else if (dy < 0) rects = {Rect(0, 0, W, -dy + overY), Rect(0, newBottom - overY, W, H)};
+    if (dx > 0) rects = {Rect(oldRight - dx - m, 0, W, H), Rect(0, 0, overX, H)};
+    else if (dx < 0) rects = {Rect(0, 0, -dx + overX, H), Rect(newRight - m, 0, W, H)};
+    else if (dy > 0) rects = {Rect(0, oldBottom - dy - m, W, H), Rect(0, 0, W, overY)};
+    else if (dy < 0) rects = {Rect(0, 0, W, -dy + overY), Rect(0, newBottom - m, W, H)};
     if (g_wrongReach) rects.resize(std::min<std::size_t>(rects.size(), 1));
     if (rects.empty()) return true;
     int covered = 0;
@@ -879,10 +889,16 @@ bool ScrollRedraw(int oldTop)
     if (covered >= (dx != 0 ? W : H)) return RedrawMap();
 
     // The stacks' hit picture moves with the view when it is up to date; else it is painted
-    // whole when next read.
+    // whole when next read. What the rectangles cover is drawn again and need not move.
     const bool hits = StackHitsKeepable();
-    MoveBufferPixels(MapBuffer, dx, dy);
-    if (hits) MoveBufferPixels(ObjectHitBitmap, dx, dy);
+    int keepFrom = 0, keepTo = dx != 0 ? W : H;
+    for (const TRect& r : rects) {
+        const int lo = dx != 0 ? r.Left : r.Top, hi = dx != 0 ? r.Right : r.Bottom;
+        if (lo <= keepFrom) keepFrom = std::max(keepFrom, hi);
+        else keepTo = std::min(keepTo, lo);
+    }
+    MoveBufferPixels(MapBuffer, dx, dy, keepFrom, keepTo);
+    if (hits) MoveBufferPixels(ObjectHitBitmap, dx, dy, keepFrom, keepTo);
     DrawRegions(rects, bound, hits);
     return true;
 }
