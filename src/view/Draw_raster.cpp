@@ -235,17 +235,17 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
     }
 }
 
-// The part [c0, c1) x [r0, r1) (cell pixels) of a whole cell's plan written at (x, y).
+// The part [c0, c1) x [r0, r1) (cell pixels, inside the target) of a whole cell's plan written
+// at (x, y), which may lie partly outside the target.
 void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int x, int y, int w, int sx, int sy,
                    int c0, int r0, int c1, int r1)
 {
-    uchar* const dbits = t.bits + y * t.bpl + qsizetype(x) * 4;
     if (!plan.keep.empty()) {
         for (int r = r0; r < r1; ++r) {
             const QRgb* __restrict keep = plan.keep.data() + r * w;
             const QRgb* __restrict put = plan.put.data() + r * w;
-            QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + r * t.bpl);
-            for (int i = c0; i < c1; ++i) d[i] = (d[i] & keep[i]) | put[i];
+            QRgb* __restrict d = reinterpret_cast<QRgb*>(t.bits + (y + r) * t.bpl);
+            for (int i = c0; i < c1; ++i) d[x + i] = (d[x + i] & keep[i]) | put[i];
         }
         return;
     }
@@ -256,13 +256,14 @@ void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int
         if (run.row >= r1) break;   // the runs go row by row
         const int a = std::max(run.x0, c0), b = std::min(run.x0 + run.len, c1);
         if (a >= b) continue;
-        QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + run.row * t.bpl);
-        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + run.row * src.sbpl);
+        QRgb* __restrict d = reinterpret_cast<QRgb*>(t.bits + (y + run.row) * t.bpl) + (x + a);
+        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + run.row * src.sbpl) + a;
+        const int n = b - a;
         if (run.copy) {
-            for (int i = a; i < b; ++i) d[i] = s[i] | 0xFF000000u;
+            for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
         } else {
-            const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + run.row * src.mbpl);
-            for (int i = a; i < b; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
+            const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + run.row * src.mbpl) + a;
+            for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
         }
     }
 }
@@ -403,10 +404,15 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
     int planX = 0, planY = 0;
     for (int i = 1; i < n; ++i) {
         const SymbolCopy& c = copies[i];
-        if (c.x >= 0 && c.y >= 0 && c.sx >= 0 && c.sy >= 0 && w <= t.W - c.x && h <= t.H - c.y && w <= src.sW - c.sx &&
-            h <= src.sH - c.sy) {
+        if (c.sx >= 0 && c.sy >= 0 && w <= src.sW - c.sx && h <= src.sH - c.sy) {
+            // The cell's plan, written where the target has it and keeps it.
             int c0, r0, c1, r1;
             if (!KeptPart(c.x, c.y, w, h, c0, r0, c1, r1)) continue;
+            c0 = std::max(c0, -c.x);
+            r0 = std::max(r0, -c.y);
+            c1 = std::min(c1, t.W - c.x);
+            r1 = std::min(r1, t.H - c.y);
+            if (c0 >= c1 || r0 >= r1) continue;
             if (!plan || c.sx != planX || c.sy != planY) {
                 plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, c.sx, c.sy, w, h});
                 planX = c.sx;
