@@ -11,6 +11,8 @@
 
 namespace {
 
+std::uint64_t g_ordersDrawn = 0;
+
 bool OnMap(int h) { return h >= 0 && h < MapData.MapHexCount; }
 
 bool InChain(const SideChain& chain, const HexSideRef& s) { return std::find(chain.begin(), chain.end(), s) != chain.end(); }
@@ -41,6 +43,7 @@ bool OpenLocation(int h, SideChain& chain)
     }
     std::vector<std::int32_t> order;
     RandomPermutation(8, order);
+    ++g_ordersDrawn;
     for (std::int32_t i : order) {
         HexSideRef s;
         if (i < 0 || i >= 8 || !GetOwnedSideBit(h, kDirections[i], s)) continue;
@@ -68,6 +71,8 @@ bool FindSideAtVertex(int h, int sideType, int layer, QPoint p, HexSideRef& foun
 }
 
 }  // namespace
+
+std::uint64_t RandomOrdersDrawn() { return g_ordersDrawn; }
 
 bool GetOwnedSideBit(int h, int d, HexSideRef& side)
 {

@@ -9,6 +9,7 @@
 
 #include <QPoint>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,10 @@ void SidesAtSideEnds(const HexSideRef& side, SideChain& atFirst, SideChain& atSe
 
 // True when the owner holds, in the layer, an entry of the type whose bits hold the side's bit.
 bool SideHeld(const HexSideRef& side, int sideType, int layer);
+
+// How many random orders the router has drawn so far (one for each enclosed location it opens):
+// a caller that repeats a routing tells from it whether the routing drew any.
+std::uint64_t RandomOrdersDrawn();
 
 // The router's steps.
 std::vector<QPoint> CollectHexSideEnds(int h, int sideType, int layer);

@@ -6,9 +6,11 @@
 #include "core/Map_checks.h"
 #include "core/Map_file.h"
 #include "mapedit/Overlay_symbols.h"
+#include "mapedit/Side_router.h"
 #include "mapstruct/Tile_assembly.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -141,6 +143,82 @@ void ForEachSeamLocation(bool sides, F f)
     }
 }
 
+// The visits of one layer's seam pass. A location on the seams of several tiles is visited once
+// for each of them; a visit reads only the layer's entries within `reach` rows and columns of the
+// location, and it changes only the locations it appends to `touched` (it only ever adds
+// entries). So a visit that added nothing and drew no random number does the same again, and
+// adds nothing again, for as long as nothing within reach has gained an entry: such a visit is
+// answered from its record, appending what it appended, and the results stay those of working
+// every visit out.
+class SeamVisits {
+public:
+    SeamVisits(int layer, bool sides, int reach) : layer_(layer), sides_(sides), reach_(reach)
+    {
+        const std::size_t count = static_cast<std::size_t>(std::max(MapData.MapHexCount, 0));
+        known_.assign(count, false);
+        appended_.resize(count);
+        sizes_.resize(count);
+        for (std::size_t h = 0; h < count; ++h) sizes_[h] = EntriesAt(static_cast<int>(h));
+    }
+
+    template <typename F>
+    void Visit(int h, std::vector<int>& touched, F visit)
+    {
+        if (!OnMap(h) || static_cast<std::size_t>(h) >= known_.size()) return visit();
+        const std::size_t at = static_cast<std::size_t>(h);
+        if (known_[at]) {
+            touched.insert(touched.end(), appended_[at].begin(), appended_[at].end());
+            return;
+        }
+        const std::size_t from = touched.size();
+        const std::uint64_t draws = RandomOrdersDrawn();
+        visit();
+        bool added = false;
+        for (std::size_t i = from; i < touched.size(); ++i) added = Recount(touched[i]) || added;
+        known_[at] = !added && RandomOrdersDrawn() == draws;
+        if (known_[at]) appended_[at].assign(touched.begin() + static_cast<std::ptrdiff_t>(from), touched.end());
+    }
+
+private:
+    std::size_t EntriesAt(int h) const
+    {
+        if (sides_) {
+            const map_hexside_type_struct* list = SidesAt(layer_, h);
+            return list ? list->size() : 0;
+        }
+        const map_hexline_type_struct* list = LinesAt(layer_, h);
+        return list ? list->size() : 0;
+    }
+
+    // True when the location gained entries since last counted; the visits within reach of it
+    // are then worked out again.
+    bool Recount(int h)
+    {
+        if (!OnMap(h) || static_cast<std::size_t>(h) >= sizes_.size()) return false;
+        const std::size_t n = EntriesAt(h);
+        if (n == sizes_[static_cast<std::size_t>(h)]) return false;
+        sizes_[static_cast<std::size_t>(h)] = n;
+        const int cols = MapData.MapCols, rows = MapData.MapRows, r = h / cols, c = h % cols;
+        for (int rr = std::max(0, r - reach_); rr <= std::min(rows - 1, r + reach_); ++rr)
+            for (int cc = std::max(0, c - reach_); cc <= std::min(cols - 1, c + reach_); ++cc)
+                known_[static_cast<std::size_t>(rr * cols + cc)] = false;
+        return true;
+    }
+
+    int layer_;
+    bool sides_;
+    int reach_;
+    std::vector<bool> known_;                // the last visit's record holds
+    std::vector<std::vector<int>> appended_;  // what that visit appended to `touched`
+    std::vector<std::size_t> sizes_;          // entries per location when last counted
+};
+
+// How far a visit reads: a line visit the locations within kReach (the continuation search; the
+// path lies between its ends); a side visit one more (the router reads the sides of both ends,
+// some owned by their neighbours). One ring more is kept for safety.
+constexpr int kLineVisitReach = kReach + 1;
+constexpr int kSideVisitReach = kReach + 2;
+
 }  // namespace
 
 void JoinTessellarSeams(int addOverlays)
@@ -178,12 +256,18 @@ void JoinTessellarSeams(int addOverlays)
 
 void JoinLineSeams(int layer, std::vector<int>& lineLocations)
 {
-    ForEachSeamLocation(false, [&](int h) { JoinLineAtHex(layer, h, lineLocations); });
+    SeamVisits visits(layer, false, kLineVisitReach);
+    ForEachSeamLocation(false, [&](int h) {
+        visits.Visit(h, lineLocations, [&] { JoinLineAtHex(layer, h, lineLocations); });
+    });
 }
 
 void JoinSideSeams(int layer, std::vector<int>& sideLocations)
 {
-    ForEachSeamLocation(true, [&](int h) { JoinSideRunsAtHex(h, layer, sideLocations); });
+    SeamVisits visits(layer, true, kSideVisitReach);
+    ForEachSeamLocation(true, [&](int h) {
+        visits.Visit(h, sideLocations, [&] { JoinSideRunsAtHex(h, layer, sideLocations); });
+    });
 }
 
 void JoinLineAtHex(int layer, int location, std::vector<int>& lineLocations)
