@@ -70,7 +70,57 @@ bool FindSideAtVertex(int h, int sideType, int layer, QPoint p, HexSideRef& foun
     return false;
 }
 
+// The last chain worked out while routings are repeated, with what it was worked out from.
+struct KeptRoute {
+    bool known = false;
+    int src = -1, dst = -1, sideType = -1, layer = -1;
+    std::vector<std::pair<int, map_hexside_type_struct>> around;  // the side lists it read
+    SideChain chain;
+};
+int g_repeating = 0;
+KeptRoute g_kept;
+
+// The side lists a routing between src and dst reads: those of both ends and of the owners of
+// their sides.
+void ListsAround(int src, int dst, int layer, std::vector<std::pair<int, map_hexside_type_struct>>& out)
+{
+    out.clear();
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
+    auto add = [&](int h) {
+        if (h < 0 || static_cast<std::size_t>(h) >= lists.size()) return;
+        if (std::any_of(out.begin(), out.end(), [h](const auto& kept) { return kept.first == h; })) return;
+        out.emplace_back(h, lists[static_cast<std::size_t>(h)]);
+    };
+    for (int end : {src, dst}) {
+        add(end);
+        for (const HexSideRef& s : ListHexSides(end)) add(s.Owner);
+    }
+}
+
+bool KeptRouteHolds(int src, int dst, int sideType, int layer)
+{
+    if (g_repeating == 0 || !g_kept.known || g_kept.src != src || g_kept.dst != dst || g_kept.sideType != sideType ||
+        g_kept.layer != layer)
+        return false;
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
+    return std::all_of(g_kept.around.begin(), g_kept.around.end(), [&](const auto& kept) {
+        return static_cast<std::size_t>(kept.first) < lists.size() && lists[static_cast<std::size_t>(kept.first)] == kept.second;
+    });
+}
+
+SideChain WorkOutChain(int src, int dst, int sideType, int layer);
+
 }  // namespace
+
+RepeatedRoutes::RepeatedRoutes()
+{
+    ++g_repeating;
+}
+
+RepeatedRoutes::~RepeatedRoutes()
+{
+    if (--g_repeating == 0) g_kept = KeptRoute{};
+}
 
 std::uint64_t RandomOrdersDrawn() { return g_ordersDrawn; }
 
@@ -308,9 +358,12 @@ void PruneDanglingSides(SideChain& chain)
     }
 }
 
-SideChain RouteHexSideChain(int src, int dst, int sideType, int layer, std::vector<int>& touched)
+namespace {
+
+// The chain from src toward dst, both end sides included; empty when there is none. It reads
+// only the side lists ListsAround names.
+SideChain WorkOutChain(int src, int dst, int sideType, int layer)
 {
-    if (!OnMap(src) || !OnMap(dst) || !IsValidLayerSlot(layer)) return {};
     const int dstType = FindSameClassSideInHex(sideType, dst, layer);
     if (dstType < 0) return {};
     const std::vector<QPoint> startPoints = CollectHexSideEnds(src, sideType, layer);
@@ -325,6 +378,31 @@ SideChain RouteHexSideChain(int src, int dst, int sideType, int layer, std::vect
     OpenEnclosedLocations(chain);
     AddChainEndSides(src, a, sideType, dst, b, dstType, layer, chain);
     PruneDanglingSides(chain);
+    return chain;
+}
+
+}  // namespace
+
+SideChain RouteHexSideChain(int src, int dst, int sideType, int layer, std::vector<int>& touched)
+{
+    if (!OnMap(src) || !OnMap(dst) || !IsValidLayerSlot(layer)) return {};
+    SideChain chain;
+    if (KeptRouteHolds(src, dst, sideType, layer)) {
+        chain = g_kept.chain;
+    } else {
+        const std::uint64_t draws = g_ordersDrawn;
+        chain = WorkOutChain(src, dst, sideType, layer);
+        if (g_repeating > 0) {
+            // A chain that took a random order is the draw's, not the map's: never kept.
+            g_kept.known = g_ordersDrawn == draws;
+            g_kept.src = src;
+            g_kept.dst = dst;
+            g_kept.sideType = sideType;
+            g_kept.layer = layer;
+            ListsAround(src, dst, layer, g_kept.around);
+            g_kept.chain = chain;
+        }
+    }
     for (std::size_t i = 1; i + 1 < chain.size(); ++i) {
         AddHexSide(chain[i].Owner, sideType, chain[i].Bit, layer, false);
         touched.push_back(chain[i].Owner);

@@ -36,6 +36,18 @@ bool SideHeld(const HexSideRef& side, int sideType, int layer);
 // a caller that repeats a routing tells from it whether the routing drew any.
 std::uint64_t RandomOrdersDrawn();
 
+// While one lives, routings are repeated on one map whose size, grid and line definitions stay
+// (a seam pass): the last chain worked out is kept, and a routing between the same ends, of the
+// same type and layer, that finds the side lists it reads as they were lays that chain again
+// without working it out. A chain that drew a random order is never kept.
+class RepeatedRoutes {
+public:
+    RepeatedRoutes();
+    ~RepeatedRoutes();
+    RepeatedRoutes(const RepeatedRoutes&) = delete;
+    RepeatedRoutes& operator=(const RepeatedRoutes&) = delete;
+};
+
 // The router's steps.
 std::vector<QPoint> CollectHexSideEnds(int h, int sideType, int layer);
 // The first nearest pair (i outer, j inner; only a strictly smaller distance replaces it).

@@ -264,6 +264,7 @@ void JoinLineSeams(int layer, std::vector<int>& lineLocations)
 
 void JoinSideSeams(int layer, std::vector<int>& sideLocations)
 {
+    const RepeatedRoutes repeated;
     SeamVisits visits(layer, true, kSideVisitReach);
     ForEachSeamLocation(true, [&](int h) {
         visits.Visit(h, sideLocations, [&] { JoinSideRunsAtHex(h, layer, sideLocations); });
