@@ -7,6 +7,7 @@
 #include "core/Map_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -17,16 +18,39 @@ bool OnMap(int h) { return h >= 0 && h < MapData.MapHexCount; }
 
 bool InChain(const SideChain& chain, const HexSideRef& s) { return std::find(chain.begin(), chain.end(), s) != chain.end(); }
 
-bool AnyInChain(const SideChain& sides, const SideChain& chain)
+// The few sides of one location or one side end, held without allocating.
+struct FewSides {
+    std::array<HexSideRef, 9> at{};
+    std::size_t n = 0;
+    void push_back(const HexSideRef& s) { at[n++] = s; }
+    void clear() { n = 0; }
+    bool empty() const { return n == 0; }
+    const HexSideRef* begin() const { return at.data(); }
+    const HexSideRef* end() const { return at.data() + n; }
+};
+
+template <typename List>
+bool AnyInChain(const List& sides, const SideChain& chain)
 {
     return std::any_of(sides.begin(), sides.end(), [&](const HexSideRef& s) { return InChain(chain, s); });
+}
+
+// The sides of h for the directions 1 to 9, in that order.
+FewSides SidesOf(int h)
+{
+    FewSides sides;
+    for (int d = 1; d <= 9; ++d) {
+        HexSideRef s;
+        if (GetOwnedSideBit(h, d, s)) sides.push_back(s);
+    }
+    return sides;
 }
 
 // A location all of whose sides are in the chain.
 bool Enclosed(int h, const SideChain& chain)
 {
     if (!OnMap(h)) return false;
-    const SideChain sides = ListHexSides(h);
+    const FewSides sides = SidesOf(h);
     return !sides.empty() && std::all_of(sides.begin(), sides.end(), [&](const HexSideRef& s) { return InChain(chain, s); });
 }
 
@@ -59,7 +83,7 @@ bool OpenLocation(int h, SideChain& chain)
 // The first side of h with an end at the point whose owner holds the type.
 bool FindSideAtVertex(int h, int sideType, int layer, QPoint p, HexSideRef& found)
 {
-    for (const HexSideRef& s : ListHexSides(h)) {
+    for (const HexSideRef& s : SidesOf(h)) {
         QPoint e1, e2;
         GetSideEndPoints(s, e1, e2);
         if ((e1 == p || e2 == p) && SideHeld(s, sideType, layer)) {
@@ -93,7 +117,7 @@ void ListsAround(int src, int dst, int layer, std::vector<std::pair<int, map_hex
     };
     for (int end : {src, dst}) {
         add(end);
-        for (const HexSideRef& s : ListHexSides(end)) add(s.Owner);
+        for (const HexSideRef& s : SidesOf(end)) add(s.Owner);
     }
 }
 
@@ -158,13 +182,8 @@ bool GetOwnedSideBit(int h, int d, HexSideRef& side)
 
 SideChain ListHexSides(int h)
 {
-    SideChain sides;
-    sides.reserve(6);
-    for (int d = 1; d <= 9; ++d) {
-        HexSideRef s;
-        if (GetOwnedSideBit(h, d, s)) sides.push_back(s);
-    }
-    return sides;
+    const FewSides sides = SidesOf(h);
+    return SideChain(sides.begin(), sides.end());
 }
 
 void GetSideEndPoints(const HexSideRef& side, QPoint& first, QPoint& second)
@@ -190,14 +209,17 @@ void GetSideEndPoints(const HexSideRef& side, QPoint& first, QPoint& second)
     }
 }
 
-void SidesAtSideEnds(const HexSideRef& side, SideChain& atFirst, SideChain& atSecond)
+namespace {
+
+template <typename List>
+void EndsOf(const HexSideRef& side, List& atFirst, List& atSecond)
 {
     atFirst.clear();
     atSecond.clear();
     const int h = side.Owner;
     if (!OnMap(h)) return;
     auto dir = [h](int d) { return HexInDirection(h, d); };
-    auto add = [](SideChain& list, int owner, int bit) {
+    auto add = [](List& list, int owner, int bit) {
         if (OnMap(owner)) list.push_back({owner, bit});
     };
     const int S = dir(2), SW = dir(1), N = dir(8), NE = dir(9), SE = dir(3), NW = dir(7), W = dir(4), E = dir(6);
@@ -225,6 +247,29 @@ void SidesAtSideEnds(const HexSideRef& side, SideChain& atFirst, SideChain& atSe
     }
 }
 
+FewSides CrossedIn(int h, QPoint a, QPoint e)
+{
+    FewSides crossed;
+    int cx = 0, cy = 0;
+    GetHexCentrePoint(h, cx, cy);
+    for (const HexSideRef& s : SidesOf(h)) {
+        QPoint p1, p2, at;
+        GetSideEndPoints(s, p1, p2);
+        if (SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p1.x(), p1.y(), p2.x(), p2.y(), at) ||
+            SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p1.x(), p1.y(), cx, cy, at) ||
+            SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p2.x(), p2.y(), cx, cy, at))
+            crossed.push_back(s);
+    }
+    return crossed;
+}
+
+}  // namespace
+
+void SidesAtSideEnds(const HexSideRef& side, SideChain& atFirst, SideChain& atSecond)
+{
+    EndsOf(side, atFirst, atSecond);
+}
+
 bool SideHeld(const HexSideRef& side, int sideType, int layer)
 {
     if (!IsValidLayerSlot(layer) || side.Owner < 0) return false;
@@ -238,7 +283,7 @@ bool SideHeld(const HexSideRef& side, int sideType, int layer)
 std::vector<QPoint> CollectHexSideEnds(int h, int sideType, int layer)
 {
     std::vector<QPoint> points;
-    for (const HexSideRef& s : ListHexSides(h)) {
+    for (const HexSideRef& s : SidesOf(h)) {
         if (!SideHeld(s, sideType, layer)) continue;
         QPoint e1, e2;
         GetSideEndPoints(s, e1, e2);
@@ -282,7 +327,7 @@ SideChain StepSidesAlongLine(QPoint a, double angle, int range, int step)
         const int h = WorldPointToHex(px, py);
         if (OnMap(h) && std::find(visited.begin(), visited.end(), h) == visited.end()) {
             visited.push_back(h);
-            for (const HexSideRef& s : SidesCrossedInHex(h, a, e))
+            for (const HexSideRef& s : CrossedIn(h, a, e))
                 if (!InChain(chain, s)) chain.push_back(s);
         }
     } while (dist < range);
@@ -291,18 +336,8 @@ SideChain StepSidesAlongLine(QPoint a, double angle, int range, int step)
 
 SideChain SidesCrossedInHex(int h, QPoint a, QPoint e)
 {
-    SideChain crossed;
-    int cx = 0, cy = 0;
-    GetHexCentrePoint(h, cx, cy);
-    for (const HexSideRef& s : ListHexSides(h)) {
-        QPoint p1, p2, at;
-        GetSideEndPoints(s, p1, p2);
-        if (SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p1.x(), p1.y(), p2.x(), p2.y(), at) ||
-            SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p1.x(), p1.y(), cx, cy, at) ||
-            SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p2.x(), p2.y(), cx, cy, at))
-            crossed.push_back(s);
-    }
-    return crossed;
+    const FewSides crossed = CrossedIn(h, a, e);
+    return SideChain(crossed.begin(), crossed.end());
 }
 
 void OpenEnclosedLocations(SideChain& chain)
@@ -341,17 +376,20 @@ void AddChainEndSides(int src, QPoint a, int sideType, int dst, QPoint b, int ds
 
 void PruneDanglingSides(SideChain& chain)
 {
+    // The sides meeting each end of each side in the chain, worked out once: they follow their
+    // side as the chain shrinks.
+    std::vector<std::pair<FewSides, FewSides>> ends(chain.size());
+    for (std::size_t i = 1; i + 1 < chain.size(); ++i) EndsOf(chain[i], ends[i].first, ends[i].second);
     bool removed = true;
     while (removed) {
         removed = false;
         std::size_t i = 1;
         while (i + 1 < chain.size()) {
-            SideChain e1, e2;
-            SidesAtSideEnds(chain[i], e1, e2);
-            if (AnyInChain(e1, chain) && AnyInChain(e2, chain)) {
+            if (AnyInChain(ends[i].first, chain) && AnyInChain(ends[i].second, chain)) {
                 ++i;
             } else {
                 chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(i));
+                ends.erase(ends.begin() + static_cast<std::ptrdiff_t>(i));
                 removed = true;
             }
         }

@@ -155,10 +155,14 @@ public:
     SeamVisits(int layer, bool sides, int reach) : layer_(layer), sides_(sides), reach_(reach)
     {
         const std::size_t count = static_cast<std::size_t>(std::max(MapData.MapHexCount, 0));
-        known_.assign(count, false);
+        known_.assign(count, 0);
         appended_.resize(count);
-        sizes_.resize(count);
-        for (std::size_t h = 0; h < count; ++h) sizes_[h] = EntriesAt(static_cast<int>(h));
+        sizes_.assign(count, 0);
+        if (!IsValidLayerSlot(layer)) return;
+        const layer_struct& l = MapLayers[static_cast<std::size_t>(layer)];
+        for (std::size_t h = 0; h < count; ++h)
+            sizes_[h] = sides ? (h < l.HexSideLists.size() ? l.HexSideLists[h].size() : 0)
+                              : (h < l.HexLineLists.size() ? l.HexLineLists[h].size() : 0);
     }
 
     template <typename F>
@@ -175,7 +179,7 @@ public:
         visit();
         bool added = false;
         for (std::size_t i = from; i < touched.size(); ++i) added = Recount(touched[i]) || added;
-        known_[at] = !added && RandomOrdersDrawn() == draws;
+        known_[at] = !added && RandomOrdersDrawn() == draws ? 1 : 0;
         if (known_[at]) appended_[at].assign(touched.begin() + static_cast<std::ptrdiff_t>(from), touched.end());
     }
 
@@ -199,16 +203,16 @@ private:
         if (n == sizes_[static_cast<std::size_t>(h)]) return false;
         sizes_[static_cast<std::size_t>(h)] = n;
         const int cols = MapData.MapCols, rows = MapData.MapRows, r = h / cols, c = h % cols;
+        const int c0 = std::max(0, c - reach_), c1 = std::min(cols - 1, c + reach_);
         for (int rr = std::max(0, r - reach_); rr <= std::min(rows - 1, r + reach_); ++rr)
-            for (int cc = std::max(0, c - reach_); cc <= std::min(cols - 1, c + reach_); ++cc)
-                known_[static_cast<std::size_t>(rr * cols + cc)] = false;
+            std::fill(known_.begin() + rr * cols + c0, known_.begin() + rr * cols + c1 + 1, 0);
         return true;
     }
 
     int layer_;
     bool sides_;
     int reach_;
-    std::vector<bool> known_;                // the last visit's record holds
+    std::vector<unsigned char> known_;        // the last visit's record holds
     std::vector<std::vector<int>> appended_;  // what that visit appended to `touched`
     std::vector<std::size_t> sizes_;          // entries per location when last counted
 };
