@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -156,13 +157,12 @@ public:
     {
         const std::size_t count = static_cast<std::size_t>(std::max(MapData.MapHexCount, 0));
         known_.assign(count, 0);
-        appended_.resize(count);
         sizes_.assign(count, 0);
         if (!IsValidLayerSlot(layer)) return;
         const layer_struct& l = MapLayers[static_cast<std::size_t>(layer)];
         for (std::size_t h = 0; h < count; ++h)
-            sizes_[h] = sides ? (h < l.HexSideLists.size() ? l.HexSideLists[h].size() : 0)
-                              : (h < l.HexLineLists.size() ? l.HexLineLists[h].size() : 0);
+            sizes_[h] = static_cast<std::uint32_t>(sides ? (h < l.HexSideLists.size() ? l.HexSideLists[h].size() : 0)
+                                                         : (h < l.HexLineLists.size() ? l.HexLineLists[h].size() : 0));
     }
 
     template <typename F>
@@ -171,7 +171,8 @@ public:
         if (!OnMap(h) || static_cast<std::size_t>(h) >= known_.size()) return visit();
         const std::size_t at = static_cast<std::size_t>(h);
         if (known_[at]) {
-            touched.insert(touched.end(), appended_[at].begin(), appended_[at].end());
+            if (const auto kept = appended_.find(h); kept != appended_.end())
+                touched.insert(touched.end(), pool_.begin() + kept->second.first, pool_.begin() + kept->second.second);
             return;
         }
         const std::size_t from = touched.size();
@@ -180,7 +181,13 @@ public:
         bool added = false;
         for (std::size_t i = from; i < touched.size(); ++i) added = Recount(touched[i]) || added;
         known_[at] = !added && RandomOrdersDrawn() == draws ? 1 : 0;
-        if (known_[at]) appended_[at].assign(touched.begin() + static_cast<std::ptrdiff_t>(from), touched.end());
+        if (!known_[at] || from == touched.size()) {
+            appended_.erase(h);
+            return;
+        }
+        const std::ptrdiff_t begin = static_cast<std::ptrdiff_t>(pool_.size());
+        pool_.insert(pool_.end(), touched.begin() + static_cast<std::ptrdiff_t>(from), touched.end());
+        appended_[h] = {begin, static_cast<std::ptrdiff_t>(pool_.size())};
     }
 
 private:
@@ -199,7 +206,7 @@ private:
     bool Recount(int h)
     {
         if (!OnMap(h) || static_cast<std::size_t>(h) >= sizes_.size()) return false;
-        const std::size_t n = EntriesAt(h);
+        const std::uint32_t n = static_cast<std::uint32_t>(EntriesAt(h));
         if (n == sizes_[static_cast<std::size_t>(h)]) return false;
         sizes_[static_cast<std::size_t>(h)] = n;
         const int cols = MapData.MapCols, rows = MapData.MapRows, r = h / cols, c = h % cols;
@@ -212,9 +219,11 @@ private:
     int layer_;
     bool sides_;
     int reach_;
-    std::vector<unsigned char> known_;        // the last visit's record holds
-    std::vector<std::vector<int>> appended_;  // what that visit appended to `touched`
-    std::vector<std::size_t> sizes_;          // entries per location when last counted
+    std::vector<unsigned char> known_;  // the last visit's record holds
+    std::vector<std::uint32_t> sizes_;  // entries per location when last counted
+    // What a known visit appended to `touched`, where it appended anything: a range of pool_.
+    std::unordered_map<int, std::pair<std::ptrdiff_t, std::ptrdiff_t>> appended_;
+    std::vector<int> pool_;
 };
 
 // How far a visit reads: a line visit the locations within kReach (the continuation search; the
