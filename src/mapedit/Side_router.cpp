@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -94,15 +96,15 @@ bool FindSideAtVertex(int h, int sideType, int layer, QPoint p, HexSideRef& foun
     return false;
 }
 
-// The last chain worked out while routings are repeated, with what it was worked out from.
+// The chains worked out while routings are repeated, by their ends, type and layer, with what
+// each was worked out from.
 struct KeptRoute {
-    bool known = false;
-    int src = -1, dst = -1, sideType = -1, layer = -1;
     std::vector<std::pair<int, map_hexside_type_struct>> around;  // the side lists it read
     SideChain chain;
 };
+using RouteKey = std::tuple<int, int, int, int>;  // src, dst, side type, layer
 int g_repeating = 0;
-KeptRoute g_kept;
+std::map<RouteKey, KeptRoute> g_kept;
 
 // The side lists a routing between src and dst reads: those of both ends and of the owners of
 // their sides.
@@ -121,15 +123,17 @@ void ListsAround(int src, int dst, int layer, std::vector<std::pair<int, map_hex
     }
 }
 
-bool KeptRouteHolds(int src, int dst, int sideType, int layer)
+// The chain kept for the routing when the side lists it read are still as they were.
+const KeptRoute* KeptRouteThatHolds(const RouteKey& key, int layer)
 {
-    if (g_repeating == 0 || !g_kept.known || g_kept.src != src || g_kept.dst != dst || g_kept.sideType != sideType ||
-        g_kept.layer != layer)
-        return false;
+    if (g_repeating == 0) return nullptr;
+    const auto kept = g_kept.find(key);
+    if (kept == g_kept.end()) return nullptr;
     const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
-    return std::all_of(g_kept.around.begin(), g_kept.around.end(), [&](const auto& kept) {
-        return static_cast<std::size_t>(kept.first) < lists.size() && lists[static_cast<std::size_t>(kept.first)] == kept.second;
+    const bool holds = std::all_of(kept->second.around.begin(), kept->second.around.end(), [&](const auto& list) {
+        return static_cast<std::size_t>(list.first) < lists.size() && lists[static_cast<std::size_t>(list.first)] == list.second;
     });
+    return holds ? &kept->second : nullptr;
 }
 
 SideChain WorkOutChain(int src, int dst, int sideType, int layer);
@@ -143,7 +147,7 @@ RepeatedRoutes::RepeatedRoutes()
 
 RepeatedRoutes::~RepeatedRoutes()
 {
-    if (--g_repeating == 0) g_kept = KeptRoute{};
+    if (--g_repeating == 0) g_kept.clear();
 }
 
 std::uint64_t RandomOrdersDrawn() { return g_ordersDrawn; }
@@ -425,20 +429,19 @@ SideChain RouteHexSideChain(int src, int dst, int sideType, int layer, std::vect
 {
     if (!OnMap(src) || !OnMap(dst) || !IsValidLayerSlot(layer)) return {};
     SideChain chain;
-    if (KeptRouteHolds(src, dst, sideType, layer)) {
-        chain = g_kept.chain;
+    const RouteKey key{src, dst, sideType, layer};
+    if (const KeptRoute* kept = KeptRouteThatHolds(key, layer)) {
+        chain = kept->chain;
     } else {
         const std::uint64_t draws = g_ordersDrawn;
         chain = WorkOutChain(src, dst, sideType, layer);
-        if (g_repeating > 0) {
-            // A chain that took a random order is the draw's, not the map's: never kept.
-            g_kept.known = g_ordersDrawn == draws;
-            g_kept.src = src;
-            g_kept.dst = dst;
-            g_kept.sideType = sideType;
-            g_kept.layer = layer;
-            ListsAround(src, dst, layer, g_kept.around);
-            g_kept.chain = chain;
+        // A chain that took a random order is the draw's, not the map's: never kept.
+        if (g_repeating > 0 && g_ordersDrawn == draws) {
+            KeptRoute& route = g_kept[key];
+            ListsAround(src, dst, layer, route.around);
+            route.chain = chain;
+        } else if (g_repeating > 0) {
+            g_kept.erase(key);
         }
     }
     for (std::size_t i = 1; i + 1 < chain.size(); ++i) {

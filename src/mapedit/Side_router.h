@@ -37,8 +37,8 @@ bool SideHeld(const HexSideRef& side, int sideType, int layer);
 std::uint64_t RandomOrdersDrawn();
 
 // While one lives, routings are repeated on one map whose size, grid and line definitions stay
-// (a seam pass): the last chain worked out is kept, and a routing between the same ends, of the
-// same type and layer, that finds the side lists it reads as they were lays that chain again
+// (a seam pass): the chains worked out are kept, and a routing between the same ends, of the
+// same type and layer, that finds the side lists it reads as they were lays its chain again
 // without working it out. A chain that drew a random order is never kept.
 class RepeatedRoutes {
 public:
