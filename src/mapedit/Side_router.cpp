@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <span>
 #include <tuple>
 
 namespace {
@@ -37,13 +38,45 @@ bool AnyInChain(const List& sides, const SideChain& chain)
     return std::any_of(sides.begin(), sides.end(), [&](const HexSideRef& s) { return InChain(chain, s); });
 }
 
+// Per grid kind, in the order of their directions: the sides a location owns, and those its
+// neighbour in that direction owns.
+struct OwnedSide { int d; int bit; bool own; };
+constexpr OwnedSide kOwnedHexColumns[] = {{1, 1, true}, {2, 4, false}, {3, 2, false}, {7, 2, true}, {8, 4, true}, {9, 1, false}};
+constexpr OwnedSide kOwnedHexRows[] = {{1, 8, true}, {3, 32, false}, {4, 16, true}, {6, 16, false}, {7, 32, true}, {9, 8, false}};
+constexpr OwnedSide kOwnedSquares[] = {{2, 128, false}, {4, 64, true}, {6, 64, false}, {8, 128, true}};
+
+std::span<const OwnedSide> OwnedSides(int kind)
+{
+    switch (kind) {
+    case 1: return kOwnedHexColumns;
+    case 2: return kOwnedHexRows;
+    case 3: return kOwnedSquares;
+    default: return {};
+    }
+}
+
+// The side of the row at h (on the map). Every direction of the tables is a step of its grid
+// kind: only the neighbour's sides need the neighbour.
+bool SideInDirection(int h, const OwnedSide& row, HexSideRef& side)
+{
+    if (row.own) {
+        side = {h, row.bit};
+        return true;
+    }
+    const int n = HexInDirection(h, row.d);
+    if (n == h || !OnMap(n)) return false;
+    side = {n, row.bit};
+    return true;
+}
+
 // The sides of h for the directions 1 to 9, in that order.
 FewSides SidesOf(int h)
 {
     FewSides sides;
-    for (int d = 1; d <= 9; ++d) {
+    if (!OnMap(h)) return sides;
+    for (const OwnedSide& row : OwnedSides(MapGridKind())) {
         HexSideRef s;
-        if (GetOwnedSideBit(h, d, s)) sides.push_back(s);
+        if (SideInDirection(h, row, s)) sides.push_back(s);
     }
     return sides;
 }
@@ -155,32 +188,8 @@ std::uint64_t RandomOrdersDrawn() { return g_ordersDrawn; }
 bool GetOwnedSideBit(int h, int d, HexSideRef& side)
 {
     if (!OnMap(h)) return false;
-    // Per grid kind: the directions of the sides h owns, and of those its neighbour owns.
-    struct Row { int d; int bit; bool own; };
-    static constexpr Row kind1[] = {{1, 1, true}, {7, 2, true}, {8, 4, true}, {9, 1, false}, {3, 2, false}, {2, 4, false}};
-    static constexpr Row kind2[] = {{1, 8, true}, {4, 16, true}, {7, 32, true}, {9, 8, false}, {6, 16, false}, {3, 32, false}};
-    static constexpr Row kind3[] = {{4, 64, true}, {8, 128, true}, {6, 64, false}, {2, 128, false}};
-    const Row* rows = nullptr;
-    int count = 0;
-    switch (MapGridKind()) {
-    case 1: rows = kind1; count = 6; break;
-    case 2: rows = kind2; count = 6; break;
-    case 3: rows = kind3; count = 4; break;
-    default: return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (rows[i].d != d) continue;
-        // Every direction of the tables is a step of its grid kind: only the neighbour's sides
-        // need the neighbour.
-        if (rows[i].own) {
-            side = {h, rows[i].bit};
-            return true;
-        }
-        const int n = HexInDirection(h, d);
-        if (n == h || !OnMap(n)) return false;
-        side = {n, rows[i].bit};
-        return true;
-    }
+    for (const OwnedSide& row : OwnedSides(MapGridKind()))
+        if (row.d == d) return SideInDirection(h, row, side);
     return false;
 }
 
@@ -222,29 +231,34 @@ void EndsOf(const HexSideRef& side, List& atFirst, List& atSecond)
     atSecond.clear();
     const int h = side.Owner;
     if (!OnMap(h)) return;
-    auto dir = [h](int d) { return HexInDirection(h, d); };
+    // Only the neighbours the side's ends need are looked up, each once.
+    std::array<int, 10> neighbour;
+    neighbour.fill(-2);
+    auto dir = [&](int d) {
+        if (neighbour[static_cast<std::size_t>(d)] == -2) neighbour[static_cast<std::size_t>(d)] = HexInDirection(h, d);
+        return neighbour[static_cast<std::size_t>(d)];
+    };
     auto add = [](List& list, int owner, int bit) {
         if (OnMap(owner)) list.push_back({owner, bit});
     };
-    const int S = dir(2), SW = dir(1), N = dir(8), NE = dir(9), SE = dir(3), NW = dir(7), W = dir(4), E = dir(6);
     switch (MapGridKind()) {
     case 1:
-        if (side.Bit == 1) { add(atFirst, S, 4); add(atFirst, S, 2); add(atSecond, h, 2); add(atSecond, SW, 4); }
-        else if (side.Bit == 2) { add(atFirst, h, 1); add(atFirst, SW, 4); add(atSecond, h, 4); add(atSecond, N, 1); }
-        else if (side.Bit == 4) { add(atFirst, h, 2); add(atFirst, N, 1); add(atSecond, NE, 2); add(atSecond, NE, 1); }
+        if (side.Bit == 1) { add(atFirst, dir(2), 4); add(atFirst, dir(2), 2); add(atSecond, h, 2); add(atSecond, dir(1), 4); }
+        else if (side.Bit == 2) { add(atFirst, h, 1); add(atFirst, dir(1), 4); add(atSecond, h, 4); add(atSecond, dir(8), 1); }
+        else if (side.Bit == 4) { add(atFirst, h, 2); add(atFirst, dir(8), 1); add(atSecond, dir(9), 2); add(atSecond, dir(9), 1); }
         break;
     case 2:
-        if (side.Bit == 8) { add(atFirst, SE, 32); add(atFirst, SE, 16); add(atSecond, h, 16); add(atSecond, SW, 32); }
-        else if (side.Bit == 16) { add(atFirst, h, 8); add(atFirst, SW, 32); add(atSecond, h, 32); add(atSecond, NW, 8); }
-        else if (side.Bit == 32) { add(atFirst, h, 16); add(atFirst, NW, 8); add(atSecond, NE, 8); add(atSecond, NE, 16); }
+        if (side.Bit == 8) { add(atFirst, dir(3), 32); add(atFirst, dir(3), 16); add(atSecond, h, 16); add(atSecond, dir(1), 32); }
+        else if (side.Bit == 16) { add(atFirst, h, 8); add(atFirst, dir(1), 32); add(atSecond, h, 32); add(atSecond, dir(7), 8); }
+        else if (side.Bit == 32) { add(atFirst, h, 16); add(atFirst, dir(7), 8); add(atSecond, dir(9), 8); add(atSecond, dir(9), 16); }
         break;
     case 3:
         if (side.Bit == 64) {
-            add(atFirst, S, 128); add(atFirst, S, 64); add(atFirst, SW, 128);
-            add(atSecond, h, 128); add(atSecond, W, 128); add(atSecond, N, 64);
+            add(atFirst, dir(2), 128); add(atFirst, dir(2), 64); add(atFirst, dir(1), 128);
+            add(atSecond, h, 128); add(atSecond, dir(4), 128); add(atSecond, dir(8), 64);
         } else if (side.Bit == 128) {
-            add(atFirst, h, 64); add(atFirst, W, 128); add(atFirst, N, 64);
-            add(atSecond, NE, 64); add(atSecond, E, 128); add(atSecond, E, 64);
+            add(atFirst, h, 64); add(atFirst, dir(4), 128); add(atFirst, dir(8), 64);
+            add(atSecond, dir(9), 64); add(atSecond, dir(6), 128); add(atSecond, dir(6), 64);
         }
         break;
     default: break;
