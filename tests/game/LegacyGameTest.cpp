@@ -451,7 +451,7 @@ TEST_F(LegacyConversions, DefaultFacingSetAndLineTypeEntries)
 
 // The import runs the conversions in one pass over the objects: the same records come out as
 // from each conversion in turn (templates already among the objects, flips, stacks, a pool card,
-// own values on an unnamed row that moves down, text values).
+// a class's first member in a pool, own values on an unnamed row that moves down, text values).
 TEST_F(LegacyConversions, OnePassGivesWhatEachConversionGives)
 {
     auto setUp = [] {
@@ -476,6 +476,8 @@ TEST_F(LegacyConversions, OnePassGivesWhatEachConversionGives)
         GameObjects[5].legacyValues[0][3] = 3;
         GameObjects[5].legacyCode = 8;
         GameObjects[5].location = 0;
+        GameObjects[1].legacyCode = 8;          // the first of its class, in a pool
+        GameObjects[1].location = 0;
         GameData.AutoFlipDefs = {{0, 1}, {1, 0}, {2, 0}};
         LegacyStacks = {{40, 1, 1, {}}, {41, 0, 0, {}}, {42, 1, 1, {}}};
     };
@@ -508,6 +510,8 @@ TEST_F(LegacyConversions, OnePassGivesWhatEachConversionGives)
     EXPECT_EQ(GameObjects[0].templateIndex, 8);
     EXPECT_EQ(GameObjects[3].actionValues.back().definition, 2);   // row 4 moved down to 2
     EXPECT_EQ(GameObjects[5].forcePool, 0);
+    EXPECT_EQ(GameObjects[6].forcePool, 0);   // the template of class 0, made from object 1
+    EXPECT_EQ(GameObjects[6].location, -1);
 }
 
 // Cards: deck pools become decks first, cards in pools join the group of their pool (one group
