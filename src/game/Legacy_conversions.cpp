@@ -234,6 +234,11 @@ void BuildTemplates(Visit&& visit, VisitCopy&& visitCopy)
         copy.kind = 4;
         copy.templateIndex = t;
         copy.flipPartner = -1;
+        // A template is a pattern, not a piece: it stands nowhere and lies in no pool, as every
+        // template the units editor makes (else each class would show a second piece where its
+        // first member stands).
+        copy.location = -1;
+        copy.forcePool = -1;
         visitCopy(copy);
     }
     for (int i : lateTemplates) {
