@@ -128,6 +128,7 @@ struct CellKeyHash {
 // (zero where the destination stays).
 struct CellPlan {
     std::vector<CellRun> runs;
+    std::vector<int> rowRuns;   // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
     std::vector<QRgb> keep, put;
 };
 constexpr int kSmallCellPixels = 16 * 16;
@@ -167,7 +168,9 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
         plan.keep.assign(std::size_t(key.w * key.h), 0xFFFFFFFFu);
         plan.put.assign(std::size_t(key.w * key.h), 0u);
     }
+    plan.rowRuns.reserve(std::size_t(key.h) + 1);
     for (int r = 0; r < key.h; ++r) {
+        plan.rowRuns.push_back(int(runs.size()));
         const auto* s = reinterpret_cast<const QRgb*>(sheet.constScanLine(key.sy + r)) + key.sx;
         const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(key.sy + r)) + key.sx;
         int i = 0;
@@ -194,7 +197,9 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
             i = j;
         }
     }
-    g_cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) + plan.runs.size() * sizeof(CellRun);
+    plan.rowRuns.push_back(int(runs.size()));
+    g_cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) + plan.runs.size() * sizeof(CellRun) +
+                   plan.rowRuns.size() * sizeof(int);
     const CellPlan& stored = g_cells.emplace(key, std::move(plan)).first->second;
     front = CellSlot{key, &stored};
     return stored;
@@ -251,15 +256,18 @@ void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int
     }
     const uchar* const sbits = src.sbits + sy * src.sbpl + qsizetype(sx) * 4;
     const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
-    for (const CellRun& run : plan.runs) {
-        if (run.row < r0) continue;
-        if (run.row >= r1) break;   // the runs go row by row
+    const CellRun* const first = plan.runs.data() + plan.rowRuns[std::size_t(r0)];
+    const CellRun* const end = plan.runs.data() + plan.rowRuns[std::size_t(r1)];
+    for (const CellRun* p = first; p != end; ++p) {
+        const CellRun& run = *p;
         const int a = std::max(run.x0, c0), b = std::min(run.x0 + run.len, c1);
         if (a >= b) continue;
         QRgb* __restrict d = reinterpret_cast<QRgb*>(t.bits + (y + run.row) * t.bpl) + (x + a);
         const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + run.row * src.sbpl) + a;
         const int n = b - a;
-        if (run.copy) {
+        if (run.plain && n >= 16) {
+            std::memcpy(d, s, std::size_t(n) * sizeof(QRgb));
+        } else if (run.copy) {
             for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
         } else {
             const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + run.row * src.mbpl) + a;
@@ -295,6 +303,16 @@ bool KeptPart(int x, int y, int w, int h, int& c0, int& r0, int& c1, int& r1)
     r0 = b0;
     c1 = a1;
     r1 = b1;
+    return true;
+}
+
+// The box [l, r] x [t, b] (inclusive) misses every rectangle the pass keeps: what is drawn
+// inside it is thrown away.
+bool MissesKept(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b)
+{
+    if (g_keep.empty()) return false;
+    for (const TRect& k : g_keep)
+        if (l < k.Right && r >= k.Left && t < k.Bottom && b >= k.Top) return false;
     return true;
 }
 
@@ -559,8 +577,15 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
         const bool opaque = c->Brush.Style == bsSolid && !c->Brush.Bitmap;
         const QRgb gap = TColorToQRgb(c->Brush.Color) | 0xFF000000u;
         std::vector<LineSpan> wideScratch;
+        // Into the pass's target, a segment whose covering box misses the kept rectangles is
+        // left out (each segment starts its dash pattern afresh, so the others do not change).
+        const bool clipToKept = dst == g_pass.b && !g_keep.empty();
+        const std::int64_t reachOut = std::min(std::max(pen.Width, 1), 1 << 24);
         for (int q = 0; q < n; ++q) {
             const int x1 = segs[q].x1, y1 = segs[q].y1, x2 = segs[q].x2, y2 = segs[q].y2;
+            if (clipToKept && MissesKept(std::min<std::int64_t>(x1, x2) - reachOut, std::min<std::int64_t>(y1, y2) - reachOut,
+                                         std::max<std::int64_t>(x1, x2) + reachOut, std::max<std::int64_t>(y1, y2) + reachOut))
+                continue;
             if (pen.Width > 1) {
                 // A segment whose covering area misses the target draws nothing.
                 const int pw = std::min(pen.Width, 1 << 24);
