@@ -5,6 +5,7 @@
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
+#include "platform/Form_place.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
 #include "platform/Wait_cursor.h"
@@ -487,8 +488,7 @@ void TDsnPnl_Symbols::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!centred_ && parentWidget()) {
         centred_ = true;
-        const QRect owner = parentWidget()->geometry();
-        move(owner.center() - QPoint(width() / 2, height() / 2));
+        CentreFormOver(this, parentWidget());
     }
 }
 
