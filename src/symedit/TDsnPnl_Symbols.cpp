@@ -125,6 +125,8 @@ TDsnPnl_Symbols::TDsnPnl_Symbols(QWidget* owner) : QWidget(owner)
 TDsnPnl_Symbols::~TDsnPnl_Symbols()
 {
     if (DsnPnl_Symbols == this) DsnPnl_Symbols = nullptr;
+    // The editor, made once for the whole run, owns the working pictures of the symbol it edits.
+    FreeSymEditBitmaps();
     DeleteAndNull(SymEditGridOverlayBitmap);
     DeleteAndNull(SymEditTextBitmap);
     SetFileNames.clear();
