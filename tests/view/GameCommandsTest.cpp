@@ -32,7 +32,22 @@ namespace {
 
 using Dialogs::Kind;
 
-class GameCommands : public GameForm {};
+class GameCommands : public GameForm {
+protected:
+    // The older edition's small game beside its map and set in the games folder: one unit at 6
+    // on a 4 x 3 map.
+    static LegacyGameFile::Game WriteOlderEditionMapAndSet()
+    {
+        EXPECT_TRUE(LegacyFiles::WriteSmallSet(GamesFolder + "old.set"));
+        LegacyFiles::Map map;
+        map.cols = 4;
+        map.rows = 3;
+        EXPECT_TRUE(QelTest::WriteAll(GamesFolder + "old.map", map.Build()));
+        LegacyGameFile::Game game;
+        game.units[0].location = 6;
+        return game;
+    }
+};
 
 TEST_F(GameCommands, OpenGameSetsModeByTurnAndLogsOn)
 {
@@ -123,13 +138,7 @@ TEST_F(GameCommands, OlderEditionGameGoesToTheImportWhichRefusesADamagedFile)
 TEST_F(GameCommands, AnOlderEditionGameReplacesTheOpenOneOnlyOnceRead)
 {
     TMainForm* f = CreateWithGame();
-    ASSERT_TRUE(LegacyFiles::WriteSmallSet(GamesFolder + "old.set"));
-    LegacyFiles::Map map;
-    map.cols = 4;
-    map.rows = 3;
-    ASSERT_TRUE(QelTest::WriteAll(GamesFolder + "old.map", map.Build()));
-    LegacyGameFile::Game game;
-    game.units[0].location = 6;
+    const LegacyGameFile::Game game = WriteOlderEditionMapAndSet();
     auto answerNoToSaving = [] {
         if (GameData.GameActive) Dialogs::QueueButton(2);
         if (MapData.MapLoaded && MapModified) Dialogs::QueueButton(2);
@@ -243,13 +252,7 @@ TEST_F(GameCommands, AnOpenedGameShowsItsNameAndItsPiecesWhicheverWayItWasOpened
 TEST_F(GameCommands, AnOlderEditionGameInTheRecentListIsImported)
 {
     TMainForm* f = Create();
-    ASSERT_TRUE(LegacyFiles::WriteSmallSet(GamesFolder + "old.set"));
-    LegacyFiles::Map map;
-    map.cols = 4;
-    map.rows = 3;
-    ASSERT_TRUE(QelTest::WriteAll(GamesFolder + "old.map", map.Build()));
-    LegacyGameFile::Game game;
-    game.units[0].location = 6;
+    const LegacyGameFile::Game game = WriteOlderEditionMapAndSet();
     const QString old = GamesFolder + "Recent.OPS";
     ASSERT_TRUE(QelTest::WriteAll(old, game.Build()));
     RecentFiles = {old, sample_};
