@@ -152,8 +152,8 @@ void GameOpened(TMainForm* form, const QString& path)
 {
     GameData.GameFileName = path;
     GameReplacesDocument(form);
-    // The game shows under its name where its pieces are, drawn for nobody in particular while
-    // the log-on window is up, and again for whoever logs on.
+    // The game shows under its name where its pieces are: drawn as a visitor sees them while the
+    // log-on window is up (nobody is logged on then), and again for whoever logs on.
     if (form && form->Label4) form->Label4->setText(QStringLiteral("GAME: ") + QFileInfo(ToLocalPath(path)).completeBaseName());
     const int middle = MiddleOfThePieces();
     if (middle >= 0) CentreViewOnHex(middle);
@@ -163,7 +163,8 @@ void GameOpened(TMainForm* form, const QString& path)
         return;
     }
     GameData.CurrentPlayer = -1;
-    ApplyLoggedOnPlayer(form);
+    UpdatePlayerLabel(form);
+    RedrawGamePieces(form);
     LogOnPlayer(form);
 }
 
