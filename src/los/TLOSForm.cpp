@@ -3,7 +3,6 @@
 #include "los/Jex_losroutines.h"
 #include "los/Los_overlay.h"
 #include "platform/Dialogs.h"
-#include "platform/Form_place.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 #include "symedit/TSymImageBox.h"
@@ -12,8 +11,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -58,8 +59,9 @@ TLOSForm::TLOSForm(QWidget* owner, int spotter, int target) : QDialog(owner)
     SpotLoc = spotter;
     TgtLoc = target;
     PrepareLosCheck();
-    // Its designed place, as far as the screen allows.
-    PlaceForm(this, QPoint(DesignedLeft, DesignedTop));
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    move(LosWindowPlace(DesignedLeft, DesignedTop, available));
 }
 
 TLOSForm::~TLOSForm()
@@ -281,6 +283,13 @@ void FillLosUnitLists(TLOSForm* window, int spotter, int target)
     if (!window) return;
     FillLosEndList(spotter, window->SpotList);
     FillLosEndList(target, window->TgtList);
+}
+
+QPoint LosWindowPlace(int left, int top, const QRect& available)
+{
+    left = std::min(left, available.width() - 50);
+    top = std::min(top, available.height() - 50);
+    return QPoint(std::max(left, 0) + available.x(), std::max(top, 0) + available.y());
 }
 
 void OpenLosCheck(TMainForm* form, int spotter, int target)

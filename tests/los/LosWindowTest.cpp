@@ -10,7 +10,6 @@
 #include "los/Los_overlay.h"
 #include "los/TLOSForm.h"
 #include "platform/Dialogs.h"
-#include "platform/Form_place.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 
@@ -22,7 +21,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <algorithm>
 #include <memory>
 
 using namespace LosFixture;
@@ -115,16 +113,22 @@ TEST(LosReport, VerdictAndReportLines)
     }
 }
 
-// The window keeps its designed place (left 1145, top 104) only as far as the screen allows:
-// all of it opens on the screen, whatever its width.
-TEST_F(LosWindow, TheWindowOpensWhollyOnTheScreen)
+TEST(LosReport, WindowPlaceKeepsFiftyPixelsOnTheScreen)
 {
-    const auto w = Check(At(2, 2), At(6, 6));
-    const QRect area = AvailableScreenArea(w.get());
-    ASSERT_LT(area.width(), 1145 + w->width()) << "the test screen is wide enough for the designed place";
-    EXPECT_TRUE(area.contains(w->frameGeometry())) << w->x() << ", " << w->y();
-    EXPECT_EQ(w->x(), area.right() + 1 - w->frameGeometry().width());
-    EXPECT_EQ(w->y(), std::min(104, area.bottom() + 1 - w->frameGeometry().height()));
+    struct Case {
+        int left, top, w, h, x, y;
+    };
+    const Case cases[] = {
+        {1145, 104, 1024, 768, 974, 104},
+        {1145, 104, 1600, 900, 1145, 104},
+        {1145, 104, 1024, 120, 974, 70},
+        {1145, 104, 40, 40, 0, 0},   // a screen smaller than the rule: not left of or above it
+    };
+    for (const Case& c : cases) {
+        const QPoint p = LosWindowPlace(c.left, c.top, QRect(0, 0, c.w, c.h));
+        EXPECT_EQ(p, QPoint(c.x, c.y)) << c.w << " x " << c.h;
+    }
+    EXPECT_EQ(LosWindowPlace(1145, 104, QRect(100, 20, 1024, 768)), QPoint(1074, 124));
 }
 
 TEST_F(LosWindow, EndListsAndSelections)
