@@ -47,13 +47,15 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes);
 void DrawElevationValue(int slot, int h, int x, int y);
 void DrawTextEntries(int slot, int h, int x, int y);
 void DrawTextEntry(int slot, int h, int i, int x, int y);
-// The box the entry's text can touch when its location lies at (x, y), overhangs included;
-// false when the entry writes nothing.
+// The box of the pixels the entry's text writes when its location lies at (x, y), overhangs
+// included; false when the entry writes nothing.
 bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box);
 // How far past a cell of the given size a number of at most `chars` characters, centred in the
-// cell in the font, can reach; and the same for the elevation values at the current zoom slot.
+// cell in the font, can reach.
 int CentredNumberReach(const TFont& font, int chars, int cell);
-int ElevationReach(int chars);
+// How far past their cells the elevation values of the layer at the locations reach at the
+// current zoom slot (their pixels as written).
+int ElevationReachOver(int slot, const std::vector<std::int32_t>& hexes);
 
 // ---- image layers and sketch objects ------------------------------------------------------------
 // The visible parts of the layer's images for the pass block whose top-left location is top

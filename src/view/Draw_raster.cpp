@@ -235,6 +235,69 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
     }
 }
 
+// The part [c0, c1) x [r0, r1) (cell pixels, inside the target) of a whole cell's plan written
+// at (x, y), which may lie partly outside the target.
+void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int x, int y, int w, int sx, int sy,
+                   int c0, int r0, int c1, int r1)
+{
+    if (!plan.keep.empty()) {
+        for (int r = r0; r < r1; ++r) {
+            const QRgb* __restrict keep = plan.keep.data() + r * w;
+            const QRgb* __restrict put = plan.put.data() + r * w;
+            QRgb* __restrict d = reinterpret_cast<QRgb*>(t.bits + (y + r) * t.bpl);
+            for (int i = c0; i < c1; ++i) d[x + i] = (d[x + i] & keep[i]) | put[i];
+        }
+        return;
+    }
+    const uchar* const sbits = src.sbits + sy * src.sbpl + qsizetype(sx) * 4;
+    const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
+    for (const CellRun& run : plan.runs) {
+        if (run.row < r0) continue;
+        if (run.row >= r1) break;   // the runs go row by row
+        const int a = std::max(run.x0, c0), b = std::min(run.x0 + run.len, c1);
+        if (a >= b) continue;
+        QRgb* __restrict d = reinterpret_cast<QRgb*>(t.bits + (y + run.row) * t.bpl) + (x + a);
+        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + run.row * src.sbpl) + a;
+        const int n = b - a;
+        if (run.copy) {
+            for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+        } else {
+            const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + run.row * src.mbpl) + a;
+            for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
+        }
+    }
+}
+
+// The rectangles the pass under way keeps (none: all of it): what it writes elsewhere is thrown
+// away, so a symbol copy is written inside them only.
+std::vector<TRect> g_keep;
+
+// The part of the w x h cell at (x, y) inside the kept rectangles, in cell pixels (the bounds of
+// its parts); false when no pixel of it is kept.
+bool KeptPart(int x, int y, int w, int h, int& c0, int& r0, int& c1, int& r1)
+{
+    c0 = r0 = 0;
+    c1 = w;
+    r1 = h;
+    if (g_keep.empty()) return true;
+    int a0 = w, b0 = h, a1 = 0, b1 = 0;
+    for (const TRect& k : g_keep) {
+        const int l = std::max(0, k.Left - x), t = std::max(0, k.Top - y);
+        const int r = std::min(w, k.Right - x), b = std::min(h, k.Bottom - y);
+        if (l >= r || t >= b) continue;
+        a0 = std::min(a0, l);
+        b0 = std::min(b0, t);
+        a1 = std::max(a1, r);
+        b1 = std::max(b1, b);
+    }
+    if (a0 >= a1 || b0 >= b1) return false;
+    c0 = a0;
+    r0 = b0;
+    c1 = a1;
+    r1 = b1;
+    return true;
+}
+
 // The plan of a whole cell, worked out once per cell, written at (x, y) of the target.
 void WriteCellRuns(const Target& t, const Source& src, int x, int y, int w, int h, int sx, int sy)
 {
@@ -341,14 +404,22 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
     int planX = 0, planY = 0;
     for (int i = 1; i < n; ++i) {
         const SymbolCopy& c = copies[i];
-        if (c.x >= 0 && c.y >= 0 && c.sx >= 0 && c.sy >= 0 && w <= t.W - c.x && h <= t.H - c.y && w <= src.sW - c.sx &&
-            h <= src.sH - c.sy) {
+        if (c.sx >= 0 && c.sy >= 0 && w <= src.sW - c.sx && h <= src.sH - c.sy) {
+            // The cell's plan, written where the target has it and keeps it.
+            int c0, r0, c1, r1;
+            if (!KeptPart(c.x, c.y, w, h, c0, r0, c1, r1)) continue;
+            c0 = std::max(c0, -c.x);
+            r0 = std::max(r0, -c.y);
+            c1 = std::min(c1, t.W - c.x);
+            r1 = std::min(r1, t.H - c.y);
+            if (c0 >= c1 || r0 >= r1) continue;
             if (!plan || c.sx != planX || c.sy != planY) {
                 plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, c.sx, c.sy, w, h});
                 planX = c.sx;
                 planY = c.sy;
             }
-            WritePlan(t, src, *plan, c.x, c.y, w, h, c.sx, c.sy);
+            if (c0 == 0 && r0 == 0 && c1 == w && r1 == h) WritePlan(t, src, *plan, c.x, c.y, w, h, c.sx, c.sy);
+            else WritePlanPart(t, src, *plan, c.x, c.y, w, c.sx, c.sy, c0, r0, c1, r1);
         } else {
             MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
             plan = nullptr;   // the plans may have been emptied meanwhile
@@ -562,10 +633,12 @@ void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
     CanvasLines(dst, &seg, 1);
 }
 
-void BeginPass(TBitmap* dst)
+void BeginPass(TBitmap* dst, const std::vector<TRect>* keep)
 {
     g_pass = Target{};
     g_src = Source{};
+    g_keep.clear();
+    if (keep) g_keep = *keep;
     Target t;
     if (dst && TargetOf(dst, t)) g_pass = t;
 }
@@ -574,6 +647,7 @@ void EndPass()
 {
     g_pass = Target{};
     g_src = Source{};
+    g_keep.clear();
 }
 
 bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)

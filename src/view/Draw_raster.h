@@ -4,6 +4,8 @@
 
 #include "platform/Graphics.h"
 
+#include <vector>
+
 
 namespace draw_raster {
 
@@ -31,8 +33,9 @@ struct LineSeg {
 void CanvasLines(TBitmap* dst, const LineSeg* segs, int n);
 
 // The drawing pass into dst begins and ends: meanwhile the fast paths find dst's rows once (the
-// pass is dst's only writer) and keep the last symbol sheet's rows.
-void BeginPass(TBitmap* dst);
+// pass is dst's only writer) and keep the last symbol sheet's rows. With `keep`, only the pixels
+// inside those rectangles are kept after the pass: symbol copies may leave out the rest.
+void BeginPass(TBitmap* dst, const std::vector<TRect>* keep = nullptr);
 void EndPass();
 // The RGB32 rows of dst (its pass values during a pass); false for another pixel format.
 bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl);

@@ -355,13 +355,6 @@ int CentredNumberReach(const TFont& font, int chars, int cell)
     return std::max(0, std::max(w, height) / 2 + margin - cell / 2 + 1);
 }
 
-int ElevationReach(int chars)
-{
-    const int c = CellSizeNow();
-    if (c < 20) return 0;
-    return CentredNumberReach(ElevationFont(), chars, c);
-}
-
 void DrawElevationValue(int slot, int h, int x, int y)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
@@ -467,12 +460,69 @@ void DrawTextEntry(int slot, int h, int i, int x, int y)
     StampTextWith(MapBuffer, tx, ty, MapLayers[slot].HexTextLists[h][i].Text, f, st);
 }
 
+namespace {
+
+// The pixels a stamp written at (tx, ty) touches: its runs' bounds; a text written with the
+// canvas may touch anything up to the stamps' margin for overhangs round its box. False when
+// the stamp writes nothing.
+bool StampBox(const TextStamp& st, int tx, int ty, TRect& box)
+{
+    if (st.direct) {
+        const int m = std::max(st.h, 0) + 4;
+        box = Rect(tx - m, ty - m, tx + std::max(st.w, 0) + m, ty + std::max(st.h, 0) + m);
+        return true;
+    }
+    if (st.spans.empty()) return false;
+    box = Rect(tx + st.left, ty + st.top, tx + st.right, ty + st.bottom);
+    return true;
+}
+
+}  // namespace
+
 bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box)
 {
     TFont f;
     int tx, ty, w, ht;
-    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht)) return false;
-    const int m = std::max(ht, 0) + 4;   // the stamps' margin for overhangs
-    box = Rect(tx - m, ty - m, tx + std::max(w, 0) + m, ty + std::max(ht, 0) + m);
-    return true;
+    const TextStamp* st = nullptr;
+    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht, &st)) return false;
+    return StampBox(*st, tx, ty, box);
+}
+
+int ElevationReachOver(int slot, const std::vector<std::int32_t>& hexes)
+{
+    const int c = CellSizeNow();
+    if (slot < 0 || slot >= int(MapLayers.size()) || c < 20) return 0;
+    const std::vector<std::int32_t>& values = MapLayers[std::size_t(slot)].HexElevations;
+    const int n = int(values.size());
+    const TFont f = ElevationFont();
+    // The reach of each value met, kept for the values a map's elevations usually take while the
+    // cell stays (a value's pixels are those of its text in the one elevation font).
+    constexpr int kLowest = -512, kPastHighest = 4096;
+    static std::vector<std::int16_t> known;   // -1: not known yet
+    static int knownCell = 0;
+    if (known.empty() || knownCell != c) {
+        known.assign(std::size_t(kPastHighest - kLowest), -1);
+        knownCell = c;
+    }
+    auto reachOf = [&](int v) {
+        QString scratch;
+        const QString& text = NumberText(v, scratch);
+        const TextStamp& st = ElevationStampOf(v, text, f);
+        TRect box;
+        if (!StampBox(st, c / 2 - st.w / 2, c / 2 - st.h / 2, box)) return 0;
+        return std::max({0, -box.Left, -box.Top, box.Right - c, box.Bottom - c});
+    };
+    int reach = 0;
+    for (const int h : hexes) {
+        if (h < 0 || h >= n) continue;
+        const int v = values[std::size_t(h)];
+        if (v < kLowest || v >= kPastHighest) {
+            reach = std::max(reach, reachOf(v));
+            continue;
+        }
+        std::int16_t& k = known[std::size_t(v - kLowest)];
+        if (k < 0) k = std::int16_t(std::min(reachOf(v), 0x7FFF));
+        reach = std::max<int>(reach, k);
+    }
+    return reach;
 }

@@ -43,6 +43,20 @@ void FillArea(TBitmap* b, const TRect& r, TColor colour)
         img.fill(TColorToQRgb(colour) | 0xFF000000u);
         return;
     }
+    if (img.format() == QImage::Format_RGB32) {
+        // A rectangle of rows: written directly, as the canvas would fill it.
+        const int x0 = std::max(r.Left, 0), x1 = std::min(r.Right, img.width());
+        const int y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, img.height());
+        if (x0 >= x1 || y0 >= y1) return;
+        const QRgb px = TColorToQRgb(colour) | 0xFF000000u;
+        uchar* bits = img.bits();
+        const qsizetype bpl = img.bytesPerLine();
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
+            std::fill(row + x0, row + x1, px);
+        }
+        return;
+    }
     TCanvas* c = b->Canvas();
     c->Brush.Style = bsSolid;
     c->Brush.Bitmap = nullptr;
@@ -238,7 +252,11 @@ struct Reach {
     std::vector<int> layer;   // per layer slot
     int stacks = 0, groups = 0, highlights = 0;
     int all = 0;
+    // The same as `all` towards each side (left, up, right, down): a text may hang past one side
+    // of its cell only.
+    int side[4] = {0, 0, 0, 0};
 };
+enum { kLeft, kUp, kRight, kDown };
 
 bool g_wrongReach = false;   // tests: every reach counts as nothing
 
@@ -317,6 +335,7 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
     const ViewGeometry g = CurrentViewGeometry();
     reach.layer.assign(MapLayers.size(), 0);
     if (g_wrongReach) return reach;
+    int every = 0;   // the reach of the layers that reach as far to every side
     for (const int slot : DrawList()) {
         if (!IsLayerDrawn(slot)) continue;
         const layer_struct& L = MapLayers[std::size_t(slot)];
@@ -324,34 +343,29 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
         switch (L.LayerType) {
         case LayerHexLines:
         case LayerHexSides: r = LinesReach(); break;
-        case LayerElevation: {
-            const int n = int(L.HexElevations.size());
-            std::int64_t lo = 0, hi = 0;
-            for (const int h : hexes)
-                if (h < n) {
-                    lo = std::min<std::int64_t>(lo, L.HexElevations[std::size_t(h)]);
-                    hi = std::max<std::int64_t>(hi, L.HexElevations[std::size_t(h)]);
-                }
-            r = ElevationReach(std::max(CharsOf(lo), CharsOf(hi)));
-            break;
-        }
+        case LayerElevation: r = ElevationReachOver(slot, hexes); break;
         case LayerText: {
             const int n = int(L.HexTextLists.size());
             for (const int h : hexes) {
                 if (h >= n || L.HexTextLists[std::size_t(h)].empty()) continue;
                 const int count = int(L.HexTextLists[std::size_t(h)].size());
+                const int x = HexViewX[h], y = HexViewY[h];
                 for (int i = 0; i < count; ++i) {
                     TRect box;
-                    if (TextEntryBox(slot, h, i, HexViewX[h], HexViewY[h], box))
-                        r = std::max(r, Overhang(box, HexViewX[h], HexViewY[h], g.cell));
+                    if (!TextEntryBox(slot, h, i, x, y, box)) continue;
+                    const int over[4] = {x - box.Left, y - box.Top, box.Right - (x + g.cell), box.Bottom - (y + g.cell)};
+                    for (int k = 0; k < 4; ++k) reach.side[k] = std::max(reach.side[k], over[k]);
+                    r = std::max(r, Overhang(box, x, y, g.cell));
                 }
             }
-            break;
+            reach.layer[std::size_t(slot)] = std::max(reach.layer[std::size_t(slot)], r);
+            reach.all = std::max(reach.all, r);
+            continue;   // its sides are its own
         }
         default: break;
         }
         reach.layer[std::size_t(slot)] = std::max(reach.layer[std::size_t(slot)], r);
-        reach.all = std::max(reach.all, r);
+        every = std::max(every, r);
     }
     if (!GameObjects.empty()) {
         const int n = int(HexObjects.size());
@@ -372,7 +386,9 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
         }
     }
     reach.highlights = HighlightReach();
-    reach.all = std::max({reach.all, reach.stacks, reach.groups, reach.highlights});
+    const int around = std::max({every, reach.stacks, reach.groups, reach.highlights});
+    for (int& k : reach.side) k = std::max(k, around);
+    reach.all = std::max(reach.all, around);
     return reach;
 }
 
@@ -387,6 +403,7 @@ void Widen(Reach& bound, const Reach& r)
     bound.groups = std::max(bound.groups, r.groups);
     bound.highlights = std::max(bound.highlights, r.highlights);
     bound.all = std::max(bound.all, r.all);
+    for (int k = 0; k < 4; ++k) bound.side[k] = std::max(bound.side[k], r.side[k]);
 }
 
 // The pass's locations whose cell square, grown by `reach`, meets one of the rectangles (all of
@@ -720,11 +737,50 @@ std::vector<std::int32_t> InPass(const std::vector<int>& locations)
     return in;
 }
 
+// A scroll's move of the view bitmaps' pixels (MovePixels): by (dx, dy), for the
+// destination columns (dx) or rows (dy) from `from` to before `to`.
+struct PixelMove {
+    int dx = 0, dy = 0, from = 0, to = 0;
+};
+
+// The pixels of `from` moved into `to` (the same bitmap, or one of its size and form): a pixel
+// at (x, y) goes to (x - dx, y - dy), for the destination columns (dx) or rows (dy) from `from`
+// to before `to`; the rest of `to` keeps its pixels.
+void MovePixels(TBitmap* to, const TBitmap* from, const PixelMove& move);
+
+// MapBuffer's pixels moved and the rectangles of the region buffer copied into it; on a move
+// across, row by row (each row is written while it is at hand).
+void MoveAndCopyRects(const PixelMove& move, const TBitmap* region, const std::vector<TRect>& rects)
+{
+    if (move.dx == 0) {
+        MovePixels(MapBuffer, MapBuffer, move);
+        CopyRects(MapBuffer, region, rects);
+        return;
+    }
+    QImage& img = MapBuffer->Image();
+    const QImage& src = region->Image();
+    const int W = img.width(), H = img.height();
+    const int lo = std::max({move.from, 0, -move.dx}), hi = std::min({move.to, W, W - move.dx});
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+    for (int y = 0; y < H; ++y) {
+        uchar* row = bits + y * bpl;
+        if (lo < hi) std::memmove(row + std::size_t(lo) * 4, row + std::size_t(lo + move.dx) * 4, std::size_t(hi - lo) * 4);
+        for (const TRect& r : rects)
+            if (y >= r.Top && y < r.Bottom)
+                std::memcpy(row + std::size_t(r.Left) * 4, src.constScanLine(y) + std::size_t(r.Left) * 4,
+                            std::size_t(r.Right - r.Left) * 4);
+    }
+}
+
 // The rectangles of MapBuffer redrawn from nothing: the table colour, then every layer and
 // overlay of the view's locations that can reach them (by `reach`, a bound over every item the
 // rectangles may show). Nothing outside them changes. With `hits` the stacks' hit picture is
-// brought up to date in the rectangles too (it is then kept up to date).
-void DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits)
+// brought up to date in the rectangles too (it is then kept up to date). `b` is the view's
+// block, its locations filled in when `any` (FillPassHexes). With `move`, the view bitmaps'
+// other pixels are moved first (a scroll).
+void DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits, const PassBlock& b, bool any,
+                 const PixelMove* move = nullptr)
 {
     const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
     std::vector<TRect> clips;
@@ -736,7 +792,9 @@ void DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits)
         if (r.Left < r.Right && r.Top < r.Bottom) clips.push_back(r);
     }
     const int savedTop = ViewTopLeftHex;
+    if (move && hits) MovePixels(ObjectHitBitmap, ObjectHitBitmap, *move);
     if (clips.empty()) {
+        if (move) MovePixels(MapBuffer, MapBuffer, *move);
         NoteFinishedPass(savedTop, reach, hits);
         return;
     }
@@ -746,64 +804,66 @@ void DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits)
     rc->Brush.Style = bsSolid;
     rc->Brush.Color = TColor(Prefs.PrefTableColor);
 
-    PassBlock b = ViewBlock();
     TBitmap* const map = MapBuffer;
     TBitmap* const overlay = OverlayBuffer;
-    if (b.ok) {
-        ViewTopLeftHex = b.top;
-        if (FillPassHexes(b)) {
-            MapBuffer = region;
-            OverlayBuffer = nullptr;
-            draw_raster::BeginPass(region);
-            DrawPass(b, &clips, &reach);
-            DrawLosMarkers();
-            draw_raster::EndPass();
-            MapBuffer = map;
-            OverlayBuffer = overlay;
-            CopyRects(MapBuffer, region, clips);
-            if (hits) {
-                // The stacks' hit images of the rectangles, in the order a whole painting has.
-                for (const TRect& r : clips) FillArea(region, r, clBlack);
-                if (!GameObjects.empty()) {
-                    Candidates candidates(b, &clips);
-                    const int n = int(HexObjects.size());
-                    for (const int h : candidates.For(reach.stacks))
-                        if (h < n && !HexObjects[h].empty())
-                            DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], nullptr, region);
-                }
-                CopyRects(ObjectHitBitmap, region, clips);
-            }
-        } else {
-            hits = false;
-        }
-        ViewTopLeftHex = savedTop;
-    } else {
-        hits = false;
+    ViewTopLeftHex = b.top;
+    if (any) {
+        MapBuffer = region;
+        OverlayBuffer = nullptr;
+        draw_raster::BeginPass(region, &clips);
+        DrawPass(b, &clips, &reach);
+        DrawLosMarkers();
+        draw_raster::EndPass();
+        MapBuffer = map;
+        OverlayBuffer = overlay;
     }
+    ViewTopLeftHex = savedTop;
+    // Without locations the rectangles show the table, as a whole pass leaves them.
+    if (move) MoveAndCopyRects(*move, region, clips);
+    else CopyRects(MapBuffer, region, clips);
+    if (any && hits) {
+        // The stacks' hit images of the rectangles, in the order a whole painting has.
+        for (const TRect& r : clips) FillArea(region, r, clBlack);
+        if (!GameObjects.empty()) {
+            ViewTopLeftHex = b.top;
+            Candidates candidates(b, &clips);
+            const int n = int(HexObjects.size());
+            for (const int h : candidates.For(reach.stacks))
+                if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], nullptr, region);
+            ViewTopLeftHex = savedTop;
+        }
+        CopyRects(ObjectHitBitmap, region, clips);
+    }
+    if (!any) hits = false;
     NoteFinishedPass(savedTop, reach, hits);
 }
 
-// A view bitmap's pixels moved by (dx, dy): a pixel at (x, y) goes to (x - dx, y - dy); what is
-// uncovered keeps its old pixels until it is redrawn.
-void MoveBufferPixels(TBitmap* b, int dx, int dy)
+void MovePixels(TBitmap* to, const TBitmap* from, const PixelMove& move)
 {
-    QImage& img = b->Image();
-    const int W = img.width(), H = img.height();
-    uchar* bits = img.bits();
-    const qsizetype bpl = img.bytesPerLine();
+    QImage& dst = to->Image();
+    const QImage& src = from->Image();
+    const int dx = move.dx, dy = move.dy;
+    const int W = std::min(dst.width(), src.width()), H = std::min(dst.height(), src.height());
+    if (W <= 0 || H <= 0) return;
+    uchar* bits = dst.bits();
+    const uchar* sbits = to == from ? bits : src.constBits();
+    const qsizetype bpl = dst.bytesPerLine(), sbpl = src.bytesPerLine();
     if (dy != 0) {
-        const int n = H - std::abs(dy);
-        if (dy > 0) std::memmove(bits, bits + dy * bpl, std::size_t(n) * std::size_t(bpl));
-        else std::memmove(bits - dy * bpl, bits, std::size_t(n) * std::size_t(bpl));
-    }
-    if (dx != 0) {
-        const std::size_t n = std::size_t(W - std::abs(dx)) * 4;
-        for (int y = 0; y < H; ++y) {
-            uchar* row = bits + y * bpl;
-            if (dx > 0) std::memmove(row, row + std::size_t(dx) * 4, n);
-            else std::memmove(row - std::size_t(dx) * 4, row, n);
+        // Destination rows whose source row lies in the bitmap.
+        const int lo = std::max({move.from, 0, -dy}), hi = std::min({move.to, H, H - dy});
+        if (lo >= hi) return;
+        if (bpl == sbpl) {
+            std::memmove(bits + lo * bpl, sbits + (lo + dy) * sbpl, std::size_t(hi - lo) * std::size_t(bpl));
+            return;
         }
+        for (int y = lo; y < hi; ++y) std::memmove(bits + y * bpl, sbits + (y + dy) * sbpl, std::size_t(W) * 4);
+        return;
     }
+    const int lo = std::max({move.from, 0, -dx}), hi = std::min({move.to, W, W - dx});
+    if (lo >= hi) return;
+    const std::size_t n = std::size_t(hi - lo) * 4;
+    for (int y = 0; y < H; ++y)
+        std::memmove(bits + y * bpl + std::size_t(lo) * 4, sbits + y * sbpl + std::size_t(lo + dx) * 4, n);
 }
 
 // Map pixel of the buffer's top-left corner for a view origin.
@@ -854,24 +914,30 @@ bool ScrollRedraw(int oldTop)
         std::vector<std::int32_t> joined;
         const int wr0 = was.ok ? was.top / mapCols : 0, wc0 = was.ok ? was.top % mapCols : 0;
         const int wr1 = was.ok ? wr0 + was.rows : 0, wc1 = was.ok ? wc0 + was.cols : 0;
-        for (const int h : g_passHexes) {
-            const int r = h / mapCols, c = h % mapCols;
-            if (r < wr0 || r >= wr1 || c < wc0 || c >= wc1) joined.push_back(h);
+        const int r0 = b.top / mapCols, c0 = b.top % mapCols;
+        for (int row = r0; row < r0 + b.rows; ++row) {
+            const bool kept = row >= wr0 && row < wr1;
+            for (int col = c0; col < c0 + b.cols; ++col)
+                if (!kept || col < wc0 || col >= wc1) joined.push_back(row * mapCols + col);
         }
         Widen(bound, ComputeReachOver(joined));
     }
-    // A location that joins or leaves the pass lies just outside the kept block: its drawing
-    // reaches `m` past its cell square, and the cell overlaps the next step by cell - step (and
-    // half a step on the shifted lines of a hex grid).
-    const int m = g_wrongReach ? 0 : bound.all + 2;
-    const int overX = std::max(0, g.cell - g.sX) + g.sX / 2 + m, overY = std::max(0, g.cell - g.sY) + g.sY / 2 + m;
+    // A location that joins or leaves the pass lies just outside the kept block, and its drawing
+    // reaches m[side] past its cell square towards that side. On the right or below, the cells of
+    // the locations beyond the kept block start where it ends; on the left or above, the cells
+    // of those before it end `over` past its first line (the cell is larger than the step; on a
+    // hex grid whose lines are shifted across the scroll, by half a step more).
+    int m[4];
+    for (int k = 0; k < 4; ++k) m[k] = g_wrongReach ? 0 : bound.side[k] + 2;
+    const int overX = std::max(0, g.cell - g.sX + (g.gridKind == 2 ? g.sX / 2 : 0));
+    const int overY = std::max(0, g.cell - g.sY + (g.gridKind == 1 ? g.sY / 2 : 0));
     const int oldRight = std::min(W, std::max(was.cols, 0) * g.sX), newRight = std::min(W, std::max(b.cols, 0) * g.sX);
     const int oldBottom = std::min(H, std::max(was.rows, 0) * g.sY), newBottom = std::min(H, std::max(b.rows, 0) * g.sY);
     std::vector<TRect> rects;
-    if (dx > 0) rects = {Rect(std::min(W, oldRight) - dx - overX, 0, W, H), Rect(0, 0, overX, H)};
-    else if (dx < 0) rects = {Rect(0, 0, -dx + overX, H), Rect(newRight - overX, 0, W, H)};
-    else if (dy > 0) rects = {Rect(0, std::min(H, oldBottom) - dy - overY, W, H), Rect(0, 0, W, overY)};
-    else if (dy < 0) rects = {Rect(0, 0, W, -dy + overY), Rect(0, newBottom - overY, W, H)};
+    if (dx > 0) rects = {Rect(oldRight - dx - m[kLeft], 0, W, H), Rect(0, 0, overX + m[kRight], H)};
+    else if (dx < 0) rects = {Rect(0, 0, -dx + overX + m[kRight], H), Rect(newRight - m[kLeft], 0, W, H)};
+    else if (dy > 0) rects = {Rect(0, oldBottom - dy - m[kUp], W, H), Rect(0, 0, W, overY + m[kDown])};
+    else if (dy < 0) rects = {Rect(0, 0, W, -dy + overY + m[kDown]), Rect(0, newBottom - m[kUp], W, H)};
     if (g_wrongReach) rects.resize(std::min<std::size_t>(rects.size(), 1));
     if (rects.empty()) return true;
     int covered = 0;
@@ -879,11 +945,16 @@ bool ScrollRedraw(int oldTop)
     if (covered >= (dx != 0 ? W : H)) return RedrawMap();
 
     // The stacks' hit picture moves with the view when it is up to date; else it is painted
-    // whole when next read.
+    // whole when next read. What the rectangles cover is drawn again and need not move.
     const bool hits = StackHitsKeepable();
-    MoveBufferPixels(MapBuffer, dx, dy);
-    if (hits) MoveBufferPixels(ObjectHitBitmap, dx, dy);
-    DrawRegions(rects, bound, hits);
+    int keepFrom = 0, keepTo = dx != 0 ? W : H;
+    for (const TRect& r : rects) {
+        const int lo = dx != 0 ? r.Left : r.Top, hi = dx != 0 ? r.Right : r.Bottom;
+        if (lo <= keepFrom) keepFrom = std::max(keepFrom, hi);
+        else keepTo = std::min(keepTo, lo);
+    }
+    const PixelMove move{dx, dy, keepFrom, keepTo};
+    DrawRegions(rects, bound, hits, b, any, &move);
     return true;
 }
 
@@ -954,7 +1025,7 @@ bool RedrawParts(const std::vector<TRect>& given, std::vector<int> locations)
     rects.insert(rects.end(), given.begin(), given.end());
     for (const TRect& r : rects)
         if (CoversView(r)) return RedrawMap();
-    DrawRegions(rects, bound, StackHitsKeepable());
+    DrawRegions(rects, bound, StackHitsKeepable(), b, any);
     return true;
 }
 

@@ -346,6 +346,37 @@ TEST_P(IncrementalRedraw, AWrongReachIsCaught)
         EXPECT_TRUE(failedSteps_.count(what)) << what;
 }
 
+// Texts that hang far past one side of their cells (left, right, above, below: a side each
+// round) and elevation values wider than their cells, on the locations that scroll into the
+// view and out of it: each step equals a whole pass.
+TEST_P(IncrementalRedraw, TextsHangingPastOneSideScrollInAndOut)
+{
+    layer_struct& text = MapLayers[text_];
+    layer_struct& heights = MapLayers[elevation_];
+    for (int h = 0; h < MapData.MapHexCount; ++h) heights.HexElevations[h] = h % 2 ? -1000000 - h : 7;
+    for (const int anchor : {6, 7, 1, 0}) {
+        for (int h = 0; h < MapData.MapHexCount; ++h) {
+            text.HexTextLists[h].clear();
+            if (h % 4 != 0) continue;
+            text_struct t = Text(h);
+            t.Text = QStringLiteral("Label %1").arg(h);
+            t.FontSizes = {9, 9};
+            t.TextAnchors = {anchor, anchor};
+            text.HexTextLists[h] = {t};
+        }
+        ViewTopLeftHex = 2 * kCols + 2;
+        ASSERT_TRUE(RedrawMap());
+        const std::pair<bool (*)(int), const char*> steps[] = {
+            {ScrollViewRight, "right"}, {ScrollViewRight, "right"}, {ScrollViewDown, "down"},
+            {ScrollViewDown, "down"},   {ScrollViewLeft, "left"},   {ScrollViewLeft, "left"},
+            {ScrollViewUp, "up"},       {ScrollViewUp, "up"},       {ScrollViewRight, "right"}};
+        for (const auto& [scroll, name] : steps) {
+            EXPECT_TRUE(scroll(1)) << name;
+            EXPECT_TRUE(SameAsWholePass()) << "anchor " << anchor << ", scrolled " << name;
+        }
+    }
+}
+
 // The fill tools change an area of like locations and, while the symbol fill is the tool, the
 // numbers of the areas shown on every location: each fill leaves the view as a whole pass would.
 TEST_P(IncrementalRedraw, FillsOfAreasEqualAWholePass)
