@@ -1,6 +1,7 @@
 #include "view/Draw_raster.h"
 
 #include "platform/Thin_line.h"
+#include "view/Pixel_rows.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,6 +15,8 @@
 #include <unordered_map>
 
 namespace draw_raster {
+
+using namespace pixel_rows;
 
 namespace {
 
@@ -207,10 +210,7 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
     if (!plan.keep.empty()) {
         const QRgb* __restrict keep = plan.keep.data();
         const QRgb* __restrict put = plan.put.data();
-        for (int r = 0; r < h; ++r, keep += w, put += w) {
-            QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + r * t.bpl);
-            for (int i = 0; i < w; ++i) d[i] = (d[i] & keep[i]) | put[i];
-        }
+        for (int r = 0; r < h; ++r, keep += w, put += w) KeepPutRow(reinterpret_cast<QRgb*>(dbits + r * t.bpl), keep, put, w);
         return;
     }
     const std::vector<CellRun>& runs = plan.runs;
@@ -224,14 +224,9 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
         const int row = run->row, x0 = run->x0, len = run->len;
         QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + row * dbpl) + x0;
         const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + row * sbpl) + x0;
-        if (run->plain && len >= 16) {
-            std::memcpy(d, s, std::size_t(len) * sizeof(QRgb));
-        } else if (run->copy) {
-            for (int i = 0; i < len; ++i) d[i] = s[i] | 0xFF000000u;
-        } else {
-            const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + row * mbpl) + x0;
-            for (int i = 0; i < len; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
-        }
+        if (run->plain) CopyRowPlain(d, s, len);
+        else if (run->copy) CopyRowOpaque(d, s, len);
+        else MaskRow(d, s, reinterpret_cast<const QRgb*>(mbits + row * mbpl) + x0, len);
     }
 }
 
@@ -320,8 +315,7 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
     for (int r = y0; r < y1; ++r) {
         QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
         const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
-        const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + (sy + r) * mbpl) + sx + x0;
-        for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
+        MaskRow(d, s, reinterpret_cast<const QRgb*>(mbits + (sy + r) * mbpl) + sx + x0, n);
     }
 }
 

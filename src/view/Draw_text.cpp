@@ -5,6 +5,7 @@
 #include "core/Layer_store.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_raster.h"
+#include "view/Pixel_rows.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
 
@@ -231,10 +232,8 @@ void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont&
         if (!st->ink.empty()) {
             const int iw = st->right - st->left, ih = st->bottom - st->top;
             const QRgb* ink = st->ink.data();
-            for (int r = 0; r < ih; ++r, ink += iw) {
-                QRgb* __restrict d = reinterpret_cast<QRgb*>(bits + (y + st->top + r) * bpl) + x + st->left;
-                for (int i = 0; i < iw; ++i) d[i] = (d[i] & ~ink[i]) | (colour & ink[i]);
-            }
+            for (int r = 0; r < ih; ++r, ink += iw)
+                pixel_rows::InkRow(reinterpret_cast<QRgb*>(bits + (y + st->top + r) * bpl) + x + st->left, ink, colour, iw);
             return;
         }
         for (const TextSpan& s : st->spans) {
@@ -379,10 +378,21 @@ void DrawElevationValue(int slot, int h, int x, int y)
 
 void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer || CellSizeNow() < 20) return;
-    const int n = int(MapLayers[slot].HexElevations.size());
-    for (const int h : hexes)
-        if (h < n) DrawElevationValue(slot, h, HexViewX[h], HexViewY[h]);
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    const int c = CellSizeNow();
+    if (c < 20) return;
+    // DrawElevationValue for each location, with the font and the cell found once.
+    const TFont f = ElevationFont();
+    const auto& values = MapLayers[slot].HexElevations;
+    const int n = int(values.size());
+    QString scratch;
+    for (const int h : hexes) {
+        if (h >= n) continue;
+        const int v = values[std::size_t(h)];
+        const QString& text = NumberText(v, scratch);
+        const TextStamp& st = ElevationStampOf(v, text, f);
+        StampTextWith(MapBuffer, HexViewX[h] + c / 2 - st.w / 2, HexViewY[h] + c / 2 - st.h / 2, text, f, &st);
+    }
 }
 
 void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes)

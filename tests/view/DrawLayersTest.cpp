@@ -105,6 +105,59 @@ TEST_F(DrawLayers, SymbolCopiesOfAPassEqualMaskAndThenSheetOr)
     }
 }
 
+// The symbol copies four pixels at a time against the rule written out pixel by pixel: cells of
+// 1 to 20 pixels, masks that keep everything, copy everything or mix, cells cut at each edge of
+// the target and of the sheet, in a pass and outside one.
+TEST_F(DrawLayers, SymbolCopiesEqualTheRulePixelByPixel)
+{
+    // dst := (dst AND mask) OR sheet, opaque, over the part of the cell inside both bitmaps.
+    auto reference = [](TBitmap* d, const TBitmap& sheet, const TBitmap& mask, int x, int y, int c, int sx, int sy) {
+        for (int r = 0; r < c; ++r)
+            for (int i = 0; i < c; ++i) {
+                const int dx = x + i, dy = y + r, px = sx + i, py = sy + r;
+                if (dx < 0 || dy < 0 || dx >= d->Width() || dy >= d->Height()) continue;
+                if (px < 0 || py < 0 || px >= sheet.Width() || py >= sheet.Height()) continue;
+                const QRgb g = mask.ScanLine(py)[px];
+                QRgb& v = reinterpret_cast<QRgb*>(d->ScanLine(dy))[dx];
+                v = (v & (g | (g << 8) | (g << 16))) | reinterpret_cast<const QRgb*>(sheet.ScanLine(py))[px] | 0xFF000000u;
+            }
+    };
+    enum MaskKind { KeepAll, CopyAll, Mixed, Grey };
+    QRandomGenerator rng(23);
+    for (const int cell : {1, 2, 3, 4, 5, 7, 20})
+        for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey}) {
+            TBitmap sheet(cell * 3, cell), mask(cell * 3, cell, pf8bit), expected(40, 30), viaPass(40, 30), single(40, 30);
+            RandomFill(&sheet, rng, true);
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell * 3; ++x) {
+                    const bool black = (reinterpret_cast<const QRgb*>(sheet.ScanLine(y))[x] & 0xFFFFFFu) == 0;
+                    std::uint8_t m = 0;
+                    if (kind == KeepAll) m = 255;
+                    else if (kind == Mixed) m = black ? 255 : 0;
+                    else if (kind == Grey) m = std::uint8_t(rng.bounded(256));
+                    mask.ScanLine(y)[x] = m;
+                }
+            RandomFill(&expected, rng, false);
+            viaPass.Assign(&expected);
+            single.Assign(&expected);
+            // Inside, cut at the left, top, right and bottom edges, wholly outside, and a cell
+            // whose source runs past the sheet's right edge.
+            const std::vector<draw_raster::SymbolCopy> copies = {
+                {10, 8, 0, 0},         {-cell / 2 - 1, 5, cell, 0}, {12, -cell / 2 - 1, 2 * cell, 0},
+                {40 - cell / 2, 9, 0, 0}, {6, 30 - cell / 2, cell, 0}, {-cell, 40, 0, 0},
+                {20, 15, 2 * cell + cell / 2, 0}, {11, 8, cell, 0}};
+            for (const draw_raster::SymbolCopy& k : copies) {
+                reference(&expected, sheet, mask, k.x, k.y, cell, k.sx, k.sy);
+                draw_raster::MaskedSymbolBlit(&single, k.x, k.y, cell, cell, &sheet, &mask, k.sx, k.sy);
+            }
+            draw_raster::BeginPass(&viaPass);
+            draw_raster::MaskedSymbolBlits(&viaPass, cell, cell, &sheet, &mask, copies.data(), int(copies.size()));
+            draw_raster::EndPass();
+            EXPECT_TRUE(SameImage(&expected, &viaPass)) << "cell " << cell << " mask " << kind;
+            EXPECT_TRUE(SameImage(&expected, &single)) << "cell " << cell << " mask " << kind;
+        }
+}
+
 // Stamps wholly inside the target are written through their ink; the pixels are the canvas's.
 TEST_F(DrawLayers, TextStampsInsideTheTargetEqualTheCanvasText)
 {
