@@ -521,7 +521,15 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
                         }
                     }
                 };
-                if (total == 0) {
+                if (total == 0 && y1 == y2) {
+                    // A solid level line: the pixels from x1 up to x2, x2 left out.
+                    QRgb* const row = reinterpret_cast<QRgb*>(bits + y1 * bpl);
+                    if (x1 < x2) std::fill(row + x1, row + x2, colour);
+                    else std::fill(row + x2 + 1, row + x1 + 1, colour);
+                } else if (total == 0 && x1 == x2) {
+                    QRgb* p = first;
+                    for (int i = 0; i < major; ++i, p += stepMajor) *p = colour;
+                } else if (total == 0) {
                     walk([&](QRgb* p) { *p = colour; });
                 } else {
                     int pos = 0;

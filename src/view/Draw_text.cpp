@@ -85,20 +85,18 @@ TBitmap* Scratch()
     return g_scratch;
 }
 
-// The stamp found last: a text is measured and then written, and both ask for its stamp.
+// The stamp found last: a text is measured and then written, and both ask for its stamp. Its
+// text is the cache's own key, and both stay where they are while no stamp is added or freed.
 struct LastStamp {
     const TextStamp* stamp = nullptr;
-    QString text, fontName;
-    int size = 0, style = 0;
+    const QString* text = nullptr;
+    std::size_t font = 0;
+    std::uint64_t epoch = 0;
 };
 LastStamp g_lastStamp;
 
 const TextStamp& StampOf(const QString& text, const TFont& font)
 {
-    if (g_lastStamp.stamp && g_lastStamp.size == font.Size && g_lastStamp.style == font.Style &&
-        g_lastStamp.text == text && g_lastStamp.fontName == font.Name)
-        return *g_lastStamp.stamp;
-    g_lastStamp.stamp = nullptr;
     if (g_stampCount > kMaxStamps || g_spanCount > kMaxCachedSpans) {   // a bound on the memory the stamps take
         g_fonts.clear();
         ++g_stampEpoch;
@@ -108,9 +106,11 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
         g_inkBytes = 0;
     }
     QHash<QString, TextStamp>& texts = TextsOf(font);
+    if (g_lastStamp.stamp && g_lastStamp.epoch == g_stampEpoch && g_lastStamp.font == g_lastFont && *g_lastStamp.text == text)
+        return *g_lastStamp.stamp;
     auto it = texts.constFind(text);
     if (it != texts.constEnd()) {
-        g_lastStamp = LastStamp{&*it, text, font.Name, font.Size, font.Style};
+        g_lastStamp = LastStamp{&*it, &it.key(), g_lastFont, g_stampEpoch};
         return *it;
     }
 

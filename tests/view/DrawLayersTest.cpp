@@ -188,13 +188,24 @@ TEST_F(DrawLayers, FastLinesEqualTheCanvasLines)
 {
     QRandomGenerator rng(11);
     TBitmap viaCanvas(120, 100), fast(120, 100);
-    for (int i = 0; i < 300; ++i) {
+    // Level and upright lines both ways, of no length, along the target's edges and crossing
+    // them; then lines at random.
+    struct Seg {
+        int x1, y1, x2, y2;
+    };
+    const std::vector<Seg> axis = {{10, 20, 60, 20}, {60, 21, 10, 21}, {30, 5, 30, 90}, {31, 90, 31, 5}, {40, 40, 40, 40},
+                                   {0, 0, 119, 0},   {119, 99, 0, 99}, {0, 99, 0, 0},   {119, 0, 119, 99}, {50, 50, 51, 50},
+                                   {-10, 30, 130, 30}, {70, -5, 70, 110}};
+    for (int i = 0; i < int(axis.size()) * 2 + 300; ++i) {
         ClearBuffer(&viaCanvas, 0x202020);
         ClearBuffer(&fast, 0x202020);
-        const int x1 = rng.bounded(-20, 140), y1 = rng.bounded(-20, 120), x2 = rng.bounded(-20, 140), y2 = rng.bounded(-20, 120);
-        const int w = rng.bounded(1, 8);
-        const TPenStyle st = TPenStyle(rng.bounded(0, 5));
-        const bool solidBrush = rng.bounded(2) == 0;
+        const bool listed = i < int(axis.size()) * 2;
+        const Seg a = listed ? axis[std::size_t(i / 2)] : Seg{};
+        const int x1 = listed ? a.x1 : rng.bounded(-20, 140), y1 = listed ? a.y1 : rng.bounded(-20, 120);
+        const int x2 = listed ? a.x2 : rng.bounded(-20, 140), y2 = listed ? a.y2 : rng.bounded(-20, 120);
+        const int w = listed ? 1 : rng.bounded(1, 8);
+        const TPenStyle st = listed ? (i % 2 ? psDash : psSolid) : TPenStyle(rng.bounded(0, 5));
+        const bool solidBrush = listed ? i % 4 == 1 : rng.bounded(2) == 0;
         for (TBitmap* b : {&viaCanvas, &fast}) {
             TCanvas* c = b->Canvas();
             c->Pen.Color = 0x3060F0;
