@@ -147,6 +147,17 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
     if (!CurrentSheet(sheet, mask, c)) return;
     const std::vector<symbol_data_struct>& symbols = TerrainSymbolSets[0].Symbols;
     const int count = int(symbols.size()), z = ZoomLevel;
+    // Each symbol's cell at the slot, found once per layer.
+    struct Cell {
+        int sx = 0, sy = 0;
+        bool has = false;   // false: the symbol's cell lists do not reach the slot
+    };
+    static std::vector<Cell> cells;
+    cells.assign(symbols.size(), Cell{});
+    for (int s = 0; s < count; ++s) {
+        const symbol_data_struct& sym = symbols[std::size_t(s)];
+        if (z < int(sym.Left.size()) && z < int(sym.Top.size())) cells[std::size_t(s)] = {sym.Left[z], sym.Top[z], true};
+    }
     const std::vector<map_ter_sym_struct>& lists = MapLayers[slot].HexSymbolLists;
     const int n = int(lists.size());
     std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
@@ -156,9 +167,8 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
         if (h >= n) continue;
         for (const std::int32_t s : lists[std::size_t(h)]) {
             if (s < 0 || s >= count) continue;
-            const symbol_data_struct& sym = symbols[std::size_t(s)];
-            if (z >= int(sym.Left.size()) || z >= int(sym.Top.size())) continue;
-            copies.push_back({HexViewX[h], HexViewY[h], sym.Left[z], sym.Top[z]});
+            const Cell& cell = cells[std::size_t(s)];
+            if (cell.has) copies.push_back({HexViewX[h], HexViewY[h], cell.sx, cell.sy});
         }
     }
     draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));

@@ -146,8 +146,12 @@ struct CellSlot {
 };
 CellSlot g_cellFront[256];
 
+// Counts the times the plans were emptied (a plan found before is then gone).
+std::uint64_t g_cellGen = 0;
+
 void ClearCellRuns()
 {
+    ++g_cellGen;
     g_cells.clear();
     g_cellBytes = 0;
     for (CellSlot& e : g_cellFront) e = CellSlot{};
@@ -331,21 +335,44 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
     }
     const Target t = g_pass;
     const Source src = g_src;
-    const CellPlan* plan = nullptr;   // the plan of the cell at (planX, planY)
-    int planX = 0, planY = 0;
+    // The plans of the cells met so far in this call, by their place on the sheet (a layer uses
+    // few symbols); emptied whenever the plans themselves may have been.
+    struct Known {
+        int sx = -1, sy = -1;
+        const CellPlan* plan = nullptr;
+    };
+    Known known[64];
+    std::uint64_t gen = g_cellGen;
+    auto forgetIfEmptied = [&] {
+        if (g_cellGen == gen) return;
+        for (Known& e : known) e = Known{};
+        gen = g_cellGen;
+    };
+    const int maxX = t.W - w, maxY = t.H - h, maxSx = src.sW - w, maxSy = src.sH - h;
     for (int i = 1; i < n; ++i) {
         const SymbolCopy& c = copies[i];
-        if (c.x >= 0 && c.y >= 0 && c.sx >= 0 && c.sy >= 0 && w <= t.W - c.x && h <= t.H - c.y && w <= src.sW - c.sx &&
-            h <= src.sH - c.sy) {
-            if (!plan || c.sx != planX || c.sy != planY) {
-                plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, c.sx, c.sy, w, h});
-                planX = c.sx;
-                planY = c.sy;
+        if (c.x >= 0 && c.y >= 0 && c.sx >= 0 && c.sy >= 0 && c.x <= maxX && c.y <= maxY && c.sx <= maxSx &&
+            c.sy <= maxSy) {
+            forgetIfEmptied();
+            Known& k = known[std::size_t(c.sx * 7 + c.sy * 3) & 63u];
+            if (!k.plan || k.sx != c.sx || k.sy != c.sy) {
+                const CellPlan* plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, c.sx, c.sy, w, h});
+                forgetIfEmptied();
+                k = Known{c.sx, c.sy, plan};
             }
-            WritePlan(t, src, *plan, c.x, c.y, w, h, c.sx, c.sy);
+            const CellPlan& plan = *k.plan;
+            if (!plan.keep.empty()) {
+                // A small cell: every pixel by its keep and put words.
+                uchar* const dbits = t.bits + c.y * t.bpl + qsizetype(c.x) * 4;
+                const QRgb* keep = plan.keep.data();
+                const QRgb* put = plan.put.data();
+                for (int r = 0; r < h; ++r, keep += w, put += w)
+                    KeepPutRow(reinterpret_cast<QRgb*>(dbits + r * t.bpl), keep, put, w);
+            } else {
+                WritePlan(t, src, plan, c.x, c.y, w, h, c.sx, c.sy);
+            }
         } else {
             MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
-            plan = nullptr;   // the plans may have been emptied meanwhile
         }
     }
 }

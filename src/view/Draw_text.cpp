@@ -400,8 +400,12 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes)
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
     const std::vector<map_text_type_struct>& lists = MapLayers[slot].HexTextLists;
     const int n = int(lists.size());
-    for (const int h : hexes)
+    constexpr std::size_t kAhead = 8;   // the entries of a later location, fetched early
+    for (std::size_t i = 0; i < hexes.size(); ++i) {
+        if (i + kAhead < hexes.size() && hexes[i + kAhead] < n) __builtin_prefetch(lists[std::size_t(hexes[i + kAhead])].data());
+        const int h = hexes[i];
         if (h < n && !lists[std::size_t(h)].empty()) DrawTextEntries(slot, h, HexViewX[h], HexViewY[h]);
+    }
 }
 
 void DrawTextEntries(int slot, int h, int x, int y)
