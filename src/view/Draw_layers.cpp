@@ -314,6 +314,8 @@ struct LineLook {
     bool drawn = false;
     TColor colour = 0;
     int style = 0, w = 0;
+    bool thin = false;   // a one-pixel pen of a known style (thinStyle)
+    TPenStyle thinStyle = psSolid;
 };
 
 const std::vector<LineLook>& LineLooksNow()
@@ -323,6 +325,9 @@ const std::vector<LineLook>& LineLooksNow()
     for (int t = 0; t < int(looks.size()); ++t) {
         LineLook& k = looks[std::size_t(t)];
         k.drawn = LineTypeLook(t, k.colour, k.style, k.w);
+        const TPenStyle styles[] = {psSolid, psDot, psDashDot, psDash, psDashDotDot};
+        k.thin = k.drawn && k.w == 1 && k.style >= 1 && k.style <= 5;
+        if (k.thin) k.thinStyle = styles[k.style - 1];
     }
     return looks;
 }
@@ -331,11 +336,11 @@ const std::vector<LineLook>& LineLooksNow()
 class LineBatch {
 public:
     LineBatch() { segs_.clear(); }
-    ~LineBatch() { Flush(); }
+    ~LineBatch() { Flush(true); }
     // Room for `n` more segments of the look; the entries before of another look are drawn.
     draw_raster::LineSeg* Room(const LineLook& look, int n)
     {
-        if (!segs_.empty() && &look != look_) Flush();
+        if (!segs_.empty() && &look != look_) Flush(false);
         look_ = &look;
         const std::size_t at = segs_.size();
         segs_.resize(at + std::size_t(n));
@@ -343,9 +348,14 @@ public:
     }
     // Keeps `used` of the `n` segments of the last Room.
     void Keep(int n, int used) { segs_.resize(segs_.size() - std::size_t(n - used)); }
-    void Flush()
+    // The last batch sets the canvas's pen and position as drawing each batch with the canvas
+    // would leave them; thin ones before it are drawn without the canvas.
+    void Flush(bool last)
     {
-        if (!segs_.empty()) DrawCanvasLines(segs_.data(), int(segs_.size()), look_->colour, look_->style, look_->w);
+        if (segs_.empty()) return;
+        const int n = int(segs_.size());
+        if (last || !look_->thin || !draw_raster::ThinLines(MapBuffer, look_->colour, look_->thinStyle, segs_.data(), n))
+            DrawCanvasLines(segs_.data(), n, look_->colour, look_->style, look_->w);
         segs_.clear();
     }
 

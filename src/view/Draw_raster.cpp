@@ -480,40 +480,26 @@ const DashSteps& DashStepsOf(TPenStyle style)
     return steps[i];
 }
 
-}  // namespace
-
-void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
+// The segments with a pen of the colour, style and width into the target; `opaque`: the gaps of
+// a patterned thin line are filled with `gap` (a solid brush).
+void DrawSegs(const Target& t, QRgb colour, TPenStyle style, int width, bool opaque, QRgb gap, const LineSeg* segs, int n)
 {
-    if (!dst || n <= 0) return;
-    TCanvas* c = dst->Canvas();
-    Target t;
-    if (!TargetOf(dst, t)) {
-        for (int q = 0; q < n; ++q) {
-            c->MoveTo(segs[q].x1, segs[q].y1);
-            c->LineTo(segs[q].x2, segs[q].y2);
-        }
-        return;
-    }
-    const TPen& pen = c->Pen;
-    if (pen.Style != psClear) {
+    {
         const int W = t.W, H = t.H;
         uchar* bits = t.bits;
         const qsizetype bpl = t.bpl;
-        const QRgb colour = TColorToQRgb(pen.Color) | 0xFF000000u;
         auto put = [&](int x, int y, QRgb v) {
             if (x >= 0 && y >= 0 && x < W && y < H) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
         };
-        const DashSteps& dash = DashStepsOf(pen.Style);
+        const DashSteps& dash = DashStepsOf(style);
         const int total = dash.total;
         const bool* const on = dash.on;
-        const bool opaque = c->Brush.Style == bsSolid && !c->Brush.Bitmap;
-        const QRgb gap = TColorToQRgb(c->Brush.Color) | 0xFF000000u;
         std::vector<LineSpan> wideScratch;
         for (int q = 0; q < n; ++q) {
             const int x1 = segs[q].x1, y1 = segs[q].y1, x2 = segs[q].x2, y2 = segs[q].y2;
-            if (pen.Width > 1) {
+            if (width > 1) {
                 // A segment whose covering area misses the target draws nothing.
-                const int pw = std::min(pen.Width, 1 << 24);
+                const int pw = std::min(width, 1 << 24);
                 const std::int64_t wd = pw;
                 if (std::max<std::int64_t>(x1, x2) + wd < 0 || std::min<std::int64_t>(x1, x2) - wd >= W ||
                     std::max<std::int64_t>(y1, y2) + wd < 0 || std::min<std::int64_t>(y1, y2) - wd >= H)
@@ -582,7 +568,35 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
             }
         }
     }
+}
+
+}  // namespace
+
+void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
+{
+    if (!dst || n <= 0) return;
+    TCanvas* c = dst->Canvas();
+    Target t;
+    if (!TargetOf(dst, t)) {
+        for (int q = 0; q < n; ++q) {
+            c->MoveTo(segs[q].x1, segs[q].y1);
+            c->LineTo(segs[q].x2, segs[q].y2);
+        }
+        return;
+    }
+    const TPen& pen = c->Pen;
+    if (pen.Style != psClear)
+        DrawSegs(t, TColorToQRgb(pen.Color) | 0xFF000000u, pen.Style, pen.Width, c->Brush.Style == bsSolid && !c->Brush.Bitmap,
+                 TColorToQRgb(c->Brush.Color) | 0xFF000000u, segs, n);
     c->MoveTo(segs[n - 1].x2, segs[n - 1].y2);
+}
+
+bool ThinLines(TBitmap* dst, TColor colour, TPenStyle style, const LineSeg* segs, int n)
+{
+    Target t;
+    if (!dst || style == psClear || !TargetOf(dst, t)) return false;
+    if (n > 0) DrawSegs(t, TColorToQRgb(colour) | 0xFF000000u, style, 1, false, 0, segs, n);
+    return true;
 }
 
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)

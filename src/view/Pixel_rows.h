@@ -49,7 +49,7 @@ inline void CopyRowOpaque(QRgb* __restrict d, const QRgb* __restrict s, int n)
 // the opaque copy, which costs as little and spares a call.
 inline void CopyRowPlain(QRgb* __restrict d, const QRgb* __restrict s, int n)
 {
-    if (n >= 8) std::memcpy(d, s, std::size_t(n) * sizeof(QRgb));
+    if (n >= 16) std::memcpy(d, s, std::size_t(n) * sizeof(QRgb));
     else CopyRowOpaque(d, s, n);
 }
 
