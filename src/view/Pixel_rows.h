@@ -31,6 +31,21 @@ inline void EachOfRow(QRgb* __restrict d, int n, At4 at4, At1 at1)
         for (int i = 0; i < n; ++i) d[i] = at1(i);
         return;
     }
+    if (n <= 16) {
+        // Up to four groups, the later ones overlapping the earlier: all read before any write.
+        if (n <= 8) {
+            const Px4 a = at4(0), b = at4(n - 4);
+            Store4(d, a);
+            Store4(d + n - 4, b);
+            return;
+        }
+        const Px4 a = at4(0), b = at4(4), c = at4(n - 8), e = at4(n - 4);
+        Store4(d, a);
+        Store4(d + 4, b);
+        Store4(d + n - 8, c);
+        Store4(d + n - 4, e);
+        return;
+    }
     const Px4 last = at4(n - 4);
     for (int i = 0; i + 4 < n; i += 4) Store4(d + i, at4(i));
     Store4(d + n - 4, last);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 std::vector<std::int32_t> HexViewX;
@@ -325,6 +326,9 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
         case LayerHexLines:
         case LayerHexSides: r = LinesReach(); break;
         case LayerElevation: {
+            // The widest value reaches no further than its cell (no values are drawn at small
+            // cells): neither does any.
+            if (ElevationReach(CharsOf(std::numeric_limits<std::int32_t>::min())) == 0) break;
             const int n = int(L.HexElevations.size());
             std::int64_t lo = 0, hi = 0;
             for (const int h : hexes)
