@@ -105,4 +105,34 @@ void UseZoomLevel(int z)
     ViewTopLeftHex = z == 3 ? 0 : 100 * kCols + 100;
 }
 
+void BuildUnitSet(int symbols, int size)
+{
+    UnitSymbolSets.clear();
+    UnitSymbolSets.emplace_back();
+    symbol_data& set = UnitSymbolSets.back();
+    set.Kind = 2;
+    set.ZoomCount = 1;
+    set.Symbols.resize(std::size_t(symbols));
+    auto* sheet = new TBitmap(size * symbols, size, pf24bit);
+    TCanvas* c = sheet->Canvas();
+    c->Brush.Style = bsSolid;
+    c->Brush.Color = clBlack;
+    c->FillRect(Rect(0, 0, sheet->Width(), sheet->Height()));
+    for (int s = 0; s < symbols; ++s) {
+        const int x = s * size;
+        c->Brush.Color = TColor(0x2030C0 + s * 0x101008);
+        c->FillRect(Rect(x + 2, 2, x + size, size));
+        symbol_data_struct& sym = set.Symbols[std::size_t(s)];
+        const std::size_t zoomSlots = kCells.size();
+        sym.Left.assign(zoomSlots, x);
+        sym.Top.assign(zoomSlots, 0);
+        sym.Right.assign(zoomSlots, x + size - 1);
+        sym.Bottom.assign(zoomSlots, size - 1);
+    }
+    set.Sheets.emplace_back();
+    set.Sheets.back().Sheet = sheet;
+    BuildSheetMasks(2, 0);
+    CurUnitSet = 0;
+}
+
 }  // namespace benchmap

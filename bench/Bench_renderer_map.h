@@ -16,5 +16,8 @@ void BuildRendererMap();
 // The view buffers for zoom slot z and the view origin: inside the map, so that the extra row and
 // column are drawn; at 10 % the whole map shows.
 void UseZoomLevel(int z);
+// Unit set 0 (any unit sets before are replaced): `symbols` solid squares of `size` pixels with a
+// black (see-through) corner, one cell per zoom slot.
+void BuildUnitSet(int symbols, int size);
 
 }  // namespace benchmap

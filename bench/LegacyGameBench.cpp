@@ -4,20 +4,32 @@
 // the 4,000 case ("large_ratio"). Between runs the game is given up as the program gives it up
 // before an import (game records and unit classes cleared), untimed.
 //
-// The large case holds some 60 MB of records. Its object array is too large for the allocator
+// The large case holds some 35 MB of records. Its object array is too large for the allocator
 // to keep between runs (it is mapped anew each time), so each run also pays for faulting those
 // pages in ("large_faults": minor page faults of the timed run, next to "units4000_faults"); on
 // a virtual machine that is most of its time. Run with
 // GLIBC_TUNABLES=glibc.malloc.trim_threshold=4000000000:glibc.malloc.mmap_threshold=4000000000
 // to see the work without it.
+//
+// Then what follows the import in the program, for the 4,000 and the large case with their units
+// spread over a map of 250 x 250 locations: the game taking the place of the open document (the
+// viewer logged on, the pieces listed by location and every stack drawn: `GameOpened`, here with
+// no window) and the imported game written as a ".gme" (`SaveGameFile`).
 #include "core/Reset_all.h"
+#include "game/Game_file.h"
 #include "game/Game_records.h"
 #include "game/Legacy_conversions.h"
 #include "game/Legacy_game.h"
+#include "platform/Dialogs.h"
+#include "state/Edition.h"
+#include "view/Game_commands.h"
 
+#include "Bench_renderer_map.h"
 #include "LegacyGameFile.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -27,7 +39,9 @@
 
 namespace {
 
-QByteArray GameBytes(int classes, int units)
+// Units of the classes in turn; spread: each on a location of its own on the bench map, else all
+// on location 0.
+QByteArray GameBytes(int classes, int units, bool spread = false)
 {
     LegacyGameFile::Game g;
     g.classes.assign(static_cast<std::size_t>(classes), LegacyGameFile::Class{});
@@ -37,7 +51,11 @@ QByteArray GameBytes(int classes, int units)
         c.values[0] = {0, 0, 1, 5};
     }
     g.units.assign(static_cast<std::size_t>(units), LegacyGameFile::Unit{});
-    for (int i = 0; i < units; ++i) g.units[static_cast<std::size_t>(i)].unitClass = i % classes;
+    for (int i = 0; i < units; ++i) {
+        LegacyGameFile::Unit& u = g.units[static_cast<std::size_t>(i)];
+        u.unitClass = i % classes;
+        if (spread) u.location = (i * 7919) % (benchmap::kCols * benchmap::kRows);
+    }
     g.stacks = {{5, 0, 0}, {6, 1, 0}};
     g.flips = {{0, 1}};
     g.pools = {{QStringLiteral("Reserve"), 1, 0, 0}};
@@ -65,19 +83,29 @@ struct Timing {
     long faults = 0;
 };
 
-Timing Import(const QByteArray& bytes)
+void ReadAndConvert(const QByteArray& bytes)
 {
-    const long faults = ThreadFaults();
-    const double start = ThreadSeconds();
     LegacyGame game;
     QString message;
     if (!ReadLegacyGame(bytes, game, message)) std::abort();
     ClearGameData(false, false);
     InstallLegacyGame(game);
     ConvertLegacyGameData();
-    const Timing t{ThreadSeconds() - start, ThreadFaults() - faults};
+}
+
+void GiveUpGame()
+{
     ClearGameData(false, false);
     ClearLegacyUnitClasses();
+}
+
+Timing Import(const QByteArray& bytes)
+{
+    const long faults = ThreadFaults();
+    const double start = ThreadSeconds();
+    ReadAndConvert(bytes);
+    const Timing t{ThreadSeconds() - start, ThreadFaults() - faults};
+    GiveUpGame();
     return t;
 }
 
@@ -106,8 +134,64 @@ void BM_LegacyImportRatio(benchmark::State& state)
     state.counters["ratio"] = b.seconds / a.seconds;
     state.counters["large_ratio"] = c.seconds / a.seconds;
     state.counters["units4000_faults"] = static_cast<double>(a.faults);
+    state.counters["units8000_faults"] = static_cast<double>(b.faults);
     state.counters["large_faults"] = static_cast<double>(c.faults);
 }
 BENCHMARK(BM_LegacyImportRatio)->Unit(benchmark::kMillisecond);
+
+// The game opened and saved after its import (imported untimed), each timed alone.
+struct OpenTiming {
+    Timing open, save;
+};
+
+OpenTiming OpenAndSave(const QByteArray& bytes, const QString& path)
+{
+    ReadAndConvert(bytes);
+    const long f0 = ThreadFaults();
+    const double t0 = ThreadSeconds();
+    GameOpened(nullptr, path);
+    const long f1 = ThreadFaults();
+    const double t1 = ThreadSeconds();
+    if (!SaveGameFile(path, false)) std::abort();
+    const OpenTiming t{{t1 - t0, f1 - f0}, {ThreadSeconds() - t1, ThreadFaults() - f1}};
+    GiveUpGame();
+    Dialogs::ResetScript();
+    return t;
+}
+
+void BM_LegacyGameOpenRatio(benchmark::State& state)
+{
+    benchmap::BuildRendererMap();
+    benchmap::UseZoomLevel(0);
+    benchmap::BuildUnitSet(8, 16);
+    Edition = 1;
+    Dialogs::SetScripted(true);   // the log-on window answers at once: the visitor
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/imported.gme");
+    const QByteArray small = GameBytes(200, 4000, true);
+    const QByteArray large = GameBytes(60000, 60000, true);
+    auto timed = [&](const QByteArray& bytes, OpenTiming& best) {
+        OpenAndSave(bytes, path);
+        const OpenTiming t = OpenAndSave(bytes, path);
+        if (t.open.seconds < best.open.seconds) best.open = t.open;
+        if (t.save.seconds < best.save.seconds) best.save = t.save;
+    };
+    OpenTiming a{{1e9, 0}, {1e9, 0}}, c = a;
+    for (auto _ : state) {
+        timed(small, a);
+        timed(large, c);
+    }
+    Dialogs::SetScripted(false);
+    ResetAllData();
+    state.counters["open4000_ms"] = 1000 * a.open.seconds;
+    state.counters["open_large_ms"] = 1000 * c.open.seconds;
+    state.counters["open_ratio"] = c.open.seconds / a.open.seconds;
+    state.counters["open_large_faults"] = static_cast<double>(c.open.faults);
+    state.counters["save4000_ms"] = 1000 * a.save.seconds;
+    state.counters["save_large_ms"] = 1000 * c.save.seconds;
+    state.counters["save_ratio"] = c.save.seconds / a.save.seconds;
+    state.counters["save_large_faults"] = static_cast<double>(c.save.faults);
+}
+BENCHMARK(BM_LegacyGameOpenRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

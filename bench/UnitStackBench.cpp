@@ -36,37 +36,6 @@ constexpr int kUnitSymbols = 8, kUnitSize = 32;
 constexpr int kStackCols = 40, kStackRows = 25;   // 1,000 locations
 constexpr int kStandIn = kUnitSymbols - 1;
 
-// A unit set of solid squares with a black (see-through) corner, one cell per zoom slot.
-void BuildUnitSet()
-{
-    UnitSymbolSets.clear();
-    UnitSymbolSets.emplace_back();
-    symbol_data& set = UnitSymbolSets.back();
-    set.Kind = 2;
-    set.ZoomCount = 1;
-    set.Symbols.resize(kUnitSymbols);
-    auto* sheet = new TBitmap(kUnitSize * kUnitSymbols, kUnitSize, pf24bit);
-    TCanvas* c = sheet->Canvas();
-    c->Brush.Style = bsSolid;
-    c->Brush.Color = clBlack;
-    c->FillRect(Rect(0, 0, sheet->Width(), sheet->Height()));
-    for (int s = 0; s < kUnitSymbols; ++s) {
-        const int x = s * kUnitSize;
-        c->Brush.Color = TColor(0x2030C0 + s * 0x101008);
-        c->FillRect(Rect(x + 2, 2, x + kUnitSize, kUnitSize));
-        symbol_data_struct& sym = set.Symbols[std::size_t(s)];
-        const std::size_t zoomSlots = kCells.size();
-        sym.Left.assign(zoomSlots, x);
-        sym.Top.assign(zoomSlots, 0);
-        sym.Right.assign(zoomSlots, x + kUnitSize - 1);
-        sym.Bottom.assign(zoomSlots, kUnitSize - 1);
-    }
-    set.Sheets.emplace_back();
-    set.Sheets.back().Sheet = sheet;
-    BuildSheetMasks(2, 0);
-    CurUnitSet = 0;
-}
-
 // Where the k-th of the 1,000 locations lies: all in the window's part of the map (dense), or
 // spread over the whole map (a location in every 62 or so, a few dozen of them in view).
 int StackLocation(int k, bool spread)
@@ -116,7 +85,7 @@ void Prepare(bool spread)
 {
     BuildRendererMap();
     UseZoomLevel(kBaseLevel);
-    BuildUnitSet();
+    BuildUnitSet(kUnitSymbols, kUnitSize);
     BuildGame(spread);
 }
 

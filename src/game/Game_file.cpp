@@ -231,8 +231,8 @@ bool ReadObject(GameReader& r, units_struct& o)
     o.legacyNumber = r.Int();
     o.legacyClass = r.Int();
     for (auto& row : o.legacyValues)
-        for (int& v : row) v = r.Byte();
-    for (int& v : o.legacyFlags) v = r.Byte();
+        for (std::uint8_t& v : row) v = static_cast<std::uint8_t>(r.Byte());
+    for (std::uint8_t& v : o.legacyFlags) v = static_cast<std::uint8_t>(r.Byte());
     return r.Ok();
 }
 
@@ -359,11 +359,11 @@ bool ParseGame(GameReader& r, GameModel& m, bool keepReplay, bool undoRead)
         c.symbol = r.Int();
         c.name = r.Text().left(kClassNameLimit);
         for (auto& row : c.classValues)
-            for (int& v : row) v = r.Byte();
-        for (int& v : c.valueTypes) v = r.Byte();
-        c.owner = r.Byte();
+            for (std::uint8_t& v : row) v = static_cast<std::uint8_t>(r.Byte());
+        for (std::uint8_t& v : c.valueTypes) v = static_cast<std::uint8_t>(r.Byte());
+        c.owner = static_cast<std::uint8_t>(r.Byte());
         c.secondNumber = r.Int();
-        c.lastValue = r.Byte();
+        c.lastValue = static_cast<std::uint8_t>(r.Byte());
         if (!r.Ok()) return false;
     }
     for (auto& row : m.classValueNames) {
@@ -744,8 +744,8 @@ void WriteObjectRecord(const units_struct& o, CStream* s)
     Int(s, o.legacyNumber);
     Int(s, o.legacyClass);
     for (const auto& row : o.legacyValues)
-        for (int v : row) Byte(s, v);
-    for (int v : o.legacyFlags) Byte(s, v);
+        for (std::uint8_t v : row) Byte(s, v);
+    for (std::uint8_t v : o.legacyFlags) Byte(s, v);
 }
 
 bool ReadObjectRecord(units_struct& object, CStream* stream)
@@ -783,8 +783,8 @@ bool WriteGameData(CStream* s)
         Int(s, c.symbol);
         Text(s, c.name, kClassNameLimit);
         for (const auto& row : c.classValues)
-            for (int v : row) Byte(s, v);
-        for (int v : c.valueTypes) Byte(s, v);
+            for (std::uint8_t v : row) Byte(s, v);
+        for (std::uint8_t v : c.valueTypes) Byte(s, v);
         Byte(s, c.owner);
         Int(s, c.secondNumber);
         Byte(s, c.lastValue);

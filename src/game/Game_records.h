@@ -54,8 +54,8 @@ struct units_struct {
     int hitId = 0;                    // colour of its stack in the hit bitmap
     int legacyNumber = 0;             // carried
     int legacyClass = 0;              // older-edition unit class (index into UnitClasses)
-    int legacyValues[8][4] = {};      // older-edition class values (one byte each on file)
-    int legacyFlags[8] = {};          // older-edition flags (one byte each on file)
+    std::uint8_t legacyValues[8][4] = {};  // older-edition class values (bytes, as on file)
+    std::uint8_t legacyFlags[8] = {};      // older-edition value types (bytes, as on file)
 };
 
 // An action value definition.
@@ -175,11 +175,11 @@ struct status_dots_struct {
 struct qel2_unit_class_struct {
     int symbol = 0;
     QString name;                     // at most 27 characters on file
-    int classValues[8][4] = {};       // one byte each on file
-    int valueTypes[8] = {};           // one byte each on file
-    int owner = 0;                    // one byte on file
+    std::uint8_t classValues[8][4] = {};  // bytes, as on file
+    std::uint8_t valueTypes[8] = {};      // bytes, as on file
+    std::uint8_t owner = 0;               // one byte on file
     int secondNumber = 0;
-    int lastValue = 0;                // one byte on file
+    std::uint8_t lastValue = 0;           // one byte on file
 };
 
 // Older-edition stack.

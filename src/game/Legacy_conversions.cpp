@@ -28,12 +28,12 @@ bool IsClass(int c) { return c >= 0 && c < ClassCount(); }
 int PoolCount() { return static_cast<int>(GameData.ForcePoolList.size()); }
 
 // A row's value as a number: third byte × 250 + fourth byte.
-int RowNumber(const int (&row)[4]) { return row[2] * 250 + row[3]; }
+int RowNumber(const std::uint8_t (&row)[4]) { return row[2] * 250 + row[3]; }
 // A row's value as text: the four bytes as characters.
-QString RowText(const int (&row)[4])
+QString RowText(const std::uint8_t (&row)[4])
 {
     QString s;
-    for (int v : row) s.append(QChar(static_cast<char16_t>(v & 0xFF)));
+    for (std::uint8_t v : row) s.append(QChar(static_cast<char16_t>(v)));
     return s;
 }
 
@@ -74,15 +74,14 @@ void ImportLegacyCards(const QString& cardSetName, const QString& folder, QStrin
     for (const qel2_unit_class_struct& c : UnitClasses) {
         if (c.valueTypes[0] != 10) continue;
         const int k = c.valueTypes[1];
-        if (k < 0 || k > 255 || loaded[Z(k)]) continue;
+        if (loaded[Z(k)]) continue;
         loaded[Z(k)] = true;
         LoadOldCardSet(setPath, folder, k + 1, &preserve);
     }
 
-    // The unit set of each card set number, looked for once.
+    // The unit set of each card set number (a byte), looked for once.
     std::vector<int> setOf(256, -2);
     auto cardSetOf = [&](int k) {
-        if (k < 0 || k > 255) return FindLegacyCardSet(cardSetName, k);
         if (setOf[Z(k)] == -2) setOf[Z(k)] = FindLegacyCardSet(cardSetName, k);
         return setOf[Z(k)];
     };
@@ -184,46 +183,70 @@ void ImportLegacyInfoPages(const QString& folder, QStringList& preserve)
     preserve.append(index);
 }
 
-void BuildTemplatesFromClasses()
+namespace {
+
+// One template per class in use, with a step per object for the conversions that follow: `visit`
+// sees every object of the game once its template field is set, and `visitCopy` each template
+// made here, made as a copy of its first member right after that member was visited (so it takes
+// what the visit gave the member, and the member is copied while it is still in the caches).
+//
+// One pass: the first object of a class (not a template) is copied as the class's template,
+// numbered after the objects; the later members take its index at once. Templates already among
+// the objects take it after the pass (their class's template may come later), and the members of
+// classes with a flip definition are noted for their partners.
+template <class Visit, class VisitCopy>
+void BuildTemplates(Visit&& visit, VisitCopy&& visitCopy)
 {
-    // One pass: the first object of a class (not a template) is copied as the class's template,
-    // numbered after the objects; the later members take its index at once. Templates already
-    // among the objects take it after the pass (their class's template may come later), and the
-    // members of classes with a flip definition are noted for their partners.
     const int count = static_cast<int>(GameObjects.size());
     std::vector<int> classTemplate(UnitClasses.size(), -1);
     std::vector<char> flips(UnitClasses.size(), 0);
     for (const auto_flip_struct& f : GameData.AutoFlipDefs)
         if (IsClass(f.firstClass) && IsClass(f.secondClass)) flips[Z(f.firstClass)] = 1;
-    std::vector<int> sources, lateTemplates, flipMembers;
+    // Room for every template: the copies are appended while the objects are walked.
+    GameObjects.reserve(Z(count) + std::min(Z(count), UnitClasses.size()));
+    std::vector<int> lateTemplates, flipMembers;
     for (int i = 0; i < count; ++i) {
         units_struct& o = GameObjects[Z(i)];
         o.templateIndex = -1;
         o.flipPartner = -1;
-        if (!IsClass(o.legacyClass)) continue;
-        int& t = classTemplate[Z(o.legacyClass)];
-        if (o.kind == 4) {
-            if (t >= 0) o.templateIndex = t;
-            else lateTemplates.push_back(i);
+        if (!IsClass(o.legacyClass)) {
+            visit(o);
             continue;
         }
-        if (t < 0) {
-            t = count + static_cast<int>(sources.size());
-            sources.push_back(i);
+        int& t = classTemplate[Z(o.legacyClass)];
+        if (o.kind == 4) {
+            if (t < 0) {
+                lateTemplates.push_back(i);
+                continue;
+            }
+            o.templateIndex = t;
+            visit(o);
+            continue;
         }
+        const bool first = t < 0;
+        if (first) t = static_cast<int>(GameObjects.size());
         o.templateIndex = t;
         if (flips[Z(o.legacyClass)]) flipMembers.push_back(i);
-    }
-    for (int i : lateTemplates) GameObjects[Z(i)].templateIndex = classTemplate[Z(GameObjects[Z(i)].legacyClass)];
-
-    GameObjects.reserve(Z(count) + sources.size());
-    for (int i : sources) {
-        GameObjects.push_back(GameObjects[Z(i)]);
+        visit(o);
+        if (!first) continue;
+        GameObjects.push_back(o);
         units_struct& copy = GameObjects.back();
         copy.kind = 4;
-        copy.templateIndex = static_cast<int>(GameObjects.size()) - 1;
+        copy.templateIndex = t;
         copy.flipPartner = -1;
+        // A template is a pattern, not a piece: it stands nowhere and lies in no pool, as every
+        // template the units editor makes (else each class would show a second piece where its
+        // first member stands).
+        copy.location = -1;
+        copy.forcePool = -1;
+        visitCopy(copy);
     }
+    for (int i : lateTemplates) {
+        units_struct& o = GameObjects[Z(i)];
+        o.templateIndex = classTemplate[Z(o.legacyClass)];
+        visit(o);
+    }
+
     // The partner of each class's template; its members take the same.
     std::vector<int> classFlip;
     for (const auto_flip_struct& f : GameData.AutoFlipDefs) {
@@ -239,11 +262,19 @@ void BuildTemplatesFromClasses()
     for (int i : flipMembers) GameObjects[Z(i)].flipPartner = classFlip[Z(GameObjects[Z(i)].legacyClass)];
 }
 
+}  // namespace
+
+void BuildTemplatesFromClasses()
+{
+    BuildTemplates([](units_struct&) {}, [](units_struct&) {});
+}
+
 namespace {
 
 // The three conversions that look at every object after the templates are made, each split into
 // what comes before the objects, the step per object and what comes after; the import runs their
-// steps in one pass (a large game's objects do not fit in the processor's caches).
+// steps in the pass that makes the templates (a large game's objects do not fit in the
+// processor's caches).
 
 // Stack symbols: only the classes the stacks name are gathered, their objects' templates in
 // object order.
@@ -314,10 +345,10 @@ struct ClassValuesPass {
             }
         }
     }
-    const QString& TextOf(const int (&row)[4])
+    const QString& TextOf(const std::uint8_t (&row)[4])
     {
         std::uint32_t key = 0;
-        for (int v : row) key = (key << 8) | static_cast<std::uint32_t>(v & 0xFF);
+        for (std::uint8_t v : row) key = (key << 8) | v;
         if (last && key == lastKey) return *last;
         auto it = texts.find(key);
         if (it == texts.end()) it = texts.emplace(key, RowText(row)).first;
@@ -338,7 +369,7 @@ struct ClassValuesPass {
         if ((fromClass | own) == 0) return;
         values.reserve(static_cast<std::size_t>(std::popcount(fromClass | own)));
         int entry[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-        auto set = [&](int r, int type, const int (&row)[4]) {
+        auto set = [&](int r, int type, const std::uint8_t (&row)[4]) {
             if (entry[r] < 0) {
                 entry[r] = static_cast<int>(values.size());
                 values.emplace_back();
@@ -455,17 +486,24 @@ void ResetLineTypeTecEntries() { TecLineTypes.assign(LineDefs.size(), los_ter_st
 
 void ConvertLegacyGameData()
 {
-    BuildTemplatesFromClasses();
-    // The stack symbols, the action values and the pools, in one pass over the objects.
+    // The templates, the stack symbols, the action values and the pools, in one pass over the
+    // objects. A template made in the pass is a copy of a member already given its action values
+    // and pool, which a visit of the copy would give it again; it only counts for the stacks.
+    // The order in which the stacks see the objects does not matter here: every object of a class
+    // points to the class's one template, so a class's list holds that template once per object.
     StackSymbolsPass stacks;
     ClassValuesPass values;
     const PoolsPass pools;
     const bool gather = stacks.Needed();
-    for (units_struct& o : GameObjects) {
-        if (gather) stacks.Visit(o);
-        values.Visit(o);
-        pools.Visit(o);
-    }
+    BuildTemplates(
+        [&](units_struct& o) {
+            if (gather) stacks.Visit(o);
+            values.Visit(o);
+            pools.Visit(o);
+        },
+        [&](units_struct& copy) {
+            if (gather) stacks.Visit(copy);
+        });
     stacks.Finish();
     values.Finish();
     pools.Finish();

@@ -107,11 +107,19 @@ void ReadStatus(OpsReader& r, std::vector<status_dots_struct>& status)
 
 int Capped(std::int64_t v) { return v >= 60000 ? -1 : static_cast<int>(v); }
 
-void ReadClassValues(OpsReader& r, int (&values)[8][4], int (&types)[8])
+// The class values (8 rows of 4 bytes) and the value types (8 bytes), as they lie in the file.
+void ReadClassValues(OpsReader& r, std::uint8_t (&values)[8][4], std::uint8_t (&types)[8])
 {
+    if (r.Left() >= qsizetype(sizeof values + sizeof types)) {
+        const char* p = r.b.constData() + r.pos;
+        std::memcpy(values, p, sizeof values);
+        std::memcpy(types, p + sizeof values, sizeof types);
+        r.pos += qsizetype(sizeof values + sizeof types);
+        return;
+    }
     for (auto& row : values)
-        for (int& v : row) v = r.Byte();
-    for (int& v : types) v = r.Byte();
+        for (std::uint8_t& v : row) v = static_cast<std::uint8_t>(r.Byte());
+    for (std::uint8_t& v : types) v = static_cast<std::uint8_t>(r.Byte());
 }
 
 bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
@@ -148,9 +156,9 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
         c.symbol = std::min(r.U16(), 30001);
         c.name = r.Name(25);
         ReadClassValues(r, c.classValues, c.valueTypes);
-        c.owner = r.Byte();
+        c.owner = static_cast<std::uint8_t>(r.Byte());
         c.secondNumber = r.U16();
-        c.lastValue = r.Byte();
+        c.lastValue = static_cast<std::uint8_t>(r.Byte());
     }
     if (!r.End()) return Fail(message, "Error: Reading Unit Classes.");
 

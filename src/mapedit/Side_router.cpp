@@ -7,24 +7,85 @@
 #include "core/Map_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <span>
+#include <tuple>
 
 namespace {
+
+std::uint64_t g_ordersDrawn = 0;
 
 bool OnMap(int h) { return h >= 0 && h < MapData.MapHexCount; }
 
 bool InChain(const SideChain& chain, const HexSideRef& s) { return std::find(chain.begin(), chain.end(), s) != chain.end(); }
 
-bool AnyInChain(const SideChain& sides, const SideChain& chain)
+// The few sides of one location or one side end, held without allocating.
+struct FewSides {
+    std::array<HexSideRef, 9> at{};
+    std::size_t n = 0;
+    void push_back(const HexSideRef& s) { at[n++] = s; }
+    void clear() { n = 0; }
+    bool empty() const { return n == 0; }
+    const HexSideRef* begin() const { return at.data(); }
+    const HexSideRef* end() const { return at.data() + n; }
+};
+
+template <typename List>
+bool AnyInChain(const List& sides, const SideChain& chain)
 {
     return std::any_of(sides.begin(), sides.end(), [&](const HexSideRef& s) { return InChain(chain, s); });
+}
+
+// Per grid kind, in the order of their directions: the sides a location owns, and those its
+// neighbour in that direction owns.
+struct OwnedSide { int d; int bit; bool own; };
+constexpr OwnedSide kOwnedHexColumns[] = {{1, 1, true}, {2, 4, false}, {3, 2, false}, {7, 2, true}, {8, 4, true}, {9, 1, false}};
+constexpr OwnedSide kOwnedHexRows[] = {{1, 8, true}, {3, 32, false}, {4, 16, true}, {6, 16, false}, {7, 32, true}, {9, 8, false}};
+constexpr OwnedSide kOwnedSquares[] = {{2, 128, false}, {4, 64, true}, {6, 64, false}, {8, 128, true}};
+
+std::span<const OwnedSide> OwnedSides(int kind)
+{
+    switch (kind) {
+    case 1: return kOwnedHexColumns;
+    case 2: return kOwnedHexRows;
+    case 3: return kOwnedSquares;
+    default: return {};
+    }
+}
+
+// The side of the row at h (on the map). Every direction of the tables is a step of its grid
+// kind: only the neighbour's sides need the neighbour.
+bool SideInDirection(int h, const OwnedSide& row, HexSideRef& side)
+{
+    if (row.own) {
+        side = {h, row.bit};
+        return true;
+    }
+    const int n = HexInDirection(h, row.d);
+    if (n == h || !OnMap(n)) return false;
+    side = {n, row.bit};
+    return true;
+}
+
+// The sides of h for the directions 1 to 9, in that order.
+FewSides SidesOf(int h)
+{
+    FewSides sides;
+    if (!OnMap(h)) return sides;
+    for (const OwnedSide& row : OwnedSides(MapGridKind())) {
+        HexSideRef s;
+        if (SideInDirection(h, row, s)) sides.push_back(s);
+    }
+    return sides;
 }
 
 // A location all of whose sides are in the chain.
 bool Enclosed(int h, const SideChain& chain)
 {
     if (!OnMap(h)) return false;
-    const SideChain sides = ListHexSides(h);
+    const FewSides sides = SidesOf(h);
     return !sides.empty() && std::all_of(sides.begin(), sides.end(), [&](const HexSideRef& s) { return InChain(chain, s); });
 }
 
@@ -41,6 +102,7 @@ bool OpenLocation(int h, SideChain& chain)
     }
     std::vector<std::int32_t> order;
     RandomPermutation(8, order);
+    ++g_ordersDrawn;
     for (std::int32_t i : order) {
         HexSideRef s;
         if (i < 0 || i >= 8 || !GetOwnedSideBit(h, kDirections[i], s)) continue;
@@ -56,7 +118,7 @@ bool OpenLocation(int h, SideChain& chain)
 // The first side of h with an end at the point whose owner holds the type.
 bool FindSideAtVertex(int h, int sideType, int layer, QPoint p, HexSideRef& found)
 {
-    for (const HexSideRef& s : ListHexSides(h)) {
+    for (const HexSideRef& s : SidesOf(h)) {
         QPoint e1, e2;
         GetSideEndPoints(s, e1, e2);
         if ((e1 == p || e2 == p) && SideHeld(s, sideType, layer)) {
@@ -67,49 +129,74 @@ bool FindSideAtVertex(int h, int sideType, int layer, QPoint p, HexSideRef& foun
     return false;
 }
 
+// The chains worked out while routings are repeated, by their ends, type and layer, with what
+// each was worked out from.
+struct KeptRoute {
+    std::vector<std::pair<int, map_hexside_type_struct>> around;  // the side lists it read
+    SideChain chain;
+};
+using RouteKey = std::tuple<int, int, int, int>;  // src, dst, side type, layer
+int g_repeating = 0;
+std::map<RouteKey, KeptRoute> g_kept;
+
+// The side lists a routing between src and dst reads: those of both ends and of the owners of
+// their sides.
+void ListsAround(int src, int dst, int layer, std::vector<std::pair<int, map_hexside_type_struct>>& out)
+{
+    out.clear();
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
+    auto add = [&](int h) {
+        if (h < 0 || static_cast<std::size_t>(h) >= lists.size()) return;
+        if (std::any_of(out.begin(), out.end(), [h](const auto& kept) { return kept.first == h; })) return;
+        out.emplace_back(h, lists[static_cast<std::size_t>(h)]);
+    };
+    for (int end : {src, dst}) {
+        add(end);
+        for (const HexSideRef& s : SidesOf(end)) add(s.Owner);
+    }
+}
+
+// The chain kept for the routing when the side lists it read are still as they were.
+const KeptRoute* KeptRouteThatHolds(const RouteKey& key, int layer)
+{
+    if (g_repeating == 0) return nullptr;
+    const auto kept = g_kept.find(key);
+    if (kept == g_kept.end()) return nullptr;
+    const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
+    const bool holds = std::all_of(kept->second.around.begin(), kept->second.around.end(), [&](const auto& list) {
+        return static_cast<std::size_t>(list.first) < lists.size() && lists[static_cast<std::size_t>(list.first)] == list.second;
+    });
+    return holds ? &kept->second : nullptr;
+}
+
+SideChain WorkOutChain(int src, int dst, int sideType, int layer);
+
 }  // namespace
+
+RepeatedRoutes::RepeatedRoutes()
+{
+    ++g_repeating;
+}
+
+RepeatedRoutes::~RepeatedRoutes()
+{
+    if (--g_repeating == 0) g_kept.clear();
+}
+
+std::uint64_t RandomOrdersDrawn() { return g_ordersDrawn; }
 
 bool GetOwnedSideBit(int h, int d, HexSideRef& side)
 {
     if (!OnMap(h)) return false;
-    // Per grid kind: the directions of the sides h owns, and of those its neighbour owns.
-    struct Row { int d; int bit; bool own; };
-    static constexpr Row kind1[] = {{1, 1, true}, {7, 2, true}, {8, 4, true}, {9, 1, false}, {3, 2, false}, {2, 4, false}};
-    static constexpr Row kind2[] = {{1, 8, true}, {4, 16, true}, {7, 32, true}, {9, 8, false}, {6, 16, false}, {3, 32, false}};
-    static constexpr Row kind3[] = {{4, 64, true}, {8, 128, true}, {6, 64, false}, {2, 128, false}};
-    const Row* rows = nullptr;
-    int count = 0;
-    switch (MapGridKind()) {
-    case 1: rows = kind1; count = 6; break;
-    case 2: rows = kind2; count = 6; break;
-    case 3: rows = kind3; count = 4; break;
-    default: return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (rows[i].d != d) continue;
-        // Every direction of the tables is a step of its grid kind: only the neighbour's sides
-        // need the neighbour.
-        if (rows[i].own) {
-            side = {h, rows[i].bit};
-            return true;
-        }
-        const int n = HexInDirection(h, d);
-        if (n == h || !OnMap(n)) return false;
-        side = {n, rows[i].bit};
-        return true;
-    }
+    for (const OwnedSide& row : OwnedSides(MapGridKind()))
+        if (row.d == d) return SideInDirection(h, row, side);
     return false;
 }
 
 SideChain ListHexSides(int h)
 {
-    SideChain sides;
-    sides.reserve(6);
-    for (int d = 1; d <= 9; ++d) {
-        HexSideRef s;
-        if (GetOwnedSideBit(h, d, s)) sides.push_back(s);
-    }
-    return sides;
+    const FewSides sides = SidesOf(h);
+    return SideChain(sides.begin(), sides.end());
 }
 
 void GetSideEndPoints(const HexSideRef& side, QPoint& first, QPoint& second)
@@ -135,39 +222,70 @@ void GetSideEndPoints(const HexSideRef& side, QPoint& first, QPoint& second)
     }
 }
 
-void SidesAtSideEnds(const HexSideRef& side, SideChain& atFirst, SideChain& atSecond)
+namespace {
+
+template <typename List>
+void EndsOf(const HexSideRef& side, List& atFirst, List& atSecond)
 {
     atFirst.clear();
     atSecond.clear();
     const int h = side.Owner;
     if (!OnMap(h)) return;
-    auto dir = [h](int d) { return HexInDirection(h, d); };
-    auto add = [](SideChain& list, int owner, int bit) {
+    // Only the neighbours the side's ends need are looked up, each once.
+    std::array<int, 10> neighbour;
+    neighbour.fill(-2);
+    auto dir = [&](int d) {
+        if (neighbour[static_cast<std::size_t>(d)] == -2) neighbour[static_cast<std::size_t>(d)] = HexInDirection(h, d);
+        return neighbour[static_cast<std::size_t>(d)];
+    };
+    auto add = [](List& list, int owner, int bit) {
         if (OnMap(owner)) list.push_back({owner, bit});
     };
-    const int S = dir(2), SW = dir(1), N = dir(8), NE = dir(9), SE = dir(3), NW = dir(7), W = dir(4), E = dir(6);
     switch (MapGridKind()) {
     case 1:
-        if (side.Bit == 1) { add(atFirst, S, 4); add(atFirst, S, 2); add(atSecond, h, 2); add(atSecond, SW, 4); }
-        else if (side.Bit == 2) { add(atFirst, h, 1); add(atFirst, SW, 4); add(atSecond, h, 4); add(atSecond, N, 1); }
-        else if (side.Bit == 4) { add(atFirst, h, 2); add(atFirst, N, 1); add(atSecond, NE, 2); add(atSecond, NE, 1); }
+        if (side.Bit == 1) { add(atFirst, dir(2), 4); add(atFirst, dir(2), 2); add(atSecond, h, 2); add(atSecond, dir(1), 4); }
+        else if (side.Bit == 2) { add(atFirst, h, 1); add(atFirst, dir(1), 4); add(atSecond, h, 4); add(atSecond, dir(8), 1); }
+        else if (side.Bit == 4) { add(atFirst, h, 2); add(atFirst, dir(8), 1); add(atSecond, dir(9), 2); add(atSecond, dir(9), 1); }
         break;
     case 2:
-        if (side.Bit == 8) { add(atFirst, SE, 32); add(atFirst, SE, 16); add(atSecond, h, 16); add(atSecond, SW, 32); }
-        else if (side.Bit == 16) { add(atFirst, h, 8); add(atFirst, SW, 32); add(atSecond, h, 32); add(atSecond, NW, 8); }
-        else if (side.Bit == 32) { add(atFirst, h, 16); add(atFirst, NW, 8); add(atSecond, NE, 8); add(atSecond, NE, 16); }
+        if (side.Bit == 8) { add(atFirst, dir(3), 32); add(atFirst, dir(3), 16); add(atSecond, h, 16); add(atSecond, dir(1), 32); }
+        else if (side.Bit == 16) { add(atFirst, h, 8); add(atFirst, dir(1), 32); add(atSecond, h, 32); add(atSecond, dir(7), 8); }
+        else if (side.Bit == 32) { add(atFirst, h, 16); add(atFirst, dir(7), 8); add(atSecond, dir(9), 8); add(atSecond, dir(9), 16); }
         break;
     case 3:
         if (side.Bit == 64) {
-            add(atFirst, S, 128); add(atFirst, S, 64); add(atFirst, SW, 128);
-            add(atSecond, h, 128); add(atSecond, W, 128); add(atSecond, N, 64);
+            add(atFirst, dir(2), 128); add(atFirst, dir(2), 64); add(atFirst, dir(1), 128);
+            add(atSecond, h, 128); add(atSecond, dir(4), 128); add(atSecond, dir(8), 64);
         } else if (side.Bit == 128) {
-            add(atFirst, h, 64); add(atFirst, W, 128); add(atFirst, N, 64);
-            add(atSecond, NE, 64); add(atSecond, E, 128); add(atSecond, E, 64);
+            add(atFirst, h, 64); add(atFirst, dir(4), 128); add(atFirst, dir(8), 64);
+            add(atSecond, dir(9), 64); add(atSecond, dir(6), 128); add(atSecond, dir(6), 64);
         }
         break;
     default: break;
     }
+}
+
+FewSides CrossedIn(int h, QPoint a, QPoint e)
+{
+    FewSides crossed;
+    int cx = 0, cy = 0;
+    GetHexCentrePoint(h, cx, cy);
+    for (const HexSideRef& s : SidesOf(h)) {
+        QPoint p1, p2, at;
+        GetSideEndPoints(s, p1, p2);
+        if (SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p1.x(), p1.y(), p2.x(), p2.y(), at) ||
+            SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p1.x(), p1.y(), cx, cy, at) ||
+            SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p2.x(), p2.y(), cx, cy, at))
+            crossed.push_back(s);
+    }
+    return crossed;
+}
+
+}  // namespace
+
+void SidesAtSideEnds(const HexSideRef& side, SideChain& atFirst, SideChain& atSecond)
+{
+    EndsOf(side, atFirst, atSecond);
 }
 
 bool SideHeld(const HexSideRef& side, int sideType, int layer)
@@ -183,7 +301,7 @@ bool SideHeld(const HexSideRef& side, int sideType, int layer)
 std::vector<QPoint> CollectHexSideEnds(int h, int sideType, int layer)
 {
     std::vector<QPoint> points;
-    for (const HexSideRef& s : ListHexSides(h)) {
+    for (const HexSideRef& s : SidesOf(h)) {
         if (!SideHeld(s, sideType, layer)) continue;
         QPoint e1, e2;
         GetSideEndPoints(s, e1, e2);
@@ -227,7 +345,7 @@ SideChain StepSidesAlongLine(QPoint a, double angle, int range, int step)
         const int h = WorldPointToHex(px, py);
         if (OnMap(h) && std::find(visited.begin(), visited.end(), h) == visited.end()) {
             visited.push_back(h);
-            for (const HexSideRef& s : SidesCrossedInHex(h, a, e))
+            for (const HexSideRef& s : CrossedIn(h, a, e))
                 if (!InChain(chain, s)) chain.push_back(s);
         }
     } while (dist < range);
@@ -236,18 +354,8 @@ SideChain StepSidesAlongLine(QPoint a, double angle, int range, int step)
 
 SideChain SidesCrossedInHex(int h, QPoint a, QPoint e)
 {
-    SideChain crossed;
-    int cx = 0, cy = 0;
-    GetHexCentrePoint(h, cx, cy);
-    for (const HexSideRef& s : ListHexSides(h)) {
-        QPoint p1, p2, at;
-        GetSideEndPoints(s, p1, p2);
-        if (SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p1.x(), p1.y(), p2.x(), p2.y(), at) ||
-            SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p1.x(), p1.y(), cx, cy, at) ||
-            SegmentsIntersect(a.x(), a.y(), e.x(), e.y(), p2.x(), p2.y(), cx, cy, at))
-            crossed.push_back(s);
-    }
-    return crossed;
+    const FewSides crossed = CrossedIn(h, a, e);
+    return SideChain(crossed.begin(), crossed.end());
 }
 
 void OpenEnclosedLocations(SideChain& chain)
@@ -286,26 +394,32 @@ void AddChainEndSides(int src, QPoint a, int sideType, int dst, QPoint b, int ds
 
 void PruneDanglingSides(SideChain& chain)
 {
+    // The sides meeting each end of each side in the chain, worked out once: they follow their
+    // side as the chain shrinks.
+    std::vector<std::pair<FewSides, FewSides>> ends(chain.size());
+    for (std::size_t i = 1; i + 1 < chain.size(); ++i) EndsOf(chain[i], ends[i].first, ends[i].second);
     bool removed = true;
     while (removed) {
         removed = false;
         std::size_t i = 1;
         while (i + 1 < chain.size()) {
-            SideChain e1, e2;
-            SidesAtSideEnds(chain[i], e1, e2);
-            if (AnyInChain(e1, chain) && AnyInChain(e2, chain)) {
+            if (AnyInChain(ends[i].first, chain) && AnyInChain(ends[i].second, chain)) {
                 ++i;
             } else {
                 chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(i));
+                ends.erase(ends.begin() + static_cast<std::ptrdiff_t>(i));
                 removed = true;
             }
         }
     }
 }
 
-SideChain RouteHexSideChain(int src, int dst, int sideType, int layer, std::vector<int>& touched)
+namespace {
+
+// The chain from src toward dst, both end sides included; empty when there is none. It reads
+// only the side lists ListsAround names.
+SideChain WorkOutChain(int src, int dst, int sideType, int layer)
 {
-    if (!OnMap(src) || !OnMap(dst) || !IsValidLayerSlot(layer)) return {};
     const int dstType = FindSameClassSideInHex(sideType, dst, layer);
     if (dstType < 0) return {};
     const std::vector<QPoint> startPoints = CollectHexSideEnds(src, sideType, layer);
@@ -320,6 +434,30 @@ SideChain RouteHexSideChain(int src, int dst, int sideType, int layer, std::vect
     OpenEnclosedLocations(chain);
     AddChainEndSides(src, a, sideType, dst, b, dstType, layer, chain);
     PruneDanglingSides(chain);
+    return chain;
+}
+
+}  // namespace
+
+SideChain RouteHexSideChain(int src, int dst, int sideType, int layer, std::vector<int>& touched)
+{
+    if (!OnMap(src) || !OnMap(dst) || !IsValidLayerSlot(layer)) return {};
+    SideChain chain;
+    const RouteKey key{src, dst, sideType, layer};
+    if (const KeptRoute* kept = KeptRouteThatHolds(key, layer)) {
+        chain = kept->chain;
+    } else {
+        const std::uint64_t draws = g_ordersDrawn;
+        chain = WorkOutChain(src, dst, sideType, layer);
+        // A chain that took a random order is the draw's, not the map's: never kept.
+        if (g_repeating > 0 && g_ordersDrawn == draws) {
+            KeptRoute& route = g_kept[key];
+            ListsAround(src, dst, layer, route.around);
+            route.chain = chain;
+        } else if (g_repeating > 0) {
+            g_kept.erase(key);
+        }
+    }
     for (std::size_t i = 1; i + 1 < chain.size(); ++i) {
         AddHexSide(chain[i].Owner, sideType, chain[i].Bit, layer, false);
         touched.push_back(chain[i].Owner);

@@ -9,6 +9,7 @@
 
 #include <QPoint>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,22 @@ void SidesAtSideEnds(const HexSideRef& side, SideChain& atFirst, SideChain& atSe
 
 // True when the owner holds, in the layer, an entry of the type whose bits hold the side's bit.
 bool SideHeld(const HexSideRef& side, int sideType, int layer);
+
+// How many random orders the router has drawn so far (one for each enclosed location it opens):
+// a caller that repeats a routing tells from it whether the routing drew any.
+std::uint64_t RandomOrdersDrawn();
+
+// While one lives, routings are repeated on one map whose size, grid and line definitions stay
+// (a seam pass): the chains worked out are kept, and a routing between the same ends, of the
+// same type and layer, that finds the side lists it reads as they were lays its chain again
+// without working it out. A chain that drew a random order is never kept.
+class RepeatedRoutes {
+public:
+    RepeatedRoutes();
+    ~RepeatedRoutes();
+    RepeatedRoutes(const RepeatedRoutes&) = delete;
+    RepeatedRoutes& operator=(const RepeatedRoutes&) = delete;
+};
 
 // The router's steps.
 std::vector<QPoint> CollectHexSideEnds(int h, int sideType, int layer);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -155,19 +156,20 @@ void MergeSymbolsLayer(int component, int source, int target)
     auto& to = L(target).HexSymbolLists;
     ForEachMergedLocation(component, from.size(), to.size(), [&](std::size_t k, std::size_t t) {
         if (from[k].empty()) return;
-        to[t] = from[k];
+        to[t] = std::move(from[k]);
         SwapHexSymbolsForRotation(target, static_cast<int>(t), m.Flip != 0, m.Mirror != 0);
     });
 }
 
 namespace {
 
-// A source list (or value) that holds something replaces the target's.
+// A source list (or value) that holds something replaces the target's; it moves (each source
+// location has one place in the map, and the tile's slot is freed after merging).
 template <typename Lists, typename Holds>
 void MergeReplacing(int component, Lists& from, Lists& to, Holds holds)
 {
     ForEachMergedLocation(component, from.size(), to.size(), [&](std::size_t k, std::size_t t) {
-        if (holds(from[k])) to[t] = from[k];
+        if (holds(from[k])) to[t] = std::move(from[k]);
     });
 }
 

@@ -24,7 +24,8 @@ bool BuildTessellarMap(int adjustNull, int connectSeams, int addOverlays);
 // draw order) when there is none; a grid layer is taken over itself. -1 when none can be made.
 int FindOrCreateMergeLayer(int slot);
 
-// Copy one tile slot into a map layer at component `component`'s offset.
+// Copy one tile slot into a map layer at component `component`'s offset. The slot's lists move
+// into the map (the slot is freed after merging): what it held is left empty.
 void MergeSymbolsLayer(int component, int source, int target);
 void MergeHexLinesLayer(int component, int source, int target);
 void MergeHexSidesLayer(int component, int source, int target);

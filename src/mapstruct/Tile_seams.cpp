@@ -6,10 +6,13 @@
 #include "core/Map_checks.h"
 #include "core/Map_file.h"
 #include "mapedit/Overlay_symbols.h"
+#include "mapedit/Side_router.h"
 #include "mapstruct/Tile_assembly.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -141,6 +144,94 @@ void ForEachSeamLocation(bool sides, F f)
     }
 }
 
+// The visits of one layer's seam pass. A location on the seams of several tiles is visited once
+// for each of them; a visit reads only the layer's entries within `reach` rows and columns of the
+// location, and it changes only the locations it appends to `touched` (it only ever adds
+// entries). So a visit that added nothing and drew no random number does the same again, and
+// adds nothing again, for as long as nothing within reach has gained an entry: such a visit is
+// answered from its record, appending what it appended, and the results stay those of working
+// every visit out.
+class SeamVisits {
+public:
+    SeamVisits(int layer, bool sides, int reach) : layer_(layer), sides_(sides), reach_(reach)
+    {
+        const std::size_t count = static_cast<std::size_t>(std::max(MapData.MapHexCount, 0));
+        known_.assign(count, 0);
+        sizes_.assign(count, 0);
+        if (!IsValidLayerSlot(layer)) return;
+        const layer_struct& l = MapLayers[static_cast<std::size_t>(layer)];
+        for (std::size_t h = 0; h < count; ++h)
+            sizes_[h] = static_cast<std::uint32_t>(sides ? (h < l.HexSideLists.size() ? l.HexSideLists[h].size() : 0)
+                                                         : (h < l.HexLineLists.size() ? l.HexLineLists[h].size() : 0));
+    }
+
+    template <typename F>
+    void Visit(int h, std::vector<int>& touched, F visit)
+    {
+        if (!OnMap(h) || static_cast<std::size_t>(h) >= known_.size()) return visit();
+        const std::size_t at = static_cast<std::size_t>(h);
+        if (known_[at]) {
+            if (const auto kept = appended_.find(h); kept != appended_.end())
+                touched.insert(touched.end(), pool_.begin() + kept->second.first, pool_.begin() + kept->second.second);
+            return;
+        }
+        const std::size_t from = touched.size();
+        const std::uint64_t draws = RandomOrdersDrawn();
+        visit();
+        bool added = false;
+        for (std::size_t i = from; i < touched.size(); ++i) added = Recount(touched[i]) || added;
+        known_[at] = !added && RandomOrdersDrawn() == draws ? 1 : 0;
+        if (!known_[at] || from == touched.size()) {
+            appended_.erase(h);
+            return;
+        }
+        const std::ptrdiff_t begin = static_cast<std::ptrdiff_t>(pool_.size());
+        pool_.insert(pool_.end(), touched.begin() + static_cast<std::ptrdiff_t>(from), touched.end());
+        appended_[h] = {begin, static_cast<std::ptrdiff_t>(pool_.size())};
+    }
+
+private:
+    std::size_t EntriesAt(int h) const
+    {
+        if (sides_) {
+            const map_hexside_type_struct* list = SidesAt(layer_, h);
+            return list ? list->size() : 0;
+        }
+        const map_hexline_type_struct* list = LinesAt(layer_, h);
+        return list ? list->size() : 0;
+    }
+
+    // True when the location gained entries since last counted; the visits within reach of it
+    // are then worked out again.
+    bool Recount(int h)
+    {
+        if (!OnMap(h) || static_cast<std::size_t>(h) >= sizes_.size()) return false;
+        const std::uint32_t n = static_cast<std::uint32_t>(EntriesAt(h));
+        if (n == sizes_[static_cast<std::size_t>(h)]) return false;
+        sizes_[static_cast<std::size_t>(h)] = n;
+        const int cols = MapData.MapCols, rows = MapData.MapRows, r = h / cols, c = h % cols;
+        const int c0 = std::max(0, c - reach_), c1 = std::min(cols - 1, c + reach_);
+        for (int rr = std::max(0, r - reach_); rr <= std::min(rows - 1, r + reach_); ++rr)
+            std::fill(known_.begin() + rr * cols + c0, known_.begin() + rr * cols + c1 + 1, 0);
+        return true;
+    }
+
+    int layer_;
+    bool sides_;
+    int reach_;
+    std::vector<unsigned char> known_;  // the last visit's record holds
+    std::vector<std::uint32_t> sizes_;  // entries per location when last counted
+    // What a known visit appended to `touched`, where it appended anything: a range of pool_.
+    std::unordered_map<int, std::pair<std::ptrdiff_t, std::ptrdiff_t>> appended_;
+    std::vector<int> pool_;
+};
+
+// How far a visit reads: a line visit the locations within kReach (the continuation search; the
+// path lies between its ends); a side visit one more (the router reads the sides of both ends,
+// some owned by their neighbours). One ring more is kept for safety.
+constexpr int kLineVisitReach = kReach + 1;
+constexpr int kSideVisitReach = kReach + 2;
+
 }  // namespace
 
 void JoinTessellarSeams(int addOverlays)
@@ -178,12 +269,19 @@ void JoinTessellarSeams(int addOverlays)
 
 void JoinLineSeams(int layer, std::vector<int>& lineLocations)
 {
-    ForEachSeamLocation(false, [&](int h) { JoinLineAtHex(layer, h, lineLocations); });
+    SeamVisits visits(layer, false, kLineVisitReach);
+    ForEachSeamLocation(false, [&](int h) {
+        visits.Visit(h, lineLocations, [&] { JoinLineAtHex(layer, h, lineLocations); });
+    });
 }
 
 void JoinSideSeams(int layer, std::vector<int>& sideLocations)
 {
-    ForEachSeamLocation(true, [&](int h) { JoinSideRunsAtHex(h, layer, sideLocations); });
+    const RepeatedRoutes repeated;
+    SeamVisits visits(layer, true, kSideVisitReach);
+    ForEachSeamLocation(true, [&](int h) {
+        visits.Visit(h, sideLocations, [&] { JoinSideRunsAtHex(h, layer, sideLocations); });
+    });
 }
 
 void JoinLineAtHex(int layer, int location, std::vector<int>& lineLocations)

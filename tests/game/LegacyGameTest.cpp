@@ -334,10 +334,17 @@ TEST_F(LegacyConversions, OneTemplatePerClassInUseWithFlipPartners)
 {
     UnitClasses.resize(3);
     GameObjects = {Unit(0), Unit(0), Unit(2), Unit(0), Unit(7)};
+    GameObjects[0].location = 12;   // the first members stand on the map and in a pool
+    GameObjects[2].forcePool = 1;
     GameData.AutoFlipDefs = {{0, 2}, {0, 1}, {9, 0}};
     BuildTemplatesFromClasses();
     ASSERT_EQ(GameObjects.size(), 7u);   // classes 0 and 2; class 1 is used by nobody
     EXPECT_EQ(GameObjects[5].kind, 4);
+    for (int i : {5, 6}) {   // the templates are no pieces: off the map and out of every pool
+        EXPECT_EQ(GameObjects[static_cast<std::size_t>(i)].location, -1);
+        EXPECT_EQ(GameObjects[static_cast<std::size_t>(i)].forcePool, -1);
+    }
+    EXPECT_EQ(GameObjects[0].location, 12);
     EXPECT_EQ(GameObjects[5].templateIndex, 5);
     for (int i : {0, 1, 3}) EXPECT_EQ(GameObjects[static_cast<std::size_t>(i)].templateIndex, 5);
     EXPECT_EQ(GameObjects[2].templateIndex, 6);
@@ -451,7 +458,7 @@ TEST_F(LegacyConversions, DefaultFacingSetAndLineTypeEntries)
 
 // The import runs the conversions in one pass over the objects: the same records come out as
 // from each conversion in turn (templates already among the objects, flips, stacks, a pool card,
-// own values on an unnamed row that moves down, text values).
+// a class's first member in a pool, own values on an unnamed row that moves down, text values).
 TEST_F(LegacyConversions, OnePassGivesWhatEachConversionGives)
 {
     auto setUp = [] {
@@ -476,6 +483,8 @@ TEST_F(LegacyConversions, OnePassGivesWhatEachConversionGives)
         GameObjects[5].legacyValues[0][3] = 3;
         GameObjects[5].legacyCode = 8;
         GameObjects[5].location = 0;
+        GameObjects[1].legacyCode = 8;          // the first of its class, in a pool
+        GameObjects[1].location = 0;
         GameData.AutoFlipDefs = {{0, 1}, {1, 0}, {2, 0}};
         LegacyStacks = {{40, 1, 1, {}}, {41, 0, 0, {}}, {42, 1, 1, {}}};
     };
@@ -508,6 +517,8 @@ TEST_F(LegacyConversions, OnePassGivesWhatEachConversionGives)
     EXPECT_EQ(GameObjects[0].templateIndex, 8);
     EXPECT_EQ(GameObjects[3].actionValues.back().definition, 2);   // row 4 moved down to 2
     EXPECT_EQ(GameObjects[5].forcePool, 0);
+    EXPECT_EQ(GameObjects[6].forcePool, -1);   // the template of class 0, made from object 1: no piece
+    EXPECT_EQ(GameObjects[6].location, -1);
 }
 
 // Cards: deck pools become decks first, cards in pools join the group of their pool (one group

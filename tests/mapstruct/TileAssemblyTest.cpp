@@ -1,5 +1,6 @@
 #include "TileMapFixture.h"
 
+#include "core/Hex_layout.h"
 #include "core/Location_items.h"
 #include "mapstruct/Tile_assembly.h"
 
@@ -313,6 +314,113 @@ TEST_F(TileAssembly, ComponentAtHexTakesTheLastCoveringTileElseTheFirst)
     EXPECT_EQ(ComponentAtHex(At(3, 1)), 1);
     EXPECT_EQ(ComponentAtHex(At(3, 2)), 0);
     EXPECT_EQ(ComponentAtHex(At(5, 3)), 0);  // covered by none
+}
+
+// FNV-1a over what the assembled map holds: the draw order, every layer's name, type and lists.
+struct MapDigest {
+    std::uint64_t h = 1469598103934665603ull;
+    void Add(std::int64_t v)
+    {
+        for (int i = 0; i < 8; ++i) {
+            h ^= std::uint64_t(v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    }
+};
+
+std::uint64_t DigestOfMap()
+{
+    MapDigest d;
+    d.Add(MapData.MapCols);
+    d.Add(MapData.MapRows);
+    for (std::int32_t s : LayerDrawOrder) {
+        const layer_struct& l = TileMapTest::L(s);
+        d.Add(s);
+        d.Add(l.LayerType);
+        d.Add(l.LayerVisible);
+        for (QChar c : l.LayerName) d.Add(c.unicode());
+        for (const auto& list : l.HexSymbolLists) {
+            d.Add(-1);
+            for (std::int32_t v : list) d.Add(v);
+        }
+        for (const auto& list : l.HexLineLists) {
+            d.Add(-2);
+            for (const hxline_struct& e : list) d.Add(e.LineType << 16 | e.MaskA << 8 | e.MaskB);
+        }
+        for (const auto& list : l.HexSideLists) {
+            d.Add(-3);
+            for (const hxside_struct& e : list) d.Add(e.SideType << 8 | e.SideBits);
+        }
+        for (std::int32_t v : l.HexElevations) d.Add(v);
+        for (const auto& list : l.HexTextLists) d.Add(std::int64_t(list.size()));
+    }
+    return d.h;
+}
+
+// Nine tiles of three seeded kinds (some mirrored or flipped), dense with lines and sides near
+// their edges and with locations lacking base terrain, assembled with every step: the digest of
+// what is built and the next play number pin the result, the order the seams are visited in and
+// every random number drawn.
+TEST_F(TileAssembly, ASeededAssemblyOfNineTilesBuildsTheSameMapEveryTime)
+{
+    struct Case { int kind; std::uint64_t digest; int nextRandom; };
+    const Case cases[] = {
+        {1, 10341874214217022439ull, 15993},
+        {2, 16576742428050313456ull, 24830},
+        {3, 4834295627296802393ull, 3236},
+    };
+    constexpr int C = 14, R = 12;
+    for (const Case& c : cases) {
+        Grid(c.kind);
+        std::uint32_t seed = 12345u + std::uint32_t(c.kind);
+        auto next = [&](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 8) % std::uint32_t(n));
+        };
+        // Most picks fall within three cells of an edge.
+        auto nearEdge = [&](int n) { return next(3) == 0 ? next(n) : (next(2) == 0 ? next(3) : n - 1 - next(3)); };
+        const std::vector<int> sideBits = c.kind == 1 ? std::vector<int>{1, 2, 4, 3} : c.kind == 2 ? std::vector<int>{8, 16, 32, 24} : std::vector<int>{64, 128, 192};
+        std::vector<QString> tiles;
+        for (int t = 0; t < 3; ++t) {
+            Open(C, R);
+            const int syms = Add(LayerSymbols, QStringLiteral("Surface Terrain"));
+            const int shade = Add(LayerSymbols, QStringLiteral("Elevation Shading"));
+            const int elev = Add(LayerElevation, QStringLiteral("Elevation"));
+            const int lines = Add(LayerHexLines, QStringLiteral("Hex Lines"));
+            const int sides = Add(LayerHexSides, QStringLiteral("Hex Sides"));
+            const int sides2 = Add(LayerHexSides, QStringLiteral("Banks"));
+            for (int k = 0; k < C * R; ++k) {
+                const int pick = next(10);
+                L(syms).HexSymbolLists[std::size_t(k)] = {pick == 0 ? 40 : (pick == 1 ? 96 : 1 + pick % 3)};
+                L(shade).HexSymbolLists[std::size_t(k)] = {50 + next(5)};
+                L(elev).HexElevations[std::size_t(k)] = next(4);
+            }
+            std::vector<int> n;
+            for (int i = 0; i < 45; ++i) {
+                const int k = At(nearEdge(C), nearEdge(R));
+                GetHexNeighbours(k, n);
+                const int m = n[std::size_t(next(int(n.size())))];
+                if (m >= 0 && m != k) AddHexLineBetween(k, m, next(8), lines);
+            }
+            for (int i = 0; i < 45; ++i) {
+                const int k = At(nearEdge(C), nearEdge(R));
+                const int type = next(8);
+                AddHexSide(k, type, sideBits[std::size_t(next(int(sideBits.size())))], next(3) == 0 ? sides2 : sides, false);
+            }
+            tiles.push_back(Save(QStringLiteral("seeded%1.qm3").arg(t)));
+        }
+        TessellarMaps.clear();
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const int t = (x + 2 * y) % 3;
+                TessellarMaps.push_back(Rec(tiles[std::size_t(t)], x * C, y * R, C, R, x == 1 && y == 2, x == 2 && y == 1));
+            }
+        SeedPlayRandom(7);
+        ASSERT_TRUE(BuildTessellarMap(1, 1, 1)) << c.kind;
+        EXPECT_EQ(TileSlotsLeft(), 0);
+        EXPECT_EQ(DigestOfMap(), c.digest) << "grid kind " << c.kind;
+        EXPECT_EQ(PlayRandomRaw(), c.nextRandom) << "grid kind " << c.kind;
+    }
 }
 
 }  // namespace

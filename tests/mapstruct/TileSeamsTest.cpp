@@ -180,4 +180,40 @@ TEST_F(TileSeams, AnOpenSideRunIsRoutedToTheNearestSideOfItsClass)
     EXPECT_GT(SideEntries(Wall), 1);
 }
 
+// Four tiles, two across and two down: the seam column is passed over once for each tile on it.
+// The first entry on the seam has nothing of its class near it until the entry below it is joined
+// along a path through the other tile; when the seam is passed over again, the first entry is
+// joined to that path too.
+TEST_F(TileSeams, AnEntryPassedOverIsJoinedWhenALaterJoinBringsItsClassNear)
+{
+    auto make = [&] {
+        Make(16, 12, 8);
+        TessellarMaps = {Rec("a", 0, 0, 8, 6), Rec("b", 8, 0, 8, 6), Rec("c", 0, 6, 8, 6), Rec("d", 8, 6, 8, 6)};
+    };
+    make();
+    Line(At(8, 1), At(9, 1), Road);
+    Line(At(8, 4), At(9, 4), Road);
+    Line(At(4, 4), At(3, 4), Road);
+    std::vector<int> path;
+    ASSERT_EQ(FindLineContinuation(At(8, 1), Road, lines, path), 0);
+    JoinTessellarSeams(0);
+    EXPECT_EQ(LinesConnectAcross(At(8, 4), At(7, 4), Road, lines), 1);
+    EXPECT_GT(L(lines).HexLineLists[std::size_t(At(8, 1))].size(), 1u);
+
+    // The same for sides: the walls laid with the first entry outnumber those laid without it.
+    int laid[2] = {};
+    for (int withFirst : {0, 1}) {
+        make();
+        if (withFirst) L(sides).HexSideLists[std::size_t(At(8, 1))] = {{Wall, 8}};
+        L(sides).HexSideLists[std::size_t(At(8, 4))] = {{Wall, 8}};
+        L(sides).HexSideLists[std::size_t(At(4, 4))] = {{Wall, 16}};
+        ASSERT_EQ(FindSideContinuation(At(8, 1), Wall, sides, path), -1);
+        const int before = SideEntries(Wall);
+        JoinTessellarSeams(0);
+        laid[withFirst] = SideEntries(Wall) - before;
+    }
+    EXPECT_GT(laid[0], 0);
+    EXPECT_GT(laid[1], laid[0]);
+}
+
 }  // namespace
