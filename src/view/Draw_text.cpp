@@ -66,7 +66,10 @@ TBitmap* g_scratch = nullptr;
 
 QHash<QString, TextStamp>& TextsOf(const TFont& f)
 {
-    auto same = [&](const FontStamps& e) { return e.size == f.Size && e.style == f.Style && e.name == f.Name; };
+    auto same = [&](const FontStamps& e) {
+        return e.size == f.Size && e.style == f.Style &&
+               ((e.name.constData() == f.Name.constData() && e.name.size() == f.Name.size()) || e.name == f.Name);
+    };
     if (g_lastFont < g_fonts.size() && same(g_fonts[g_lastFont])) return g_fonts[g_lastFont].texts;
     for (std::size_t i = 0; i < g_fonts.size(); ++i)
         if (same(g_fonts[i])) {
@@ -95,6 +98,23 @@ struct LastStamp {
 };
 LastStamp g_lastStamp;
 
+// Stamps found before, by where their text's characters lie: a cache key shares its characters
+// with the text it was made from and keeps them alive, so a text whose characters lie at the
+// same place (with the same length) is that key. Valid while no stamp is added or freed.
+struct SharedText {
+    const QChar* chars = nullptr;
+    qsizetype size = 0;
+    std::size_t font = 0;
+    std::uint64_t epoch = 0;
+    const TextStamp* stamp = nullptr;
+};
+SharedText g_shared[1024];
+
+SharedText& SharedSlot(const QString& text)
+{
+    return g_shared[(reinterpret_cast<std::uintptr_t>(text.constData()) >> 4) & 1023u];
+}
+
 const TextStamp& StampOf(const QString& text, const TFont& font)
 {
     if (g_stampCount > kMaxStamps || g_spanCount > kMaxCachedSpans) {   // a bound on the memory the stamps take
@@ -108,9 +128,14 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     QHash<QString, TextStamp>& texts = TextsOf(font);
     if (g_lastStamp.stamp && g_lastStamp.epoch == g_stampEpoch && g_lastStamp.font == g_lastFont && *g_lastStamp.text == text)
         return *g_lastStamp.stamp;
+    SharedText& shared = SharedSlot(text);
+    if (shared.stamp && shared.chars == text.constData() && shared.size == text.size() && shared.font == g_lastFont &&
+        shared.epoch == g_stampEpoch)
+        return *shared.stamp;
     auto it = texts.constFind(text);
     if (it != texts.constEnd()) {
         g_lastStamp = LastStamp{&*it, &it.key(), g_lastFont, g_stampEpoch};
+        if (it.key().constData() == text.constData()) shared = SharedText{text.constData(), text.size(), g_lastFont, g_stampEpoch, &*it};
         return *it;
     }
 
