@@ -698,6 +698,9 @@ TEST(LinkedAsShipped, AnOlderEditionGameNamedOnTheCommandLineIsImported)
     ASSERT_GT(HexUnitImages.size(), 15u);
     EXPECT_FALSE(HexUnitImages[7].empty()) << "no stack drawn where the two units stand";
     EXPECT_FALSE(HexUnitImages[15].empty());
+    // The class's template is no piece: location 7 holds the two units and nothing more.
+    ASSERT_GT(HexObjects.size(), 7u);
+    EXPECT_EQ(HexObjects[7].size(), 2u);
     // Read back with Qt: the written game begins with its version, the older files were moved.
     const QByteArray written = ReadAll(dir + "old.gme");
     ASSERT_FALSE(written.isEmpty());
