@@ -3,15 +3,14 @@
 #include "core/File_stuff.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_place.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "state/Edition.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QRect>
-#include <QScreen>
 #include <QWidget>
 
 game_prefs_struct Prefs;
@@ -96,12 +95,6 @@ void FreeTableImage()
 {
     delete Prefs.TableImageBitmap;
     Prefs.TableImageBitmap = nullptr;
-}
-
-QScreen* ScreenOf(QWidget* form)
-{
-    QScreen* s = form ? form->screen() : nullptr;
-    return s ? s : QGuiApplication::primaryScreen();
 }
 
 }  // namespace
@@ -278,15 +271,17 @@ void SaveRestoreFormPosition(QWidget* form, int save, int slot)
     } else {
         g = {0, form->x(), form->y(), form->width(), form->height()};
     }
-    QScreen* screen = ScreenOf(form);
-    const QSize ss = screen ? screen->geometry().size() : QSize(1024, 768);
-    g = ClampFormGeometry(g, ss.width(), ss.height());
+    // Clamped to the part of the screen that panels and docks leave free.
+    const QRect area = AvailableScreenArea(form);
+    g.Left -= area.x();
+    g.Top -= area.y();
+    g = ClampFormGeometry(g, area.width(), area.height());
     if (g.State >= 63000) {
-        form->move((ss.width() - form->width()) / 2, (ss.height() - form->height()) / 2);
+        CentreFormOver(form, nullptr);
     } else if (g.State == 1) {
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
     } else {
-        form->move(g.Left, g.Top);
+        form->move(g.Left + area.x(), g.Top + area.y());
         form->resize(g.Width, g.Height);
     }
 }

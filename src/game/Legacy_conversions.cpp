@@ -313,13 +313,14 @@ struct StackSymbolsPass {
 // in row order, then its own, each row one entry (an own value of a row the class gave takes its
 // entry); then the unnamed definitions sorted out.
 struct ClassValuesPass {
-    std::vector<std::uint8_t> classRows;    // per class, the rows that give values (types 1 to 3)
     std::unordered_map<std::uint32_t, QString> texts;   // texts of equal bytes are one string
     std::uint32_t lastKey = 0;
     const QString* last = nullptr;          // the last text found, tried first
     int used[8] = {};
+    int walked = 0;                         // classes the definitions' value types have seen
+    unsigned typed = 0;                     // rows whose definition has its value type
 
-    ClassValuesPass() : classRows(UnitClasses.size(), 0)
+    ClassValuesPass()
     {
         ActionValueDefs.assign(8, action_vals_struct{});
         for (int r = 0; r < 8; ++r) {
@@ -330,20 +331,33 @@ struct ClassValuesPass {
             d.valueType = -1;
             d.option = -1;
         }
-        // Each row's definition takes the value type of the first class with one.
-        for (int c = 0; c < ClassCount(); ++c) {
-            const qel2_unit_class_struct& k = UnitClasses[Z(c)];
+    }
+    // The rows of a class that give values (types 1 to 3); none for a card class.
+    static unsigned RowsOf(const qel2_unit_class_struct& k)
+    {
+        unsigned rows = 0;
+        if (k.valueTypes[0] != 10)
+            for (int r = 0; r < 8; ++r)
+                if (k.valueTypes[r] >= 1 && k.valueTypes[r] <= 3) rows |= 1u << r;
+        return rows;
+    }
+    // Each row's definition takes the value type of the first class with one, the classes seen
+    // in order up to `end`. The pass walks them as far as the objects' classes reach, so that a
+    // class is seen while the visit of its objects has its record in the caches.
+    void WalkClassesTo(int end)
+    {
+        for (; walked < end && typed != 0xffu; ++walked) {
+            const qel2_unit_class_struct& k = UnitClasses[Z(walked)];
             if (k.valueTypes[0] == 10) continue;
             for (int r = 0; r < 8; ++r) {
                 const int t = k.valueTypes[r];
-                if (t <= 0) continue;
-                if (ActionValueDefs[Z(r)].valueType == -1) {
-                    ActionValueDefs[Z(r)].valueType = t;
-                    ActionValueDefs[Z(r)].option = 0;
-                }
-                if (t <= 3) classRows[Z(c)] |= static_cast<std::uint8_t>(1u << r);
+                if (t <= 0 || (typed & (1u << r))) continue;
+                ActionValueDefs[Z(r)].valueType = t;
+                ActionValueDefs[Z(r)].option = 0;
+                typed |= 1u << r;
             }
         }
+        if (walked < end) walked = end;
     }
     const QString& TextOf(const std::uint8_t (&row)[4])
     {
@@ -360,8 +374,12 @@ struct ClassValuesPass {
     {
         std::vector<unit_action_vals_struct>& values = o.actionValues;
         values.clear();
-        const qel2_unit_class_struct* k = IsClass(o.legacyClass) ? &UnitClasses[Z(o.legacyClass)] : nullptr;
-        const unsigned fromClass = k ? classRows[Z(o.legacyClass)] : 0u;
+        const qel2_unit_class_struct* k = nullptr;
+        if (IsClass(o.legacyClass)) {
+            k = &UnitClasses[Z(o.legacyClass)];
+            if (o.legacyClass >= walked) WalkClassesTo(o.legacyClass + 1);
+        }
+        const unsigned fromClass = k ? RowsOf(*k) : 0u;
         unsigned own = 0;
         if (o.legacyFlags[0] != 10)
             for (int r = 0; r < 8; ++r)
@@ -389,6 +407,7 @@ struct ClassValuesPass {
     // action values are renumbered only when a used row moves.
     void Finish()
     {
+        WalkClassesTo(ClassCount());
         std::vector<int> newIndex(ActionValueDefs.size(), -1);
         std::vector<action_vals_struct> kept;
         bool moved = false;

@@ -122,6 +122,29 @@ void ReadClassValues(OpsReader& r, std::uint8_t (&values)[8][4], std::uint8_t (&
     for (std::uint8_t& v : types) v = static_cast<std::uint8_t>(r.Byte());
 }
 
+// Names read from the file, those of equal bytes made one shared string: a game's classes often
+// share a name, and every unit of a class takes its name. A small table of the names seen last,
+// by a hash of their bytes; a name not in it takes its slot.
+class NameCache {
+public:
+    QString Of(QLatin1StringView bytes)
+    {
+        std::uint32_t h = 2166136261u;
+        for (char c : bytes) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+        Slot& s = slots_[h % kSlots];
+        if (!s.name.isNull() && s.name == bytes) return s.name;
+        s.name = bytes.toString();
+        return s.name;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 64;
+    struct Slot {
+        QString name;
+    };
+    Slot slots_[kSlots];
+};
+
 bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
 {
     if (r.Byte() != kFileMark || r.eof) return Fail(message, "Error: QEL1 game files are not compatible with QEL3.");
@@ -151,10 +174,11 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
     // Each record is made and filled in one pass (the objects of a large game do not fit in the
     // processor's caches twice).
     g.classes.reserve(static_cast<std::size_t>(classCount));
+    NameCache names;
     for (int i = 0; i < classCount; ++i) {
         qel2_unit_class_struct& c = g.classes.emplace_back();
         c.symbol = std::min(r.U16(), 30001);
-        c.name = r.Name(25);
+        c.name = names.Of(r.NameBytes(25));
         ReadClassValues(r, c.classValues, c.valueTypes);
         c.owner = static_cast<std::uint8_t>(r.Byte());
         c.secondNumber = r.U16();
@@ -195,7 +219,7 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
             o.symbolSet = 0;
             o.owner = c.owner;
         } else {
-            o.typeName = name.toString();
+            o.typeName = names.Of(name);
         }
     }
     if (!r.End()) return Fail(message, "Error: Units.");

@@ -39,18 +39,24 @@ int* RotationField(int symbol, int kind)
     }
 }
 
-int CreateRotationVariant(int symbol, int kind)
+int CreateRotationVariants(int symbol, const std::vector<int>& kinds)
 {
-    if (kind < RotationFlip || kind > RotationBoth || symbol < 0 || symbol >= TerrainSymbolCount()) return -1;
-    const int made = CopySymbol(1, symbol, MakeRotationSymbolName(symbol, kind));
-    if (made < 0) return -1;
-    if (kind == RotationFlip || kind == RotationBoth) FlipSymbolAllZooms(1, made);
-    if (kind == RotationMirror || kind == RotationBoth) MirrorSymbolAllZooms(1, made);
+    if (symbol < 0 || symbol >= TerrainSymbolCount()) return -1;
+    std::vector<SymbolCopy> copies;
+    for (int kind : kinds) {
+        if (kind < RotationFlip || kind > RotationBoth) return -1;
+        copies.push_back({symbol, MakeRotationSymbolName(symbol, kind), kind != RotationMirror, kind != RotationFlip});
+    }
+    const int first = CopySymbols(1, copies);
+    if (first < 0) return -1;
     if (RotatedSymbols.size() < static_cast<std::size_t>(TerrainSymbolCount()))
         RotatedSymbols.resize(static_cast<std::size_t>(TerrainSymbolCount()));
-    if (int* field = RotationField(symbol, kind)) *field = made;
-    return made;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (int* field = RotationField(symbol, kinds[i])) *field = first + static_cast<int>(i);
+    return first;
 }
+
+int CreateRotationVariant(int symbol, int kind) { return CreateRotationVariants(symbol, {kind}); }
 
 int FindNextSymbolWithoutVariants(int after)
 {

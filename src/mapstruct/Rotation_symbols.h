@@ -29,6 +29,10 @@ int* RotationField(int symbol, int kind);
 // and the symbol's field takes the copy. The new symbol, or -1 when the copy failed (nothing
 // changed then).
 int CreateRotationVariant(int symbol, int kind);
+// The variants of the kinds made together, in that order, as one batch of copies (every sheet
+// grown once, the set saved once); the first new symbol, or -1 when a copy failed or a kind is
+// not one of the three (nothing changed then).
+int CreateRotationVariants(int symbol, const std::vector<int>& kinds);
 
 // The first symbol after `after` (from the first when it names no symbol) whose three fields are
 // all none; 0 when there is none.

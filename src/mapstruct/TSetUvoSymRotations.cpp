@@ -342,15 +342,12 @@ void TSetUvoSymRotations::DoAllCheckedClick()
     SetRunning(true);
     int done = 0;
     bool failed = false;
-    static const char* const steps[] = {" Flip", " Mirror", " Both"};
-    static const int widths[] = {28, 29, 29};
     for (int s : symbols) {
-        for (int k = RotationFlip; k <= RotationBoth && !failed; ++k) {
-            Label1->setText(QStringLiteral(" ") + QString::number(done + 1) + QStringLiteral(" of ") + QString::number(total) +
-                            QLatin1Char(' ') + SymbolName(s) + QString::fromLatin1(steps[k - 1]).leftJustified(widths[k - 1]));
-            Label1->repaint();
-            if (CreateRotationVariant(s, k) < 0) failed = true;
-        }
+        // The three variants of a symbol are made together: the sheets grow and are saved once.
+        Label1->setText(QStringLiteral(" ") + QString::number(done + 1) + QStringLiteral(" of ") + QString::number(total) +
+                        QLatin1Char(' ') + SymbolName(s) + QStringLiteral(" Flip, Mirror, Both").leftJustified(29));
+        Label1->repaint();
+        failed = CreateRotationVariants(s, {RotationFlip, RotationMirror, RotationBoth}) < 0;
         if (failed) break;
         DrawGrid->setRowCount(SymbolCount() + 1);
         DrawGrid->setCurrentCell(s + 1, DrawGrid->currentColumn() < 0 ? 0 : DrawGrid->currentColumn());

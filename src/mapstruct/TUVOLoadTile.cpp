@@ -6,6 +6,7 @@
 #include "platform/Bitmap_routines.h"
 #include "platform/Dialogs.h"
 #include "platform/Form_layout.h"
+#include "platform/Form_place.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -234,7 +235,7 @@ void TUVOLoadTile::done(int result)
 bool ShowLoadTileDialog(TUVOPlotsmith* owner)
 {
     TUVOLoadTile dialog(owner);
-    if (owner) dialog.move(owner->frameGeometry().center() - dialog.rect().center());
+    if (owner) CentreFormOver(&dialog, owner);
     const int result = Dialogs::ShowModal(&dialog);
     if (result != QDialog::Accepted) ChosenTileFile.clear();
     return result == QDialog::Accepted && !ChosenTileFile.isEmpty();

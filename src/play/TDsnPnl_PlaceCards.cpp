@@ -10,6 +10,7 @@
 #include "game/TGMECardSelect.h"
 #include "game/TGMEDealCards.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_place.h"
 #include "platform/Graphics.h"
 #include "play/Replay_recording.h"
 #include "play/TGMEMoveCards.h"
@@ -400,7 +401,7 @@ void TDsnPnl_PlaceCards::btnAddCrdsClick()
     if (CurrentGroup < 0) return;
     const bool pushed = SavePlaceCardsPanelStatePushed(this, QStringLiteral("Transfer cards to deck/hand"));
     auto window = std::make_unique<TGMECardSelect>(this);
-    if (this->window()) window->move(this->window()->frameGeometry().center() - window->rect().center());
+    CentreFormOver(window.get(), this);
     SetupCardSelect(window.get(), -1, CurrentGroup);
     if (Dialogs::ShowModal(window.get()) < 0 && pushed) DiscardLastGameUndo();
     window.reset();
@@ -415,7 +416,7 @@ void TDsnPnl_PlaceCards::btnDealClick()
     const int group = CurrentGroup;
     const bool pushed = SavePlaceCardsPanelStatePushed(this, QStringLiteral("Deal Cards"));
     auto window = std::make_unique<TGMEDealCards>(this);
-    if (this->window()) window->move(this->window()->frameGeometry().center() - window->rect().center());
+    CentreFormOver(window.get(), this);
     SetupDealCards(window.get(), group);
     window->Dealt = false;
     const int result = Dialogs::ShowModal(window.get());

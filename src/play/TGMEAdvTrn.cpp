@@ -1,6 +1,7 @@
 #include "play/TGMEAdvTrn.h"
 
 #include "game/Game_records.h"
+#include "platform/Form_place.h"
 #include "platform/Named_widget.h"
 #include "play/Play_turns.h"
 
@@ -69,7 +70,7 @@ TGMEAdvTrn::~TGMEAdvTrn()
 void TGMEAdvTrn::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (parentWidget()) move(parentWidget()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreFormOver(this, parentWidget());
     FormActivate();
 }
 

@@ -3,6 +3,7 @@
 #include "core/Global_defaults.h"
 #include "play/Play_dice.h"
 #include "play/Replay_recording.h"
+#include "platform/Form_place.h"
 #include "platform/TUpDown.h"
 
 #include <QGridLayout>
@@ -124,7 +125,7 @@ TGMEDice::~TGMEDice()
 void TGMEDice::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (parentWidget()) move(parentWidget()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreFormOver(this, parentWidget());
 }
 
 void TGMEDice::btnRollClick()

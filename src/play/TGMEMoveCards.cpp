@@ -1,6 +1,7 @@
 #include "play/TGMEMoveCards.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Form_place.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,7 +81,7 @@ bool AskMoveCardsOptions(QWidget* owner, const QString& caption, const QString& 
     auto window = std::make_unique<TGMEMoveCards>(owner);
     window->setWindowTitle(caption);
     window->btnMove->setText(button);
-    if (owner && owner->window()) window->move(owner->window()->frameGeometry().center() - window->rect().center());
+    if (owner) CentreFormOver(window.get(), owner);
     if (Dialogs::ShowModal(window.get()) != 1) return false;
     position = window->Position();
     face = window->Face();

@@ -4,6 +4,7 @@
 #include "game/Game_records.h"
 #include "game/Player_passwords.h"
 #include "platform/Form_layout.h"
+#include "platform/Form_place.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "view/General_graphics.h"
@@ -75,7 +76,7 @@ void TPlrLogOn::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;   // the window came back from being minimised
-    if (parentWidget()) move(parentWidget()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreFormOver(this, parentWidget());
     FormActivate();
 }
 

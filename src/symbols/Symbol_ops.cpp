@@ -113,48 +113,63 @@ int ReverseSymbolAllZooms(int kind, int symbol, bool leftRight)
 
 // ---- symbol operations ---------------------------------------------------------------------------
 
-int CopySymbol(int kind, int symbol, const QString& newName)
+int CopySymbol(int kind, int symbol, const QString& newName) { return CopySymbols(kind, {SymbolCopy{symbol, newName}}); }
+
+int CopySymbols(int kind, const std::vector<SymbolCopy>& copies)
 {
     if (kind != 1 && kind != 2) return -1;
     symbol_data* set = SetOfKind(kind);
-    if (!ValidSymbol(set, symbol)) return -1;
+    if (!set) return -1;
     const int zc = GetZoomLevelCount(kind);
-    std::vector<std::int32_t> heights, widths;
-    if (kind == 2) {
-        const symbol_data_struct& s = set->Symbols[symbol];
-        for (int z = 0; z < zc; ++z) {
-            int l, t, w, h;
-            if (!CellAt(s, z, l, t, w, h)) return -1;
-            heights.push_back(h);
-            widths.push_back(w);
+    std::vector<NewSymbol> add;
+    for (const SymbolCopy& copy : copies) {
+        if (!ValidSymbol(set, copy.symbol)) return -1;
+        NewSymbol made{copy.name, {}, {}};
+        if (kind == 2) {
+            const symbol_data_struct& s = set->Symbols[copy.symbol];
+            for (int z = 0; z < zc; ++z) {
+                int l, t, w, h;
+                if (!CellAt(s, z, l, t, w, h)) return -1;
+                made.heights.push_back(h);
+                made.widths.push_back(w);
+            }
         }
+        add.push_back(std::move(made));
     }
     // The set is saved once the new cells hold their pictures (sheets first, set file last).
-    const int n = AddSymbol(kind, newName, heights, widths, false);
-    if (n < 0) return -1;
+    const int first = AddSymbols(kind, add, false);
+    if (first < 0 || copies.empty()) return first;
     set = SetOfKind(kind);
-    for (int z = 0; z < zc; ++z) {
-        TBitmap* sheet = SheetAt(set, z);
-        int l, t, w, h, nl, nt, nw, nh;
-        if (!sheet || !CellAt(set->Symbols[symbol], z, l, t, w, h) || !CellAt(set->Symbols[n], z, nl, nt, nw, nh))
-            continue;
-        TBitmap cell(w, h, pf24bit);   // through a copy: the two cells lie on the same sheet
-        cell.Canvas()->CopyRect(Rect(0, 0, w, h), sheet->Canvas(), Rect(l, t, l + w, t + h));
-        sheet->Canvas()->CopyMode = cmSrcCopy;
-        sheet->Canvas()->CopyRect(Rect(nl, nt, nl + w, nt + h), cell.Canvas(), Rect(0, 0, w, h));
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const SymbolCopy& copy = copies[i];
+        const int n = first + static_cast<int>(i);
+        for (int z = 0; z < zc; ++z) {
+            TBitmap* sheet = SheetAt(set, z);
+            int l, t, w, h, nl, nt, nw, nh;
+            if (!sheet || !CellAt(set->Symbols[copy.symbol], z, l, t, w, h) || !CellAt(set->Symbols[n], z, nl, nt, nw, nh))
+                continue;
+            TBitmap cell(w, h, pf24bit);   // through a copy: the two cells lie on the same sheet
+            cell.Canvas()->CopyRect(Rect(0, 0, w, h), sheet->Canvas(), Rect(l, t, l + w, t + h));
+            if (copy.flip) ReverseBitmap(&cell, false);
+            if (copy.mirror) ReverseBitmap(&cell, true);
+            sheet->Canvas()->CopyMode = cmSrcCopy;
+            sheet->Canvas()->CopyRect(Rect(nl, nt, nl + w, nt + h), cell.Canvas(), Rect(0, 0, w, h));
+        }
     }
-    // The sheets grew: masks of the old size would not cover the new cell.
+    // The sheets grew: masks of the old size would not cover the new cells.
     BuildSheetMasks(kind, -1);
     if (!SaveSymbolSet(set->FileName, kind, -1, 1)) {
-        // Not saved (the writer has said why): the copy is taken back, the set file on disk still
-        // matches the symbols held. The sheets keep their larger size.
-        set->Symbols.pop_back();
-        RenumberOrderList(set->WorkingOrder, n);
-        RenumberOrderList(set->DisplayOrder, n);
+        // Not saved (the writer has said why): the copies are taken back, the set file on disk
+        // still matches the symbols held. The sheets keep their larger size.
+        for (int n = static_cast<int>(set->Symbols.size()) - 1; n >= first; --n) {
+            set->Symbols.pop_back();
+            RenumberOrderList(set->WorkingOrder, n);
+            RenumberOrderList(set->DisplayOrder, n);
+        }
         return -1;
     }
     RebuildScaledZoomSlot();   // the copied pixels in the scaled slot too
-    return n;
+    return first;
 }
 
 int MirrorSymbolAllZooms(int kind, int symbol) { return ReverseSymbolAllZooms(kind, symbol, true); }

@@ -15,6 +15,19 @@
 // sheets (SaveSymbolSet). The new index, or -1; when the save fails (reported by the writer) the
 // copy is taken back and the answer is -1.
 int CopySymbol(int kind, int symbol, const QString& newName);
+// A copy of a symbol to make: the new symbol's name, and its picture turned top to bottom (flip),
+// left to right (mirror) or both on the way.
+struct SymbolCopy {
+    int symbol = -1;
+    QString name;
+    bool flip = false;
+    bool mirror = false;
+};
+// The copies as one batch: appended in order (AddSymbols, every sheet grown once), each cell
+// holding its symbol's picture turned as asked, the masks rebuilt and the set saved once. The
+// index of the first copy (the symbol count for none); -1, with nothing added, when a symbol does
+// not exist, the batch is refused or the save fails (reported by the writer).
+int CopySymbols(int kind, const std::vector<SymbolCopy>& copies);
 // Reverses the symbol's cell left-right (mirror) or top-bottom (flip) on every sheet, rebuilds
 // the masks and writes the sheets in place (SaveSymbolSetBitmaps). -1 for a kind other than 1 or
 // 2 (or a symbol that does not exist); 0 when a sheet could not be written (reported, the cells

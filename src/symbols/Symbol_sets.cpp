@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <unordered_map>
 
 std::vector<symbol_data> TerrainSymbolSets;
 std::vector<symbol_data> UnitSymbolSets;
@@ -264,6 +265,64 @@ int GetLastRowBottom(int kind, int zoom, int last, int count)
 
 namespace {
 int g_addSymbolFailsIn = -1;   // tests: calls left before AddSymbol fails, -1 never
+
+// Where the cells of a set end, kept up to date while a batch of symbols is appended: the answers
+// of FindLastSheetSymbol, CountSheetRows and GetLastRowBottom for the set as it stands, from one
+// pass over the symbols there before the batch and one step for each symbol added.
+class SheetEnd {
+public:
+    SheetEnd(const symbol_data& set, int zoomLevels)
+        : set_(set), z_(set.ZoomCount - 1), rowBottoms_(static_cast<std::size_t>(std::max(zoomLevels, 0)))
+    {
+        for (int i = 0; i < static_cast<int>(set.Symbols.size()); ++i) Added(i);
+    }
+    // Symbol i (the next one) now has its cells.
+    void Added(int i)
+    {
+        const symbol_data_struct& s = set_.Symbols[static_cast<std::size_t>(i)];
+        const bool cell = HasCell(s, z_);
+        if (i == 0) {
+            last_ = 0;
+            rowsCounted_ = cell;
+            rows_ = 1;
+            maxTop_ = cell ? s.Top[z_] : 0;
+        } else {
+            const symbol_data_struct& b = set_.Symbols[static_cast<std::size_t>(last_)];
+            if (cell && (!HasCell(b, z_) || s.Top[z_] > b.Top[z_] || (s.Top[z_] == b.Top[z_] && s.Left[z_] > b.Left[z_])))
+                last_ = i;
+            if (rowsCounted_ && cell && s.Top[z_] > maxTop_) {
+                ++rows_;
+                maxTop_ = s.Top[z_];
+            }
+        }
+        for (int z = 0; z < static_cast<int>(rowBottoms_.size()); ++z) {
+            if (!HasCell(s, z)) continue;
+            auto [at, added] = rowBottoms_[static_cast<std::size_t>(z)].try_emplace(s.Top[z], s.Bottom[z]);
+            if (!added) at->second = std::max(at->second, s.Bottom[z]);
+        }
+    }
+    int LastSymbol() const { return last_; }              // FindLastSheetSymbol
+    int Rows() const { return rowsCounted_ ? rows_ : 1; } // CountSheetRows
+    // GetLastRowBottom(kind, zoom, LastSymbol(), symbol count).
+    int LastRowBottom(int zoom) const
+    {
+        const symbol_data_struct* ls = SymbolAt(&set_, last_);
+        if (!ls || !HasCell(*ls, zoom) || zoom >= static_cast<int>(rowBottoms_.size())) return -1;
+        const auto& bottoms = rowBottoms_[static_cast<std::size_t>(zoom)];
+        const auto at = bottoms.find(ls->Top[zoom]);
+        return at == bottoms.end() ? ls->Bottom[zoom] : std::max(ls->Bottom[zoom], at->second);
+    }
+
+private:
+    const symbol_data& set_;
+    int z_;
+    int last_ = -1;
+    bool rowsCounted_ = false;
+    int rows_ = 1;
+    int maxTop_ = 0;
+    std::vector<std::unordered_map<int, int>> rowBottoms_;   // per level: a cell top -> the lowest bottom of that row
+};
+
 }  // namespace
 
 void SetAddSymbolFailureForTests(int calls) { g_addSymbolFailsIn = calls; }
@@ -324,11 +383,12 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
         set->DisplayOrder.resize(first);
         set->WorkingOrder.resize(first);
     };
+    SheetEnd sheetEnd(*set, zc);
     for (const NewSymbol& add : symbols) {
         const std::vector<std::int32_t>& heights = kind == 1 && add.heights.empty() ? set->CellSizes : add.heights;
         const std::vector<std::int32_t>& widths = kind == 1 && add.heights.empty() ? set->CellSizes : add.widths;
-        const int rows = CountSheetRows(kind);
-        const int last = FindLastSheetSymbol(kind);
+        const int rows = sheetEnd.Rows();
+        const int last = sheetEnd.LastSymbol();
         const int n = static_cast<int>(set->Symbols.size());
         struct Placement {
             int sx = 0, sy = 0, ex = 0, ey = 0, newW = 0, newH = 0;
@@ -353,7 +413,7 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
                 p.newH = std::max(H, p.ey);
             } else {
                 p.sx = 0;
-                p.sy = GetLastRowBottom(kind, z, last, n) + 1;
+                p.sy = sheetEnd.LastRowBottom(z) + 1;
                 p.ex = w;
                 p.ey = p.sy + h;
                 p.newW = std::max(W, w);
@@ -382,6 +442,7 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
             sheetH[z] = std::max(p.newH, 1);
             hasSheet[z] = 1;
         }
+        sheetEnd.Added(n);
     }
 
     // Each sheet grows once: the old picture in its corner, every new cell pure black, which is

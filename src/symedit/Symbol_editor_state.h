@@ -13,8 +13,8 @@ extern std::int32_t SymEditZoom;                 // zoom level being edited
 extern std::int32_t SymEditSymbol;               // symbol being edited, -1 none
 extern std::int32_t SymEditChanged;              // non-zero: unsaved changes (last kind of change)
 extern std::int32_t SymEditSetChanged;           // non-zero: the edited set differs from its file
-extern std::vector<TBitmap*> SymEditBitmaps;     // working bitmaps, one per zoom slot (owned)
-extern std::vector<TBitmap*> SymEditUndoBitmaps; // undo snapshots of the canvas (owned)
+extern std::vector<TBitmap*> SymEditBitmaps;     // working bitmaps, one per zoom slot (owned, freed by the editor panel)
+extern std::vector<TBitmap*> SymEditUndoBitmaps; // undo snapshots of the canvas (owned, freed by the editor panel)
 extern TColor SymEditBlackSubstitute;            // near-black used wherever the user asks for black (5)
 extern TColor& SymEditReplaceColor;              // the same value under the editor's name
 extern TColor SymEditPrimaryColor;               // 5

@@ -5,6 +5,7 @@
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
+#include "platform/Form_place.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
 #include "platform/Wait_cursor.h"
@@ -124,6 +125,8 @@ TDsnPnl_Symbols::TDsnPnl_Symbols(QWidget* owner) : QWidget(owner)
 TDsnPnl_Symbols::~TDsnPnl_Symbols()
 {
     if (DsnPnl_Symbols == this) DsnPnl_Symbols = nullptr;
+    // The editor, made once for the whole run, owns the working pictures of the symbol it edits.
+    FreeSymEditBitmaps();
     DeleteAndNull(SymEditGridOverlayBitmap);
     DeleteAndNull(SymEditTextBitmap);
     SetFileNames.clear();
@@ -487,8 +490,7 @@ void TDsnPnl_Symbols::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!centred_ && parentWidget()) {
         centred_ = true;
-        const QRect owner = parentWidget()->geometry();
-        move(owner.center() - QPoint(width() / 2, height() / 2));
+        CentreFormOver(this, parentWidget());
     }
 }
 

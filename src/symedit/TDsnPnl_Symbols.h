@@ -2,7 +2,8 @@
 // start-up and kept for the whole run. The designer draws one symbol of the map's terrain set or of
 // the current unit set, one zoom level at a time, on the actual-size canvas SymPnlImg through the
 // magnified grid DrwGrd. The working bitmaps (SymEditBitmaps) hold every level as last committed;
-// "Save" stores them into the symbol's cells on the sheets and writes the set file.
+// "Save" stores them into the symbol's cells on the sheets and writes the set file. Closing the
+// editor keeps them; the editor gives them back (FreeSymEditBitmaps) when it is destroyed at exit.
 //
 // Inside the editor see-through pixels show in SymTransparentColor (on the sheets they are pure
 // black); drawing colours are never pure black (SymEditReplaceColor stands in for it).

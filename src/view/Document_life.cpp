@@ -114,7 +114,6 @@ void GameReplacesDocument(TMainForm* form)
     SetDocumentState(form, 1);
     SetProgramMode(form, GameData.CurrentTurn > 0 ? 3 : 2);
     ShowCurrentTurn(form);
-    if (!PlayerList.empty()) LogOnPlayer(form);
 }
 
 void LeaveNothingOpen(TMainForm* form)

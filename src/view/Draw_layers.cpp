@@ -125,15 +125,16 @@ std::vector<draw_raster::SymbolCopy>& CopiesScratch()
     return copies;
 }
 
-// Whether some line type draws at the current slot (else a lines or sides layer draws nothing).
-bool AnyLineTypeDrawn()
+// A location's entries lie apart from the next one's in memory: the pass asks for those of the
+// location kAhead places further on while it draws the current one.
+constexpr std::size_t kAhead = 8;
+
+template <class Lists>
+inline void PrefetchEntries(const Lists& lists, const std::vector<std::int32_t>& hexes, std::size_t i)
 {
-    for (int t = 0; t < int(LineDefs.size()); ++t) {
-        TColor colour;
-        int style, w;
-        if (LineTypeLook(t, colour, style, w)) return true;
-    }
-    return false;
+    if (i + kAhead >= hexes.size()) return;
+    const std::size_t h = std::size_t(hexes[i + kAhead]);
+    if (h < lists.size()) __builtin_prefetch(lists[h].data());
 }
 
 }  // namespace
@@ -146,16 +147,28 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
     if (!CurrentSheet(sheet, mask, c)) return;
     const std::vector<symbol_data_struct>& symbols = TerrainSymbolSets[0].Symbols;
     const int count = int(symbols.size()), z = ZoomLevel;
+    // Each symbol's cell at the slot, found once per layer.
+    struct Cell {
+        int sx = 0, sy = 0;
+        bool has = false;   // false: the symbol's cell lists do not reach the slot
+    };
+    static std::vector<Cell> cells;
+    cells.assign(symbols.size(), Cell{});
+    for (int s = 0; s < count; ++s) {
+        const symbol_data_struct& sym = symbols[std::size_t(s)];
+        if (z < int(sym.Left.size()) && z < int(sym.Top.size())) cells[std::size_t(s)] = {sym.Left[z], sym.Top[z], true};
+    }
     const std::vector<map_ter_sym_struct>& lists = MapLayers[slot].HexSymbolLists;
     const int n = int(lists.size());
     std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
-    for (const int h : hexes) {
+    for (std::size_t i = 0; i < hexes.size(); ++i) {
+        PrefetchEntries(lists, hexes, i);
+        const int h = hexes[i];
         if (h >= n) continue;
         for (const std::int32_t s : lists[std::size_t(h)]) {
             if (s < 0 || s >= count) continue;
-            const symbol_data_struct& sym = symbols[std::size_t(s)];
-            if (z >= int(sym.Left.size()) || z >= int(sym.Top.size())) continue;
-            copies.push_back({HexViewX[h], HexViewY[h], sym.Left[z], sym.Top[z]});
+            const Cell& cell = cells[std::size_t(s)];
+            if (cell.has) copies.push_back({HexViewX[h], HexViewY[h], cell.sx, cell.sy});
         }
     }
     draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
@@ -208,116 +221,148 @@ void DrawLayerHexSides(int slot, int h, int x, int y)
 
 namespace {
 
-// The segments of one hex-line entry at (x, y) into segs (room for 16); their count.
-int HexLineSegs(int x, int y, std::uint8_t A, std::uint8_t B, draw_raster::LineSeg* segs)
-{
-    if (A == 0 && B == 0) return 0;
-    if (TerrainSymbolSets.empty()) return 0;
-    const symbol_data& set = TerrainSymbolSets[0];
-    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return 0;
-    const int c = set.CellSizes[ZoomLevel];
-    const int cx = x + c / 2, cy = y + c / 2;
-    const bool haveLayout = ZoomLevel < int(ZoomSideLayout.size());
-    auto P = [&](int k, int& px, int& py) {   // k = 1 .. 12
-        const SidePoint& p = ZoomSideLayout[ZoomLevel].Points[k - 1];
-        px = x + p.x;
-        py = y + p.y;
-    };
+// The segments an entry can draw at the current slot, relative to its cell's top-left corner,
+// in the order its bits draw them: found once per layer (or per entry drawn alone), so that a
+// location's segments are its cell position added to them.
+struct SegShape {
+    std::uint8_t inB, bit;   // the bit of the entry's first (A) or second (B) byte that draws it
+    draw_raster::LineSeg seg;
+};
+struct SegShapes {
     int n = 0;
-    auto seg = [&](int ex, int ey) { segs[n++] = {cx, cy, ex, ey}; };
-    auto segP = [&](int k) {
+    SegShape s[16];
+};
+
+// A hex-line entry's segments: from the cell's centre to an edge or a point of the side layout.
+SegShapes HexLineShapes()
+{
+    SegShapes out;
+    if (TerrainSymbolSets.empty()) return out;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return out;
+    const int c = set.CellSizes[ZoomLevel];
+    const int cx = c / 2, cy = c / 2;
+    const bool haveLayout = ZoomLevel < int(ZoomSideLayout.size());
+    auto to = [&](std::uint8_t inB, std::uint8_t bit, int ex, int ey) { out.s[out.n++] = {inB, bit, {cx, cy, ex, ey}}; };
+    auto toP = [&](std::uint8_t inB, std::uint8_t bit, int k) {   // k = 1 .. 12
         if (!haveLayout) return;
-        int px, py;
-        P(k, px, py);
-        seg(px, py);
+        const SidePoint& p = ZoomSideLayout[ZoomLevel].Points[k - 1];
+        to(inB, bit, p.x, p.y);
     };
-    if (A & 0x01) seg(cx, y);
-    if (A & 0x02) segP(1);
-    if (A & 0x04) segP(2);
-    if (A & 0x08) segP(3);
-    if (A & 0x10) seg(x + c, cy);
-    if (A & 0x20) segP(4);
-    if (A & 0x40) segP(5);
-    if (A & 0x80) segP(6);
-    if (B & 0x80) seg(cx, y + c);
-    if (B & 0x01) segP(12);
-    if (B & 0x02) segP(11);
-    if (B & 0x04) segP(10);
-    if (B & 0x08) seg(x, cy);
-    if (B & 0x10) segP(9);
-    if (B & 0x20) segP(8);
-    if (B & 0x40) segP(7);
-    return n;
+    to(0, 0x01, cx, 0);
+    toP(0, 0x02, 1);
+    toP(0, 0x04, 2);
+    toP(0, 0x08, 3);
+    to(0, 0x10, c, cy);
+    toP(0, 0x20, 4);
+    toP(0, 0x40, 5);
+    toP(0, 0x80, 6);
+    to(1, 0x80, cx, c);
+    toP(1, 0x01, 12);
+    toP(1, 0x02, 11);
+    toP(1, 0x04, 10);
+    to(1, 0x08, 0, cy);
+    toP(1, 0x10, 9);
+    toP(1, 0x20, 8);
+    toP(1, 0x40, 7);
+    return out;
 }
 
-// The segments of one hex-side entry at (x, y) into segs (room for 8); their count.
-int HexSideSegs(int x, int y, std::uint8_t bits, draw_raster::LineSeg* segs)
+// A hex-side entry's segments, one per bit.
+SegShapes HexSideShapes()
 {
-    if (TerrainSymbolSets.empty()) return 0;
+    SegShapes out;
+    if (TerrainSymbolSets.empty()) return out;
     const symbol_data& set = TerrainSymbolSets[0];
-    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return 0;
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return out;
     const int c = set.CellSizes[ZoomLevel];
     const int sX = (ZoomLevel < int(HexStepX.size())) ? HexStepX[ZoomLevel] : c;
     const int sY = (ZoomLevel < int(HexStepY.size())) ? HexStepY[ZoomLevel] : c;
     const bool square = LegacySetOption == 0 && set.HexShaped == 0;
+    auto line = [&](std::uint8_t bit, int x1, int y1, int x2, int y2) { out.s[out.n++] = {0, bit, {x1, y1, x2, y2}}; };
+    if (square) line(0x01, 0, c / 2, 0, c);
+    else line(0x01, 0, sY / 2 + 1, c / 5, sY);
+    if (square) line(0x02, 0, c / 2, 0, 0);
+    else line(0x02, 0, sY / 2, c / 5, 0);
+    if (square) line(0x04, 0, 0, c, 0);
+    else line(0x04, c / 5, 0, set.HexShaped == 0 ? c : (4 * c) / 5, 0);
+    if (square) line(0x08, 0, c, c / 2, c);
+    else line(0x08, 0, (4 * c) / 5, sX / 2, c);
+    if (square) line(0x10, 0, 0, 0, c);
+    else line(0x10, 0, c / 5, 0, (4 * c) / 5);
+    if (square) line(0x20, 0, 0, c / 2, 0);
+    else line(0x20, 0, c / 5, sX / 2, 0);
+    line(0x40, 0, 0, 0, c);
+    line(0x80, 0, 0, c, 0);
+    return out;
+}
+
+// The segments of an entry with the bytes (A, B) at (x, y), appended to segs; their count.
+int EntrySegs(const SegShapes& shapes, int x, int y, std::uint8_t A, std::uint8_t B, draw_raster::LineSeg* segs)
+{
     int n = 0;
-    auto line = [&](int x1, int y1, int x2, int y2) { segs[n++] = {x1, y1, x2, y2}; };
-    if (bits & 0x01) {
-        if (square) line(x, y + c / 2, x, y + c);
-        else line(x, y + sY / 2 + 1, x + c / 5, y + sY);
+    for (int k = 0; k < shapes.n; ++k) {
+        const SegShape& e = shapes.s[k];
+        if (((e.inB ? B : A) & e.bit) == 0) continue;
+        segs[n++] = {x + e.seg.x1, y + e.seg.y1, x + e.seg.x2, y + e.seg.y2};
     }
-    if (bits & 0x02) {
-        if (square) line(x, y + c / 2, x, y);
-        else line(x, y + sY / 2, x + c / 5, y);
-    }
-    if (bits & 0x04) {
-        if (square) line(x, y, x + c, y);
-        else line(x + c / 5, y, set.HexShaped == 0 ? x + c : x + (4 * c) / 5, y);
-    }
-    if (bits & 0x08) {
-        if (square) line(x, y + c, x + c / 2, y + c);
-        else line(x, y + (4 * c) / 5, x + sX / 2, y + c);
-    }
-    if (bits & 0x10) {
-        if (square) line(x, y, x, y + c);
-        else line(x, y + c / 5, x, y + (4 * c) / 5);
-    }
-    if (bits & 0x20) {
-        if (square) line(x, y, x + c / 2, y);
-        else line(x, y + c / 5, x + sX / 2, y);
-    }
-    if (bits & 0x40) line(x, y, x, y + c);
-    if (bits & 0x80) line(x, y, x + c, y);
     return n;
+}
+
+// How each line type draws at the current slot, looked up once per layer.
+struct LineLook {
+    bool drawn = false;
+    TColor colour = 0;
+    int style = 0, w = 0;
+    bool thin = false;   // a one-pixel pen of a known style (thinStyle)
+    TPenStyle thinStyle = psSolid;
+};
+
+const std::vector<LineLook>& LineLooksNow()
+{
+    static std::vector<LineLook> looks;
+    looks.assign(LineDefs.size(), LineLook{});
+    for (int t = 0; t < int(looks.size()); ++t) {
+        LineLook& k = looks[std::size_t(t)];
+        k.drawn = LineTypeLook(t, k.colour, k.style, k.w);
+        const TPenStyle styles[] = {psSolid, psDot, psDashDot, psDash, psDashDotDot};
+        k.thin = k.drawn && k.w == 1 && k.style >= 1 && k.style <= 5;
+        if (k.thin) k.thinStyle = styles[k.style - 1];
+    }
+    return looks;
 }
 
 // Segments of consecutive entries of one look drawn together, in their order.
 class LineBatch {
 public:
-    ~LineBatch() { Flush(); }
+    LineBatch() { segs_.clear(); }
+    ~LineBatch() { Flush(true); }
     // Room for `n` more segments of the look; the entries before of another look are drawn.
-    draw_raster::LineSeg* Room(TColor colour, int style, int w, int n)
+    draw_raster::LineSeg* Room(const LineLook& look, int n)
     {
-        if (!segs_.empty() && (colour != colour_ || style != style_ || w != w_)) Flush();
-        colour_ = colour;
-        style_ = style;
-        w_ = w;
+        if (!segs_.empty() && &look != look_) Flush(false);
+        look_ = &look;
         const std::size_t at = segs_.size();
         segs_.resize(at + std::size_t(n));
         return segs_.data() + at;
     }
     // Keeps `used` of the `n` segments of the last Room.
     void Keep(int n, int used) { segs_.resize(segs_.size() - std::size_t(n - used)); }
-    void Flush()
+    // The last batch sets the canvas's pen and position as drawing each batch with the canvas
+    // would leave them; thin ones before it are drawn without the canvas.
+    void Flush(bool last)
     {
-        if (!segs_.empty()) DrawCanvasLines(segs_.data(), int(segs_.size()), colour_, style_, w_);
+        if (segs_.empty()) return;
+        const int n = int(segs_.size());
+        if (last || !look_->thin || !draw_raster::ThinLines(MapBuffer, look_->colour, look_->thinStyle, segs_.data(), n))
+            DrawCanvasLines(segs_.data(), n, look_->colour, look_->style, look_->w);
         segs_.clear();
     }
 
 private:
-    std::vector<draw_raster::LineSeg> segs_;
-    TColor colour_ = 0;
-    int style_ = 0, w_ = 0;
+    // The room is kept from layer to layer (the segments are plain records).
+    static inline std::vector<draw_raster::LineSeg> segs_;
+    const LineLook* look_ = nullptr;
 };
 
 }  // namespace
@@ -328,7 +373,7 @@ void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
     int style, w;
     if (!LineTypeLook(t, colour, style, w)) return;
     draw_raster::LineSeg segs[16];
-    DrawCanvasLines(segs, HexLineSegs(x, y, A, B, segs), colour, style, w);
+    DrawCanvasLines(segs, EntrySegs(HexLineShapes(), x, y, A, B, segs), colour, style, w);
 }
 
 void DrawHexSides(int x, int y, int t, std::uint8_t bits)
@@ -337,27 +382,32 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
     int style, w;
     if (!LineTypeLook(t, colour, style, w)) return;
     draw_raster::LineSeg segs[8];
-    DrawCanvasLines(segs, HexSideSegs(x, y, bits, segs), colour, style, w);
+    DrawCanvasLines(segs, EntrySegs(HexSideShapes(), x, y, bits, 0, segs), colour, style, w);
 }
 
 namespace {
 
 // The entries of a lines or sides layer at the locations, in order: typeOf(entry) gives an
-// entry's line type (-1: nothing drawn), segsOf(entry, x, y, segs) its segments (at most room).
-template <class Lists, class TypeOf, class SegsOf>
-void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes, int room, TypeOf typeOf, SegsOf segsOf)
+// entry's line type (-1: nothing drawn), bytesOf(entry, A, B) the bits that pick its segments.
+template <class Lists, class TypeOf, class BytesOf>
+void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf,
+                     BytesOf bytesOf)
 {
-    if (!AnyLineTypeDrawn()) return;
-    const int n = int(lists.size());
+    const std::vector<LineLook>& looks = LineLooksNow();
+    if (std::none_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.drawn; })) return;
+    const int n = int(lists.size()), types = int(looks.size());
     LineBatch batch;
-    for (const int h : hexes) {
+    for (std::size_t i = 0; i < hexes.size(); ++i) {
+        PrefetchEntries(lists, hexes, i);
+        const int h = hexes[i];
         if (h >= n) continue;
         for (const auto& e : lists[std::size_t(h)]) {
-            TColor colour;
-            int style, w;
-            if (!LineTypeLook(typeOf(e), colour, style, w)) continue;
-            draw_raster::LineSeg* segs = batch.Room(colour, style, w, room);
-            batch.Keep(room, segsOf(e, HexViewX[h], HexViewY[h], segs));
+            const int t = typeOf(e);
+            if (t < 0 || t >= types || !looks[std::size_t(t)].drawn) continue;
+            std::uint8_t A, B;
+            bytesOf(e, A, B);
+            draw_raster::LineSeg* segs = batch.Room(looks[std::size_t(t)], shapes.n);
+            batch.Keep(shapes.n, EntrySegs(shapes, HexViewX[h], HexViewY[h], A, B, segs));
         }
     }
 }
@@ -368,17 +418,23 @@ void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     DrawLineEntries(
-        MapLayers[slot].HexLineLists, hexes, 16, [](const hxline_struct& e) { return int(e.LineType); },
-        [](const hxline_struct& e, int x, int y, draw_raster::LineSeg* segs) { return HexLineSegs(x, y, e.MaskA, e.MaskB, segs); });
+        MapLayers[slot].HexLineLists, hexes, HexLineShapes(), [](const hxline_struct& e) { return int(e.LineType); },
+        [](const hxline_struct& e, std::uint8_t& A, std::uint8_t& B) {
+            A = e.MaskA;
+            B = e.MaskB;
+        });
 }
 
 void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     DrawLineEntries(
-        MapLayers[slot].HexSideLists, hexes, 8,
+        MapLayers[slot].HexSideLists, hexes, HexSideShapes(),
         [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
-        [](const hxside_struct& e, int x, int y, draw_raster::LineSeg* segs) { return HexSideSegs(x, y, e.SideBits, segs); });
+        [](const hxside_struct& e, std::uint8_t& A, std::uint8_t& B) {
+            A = e.SideBits;
+            B = 0;
+        });
 }
 
 void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w)

@@ -1,6 +1,7 @@
 #include "view/Draw_raster.h"
 
 #include "platform/Thin_line.h"
+#include "view/Pixel_rows.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,6 +15,8 @@
 #include <unordered_map>
 
 namespace draw_raster {
+
+using namespace pixel_rows;
 
 namespace {
 
@@ -144,8 +147,12 @@ struct CellSlot {
 };
 CellSlot g_cellFront[256];
 
+// Counts the times the plans were emptied (a plan found before is then gone).
+std::uint64_t g_cellGen = 0;
+
 void ClearCellRuns()
 {
+    ++g_cellGen;
     g_cells.clear();
     g_cellBytes = 0;
     for (CellSlot& e : g_cellFront) e = CellSlot{};
@@ -212,10 +219,7 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
     if (!plan.keep.empty()) {
         const QRgb* __restrict keep = plan.keep.data();
         const QRgb* __restrict put = plan.put.data();
-        for (int r = 0; r < h; ++r, keep += w, put += w) {
-            QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + r * t.bpl);
-            for (int i = 0; i < w; ++i) d[i] = (d[i] & keep[i]) | put[i];
-        }
+        for (int r = 0; r < h; ++r, keep += w, put += w) KeepPutRow(reinterpret_cast<QRgb*>(dbits + r * t.bpl), keep, put, w);
         return;
     }
     const std::vector<CellRun>& runs = plan.runs;
@@ -229,14 +233,9 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
         const int row = run->row, x0 = run->x0, len = run->len;
         QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + row * dbpl) + x0;
         const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + row * sbpl) + x0;
-        if (run->plain && len >= 16) {
-            std::memcpy(d, s, std::size_t(len) * sizeof(QRgb));
-        } else if (run->copy) {
-            for (int i = 0; i < len; ++i) d[i] = s[i] | 0xFF000000u;
-        } else {
-            const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + row * mbpl) + x0;
-            for (int i = 0; i < len; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
-        }
+        if (run->plain) CopyRowPlain(d, s, len);
+        else if (run->copy) CopyRowOpaque(d, s, len);
+        else MaskRow(d, s, reinterpret_cast<const QRgb*>(mbits + row * mbpl) + x0, len);
     }
 }
 
@@ -401,8 +400,7 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
     for (int r = y0; r < y1; ++r) {
         QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
         const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
-        const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + (sy + r) * mbpl) + sx + x0;
-        for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
+        MaskRow(d, s, reinterpret_cast<const QRgb*>(mbits + (sy + r) * mbpl) + sx + x0, n);
     }
 }
 
@@ -418,11 +416,23 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
     }
     const Target t = g_pass;
     const Source src = g_src;
-    const CellPlan* plan = nullptr;   // the plan of the cell at (planX, planY)
-    int planX = 0, planY = 0;
+    // The plans of the cells met so far in this call, by their place on the sheet (a layer uses
+    // few symbols); emptied whenever the plans themselves may have been.
+    struct Known {
+        int sx = -1, sy = -1;
+        const CellPlan* plan = nullptr;
+    };
+    Known known[64];
+    std::uint64_t gen = g_cellGen;
+    auto forgetIfEmptied = [&] {
+        if (g_cellGen == gen) return;
+        for (Known& e : known) e = Known{};
+        gen = g_cellGen;
+    };
+    const int maxSx = src.sW - w, maxSy = src.sH - h;
     for (int i = 1; i < n; ++i) {
         const SymbolCopy& c = copies[i];
-        if (c.sx >= 0 && c.sy >= 0 && w <= src.sW - c.sx && h <= src.sH - c.sy) {
+        if (c.sx >= 0 && c.sy >= 0 && c.sx <= maxSx && c.sy <= maxSy) {
             // The cell's plan, written where the target has it and keeps it.
             int c0, r0, c1, r1;
             if (!KeptPart(c.x, c.y, w, h, c0, r0, c1, r1)) continue;
@@ -431,16 +441,28 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
             c1 = std::min(c1, t.W - c.x);
             r1 = std::min(r1, t.H - c.y);
             if (c0 >= c1 || r0 >= r1) continue;
-            if (!plan || c.sx != planX || c.sy != planY) {
-                plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, c.sx, c.sy, w, h});
-                planX = c.sx;
-                planY = c.sy;
+            forgetIfEmptied();
+            Known& k = known[std::size_t(c.sx * 7 + c.sy * 3) & 63u];
+            if (!k.plan || k.sx != c.sx || k.sy != c.sy) {
+                const CellPlan* plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, c.sx, c.sy, w, h});
+                forgetIfEmptied();
+                k = Known{c.sx, c.sy, plan};
             }
-            if (c0 == 0 && r0 == 0 && c1 == w && r1 == h) WritePlan(t, src, *plan, c.x, c.y, w, h, c.sx, c.sy);
-            else WritePlanPart(t, src, *plan, c.x, c.y, w, c.sx, c.sy, c0, r0, c1, r1);
+            const CellPlan& plan = *k.plan;
+            if (c0 != 0 || r0 != 0 || c1 != w || r1 != h) {
+                WritePlanPart(t, src, plan, c.x, c.y, w, c.sx, c.sy, c0, r0, c1, r1);
+            } else if (!plan.keep.empty()) {
+                // A small cell: every pixel by its keep and put words.
+                uchar* const dbits = t.bits + c.y * t.bpl + qsizetype(c.x) * 4;
+                const QRgb* keep = plan.keep.data();
+                const QRgb* put = plan.put.data();
+                for (int r = 0; r < h; ++r, keep += w, put += w)
+                    KeepPutRow(reinterpret_cast<QRgb*>(dbits + r * t.bpl), keep, put, w);
+            } else {
+                WritePlan(t, src, plan, c.x, c.y, w, h, c.sx, c.sy);
+            }
         } else {
             MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
-            plan = nullptr;   // the plans may have been emptied meanwhile
         }
     }
 }
@@ -548,47 +570,33 @@ const DashSteps& DashStepsOf(TPenStyle style)
     return steps[i];
 }
 
-}  // namespace
-
-void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
+// The segments with a pen of the colour, style and width into the target; `opaque`: the gaps of
+// a patterned thin line are filled with `gap` (a solid brush).
+void DrawSegs(const Target& t, QRgb colour, TPenStyle style, int width, bool opaque, QRgb gap, const LineSeg* segs, int n)
 {
-    if (!dst || n <= 0) return;
-    TCanvas* c = dst->Canvas();
-    Target t;
-    if (!TargetOf(dst, t)) {
-        for (int q = 0; q < n; ++q) {
-            c->MoveTo(segs[q].x1, segs[q].y1);
-            c->LineTo(segs[q].x2, segs[q].y2);
-        }
-        return;
-    }
-    const TPen& pen = c->Pen;
-    if (pen.Style != psClear) {
+    {
         const int W = t.W, H = t.H;
         uchar* bits = t.bits;
         const qsizetype bpl = t.bpl;
-        const QRgb colour = TColorToQRgb(pen.Color) | 0xFF000000u;
         auto put = [&](int x, int y, QRgb v) {
             if (x >= 0 && y >= 0 && x < W && y < H) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
         };
-        const DashSteps& dash = DashStepsOf(pen.Style);
+        const DashSteps& dash = DashStepsOf(style);
         const int total = dash.total;
         const bool* const on = dash.on;
-        const bool opaque = c->Brush.Style == bsSolid && !c->Brush.Bitmap;
-        const QRgb gap = TColorToQRgb(c->Brush.Color) | 0xFF000000u;
         std::vector<LineSpan> wideScratch;
         // Into the pass's target, a segment whose covering box misses the kept rectangles is
         // left out (each segment starts its dash pattern afresh, so the others do not change).
-        const bool clipToKept = dst == g_pass.b && !g_keep.empty();
-        const std::int64_t reachOut = std::min(std::max(pen.Width, 1), 1 << 24);
+        const bool clipToKept = t.b && t.b == g_pass.b && !g_keep.empty();
+        const std::int64_t reachOut = std::min(std::max(width, 1), 1 << 24);
         for (int q = 0; q < n; ++q) {
             const int x1 = segs[q].x1, y1 = segs[q].y1, x2 = segs[q].x2, y2 = segs[q].y2;
             if (clipToKept && MissesKept(std::min<std::int64_t>(x1, x2) - reachOut, std::min<std::int64_t>(y1, y2) - reachOut,
                                          std::max<std::int64_t>(x1, x2) + reachOut, std::max<std::int64_t>(y1, y2) + reachOut))
                 continue;
-            if (pen.Width > 1) {
+            if (width > 1) {
                 // A segment whose covering area misses the target draws nothing.
-                const int pw = std::min(pen.Width, 1 << 24);
+                const int pw = std::min(width, 1 << 24);
                 const std::int64_t wd = pw;
                 if (std::max<std::int64_t>(x1, x2) + wd < 0 || std::min<std::int64_t>(x1, x2) - wd >= W ||
                     std::max<std::int64_t>(y1, y2) + wd < 0 || std::min<std::int64_t>(y1, y2) - wd >= H)
@@ -623,7 +631,15 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
                         }
                     }
                 };
-                if (total == 0) {
+                if (total == 0 && y1 == y2) {
+                    // A solid level line: the pixels from x1 up to x2, x2 left out.
+                    QRgb* const row = reinterpret_cast<QRgb*>(bits + y1 * bpl);
+                    if (x1 < x2) std::fill(row + x1, row + x2, colour);
+                    else std::fill(row + x2 + 1, row + x1 + 1, colour);
+                } else if (total == 0 && x1 == x2) {
+                    QRgb* p = first;
+                    for (int i = 0; i < major; ++i, p += stepMajor) *p = colour;
+                } else if (total == 0) {
                     walk([&](QRgb* p) { *p = colour; });
                 } else {
                     int pos = 0;
@@ -649,7 +665,35 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
             }
         }
     }
+}
+
+}  // namespace
+
+void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
+{
+    if (!dst || n <= 0) return;
+    TCanvas* c = dst->Canvas();
+    Target t;
+    if (!TargetOf(dst, t)) {
+        for (int q = 0; q < n; ++q) {
+            c->MoveTo(segs[q].x1, segs[q].y1);
+            c->LineTo(segs[q].x2, segs[q].y2);
+        }
+        return;
+    }
+    const TPen& pen = c->Pen;
+    if (pen.Style != psClear)
+        DrawSegs(t, TColorToQRgb(pen.Color) | 0xFF000000u, pen.Style, pen.Width, c->Brush.Style == bsSolid && !c->Brush.Bitmap,
+                 TColorToQRgb(c->Brush.Color) | 0xFF000000u, segs, n);
     c->MoveTo(segs[n - 1].x2, segs[n - 1].y2);
+}
+
+bool ThinLines(TBitmap* dst, TColor colour, TPenStyle style, const LineSeg* segs, int n)
+{
+    Target t;
+    if (!dst || style == psClear || !TargetOf(dst, t)) return false;
+    if (n > 0) DrawSegs(t, TColorToQRgb(colour) | 0xFF000000u, style, 1, false, 0, segs, n);
+    return true;
 }
 
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)

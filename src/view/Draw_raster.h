@@ -31,6 +31,9 @@ struct LineSeg {
 };
 // The same for each segment in turn (the pen position ends at the last end point).
 void CanvasLines(TBitmap* dst, const LineSeg* segs, int n);
+// CanvasLines with a one-pixel pen of the colour and style and a clear brush, leaving the
+// canvas as it is; false (nothing drawn) when dst's rows cannot be written directly.
+bool ThinLines(TBitmap* dst, TColor colour, TPenStyle style, const LineSeg* segs, int n);
 
 // The drawing pass into dst begins and ends: meanwhile the fast paths find dst's rows once (the
 // pass is dst's only writer) and keep the last symbol sheet's rows. With `keep`, only the pixels

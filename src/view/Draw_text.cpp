@@ -5,6 +5,7 @@
 #include "core/Layer_store.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_raster.h"
+#include "view/Pixel_rows.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
 
@@ -65,7 +66,10 @@ TBitmap* g_scratch = nullptr;
 
 QHash<QString, TextStamp>& TextsOf(const TFont& f)
 {
-    auto same = [&](const FontStamps& e) { return e.size == f.Size && e.style == f.Style && e.name == f.Name; };
+    auto same = [&](const FontStamps& e) {
+        return e.size == f.Size && e.style == f.Style &&
+               ((e.name.constData() == f.Name.constData() && e.name.size() == f.Name.size()) || e.name == f.Name);
+    };
     if (g_lastFont < g_fonts.size() && same(g_fonts[g_lastFont])) return g_fonts[g_lastFont].texts;
     for (std::size_t i = 0; i < g_fonts.size(); ++i)
         if (same(g_fonts[i])) {
@@ -84,20 +88,35 @@ TBitmap* Scratch()
     return g_scratch;
 }
 
-// The stamp found last: a text is measured and then written, and both ask for its stamp.
+// The stamp found last: a text is measured and then written, and both ask for its stamp. Its
+// text is the cache's own key, and both stay where they are while no stamp is added or freed.
 struct LastStamp {
     const TextStamp* stamp = nullptr;
-    QString text, fontName;
-    int size = 0, style = 0;
+    const QString* text = nullptr;
+    std::size_t font = 0;
+    std::uint64_t epoch = 0;
 };
 LastStamp g_lastStamp;
 
+// Stamps found before, by where their text's characters lie: a cache key shares its characters
+// with the text it was made from and keeps them alive, so a text whose characters lie at the
+// same place (with the same length) is that key. Valid while no stamp is added or freed.
+struct SharedText {
+    const QChar* chars = nullptr;
+    qsizetype size = 0;
+    std::size_t font = 0;
+    std::uint64_t epoch = 0;
+    const TextStamp* stamp = nullptr;
+};
+SharedText g_shared[1024];
+
+SharedText& SharedSlot(const QString& text)
+{
+    return g_shared[(reinterpret_cast<std::uintptr_t>(text.constData()) >> 4) & 1023u];
+}
+
 const TextStamp& StampOf(const QString& text, const TFont& font)
 {
-    if (g_lastStamp.stamp && g_lastStamp.size == font.Size && g_lastStamp.style == font.Style &&
-        g_lastStamp.text == text && g_lastStamp.fontName == font.Name)
-        return *g_lastStamp.stamp;
-    g_lastStamp.stamp = nullptr;
     if (g_stampCount > kMaxStamps || g_spanCount > kMaxCachedSpans) {   // a bound on the memory the stamps take
         g_fonts.clear();
         ++g_stampEpoch;
@@ -107,9 +126,16 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
         g_inkBytes = 0;
     }
     QHash<QString, TextStamp>& texts = TextsOf(font);
+    if (g_lastStamp.stamp && g_lastStamp.epoch == g_stampEpoch && g_lastStamp.font == g_lastFont && *g_lastStamp.text == text)
+        return *g_lastStamp.stamp;
+    SharedText& shared = SharedSlot(text);
+    if (shared.stamp && shared.chars == text.constData() && shared.size == text.size() && shared.font == g_lastFont &&
+        shared.epoch == g_stampEpoch)
+        return *shared.stamp;
     auto it = texts.constFind(text);
     if (it != texts.constEnd()) {
-        g_lastStamp = LastStamp{&*it, text, font.Name, font.Size, font.Style};
+        g_lastStamp = LastStamp{&*it, &it.key(), g_lastFont, g_stampEpoch};
+        if (it.key().constData() == text.constData()) shared = SharedText{text.constData(), text.size(), g_lastFont, g_stampEpoch, &*it};
         return *it;
     }
 
@@ -231,10 +257,8 @@ void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont&
         if (!st->ink.empty()) {
             const int iw = st->right - st->left, ih = st->bottom - st->top;
             const QRgb* ink = st->ink.data();
-            for (int r = 0; r < ih; ++r, ink += iw) {
-                QRgb* __restrict d = reinterpret_cast<QRgb*>(bits + (y + st->top + r) * bpl) + x + st->left;
-                for (int i = 0; i < iw; ++i) d[i] = (d[i] & ~ink[i]) | (colour & ink[i]);
-            }
+            for (int r = 0; r < ih; ++r, ink += iw)
+                pixel_rows::InkRow(reinterpret_cast<QRgb*>(bits + (y + st->top + r) * bpl) + x + st->left, ink, colour, iw);
             return;
         }
         for (const TextSpan& s : st->spans) {
@@ -372,10 +396,21 @@ void DrawElevationValue(int slot, int h, int x, int y)
 
 void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer || CellSizeNow() < 20) return;
-    const int n = int(MapLayers[slot].HexElevations.size());
-    for (const int h : hexes)
-        if (h < n) DrawElevationValue(slot, h, HexViewX[h], HexViewY[h]);
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    const int c = CellSizeNow();
+    if (c < 20) return;
+    // DrawElevationValue for each location, with the font and the cell found once.
+    const TFont f = ElevationFont();
+    const auto& values = MapLayers[slot].HexElevations;
+    const int n = int(values.size());
+    QString scratch;
+    for (const int h : hexes) {
+        if (h >= n) continue;
+        const int v = values[std::size_t(h)];
+        const QString& text = NumberText(v, scratch);
+        const TextStamp& st = ElevationStampOf(v, text, f);
+        StampTextWith(MapBuffer, HexViewX[h] + c / 2 - st.w / 2, HexViewY[h] + c / 2 - st.h / 2, text, f, &st);
+    }
 }
 
 void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes)
@@ -383,8 +418,12 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes)
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
     const std::vector<map_text_type_struct>& lists = MapLayers[slot].HexTextLists;
     const int n = int(lists.size());
-    for (const int h : hexes)
+    constexpr std::size_t kAhead = 8;   // the entries of a later location, fetched early
+    for (std::size_t i = 0; i < hexes.size(); ++i) {
+        if (i + kAhead < hexes.size() && hexes[i + kAhead] < n) __builtin_prefetch(lists[std::size_t(hexes[i + kAhead])].data());
+        const int h = hexes[i];
         if (h < n && !lists[std::size_t(h)].empty()) DrawTextEntries(slot, h, HexViewX[h], HexViewY[h]);
+    }
 }
 
 void DrawTextEntries(int slot, int h, int x, int y)

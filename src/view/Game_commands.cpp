@@ -28,6 +28,7 @@
 #include "view/Menus.h"
 #include "view/Renderer.h"
 #include "view/Unit_stacks.h"
+#include "view/Zoom.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 
@@ -103,18 +104,26 @@ void OpenGame(TMainForm* form)
     const QString path = AbsoluteLocalPath(OpenFileDialog(8));
     if (path.isEmpty()) return;
     if (form) form->repaint();
+    OpenGameFile(form, path);
+}
+
+bool OpenGameFile(TMainForm* form, const QString& named)
+{
+    const QString path = AbsoluteLocalPath(named);
     if (HasExtension(path, ".OPS")) {
-        if (ImportLegacyGame(form, path)) AddRecentFile(form, GameData.GameFileName);
-        return;
+        if (!ImportLegacyGame(form, path)) return false;
+        AddRecentFile(form, GameData.GameFileName);
+        return true;
     }
     if (!LoadGameFile(path, false, false, false)) {
         // A game that did not read leaves no document open: the one open before was offered for
         // saving and is given up, as the command meant to replace it.
         LeaveNothingOpen(form);
-        return;
+        return false;
     }
     GameOpened(form, path);
     AddRecentFile(form, GameData.GameFileName);
+    return true;
 }
 
 namespace {
@@ -143,10 +152,20 @@ void GameOpened(TMainForm* form, const QString& path)
 {
     GameData.GameFileName = path;
     GameReplacesDocument(form);
-    // The game starts where its pieces are, under its name.
+    // The game shows under its name where its pieces are: drawn as a visitor sees them while the
+    // log-on window is up (nobody is logged on then), and again for whoever logs on.
+    if (form && form->Label4) form->Label4->setText(QStringLiteral("GAME: ") + QFileInfo(ToLocalPath(path)).completeBaseName());
     const int middle = MiddleOfThePieces();
     if (middle >= 0) CentreViewOnHex(middle);
-    if (form && form->Label4) form->Label4->setText(QStringLiteral("GAME: ") + QFileInfo(ToLocalPath(path)).completeBaseName());
+    UpdateScrollBars(form);
+    if (PlayerList.empty()) {
+        RedrawGamePieces(form);
+        return;
+    }
+    GameData.CurrentPlayer = -1;
+    UpdatePlayerLabel(form);
+    RedrawGamePieces(form);
+    LogOnPlayer(form);
 }
 
 void ReopenGameFile(TMainForm* form, const QString& named)
@@ -154,7 +173,8 @@ void ReopenGameFile(TMainForm* form, const QString& named)
     const QString entry = AbsoluteLocalPath(named);
     if (AskSaveChanges(form) < 0) return;
     if (HasExtension(entry, ".OPS")) {
-        ImportLegacyGame(form, entry);
+        // The older file goes into the preserve folder: the list names the game written instead.
+        if (ImportLegacyGame(form, entry)) AddRecentFile(form, GameData.GameFileName);
         return;
     }
     if (!LoadGameFile(entry, false, false, false)) {
@@ -218,6 +238,11 @@ void ApplyLoggedOnPlayer(TMainForm* form)
         }
     }
     // What the new viewer may see decides every stack.
+    RedrawGamePieces(form);
+}
+
+void RedrawGamePieces(TMainForm* form)
+{
     if (HexObjects.empty()) RebuildOnMapObjects();
     else PreDrawAllUnits();
     RefreshMap(form);

@@ -21,16 +21,22 @@ extern std::vector<std::int32_t> PopupCards;
 // ---- opening and saving ------------------------------------------------------------------------
 // "Open Game": asks to save, asks for a game file and opens it (not in editions 2 and 3).
 void OpenGame(TMainForm* form);
+// What Open Game does with the chosen file (nothing asked before): an older-edition game (".ops",
+// any case) is imported, any other file read as a game; the game then open heads the recent list.
+// A game that does not read leaves nothing open. True when a game is open from the file.
+bool OpenGameFile(TMainForm* form, const QString& path);
 // Opens a game of the older edition (".ops"): read whole first (a damaged file or a missing map
 // changes nothing), new passwords asked for protected players (Cancel changes nothing), then the
 // open document gives way to the game, converted and written as ".gme" beside the file, and that
 // game is open. A failure after the document gave way leaves nothing open. True when imported.
 bool ImportLegacyGame(TMainForm* form, const QString& path);
 // After a game file was read: the game is open under the path, document state, program mode by
-// the turn, and the log-on when the game has players.
+// the turn, its name in the game column and the view on its pieces; when the game has players
+// they are drawn as the visitor sees them while the log-on window is up.
 void GameOpened(TMainForm* form, const QString& path);
 // The game branch of the Reopen entries: reads the entry (asked to save before); the entry keeps
-// its place in the recent list. A failed read leaves the no-document state.
+// its place in the recent list. An older-edition entry (".ops") is imported, and the game written
+// heads the list. A failed read leaves the no-document state.
 void ReopenGameFile(TMainForm* form, const QString& entry);
 // Saves to GameFileName, or asks for a name (SaveGameAs) when it has none or is of the older
 // edition. 1 when written, 0 when cancelled or failed.
@@ -46,6 +52,8 @@ void LogOnPlayer(TMainForm* form);
 // The window follows CurrentPlayer: the label, the Play, Edit and Mode items (fewer for -1), and
 // every stack composed again for the new viewer.
 void ApplyLoggedOnPlayer(TMainForm* form);
+// Every stack composed again for the viewer, and the map redrawn.
+void RedrawGamePieces(TMainForm* form);
 // lblGmePlr := "Player: " + name + " (" + CurrentPlayer + ")"; the name is "Visitor" below 0.
 void UpdatePlayerLabel(TMainForm* form);
 // Label7 := "Turn: " + CurrentTurn in three digits or more ("Turn: 007").

@@ -291,7 +291,7 @@ void ReopenFile(TMainForm* form, int index)
     if (index < 0 || index >= static_cast<int>(RecentFiles.size())) return;
     const QString entry = RecentFiles[static_cast<std::size_t>(index)];
     // A file that is gone is named and dropped from the list; the open document stays as it is.
-    const bool game = IsGameFileName(entry);
+    const bool game = IsGameFileName(entry) || HasExtension(entry, ".OPS");
     if (!LocalFileExists(entry) && (game || FindFileInFolders(entry).isEmpty())) {
         Dialogs::MessageBox(QStringLiteral("File Error"), QStringLiteral("Could not find the file: ") + ToLocalPath(entry));
         RecentFiles.erase(RecentFiles.begin() + index);
@@ -305,6 +305,15 @@ void ReopenFile(TMainForm* form, int index)
     }
     if (AskSaveChanges(form) < 0) return;
     if (LoadMap(form, entry, 0) != 0) AfterMapLoaded(form);
+}
+
+void OpenFileByKind(TMainForm* form, const QString& path)
+{
+    const bool game = IsGameFileName(path) || HasExtension(path, ".OPS");
+    if (game && (Edition == 2 || Edition == 3)) return;
+    if (AskSaveChanges(form) < 0) return;
+    if (game) OpenGameFile(form, path);
+    else if (LoadMap(form, path, 0) != 0) AfterMapLoaded(form);
 }
 
 // ---- handlers -------------------------------------------------------------------------------

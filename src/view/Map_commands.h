@@ -48,6 +48,11 @@ void AddRecentFile(TMainForm* form, const QString& path);
 void FillReopenMenu(TMainForm* form);
 // Reopens entry index (0 .. 4) of RecentFiles.
 void ReopenFile(TMainForm* form, int index);
+// A file named on the command line opens as the menu command for its kind opens the chosen file
+// (asking first to save what is open, which at start-up is nothing): a game (".gme") or an
+// older-edition game (".ops") as Open Game does (not in editions 2 and 3, which have no game
+// commands), anything else as Open Map does.
+void OpenFileByKind(TMainForm* form, const QString& path);
 
 // ---- handlers ----
 void OpenMapFileClick(TMainForm* form);

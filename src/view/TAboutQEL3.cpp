@@ -3,6 +3,7 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_place.h"
 #include "platform/Paths.h"
 #include "platform/Sound.h"
 #include "state/Edition.h"
@@ -126,7 +127,7 @@ TAboutQEL3::TAboutQEL3(QWidget* owner) : QDialog(owner)
 void TAboutQEL3::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (parentWidget()) move(parentWidget()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreFormOver(this, parentWidget());
     if (!activated_) FormActivate();
 }
 

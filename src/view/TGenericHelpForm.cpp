@@ -1,5 +1,6 @@
 #include "view/TGenericHelpForm.h"
 
+#include "platform/Form_place.h"
 #include "platform/Paths.h"
 #include "view/General_graphics.h"
 #include "platform/Message_dialog.h"
@@ -8,9 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -101,7 +100,7 @@ TGenericHelpForm::TGenericHelpForm(QWidget* owner, const QString& pages) : QDial
         PreviousPage->setEnabled(false);
     }
     LayOut();
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    CentreFormOver(this, nullptr);
     ShowHelpPage();
 }
 

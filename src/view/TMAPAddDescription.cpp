@@ -3,6 +3,7 @@
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "state/View_state.h"
+#include "platform/Form_place.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +57,7 @@ TMAPAddDescription::TMAPAddDescription(QWidget* owner) : QDialog(owner)
 void TMAPAddDescription::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (parentWidget()) move(parentWidget()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreFormOver(this, parentWidget());
     if (!activated_) FormActivate();
 }
 

@@ -6,11 +6,10 @@
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
+#include "platform/Form_place.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -114,7 +113,7 @@ void TMAPHexInfo::resizeEvent(QResizeEvent* event)
 void TMAPHexInfo::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    CentreFormOver(this, nullptr);
     if (!activated_) FormActivate();
 }
 

@@ -1,6 +1,7 @@
 #include "view/TPrintMap.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Form_place.h"
 #include "platform/Graphics.h"
 #include "platform/Wait_cursor.h"
 #include "view/Game_commands.h"
@@ -99,7 +100,7 @@ TPrintMap::~TPrintMap()
 void TPrintMap::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (parentWidget()) move(parentWidget()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreFormOver(this, parentWidget());
     if (!activated_) {
         activated_ = true;
         FormActivate();

@@ -2,6 +2,7 @@
 
 #include "core/Map_bundles.h"
 #include "core/Map_file.h"
+#include "platform/Form_place.h"
 #include "platform/Paths.h"
 #include "view/Map_commands.h"
 #include "state/View_state.h"
@@ -41,7 +42,7 @@ TQELCreateWad::TQELCreateWad(QWidget* owner) : QDialog(owner)
 void TQELCreateWad::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (parentWidget()) move(parentWidget()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreFormOver(this, parentWidget());
     if (!activated_) FormActivate();
 }
 

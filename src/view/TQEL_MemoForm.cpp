@@ -2,12 +2,11 @@
 
 #include "core/Map_checks.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_place.h"
 #include "state/Window_notify.h"
 
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 TQEL_MemoForm::TQEL_MemoForm(QWidget* parent) : QDialog(parent)
 {
@@ -53,10 +52,7 @@ void TQEL_MemoForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     FormActivate();
     // Centred on the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    CentreFormOver(this, nullptr);
 }
 
 void TQEL_MemoForm::resizeEvent(QResizeEvent* event)

@@ -4,6 +4,7 @@
 #include "core/Preferences.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_place.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "platform/Message_dialog.h"
@@ -95,10 +96,7 @@ TQEL_PrefsForm::TQEL_PrefsForm(QWidget* owner) : QDialog(owner)
 void TQEL_PrefsForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (parentWidget()) {
-        const QRect o = parentWidget()->frameGeometry();
-        move(o.center() - rect().center());
-    }
+    if (parentWidget()) CentreFormOver(this, parentWidget());
     if (!activated_) FormActivate();
 }
 

@@ -1,5 +1,6 @@
 #include "view/TSelectSym.h"
 
+#include "platform/Form_place.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
@@ -105,7 +106,7 @@ void TSelectSym::resizeEvent(QResizeEvent* event)
 void TSelectSym::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (parentWidget()) move(parentWidget()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreFormOver(this, parentWidget());
     FormShow();
 }
 

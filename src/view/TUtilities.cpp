@@ -3,6 +3,7 @@
 #include "core/Map_bundles.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_place.h"
 #include "platform/Paths.h"
 #include "platform/Wait_cursor.h"
 #include "platform/Message_dialog.h"
@@ -118,7 +119,7 @@ void TUtilities::resizeEvent(QResizeEvent* event)
 void TUtilities::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (parentWidget()) move(parentWidget()->frameGeometry().center() - rect().center());
+    if (parentWidget()) CentreFormOver(this, parentWidget());
     if (!activated_) FormActivate();
 }
 

@@ -521,17 +521,8 @@ void TMainForm::FormPaint()
     if (CommandLineFilePending != 0) {
         CommandLineFilePending = 0;
         const QString file = CommandLineFile;
-        // A game (an older-edition one imported) opens as the recent list opens one; a map as Open Map opens it: the recent list,
-        // Map Creation and its commands, so that the design tools and Undo work on it at once.
-        QTimer::singleShot(0, this, [this, file] {
-            const QString ext = ExtractFileExt(file).toUpper();
-            if (ext == QLatin1String(".GME") || ext == QLatin1String(".OPS")) {
-                ReopenGameFile(this, file);
-                if (GameData.GameActive != 0) AddRecentFile(this, GameData.GameFileName);
-            } else if (LoadMap(this, file, 0) != 0) {
-                AfterMapLoaded(this);
-            }
-        });
+        // Opened from the message loop, as a menu command would open it: the window is up.
+        QTimer::singleShot(0, this, [this, file] { OpenFileByKind(this, file); });
     }
 }
 

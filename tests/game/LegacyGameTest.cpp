@@ -298,6 +298,36 @@ TEST(LegacyGame, OverlongNamesAreRefused)
     EXPECT_TRUE(r.cardSetName.isEmpty());
 }
 
+TEST(LegacyGame, NamesOfEqualBytesAreReadAsTheyStand)
+{
+    // Far more names than are kept for sharing, repeated and in turn, so that names meet in the
+    // same place of the table; an empty name; units without a class keep their own names.
+    Game g;
+    g.classes.clear();
+    for (int i = 0; i < 300; ++i) {
+        LegacyGameFile::Class c;
+        c.name = i % 3 == 0 ? QStringLiteral("Infantry") : i % 7 == 0 ? QString() : QStringLiteral("C%1").arg(i % 150);
+        g.classes.push_back(c);
+    }
+    g.units.clear();
+    for (int i = 0; i < 400; ++i) {
+        LegacyGameFile::Unit u;
+        u.unitClass = i % 2 == 0 ? i % 300 : 300 + i;   // odd units name no class
+        u.name = QStringLiteral("U%1").arg(i % 90);
+        g.units.push_back(u);
+    }
+    LegacyGame game;
+    QString message;
+    ASSERT_TRUE(Read(g, game, message)) << message.toStdString();
+    ASSERT_EQ(game.classes.size(), g.classes.size());
+    for (std::size_t i = 0; i < g.classes.size(); ++i) EXPECT_EQ(game.classes[i].name, g.classes[i].name) << i;
+    ASSERT_EQ(game.objects.size(), g.units.size());
+    for (std::size_t i = 0; i < g.units.size(); ++i) {
+        const int k = g.units[i].unitClass;
+        EXPECT_EQ(game.objects[i].typeName, k < 300 ? g.classes[static_cast<std::size_t>(k)].name : g.units[i].name) << i;
+    }
+}
+
 TEST(LegacyGame, AlliancesMadeMutual)
 {
     std::vector<alliance_struct> a(3);
@@ -401,6 +431,35 @@ TEST_F(LegacyConversions, ClassValuesBecomeActionValues)
     EXPECT_EQ(b[0].value, 9);
     EXPECT_EQ(b[2].definition, 2);   // renumbered from row 3
     EXPECT_TRUE(GameObjects[2].actionValues.empty());
+}
+
+TEST_F(LegacyConversions, DefinitionsTakeTheTypeOfTheFirstClassWhateverTheObjectsOrder)
+{
+    const char* names[8] = {"Attack", "Label", "", "Range", "", "", "", ""};
+    for (int r = 0; r < 8; ++r) std::strncpy(reinterpret_cast<char*>(GameData.ClassValueNames[r]), names[r], 15);
+    UnitClasses.resize(4);
+    UnitClasses[0].valueTypes[0] = 10;   // a card class: its types count for no definition
+    UnitClasses[0].valueTypes[1] = 1;
+    UnitClasses[1].valueTypes[1] = 2;
+    UnitClasses[1].valueTypes[3] = 5;    // a class no object names
+    UnitClasses[2].valueTypes[0] = 3;
+    UnitClasses[2].valueTypes[1] = 1;
+    UnitClasses[3].valueTypes[0] = 1;
+    // The objects name the later classes first.
+    GameObjects = {Unit(3), Unit(2), Unit(2)};
+    ConvertLegacyGameData();
+    ASSERT_GE(ActionValueDefs.size(), 3u);
+    EXPECT_EQ(ActionValueDefs[0].valueType, 3);   // class 2, before class 3
+    EXPECT_EQ(ActionValueDefs[1].valueType, 2);   // class 1, not the card class 0 nor class 2
+    EXPECT_EQ(ActionValueDefs[2].name, QStringLiteral("Range"));
+    EXPECT_EQ(ActionValueDefs[2].valueType, 5);
+    EXPECT_EQ(ActionValueDefs[2].option, 0);
+    // Each object's values follow its own class's types.
+    ASSERT_EQ(GameObjects[0].actionValues.size(), 1u);
+    EXPECT_TRUE(GameObjects[0].actionValues[0].text.isEmpty());
+    ASSERT_EQ(GameObjects[1].actionValues.size(), 2u);
+    EXPECT_EQ(GameObjects[1].actionValues[0].text, QString(4, QChar(0)));   // type 3: text
+    EXPECT_EQ(GameObjects[1].actionValues[1].value, 0);
 }
 
 TEST_F(LegacyConversions, PoolsAndTheOutOfPlayPool)

@@ -73,6 +73,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -619,6 +621,21 @@ TEST(LinkedAsShipped, AGameNamedOnTheCommandLineOpensAtTheFirstPaint)
         EXPECT_TRUE(ProgramMode == 2 || ProgramMode == 3) << int(ProgramMode);
         EXPECT_TRUE(form->windowTitle().contains(name)) << form->windowTitle().toStdString();
         EXPECT_EQ(MapModified, 0) << "nobody changed the game's map";
+        // As Open Game shows it: under its name, with the view on its pieces, drawn there.
+        EXPECT_EQ(form->Label4->text(), "GAME: " + QFileInfo(path).completeBaseName());
+        int placed = -1;   // the sample's stack of three
+        for (const units_struct& o : GameObjects) {
+            const int here = static_cast<int>(std::count_if(GameObjects.begin(), GameObjects.end(),
+                                                            [&o](const units_struct& u) { return u.location == o.location; }));
+            if (here == 3 && o.location >= 0) placed = o.location;
+        }
+        ASSERT_GE(placed, 0);
+        int x = -1, y = -1;
+        GetHexScreenPos(placed, x, y, true);
+        EXPECT_TRUE(x >= 0 && y >= 0 && x < MapWinWidth && y < MapWinHeight) << x << ", " << y;
+        const QImage shown = MapWindowPicture();
+        RefreshMap(form);
+        EXPECT_TRUE(shown == MapWindowPicture()) << "the window shows the view from before the game moved it";
     }
 
     // The same game cut short.

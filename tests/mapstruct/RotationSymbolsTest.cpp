@@ -132,6 +132,49 @@ TEST_F(RotationSymbols, BothVariantIsTheSymbolTurnedUpsideDownAndMirrored)
     EXPECT_EQ(Count(), 7);
 }
 
+// The three variants made together hold the same pictures, names and places as three made one
+// by one, and the set is written the same; a failed batch adds none of them.
+TEST_F(RotationSymbols, TheThreeVariantsMadeTogetherEqualThreeMadeOneByOne)
+{
+    // The set as saved, read back for each way of making them.
+    const QStringList files = {path_, SheetFileName(path_, 1, 0), SheetFileName(path_, 1, 1)};
+    std::vector<QByteArray> saved;
+    for (const QString& f : files) saved.push_back(QelTest::ReadAll(ToLocalPath(f)));
+    auto reload = [&] {
+        for (int i = 0; i < files.size(); ++i) ASSERT_TRUE(QelTest::WriteAll(ToLocalPath(files[i]), saved[std::size_t(i)]));
+        ResetSymbolSetsGlobals();
+        ASSERT_TRUE(LoadSymbolSet(path_, 1));
+        ASSERT_EQ(Count(), 6);
+        RotatedSymbols.assign(6, {-1, -1, -1});
+    };
+    auto sheets = [] {
+        std::vector<QImage> images;
+        for (int z = 0; z < 2; ++z) images.push_back(Sheet(z)->Image().convertToFormat(QImage::Format_RGB32));
+        return images;
+    };
+    reload();
+    for (int k = RotationFlip; k <= RotationBoth; ++k) ASSERT_EQ(CreateRotationVariant(3, k), 5 + k);
+    const std::vector<QImage> oneByOne = sheets();
+    const QByteArray setOneByOne = QelTest::ReadAll(path_);
+    const rotated_syms_struct fields = RotatedSymbols[3];
+    EXPECT_EQ(fields, (rotated_syms_struct{6, 7, 8}));
+
+    // The same set again, the variants made together.
+    reload();
+    EXPECT_EQ(CreateRotationVariants(3, {RotationFlip, RotationMirror, RotationBoth}), 6);
+    EXPECT_EQ(RotatedSymbols[3], fields);
+    for (int s = 6; s < 9; ++s) EXPECT_EQ(Name(s), QString("<SysURS 3-%1>").arg(s == 6 ? "F" : s == 7 ? "M" : "FM"));
+    const std::vector<QImage> together = sheets();
+    for (int z = 0; z < 2; ++z) EXPECT_TRUE(together[std::size_t(z)] == oneByOne[std::size_t(z)]) << z;
+    EXPECT_EQ(QelTest::ReadAll(path_), setOneByOne);
+
+    SetAddSymbolFailureForTests(2);   // the third copy would fail
+    EXPECT_EQ(CreateRotationVariants(2, {RotationFlip, RotationMirror, RotationBoth}), -1);
+    SetAddSymbolFailureForTests(-1);
+    EXPECT_EQ(Count(), 9);
+    EXPECT_EQ(RotatedSymbols[2], (rotated_syms_struct{-1, -1, -1}));
+}
+
 TEST_F(RotationSymbols, CreateForAllSelectedStopsOnAFailedCopyKeepingWhatWasMade)
 {
     TSetUvoSymRotations w;

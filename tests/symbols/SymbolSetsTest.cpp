@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QDir>
 
 namespace {
@@ -132,12 +134,14 @@ TEST_F(SymbolSets, AddingSeveralAtOnceWritesTheSameFilesAsOneByOne)
         int kind;
         int before;   // symbols added (one by one) and coloured first
         int count;    // symbols then added
+        bool swapped = false;   // the first and the last of those before trade cells
     };
     const Case cases[] = {
         {"units into an empty set", 2, 0, 130},
         {"units after drawn cells", 2, 7, 75},
         {"terrain after drawn cells", 1, 3, 60},
         {"one unit", 2, 1, 1},
+        {"units after cells out of order", 2, 60, 70, true},
     };
     const std::vector<std::int32_t> cellSizes = {20, 34};
     auto sizes = [](int i, std::vector<std::int32_t>& h, std::vector<std::int32_t>& w) {
@@ -179,6 +183,7 @@ TEST_F(SymbolSets, AddingSeveralAtOnceWritesTheSameFilesAsOneByOne)
                     set->Sheets[z].Sheet->Canvas()->Brush.Color = TColor(0x203040 + 0x10 * i);
                     set->Sheets[z].Sheet->Canvas()->FillRect(Rect(l, t, r + 1, b + 1));
                 }
+            if (c.swapped) std::swap(set->Symbols.front(), set->Symbols[static_cast<std::size_t>(c.before - 1)]);
             if (batch) {
                 ASSERT_EQ(AddSymbols(c.kind, std::vector<NewSymbol>(add.begin() + c.before, add.end()), false), c.before) << c.what;
             } else {

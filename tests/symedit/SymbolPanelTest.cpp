@@ -194,6 +194,34 @@ TEST_F(SymbolPanel, ToolsThroughTheGridAndOneUndoAStroke)
     EXPECT_EQ(p->DrwLbl->text(), " (13,21)");
 }
 
+// The working pictures (one a level, the undo snapshots, the grab) stay while the program runs,
+// the editor closed or not, and go with the editor when it is destroyed at exit.
+TEST_F(SymbolPanel, TheWorkingPicturesGoWithTheEditor)
+{
+    LoadSets(false);
+    TDsnPnl_Symbols* p = Open();
+    Drag(3, 3, 8, 8);   // a snapshot
+    p->SetDrawMode(SymToolSelect);
+    Drag(2, 2, 6, 6);   // a grab
+    ASSERT_GE(SymEditBitmaps.size(), 2u);
+    ASSERT_FALSE(SymEditUndoBitmaps.empty());
+    const std::size_t levels = SymEditBitmaps.size();
+    Dialogs::QueueButton(2);   // not stored
+    p->close();
+    EXPECT_EQ(Dialogs::Asked().back().title, "Save Symbol");
+    EXPECT_EQ(SymEditBitmaps.size(), levels);
+    for (const TBitmap* b : SymEditBitmaps) EXPECT_NE(b, nullptr);
+    EXPECT_FALSE(SymEditUndoBitmaps.empty());
+    EXPECT_NE(SymEditGrabBitmap, nullptr);
+
+    delete panel_;
+    panel_ = nullptr;
+    EXPECT_TRUE(SymEditBitmaps.empty());
+    EXPECT_TRUE(SymEditUndoBitmaps.empty());
+    EXPECT_EQ(SymEditViewBitmap, nullptr);
+    EXPECT_EQ(SymEditGrabBitmap, nullptr);
+}
+
 TEST_F(SymbolPanel, SelectPasteFillSwitchAndTheHexCell)
 {
     LoadSets(false);

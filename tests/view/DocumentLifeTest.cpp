@@ -114,7 +114,8 @@ TEST_F(DocumentLife, EveryMapEntryPointLeavesOnlyTheShownMap)
          }, true},
         {"command line", [](DocumentLife& t, TMainForm* f) {
              const QString p = t.CopyOfSampleMap("Named.qm3");
-             t.StartWith(f, p);   // at start-up: nothing is asked
+             AnswerNoToSaving();   // as Open Map, asking first (at start-up nothing is open)
+             t.StartWith(f, p);
              return p;
          }, true},
         {"Create New Map", [](DocumentLife&, TMainForm* f) {
@@ -197,7 +198,7 @@ TEST_F(DocumentLife, EveryGameEntryPointLeavesOnlyTheShownGame)
              ReopenFile(f, 0);
          }},
         {"command line", [](DocumentLife& t, TMainForm* f, const QString& b) {
-             AnswerNoToSaving();   // a game opens as from the recent list, asking first
+             AnswerNoToSaving();   // a game opens as Open Game opens it, asking first
              Dialogs::QueueModal(1);   // the log-on window
              t.StartWith(f, b);
          }},

@@ -105,6 +105,59 @@ TEST_F(DrawLayers, SymbolCopiesOfAPassEqualMaskAndThenSheetOr)
     }
 }
 
+// The symbol copies four pixels at a time against the rule written out pixel by pixel: cells of
+// 1 to 20 pixels, masks that keep everything, copy everything or mix, cells cut at each edge of
+// the target and of the sheet, in a pass and outside one.
+TEST_F(DrawLayers, SymbolCopiesEqualTheRulePixelByPixel)
+{
+    // dst := (dst AND mask) OR sheet, opaque, over the part of the cell inside both bitmaps.
+    auto reference = [](TBitmap* d, const TBitmap& sheet, const TBitmap& mask, int x, int y, int c, int sx, int sy) {
+        for (int r = 0; r < c; ++r)
+            for (int i = 0; i < c; ++i) {
+                const int dx = x + i, dy = y + r, px = sx + i, py = sy + r;
+                if (dx < 0 || dy < 0 || dx >= d->Width() || dy >= d->Height()) continue;
+                if (px < 0 || py < 0 || px >= sheet.Width() || py >= sheet.Height()) continue;
+                const QRgb g = mask.ScanLine(py)[px];
+                QRgb& v = reinterpret_cast<QRgb*>(d->ScanLine(dy))[dx];
+                v = (v & (g | (g << 8) | (g << 16))) | reinterpret_cast<const QRgb*>(sheet.ScanLine(py))[px] | 0xFF000000u;
+            }
+    };
+    enum MaskKind { KeepAll, CopyAll, Mixed, Grey };
+    QRandomGenerator rng(23);
+    for (const int cell : {1, 2, 3, 4, 5, 7, 20})
+        for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey}) {
+            TBitmap sheet(cell * 3, cell), mask(cell * 3, cell, pf8bit), expected(40, 30), viaPass(40, 30), single(40, 30);
+            RandomFill(&sheet, rng, true);
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell * 3; ++x) {
+                    const bool black = (reinterpret_cast<const QRgb*>(sheet.ScanLine(y))[x] & 0xFFFFFFu) == 0;
+                    std::uint8_t m = 0;
+                    if (kind == KeepAll) m = 255;
+                    else if (kind == Mixed) m = black ? 255 : 0;
+                    else if (kind == Grey) m = std::uint8_t(rng.bounded(256));
+                    mask.ScanLine(y)[x] = m;
+                }
+            RandomFill(&expected, rng, false);
+            viaPass.Assign(&expected);
+            single.Assign(&expected);
+            // Inside, cut at the left, top, right and bottom edges, wholly outside, and a cell
+            // whose source runs past the sheet's right edge.
+            const std::vector<draw_raster::SymbolCopy> copies = {
+                {10, 8, 0, 0},         {-cell / 2 - 1, 5, cell, 0}, {12, -cell / 2 - 1, 2 * cell, 0},
+                {40 - cell / 2, 9, 0, 0}, {6, 30 - cell / 2, cell, 0}, {-cell, 40, 0, 0},
+                {20, 15, 2 * cell + cell / 2, 0}, {11, 8, cell, 0}};
+            for (const draw_raster::SymbolCopy& k : copies) {
+                reference(&expected, sheet, mask, k.x, k.y, cell, k.sx, k.sy);
+                draw_raster::MaskedSymbolBlit(&single, k.x, k.y, cell, cell, &sheet, &mask, k.sx, k.sy);
+            }
+            draw_raster::BeginPass(&viaPass);
+            draw_raster::MaskedSymbolBlits(&viaPass, cell, cell, &sheet, &mask, copies.data(), int(copies.size()));
+            draw_raster::EndPass();
+            EXPECT_TRUE(SameImage(&expected, &viaPass)) << "cell " << cell << " mask " << kind;
+            EXPECT_TRUE(SameImage(&expected, &single)) << "cell " << cell << " mask " << kind;
+        }
+}
+
 // Stamps wholly inside the target are written through their ink; the pixels are the canvas's.
 TEST_F(DrawLayers, TextStampsInsideTheTargetEqualTheCanvasText)
 {
@@ -135,13 +188,24 @@ TEST_F(DrawLayers, FastLinesEqualTheCanvasLines)
 {
     QRandomGenerator rng(11);
     TBitmap viaCanvas(120, 100), fast(120, 100);
-    for (int i = 0; i < 300; ++i) {
+    // Level and upright lines both ways, of no length, along the target's edges and crossing
+    // them; then lines at random.
+    struct Seg {
+        int x1, y1, x2, y2;
+    };
+    const std::vector<Seg> axis = {{10, 20, 60, 20}, {60, 21, 10, 21}, {30, 5, 30, 90}, {31, 90, 31, 5}, {40, 40, 40, 40},
+                                   {0, 0, 119, 0},   {119, 99, 0, 99}, {0, 99, 0, 0},   {119, 0, 119, 99}, {50, 50, 51, 50},
+                                   {-10, 30, 130, 30}, {70, -5, 70, 110}};
+    for (int i = 0; i < int(axis.size()) * 2 + 300; ++i) {
         ClearBuffer(&viaCanvas, 0x202020);
         ClearBuffer(&fast, 0x202020);
-        const int x1 = rng.bounded(-20, 140), y1 = rng.bounded(-20, 120), x2 = rng.bounded(-20, 140), y2 = rng.bounded(-20, 120);
-        const int w = rng.bounded(1, 8);
-        const TPenStyle st = TPenStyle(rng.bounded(0, 5));
-        const bool solidBrush = rng.bounded(2) == 0;
+        const bool listed = i < int(axis.size()) * 2;
+        const Seg a = listed ? axis[std::size_t(i / 2)] : Seg{};
+        const int x1 = listed ? a.x1 : rng.bounded(-20, 140), y1 = listed ? a.y1 : rng.bounded(-20, 120);
+        const int x2 = listed ? a.x2 : rng.bounded(-20, 140), y2 = listed ? a.y2 : rng.bounded(-20, 120);
+        const int w = listed ? 1 : rng.bounded(1, 8);
+        const TPenStyle st = listed ? (i % 2 ? psDash : psSolid) : TPenStyle(rng.bounded(0, 5));
+        const bool solidBrush = listed ? i % 4 == 1 : rng.bounded(2) == 0;
         for (TBitmap* b : {&viaCanvas, &fast}) {
             TCanvas* c = b->Canvas();
             c->Pen.Color = 0x3060F0;

@@ -9,6 +9,8 @@
 #include "game/Game_utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "view/Document_life.h"
+#include "view/Map_commands.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
 #include "play/Play_records.h"
@@ -23,13 +25,29 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
 
 using Dialogs::Kind;
 
-class GameCommands : public GameForm {};
+class GameCommands : public GameForm {
+protected:
+    // The older edition's small game beside its map and set in the games folder: one unit at 6
+    // on a 4 x 3 map.
+    static LegacyGameFile::Game WriteOlderEditionMapAndSet()
+    {
+        EXPECT_TRUE(LegacyFiles::WriteSmallSet(GamesFolder + "old.set"));
+        LegacyFiles::Map map;
+        map.cols = 4;
+        map.rows = 3;
+        EXPECT_TRUE(QelTest::WriteAll(GamesFolder + "old.map", map.Build()));
+        LegacyGameFile::Game game;
+        game.units[0].location = 6;
+        return game;
+    }
+};
 
 TEST_F(GameCommands, OpenGameSetsModeByTurnAndLogsOn)
 {
@@ -120,13 +138,7 @@ TEST_F(GameCommands, OlderEditionGameGoesToTheImportWhichRefusesADamagedFile)
 TEST_F(GameCommands, AnOlderEditionGameReplacesTheOpenOneOnlyOnceRead)
 {
     TMainForm* f = CreateWithGame();
-    ASSERT_TRUE(LegacyFiles::WriteSmallSet(GamesFolder + "old.set"));
-    LegacyFiles::Map map;
-    map.cols = 4;
-    map.rows = 3;
-    ASSERT_TRUE(QelTest::WriteAll(GamesFolder + "old.map", map.Build()));
-    LegacyGameFile::Game game;
-    game.units[0].location = 6;
+    const LegacyGameFile::Game game = WriteOlderEditionMapAndSet();
     auto answerNoToSaving = [] {
         if (GameData.GameActive) Dialogs::QueueButton(2);
         if (MapData.MapLoaded && MapModified) Dialogs::QueueButton(2);
@@ -178,6 +190,89 @@ TEST_F(GameCommands, AnOlderEditionGameReplacesTheOpenOneOnlyOnceRead)
     ASSERT_FALSE(RecentFiles.empty());
     EXPECT_EQ(RecentFiles[0], written);
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
+// However a game is opened (the Open Game command, the command line), it shows under its name
+// with the view on its pieces, drawn after the view moved there: the window shows what a redraw
+// shows. A game without players, which nobody logs on to, is drawn as well.
+TEST_F(GameCommands, AnOpenedGameShowsItsNameAndItsPiecesWhicheverWayItWasOpened)
+{
+    TMainForm* f = Create();
+    const int stack = Loc(22, 15);
+    const auto onScreen = [](int location) {
+        int x = 0, y = 0;
+        GetHexScreenPos(location, x, y, true);
+        return x >= 0 && y >= 0 && x < MapWinWidth && y < MapWinHeight;
+    };
+    const auto picture = [] { return MapWinBitmap ? MapWinBitmap->Image().copy() : QImage(); };
+    QImage shown[2];
+    for (int door = 0; door < 2; ++door) {
+        SCOPED_TRACE(door ? "command line" : "Open Game");
+        LeaveNothingOpen(f);
+        RefreshMap(f);
+        Dialogs::ResetScript();
+        if (door == 0) Dialogs::QueueOpen(sample_);
+        Dialogs::QueueModal(1);   // the log-on window
+        if (door == 0) OpenGame(f);
+        else OpenFileByKind(f, sample_);
+        ASSERT_EQ(GameData.GameActive, 1);
+        EXPECT_EQ(Dialogs::Asked().back().formName, QStringLiteral("PlrLogOn"));
+        EXPECT_EQ(f->Label4->text(), QStringLiteral("GAME: Sample"));
+        EXPECT_NE(ViewTopLeftHex, 0);
+        EXPECT_TRUE(onScreen(stack));
+        EXPECT_EQ(f->ScrollHorz->value(), ViewTopLeftHex % SampleMapColumns);
+        EXPECT_EQ(f->ScrollVert->value(), ViewTopLeftHex / SampleMapColumns);
+        EXPECT_EQ(HexUnitImages[static_cast<std::size_t>(stack)].size(), 3u);
+        EXPECT_EQ(RecentFiles.front(), sample_);
+        shown[door] = picture();
+        RefreshMap(f);
+        EXPECT_TRUE(shown[door] == picture()) << "the window shows the view from before the game moved it";
+        EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    }
+    EXPECT_TRUE(shown[0] == shown[1]);
+
+    // Without players nobody is asked to log on; the pieces are drawn all the same.
+    PlayerList.clear();
+    const QString lonely = GamesFolder + QStringLiteral("No players.gme");
+    ASSERT_TRUE(SaveGameFile(lonely, false));
+    LeaveNothingOpen(f);
+    Dialogs::ResetScript();
+    OpenFileByKind(f, lonely);
+    ASSERT_EQ(GameData.GameActive, 1);
+    EXPECT_TRUE(Dialogs::Asked().empty());
+    EXPECT_TRUE(onScreen(stack));
+    EXPECT_EQ(HexUnitImages[static_cast<std::size_t>(stack)].size(), 3u);
+    const QImage drawn = picture();
+    RefreshMap(f);
+    EXPECT_TRUE(drawn == picture());
+}
+
+// An older-edition game in the recent list is imported as Open Game imports it (not read as a
+// map), and the list then names the game written in its place.
+TEST_F(GameCommands, AnOlderEditionGameInTheRecentListIsImported)
+{
+    TMainForm* f = Create();
+    const LegacyGameFile::Game game = WriteOlderEditionMapAndSet();
+    const QString old = GamesFolder + "Recent.OPS";
+    ASSERT_TRUE(QelTest::WriteAll(old, game.Build()));
+    RecentFiles = {old, sample_};
+    Dialogs::QueueButton(1, Kind::Message);   // the set converted
+    Dialogs::QueueModal(1);                   // the log-on window
+    ReopenFile(f, 0);
+    const QString written = GamesFolder + "Recent.gme";
+    EXPECT_EQ(GameData.GameActive, 1);
+    EXPECT_EQ(GameData.GameFileName, written);
+    EXPECT_EQ(MapData.MapCols, 4);
+    EXPECT_EQ(RecentFiles, (std::vector<QString>{written, sample_}));
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+
+    // One that is gone is named and dropped, as a game (not looked for as a map).
+    RecentFiles = {GamesFolder + "Gone.ops", written};
+    Dialogs::QueueButton(1, Kind::Message);
+    ReopenFile(f, 0);
+    EXPECT_EQ(Dialogs::Asked().back().title, QStringLiteral("File Error"));
+    EXPECT_EQ(RecentFiles, (std::vector<QString>{written}));
+    EXPECT_EQ(GameData.GameFileName, written);
 }
 
 TEST_F(GameCommands, SaveAndSaveAs)
