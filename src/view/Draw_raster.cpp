@@ -449,18 +449,10 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
                 k = Known{c.sx, c.sy, plan};
             }
             const CellPlan& plan = *k.plan;
-            if (c0 != 0 || r0 != 0 || c1 != w || r1 != h) {
+            if (c0 != 0 || r0 != 0 || c1 != w || r1 != h)
                 WritePlanPart(t, src, plan, c.x, c.y, w, c.sx, c.sy, c0, r0, c1, r1);
-            } else if (!plan.keep.empty()) {
-                // A small cell: every pixel by its keep and put words.
-                uchar* const dbits = t.bits + c.y * t.bpl + qsizetype(c.x) * 4;
-                const QRgb* keep = plan.keep.data();
-                const QRgb* put = plan.put.data();
-                for (int r = 0; r < h; ++r, keep += w, put += w)
-                    KeepPutRow(reinterpret_cast<QRgb*>(dbits + r * t.bpl), keep, put, w);
-            } else {
+            else
                 WritePlan(t, src, plan, c.x, c.y, w, h, c.sx, c.sy);
-            }
         } else {
             MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
         }
