@@ -68,6 +68,8 @@ void DrawImageLayerClipped(int slot, int top, int W, int H, const TRect& clip);
 void DrawSketchLayer(int slot);
 // The same, leaving out the lines and shapes that touch none of the rectangles (buffer pixels).
 void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips);
+// DrawSketchLayerNear(slot, &clips) would draw something.
+bool SketchLayerDrawsNear(int slot, const std::vector<TRect>& clips);
 void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour,
                     const QString& fontName, int size, std::uint8_t style, int slot, int i);
 void DrawSketchSelection(int i, int slot);

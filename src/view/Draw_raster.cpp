@@ -30,12 +30,14 @@ std::unordered_map<const TBitmap*, Converted> g_sheets;
 std::unordered_map<const TBitmap*, Converted> g_masks;
 
 // The destination of the drawing pass under way: its rows found once for the whole pass (the
-// pass is the only writer meanwhile, so they stay where they are).
+// pass is the only writer meanwhile, so they stay where they are). Only [x0, x1) x [y0, y1) is
+// written: the whole bitmap, or the rectangle a clipped pass draws.
 struct Target {
     TBitmap* b = nullptr;
     uchar* bits = nullptr;
     int W = 0, H = 0;
     qsizetype bpl = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 Target g_pass;
 
@@ -47,7 +49,7 @@ bool TargetOf(TBitmap* dst, Target& t)
     }
     QImage& img = dst->Image();
     if (img.format() != QImage::Format_RGB32 || img.isNull()) return false;
-    t = Target{dst, img.bits(), img.width(), img.height(), img.bytesPerLine()};
+    t = Target{dst, img.bits(), img.width(), img.height(), img.bytesPerLine(), 0, 0, img.width(), img.height()};
     return true;
 }
 
@@ -330,8 +332,8 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
     if (!dst || !sheet || w <= 0 || h <= 0) return;
     // The usual case during a pass: the sheet of the last copy, the whole cell inside the target.
     if (mask && g_pass.b == dst && g_src.sheet == sheet && g_src.mask == mask && g_src.sameSize && g_src.mimg &&
-        x >= 0 && y >= 0 && sx >= 0 && sy >= 0 && w <= g_pass.W - x && h <= g_pass.H - y && w <= g_src.sW - sx &&
-        h <= g_src.sH - sy) {
+        x >= g_pass.x0 && y >= g_pass.y0 && sx >= 0 && sy >= 0 && w <= g_pass.x1 - x && h <= g_pass.y1 - y &&
+        w <= g_src.sW - sx && h <= g_src.sH - sy) {
         WriteCellRuns(g_pass, g_src, x, y, w, h, sx, sy);
         return;
     }
@@ -361,18 +363,27 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
         if (g_pass.b) g_src = src;
     }
     Target t;
-    if (!src.sameSize || !TargetOf(dst, t)) {
-        const TRect d = Rect(x, y, x + w, y + h), s = Rect(sx, sy, sx + w, sy + h);
+    const bool rows = TargetOf(dst, t);
+    if (!src.sameSize || !rows) {
+        TRect d = Rect(x, y, x + w, y + h), s = Rect(sx, sy, sx + w, sy + h);
+        if (rows) {
+            // The part of the cell inside the target's writable rectangle, copied at its size.
+            const int l = std::max(0, t.x0 - x), tp = std::max(0, t.y0 - y);
+            const int r = std::min(w, t.x1 - x), b = std::min(h, t.y1 - y);
+            if (l >= r || tp >= b) return;
+            d = Rect(x + l, y + tp, x + r, y + b);
+            s = Rect(sx + l, sy + tp, sx + r, sy + b);
+        }
         if (mask) CanvasCopy(dst, d, mask, s, cmSrcAnd);
         CanvasCopy(dst, d, sheet, s, cmSrcPaint);
         return;
     }
     // Clip to the destination and to the source.
     int x0 = 0, y0 = 0, x1 = w, y1 = h;   // cell-relative range
-    x0 = std::max({x0, -x, -sx});
-    y0 = std::max({y0, -y, -sy});
-    x1 = std::min({x1, t.W - x, src.sW - sx});
-    y1 = std::min({y1, t.H - y, src.sH - sy});
+    x0 = std::max({x0, t.x0 - x, -sx});
+    y0 = std::max({y0, t.y0 - y, -sy});
+    x1 = std::min({x1, t.x1 - x, src.sW - sx});
+    y1 = std::min({y1, t.y1 - y, src.sH - sy});
     if (x0 >= x1 || y0 >= y1) return;
 
     const int n = x1 - x0;
@@ -436,10 +447,10 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
             // The cell's plan, written where the target has it and keeps it.
             int c0, r0, c1, r1;
             if (!KeptPart(c.x, c.y, w, h, c0, r0, c1, r1)) continue;
-            c0 = std::max(c0, -c.x);
-            r0 = std::max(r0, -c.y);
-            c1 = std::min(c1, t.W - c.x);
-            r1 = std::min(r1, t.H - c.y);
+            c0 = std::max(c0, t.x0 - c.x);
+            r0 = std::max(r0, t.y0 - c.y);
+            c1 = std::min(c1, t.x1 - c.x);
+            r1 = std::min(r1, t.y1 - c.y);
             if (c0 >= c1 || r0 >= r1) continue;
             forgetIfEmptied();
             Known& k = known[std::size_t(c.sx * 7 + c.sy * 3) & 63u];
@@ -568,10 +579,11 @@ void DrawSegs(const Target& t, QRgb colour, TPenStyle style, int width, bool opa
 {
     {
         const int W = t.W, H = t.H;
+        const int X0 = t.x0, Y0 = t.y0, X1 = t.x1, Y1 = t.y1;   // what may be written
         uchar* bits = t.bits;
         const qsizetype bpl = t.bpl;
         auto put = [&](int x, int y, QRgb v) {
-            if (x >= 0 && y >= 0 && x < W && y < H) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
+            if (x >= X0 && y >= Y0 && x < X1 && y < Y1) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
         };
         const DashSteps& dash = DashStepsOf(style);
         const int total = dash.total;
@@ -590,17 +602,17 @@ void DrawSegs(const Target& t, QRgb colour, TPenStyle style, int width, bool opa
                 // A segment whose covering area misses the target draws nothing.
                 const int pw = std::min(width, 1 << 24);
                 const std::int64_t wd = pw;
-                if (std::max<std::int64_t>(x1, x2) + wd < 0 || std::min<std::int64_t>(x1, x2) - wd >= W ||
-                    std::max<std::int64_t>(y1, y2) + wd < 0 || std::min<std::int64_t>(y1, y2) - wd >= H)
+                if (std::max<std::int64_t>(x1, x2) + wd < X0 || std::min<std::int64_t>(x1, x2) - wd >= X1 ||
+                    std::max<std::int64_t>(y1, y2) + wd < Y0 || std::min<std::int64_t>(y1, y2) - wd >= Y1)
                     continue;
                 for (const LineSpan& s : WideLineSpans(x1, y1, x2 - x1, y2 - y1, pw, W, H, wideScratch)) {
                     const int y = y1 + s.y;
-                    if (y < 0 || y >= H) continue;
-                    const int a = std::max(0, x1 + s.x0), b = std::min(W, x1 + s.x1);
+                    if (y < Y0 || y >= Y1) continue;
+                    const int a = std::max(X0, x1 + s.x0), b = std::min(X1, x1 + s.x1);
                     auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
                     for (int x = a; x < b; ++x) row[x] = colour;
                 }
-            } else if (std::min(x1, x2) >= 0 && std::min(y1, y2) >= 0 && std::max(x1, x2) < W && std::max(y1, y2) < H) {
+            } else if (std::min(x1, x2) >= X0 && std::min(y1, y2) >= Y0 && std::max(x1, x2) < X1 && std::max(y1, y2) < Y1) {
                 // A thin line wholly inside the target (the usual case): the same steps as
                 // ThinLine from its first pixel, written without a test per pixel.
                 const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
@@ -704,6 +716,18 @@ void BeginPass(TBitmap* dst, const std::vector<TRect>* keep)
     if (dst && TargetOf(dst, t)) g_pass = t;
 }
 
+bool BeginClippedPass(TBitmap* dst, const TRect& clip)
+{
+    BeginPass(dst);
+    if (!g_pass.b) return false;
+    g_pass.x0 = std::clamp(clip.Left, 0, g_pass.W);
+    g_pass.y0 = std::clamp(clip.Top, 0, g_pass.H);
+    g_pass.x1 = std::clamp(clip.Right, g_pass.x0, g_pass.W);
+    g_pass.y1 = std::clamp(clip.Bottom, g_pass.y0, g_pass.H);
+    g_keep = {Rect(g_pass.x0, g_pass.y0, g_pass.x1, g_pass.y1)};
+    return true;
+}
+
 void EndPass()
 {
     g_pass = Target{};
@@ -720,6 +744,12 @@ bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
     H = t.H;
     bpl = t.bpl;
     return true;
+}
+
+TRect WritableRect(const TBitmap* dst)
+{
+    if (dst && dst == g_pass.b) return Rect(g_pass.x0, g_pass.y0, g_pass.x1, g_pass.y1);
+    return dst ? Rect(0, 0, dst->Width(), dst->Height()) : Rect(0, 0, 0, 0);
 }
 
 void ClearRasterCaches()

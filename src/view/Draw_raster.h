@@ -39,9 +39,15 @@ bool ThinLines(TBitmap* dst, TColor colour, TPenStyle style, const LineSeg* segs
 // pass is dst's only writer) and keep the last symbol sheet's rows. With `keep`, only the pixels
 // inside those rectangles are kept after the pass: symbol copies may leave out the rest.
 void BeginPass(TBitmap* dst, const std::vector<TRect>* keep = nullptr);
+// A pass into dst that writes nothing outside `clip`: every fast path clips to it, and so must
+// every other drawing made during it (WritableRect). False (no pass) when dst's rows cannot be
+// written directly.
+bool BeginClippedPass(TBitmap* dst, const TRect& clip);
 void EndPass();
 // The RGB32 rows of dst (its pass values during a pass); false for another pixel format.
 bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl);
+// The part of dst a drawing may write: the clip of a clipped pass into it, else all of it.
+TRect WritableRect(const TBitmap* dst);
 
 void ClearRasterCaches();
 

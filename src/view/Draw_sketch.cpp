@@ -138,6 +138,47 @@ void DrawImageLayerClipped(int slot, int top, int W, int H, const TRect& clip)
 
 void DrawSketchLayer(int slot) { DrawSketchLayerNear(slot, nullptr); }
 
+namespace {
+
+// The object is drawn by a pass near the rectangles (every object without rectangles): a line or
+// shape whose corners and pen meet one of them, and any text. Its displayed corners and pen.
+bool DrawnNear(const vectortype_struct& o, const std::vector<TRect>* clips, int& L, int& T, int& R, int& B, int& penW)
+{
+    if (o.VecKind < 0) return false;
+    if (!DisplayedRect(o, L, T, R, B)) return false;
+    bool ok = true;
+    penW = Entry1(o.PenWidths, ok);
+    if (!clips || o.VecKind == SketchText) return true;
+    // A line or shape draws within its corners and its pen.
+    const std::int64_t m = std::abs(std::int64_t(penW)) + 2;
+    const std::int64_t l = std::min(L, R) - m, t = std::min(T, B) - m, r = std::max(L, R) + m, b = std::max(T, B) + m;
+    for (const TRect& c : *clips)
+        if (l < c.Right && r > c.Left && t < c.Bottom && b > c.Top) return true;
+    return false;
+}
+
+// The layer's selected object is shown with its handles.
+bool SelectionShown(int slot)
+{
+    const layer_struct& layer = MapLayers[std::size_t(slot)];
+    const int sel = render_links::SelectedSketchObjectIndex();
+    return DesignMode >= 200 && DesignMode <= 203 && render_links::SelectedSketchLayerSlot() == slot && sel >= 0 &&
+           sel < int(layer.LayerObjects.size()) && layer.LayerObjects[std::size_t(sel)].VecKind >= 0;
+}
+
+}  // namespace
+
+bool SketchLayerDrawsNear(int slot, const std::vector<TRect>& clips)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return false;
+    const layer_struct& layer = MapLayers[std::size_t(slot)];
+    if (layer.LayerObjects.empty()) return false;
+    int L, T, R, B, penW;
+    for (const vectortype_struct& o : layer.LayerObjects)
+        if (DrawnNear(o, &clips, L, T, R, B, penW)) return true;
+    return SelectionShown(slot);
+}
+
 void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
@@ -147,21 +188,8 @@ void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips)
     std::unique_ptr<TBitmap> scratchBrush;
     for (int i = 0; i < count; ++i) {
         const vectortype_struct& o = layer.LayerObjects[i];
-        if (o.VecKind < 0) continue;
-        int L, T, R, B;
-        if (!DisplayedRect(o, L, T, R, B)) continue;
-        bool ok = true;
-        const int penW = Entry1(o.PenWidths, ok);
-        if (clips && o.VecKind != SketchText) {
-            // A line or shape draws within its corners and its pen.
-            const std::int64_t m = std::abs(std::int64_t(penW)) + 2;
-            const std::int64_t l = std::min(L, R) - m, t = std::min(T, B) - m, r = std::max(L, R) + m,
-                               b = std::max(T, B) + m;
-            bool near = false;
-            for (const TRect& c : *clips)
-                if (l < c.Right && r > c.Left && t < c.Bottom && b > c.Top) near = true;
-            if (!near) continue;
-        }
+        int L, T, R, B, penW;
+        if (!DrawnNear(o, clips, L, T, R, B, penW)) continue;
         const TColor hit = TColor(1000 + i);
         for (TBitmap* b : {MapBuffer, OverlayBuffer}) {
             if (!b) continue;
@@ -211,10 +239,7 @@ void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips)
             DrawSketchText(o.TextAngle, L, T, o.Text, TColor(o.PenColour), o.FontName, size, o.FontStyle, slot, i);
         }
     }
-    const int sel = render_links::SelectedSketchObjectIndex();
-    if (DesignMode >= 200 && DesignMode <= 203 && render_links::SelectedSketchLayerSlot() == slot && sel >= 0 &&
-        sel < count && layer.LayerObjects[sel].VecKind >= 0)
-        DrawSketchSelection(sel, slot);
+    if (SelectionShown(slot)) DrawSketchSelection(render_links::SelectedSketchObjectIndex(), slot);
 }
 
 void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour, const QString& fontName,

@@ -242,17 +242,24 @@ void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont&
         st = known ? known : &StampOf(text, font);
         if (st->direct) st = nullptr;
     }
+    // What may be written: all of dst, or the rectangle of a clipped pass into it.
+    const TRect out = draw_raster::WritableRect(dst);
     if (!st) {
         TCanvas* c = dst->Canvas();
         c->Font = font;
         const TBrushStyle old = c->Brush.Style;
         c->Brush.Style = bsClear;
-        c->TextOut(x, y, text);
+        if (out.Left > 0 || out.Top > 0 || out.Right < dst->Width() || out.Bottom < dst->Height()) {
+            c->TextRect(out, x, y, text);
+            c->MoveTo(x + c->TextWidth(text), y);
+        } else {
+            c->TextOut(x, y, text);
+        }
         c->Brush.Style = old;
         return;
     }
     const QRgb colour = TColorToQRgb(font.Color) | 0xFF000000u;
-    if (x + st->left >= 0 && y + st->top >= 0 && x + st->right <= W && y + st->bottom <= H) {
+    if (x + st->left >= out.Left && y + st->top >= out.Top && x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
         // Wholly inside the target: no clipping per run.
         if (!st->ink.empty()) {
             const int iw = st->right - st->left, ih = st->bottom - st->top;
@@ -269,8 +276,8 @@ void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont&
     }
     for (const TextSpan& s : st->spans) {
         const int yy = y + s.y;
-        if (yy < 0 || yy >= H) continue;
-        const int a = std::max(0, x + s.x0), b = std::min(W, x + s.x1);
+        if (yy < out.Top || yy >= out.Bottom) continue;
+        const int a = std::max(out.Left, x + s.x0), b = std::min(out.Right, x + s.x1);
         if (a >= b) continue;
         auto* row = reinterpret_cast<QRgb*>(bits + yy * bpl);
         for (int i = a; i < b; ++i) row[i] = colour;

@@ -774,6 +774,75 @@ void MoveAndCopyRects(const PixelMove& move, const TBitmap* region, const std::v
     }
 }
 
+// Every drawing a pass of the block's locations makes into the rectangles clips itself to the
+// rectangle it is drawn for: the layers' symbols, lines and texts and the pictures do, through
+// the clipped pass; the sketch objects, the unit stacks and the overlays (group numbers, move
+// trail, highlights, line of sight) do not, so none of them may draw there.
+bool PassClipsItself(const PassBlock& b, const std::vector<TRect>& clips, const Reach& reach)
+{
+    if (DesignMode == 3 || PrevDesignMode == 3) {
+        const std::vector<std::int32_t>* groups = render_links::HexGroupNumbersList();
+        if (groups && !groups->empty()) return false;
+    }
+    if (StructuredMoveActive == 1 || LosLineShown != 0 || !MapData.HighlightHexes.empty()) return false;
+    for (const int slot : DrawList())
+        if (IsLayerDrawn(slot) && MapLayers[std::size_t(slot)].LayerType == LayerObjects &&
+            SketchLayerDrawsNear(slot, clips))
+            return false;
+    if (!GameObjects.empty()) {
+        const int savedTop = ViewTopLeftHex;
+        ViewTopLeftHex = b.top;
+        Candidates candidates(b, &clips);
+        const int n = int(HexObjects.size());
+        bool none = true;
+        for (const int h : candidates.For(reach.stacks))
+            if (h < n && !HexObjects[std::size_t(h)].empty()) none = false;
+        ViewTopLeftHex = savedTop;
+        if (!none) return false;
+    }
+    return true;
+}
+
+// Tests: a scroll that draws its strips straight into MapBuffer fills the rest with this colour
+// instead of moving it there (-1: moves), and the strips it drew are kept.
+std::int64_t g_markOutsideStrips = -1;
+std::vector<TRect> g_lastStrips;
+
+// A scroll's strips drawn straight into MapBuffer after its other pixels moved: a clipped pass
+// per strip, each from the table colour, so that nothing outside the strips is written (the
+// region buffer is not needed). With `hits` the stacks' hit picture (already moved) gets the
+// strips' hit images: there are none, as the pass draws no stack.
+void DrawStripsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool hits, const PassBlock& b, bool any,
+                       const PixelMove& move)
+{
+    if (g_markOutsideStrips >= 0) {
+        FillArea(MapBuffer, Rect(0, 0, MapBuffer->Width(), MapBuffer->Height()), TColor(g_markOutsideStrips));
+        g_lastStrips = clips;
+    } else {
+        MovePixels(MapBuffer, MapBuffer, move);
+    }
+    const int savedTop = ViewTopLeftHex;
+    TBitmap* const overlay = OverlayBuffer;
+    TCanvas* mc = MapBuffer->Canvas();
+    for (const TRect& c : clips) {
+        FillArea(MapBuffer, c, TColor(Prefs.PrefTableColor));
+        if (hits && any) FillArea(ObjectHitBitmap, c, clBlack);
+        if (!any) continue;
+        mc->Brush.Style = bsSolid;
+        mc->Brush.Color = TColor(Prefs.PrefTableColor);
+        OverlayBuffer = nullptr;
+        ViewTopLeftHex = b.top;
+        const std::vector<TRect> one{c};
+        draw_raster::BeginClippedPass(MapBuffer, c);
+        DrawPass(b, &one, &reach);
+        DrawLosMarkers();
+        draw_raster::EndPass();
+        ViewTopLeftHex = savedTop;
+        OverlayBuffer = overlay;
+    }
+    NoteFinishedPass(savedTop, reach, hits && any);
+}
+
 // The rectangles of MapBuffer redrawn from nothing: the table colour, then every layer and
 // overlay of the view's locations that can reach them (by `reach`, a bound over every item the
 // rectangles may show). Nothing outside them changes. With `hits` the stacks' hit picture is
@@ -797,6 +866,10 @@ void DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
     if (clips.empty()) {
         if (move) MovePixels(MapBuffer, MapBuffer, *move);
         NoteFinishedPass(savedTop, reach, hits);
+        return;
+    }
+    if (move && (!any || PassClipsItself(b, clips, reach))) {
+        DrawStripsInPlace(clips, reach, hits, b, any, *move);
         return;
     }
     TBitmap* region = RegionBuffer();
@@ -1132,6 +1205,10 @@ TBitmap* SketchHitPicture()
 
 void SetWrongReachForTests(bool wrong) { g_wrongReach = wrong; }
 
+void MarkOutsideScrollStripsForTests(std::int64_t colour) { g_markOutsideStrips = colour; }
+
+std::vector<TRect> LastScrollStripsForTests() { return g_lastStrips; }
+
 void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits)
 {
     const LastPass last = g_last;
@@ -1297,6 +1374,8 @@ void ResetRendererGlobals()
     g_stackHitsStale = false;
     g_sketchHitsStale = false;
     g_wrongReach = false;
+    g_markOutsideStrips = -1;
+    g_lastStrips.clear();
     delete g_regionBuffer;
     g_regionBuffer = nullptr;
 }
