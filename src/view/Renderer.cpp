@@ -804,7 +804,7 @@ bool PassClipsItself(const PassBlock& b, const std::vector<TRect>& clips, const 
 }
 
 // Tests: a scroll that draws its strips straight into MapBuffer fills the rest with this colour
-// instead of moving it there (-1: moves), and the strips it drew are kept.
+// instead of moving it there (-1: moves). The strips the last scroll drew straight in.
 std::int64_t g_markOutsideStrips = -1;
 std::vector<TRect> g_lastStrips;
 
@@ -815,12 +815,11 @@ std::vector<TRect> g_lastStrips;
 void DrawStripsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool hits, const PassBlock& b, bool any,
                        const PixelMove& move)
 {
-    if (g_markOutsideStrips >= 0) {
+    g_lastStrips = clips;
+    if (g_markOutsideStrips >= 0)
         FillArea(MapBuffer, Rect(0, 0, MapBuffer->Width(), MapBuffer->Height()), TColor(g_markOutsideStrips));
-        g_lastStrips = clips;
-    } else {
+    else
         MovePixels(MapBuffer, MapBuffer, move);
-    }
     const int savedTop = ViewTopLeftHex;
     TBitmap* const overlay = OverlayBuffer;
     TCanvas* mc = MapBuffer->Canvas();
@@ -955,6 +954,7 @@ void BufferOriginPx(int top, int& x, int& y)
 // locations of the pass changed (their drawing reaches that far into the view).
 bool ScrollRedraw(int oldTop)
 {
+    g_lastStrips.clear();
     if (!ViewDrawable()) return false;
     if (!LastPassShows(oldTop) || !ViewMovable() || !RegionPassPossible()) return RedrawMap();
     std::vector<int> changed;

@@ -81,8 +81,8 @@ void CentreViewOnHex(int h);
 // Tests only: every reach counts as nothing (a region pass then leaves out what reaches it).
 void SetWrongReachForTests(bool wrong);
 // Tests only: a scroll that draws its strips straight into MapBuffer first fills all of the
-// buffer with the colour instead of moving its pixels (a negative colour: moves them), and keeps
-// the strips it drew (LastScrollStripsForTests; a scroll drawn otherwise leaves them as they were).
+// buffer with the colour instead of moving its pixels (a negative colour: moves them). The
+// strips the last scroll drew straight in (none when it was drawn otherwise).
 void MarkOutsideScrollStripsForTests(std::int64_t colour);
 std::vector<TRect> LastScrollStripsForTests();
 // Tests only: a whole pass of the current view into the given bitmaps (of the view buffers'
