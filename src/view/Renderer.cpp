@@ -688,7 +688,7 @@ bool RegionPassPossible()
     if (TableImageShown()) return false;
     if (StacksMarkedForRebuild()) return false;
     if (HexObjects.empty() && !GameObjects.empty()) return false;
-    return MapBuffer->Image().format() == QImage::Format_RGB32 && RegionBuffer();
+    return MapBuffer->Image().format() == QImage::Format_RGB32;
 }
 
 bool CoversView(const TRect& r)
@@ -847,8 +847,9 @@ void DrawStripsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool
 // rectangles may show). Nothing outside them changes. With `hits` the stacks' hit picture is
 // brought up to date in the rectangles too (it is then kept up to date). `b` is the view's
 // block, its locations filled in when `any` (FillPassHexes). With `move`, the view bitmaps'
-// other pixels are moved first (a scroll).
-void DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits, const PassBlock& b, bool any,
+// other pixels are moved first (a scroll). False (nothing changed) when the region buffer the
+// rectangles need cannot be had: only a whole pass is right then.
+bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits, const PassBlock& b, bool any,
                  const PixelMove* move = nullptr)
 {
     const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
@@ -861,17 +862,21 @@ void DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
         if (r.Left < r.Right && r.Top < r.Bottom) clips.push_back(r);
     }
     const int savedTop = ViewTopLeftHex;
+    // A scroll whose strips clip themselves draws them in place; anything else goes through the
+    // region buffer (made when first needed).
+    const bool inPlace = move && !clips.empty() && (!any || PassClipsItself(b, clips, reach));
+    TBitmap* region = clips.empty() || inPlace ? nullptr : RegionBuffer();
+    if (!clips.empty() && !inPlace && !region) return false;
     if (move && hits) MovePixels(ObjectHitBitmap, ObjectHitBitmap, *move);
     if (clips.empty()) {
         if (move) MovePixels(MapBuffer, MapBuffer, *move);
         NoteFinishedPass(savedTop, reach, hits);
-        return;
+        return true;
     }
-    if (move && (!any || PassClipsItself(b, clips, reach))) {
+    if (inPlace) {
         DrawStripsInPlace(clips, reach, hits, b, any, *move);
-        return;
+        return true;
     }
-    TBitmap* region = RegionBuffer();
     for (const TRect& r : clips) FillArea(region, r, TColor(Prefs.PrefTableColor));
     TCanvas* rc = region->Canvas();
     rc->Brush.Style = bsSolid;
@@ -909,6 +914,7 @@ void DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
     }
     if (!any) hits = false;
     NoteFinishedPass(savedTop, reach, hits);
+    return true;
 }
 
 void MovePixels(TBitmap* to, const TBitmap* from, const PixelMove& move)
@@ -1028,8 +1034,7 @@ bool ScrollRedraw(int oldTop)
         else keepTo = std::min(keepTo, lo);
     }
     const PixelMove move{dx, dy, keepFrom, keepTo};
-    DrawRegions(rects, bound, hits, b, any, &move);
-    return true;
+    return DrawRegions(rects, bound, hits, b, any, &move) || RedrawMap();
 }
 
 // The hit pictures from the view's pass locations, as a full pass would have left them.
@@ -1099,8 +1104,7 @@ bool RedrawParts(const std::vector<TRect>& given, std::vector<int> locations)
     rects.insert(rects.end(), given.begin(), given.end());
     for (const TRect& r : rects)
         if (CoversView(r)) return RedrawMap();
-    DrawRegions(rects, bound, StackHitsKeepable(), b, any);
-    return true;
+    return DrawRegions(rects, bound, StackHitsKeepable(), b, any) || RedrawMap();
 }
 
 }  // namespace
