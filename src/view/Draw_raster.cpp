@@ -266,14 +266,9 @@ void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int
         QRgb* __restrict d = reinterpret_cast<QRgb*>(t.bits + (y + run.row) * t.bpl) + (x + a);
         const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + run.row * src.sbpl) + a;
         const int n = b - a;
-        if (run.plain && n >= 16) {
-            std::memcpy(d, s, std::size_t(n) * sizeof(QRgb));
-        } else if (run.copy) {
-            for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
-        } else {
-            const QRgb* __restrict m = reinterpret_cast<const QRgb*>(mbits + run.row * src.mbpl) + a;
-            for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) | s[i] | 0xFF000000u;
-        }
+        if (run.plain) CopyRowPlain(d, s, n);
+        else if (run.copy) CopyRowOpaque(d, s, n);
+        else MaskRow(d, s, reinterpret_cast<const QRgb*>(mbits + run.row * src.mbpl) + a, n);
     }
 }
 

@@ -932,11 +932,13 @@ void MovePixels(TBitmap* to, const TBitmap* from, const PixelMove& move)
         // Destination rows whose source row lies in the bitmap.
         const int lo = std::max({move.from, 0, -dy}), hi = std::min({move.to, H, H - dy});
         if (lo >= hi) return;
-        if (bpl == sbpl) {
-            std::memmove(bits + lo * bpl, sbits + (lo + dy) * sbpl, std::size_t(hi - lo) * std::size_t(bpl));
-            return;
-        }
-        for (int y = lo; y < hi; ++y) std::memmove(bits + y * bpl, sbits + (y + dy) * sbpl, std::size_t(W) * 4);
+        // Row by row, each row read before it is written over (a little faster than one move of
+        // the whole block): upwards from the top when the rows move up, else from the bottom.
+        const std::size_t n = std::size_t(bpl == sbpl ? bpl : qsizetype(W) * 4);
+        if (dy > 0)
+            for (int y = lo; y < hi; ++y) std::memcpy(bits + y * bpl, sbits + (y + dy) * sbpl, n);
+        else
+            for (int y = hi - 1; y >= lo; --y) std::memcpy(bits + y * bpl, sbits + (y + dy) * sbpl, n);
         return;
     }
     const int lo = std::max({move.from, 0, -dx}), hi = std::min({move.to, W, W - dx});
