@@ -29,11 +29,7 @@ namespace {
 
 using namespace rfx;
 
-struct Case {
-    const char* name;
-    int gridKind;
-    bool scaled;   // a scaled zoom slot instead of a level
-};
+using Case = GridZoomCase;
 
 class IncrementalRedraw : public MainFormFixture, public ::testing::WithParamInterface<Case> {
 protected:
@@ -53,20 +49,7 @@ protected:
         dashed_ = AddLineDef(0x20A020, 4, {3});
         symbols_ = AddLayer(LayerSymbols);
         for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[symbols_].HexSymbolLists[h] = {h % 5};
-        image_ = AddLayer(LayerImage);
-        {
-            map_image_struct im;
-            QImage pic(90, 70, QImage::Format_RGB32);
-            for (int y = 0; y < pic.height(); ++y)
-                for (int x = 0; x < pic.width(); ++x) pic.setPixel(x, y, qRgb(x * 2, y * 3, (x ^ y) & 0xFF));
-            for (int i = 0; i < 2; ++i) {
-                auto* b = new TBitmap(90, 70, pf24bit);
-                b->Image() = pic.convertToFormat(b->Image().format());
-                im.ImageBitmaps.push_back(b);
-            }
-            im.ImagePositions = {QPoint(130, 95), QPoint(130, 95)};
-            MapLayers[image_].LayerImages.push_back(im);
-        }
+        image_ = AddPictureLayer();
         lines_ = AddLayer(LayerHexLines);
         sides_ = AddLayer(LayerHexSides);
         for (int h = 3; h < MapData.MapHexCount; h += 11) {
@@ -393,10 +376,6 @@ TEST_P(IncrementalRedraw, FillsOfAreasEqualAWholePass)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GridAndZoom, IncrementalRedraw,
-                         ::testing::Values(Case{"SquaresLevel", 3, false}, Case{"SquaresScaled", 3, true},
-                                           Case{"HexColumnsLevel", 1, false}, Case{"HexColumnsScaled", 1, true},
-                                           Case{"HexRowsLevel", 2, false}, Case{"HexRowsScaled", 2, true}),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(GridAndZoom, IncrementalRedraw, EveryGridAndZoom(), GridZoomName);
 
 }  // namespace

@@ -15,9 +15,12 @@
 #include "view/Renderer.h"
 #include "state/View_state.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace rfx {
@@ -180,6 +183,24 @@ inline void MakeView(int winW, int winH)
     ZoomPercent = 100;
 }
 
+// An image layer with one 90 x 70 picture of varied pixels at (130, 95) of the map.
+inline int AddPictureLayer()
+{
+    const int slot = AddLayer(LayerImage);
+    map_image_struct im;
+    QImage pic(90, 70, QImage::Format_RGB32);
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) pic.setPixel(x, y, qRgb(x * 2, y * 3, (x ^ y) & 0xFF));
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new TBitmap(90, 70, pf24bit);
+        b->Image() = pic.convertToFormat(b->Image().format());
+        im.ImageBitmaps.push_back(b);
+    }
+    im.ImagePositions = {QPoint(130, 95), QPoint(130, 95)};
+    MapLayers[std::size_t(slot)].LayerImages.push_back(im);
+    return slot;
+}
+
 // A line type of the given colour, pen style and width on every slot.
 inline int AddLineDef(TColor colour, int style, const std::vector<int>& widths)
 {
@@ -218,6 +239,20 @@ inline QRect BoundsOf(const std::vector<QPoint>& pts)
     for (const QPoint& p : pts) r = r.united(QRect(p, QSize(1, 1)));
     return r;
 }
+
+// A grid kind seen at a level or through a scaled zoom slot: the tests run at each.
+struct GridZoomCase {
+    const char* name;
+    int gridKind;
+    bool scaled;   // a scaled zoom slot instead of a level
+};
+inline auto EveryGridAndZoom()
+{
+    return ::testing::Values(GridZoomCase{"SquaresLevel", 3, false}, GridZoomCase{"SquaresScaled", 3, true},
+                             GridZoomCase{"HexColumnsLevel", 1, false}, GridZoomCase{"HexColumnsScaled", 1, true},
+                             GridZoomCase{"HexRowsLevel", 2, false}, GridZoomCase{"HexRowsScaled", 2, true});
+}
+inline std::string GridZoomName(const ::testing::TestParamInfo<GridZoomCase>& i) { return i.param.name; }
 
 class RenderTest : public ::testing::Test {
 protected:
