@@ -803,24 +803,23 @@ bool PassClipsItself(const PassBlock& b, const std::vector<TRect>& clips, const 
     return true;
 }
 
-// Tests: a pass drawn straight into MapBuffer first fills all of it with this colour instead of
-// moving or keeping its pixels (-1: moves or keeps them). The rectangles the last scroll or
-// region pass drew straight in.
-std::int64_t g_markOutsideInPlace = -1;
-std::vector<TRect> g_lastInPlace;
+// Tests: a scroll drawn straight into MapBuffer first fills all of it with this colour instead of
+// moving its pixels (-1: moves them). The strips the last scroll drew straight in.
+std::int64_t g_markOutsideStrips = -1;
+std::vector<TRect> g_lastStrips;
 
-// The rectangles drawn straight into MapBuffer (after its other pixels moved, on a scroll): a
-// clipped pass per rectangle, each from the table colour, so that nothing outside them is
-// written (the region buffer is not needed). With `hits` the stacks' hit picture (already moved)
-// gets the rectangles' hit images: there are none, as the pass draws no stack.
-void DrawRectsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool hits, const PassBlock& b, bool any,
-                      const PixelMove* move)
+// A scroll's strips drawn straight into MapBuffer after its other pixels moved: a clipped pass
+// per strip, each from the table colour, so that nothing outside the strips is written (the
+// region buffer is not needed). With `hits` the stacks' hit picture (already moved) gets the
+// strips' hit images: there are none, as the pass draws no stack.
+void DrawStripsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool hits, const PassBlock& b, bool any,
+                       const PixelMove& move)
 {
-    g_lastInPlace = clips;
-    if (g_markOutsideInPlace >= 0)
-        FillArea(MapBuffer, Rect(0, 0, MapBuffer->Width(), MapBuffer->Height()), TColor(g_markOutsideInPlace));
-    else if (move)
-        MovePixels(MapBuffer, MapBuffer, *move);
+    g_lastStrips = clips;
+    if (g_markOutsideStrips >= 0)
+        FillArea(MapBuffer, Rect(0, 0, MapBuffer->Width(), MapBuffer->Height()), TColor(g_markOutsideStrips));
+    else
+        MovePixels(MapBuffer, MapBuffer, move);
     const int savedTop = ViewTopLeftHex;
     TBitmap* const overlay = OverlayBuffer;
     TCanvas* mc = MapBuffer->Canvas();
@@ -863,9 +862,10 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
         if (r.Left < r.Right && r.Top < r.Bottom) clips.push_back(r);
     }
     const int savedTop = ViewTopLeftHex;
-    // Rectangles whose drawing clips itself are drawn in place; anything else goes through the
+    // A scroll's strips whose drawing clips itself are drawn in place (the copy back of strips of
+    // the window's width would cost more than drawing them); anything else goes through the
     // region buffer (made when first needed).
-    const bool inPlace = !clips.empty() && (!any || PassClipsItself(b, clips, reach));
+    const bool inPlace = move && !clips.empty() && (!any || PassClipsItself(b, clips, reach));
     TBitmap* region = clips.empty() || inPlace ? nullptr : RegionBuffer();
     if (!clips.empty() && !inPlace && !region) return false;
     if (move && hits) MovePixels(ObjectHitBitmap, ObjectHitBitmap, *move);
@@ -875,7 +875,7 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
         return true;
     }
     if (inPlace) {
-        DrawRectsInPlace(clips, reach, hits, b, any, move);
+        DrawStripsInPlace(clips, reach, hits, b, any, *move);
         return true;
     }
     for (const TRect& r : clips) FillArea(region, r, TColor(Prefs.PrefTableColor));
@@ -963,7 +963,7 @@ void BufferOriginPx(int top, int& x, int& y)
 // locations of the pass changed (their drawing reaches that far into the view).
 bool ScrollRedraw(int oldTop)
 {
-    g_lastInPlace.clear();
+    g_lastStrips.clear();
     if (!ViewDrawable()) return false;
     if (!LastPassShows(oldTop) || !ViewMovable() || !RegionPassPossible()) return RedrawMap();
     std::vector<int> changed;
@@ -1089,7 +1089,6 @@ void PaintSketchHits()
 // The rectangles and the locations the caller names, with what changed since the last pass.
 bool RedrawParts(const std::vector<TRect>& given, std::vector<int> locations)
 {
-    g_lastInPlace.clear();
     if (!ViewDrawable()) return false;
     for (const TRect& r : given)
         if (CoversView(r)) return RedrawMap();
@@ -1213,9 +1212,9 @@ TBitmap* SketchHitPicture()
 
 void SetWrongReachForTests(bool wrong) { g_wrongReach = wrong; }
 
-void MarkOutsideInPlaceForTests(std::int64_t colour) { g_markOutsideInPlace = colour; }
+void MarkOutsideScrollStripsForTests(std::int64_t colour) { g_markOutsideStrips = colour; }
 
-std::vector<TRect> LastRectsDrawnInPlaceForTests() { return g_lastInPlace; }
+std::vector<TRect> LastScrollStripsForTests() { return g_lastStrips; }
 
 void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits)
 {
@@ -1382,8 +1381,8 @@ void ResetRendererGlobals()
     g_stackHitsStale = false;
     g_sketchHitsStale = false;
     g_wrongReach = false;
-    g_markOutsideInPlace = -1;
-    g_lastInPlace.clear();
+    g_markOutsideStrips = -1;
+    g_lastStrips.clear();
     delete g_regionBuffer;
     g_regionBuffer = nullptr;
 }

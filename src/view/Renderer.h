@@ -80,12 +80,11 @@ void CentreViewOnHex(int h);
 
 // Tests only: every reach counts as nothing (a region pass then leaves out what reaches it).
 void SetWrongReachForTests(bool wrong);
-// Tests only: a scroll or region pass that draws its rectangles straight into MapBuffer first
-// fills all of the buffer with the colour instead of moving or keeping its pixels (a negative
-// colour: moves or keeps them). The rectangles the last scroll or region pass drew straight in
-// (none when it was drawn otherwise).
-void MarkOutsideInPlaceForTests(std::int64_t colour);
-std::vector<TRect> LastRectsDrawnInPlaceForTests();
+// Tests only: a scroll that draws its strips straight into MapBuffer first fills all of the
+// buffer with the colour instead of moving its pixels (a negative colour: moves them). The
+// strips the last scroll drew straight in (none when it was drawn otherwise).
+void MarkOutsideScrollStripsForTests(std::int64_t colour);
+std::vector<TRect> LastScrollStripsForTests();
 // Tests only: a whole pass of the current view into the given bitmaps (of the view buffers'
 // size), its hit pictures painted; what the renderer keeps of its own buffers stays as it was.
 void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits);

@@ -31,19 +31,19 @@ protected:
         const int thin = AddLineDef(0x3060C0, 1, {1});
         const int wide = AddLineDef(0x10D0F0, 1, {5});
         const int dashed = AddLineDef(0x20A020, 4, {3});
-        const int symbols = symbols_ = AddLayer(LayerSymbols);
+        const int symbols = AddLayer(LayerSymbols);
         for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[symbols].HexSymbolLists[h] = {h % 5};
         AddPictureLayer();
-        const int lines = lines_ = AddLayer(LayerHexLines);
+        const int lines = AddLayer(LayerHexLines);
         const int sides = AddLayer(LayerHexSides);
         for (int h = 3; h < MapData.MapHexCount; h += 7) {
             const std::uint8_t type = std::uint8_t(h % 3 == 0 ? thin : h % 3 == 1 ? wide : dashed);
             MapLayers[lines].HexLineLists[h] = {{type, 0x11, 0x80}};
             MapLayers[sides].HexSideLists[h] = {{std::uint8_t(dashed), 0x05}};
         }
-        const int heights = heights_ = AddLayer(LayerElevation);
+        const int heights = AddLayer(LayerElevation);
         for (int h = 0; h < MapData.MapHexCount; h += 3) MapLayers[heights].HexElevations[h] = h % 2 ? -1000000 - h : h;
-        const int text = text_ = AddLayer(LayerText);
+        const int text = AddLayer(LayerText);
         for (int h = 5; h < MapData.MapHexCount; h += 13) {
             text_struct t;
             t.FontName = QStringLiteral("DejaVu Sans");
@@ -103,18 +103,18 @@ protected:
         for (int i = 0; i < steps; ++i) {
             const int n = rng() % 4 == 0 ? 3 + int(rng() % 4) : 1 + int(rng() % 2);
             Scroll(int(rng() % 4), n);
-            if (!LastRectsDrawnInPlaceForTests().empty()) ++inPlace;
+            if (!LastScrollStripsForTests().empty()) ++inPlace;
             if (!SameAsWholePass()) ++failed;
         }
         return failed;
     }
 
-    // The last pass drew rectangles straight in; outside them the buffer holds the marker put
+    // The last scroll drew its strips straight in; outside them the buffer holds the marker put
     // there first, inside them the pixels of a whole pass.
-    static void ExpectOnlyItsRectanglesWritten(const std::string& what)
+    static void ExpectOnlyItsStripsWritten(const std::string& what)
     {
-        const std::vector<TRect> rects = LastRectsDrawnInPlaceForTests();
-        ASSERT_FALSE(rects.empty()) << what << ": not drawn straight in";
+        const std::vector<TRect> strips = LastScrollStripsForTests();
+        ASSERT_FALSE(strips.empty()) << what << ": not drawn straight in";
         TBitmap fresh(ViewWidthPx, ViewHeightPx, pf24bit), hits(ViewWidthPx, ViewHeightPx, pf24bit),
             sketch(ViewWidthPx, ViewHeightPx, pf24bit);
         FreshPassForTests(&fresh, &hits, &sketch);
@@ -122,38 +122,16 @@ protected:
         for (int y = 0; y < ViewHeightPx; ++y)
             for (int x = 0; x < ViewWidthPx; ++x) {
                 bool in = false;
-                for (const TRect& r : rects) in = in || (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom);
+                for (const TRect& r : strips) in = in || (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom);
                 const TColor px = Px(MapBuffer, x, y);
                 if (in) inside += px != Px(&fresh, x, y);
                 else outside += px != kMarker;
             }
-        EXPECT_EQ(outside, 0) << what << ": pixels written outside the rectangles";
+        EXPECT_EQ(outside, 0) << what << ": pixels written outside the strips";
         EXPECT_EQ(inside, 0) << what << ": pixels unlike a whole pass";
     }
 
-    // Location h changed as an edit changes it (a layer chosen by k).
-    void Edit(int h, int k)
-    {
-        switch (k % 4) {
-        case 0: MapLayers[std::size_t(symbols_)].HexSymbolLists[std::size_t(h)] = {k % 5}; break;
-        case 1: MapLayers[std::size_t(heights_)].HexElevations[std::size_t(h)] = k * 37 - 900; break;
-        case 2: {
-            text_struct t;
-            t.FontName = QStringLiteral("DejaVu Sans");
-            t.Text = QStringLiteral("Edit %1").arg(k);
-            t.FontSizes = {9, 9};
-            t.TextAnchors = {k % 9, k % 9};
-            MapLayers[std::size_t(text_)].HexTextLists[std::size_t(h)] = {t};
-            break;
-        }
-        default:
-            MapLayers[std::size_t(lines_)].HexLineLists[std::size_t(h)] = {{std::uint8_t(k % 3), 0x11, 0x80}};
-            break;
-        }
-    }
-
     static constexpr int kCols = 40, kRows = 30;
-    int symbols_ = -1, lines_ = -1, heights_ = -1, text_ = -1;
 };
 
 // Outside the strips the buffer keeps a marker colour put there before the strips were drawn;
@@ -163,46 +141,14 @@ TEST_P(ScrollStrips, NothingOutsideTheStripsIsWritten)
     const std::pair<int, const char*> directions[] = {{0, "right"}, {2, "down"}, {1, "left"}, {3, "up"}};
     for (const int n : {1, 3}) {
         for (const auto& [direction, name] : directions) {
-            MarkOutsideInPlaceForTests(-1);
+            MarkOutsideScrollStripsForTests(-1);
             ASSERT_TRUE(RedrawMap());
-            MarkOutsideInPlaceForTests(std::int64_t(kMarker));
+            MarkOutsideScrollStripsForTests(std::int64_t(kMarker));
             ASSERT_TRUE(Scroll(direction, n)) << name;
-            ExpectOnlyItsRectanglesWritten(std::string(name) + " by " + std::to_string(n));
+            ExpectOnlyItsStripsWritten(std::string(name) + " by " + std::to_string(n));
         }
     }
-    MarkOutsideInPlaceForTests(-1);
-}
-
-// Edits of a few locations are drawn in place too: nothing outside their rectangles is written,
-// and a run of them leaves the buffer as a whole pass would.
-TEST_P(ScrollStrips, EditsDrawnInPlaceWriteOnlyTheirRectangles)
-{
-    std::mt19937 rng(9);
-    auto inView = [&] {
-        const int c0 = ViewTopLeftHex % kCols, r0 = ViewTopLeftHex / kCols;
-        return (r0 + int(rng() % 7)) * kCols + c0 + int(rng() % 9);
-    };
-    for (int k = 0; k < 8; ++k) {
-        MarkOutsideInPlaceForTests(-1);
-        ASSERT_TRUE(RedrawMap());
-        MarkOutsideInPlaceForTests(std::int64_t(kMarker));
-        const int h = inView();
-        Edit(h, k);
-        ASSERT_TRUE(RedrawLocations({h, h + 1}));
-        ExpectOnlyItsRectanglesWritten("edit " + std::to_string(k));
-    }
-    MarkOutsideInPlaceForTests(-1);
-    ASSERT_TRUE(RedrawMap());
-    int inPlace = 0;
-    for (int k = 0; k < 40; ++k) {
-        const int h = inView();
-        Edit(h, k);
-        ASSERT_TRUE(RedrawLocations({h}));
-        inPlace += !LastRectsDrawnInPlaceForTests().empty();
-        EXPECT_TRUE(SameAsWholePass()) << "edit " << k;
-        if (k % 5 == 4) ScrollViewRight(1 + k % 2);
-    }
-    EXPECT_GT(inPlace, 30);
+    MarkOutsideScrollStripsForTests(-1);
 }
 
 TEST_P(ScrollStrips, EveryScrollEqualsAWholePass)
@@ -226,12 +172,12 @@ TEST_P(ScrollStrips, ObjectsThatDoNotClipThemselvesTakeTheRegionBuffer)
 {
     ASSERT_TRUE(RedrawMap());
     EXPECT_TRUE(ScrollViewRight(1));
-    EXPECT_FALSE(LastRectsDrawnInPlaceForTests().empty());
+    EXPECT_FALSE(LastScrollStripsForTests().empty());
     MapData.HighlightHexes = {ViewTopLeftHex + 2 * kCols + 3};
     MapData.HighlightColours = {0x00FFFF};
     ASSERT_TRUE(RedrawMap());
     EXPECT_TRUE(ScrollViewRight(1));
-    EXPECT_TRUE(LastRectsDrawnInPlaceForTests().empty());
+    EXPECT_TRUE(LastScrollStripsForTests().empty());
     EXPECT_TRUE(SameAsWholePass());
     MapData.HighlightHexes.clear();
     MapData.HighlightColours.clear();
@@ -249,7 +195,7 @@ TEST_P(ScrollStrips, ObjectsThatDoNotClipThemselvesTakeTheRegionBuffer)
     ASSERT_TRUE(RedrawMap());
     for (const int direction : {0, 2, 1, 3}) {
         EXPECT_TRUE(Scroll(direction, 1));
-        EXPECT_TRUE(LastRectsDrawnInPlaceForTests().empty()) << direction;
+        EXPECT_TRUE(LastScrollStripsForTests().empty()) << direction;
         EXPECT_TRUE(SameAsWholePass()) << direction;
     }
 }
