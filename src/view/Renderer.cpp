@@ -280,16 +280,24 @@ bool FillPassHexes(PassBlock& b)
         HexViewY.assign(need, 0);
     }
     const ViewGeometry g = CurrentViewGeometry();
-    g_passHexes.reserve(std::size_t(b.rows) * std::size_t(b.cols));
-    for (int r = 0; r < b.rows; ++r) {
+    g_passHexes.resize(std::size_t(b.rows) * std::size_t(b.cols));
+    // Row by row with plain arithmetic (no test per location): an odd column moves down by
+    // halfY, an odd row right by halfX.
+    const int halfY = g.gridKind == 1 ? g.sY / 2 : 0, halfX = g.gridKind == 2 ? g.sX / 2 : 0;
+    std::int32_t* const xs = HexViewX.data();
+    std::int32_t* const ys = HexViewY.data();
+    std::int32_t* out = g_passHexes.data();
+    for (int r = 0; r < b.rows; ++r, out += b.cols) {
         const int row = r0 + r;
-        const int shiftX = (g.gridKind == 2 && row % 2 != 0) ? g.sX / 2 : 0;
+        const int first = row * mapCols + c0;
+        const int shiftX = (row & 1) * halfX, y = g.sY * r;
+        std::int32_t* __restrict const rx = xs + first;
+        std::int32_t* __restrict const ry = ys + first;
+        std::int32_t* __restrict const ro = out;
         for (int c = 0; c < b.cols; ++c) {
-            const int col = c0 + c;
-            const int h = row * mapCols + col;
-            HexViewX[h] = g.sX * c + shiftX;
-            HexViewY[h] = g.sY * r + ((g.gridKind == 1 && col % 2 != 0) ? g.sY / 2 : 0);
-            g_passHexes.push_back(h);
+            rx[c] = g.sX * c + shiftX;
+            ry[c] = y + ((c0 + c) & 1) * halfY;
+            ro[c] = first + c;
         }
     }
     return true;
