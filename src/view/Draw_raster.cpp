@@ -406,17 +406,30 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
 
 namespace {
 
-// A small cell's plan (its keep and put words) written at d, the cell's first pixel: with the
-// width known when compiled, each row is one to four groups of four pixels and no loop.
+// A small square cell's plan (its keep and put words) written at d, the cell's first pixel,
+// with the size known when compiled: each row is its whole groups of four pixels and then its
+// last pixels one by one, with no loop. Each pixel is written once: the last group of a longer
+// row overlaps the one before it, which at this size, with the overlapping cells of
+// neighbouring locations read and written one right after the other, costs about half again
+// the time of the whole copy.
 template <int W>
-inline void WriteSmallPlan(uchar* d, qsizetype bpl, const QRgb* __restrict keep, const QRgb* __restrict put, int h)
+inline void WriteSmallPlan(uchar* d, qsizetype bpl, const QRgb* __restrict keep, const QRgb* __restrict put)
 {
-    for (int r = 0; r < h; ++r, d += bpl, keep += W, put += W) KeepPutRow(reinterpret_cast<QRgb*>(d), keep, put, W);
+    constexpr int kGroups = W / 4;
+#pragma GCC unroll 8
+    for (int r = 0; r < W; ++r, d += bpl, keep += W, put += W) {
+        QRgb* __restrict p = reinterpret_cast<QRgb*>(d);
+#pragma GCC unroll 2
+        for (int g = 0; g < kGroups; ++g)
+            Store4(p + 4 * g, (Load4(p + 4 * g) & Load4(keep + 4 * g)) | Load4(put + 4 * g));
+#pragma GCC unroll 4
+        for (int i = 4 * kGroups; i < W; ++i) p[i] = (p[i] & keep[i]) | put[i];
+    }
 }
 
 // The copies after the first of MaskedSymbolBlits, the sheet and mask set up for the pass. W > 0:
-// the cells are W pixels wide and small enough to have keep and put words (WriteSmallPlan);
-// W == 0: any cell, written by its plan.
+// the cells are W x W pixels and so have keep and put words (WriteSmallPlan); W == 0: any cell,
+// written by its plan.
 template <int W>
 void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap* mask, const SymbolCopy* copies, int n)
 {
@@ -465,7 +478,7 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
             // The usual case: the whole cell inside the target, all of it kept.
             const Known& k = planOf(c.sx, c.sy);
             if constexpr (W > 0)
-                WriteSmallPlan<W>(t.bits + c.y * t.bpl + qsizetype(c.x) * 4, t.bpl, k.keep, k.put, h);
+                WriteSmallPlan<W>(t.bits + c.y * t.bpl + qsizetype(c.x) * 4, t.bpl, k.keep, k.put);
             else
                 WritePlan(t, src, *k.plan, c.x, c.y, w, h, c.sx, c.sy);
             continue;
@@ -498,9 +511,9 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
         for (int i = 1; i < n; ++i) MaskedSymbolBlit(dst, copies[i].x, copies[i].y, w, h, sheet, mask, copies[i].sx, copies[i].sy);
         return;
     }
-    // Small cells (the whole map at a small zoom: many copies of few pixels) by their width.
-    const bool small = w * h <= kSmallCellPixels;
-    switch (small ? w : 0) {
+    // Small square cells (the whole map at a small zoom: many copies of few pixels) by their size.
+    static_assert(8 * 8 <= kSmallCellPixels, "the small cells' plans have keep and put words");
+    switch (w == h ? w : 0) {
     case 1: WriteCopies<1>(dst, w, h, sheet, mask, copies, n); break;
     case 2: WriteCopies<2>(dst, w, h, sheet, mask, copies, n); break;
     case 3: WriteCopies<3>(dst, w, h, sheet, mask, copies, n); break;

@@ -266,12 +266,15 @@ bool g_wrongReach = false;   // tests: every reach counts as nothing
 bool FillPassHexes(PassBlock& b)
 {
     const int mapCols = MapData.MapCols, mapRows = MapData.MapRows;
-    g_passHexes.clear();
-    if (mapCols <= 0 || mapRows <= 0 || b.top < 0) return false;
+    const auto none = [] {
+        g_passHexes.clear();
+        return false;
+    };
+    if (mapCols <= 0 || mapRows <= 0 || b.top < 0) return none();
     const int r0 = b.top / mapCols, c0 = b.top % mapCols;
     if (r0 + b.rows > mapRows) b.rows -= r0 + b.rows - mapRows;
     if (c0 + b.cols > mapCols) b.cols -= c0 + b.cols - mapCols;
-    if (b.rows < 1 || b.cols < 1) return false;
+    if (b.rows < 1 || b.cols < 1) return none();
     // One entry per location of the block's grid (also when the count disagrees with the size).
     const std::size_t need = std::max<std::size_t>(std::size_t(std::max(MapData.MapHexCount, 0)),
                                                    std::size_t(mapCols) * std::size_t(mapRows));
@@ -280,21 +283,22 @@ bool FillPassHexes(PassBlock& b)
         HexViewY.assign(need, 0);
     }
     const ViewGeometry g = CurrentViewGeometry();
-    g_passHexes.resize(std::size_t(b.rows) * std::size_t(b.cols));
+    const int rows = b.rows, cols = b.cols;   // in locals: the writes below cannot change them
+    g_passHexes.resize(std::size_t(rows) * std::size_t(cols));   // every entry is written below
     // Row by row with plain arithmetic (no test per location): an odd column moves down by
     // halfY, an odd row right by halfX.
     const int halfY = g.gridKind == 1 ? g.sY / 2 : 0, halfX = g.gridKind == 2 ? g.sX / 2 : 0;
     std::int32_t* const xs = HexViewX.data();
     std::int32_t* const ys = HexViewY.data();
     std::int32_t* out = g_passHexes.data();
-    for (int r = 0; r < b.rows; ++r, out += b.cols) {
+    for (int r = 0; r < rows; ++r, out += cols) {
         const int row = r0 + r;
         const int first = row * mapCols + c0;
         const int shiftX = (row & 1) * halfX, y = g.sY * r;
         std::int32_t* __restrict const rx = xs + first;
         std::int32_t* __restrict const ry = ys + first;
         std::int32_t* __restrict const ro = out;
-        for (int c = 0; c < b.cols; ++c) {
+        for (int c = 0; c < cols; ++c) {
             rx[c] = g.sX * c + shiftX;
             ry[c] = y + ((c0 + c) & 1) * halfY;
             ro[c] = first + c;
