@@ -415,15 +415,14 @@ namespace {
 template <int W>
 inline void WriteSmallPlan(uchar* d, qsizetype bpl, const QRgb* __restrict keep, const QRgb* __restrict put)
 {
-    constexpr int kGroups = W / 4;
+    constexpr int kSingles = W % 4;
 #pragma GCC unroll 8
     for (int r = 0; r < W; ++r, d += bpl, keep += W, put += W) {
         QRgb* __restrict p = reinterpret_cast<QRgb*>(d);
-#pragma GCC unroll 2
-        for (int g = 0; g < kGroups; ++g)
-            Store4(p + 4 * g, (Load4(p + 4 * g) & Load4(keep + 4 * g)) | Load4(put + 4 * g));
 #pragma GCC unroll 4
-        for (int i = 4 * kGroups; i < W; ++i) p[i] = (p[i] & keep[i]) | put[i];
+        for (int i = 0; i < kSingles; ++i) p[i] = (p[i] & keep[i]) | put[i];
+#pragma GCC unroll 2
+        for (int g = kSingles; g < W; g += 4) Store4(p + g, (Load4(p + g) & Load4(keep + g)) | Load4(put + g));
     }
 }
 

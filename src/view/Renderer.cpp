@@ -261,12 +261,25 @@ enum { kLeft, kUp, kRight, kDown };
 
 bool g_wrongReach = false;   // tests: every reach counts as nothing
 
+// What the last FillPassHexes wrote, by the block and geometry and the places and sizes of the
+// three lists: a pass over the same block finds them as they are and leaves them (only
+// FillPassHexes writes them; whoever replaces a list gives it another place, and whatever
+// empties or refills one in place forgets this first).
+struct PassFill {
+    const std::int32_t *xs = nullptr, *ys = nullptr, *hexes = nullptr;
+    std::size_t xsSize = 0, ysSize = 0, hexesSize = 0;
+    int top = -1, rows = 0, cols = 0, mapCols = 0, sX = 0, sY = 0, gridKind = 0;
+    bool operator==(const PassFill&) const = default;
+};
+PassFill g_passFill;
+
 // The pass's locations with their pixels (HexViewX/HexViewY) for the block; false when it is
 // empty. The block's rows and columns are cut to the map.
 bool FillPassHexes(PassBlock& b)
 {
     const int mapCols = MapData.MapCols, mapRows = MapData.MapRows;
     const auto none = [] {
+        g_passFill = {};
         g_passHexes.clear();
         return false;
     };
@@ -278,13 +291,18 @@ bool FillPassHexes(PassBlock& b)
     // One entry per location of the block's grid (also when the count disagrees with the size).
     const std::size_t need = std::max<std::size_t>(std::size_t(std::max(MapData.MapHexCount, 0)),
                                                    std::size_t(mapCols) * std::size_t(mapRows));
-    if (HexViewX.size() < need) {
+    if (HexViewX.size() < need || HexViewY.size() < need) {
+        g_passFill = {};
         HexViewX.assign(need, 0);
         HexViewY.assign(need, 0);
     }
     const ViewGeometry g = CurrentViewGeometry();
     const int rows = b.rows, cols = b.cols;   // in locals: the writes below cannot change them
     g_passHexes.resize(std::size_t(rows) * std::size_t(cols));   // every entry is written below
+    const PassFill fill{HexViewX.data(), HexViewY.data(), g_passHexes.data(), HexViewX.size(), HexViewY.size(),
+                        g_passHexes.size(), b.top, rows, cols, mapCols, g.sX, g.sY, g.gridKind};
+    if (fill == g_passFill) return true;
+    g_passFill = {};
     // Row by row with plain arithmetic (no test per location): an odd column moves down by
     // halfY, an odd row right by halfX.
     const int halfY = g.gridKind == 1 ? g.sY / 2 : 0, halfX = g.gridKind == 2 ? g.sX / 2 : 0;
@@ -304,6 +322,7 @@ bool FillPassHexes(PassBlock& b)
             ro[c] = first + c;
         }
     }
+    g_passFill = fill;
     return true;
 }
 
@@ -1299,6 +1318,7 @@ void CentreViewOnHex(int h)
 
 void ResetRendererGlobals()
 {
+    g_passFill = {};
     HexViewX.clear();
     HexViewY.clear();
     g_passHexes.clear();
