@@ -407,11 +407,11 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
 namespace {
 
 // A small square cell's plan (its keep and put words) written at d, the cell's first pixel,
-// with the size known when compiled: each row is its whole groups of four pixels and then its
-// last pixels one by one, with no loop. Each pixel is written once: the last group of a longer
-// row overlaps the one before it, which at this size, with the overlapping cells of
-// neighbouring locations read and written one right after the other, costs about half again
-// the time of the whole copy.
+// with the size known when compiled: each row is its first W % 4 pixels one by one and then
+// groups of four, with no loop. Each pixel is written once: the last group of a longer row
+// overlaps the one before it, which at this size, with the overlapping cells of neighbouring
+// locations read and written one right after the other, costs about half again the time of
+// the whole copy.
 template <int W>
 inline void WriteSmallPlan(uchar* d, qsizetype bpl, const QRgb* __restrict keep, const QRgb* __restrict put)
 {

@@ -360,8 +360,13 @@ int Overhang(const TRect& box, int x, int y, int cell)
     return std::max({0, x - box.Left, box.Right - (x + cell), y - box.Top, box.Bottom - (y + cell)});
 }
 
-// The reach over the listed locations of the pass (their pixels in HexViewX/HexViewY).
-Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
+// The reach of the text layers' boxes learnt while a whole pass drew them, by layer slot.
+using TextReaches = std::vector<std::pair<int, TextReach>>;
+
+// The reach over the listed locations of the pass (their pixels in HexViewX/HexViewY); with
+// `texts`, those of the text layers listed there are taken from it (they were drawn at these
+// locations).
+Reach ComputeReachOver(const std::vector<std::int32_t>& hexes, const TextReaches* texts = nullptr)
 {
     Reach reach;
     const ViewGeometry g = CurrentViewGeometry();
@@ -377,8 +382,22 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
         case LayerHexSides: r = LinesReach(); break;
         case LayerElevation: r = ElevationReachOver(slot, hexes); break;
         case LayerText: {
+            const TextReach* known = nullptr;
+            if (texts)
+                for (const auto& [drawn, t] : *texts)
+                    if (drawn == slot) {
+                        known = &t;
+                        break;
+                    }
+            if (known && known->any) {
+                const int over[4] = {known->left, known->up, known->right - g.cell, known->down - g.cell};
+                for (int k = 0; k < 4; ++k) reach.side[k] = std::max(reach.side[k], over[k]);
+                r = std::max({0, over[0], over[1], over[2], over[3]});
+            }
+            static const std::vector<std::int32_t> kNone;
+            const std::vector<std::int32_t>& measured = known ? kNone : hexes;   // else learnt while drawn
             const int n = int(L.HexTextLists.size());
-            for (const int h : hexes) {
+            for (const int h : measured) {
                 if (h >= n || L.HexTextLists[std::size_t(h)].empty()) continue;
                 const int count = int(L.HexTextLists[std::size_t(h)].size());
                 const int x = HexViewX[h], y = HexViewY[h];
@@ -424,7 +443,7 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
     return reach;
 }
 
-Reach ComputeReach() { return ComputeReachOver(g_passHexes); }
+Reach ComputeReach(const TextReaches* texts = nullptr) { return ComputeReachOver(g_passHexes, texts); }
 
 // The larger of two reaches, layer by layer: a bound of both.
 void Widen(Reach& bound, const Reach& r)
@@ -498,8 +517,9 @@ private:
 };
 
 // Every layer and overlay of the pass's locations into MapBuffer; with clips only what can
-// reach them (the caller keeps nothing outside them).
-void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* reach)
+// reach them (the caller keeps nothing outside them). With `texts` (a whole pass), the text
+// layers' reach is learnt as they are drawn.
+void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* reach, TextReaches* texts = nullptr)
 {
     RebuildMarkedStacks();   // what the game records marked since the last pass
     const ViewGeometry g = CurrentViewGeometry();
@@ -517,7 +537,14 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
         case LayerHexLines: DrawHexLinesLayer(slot, hexes); break;
         case LayerHexSides: DrawHexSidesLayer(slot, hexes); break;
         case LayerElevation: DrawElevationLayer(slot, hexes); break;
-        case LayerText: DrawTextLayer(slot, hexes); break;
+        case LayerText:
+            if (texts && !clips) {
+                texts->emplace_back(slot, TextReach{});
+                DrawTextLayer(slot, hexes, &texts->back().second);
+            } else {
+                DrawTextLayer(slot, hexes);
+            }
+            break;
         case LayerGrid: DrawGridLayer(slot, hexes); break;
         case LayerImage:
             if (clips)
@@ -1099,8 +1126,9 @@ bool RedrawMap()
     ViewTopLeftHex = b.top;
     draw_raster::BeginPass(MapBuffer);
     if (FillPassHexes(b)) {
-        DrawPass(b, nullptr, nullptr);
-        reach = ComputeReach();
+        TextReaches texts;
+        DrawPass(b, nullptr, nullptr, &texts);
+        reach = ComputeReach(&texts);
     }
     DrawLosMarkers();
     draw_raster::EndPass();
