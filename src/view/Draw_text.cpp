@@ -535,7 +535,6 @@ void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach)
 
 void DrawTextEntry(int slot, int h, int i, int x, int y) { DrawEntry(slot, h, i, x, y, nullptr); }
 
-
 bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box)
 {
     TFont f;
