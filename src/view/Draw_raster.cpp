@@ -408,15 +408,14 @@ namespace {
 
 // A small square cell's plan (its keep and put words) written at d, the cell's first pixel,
 // with the size known when compiled: each row is its first W % 4 pixels one by one and then
-// groups of four, with no loop. Each pixel is written once: the last group of a longer row
-// overlaps the one before it, which at this size, with the overlapping cells of neighbouring
-// locations read and written one right after the other, costs about half again the time of
-// the whole copy.
+// groups of four, with no loop, each pixel written once. Rows that end with a group of four
+// over the one before them (as the plans' rows do) took half again the time at 5 pixels and a
+// fifth more at 10, where the copies of neighbouring locations overlap and follow one another.
 template <int W>
 inline void WriteSmallPlan(uchar* d, qsizetype bpl, const QRgb* __restrict keep, const QRgb* __restrict put)
 {
     constexpr int kSingles = W % 4;
-#pragma GCC unroll 8
+#pragma GCC unroll 10
     for (int r = 0; r < W; ++r, d += bpl, keep += W, put += W) {
         QRgb* __restrict p = reinterpret_cast<QRgb*>(d);
 #pragma GCC unroll 4
@@ -511,7 +510,8 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
         return;
     }
     // Small square cells (the whole map at a small zoom: many copies of few pixels) by their size.
-    static_assert(8 * 8 <= kSmallCellPixels, "the small cells' plans have keep and put words");
+    // Larger ones are written faster by their plans' rows (measured at 15 pixels).
+    static_assert(10 * 10 <= kSmallCellPixels, "the small cells' plans have keep and put words");
     switch (w == h ? w : 0) {
     case 1: WriteCopies<1>(dst, w, h, sheet, mask, copies, n); break;
     case 2: WriteCopies<2>(dst, w, h, sheet, mask, copies, n); break;
@@ -521,6 +521,8 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
     case 6: WriteCopies<6>(dst, w, h, sheet, mask, copies, n); break;
     case 7: WriteCopies<7>(dst, w, h, sheet, mask, copies, n); break;
     case 8: WriteCopies<8>(dst, w, h, sheet, mask, copies, n); break;
+    case 9: WriteCopies<9>(dst, w, h, sheet, mask, copies, n); break;
+    case 10: WriteCopies<10>(dst, w, h, sheet, mask, copies, n); break;
     default: WriteCopies<0>(dst, w, h, sheet, mask, copies, n); break;
     }
 }

@@ -178,7 +178,7 @@ TEST_F(DrawLayers, SymbolCopiesOfWholeAndStripPassesEqualTheRule)
     const std::vector<TRect> strips = {Rect(0, 0, 7, 50), Rect(20, 11, 33, 19), Rect(58, 40, 64, 50)};
     const std::vector<TRect> whole = {Rect(0, 0, 64, 50)};
     for (const bool strip : {false, true})
-        for (const int cell : {1, 2, 5, 6, 8, 9, 17})
+        for (const int cell : {1, 2, 5, 6, 8, 10, 11, 17})
             for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey}) {
                 TBitmap sheet(cell * 4, cell * 2), mask(cell * 4, cell * 2, pf8bit), expected(64, 50), viaPass(64, 50);
                 SymbolSheet(&sheet, &mask, kind, rng);
