@@ -82,8 +82,10 @@ protected:
         MapData.HighlightHexes = {kCols + 3, 4 * kCols + 9};
         MapData.HighlightColours = {0x00FFFF, 0xFF00FF};
 
-        if (k.scaled) AddScaledZoomLevel(150, -1);
-        MakeView(260, 190);
+        if (k.scaled) AddScaledZoomLevel(k.percent, -1);
+        // A window of fewer locations than the map at every zoom: each way can scroll.
+        if (k.percent < 100) MakeView(110, 80);
+        else MakeView(260, 190);
         ViewTopLeftHex = 2 * kCols + 2;
     }
     void TearDown() override
@@ -322,11 +324,16 @@ TEST_P(IncrementalRedraw, AWrongReachIsCaught)
     SetWrongReachForTests(true);
     expectSame_ = false;
     EXPECT_GT(RunSequence(45, 200), 0);
-    // Every kind of scroll and edit draws a part of the view only.
+    // Every kind of scroll and edit draws a part of the view only. With cells of a few pixels
+    // a symbol, a line or a stack may not reach past its cell, and a wrong reach cannot show
+    // there; a scroll's strips still need theirs.
+    const bool smallCells = GetParam().percent < 100;
     for (const char* what : {"scroll right", "scroll left", "scroll up", "scroll down", "paint a symbol",
                              "draw a line and a side", "place a text", "paint an elevation", "move a stack",
                              "move a sketch object"})
-        EXPECT_TRUE(failedSteps_.count(what)) << what;
+        if (!smallCells || std::string(what).rfind("scroll", 0) == 0) {
+            EXPECT_TRUE(failedSteps_.count(what)) << what;
+        }
 }
 
 // Texts that hang far past one side of their cells (left, right, above, below: a side each

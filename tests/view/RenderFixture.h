@@ -244,13 +244,16 @@ inline QRect BoundsOf(const std::vector<QPoint>& pts)
 struct GridZoomCase {
     const char* name;
     int gridKind;
-    bool scaled;   // a scaled zoom slot instead of a level
+    bool scaled;        // a scaled zoom slot instead of a level
+    int percent = 150;  // the scaled slot's zoom (a small one has cells of a few pixels)
 };
 inline auto EveryGridAndZoom()
 {
     return ::testing::Values(GridZoomCase{"SquaresLevel", 3, false}, GridZoomCase{"SquaresScaled", 3, true},
                              GridZoomCase{"HexColumnsLevel", 1, false}, GridZoomCase{"HexColumnsScaled", 1, true},
-                             GridZoomCase{"HexRowsLevel", 2, false}, GridZoomCase{"HexRowsScaled", 2, true});
+                             GridZoomCase{"HexRowsLevel", 2, false}, GridZoomCase{"HexRowsScaled", 2, true},
+                             GridZoomCase{"SquaresSmallCells", 3, true, 25}, GridZoomCase{"HexColumnsSmallCells", 1, true, 25},
+                             GridZoomCase{"HexRowsSmallCells", 2, true, 25});
 }
 inline std::string GridZoomName(const ::testing::TestParamInfo<GridZoomCase>& i) { return i.param.name; }
 

@@ -68,8 +68,10 @@ protected:
             o.PenWidths = {0, 2};
             MapLayers[sketch].LayerObjects.push_back(o);
         }
-        if (k.scaled) AddScaledZoomLevel(150, -1);
-        MakeView(260, 190);
+        if (k.scaled) AddScaledZoomLevel(k.percent, -1);
+        // Cells of a few pixels: a larger window, so that the strips are a part of it.
+        if (k.percent < 100) MakeView(400, 300);
+        else MakeView(260, 190);
         ViewTopLeftHex = 4 * kCols + 4;
     }
 
@@ -131,7 +133,7 @@ protected:
         EXPECT_EQ(inside, 0) << what << ": pixels unlike a whole pass";
     }
 
-    static constexpr int kCols = 40, kRows = 30;
+    static constexpr int kCols = 120, kRows = 90;
 };
 
 // Outside the strips the buffer keeps a marker colour put there before the strips were drawn;
