@@ -518,7 +518,9 @@ private:
 
 // Every layer and overlay of the pass's locations into MapBuffer; with clips only what can
 // reach them (the caller keeps nothing outside them). With `texts` (a whole pass), the text
-// layers' reach is learnt as they are drawn.
+// layers' reach is learnt as they are drawn. A scroll draws it straight into MapBuffer through
+// a clipped pass: a drawing added here that does not clip itself to the pass's writable
+// rectangle must be named in PassClipsItself.
 void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* reach, TextReaches* texts = nullptr)
 {
     RebuildMarkedStacks();   // what the game records marked since the last pass
@@ -990,13 +992,11 @@ void MovePixels(TBitmap* to, const TBitmap* from, const PixelMove& move)
         // Destination rows whose source row lies in the bitmap.
         const int lo = std::max({move.from, 0, -dy}), hi = std::min({move.to, H, H - dy});
         if (lo >= hi) return;
-        // Row by row, each row read before it is written over (a little faster than one move of
-        // the whole block): upwards from the top when the rows move up, else from the bottom.
-        const std::size_t n = std::size_t(bpl == sbpl ? bpl : qsizetype(W) * 4);
-        if (dy > 0)
-            for (int y = lo; y < hi; ++y) std::memcpy(bits + y * bpl, sbits + (y + dy) * sbpl, n);
-        else
-            for (int y = hi - 1; y >= lo; --y) std::memcpy(bits + y * bpl, sbits + (y + dy) * sbpl, n);
+        if (bpl == sbpl) {
+            std::memmove(bits + lo * bpl, sbits + (lo + dy) * sbpl, std::size_t(hi - lo) * std::size_t(bpl));
+            return;
+        }
+        for (int y = lo; y < hi; ++y) std::memmove(bits + y * bpl, sbits + (y + dy) * sbpl, std::size_t(W) * 4);
         return;
     }
     const int lo = std::max({move.from, 0, -dx}), hi = std::min({move.to, W, W - dx});
