@@ -892,7 +892,13 @@ void DrawStripsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool
         OverlayBuffer = nullptr;
         ViewTopLeftHex = b.top;
         const std::vector<TRect> one{c};
-        draw_raster::BeginClippedPass(MapBuffer, c);
+        if (!draw_raster::BeginClippedPass(MapBuffer, c)) {
+            // Its rows cannot be written directly (the scroll checked they can): a whole pass.
+            ViewTopLeftHex = savedTop;
+            OverlayBuffer = overlay;
+            RedrawMap();
+            return;
+        }
         DrawPass(b, &one, &reach);
         DrawLosMarkers();
         draw_raster::EndPass();
