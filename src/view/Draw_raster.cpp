@@ -404,6 +404,232 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
     }
 }
 
+namespace {
+
+// Copies of one cell laid out as a lattice, in row order: copy (r, c) of `rows` x `cols` lies at
+// (x0 + c * sX + (r odd ? dxOdd : 0), y0 + r * sY + (c odd ? dyOdd : 0)) - a grid of squares,
+// of hex columns (dyOdd) or of hex rows (dxOdd).
+struct Lattice {
+    int x0 = 0, y0 = 0, cols = 0, rows = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
+};
+
+bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l)
+{
+    if (n < 4) return false;
+    const int sx = copies[0].sx, sy = copies[0].sy;
+    int cols = 1;
+    while (cols < n && copies[cols].x > copies[cols - 1].x) ++cols;
+    if (cols < 2 || cols == n || n % cols != 0) return false;
+    l.cols = cols;
+    l.rows = n / cols;
+    l.x0 = copies[0].x;
+    l.y0 = copies[0].y;
+    l.sX = copies[1].x - l.x0;
+    l.dyOdd = copies[1].y - l.y0;
+    l.sY = copies[cols].y - l.y0;
+    l.dxOdd = copies[cols].x - l.x0;
+    if (l.sX <= 0 || l.sY <= 0) return false;
+    const SymbolCopy* c = copies;
+    for (int r = 0; r < l.rows; ++r)
+        for (int k = 0; k < cols; ++k, ++c) {
+            const std::int64_t x = std::int64_t(l.x0) + std::int64_t(k) * l.sX + ((r & 1) ? l.dxOdd : 0);
+            const std::int64_t y = std::int64_t(l.y0) + std::int64_t(r) * l.sY + ((k & 1) ? l.dyOdd : 0);
+            if (c->x != x || c->y != y || c->sx != sx || c->sy != sy) return false;
+        }
+    return true;
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The lattice's pixels whose every covering copy belongs to it repeat the same combined rule
+// with the lattice's period: d := (d AND K) OR P (the copies' rules applied in turn give that
+// form again). Its rows, one period tall and as wide as those pixels, are made once for the
+// lattice's cell, steps and phase, and kept for the next redraw of the same view.
+struct LatticeRun {
+    int x0, len;
+    bool copy;   // K all zero, P opaque: P copied
+};
+struct LatticeRows {
+    // What the rows were made for.
+    qint64 skey = 0, mkey = 0;
+    int sx = -1, sy = -1, w = 0, h = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0, width = 0, phaseX = 0, phaseY = 0;
+    std::uint64_t gen = 0;
+    int period = 0;
+    std::vector<QRgb> K, P;                // period rows of `width` pixels
+    std::vector<LatticeRun> runs;          // the pixels not left as they are, by row
+    std::vector<int> rowRuns;              // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
+};
+LatticeRows g_lattice;
+
+// The rule of each pixel of a cell from its plan: (keep, put) words.
+void CellRules(const Source& src, const CellPlan& plan, int w, int h, int sx, int sy, std::vector<QRgb>& keep,
+               std::vector<QRgb>& put)
+{
+    if (!plan.keep.empty()) {
+        keep = plan.keep;
+        put = plan.put;
+        return;
+    }
+    keep.assign(std::size_t(w) * std::size_t(h), 0xFFFFFFFFu);
+    put.assign(std::size_t(w) * std::size_t(h), 0u);
+    for (const CellRun& run : plan.runs) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.sbits + (sy + run.row) * src.sbpl) + sx + run.x0;
+        const QRgb* m = reinterpret_cast<const QRgb*>(src.mbits + (sy + run.row) * src.mbpl) + sx + run.x0;
+        const std::size_t at = std::size_t(run.row) * std::size_t(w) + std::size_t(run.x0);
+        for (int i = 0; i < run.len; ++i) {
+            keep[at + std::size_t(i)] = run.copy ? 0u : m[i];
+            put[at + std::size_t(i)] = s[i] | kOpaque;
+        }
+    }
+}
+
+// The lattice's repeated rows for the pixels [ix0, ix0 + width) x [iy0, ..) of the target.
+const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const Lattice& l, int w, int h, int sx,
+                                  int sy, int ix0, int iy0, int width, int periodX, int periodY)
+{
+    const int phaseX = int(((std::int64_t(ix0) - l.x0) % periodX + periodX) % periodX);
+    const int phaseY = int(((std::int64_t(iy0) - l.y0) % periodY + periodY) % periodY);
+    LatticeRows& k = g_lattice;
+    if (k.gen == g_cellGen && k.skey == src.skey && k.mkey == src.mkey && k.sx == sx && k.sy == sy && k.w == w &&
+        k.h == h && k.sX == l.sX && k.sY == l.sY && k.dxOdd == l.dxOdd && k.dyOdd == l.dyOdd && k.width == width &&
+        k.phaseX == phaseX && k.phaseY == phaseY)
+        return k;
+    k.gen = g_cellGen;
+    k.skey = src.skey;
+    k.mkey = src.mkey;
+    k.sx = sx;
+    k.sy = sy;
+    k.w = w;
+    k.h = h;
+    k.sX = l.sX;
+    k.sY = l.sY;
+    k.dxOdd = l.dxOdd;
+    k.dyOdd = l.dyOdd;
+    k.width = width;
+    k.phaseX = phaseX;
+    k.phaseY = phaseY;
+    k.period = periodY;
+
+    // One period of the combined rule: the copies of the unbounded lattice that meet the tile
+    // [ix0, ix0 + periodX) x [iy0, iy0 + periodY), applied in row order.
+    std::vector<QRgb> keep, put;
+    CellRules(src, plan, w, h, sx, sy, keep, put);
+    std::vector<QRgb> tileK(std::size_t(periodX) * std::size_t(periodY), 0xFFFFFFFFu), tileP(tileK.size(), 0u);
+    const std::int64_t tx0 = ix0, ty0 = iy0, tx1 = tx0 + periodX, ty1 = ty0 + periodY;
+    const std::int64_t ox = std::abs(l.dxOdd), oy = std::abs(l.dyOdd);
+    const std::int64_t rLo = FloorDiv(ty0 - l.y0 - h - oy, l.sY) - 1, rHi = FloorDiv(ty1 - l.y0 + oy, l.sY) + 1;
+    const std::int64_t cLo = FloorDiv(tx0 - l.x0 - w - ox, l.sX) - 1, cHi = FloorDiv(tx1 - l.x0 + ox, l.sX) + 1;
+    for (std::int64_t r = rLo; r <= rHi; ++r)
+        for (std::int64_t c = cLo; c <= cHi; ++c) {
+            const std::int64_t x = l.x0 + c * l.sX + ((r & 1) ? l.dxOdd : 0);
+            const std::int64_t y = l.y0 + r * l.sY + ((c & 1) ? l.dyOdd : 0);
+            const std::int64_t a0 = std::max(x, tx0), a1 = std::min(x + w, tx1);
+            const std::int64_t b0 = std::max(y, ty0), b1 = std::min(y + h, ty1);
+            for (std::int64_t py = b0; py < b1; ++py)
+                for (std::int64_t px = a0; px < a1; ++px) {
+                    const std::size_t from = std::size_t((py - y) * w + (px - x));
+                    const std::size_t to = std::size_t((py - ty0) * periodX + (px - tx0));
+                    tileP[to] = (tileP[to] & keep[from]) | put[from];
+                    tileK[to] &= keep[from];
+                }
+        }
+
+    // The period's rows repeated across the width, and their runs.
+    k.K.resize(std::size_t(width) * std::size_t(periodY));
+    k.P.resize(k.K.size());
+    k.runs.clear();
+    k.rowRuns.clear();
+    for (int r = 0; r < periodY; ++r) {
+        QRgb* K = k.K.data() + std::size_t(r) * std::size_t(width);
+        QRgb* P = k.P.data() + std::size_t(r) * std::size_t(width);
+        const QRgb* TK = tileK.data() + std::size_t(r) * std::size_t(periodX);
+        const QRgb* TP = tileP.data() + std::size_t(r) * std::size_t(periodX);
+        for (int x = 0, t = 0; x < width; ++x) {
+            K[x] = TK[t];
+            P[x] = TP[t];
+            if (++t == periodX) t = 0;
+        }
+        k.rowRuns.push_back(int(k.runs.size()));
+        auto kind = [&](int x) {   // 0 left as it is, 1 copy, 2 rule
+            if (K[x] == 0xFFFFFFFFu && P[x] == 0) return 0;
+            if (K[x] == 0 && (P[x] & kOpaque) == kOpaque) return 1;
+            return 2;
+        };
+        for (int x = 0; x < width;) {
+            const int kx = kind(x);
+            int e = x + 1;
+            while (e < width && kind(e) == kx) ++e;
+            if (kx != 0) k.runs.push_back({x, e - x, kx == 1});
+            x = e;
+        }
+    }
+    k.rowRuns.push_back(int(k.runs.size()));
+    return k;
+}
+
+// MaskedSymbolBlits of copies of one cell laid out as a lattice, without kept rectangles: the
+// pixels inside the lattice written once by its repeated rows, the copies along its border
+// written outside them only. False (nothing written) when the copies are not such a lattice.
+bool LatticeBlits(const Target& t, const Source& src, int w, int h, const SymbolCopy* copies, int n)
+{
+    if (!g_keep.empty()) return false;
+    const int sx = copies[0].sx, sy = copies[0].sy;
+    if (sx < 0 || sy < 0 || sx > src.sW - w || sy > src.sH - h) return false;
+    Lattice l;
+    if (!LatticeOf(copies, n, l)) return false;
+    // The pixels every copy of the unbounded lattice that covers them belongs to this one.
+    const std::int64_t ix0 = std::max<std::int64_t>(0, std::int64_t(l.x0) - l.sX + std::max(0, l.dxOdd) + w);
+    const std::int64_t ix1 = std::min<std::int64_t>(t.W, std::int64_t(l.x0) + std::int64_t(l.cols) * l.sX + std::min(0, l.dxOdd));
+    const std::int64_t iy0 = std::max<std::int64_t>(0, std::int64_t(l.y0) - l.sY + std::max(0, l.dyOdd) + h);
+    const std::int64_t iy1 = std::min<std::int64_t>(t.H, std::int64_t(l.y0) + std::int64_t(l.rows) * l.sY + std::min(0, l.dyOdd));
+    const std::int64_t periodX = std::int64_t(l.sX) * (l.dyOdd != 0 ? 2 : 1);
+    const std::int64_t periodY = std::int64_t(l.sY) * (l.dxOdd != 0 ? 2 : 1);
+    // Worth it when the inside repeats its period several times; its rows are at most the inside.
+    if (ix1 - ix0 < 2 * periodX || iy1 - iy0 < 2 * periodY) return false;
+
+    const CellPlan& plan = CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
+    const int width = int(ix1 - ix0);
+    const LatticeRows& rows = LatticeRowsFor(src, plan, l, w, h, sx, sy, int(ix0), int(iy0), width, int(periodX), int(periodY));
+    for (std::int64_t y = iy0, r = 0; y < iy1; ++y) {
+        QRgb* const d = reinterpret_cast<QRgb*>(t.bits + qsizetype(y) * t.bpl) + ix0;
+        const QRgb* const K = rows.K.data() + std::size_t(r) * std::size_t(width);
+        const QRgb* const P = rows.P.data() + std::size_t(r) * std::size_t(width);
+        const LatticeRun* const end = rows.runs.data() + rows.rowRuns[std::size_t(r) + 1];
+        for (const LatticeRun* run = rows.runs.data() + rows.rowRuns[std::size_t(r)]; run != end; ++run) {
+            const int x0 = run->x0, len = run->len;
+            if (run->copy) CopyRowPlain(d + x0, P + x0, len);
+            else KeepPutRow(d + x0, K + x0, P + x0, len);
+        }
+        if (++r == rows.period) r = 0;
+    }
+
+    // Each copy's pixels outside the inside (and inside the target), in the copies' order.
+    for (int i = 0; i < n; ++i) {
+        const int x = copies[i].x, y = copies[i].y;
+        const int c0 = std::max(0, -x), r0 = std::max(0, -y);
+        const int c1 = int(std::min<std::int64_t>(w, std::int64_t(t.W) - x));
+        const int r1 = int(std::min<std::int64_t>(h, std::int64_t(t.H) - y));
+        if (c0 >= c1 || r0 >= r1) continue;
+        // The inside in cell pixels.
+        const std::int64_t a0 = ix0 - x, a1 = ix1 - x, b0 = iy0 - y, b1 = iy1 - y;
+        if (a0 <= c0 && a1 >= c1 && b0 <= r0 && b1 >= r1) continue;
+        auto part = [&](std::int64_t pc0, std::int64_t pr0, std::int64_t pc1, std::int64_t pr1) {
+            pc0 = std::max<std::int64_t>(pc0, c0);
+            pr0 = std::max<std::int64_t>(pr0, r0);
+            pc1 = std::min<std::int64_t>(pc1, c1);
+            pr1 = std::min<std::int64_t>(pr1, r1);
+            if (pc0 < pc1 && pr0 < pr1) WritePlanPart(t, src, plan, x, y, w, sx, sy, int(pc0), int(pr0), int(pc1), int(pr1));
+        };
+        part(c0, r0, c1, b0);                              // above the inside
+        part(c0, std::max<std::int64_t>(b0, r0), a0, std::min<std::int64_t>(b1, r1));   // left of it
+        part(a1, std::max<std::int64_t>(b0, r0), c1, std::min<std::int64_t>(b1, r1));   // right of it
+        part(c0, b1, c1, r1);                              // below it
+    }
+    return true;
+}
+
+}  // namespace
+
 void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap* mask,
                        const SymbolCopy* copies, int n)
 {
@@ -416,6 +642,10 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
     }
     const Target t = g_pass;
     const Source src = g_src;
+    // One cell at every place of a lattice (a grid layer): the first copy is written again with
+    // the others, which leaves its pixels as they are (a copy's rule applied twice gives the
+    // same pixel as once).
+    if (LatticeBlits(t, src, w, h, copies, n)) return;
     // The plans of the cells met so far in this call, by their place on the sheet (a layer uses
     // few symbols); emptied whenever the plans themselves may have been.
     struct Known {

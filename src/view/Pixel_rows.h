@@ -61,7 +61,7 @@ inline void CopyRowOpaque(QRgb* __restrict d, const QRgb* __restrict s, int n)
 }
 
 // d := s, for pixels that are opaque already: a long row is a plain copy of memory; a short one
-// the opaque copy, which costs as little and spares a call.
+// (a symbol cell's row) the opaque copy, which costs less than the call and its set-up.
 inline void CopyRowPlain(QRgb* __restrict d, const QRgb* __restrict s, int n)
 {
     if (n >= 16) std::memcpy(d, s, std::size_t(n) * sizeof(QRgb));
