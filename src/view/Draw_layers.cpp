@@ -316,6 +316,7 @@ struct LineLook {
     int style = 0, w = 0;
     bool thin = false;   // a one-pixel pen of a known style (thinStyle)
     TPenStyle thinStyle = psSolid;
+    QRgb rgb = 0;        // the colour as the buffer's pixels hold it
 };
 
 const std::vector<LineLook>& LineLooksNow()
@@ -328,6 +329,7 @@ const std::vector<LineLook>& LineLooksNow()
         const TPenStyle styles[] = {psSolid, psDot, psDashDot, psDash, psDashDotDot};
         k.thin = k.drawn && k.w == 1 && k.style >= 1 && k.style <= 5;
         if (k.thin) k.thinStyle = styles[k.style - 1];
+        k.rgb = TColorToQRgb(k.colour) | 0xFF000000u;
     }
     return looks;
 }
@@ -387,6 +389,70 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
 
 namespace {
 
+// The pixels a thin entry draws, as offsets in the buffer's rows from its cell's corner, and
+// their bounds relative to that corner: the same entry of the same look draws the same pixels
+// at every location whose cell lies far enough inside the buffer.
+struct ThinEntry {
+    int key = -1;   // type and bytes
+    std::vector<qsizetype> offsets;
+    int left = 0, top = 0, right = -1, bottom = -1;   // inclusive; right < left: no pixel
+};
+
+// The thin entries of one layer's drawing, found once per type and bytes.
+class ThinEntries {
+public:
+    ThinEntries() { usable_ = draw_raster::TargetRows(MapBuffer, bits_, W_, H_, bpl_); }
+    bool Usable() const { return usable_; }
+    const ThinEntry& Of(const SegShapes& shapes, const LineLook& look, int t, std::uint8_t A, std::uint8_t B)
+    {
+        const int key = t < (1 << 14) ? (t << 16) | (A << 8) | B : -1;
+        ThinEntry& e = slots_[key < 0 ? 0 : std::size_t(key * 31 + (key >> 11)) & (kSlots - 1)];
+        if (key >= 0 && e.key == key) return e;
+        e = ThinEntry{};
+        e.key = key;
+        draw_raster::LineSeg segs[16];
+        const int n = EntrySegs(shapes, 0, 0, A, B, segs);
+        points_.clear();
+        draw_raster::ThinLinePixels(look.thinStyle, segs, n, points_);
+        if (points_.empty()) return e;
+        e.left = e.right = points_[0].x();
+        e.top = e.bottom = points_[0].y();
+        const qsizetype stride = bpl_ / qsizetype(sizeof(QRgb));
+        e.offsets.reserve(points_.size());
+        for (const QPoint& p : points_) {
+            e.left = std::min(e.left, p.x());
+            e.right = std::max(e.right, p.x());
+            e.top = std::min(e.top, p.y());
+            e.bottom = std::max(e.bottom, p.y());
+            e.offsets.push_back(qsizetype(p.y()) * stride + p.x());
+        }
+        return e;
+    }
+    // Every pixel of the entry at (x, y) lies inside the buffer.
+    bool Inside(const ThinEntry& e, int x, int y) const
+    {
+        return e.right >= e.left && std::int64_t(x) + e.left >= 0 && std::int64_t(y) + e.top >= 0 &&
+               std::int64_t(x) + e.right < W_ && std::int64_t(y) + e.bottom < H_;
+    }
+    // The entry's pixels at (x, y), unless the pass throws all of them away.
+    void Write(const ThinEntry& e, int x, int y, const LineLook& look) const
+    {
+        if (draw_raster::MissesKept(Rect(x + e.left, y + e.top, x + e.right + 1, y + e.bottom + 1))) return;
+        QRgb* const corner = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bpl_) + x;
+        const QRgb colour = look.rgb;
+        for (const qsizetype o : e.offsets) corner[o] = colour;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 64;
+    bool usable_ = false;
+    uchar* bits_ = nullptr;
+    int W_ = 0, H_ = 0;
+    qsizetype bpl_ = 0;
+    ThinEntry slots_[kSlots];
+    std::vector<QPoint> points_;
+};
+
 // The entries of a lines or sides layer at the locations, in order: typeOf(entry) gives an
 // entry's line type (-1: nothing drawn), bytesOf(entry, A, B) the bits that pick its segments.
 template <class Lists, class TypeOf, class BytesOf>
@@ -396,19 +462,46 @@ void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes,
     const std::vector<LineLook>& looks = LineLooksNow();
     if (std::none_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.drawn; })) return;
     const int n = int(lists.size()), types = int(looks.size());
-    LineBatch batch;
-    for (std::size_t i = 0; i < hexes.size(); ++i) {
-        PrefetchEntries(lists, hexes, i);
-        const int h = hexes[i];
-        if (h >= n) continue;
-        for (const auto& e : lists[std::size_t(h)]) {
-            const int t = typeOf(e);
-            if (t < 0 || t >= types || !looks[std::size_t(t)].drawn) continue;
-            std::uint8_t A, B;
-            bytesOf(e, A, B);
-            draw_raster::LineSeg* segs = batch.Room(looks[std::size_t(t)], shapes.n);
-            batch.Keep(shapes.n, EntrySegs(shapes, HexViewX[h], HexViewY[h], A, B, segs));
+    ThinEntries thin;
+    // The entry drawn last when it was written as its pixels (type -1: none).
+    struct Last {
+        int t = -1, x = 0, y = 0;
+        std::uint8_t A = 0, B = 0;
+    } last;
+    {
+        LineBatch batch;
+        for (std::size_t i = 0; i < hexes.size(); ++i) {
+            PrefetchEntries(lists, hexes, i);
+            const int h = hexes[i];
+            if (h >= n) continue;
+            const int x = HexViewX[h], y = HexViewY[h];
+            for (const auto& e : lists[std::size_t(h)]) {
+                const int t = typeOf(e);
+                if (t < 0 || t >= types || !looks[std::size_t(t)].drawn) continue;
+                const LineLook& look = looks[std::size_t(t)];
+                std::uint8_t A, B;
+                bytesOf(e, A, B);
+                if (look.thin && thin.Usable()) {
+                    const ThinEntry& px = thin.Of(shapes, look, t, A, B);
+                    if (thin.Inside(px, x, y)) {
+                        batch.Flush(false);   // what came before it first
+                        thin.Write(px, x, y, look);
+                        last = Last{t, x, y, A, B};
+                        continue;
+                    }
+                }
+                last.t = -1;
+                draw_raster::LineSeg* segs = batch.Room(look, shapes.n);
+                batch.Keep(shapes.n, EntrySegs(shapes, x, y, A, B, segs));
+            }
         }
+    }
+    // The canvas's pen and position as drawing the last entry with the canvas leaves them: that
+    // entry drawn once more (its one colour over its own pixels changes none of them).
+    if (last.t >= 0) {
+        const LineLook& look = looks[std::size_t(last.t)];
+        draw_raster::LineSeg segs[16];
+        DrawCanvasLines(segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
     }
 }
 

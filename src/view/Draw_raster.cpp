@@ -918,6 +918,19 @@ bool ThinLines(TBitmap* dst, TColor colour, TPenStyle style, const LineSeg* segs
     return true;
 }
 
+void ThinLinePixels(TPenStyle style, const LineSeg* segs, int n, std::vector<QPoint>& out)
+{
+    const DashSteps& dash = DashStepsOf(style);
+    // Drawn far from the edges, where the whole of each segment is visited.
+    constexpr int kAway = 1 << 24;
+    for (int q = 0; q < n; ++q) {
+        const LineSeg& s = segs[q];
+        ThinLine(s.x1 + kAway, s.y1 + kAway, s.x2 + kAway, s.y2 + kAway, 2 * kAway, 2 * kAway, [&](std::int64_t i, int x, int y) {
+            if (dash.total == 0 || dash.on[i % dash.total]) out.push_back(QPoint(x - kAway, y - kAway));
+        });
+    }
+}
+
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
 {
     const LineSeg seg{x1, y1, x2, y2};
@@ -939,6 +952,11 @@ void EndPass()
     g_pass = Target{};
     g_src = Source{};
     g_keep.clear();
+}
+
+bool MissesKept(const TRect& r)
+{
+    return r.Left < r.Right && r.Top < r.Bottom && MissesKept(r.Left, r.Top, std::int64_t(r.Right) - 1, std::int64_t(r.Bottom) - 1);
 }
 
 bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)

@@ -35,11 +35,18 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n);
 // canvas as it is; false (nothing drawn) when dst's rows cannot be written directly.
 bool ThinLines(TBitmap* dst, TColor colour, TPenStyle style, const LineSeg* segs, int n);
 
+// The pixels (x, y) that ThinLines draws for the segments, in drawing order, where each segment
+// lies wholly inside the target (the same segment draws the same pixels wherever it lies).
+void ThinLinePixels(TPenStyle style, const LineSeg* segs, int n, std::vector<QPoint>& out);
+
 // The drawing pass into dst begins and ends: meanwhile the fast paths find dst's rows once (the
 // pass is dst's only writer) and keep the last symbol sheet's rows. With `keep`, only the pixels
 // inside those rectangles are kept after the pass: symbol copies may leave out the rest.
 void BeginPass(TBitmap* dst, const std::vector<TRect>* keep = nullptr);
 void EndPass();
+// The pass under way throws away every pixel of the rectangle (it lies outside the rectangles
+// the pass keeps); false outside a pass and for a pass that keeps all.
+bool MissesKept(const TRect& r);
 // The RGB32 rows of dst (its pass values during a pass); false for another pixel format.
 bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl);
 
