@@ -447,7 +447,8 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : 
 // lattice's cell, steps and phase, and kept for the next redraw of the same view.
 struct LatticeRun {
     int x0, len;
-    bool copy;   // K all zero, P opaque: P copied
+    bool copy;   // P copied: K all zero and P opaque but at the run's kept pixels
+    int kept0 = 0, kept1 = 0;   // a copy run's pixels left as they are: kept[kept0 .. kept1)
 };
 struct LatticeRows {
     // What the rows were made for.
@@ -458,8 +459,13 @@ struct LatticeRows {
     std::vector<QRgb> K, P;                // period rows of `width` pixels
     std::vector<LatticeRun> runs;          // the pixels not left as they are, by row
     std::vector<int> rowRuns;              // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
+    std::vector<int> kept;                 // the copy runs' pixels left as they are
+    int maxKept = 0;                       // the most of them in one run
 };
 LatticeRows g_lattice;
+// A copy run goes on over gaps of at most this many pixels left as they are (their pixels are
+// put back after the copy): a row of cells that overlap is then one copy, not one per cell.
+constexpr int kMaxCopyGap = 4;
 
 // The rule of each pixel of a cell from its plan: (keep, put) words.
 void CellRules(const Source& src, const CellPlan& plan, int w, int h, int sx, int sy, std::vector<QRgb>& keep,
@@ -539,6 +545,8 @@ const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const
     k.P.resize(k.K.size());
     k.runs.clear();
     k.rowRuns.clear();
+    k.kept.clear();
+    k.maxKept = 0;
     for (int r = 0; r < periodY; ++r) {
         QRgb* K = k.K.data() + std::size_t(r) * std::size_t(width);
         QRgb* P = k.P.data() + std::size_t(r) * std::size_t(width);
@@ -559,7 +567,22 @@ const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const
             const int kx = kind(x);
             int e = x + 1;
             while (e < width && kind(e) == kx) ++e;
-            if (kx != 0) k.runs.push_back({x, e - x, kx == 1});
+            if (kx == 1) {
+                // Further copies after short gaps join the run.
+                const int kept0 = int(k.kept.size());
+                for (;;) {
+                    int g = e;
+                    while (g < width && g - e <= kMaxCopyGap && kind(g) == 0) ++g;
+                    if (g == e || g >= width || g - e > kMaxCopyGap || kind(g) != 1) break;
+                    for (int q = e; q < g; ++q) k.kept.push_back(q);
+                    e = g + 1;
+                    while (e < width && kind(e) == 1) ++e;
+                }
+                k.runs.push_back({x, e - x, true, kept0, int(k.kept.size())});
+                k.maxKept = std::max(k.maxKept, int(k.kept.size()) - kept0);
+            } else if (kx == 2) {
+                k.runs.push_back({x, e - x, false});
+            }
             x = e;
         }
     }
@@ -590,6 +613,9 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
     const CellPlan& plan = CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
     const int width = int(ix1 - ix0);
     const LatticeRows& rows = LatticeRowsFor(src, plan, l, w, h, sx, sy, int(ix0), int(iy0), width, int(periodX), int(periodY));
+    static std::vector<QRgb> saved;
+    saved.resize(std::size_t(rows.maxKept));
+    const int* const kept = rows.kept.data();
     for (std::int64_t y = iy0, r = 0; y < iy1; ++y) {
         QRgb* const d = reinterpret_cast<QRgb*>(t.bits + qsizetype(y) * t.bpl) + ix0;
         const QRgb* const K = rows.K.data() + std::size_t(r) * std::size_t(width);
@@ -597,8 +623,14 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
         const LatticeRun* const end = rows.runs.data() + rows.rowRuns[std::size_t(r) + 1];
         for (const LatticeRun* run = rows.runs.data() + rows.rowRuns[std::size_t(r)]; run != end; ++run) {
             const int x0 = run->x0, len = run->len;
-            if (run->copy) CopyRowPlain(d + x0, P + x0, len);
-            else KeepPutRow(d + x0, K + x0, P + x0, len);
+            if (run->copy) {
+                const int k0 = run->kept0, k1 = run->kept1;
+                for (int q = k0; q < k1; ++q) saved[std::size_t(q - k0)] = d[kept[q]];
+                CopyRowPlain(d + x0, P + x0, len);
+                for (int q = k0; q < k1; ++q) d[kept[q]] = saved[std::size_t(q - k0)];
+            } else {
+                KeepPutRow(d + x0, K + x0, P + x0, len);
+            }
         }
         if (++r == rows.period) r = 0;
     }
@@ -672,7 +704,7 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
             r1 = std::min(r1, t.H - c.y);
             if (c0 >= c1 || r0 >= r1) continue;
             forgetIfEmptied();
-            Known& k = known[std::size_t(c.sx * 7 + c.sy * 3) & 63u];
+            Known& k = known[(std::uint32_t(c.sx) * 0x9E3779B1u + std::uint32_t(c.sy) * 0x85EBCA77u) >> 26];
             if (!k.plan || k.sx != c.sx || k.sy != c.sy) {
                 const CellPlan* plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, c.sx, c.sy, w, h});
                 forgetIfEmptied();

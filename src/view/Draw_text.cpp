@@ -5,7 +5,6 @@
 #include "core/Layer_store.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_raster.h"
-#include "view/Pixel_rows.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
 
@@ -27,11 +26,14 @@ struct TextStamp {
     bool direct = false;   // too large for a stamp: written with the canvas each time
     std::vector<TextSpan> spans;
     int left = 0, top = 0, right = 0, bottom = 0;   // the runs' bounds (right, bottom exclusive)
-    // For a small stamp: its bounds' pixels, all ones where the text writes (else empty).
-    std::vector<QRgb> ink;
+    // A small stamp is written pixel by pixel: the offsets of its pixels from (0, 0) in rows of
+    // `inkStride` pixels, made for the rows of the first target it is written into.
+    bool small = false;
+    mutable qsizetype inkStride = 0;
+    mutable std::vector<qsizetype> ink;
 };
 
-// Stamps of at most this many pixels in their bounds get their ink, while the inks of all
+// Stamps of at most this many pixels in their bounds are small, while the inks of all
 // stamps together stay within kMaxInkBytes (later stamps are then written by their runs).
 constexpr int kMaxInkPixels = 32 * 16;
 constexpr std::int64_t kMaxInkBytes = std::int64_t(16) << 20;
@@ -194,12 +196,9 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
             st.bottom = std::max(st.bottom, sp.y + 1);
         }
         const int iw = st.right - st.left, ih = st.bottom - st.top;
-        if (iw * ih <= kMaxInkPixels && g_inkBytes + std::int64_t(iw) * ih * 4 <= kMaxInkBytes) {
-            st.ink.assign(std::size_t(iw * ih), 0u);
-            for (const TextSpan& sp : st.spans)
-                std::fill(st.ink.begin() + (sp.y - st.top) * iw + (sp.x0 - st.left),
-                          st.ink.begin() + (sp.y - st.top) * iw + (sp.x1 - st.left), 0xFFFFFFFFu);
-            g_inkBytes += std::int64_t(st.ink.size()) * 4;
+        if (iw * ih <= kMaxInkPixels && g_inkBytes + std::int64_t(iw) * ih * 8 <= kMaxInkBytes) {
+            st.small = true;
+            g_inkBytes += std::int64_t(iw) * ih * 8;   // at most one offset per pixel of its bounds
         }
     }
     if (std::int64_t(b->Width()) * b->Height() > kKeepScratchPixels) {
@@ -230,6 +229,23 @@ void MeasureText(const QString& text, const TFont& font, int& w, int& h)
 
 namespace {
 
+// A small stamp written at (x, y) pixel by pixel when it lies wholly inside the target's rows;
+// false (nothing written) otherwise.
+bool WriteSmallStamp(uchar* bits, int W, int H, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour)
+{
+    if (!st.small || x + st.left < 0 || y + st.top < 0 || x + st.right > W || y + st.bottom > H) return false;
+    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+    if (st.inkStride != stride) {
+        st.ink.clear();
+        for (const TextSpan& sp : st.spans)
+            for (int i = sp.x0; i < sp.x1; ++i) st.ink.push_back(qsizetype(sp.y) * stride + i);
+        st.inkStride = stride;
+    }
+    QRgb* const at = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
+    for (const qsizetype o : st.ink) at[o] = colour;
+    return true;
+}
+
 // StampText with the text's stamp in the font when the caller has it (null: looked up).
 void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont& font, const TextStamp* known)
 {
@@ -252,15 +268,9 @@ void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont&
         return;
     }
     const QRgb colour = TColorToQRgb(font.Color) | 0xFF000000u;
+    if (WriteSmallStamp(bits, W, H, bpl, x, y, *st, colour)) return;
     if (x + st->left >= 0 && y + st->top >= 0 && x + st->right <= W && y + st->bottom <= H) {
         // Wholly inside the target: no clipping per run.
-        if (!st->ink.empty()) {
-            const int iw = st->right - st->left, ih = st->bottom - st->top;
-            const QRgb* ink = st->ink.data();
-            for (int r = 0; r < ih; ++r, ink += iw)
-                pixel_rows::InkRow(reinterpret_cast<QRgb*>(bits + (y + st->top + r) * bpl) + x + st->left, ink, colour, iw);
-            return;
-        }
         for (const TextSpan& s : st->spans) {
             QRgb* row = reinterpret_cast<QRgb*>(bits + (y + s.y) * bpl);
             std::fill(row + x + s.x0, row + x + s.x1, colour);
@@ -404,12 +414,19 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     const auto& values = MapLayers[slot].HexElevations;
     const int n = int(values.size());
     QString scratch;
+    // The buffer's rows and the colour found once for the values written pixel by pixel.
+    uchar* bits = nullptr;
+    int W = 0, H = 0;
+    qsizetype bpl = 0;
+    const bool rows = draw_raster::TargetRows(MapBuffer, bits, W, H, bpl);
+    const QRgb colour = TColorToQRgb(f.Color) | 0xFF000000u;
     for (const int h : hexes) {
         if (h >= n) continue;
         const int v = values[std::size_t(h)];
         const QString& text = NumberText(v, scratch);
         const TextStamp& st = ElevationStampOf(v, text, f);
-        StampTextWith(MapBuffer, HexViewX[h] + c / 2 - st.w / 2, HexViewY[h] + c / 2 - st.h / 2, text, f, &st);
+        const int x = HexViewX[h] + c / 2 - st.w / 2, y = HexViewY[h] + c / 2 - st.h / 2;
+        if (!(rows && WriteSmallStamp(bits, W, H, bpl, x, y, st, colour))) StampTextWith(MapBuffer, x, y, text, f, &st);
     }
 }
 

@@ -61,7 +61,7 @@ inline void CopyRowOpaque(QRgb* __restrict d, const QRgb* __restrict s, int n)
 }
 
 // d := s, for pixels that are opaque already: a long row is a plain copy of memory; a short one
-// (a symbol cell's row) the opaque copy, which costs less than the call and its set-up.
+// the opaque copy, which costs as little and spares a call.
 inline void CopyRowPlain(QRgb* __restrict d, const QRgb* __restrict s, int n)
 {
     if (n >= 16) std::memcpy(d, s, std::size_t(n) * sizeof(QRgb));
@@ -82,15 +82,6 @@ inline void KeepPutRow(QRgb* __restrict d, const QRgb* __restrict keep, const QR
     EachOfRow(
         d, n, [&](int i) { return (Load4(d + i) & Load4(keep + i)) | Load4(put + i); },
         [&](int i) { return (d[i] & keep[i]) | put[i]; });
-}
-
-// d := (d AND NOT ink) OR (colour AND ink): the colour where ink is all ones.
-inline void InkRow(QRgb* __restrict d, const QRgb* __restrict ink, QRgb colour, int n)
-{
-    const Px4 c = {colour, colour, colour, colour};
-    EachOfRow(
-        d, n, [&](int i) { const Px4 k = Load4(ink + i); return (Load4(d + i) & ~k) | (c & k); },
-        [&](int i) { return (d[i] & ~ink[i]) | (colour & ink[i]); });
 }
 
 }  // namespace pixel_rows
