@@ -129,10 +129,21 @@ struct CellKeyHash {
 // every pixel as d := (d AND keep) OR put: keep is all ones where the destination stays, zero
 // where the sheet is copied and the mask where the rule applies; put is the opaque sheet pixel
 // (zero where the destination stays).
+// A run as a whole cell writes it: byte offsets from the cell's corner in the target, the sheet
+// and the mask.
+struct PlanRun {
+    qsizetype d, s, m;
+    int len;
+};
 struct CellPlan {
     std::vector<CellRun> runs;
     std::vector<int> rowRuns;   // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
     std::vector<QRgb> keep, put;
+    // The runs grouped by kind (plain copies, then opaque copies, then the rule: a cell's runs
+    // do not overlap, so their order does not matter), for the row strides they were made for.
+    mutable qsizetype dbpl = -1, sbpl = -1, mbpl = -1;
+    mutable std::vector<PlanRun> byKind;
+    mutable std::size_t plainEnd = 0, copyEnd = 0;
 };
 constexpr int kSmallCellPixels = 16 * 16;
 // The plans are emptied when they hold more cells or more bytes than these.
@@ -205,8 +216,8 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
         }
     }
     plan.rowRuns.push_back(int(runs.size()));
-    g_cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) + plan.runs.size() * sizeof(CellRun) +
-                   plan.rowRuns.size() * sizeof(int);
+    g_cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) +
+                   plan.runs.size() * (sizeof(CellRun) + sizeof(PlanRun)) + plan.rowRuns.size() * sizeof(int);
     const CellPlan& stored = g_cells.emplace(key, std::move(plan)).first->second;
     front = CellSlot{key, &stored};
     return stored;
@@ -222,20 +233,40 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
         for (int r = 0; r < h; ++r, keep += w, put += w) KeepPutRow(reinterpret_cast<QRgb*>(dbits + r * t.bpl), keep, put, w);
         return;
     }
-    const std::vector<CellRun>& runs = plan.runs;
     const uchar* const sbits = src.sbits + sy * src.sbpl + qsizetype(sx) * 4;
     const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
-    const qsizetype dbpl = t.bpl, sbpl = src.sbpl, mbpl = src.mbpl;
-    const CellRun* const end = runs.data() + runs.size();
-    for (const CellRun* run = runs.data(); run != end; ++run) {
-        // The run's fields in locals: the pixel writes could otherwise alias them and keep the
-        // loops from working on several pixels at a time.
-        const int row = run->row, x0 = run->x0, len = run->len;
-        QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + row * dbpl) + x0;
-        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + row * sbpl) + x0;
-        if (run->plain) CopyRowPlain(d, s, len);
-        else if (run->copy) CopyRowOpaque(d, s, len);
-        else MaskRow(d, s, reinterpret_cast<const QRgb*>(mbits + row * mbpl) + x0, len);
+    if (plan.dbpl != t.bpl || plan.sbpl != src.sbpl || plan.mbpl != src.mbpl) {
+        plan.byKind.clear();
+        for (const int kind : {0, 1, 2}) {
+            for (const CellRun& r : plan.runs)
+                if ((r.plain ? 0 : r.copy ? 1 : 2) == kind)
+                    plan.byKind.push_back({r.row * t.bpl + qsizetype(r.x0) * 4, r.row * src.sbpl + qsizetype(r.x0) * 4,
+                                           r.row * src.mbpl + qsizetype(r.x0) * 4, r.len});
+            if (kind == 0) plan.plainEnd = plan.byKind.size();
+            if (kind == 1) plan.copyEnd = plan.byKind.size();
+        }
+        plan.dbpl = t.bpl;
+        plan.sbpl = src.sbpl;
+        plan.mbpl = src.mbpl;
+    }
+    // The run's fields are read into locals: the pixel writes could otherwise alias them and
+    // keep the loops from working on several pixels at a time.
+    const PlanRun* run = plan.byKind.data();
+    const PlanRun* const plainEnd = run + plan.plainEnd;
+    const PlanRun* const copyEnd = run + plan.copyEnd;
+    const PlanRun* const end = run + plan.byKind.size();
+    for (; run != plainEnd; ++run) {
+        const qsizetype d = run->d, s = run->s;
+        CopyRowPlain(reinterpret_cast<QRgb*>(dbits + d), reinterpret_cast<const QRgb*>(sbits + s), run->len);
+    }
+    for (; run != copyEnd; ++run) {
+        const qsizetype d = run->d, s = run->s;
+        CopyRowOpaque(reinterpret_cast<QRgb*>(dbits + d), reinterpret_cast<const QRgb*>(sbits + s), run->len);
+    }
+    for (; run != end; ++run) {
+        const qsizetype d = run->d, s = run->s, m = run->m;
+        MaskRow(reinterpret_cast<QRgb*>(dbits + d), reinterpret_cast<const QRgb*>(sbits + s),
+                reinterpret_cast<const QRgb*>(mbits + m), run->len);
     }
 }
 
