@@ -401,20 +401,31 @@ struct ThinEntry {
 // The thin entries of one layer's drawing, found once per type and bytes.
 class ThinEntries {
 public:
-    ThinEntries() { usable_ = draw_raster::TargetRows(MapBuffer, bits_, W_, H_, bpl_); }
+    ThinEntries()
+    {
+        usable_ = draw_raster::TargetRows(MapBuffer, bits_, W_, H_, bpl_);
+        keepsAll_ = draw_raster::KeepsAll();
+    }
     bool Usable() const { return usable_; }
     const ThinEntry& Of(const SegShapes& shapes, const LineLook& look, int t, std::uint8_t A, std::uint8_t B)
     {
         const int key = t < (1 << 14) ? (t << 16) | (A << 8) | B : -1;
         ThinEntry& e = slots_[key < 0 ? 0 : std::size_t(key * 31 + (key >> 11)) & (kSlots - 1)];
         if (key >= 0 && e.key == key) return e;
+        Make(e, key, shapes, look, A, B);
+        return e;
+    }
+private:
+    __attribute__((noinline)) void Make(ThinEntry& e, int key, const SegShapes& shapes, const LineLook& look, std::uint8_t A,
+                                        std::uint8_t B)
+    {
         e = ThinEntry{};
         e.key = key;
         draw_raster::LineSeg segs[16];
         const int n = EntrySegs(shapes, 0, 0, A, B, segs);
         points_.clear();
         draw_raster::ThinLinePixels(look.thinStyle, segs, n, points_);
-        if (points_.empty()) return e;
+        if (points_.empty()) return;
         e.left = e.right = points_[0].x();
         e.top = e.bottom = points_[0].y();
         const qsizetype stride = bpl_ / qsizetype(sizeof(QRgb));
@@ -426,8 +437,9 @@ public:
             e.bottom = std::max(e.bottom, p.y());
             e.offsets.push_back(qsizetype(p.y()) * stride + p.x());
         }
-        return e;
     }
+
+public:
     // Every pixel of the entry at (x, y) lies inside the buffer.
     bool Inside(const ThinEntry& e, int x, int y) const
     {
@@ -437,7 +449,7 @@ public:
     // The entry's pixels at (x, y), unless the pass throws all of them away.
     void Write(const ThinEntry& e, int x, int y, const LineLook& look) const
     {
-        if (draw_raster::MissesKept(Rect(x + e.left, y + e.top, x + e.right + 1, y + e.bottom + 1))) return;
+        if (!keepsAll_ && draw_raster::MissesKept(Rect(x + e.left, y + e.top, x + e.right + 1, y + e.bottom + 1))) return;
         QRgb* const corner = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bpl_) + x;
         const QRgb colour = look.rgb;
         for (const qsizetype o : e.offsets) corner[o] = colour;
@@ -445,7 +457,7 @@ public:
 
 private:
     static constexpr std::size_t kSlots = 64;
-    bool usable_ = false;
+    bool usable_ = false, keepsAll_ = true;
     uchar* bits_ = nullptr;
     int W_ = 0, H_ = 0;
     qsizetype bpl_ = 0;

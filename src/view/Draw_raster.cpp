@@ -1022,6 +1022,8 @@ bool MissesKept(const TRect& r)
     return r.Left < r.Right && r.Top < r.Bottom && MissesKept(r.Left, r.Top, std::int64_t(r.Right) - 1, std::int64_t(r.Bottom) - 1);
 }
 
+bool KeepsAll() { return g_keep.empty(); }
+
 bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
 {
     Target t;

@@ -47,6 +47,8 @@ void EndPass();
 // The pass under way throws away every pixel of the rectangle (it lies outside the rectangles
 // the pass keeps); false outside a pass and for a pass that keeps all.
 bool MissesKept(const TRect& r);
+// No pass is under way, or the one under way keeps every pixel it writes.
+bool KeepsAll();
 // The RGB32 rows of dst (its pass values during a pass); false for another pixel format.
 bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl);
 

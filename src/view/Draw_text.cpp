@@ -128,12 +128,12 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
         g_inkBytes = 0;
     }
     QHash<QString, TextStamp>& texts = TextsOf(font);
-    if (g_lastStamp.stamp && g_lastStamp.epoch == g_stampEpoch && g_lastStamp.font == g_lastFont && *g_lastStamp.text == text)
-        return *g_lastStamp.stamp;
     SharedText& shared = SharedSlot(text);
     if (shared.stamp && shared.chars == text.constData() && shared.size == text.size() && shared.font == g_lastFont &&
         shared.epoch == g_stampEpoch)
         return *shared.stamp;
+    if (g_lastStamp.stamp && g_lastStamp.epoch == g_stampEpoch && g_lastStamp.font == g_lastFont && *g_lastStamp.text == text)
+        return *g_lastStamp.stamp;
     auto it = texts.constFind(text);
     if (it != texts.constEnd()) {
         g_lastStamp = LastStamp{&*it, &it.key(), g_lastFont, g_stampEpoch};
@@ -342,22 +342,31 @@ const QString& NumberText(int v, QString& scratch)
     return t;
 }
 
-// The stamp of an elevation value in the elevation font: found once per value and kept while
-// no stamp moves, so that a redraw looks up no text per location.
+// The stamps of elevation values in the elevation font: found once per value and kept while no
+// stamp moves, so that a redraw looks up no text per location.
+struct KnownElevation {
+    const TextStamp* stamp = nullptr;
+    std::uint64_t epoch = 0;
+};
+constexpr int kLowestKnownValue = -512, kPastKnownValues = 4096;
+std::vector<KnownElevation> g_elevationStamps;
+
+// The value's stamp when it is known (null: look it up with ElevationStampOf).
+const TextStamp* KnownElevationStamp(int v)
+{
+    if (v < kLowestKnownValue || v >= kPastKnownValues || g_elevationStamps.empty()) return nullptr;
+    const KnownElevation& k = g_elevationStamps[std::size_t(v - kLowestKnownValue)];
+    return k.stamp && k.epoch == g_stampEpoch ? k.stamp : nullptr;
+}
+
 const TextStamp& ElevationStampOf(int v, const QString& text, const TFont& font)
 {
-    constexpr int kLowest = -512, kPastHighest = 4096;
-    struct Known {
-        const TextStamp* stamp = nullptr;
-        std::uint64_t epoch = 0;
-    };
-    static std::vector<Known> known;
-    if (v < kLowest || v >= kPastHighest) return StampOf(text, font);
-    if (known.empty()) known.resize(std::size_t(kPastHighest - kLowest));
-    Known& k = known[std::size_t(v - kLowest)];
+    if (v < kLowestKnownValue || v >= kPastKnownValues) return StampOf(text, font);
+    if (g_elevationStamps.empty()) g_elevationStamps.resize(std::size_t(kPastKnownValues - kLowestKnownValue));
+    KnownElevation& k = g_elevationStamps[std::size_t(v - kLowestKnownValue)];
     if (k.stamp && k.epoch == g_stampEpoch) return *k.stamp;
     const TextStamp& st = StampOf(text, font);
-    k = Known{&st, g_stampEpoch};
+    k = KnownElevation{&st, g_stampEpoch};
     return st;
 }
 
@@ -423,10 +432,16 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     for (const int h : hexes) {
         if (h >= n) continue;
         const int v = values[std::size_t(h)];
-        const QString& text = NumberText(v, scratch);
-        const TextStamp& st = ElevationStampOf(v, text, f);
-        const int x = HexViewX[h] + c / 2 - st.w / 2, y = HexViewY[h] + c / 2 - st.h / 2;
-        if (!(rows && WriteSmallStamp(bits, W, H, bpl, x, y, st, colour))) StampTextWith(MapBuffer, x, y, text, f, &st);
+        const TextStamp* st = KnownElevationStamp(v);
+        const QString* text = nullptr;
+        if (!st) {
+            text = &NumberText(v, scratch);
+            st = &ElevationStampOf(v, *text, f);
+        }
+        const int x = HexViewX[h] + c / 2 - st->w / 2, y = HexViewY[h] + c / 2 - st->h / 2;
+        if (rows && WriteSmallStamp(bits, W, H, bpl, x, y, *st, colour)) continue;
+        if (!text) text = &NumberText(v, scratch);
+        StampTextWith(MapBuffer, x, y, *text, f, st);
     }
 }
 
