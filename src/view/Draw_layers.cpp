@@ -394,9 +394,17 @@ namespace {
 // at every location whose cell lies far enough inside the buffer.
 struct ThinEntry {
     int key = -1;   // type and bytes
+    // The entry's pixels all take its one colour, so they may be written in any order: level
+    // runs of several pixels as runs, the others one by one.
+    struct Run {
+        qsizetype offset;
+        int len;
+    };
+    std::vector<Run> runs;
     std::vector<qsizetype> offsets;
     int left = 0, top = 0, right = -1, bottom = -1;   // inclusive; right < left: no pixel
 };
+constexpr int kThinRunPixels = 4;
 
 // The thin entries of one layer's drawing, found once per type and bytes.
 class ThinEntries {
@@ -429,13 +437,25 @@ private:
         e.left = e.right = points_[0].x();
         e.top = e.bottom = points_[0].y();
         const qsizetype stride = bpl_ / qsizetype(sizeof(QRgb));
-        e.offsets.reserve(points_.size());
-        for (const QPoint& p : points_) {
+        std::sort(points_.begin(), points_.end(), [](const QPoint& a, const QPoint& b) {
+            return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+        });
+        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+        for (std::size_t i = 0; i < points_.size();) {
+            const QPoint& p = points_[i];
             e.left = std::min(e.left, p.x());
-            e.right = std::max(e.right, p.x());
             e.top = std::min(e.top, p.y());
+            std::size_t j = i + 1;
+            while (j < points_.size() && points_[j].y() == p.y() && points_[j].x() == p.x() + int(j - i)) ++j;
+            const int len = int(j - i);
+            e.right = std::max(e.right, p.x() + len - 1);
             e.bottom = std::max(e.bottom, p.y());
-            e.offsets.push_back(qsizetype(p.y()) * stride + p.x());
+            if (len >= kThinRunPixels) {
+                e.runs.push_back({qsizetype(p.y()) * stride + p.x(), len});
+            } else {
+                for (int k = 0; k < len; ++k) e.offsets.push_back(qsizetype(p.y()) * stride + p.x() + k);
+            }
+            i = j;
         }
     }
 
@@ -452,6 +472,7 @@ public:
         if (!keepsAll_ && draw_raster::MissesKept(Rect(x + e.left, y + e.top, x + e.right + 1, y + e.bottom + 1))) return;
         QRgb* const corner = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bpl_) + x;
         const QRgb colour = look.rgb;
+        for (const ThinEntry::Run& r : e.runs) std::fill_n(corner + r.offset, r.len, colour);
         for (const qsizetype o : e.offsets) corner[o] = colour;
     }
 
