@@ -14,6 +14,13 @@
 #include <vector>
 #include <unordered_map>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QEL3_WIDE_ROWS 1
+#include <immintrin.h>
+#else
+#define QEL3_WIDE_ROWS 0
+#endif
+
 namespace draw_raster {
 
 using namespace pixel_rows;
@@ -223,6 +230,62 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
     return stored;
 }
 
+#if QEL3_WIDE_ROWS
+// Whether the processor writes sixteen pixels at once under a mask (tests may turn it off).
+bool g_wideRowsOff = false;
+bool WideRows()
+{
+    static const bool has = __builtin_cpu_supports("avx512f");
+    return has && !g_wideRowsOff;
+}
+
+// d := s over n >= 1 pixels, sixteen or eight at a time: a plain copy may write a pixel twice,
+// so the last group overlaps the one before it instead of being cut; a short row is written
+// under a mask (which neither reads nor writes the pixels it leaves out).
+__attribute__((target("avx512f"))) void CopyPlainWide(QRgb* d, const QRgb* s, int n)
+{
+    if (n >= 16) {
+        for (int i = 0; i + 16 < n; i += 16) _mm512_storeu_si512(d + i, _mm512_loadu_si512(s + i));
+        _mm512_storeu_si512(d + n - 16, _mm512_loadu_si512(s + n - 16));
+    } else if (n >= 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 8)));
+    } else {
+        const __mmask16 k = __mmask16((1u << n) - 1u);
+        _mm512_mask_storeu_epi32(d, k, _mm512_maskz_loadu_epi32(k, s));
+    }
+}
+
+// A whole cell's runs sixteen pixels at a time: the same pixels as the rows four at a time.
+__attribute__((target("avx512f"))) void WriteRunsWide(uchar* dbits, const uchar* sbits, const uchar* mbits, const PlanRun* run,
+                                                      const PlanRun* plainEnd, const PlanRun* copyEnd, const PlanRun* end)
+{
+    const __m512i opaque = _mm512_set1_epi32(int(kOpaque));
+    for (; run != plainEnd; ++run)
+        CopyPlainWide(reinterpret_cast<QRgb*>(dbits + run->d), reinterpret_cast<const QRgb*>(sbits + run->s), run->len);
+    for (; run != copyEnd; ++run) {
+        QRgb* d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        int n = run->len;
+        for (; n > 16; n -= 16, d += 16, s += 16) _mm512_storeu_si512(d, _mm512_or_si512(_mm512_loadu_si512(s), opaque));
+        const __mmask16 k = __mmask16((1u << n) - 1u);
+        _mm512_mask_storeu_epi32(d, k, _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
+    }
+    for (; run != end; ++run) {
+        QRgb* d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        const QRgb* m = reinterpret_cast<const QRgb*>(mbits + run->m);
+        int n = run->len;
+        for (; n > 0; n -= 16, d += 16, s += 16, m += 16) {
+            const __mmask16 k = n >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << n) - 1u);
+            const __m512i v = _mm512_or_si512(_mm512_and_si512(_mm512_maskz_loadu_epi32(k, d), _mm512_maskz_loadu_epi32(k, m)),
+                                              _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
+            _mm512_mask_storeu_epi32(d, k, v);
+        }
+    }
+}
+#endif
+
 // A whole cell written at (x, y) of the target by its plan.
 void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, int y, int w, int h, int sx, int sy)
 {
@@ -255,6 +318,12 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
     const PlanRun* const plainEnd = run + plan.plainEnd;
     const PlanRun* const copyEnd = run + plan.copyEnd;
     const PlanRun* const end = run + plan.byKind.size();
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        WriteRunsWide(dbits, sbits, mbits, run, plainEnd, copyEnd, end);
+        return;
+    }
+#endif
     for (; run != plainEnd; ++run) {
         const qsizetype d = run->d, s = run->s;
         CopyRowPlain(reinterpret_cast<QRgb*>(dbits + d), reinterpret_cast<const QRgb*>(sbits + s), run->len);
@@ -1033,6 +1102,15 @@ bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
     H = t.H;
     bpl = t.bpl;
     return true;
+}
+
+void SetWideRowsForTests(bool on)
+{
+#if QEL3_WIDE_ROWS
+    g_wideRowsOff = !on;
+#else
+    (void)on;
+#endif
 }
 
 void ClearRasterCaches()

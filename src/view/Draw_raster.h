@@ -54,4 +54,8 @@ bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl);
 
 void ClearRasterCaches();
 
+// Tests: whole symbol cells are written sixteen pixels at a time where the processor can (on),
+// or four at a time everywhere (off).
+void SetWideRowsForTests(bool on);
+
 }  // namespace draw_raster

@@ -159,6 +159,43 @@ TEST_F(DrawLayers, SymbolCopiesEqualTheRulePixelByPixel)
 }
 
 // Stamps wholly inside the target are written through their ink; the pixels are the canvas's.
+// Whole cells of 17 to 40 pixels, whose runs take every length, written sixteen pixels at a time
+// and four at a time against the rule pixel by pixel, masks that copy, keep and mix.
+TEST_F(DrawLayers, WholeCellRunsOfEveryLengthEqualTheRule)
+{
+    QRandomGenerator rng(53);
+    for (const bool wide : {true, false}) {
+        draw_raster::SetWideRowsForTests(wide);
+        for (const int cell : {17, 24, 33, 40}) {
+            TBitmap sheet(cell * 2, cell), mask(cell * 2, cell, pf8bit), expected(120, 100), drawn(120, 100);
+            RandomFill(&sheet, rng, true);
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell * 2; ++x) {
+                    // Row y: runs of y + 1 pixels that alternate copy, rule and keep.
+                    const int kind = (x / (y % cell + 1)) % 3;
+                    mask.ScanLine(y)[x] = std::uint8_t(kind == 0 ? 0 : kind == 1 ? rng.bounded(1, 255) : 255);
+                    if (kind == 2) reinterpret_cast<QRgb*>(sheet.ScanLine(y))[x] = 0xFF000000u;
+                }
+            RandomFill(&expected, rng, false);
+            drawn.Assign(&expected);
+            std::vector<draw_raster::SymbolCopy> copies;
+            for (int i = 0; i < 12; ++i) copies.push_back({rng.bounded(0, 120 - cell), rng.bounded(0, 100 - cell), cell * (i % 2), 0});
+            for (const draw_raster::SymbolCopy& k : copies)
+                for (int r = 0; r < cell; ++r)
+                    for (int i = 0; i < cell; ++i) {
+                        const QRgb g = mask.ScanLine(r)[k.sx + i];
+                        QRgb& v = reinterpret_cast<QRgb*>(expected.ScanLine(k.y + r))[k.x + i];
+                        v = (v & (g | (g << 8) | (g << 16))) | reinterpret_cast<const QRgb*>(sheet.ScanLine(r))[k.sx + i] | 0xFF000000u;
+                    }
+            draw_raster::BeginPass(&drawn);
+            draw_raster::MaskedSymbolBlits(&drawn, cell, cell, &sheet, &mask, copies.data(), int(copies.size()));
+            draw_raster::EndPass();
+            EXPECT_TRUE(SameImage(&expected, &drawn)) << "cell " << cell << (wide ? " wide" : " four at a time");
+        }
+    }
+    draw_raster::SetWideRowsForTests(true);
+}
+
 // One cell at every place of a lattice (a grid layer) against the rule written out pixel by
 // pixel, copy by copy in order: squares, hex columns and hex rows with either phase, cells that
 // overlap their neighbours or leave gaps, lattices cut at each edge of the target and lying
