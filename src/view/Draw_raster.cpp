@@ -1104,6 +1104,35 @@ bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
     return true;
 }
 
+#if QEL3_WIDE_ROWS
+namespace {
+__attribute__((target("avx512f"))) void FillRowBitsWide(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits,
+                                                        int rows, QRgb colour)
+{
+    const __m512i c = _mm512_set1_epi32(int(colour));
+    QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
+    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+    for (int r = 0; r < rows; ++r, row += stride) {
+        const std::uint32_t b = rowBits[r];
+        if (b & 0xFFFFu) _mm512_mask_storeu_epi32(row, __mmask16(b & 0xFFFFu), c);
+        if (b >> 16) _mm512_mask_storeu_epi32(row + 16, __mmask16(b >> 16), c);
+    }
+}
+}  // namespace
+#endif
+
+bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour)
+{
+#if QEL3_WIDE_ROWS
+    if (!WideRows()) return false;
+    FillRowBitsWide(bits, bpl, x, y, rowBits, rows, colour);
+    return true;
+#else
+    (void)bits, (void)bpl, (void)x, (void)y, (void)rowBits, (void)rows, (void)colour;
+    return false;
+#endif
+}
+
 void SetWideRowsForTests(bool on)
 {
 #if QEL3_WIDE_ROWS

@@ -4,6 +4,7 @@
 
 #include "platform/Graphics.h"
 
+#include <cstdint>
 #include <vector>
 
 
@@ -53,6 +54,11 @@ bool KeepsAll();
 bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl);
 
 void ClearRasterCaches();
+
+// The pixels of `rows` rows of 32 from (x, y) whose bits are set in rowBits (bit i of a row: pixel
+// x + i) set to the colour, sixteen at a time under a mask; false (nothing written) where the
+// processor cannot. Every pixel written lies inside dst's rows (the caller sees to it).
+bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour);
 
 // Tests: whole symbol cells are written sixteen pixels at a time where the processor can (on),
 // or four at a time everywhere (off).

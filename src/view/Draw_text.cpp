@@ -31,6 +31,9 @@ struct TextStamp {
     bool small = false;
     mutable qsizetype inkStride = 0;
     mutable std::vector<qsizetype> ink;
+    // A small stamp at most 32 pixels wide: per row of its bounds, bit i set where it writes
+    // pixel left + i.
+    std::vector<std::uint32_t> rowBits;
 };
 
 // Stamps of at most this many pixels in their bounds are small, while the inks of all
@@ -199,6 +202,12 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
         if (iw * ih <= kMaxInkPixels && g_inkBytes + std::int64_t(iw) * ih * 8 <= kMaxInkBytes) {
             st.small = true;
             g_inkBytes += std::int64_t(iw) * ih * 8;   // at most one offset per pixel of its bounds
+            if (iw <= 32) {
+                st.rowBits.assign(std::size_t(ih), 0u);
+                for (const TextSpan& sp : st.spans)
+                    for (int i = sp.x0; i < sp.x1; ++i) st.rowBits[std::size_t(sp.y - st.top)] |= 1u << (i - st.left);
+                g_inkBytes += std::int64_t(ih) * 4;
+            }
         }
     }
     if (std::int64_t(b->Width()) * b->Height() > kKeepScratchPixels) {
@@ -234,6 +243,9 @@ namespace {
 bool WriteSmallStamp(uchar* bits, int W, int H, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour)
 {
     if (!st.small || x + st.left < 0 || y + st.top < 0 || x + st.right > W || y + st.bottom > H) return false;
+    if (!st.rowBits.empty() &&
+        draw_raster::FillRowBits(bits, bpl, x + st.left, y + st.top, st.rowBits.data(), int(st.rowBits.size()), colour))
+        return true;
     const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
     if (st.inkStride != stride) {
         st.ink.clear();

@@ -351,6 +351,41 @@ TEST_F(DrawLayers, TextStampsInsideTheTargetEqualTheCanvasText)
     EXPECT_TRUE(SameImage(&viaCanvas, &fast));
 }
 
+// Small stamps written by the bits of their rows and pixel by pixel, in a buffer wider than any
+// stamp and in one narrower than some, against the canvas's text: narrow and wide texts,
+// descenders, a stamp right at the buffer's edge, and a text just too wide for the row bits.
+TEST_F(DrawLayers, SmallStampsEqualTheCanvasTextBothWays)
+{
+    for (const bool wide : {true, false})
+        for (const int width : {300, 61}) {
+            draw_raster::SetWideRowsForTests(wide);
+            ClearTextStampCache();
+            TBitmap viaCanvas(width, 60), fast(width, 60);
+            QRandomGenerator rng(9);
+            RandomFill(&viaCanvas, rng, false);
+            fast.Assign(&viaCanvas);
+            int x = 0;
+            for (const char* text : {"0", "-512", "99", "jq", "WWWW", "Hill"}) {
+                TFont f;
+                f.Name = QStringLiteral("DejaVu Sans");
+                f.Size = 8;
+                f.Style = x % 2 ? fsBold : 0;
+                f.Color = 0x30C0F0;
+                TCanvas* c = viaCanvas.Canvas();
+                c->Font = f;
+                c->Brush.Style = bsClear;
+                int w, h;
+                MeasureText(QString::fromLatin1(text), f, w, h);
+                const int at = std::min(x, width - w - 1);
+                c->TextOut(at, 20, QString::fromLatin1(text));
+                StampText(&fast, at, 20, QString::fromLatin1(text), f);
+                x += w + 8;
+            }
+            EXPECT_TRUE(SameImage(&viaCanvas, &fast)) << (wide ? "row bits" : "pixel by pixel") << " width " << width;
+        }
+    draw_raster::SetWideRowsForTests(true);
+}
+
 TEST_F(DrawLayers, FastLinesEqualTheCanvasLines)
 {
     QRandomGenerator rng(11);
