@@ -561,6 +561,10 @@ struct LatticeRows {
     std::vector<int> rowRuns;              // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
     std::vector<int> kept;                 // the copy runs' pixels left as they are
     int maxKept = 0;                       // the most of them in one run
+    // For rows written sixteen pixels at a time: per row, per group of sixteen pixels from the
+    // row's start, bit i set where pixel i is a copy (the rule runs are written apart).
+    std::vector<std::uint16_t> copyBits;
+    int groups = 0;
 };
 LatticeRows g_lattice;
 // A copy run goes on over gaps of at most this many pixels left as they are (their pixels are
@@ -687,8 +691,30 @@ const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const
         }
     }
     k.rowRuns.push_back(int(k.runs.size()));
+    k.groups = (width + 15) / 16;
+    k.copyBits.assign(std::size_t(k.groups) * std::size_t(periodY), 0);
+    for (int r = 0; r < periodY; ++r) {
+        const QRgb* K = k.K.data() + std::size_t(r) * std::size_t(width);
+        const QRgb* P = k.P.data() + std::size_t(r) * std::size_t(width);
+        std::uint16_t* bits = k.copyBits.data() + std::size_t(r) * std::size_t(k.groups);
+        for (int x = 0; x < width; ++x)
+            if (K[x] == 0 && (P[x] & kOpaque) == kOpaque) bits[x / 16] = std::uint16_t(bits[x / 16] | (1u << (x % 16)));
+    }
     return k;
 }
+
+#if QEL3_WIDE_ROWS
+// A row's copies sixteen pixels at a time under their bits: the pixels left as they are are
+// neither read nor written.
+__attribute__((target("avx512f"))) void CopyBitsWide(QRgb* d, const QRgb* P, const std::uint16_t* bits, int groups)
+{
+    for (int g = 0; g < groups; ++g, d += 16, P += 16) {
+        const std::uint16_t b = bits[g];
+        if (b == 0xFFFFu) _mm512_storeu_si512(d, _mm512_loadu_si512(P));
+        else if (b != 0) _mm512_mask_storeu_epi32(d, __mmask16(b), _mm512_maskz_loadu_epi32(__mmask16(b), P));
+    }
+}
+#endif
 
 // MaskedSymbolBlits of copies of one cell laid out as a lattice, without kept rectangles: the
 // pixels inside the lattice written once by its repeated rows, the copies along its border
@@ -716,13 +742,22 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
     static std::vector<QRgb> saved;
     saved.resize(std::size_t(rows.maxKept));
     const int* const kept = rows.kept.data();
+#if QEL3_WIDE_ROWS
+    const bool wide = WideRows();
+#else
+    const bool wide = false;
+#endif
     for (std::int64_t y = iy0, r = 0; y < iy1; ++y) {
         QRgb* const d = reinterpret_cast<QRgb*>(t.bits + qsizetype(y) * t.bpl) + ix0;
         const QRgb* const K = rows.K.data() + std::size_t(r) * std::size_t(width);
         const QRgb* const P = rows.P.data() + std::size_t(r) * std::size_t(width);
         const LatticeRun* const end = rows.runs.data() + rows.rowRuns[std::size_t(r) + 1];
+#if QEL3_WIDE_ROWS
+        if (wide) CopyBitsWide(d, P, rows.copyBits.data() + std::size_t(r) * std::size_t(rows.groups), rows.groups);
+#endif
         for (const LatticeRun* run = rows.runs.data() + rows.rowRuns[std::size_t(r)]; run != end; ++run) {
             const int x0 = run->x0, len = run->len;
+            if (run->copy && wide) continue;
             if (run->copy) {
                 const int k0 = run->kept0, k1 = run->kept1;
                 for (int q = k0; q < k1; ++q) saved[std::size_t(q - k0)] = d[kept[q]];

@@ -199,7 +199,8 @@ TEST_F(DrawLayers, WholeCellRunsOfEveryLengthEqualTheRule)
 // One cell at every place of a lattice (a grid layer) against the rule written out pixel by
 // pixel, copy by copy in order: squares, hex columns and hex rows with either phase, cells that
 // overlap their neighbours or leave gaps, lattices cut at each edge of the target and lying
-// inside it, masks that keep everything, copy everything or mix, and a pass that keeps a strip.
+// inside it, masks that keep everything, copy everything or mix, and a pass that keeps a strip;
+// rows sixteen pixels at a time and four at a time.
 TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
 {
     auto reference = [](TBitmap* d, const TBitmap& sheet, const TBitmap& mask, int x, int y, int c, int sx, int sy) {
@@ -225,40 +226,44 @@ TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
     const std::vector<Place> places = {{-7, -5, 14, 12}, {6, 4, 9, 8}, {30, 20, 14, 12}, {-3, 25, 6, 10}};
     QRandomGenerator rng(31);
     TBitmap sheet(c * 3, c), mask(c * 3, c, pf8bit);
-    for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey}) {
-        RandomFill(&sheet, rng, true);
-        for (int y = 0; y < c; ++y)
-            for (int x = 0; x < c * 3; ++x) {
-                const bool black = (reinterpret_cast<const QRgb*>(sheet.ScanLine(y))[x] & 0xFFFFFFu) == 0;
-                std::uint8_t m = 0;
-                if (kind == KeepAll) m = 255;
-                else if (kind == Mixed) m = black ? 255 : 0;
-                else if (kind == Grey) m = std::uint8_t(rng.bounded(256));
-                mask.ScanLine(y)[x] = m;
-            }
-        for (const Layout& l : layouts)
-            for (const Place& p : places)
-                for (const bool strip : {false, true}) {
-                    std::vector<draw_raster::SymbolCopy> copies;
-                    for (int r = 0; r < p.rows; ++r)
-                        for (int k = 0; k < p.cols; ++k)
-                            copies.push_back({p.x0 + k * l.sX + (r % 2 ? l.dxOdd : 0), p.y0 + r * l.sY + (k % 2 ? l.dyOdd : 0), c, 0});
-                    TBitmap expected(110, 90), drawn(110, 90);
-                    RandomFill(&expected, rng, false);
-                    drawn.Assign(&expected);
-                    for (const draw_raster::SymbolCopy& k : copies) reference(&expected, sheet, mask, k.x, k.y, c, k.sx, k.sy);
-                    const std::vector<TRect> keep = {Rect(0, 30, 110, 47)};
-                    draw_raster::BeginPass(&drawn, strip ? &keep : nullptr);
-                    draw_raster::MaskedSymbolBlits(&drawn, c, c, &sheet, &mask, copies.data(), int(copies.size()));
-                    draw_raster::EndPass();
-                    bool same = true;
-                    for (int y = 0; y < 90 && same; ++y)
-                        for (int x = 0; x < 110 && same; ++x)
-                            if (!strip || (y >= 30 && y < 47)) same = Px(&expected, x, y) == Px(&drawn, x, y);
-                    EXPECT_TRUE(same) << "mask " << kind << " steps " << l.sX << "," << l.sY << " odd " << l.dxOdd << ","
-                                      << l.dyOdd << " at " << p.x0 << "," << p.y0 << (strip ? " strip" : "");
+    for (const bool wide : {true, false})
+        for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey}) {
+            draw_raster::SetWideRowsForTests(wide);
+            RandomFill(&sheet, rng, true);
+            for (int y = 0; y < c; ++y)
+                for (int x = 0; x < c * 3; ++x) {
+                    const bool black = (reinterpret_cast<const QRgb*>(sheet.ScanLine(y))[x] & 0xFFFFFFu) == 0;
+                    std::uint8_t m = 0;
+                    if (kind == KeepAll) m = 255;
+                    else if (kind == Mixed) m = black ? 255 : 0;
+                    else if (kind == Grey) m = std::uint8_t(rng.bounded(256));
+                    mask.ScanLine(y)[x] = m;
                 }
-    }
+            for (const Layout& l : layouts)
+                for (const Place& p : places)
+                    for (const bool strip : {false, true}) {
+                        std::vector<draw_raster::SymbolCopy> copies;
+                        for (int r = 0; r < p.rows; ++r)
+                            for (int k = 0; k < p.cols; ++k)
+                                copies.push_back({p.x0 + k * l.sX + (r % 2 ? l.dxOdd : 0), p.y0 + r * l.sY + (k % 2 ? l.dyOdd : 0), c, 0});
+                        TBitmap expected(110, 90), drawn(110, 90);
+                        RandomFill(&expected, rng, false);
+                        drawn.Assign(&expected);
+                        for (const draw_raster::SymbolCopy& k : copies) reference(&expected, sheet, mask, k.x, k.y, c, k.sx, k.sy);
+                        const std::vector<TRect> keep = {Rect(0, 30, 110, 47)};
+                        draw_raster::BeginPass(&drawn, strip ? &keep : nullptr);
+                        draw_raster::MaskedSymbolBlits(&drawn, c, c, &sheet, &mask, copies.data(), int(copies.size()));
+                        draw_raster::EndPass();
+                        bool same = true;
+                        for (int y = 0; y < 90 && same; ++y)
+                            for (int x = 0; x < 110 && same; ++x)
+                                if (!strip || (y >= 30 && y < 47)) same = Px(&expected, x, y) == Px(&drawn, x, y);
+                        EXPECT_TRUE(same) << "mask " << kind << " steps " << l.sX << "," << l.sY << " odd " << l.dxOdd << ","
+                                          << l.dyOdd << " at " << p.x0 << "," << p.y0 << (strip ? " strip" : "")
+                                          << (wide ? " wide" : "");
+                    }
+        }
+    draw_raster::SetWideRowsForTests(true);
 }
 
 // Thin line entries written as the pixels of their type and bytes against each entry drawn
