@@ -394,6 +394,7 @@ namespace {
 // at every location whose cell lies far enough inside the buffer.
 struct ThinEntry {
     int key = -1;   // type and bytes
+    TPenStyle style = psSolid;
     // The entry's pixels all take its one colour, so they may be written in any order: level
     // runs of several pixels as runs, the others one by one.
     struct Run {
@@ -407,19 +408,47 @@ struct ThinEntry {
 constexpr int kThinRunPixels = 4;
 
 // The thin entries of one layer's drawing, found once per type and bytes.
+bool SameShapes(const SegShapes& a, const SegShapes& b)
+{
+    if (a.n != b.n) return false;
+    for (int k = 0; k < a.n; ++k) {
+        const SegShape &p = a.s[k], &q = b.s[k];
+        if (p.inB != q.inB || p.bit != q.bit || p.seg.x1 != q.seg.x1 || p.seg.y1 != q.seg.y1 || p.seg.x2 != q.seg.x2 ||
+            p.seg.y2 != q.seg.y2)
+            return false;
+    }
+    return true;
+}
+
 class ThinEntries {
 public:
-    ThinEntries()
+    // The entries found before are kept from layer to layer (a region pass draws few locations
+    // per layer) while the segment shapes and the rows' stride stay.
+    explicit ThinEntries(const SegShapes& shapes)
     {
         usable_ = draw_raster::TargetRows(MapBuffer, bits_, W_, H_, bpl_);
         keepsAll_ = draw_raster::KeepsAll();
+        static Kept kept[2];
+        static int next = 0;
+        Kept* k = nullptr;
+        for (Kept& c : kept)
+            if (c.used && c.bpl == bpl_ && SameShapes(c.shapes, shapes)) k = &c;
+        if (!k) {
+            k = &kept[next];
+            next = 1 - next;
+            k->used = true;
+            k->bpl = bpl_;
+            k->shapes = shapes;
+            for (ThinEntry& e : k->entries) e.key = -1;
+        }
+        slots_ = k->entries;
     }
     bool Usable() const { return usable_; }
     const ThinEntry& Of(const SegShapes& shapes, const LineLook& look, int t, std::uint8_t A, std::uint8_t B)
     {
         const int key = t < (1 << 14) ? (t << 16) | (A << 8) | B : -1;
         ThinEntry& e = slots_[key < 0 ? 0 : std::size_t(key * 31 + (key >> 11)) & (kSlots - 1)];
-        if (key >= 0 && e.key == key) return e;
+        if (key >= 0 && e.key == key && e.style == look.thinStyle) return e;
         Make(e, key, shapes, look, A, B);
         return e;
     }
@@ -429,6 +458,7 @@ private:
     {
         e = ThinEntry{};
         e.key = key;
+        e.style = look.thinStyle;
         draw_raster::LineSeg segs[16];
         const int n = EntrySegs(shapes, 0, 0, A, B, segs);
         points_.clear();
@@ -478,11 +508,17 @@ public:
 
 private:
     static constexpr std::size_t kSlots = 64;
+    struct Kept {
+        bool used = false;
+        qsizetype bpl = 0;
+        SegShapes shapes;
+        ThinEntry entries[kSlots];
+    };
     bool usable_ = false, keepsAll_ = true;
     uchar* bits_ = nullptr;
     int W_ = 0, H_ = 0;
     qsizetype bpl_ = 0;
-    ThinEntry slots_[kSlots];
+    ThinEntry* slots_ = nullptr;
     std::vector<QPoint> points_;
 };
 
@@ -495,7 +531,7 @@ void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes,
     const std::vector<LineLook>& looks = LineLooksNow();
     if (std::none_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.drawn; })) return;
     const int n = int(lists.size()), types = int(looks.size());
-    ThinEntries thin;
+    ThinEntries thin(shapes);
     // The entry drawn last when it was written as its pixels (type -1: none).
     struct Last {
         int t = -1, x = 0, y = 0;
