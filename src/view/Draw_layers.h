@@ -41,7 +41,15 @@ void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes);
 void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes);
 void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes);
 void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes);
-void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes);
+// How far the boxes of the texts drawn (TextEntryBox) reach from their locations' pixels: left
+// of x and above y, right of x and below y (the most of every box); `any`: a text was drawn.
+struct TextReach {
+    bool any = false;
+    int left = 0, up = 0, right = 0, down = 0;
+};
+// With `reach`, each text drawn also adds its box to it (a whole pass learns its texts' reach
+// while it draws them).
+void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* reach = nullptr);
 
 // ---- elevation and text -----------------------------------------------------------------------
 void DrawElevationValue(int slot, int h, int x, int y);

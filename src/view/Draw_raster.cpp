@@ -795,6 +795,97 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
     return true;
 }
 
+// A small square cell's plan (its keep and put words) written at d, the cell's first pixel,
+// with the size known when compiled: each row is its first W % 4 pixels one by one and then
+// groups of four, with no loop, each pixel written once. Rows that end with a group of four
+// over the one before them (as the plans' rows do) took half again the time at 5 pixels and a
+// fifth more at 10, where the copies of neighbouring locations overlap and follow one another.
+template <int W>
+inline void WriteSmallPlan(uchar* d, qsizetype bpl, const QRgb* __restrict keep, const QRgb* __restrict put)
+{
+    constexpr int kSingles = W % 4;
+#pragma GCC unroll 10
+    for (int r = 0; r < W; ++r, d += bpl, keep += W, put += W) {
+        QRgb* __restrict p = reinterpret_cast<QRgb*>(d);
+#pragma GCC unroll 4
+        for (int i = 0; i < kSingles; ++i) p[i] = (p[i] & keep[i]) | put[i];
+#pragma GCC unroll 2
+        for (int g = kSingles; g < W; g += 4) Store4(p + g, (Load4(p + g) & Load4(keep + g)) | Load4(put + g));
+    }
+}
+
+// The copies after the first of MaskedSymbolBlits, the sheet and mask set up for the pass. W > 0:
+// the cells are W x W pixels and so have keep and put words (WriteSmallPlan); W == 0: any cell,
+// written by its plan.
+template <int W>
+void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap* mask, const SymbolCopy* copies, int n)
+{
+    const Target t = g_pass;
+    const Source src = g_src;
+    // The plans of the cells met so far in this call, by their place on the sheet (a layer uses
+    // few symbols); emptied whenever the plans themselves may have been (only a plan made or a
+    // copy made alone can empty them).
+    struct Known {
+        int sx = -1, sy = -1;
+        const CellPlan* plan = nullptr;
+        const QRgb* keep = nullptr;
+        const QRgb* put = nullptr;
+    };
+    Known known[64];
+    std::uint64_t gen = g_cellGen;
+    auto forgetIfEmptied = [&] {
+        if (g_cellGen == gen) return;
+        for (Known& e : known) e = Known{};
+        gen = g_cellGen;
+    };
+    auto planOf = [&](int sx, int sy) -> const Known& {
+        Known& k = known[(std::uint32_t(sx) * 0x9E3779B1u + std::uint32_t(sy) * 0x85EBCA77u) >> 26];
+        if (k.sx != sx || k.sy != sy) {
+            const CellPlan* plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
+            forgetIfEmptied();
+            k = Known{sx, sy, plan, plan->keep.data(), plan->put.data()};
+        }
+        return k;
+    };
+    // Sheet cells and target places (unsigned: a negative one is out) of a whole cell.
+    const unsigned maxSx = unsigned(src.sW - w), maxSy = unsigned(src.sH - h);
+    const bool sheetFits = src.sW >= w && src.sH >= h;
+    const bool fits = sheetFits && t.W >= w && t.H >= h;
+    const unsigned maxX = unsigned(t.W - w), maxY = unsigned(t.H - h);
+    const bool keepAll = g_keep.empty();
+    for (int i = 1; i < n; ++i) {
+        const SymbolCopy& c = copies[i];
+        const bool onSheet = sheetFits && unsigned(c.sx) <= maxSx && unsigned(c.sy) <= maxSy;
+        if (!onSheet) {
+            MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
+            forgetIfEmptied();
+            continue;
+        }
+        if (keepAll && fits && unsigned(c.x) <= maxX && unsigned(c.y) <= maxY) {
+            // The usual case: the whole cell inside the target, all of it kept.
+            const Known& k = planOf(c.sx, c.sy);
+            if constexpr (W > 0)
+                WriteSmallPlan<W>(t.bits + c.y * t.bpl + qsizetype(c.x) * 4, t.bpl, k.keep, k.put);
+            else
+                WritePlan(t, src, *k.plan, c.x, c.y, w, h, c.sx, c.sy);
+            continue;
+        }
+        // The cell's plan, written where the target has it and keeps it.
+        int c0, r0, c1, r1;
+        if (!KeptPart(c.x, c.y, w, h, c0, r0, c1, r1)) continue;
+        c0 = std::max(c0, -c.x);
+        r0 = std::max(r0, -c.y);
+        c1 = std::min(c1, t.W - c.x);
+        r1 = std::min(r1, t.H - c.y);
+        if (c0 >= c1 || r0 >= r1) continue;
+        const CellPlan& plan = *planOf(c.sx, c.sy).plan;
+        if (c0 != 0 || r0 != 0 || c1 != w || r1 != h)
+            WritePlanPart(t, src, plan, c.x, c.y, w, c.sx, c.sy, c0, r0, c1, r1);
+        else
+            WritePlan(t, src, plan, c.x, c.y, w, h, c.sx, c.sy);
+    }
+}
+
 }  // namespace
 
 void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap* mask,
@@ -807,52 +898,25 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
         for (int i = 1; i < n; ++i) MaskedSymbolBlit(dst, copies[i].x, copies[i].y, w, h, sheet, mask, copies[i].sx, copies[i].sy);
         return;
     }
-    const Target t = g_pass;
-    const Source src = g_src;
     // One cell at every place of a lattice (a grid layer): the first copy is written again with
     // the others, which leaves its pixels as they are (a copy's rule applied twice gives the
     // same pixel as once).
-    if (LatticeBlits(t, src, w, h, copies, n)) return;
-    // The plans of the cells met so far in this call, by their place on the sheet (a layer uses
-    // few symbols); emptied whenever the plans themselves may have been.
-    struct Known {
-        int sx = -1, sy = -1;
-        const CellPlan* plan = nullptr;
-    };
-    Known known[64];
-    std::uint64_t gen = g_cellGen;
-    auto forgetIfEmptied = [&] {
-        if (g_cellGen == gen) return;
-        for (Known& e : known) e = Known{};
-        gen = g_cellGen;
-    };
-    const int maxSx = src.sW - w, maxSy = src.sH - h;
-    for (int i = 1; i < n; ++i) {
-        const SymbolCopy& c = copies[i];
-        if (c.sx >= 0 && c.sy >= 0 && c.sx <= maxSx && c.sy <= maxSy) {
-            // The cell's plan, written where the target has it and keeps it.
-            int c0, r0, c1, r1;
-            if (!KeptPart(c.x, c.y, w, h, c0, r0, c1, r1)) continue;
-            c0 = std::max(c0, -c.x);
-            r0 = std::max(r0, -c.y);
-            c1 = std::min(c1, t.W - c.x);
-            r1 = std::min(r1, t.H - c.y);
-            if (c0 >= c1 || r0 >= r1) continue;
-            forgetIfEmptied();
-            Known& k = known[(std::uint32_t(c.sx) * 0x9E3779B1u + std::uint32_t(c.sy) * 0x85EBCA77u) >> 26];
-            if (!k.plan || k.sx != c.sx || k.sy != c.sy) {
-                const CellPlan* plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, c.sx, c.sy, w, h});
-                forgetIfEmptied();
-                k = Known{c.sx, c.sy, plan};
-            }
-            const CellPlan& plan = *k.plan;
-            if (c0 != 0 || r0 != 0 || c1 != w || r1 != h)
-                WritePlanPart(t, src, plan, c.x, c.y, w, c.sx, c.sy, c0, r0, c1, r1);
-            else
-                WritePlan(t, src, plan, c.x, c.y, w, h, c.sx, c.sy);
-        } else {
-            MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
-        }
+    if (LatticeBlits(g_pass, g_src, w, h, copies, n)) return;
+    // Small square cells (the whole map at a small zoom: many copies of few pixels) by their size.
+    // Larger ones are written faster by their plans' rows (measured at 15 pixels).
+    static_assert(10 * 10 <= kSmallCellPixels, "the small cells' plans have keep and put words");
+    switch (w == h ? w : 0) {
+    case 1: WriteCopies<1>(dst, w, h, sheet, mask, copies, n); break;
+    case 2: WriteCopies<2>(dst, w, h, sheet, mask, copies, n); break;
+    case 3: WriteCopies<3>(dst, w, h, sheet, mask, copies, n); break;
+    case 4: WriteCopies<4>(dst, w, h, sheet, mask, copies, n); break;
+    case 5: WriteCopies<5>(dst, w, h, sheet, mask, copies, n); break;
+    case 6: WriteCopies<6>(dst, w, h, sheet, mask, copies, n); break;
+    case 7: WriteCopies<7>(dst, w, h, sheet, mask, copies, n); break;
+    case 8: WriteCopies<8>(dst, w, h, sheet, mask, copies, n); break;
+    case 9: WriteCopies<9>(dst, w, h, sheet, mask, copies, n); break;
+    case 10: WriteCopies<10>(dst, w, h, sheet, mask, copies, n); break;
+    default: WriteCopies<0>(dst, w, h, sheet, mask, copies, n); break;
     }
 }
 

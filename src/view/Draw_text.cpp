@@ -457,7 +457,11 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     }
 }
 
-void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes)
+namespace {
+void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach);
+}
+
+void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* reach)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
     const std::vector<map_text_type_struct>& lists = MapLayers[slot].HexTextLists;
@@ -466,7 +470,9 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes)
     for (std::size_t i = 0; i < hexes.size(); ++i) {
         if (i + kAhead < hexes.size() && hexes[i + kAhead] < n) __builtin_prefetch(lists[std::size_t(hexes[i + kAhead])].data());
         const int h = hexes[i];
-        if (h < n && !lists[std::size_t(h)].empty()) DrawTextEntries(slot, h, HexViewX[h], HexViewY[h]);
+        if (h >= n || lists[std::size_t(h)].empty()) continue;
+        const int count = int(lists[std::size_t(h)].size());
+        for (int e = 0; e < count; ++e) DrawEntry(slot, h, e, HexViewX[h], HexViewY[h], reach);
     }
 }
 
@@ -534,15 +540,6 @@ bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, int& tx, in
 
 }  // namespace
 
-void DrawTextEntry(int slot, int h, int i, int x, int y)
-{
-    TFont f;
-    int tx, ty, w, ht;
-    const TextStamp* st = nullptr;
-    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht, &st)) return;
-    StampTextWith(MapBuffer, tx, ty, MapLayers[slot].HexTextLists[h][i].Text, f, st);
-}
-
 namespace {
 
 // The pixels a stamp written at (tx, ty) touches: its runs' bounds; a text written with the
@@ -560,7 +557,27 @@ bool StampBox(const TextStamp& st, int tx, int ty, TRect& box)
     return true;
 }
 
+// DrawTextEntry, adding the box of what it writes to `reach` when given.
+void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach)
+{
+    TFont f;
+    int tx, ty, w, ht;
+    const TextStamp* st = nullptr;
+    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht, &st)) return;
+    TRect box;
+    if (reach && StampBox(*st, tx, ty, box)) {
+        reach->left = reach->any ? std::max(reach->left, x - box.Left) : x - box.Left;
+        reach->up = reach->any ? std::max(reach->up, y - box.Top) : y - box.Top;
+        reach->right = reach->any ? std::max(reach->right, box.Right - x) : box.Right - x;
+        reach->down = reach->any ? std::max(reach->down, box.Bottom - y) : box.Bottom - y;
+        reach->any = true;
+    }
+    StampTextWith(MapBuffer, tx, ty, MapLayers[slot].HexTextLists[h][i].Text, f, st);
+}
+
 }  // namespace
+
+void DrawTextEntry(int slot, int h, int i, int x, int y) { DrawEntry(slot, h, i, x, y, nullptr); }
 
 bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box)
 {

@@ -261,37 +261,68 @@ enum { kLeft, kUp, kRight, kDown };
 
 bool g_wrongReach = false;   // tests: every reach counts as nothing
 
+// What the last FillPassHexes wrote, by the block and geometry and the places and sizes of the
+// three lists: a pass over the same block finds them as they are and leaves them (only
+// FillPassHexes writes them; whoever replaces a list gives it another place, and whatever
+// empties or refills one in place forgets this first).
+struct PassFill {
+    const std::int32_t *xs = nullptr, *ys = nullptr, *hexes = nullptr;
+    std::size_t xsSize = 0, ysSize = 0, hexesSize = 0;
+    int top = -1, rows = 0, cols = 0, mapCols = 0, sX = 0, sY = 0, gridKind = 0;
+    bool operator==(const PassFill&) const = default;
+};
+PassFill g_passFill;
+
 // The pass's locations with their pixels (HexViewX/HexViewY) for the block; false when it is
 // empty. The block's rows and columns are cut to the map.
 bool FillPassHexes(PassBlock& b)
 {
     const int mapCols = MapData.MapCols, mapRows = MapData.MapRows;
-    g_passHexes.clear();
-    if (mapCols <= 0 || mapRows <= 0 || b.top < 0) return false;
+    const auto none = [] {
+        g_passFill = {};
+        g_passHexes.clear();
+        return false;
+    };
+    if (mapCols <= 0 || mapRows <= 0 || b.top < 0) return none();
     const int r0 = b.top / mapCols, c0 = b.top % mapCols;
     if (r0 + b.rows > mapRows) b.rows -= r0 + b.rows - mapRows;
     if (c0 + b.cols > mapCols) b.cols -= c0 + b.cols - mapCols;
-    if (b.rows < 1 || b.cols < 1) return false;
+    if (b.rows < 1 || b.cols < 1) return none();
     // One entry per location of the block's grid (also when the count disagrees with the size).
     const std::size_t need = std::max<std::size_t>(std::size_t(std::max(MapData.MapHexCount, 0)),
                                                    std::size_t(mapCols) * std::size_t(mapRows));
-    if (HexViewX.size() < need) {
+    if (HexViewX.size() < need || HexViewY.size() < need) {
+        g_passFill = {};
         HexViewX.assign(need, 0);
         HexViewY.assign(need, 0);
     }
     const ViewGeometry g = CurrentViewGeometry();
-    g_passHexes.reserve(std::size_t(b.rows) * std::size_t(b.cols));
-    for (int r = 0; r < b.rows; ++r) {
+    const int rows = b.rows, cols = b.cols;   // in locals: the writes below cannot change them
+    g_passHexes.resize(std::size_t(rows) * std::size_t(cols));   // every entry is written below
+    const PassFill fill{HexViewX.data(), HexViewY.data(), g_passHexes.data(), HexViewX.size(), HexViewY.size(),
+                        g_passHexes.size(), b.top, rows, cols, mapCols, g.sX, g.sY, g.gridKind};
+    if (fill == g_passFill) return true;
+    g_passFill = {};
+    // Row by row with plain arithmetic (no test per location): an odd column moves down by
+    // halfY, an odd row right by halfX.
+    const int halfY = g.gridKind == 1 ? g.sY / 2 : 0, halfX = g.gridKind == 2 ? g.sX / 2 : 0;
+    std::int32_t* const xs = HexViewX.data();
+    std::int32_t* const ys = HexViewY.data();
+    std::int32_t* out = g_passHexes.data();
+    for (int r = 0; r < rows; ++r, out += cols) {
         const int row = r0 + r;
-        const int shiftX = (g.gridKind == 2 && row % 2 != 0) ? g.sX / 2 : 0;
-        for (int c = 0; c < b.cols; ++c) {
-            const int col = c0 + c;
-            const int h = row * mapCols + col;
-            HexViewX[h] = g.sX * c + shiftX;
-            HexViewY[h] = g.sY * r + ((g.gridKind == 1 && col % 2 != 0) ? g.sY / 2 : 0);
-            g_passHexes.push_back(h);
+        const int first = row * mapCols + c0;
+        const int shiftX = (row & 1) * halfX, y = g.sY * r;
+        std::int32_t* __restrict const rx = xs + first;
+        std::int32_t* __restrict const ry = ys + first;
+        std::int32_t* __restrict const ro = out;
+        for (int c = 0; c < cols; ++c) {
+            rx[c] = g.sX * c + shiftX;
+            ry[c] = y + ((c0 + c) & 1) * halfY;
+            ro[c] = first + c;
         }
     }
+    g_passFill = fill;
     return true;
 }
 
@@ -329,8 +360,13 @@ int Overhang(const TRect& box, int x, int y, int cell)
     return std::max({0, x - box.Left, box.Right - (x + cell), y - box.Top, box.Bottom - (y + cell)});
 }
 
-// The reach over the listed locations of the pass (their pixels in HexViewX/HexViewY).
-Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
+// The reach of the text layers' boxes learnt while a whole pass drew them, by layer slot.
+using TextReaches = std::vector<std::pair<int, TextReach>>;
+
+// The reach over the listed locations of the pass (their pixels in HexViewX/HexViewY); with
+// `texts`, those of the text layers listed there are taken from it (they were drawn at these
+// locations).
+Reach ComputeReachOver(const std::vector<std::int32_t>& hexes, const TextReaches* texts = nullptr)
 {
     Reach reach;
     const ViewGeometry g = CurrentViewGeometry();
@@ -346,8 +382,22 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
         case LayerHexSides: r = LinesReach(); break;
         case LayerElevation: r = ElevationReachOver(slot, hexes); break;
         case LayerText: {
+            const TextReach* known = nullptr;
+            if (texts)
+                for (const auto& [drawn, t] : *texts)
+                    if (drawn == slot) {
+                        known = &t;
+                        break;
+                    }
+            if (known && known->any) {
+                const int over[4] = {known->left, known->up, known->right - g.cell, known->down - g.cell};
+                for (int k = 0; k < 4; ++k) reach.side[k] = std::max(reach.side[k], over[k]);
+                r = std::max({0, over[0], over[1], over[2], over[3]});
+            }
+            static const std::vector<std::int32_t> kNone;
+            const std::vector<std::int32_t>& measured = known ? kNone : hexes;   // else learnt while drawn
             const int n = int(L.HexTextLists.size());
-            for (const int h : hexes) {
+            for (const int h : measured) {
                 if (h >= n || L.HexTextLists[std::size_t(h)].empty()) continue;
                 const int count = int(L.HexTextLists[std::size_t(h)].size());
                 const int x = HexViewX[h], y = HexViewY[h];
@@ -393,7 +443,7 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes)
     return reach;
 }
 
-Reach ComputeReach() { return ComputeReachOver(g_passHexes); }
+Reach ComputeReach(const TextReaches* texts = nullptr) { return ComputeReachOver(g_passHexes, texts); }
 
 // The larger of two reaches, layer by layer: a bound of both.
 void Widen(Reach& bound, const Reach& r)
@@ -467,8 +517,9 @@ private:
 };
 
 // Every layer and overlay of the pass's locations into MapBuffer; with clips only what can
-// reach them (the caller keeps nothing outside them).
-void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* reach)
+// reach them (the caller keeps nothing outside them). With `texts` (a whole pass), the text
+// layers' reach is learnt as they are drawn.
+void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* reach, TextReaches* texts = nullptr)
 {
     RebuildMarkedStacks();   // what the game records marked since the last pass
     const ViewGeometry g = CurrentViewGeometry();
@@ -486,7 +537,14 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
         case LayerHexLines: DrawHexLinesLayer(slot, hexes); break;
         case LayerHexSides: DrawHexSidesLayer(slot, hexes); break;
         case LayerElevation: DrawElevationLayer(slot, hexes); break;
-        case LayerText: DrawTextLayer(slot, hexes); break;
+        case LayerText:
+            if (texts && !clips) {
+                texts->emplace_back(slot, TextReach{});
+                DrawTextLayer(slot, hexes, &texts->back().second);
+            } else {
+                DrawTextLayer(slot, hexes);
+            }
+            break;
         case LayerGrid: DrawGridLayer(slot, hexes); break;
         case LayerImage:
             if (clips)
@@ -1068,8 +1126,9 @@ bool RedrawMap()
     ViewTopLeftHex = b.top;
     draw_raster::BeginPass(MapBuffer);
     if (FillPassHexes(b)) {
-        DrawPass(b, nullptr, nullptr);
-        reach = ComputeReach();
+        TextReaches texts;
+        DrawPass(b, nullptr, nullptr, &texts);
+        reach = ComputeReach(&texts);
     }
     DrawLosMarkers();
     draw_raster::EndPass();
@@ -1287,6 +1346,7 @@ void CentreViewOnHex(int h)
 
 void ResetRendererGlobals()
 {
+    g_passFill = {};
     HexViewX.clear();
     HexViewY.clear();
     g_passHexes.clear();

@@ -46,6 +46,38 @@ std::vector<QPoint> Drawn(F draw)
 
 bool Has(const std::vector<QPoint>& pts, QPoint p) { return std::find(pts.begin(), pts.end(), p) != pts.end(); }
 
+// The symbol copy written out pixel by pixel: dst := (dst AND mask) OR sheet, opaque, over the
+// part of the c x c cell inside both bitmaps.
+void RuleCopy(TBitmap* d, const TBitmap& sheet, const TBitmap& mask, int x, int y, int c, int sx, int sy)
+{
+    for (int r = 0; r < c; ++r)
+        for (int i = 0; i < c; ++i) {
+            const int dx = x + i, dy = y + r, px = sx + i, py = sy + r;
+            if (dx < 0 || dy < 0 || dx >= d->Width() || dy >= d->Height()) continue;
+            if (px < 0 || py < 0 || px >= sheet.Width() || py >= sheet.Height()) continue;
+            const QRgb g = mask.ScanLine(py)[px];
+            QRgb& v = reinterpret_cast<QRgb*>(d->ScanLine(dy))[dx];
+            v = (v & (g | (g << 8) | (g << 16))) | reinterpret_cast<const QRgb*>(sheet.ScanLine(py))[px] | 0xFF000000u;
+        }
+}
+
+// A random sheet and a mask (8-bit) of its size that keeps everything, copies everything,
+// copies where the sheet is not black, or holds grey values.
+enum MaskKind { KeepAll, CopyAll, Mixed, Grey };
+void SymbolSheet(TBitmap* sheet, TBitmap* mask, MaskKind kind, QRandomGenerator& rng)
+{
+    RandomFill(sheet, rng, true);
+    for (int y = 0; y < mask->Height(); ++y)
+        for (int x = 0; x < mask->Width(); ++x) {
+            const bool black = (reinterpret_cast<const QRgb*>(sheet->ScanLine(y))[x] & 0xFFFFFFu) == 0;
+            std::uint8_t m = 0;
+            if (kind == KeepAll) m = 255;
+            else if (kind == Mixed) m = black ? 255 : 0;
+            else if (kind == Grey) m = std::uint8_t(rng.bounded(256));
+            mask->ScanLine(y)[x] = m;
+        }
+}
+
 }  // namespace
 
 TEST_F(DrawLayers, FastSymbolCopyEqualsMaskAndThenSheetOr)
@@ -110,33 +142,11 @@ TEST_F(DrawLayers, SymbolCopiesOfAPassEqualMaskAndThenSheetOr)
 // the target and of the sheet, in a pass and outside one.
 TEST_F(DrawLayers, SymbolCopiesEqualTheRulePixelByPixel)
 {
-    // dst := (dst AND mask) OR sheet, opaque, over the part of the cell inside both bitmaps.
-    auto reference = [](TBitmap* d, const TBitmap& sheet, const TBitmap& mask, int x, int y, int c, int sx, int sy) {
-        for (int r = 0; r < c; ++r)
-            for (int i = 0; i < c; ++i) {
-                const int dx = x + i, dy = y + r, px = sx + i, py = sy + r;
-                if (dx < 0 || dy < 0 || dx >= d->Width() || dy >= d->Height()) continue;
-                if (px < 0 || py < 0 || px >= sheet.Width() || py >= sheet.Height()) continue;
-                const QRgb g = mask.ScanLine(py)[px];
-                QRgb& v = reinterpret_cast<QRgb*>(d->ScanLine(dy))[dx];
-                v = (v & (g | (g << 8) | (g << 16))) | reinterpret_cast<const QRgb*>(sheet.ScanLine(py))[px] | 0xFF000000u;
-            }
-    };
-    enum MaskKind { KeepAll, CopyAll, Mixed, Grey };
     QRandomGenerator rng(23);
     for (const int cell : {1, 2, 3, 4, 5, 7, 20})
         for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey}) {
             TBitmap sheet(cell * 3, cell), mask(cell * 3, cell, pf8bit), expected(40, 30), viaPass(40, 30), single(40, 30);
-            RandomFill(&sheet, rng, true);
-            for (int y = 0; y < cell; ++y)
-                for (int x = 0; x < cell * 3; ++x) {
-                    const bool black = (reinterpret_cast<const QRgb*>(sheet.ScanLine(y))[x] & 0xFFFFFFu) == 0;
-                    std::uint8_t m = 0;
-                    if (kind == KeepAll) m = 255;
-                    else if (kind == Mixed) m = black ? 255 : 0;
-                    else if (kind == Grey) m = std::uint8_t(rng.bounded(256));
-                    mask.ScanLine(y)[x] = m;
-                }
+            SymbolSheet(&sheet, &mask, kind, rng);
             RandomFill(&expected, rng, false);
             viaPass.Assign(&expected);
             single.Assign(&expected);
@@ -147,7 +157,7 @@ TEST_F(DrawLayers, SymbolCopiesEqualTheRulePixelByPixel)
                 {40 - cell / 2, 9, 0, 0}, {6, 30 - cell / 2, cell, 0}, {-cell, 40, 0, 0},
                 {20, 15, 2 * cell + cell / 2, 0}, {11, 8, cell, 0}};
             for (const draw_raster::SymbolCopy& k : copies) {
-                reference(&expected, sheet, mask, k.x, k.y, cell, k.sx, k.sy);
+                RuleCopy(&expected, sheet, mask, k.x, k.y, cell, k.sx, k.sy);
                 draw_raster::MaskedSymbolBlit(&single, k.x, k.y, cell, cell, &sheet, &mask, k.sx, k.sy);
             }
             draw_raster::BeginPass(&viaPass);
@@ -156,6 +166,38 @@ TEST_F(DrawLayers, SymbolCopiesEqualTheRulePixelByPixel)
             EXPECT_TRUE(SameImage(&expected, &viaPass)) << "cell " << cell << " mask " << kind;
             EXPECT_TRUE(SameImage(&expected, &single)) << "cell " << cell << " mask " << kind;
         }
+}
+
+// Many copies of few sheet cells, as a layer of a zoomed-out map: in a whole pass every pixel,
+// and in a pass that keeps only some rectangles (a strip, a few locations) every pixel inside
+// them, is the rule's; small cells and larger ones, cells cut by a rectangle's edges and by the
+// target's.
+TEST_F(DrawLayers, SymbolCopiesOfWholeAndStripPassesEqualTheRule)
+{
+    QRandomGenerator rng(29);
+    const std::vector<TRect> strips = {Rect(0, 0, 7, 50), Rect(20, 11, 33, 19), Rect(58, 40, 64, 50)};
+    const std::vector<TRect> whole = {Rect(0, 0, 64, 50)};
+    for (const bool strip : {false, true})
+        for (const int cell : {1, 2, 5, 6, 8, 10, 11, 17})
+            for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey}) {
+                TBitmap sheet(cell * 4, cell * 2), mask(cell * 4, cell * 2, pf8bit), expected(64, 50), viaPass(64, 50);
+                SymbolSheet(&sheet, &mask, kind, rng);
+                RandomFill(&expected, rng, false);
+                viaPass.Assign(&expected);
+                std::vector<draw_raster::SymbolCopy> copies;
+                for (int i = 0; i < 400; ++i)
+                    copies.push_back({rng.bounded(-cell, 64 + 1), rng.bounded(-cell, 50 + 1), cell * rng.bounded(0, 4),
+                                      cell * rng.bounded(0, 2)});
+                for (const draw_raster::SymbolCopy& k : copies) RuleCopy(&expected, sheet, mask, k.x, k.y, cell, k.sx, k.sy);
+                draw_raster::BeginPass(&viaPass, strip ? &strips : nullptr);
+                draw_raster::MaskedSymbolBlits(&viaPass, cell, cell, &sheet, &mask, copies.data(), int(copies.size()));
+                draw_raster::EndPass();
+                int wrong = 0;
+                for (const TRect& r : strip ? strips : whole)
+                    for (int y = r.Top; y < r.Bottom; ++y)
+                        for (int x = r.Left; x < r.Right; ++x) wrong += Px(&expected, x, y) != Px(&viaPass, x, y);
+                EXPECT_EQ(wrong, 0) << "cell " << cell << " mask " << kind << " strip " << strip;
+            }
 }
 
 // Stamps wholly inside the target are written through their ink; the pixels are the canvas's.

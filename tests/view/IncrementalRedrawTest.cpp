@@ -32,7 +32,8 @@ using namespace rfx;
 struct Case {
     const char* name;
     int gridKind;
-    bool scaled;   // a scaled zoom slot instead of a level
+    bool scaled;        // a scaled zoom slot instead of a level
+    int percent = 150;  // the scaled slot's zoom (a small one has cells of a few pixels)
 };
 
 class IncrementalRedraw : public MainFormFixture, public ::testing::WithParamInterface<Case> {
@@ -99,8 +100,10 @@ protected:
         MapData.HighlightHexes = {kCols + 3, 4 * kCols + 9};
         MapData.HighlightColours = {0x00FFFF, 0xFF00FF};
 
-        if (k.scaled) AddScaledZoomLevel(150, -1);
-        MakeView(260, 190);
+        if (k.scaled) AddScaledZoomLevel(k.percent, -1);
+        // A window of fewer locations than the map at every zoom: each way can scroll.
+        if (k.percent < 100) MakeView(110, 80);
+        else MakeView(260, 190);
         ViewTopLeftHex = 2 * kCols + 2;
     }
     void TearDown() override
@@ -339,11 +342,16 @@ TEST_P(IncrementalRedraw, AWrongReachIsCaught)
     SetWrongReachForTests(true);
     expectSame_ = false;
     EXPECT_GT(RunSequence(45, 200), 0);
-    // Every kind of scroll and edit draws a part of the view only.
+    // Every kind of scroll and edit draws a part of the view only. With cells of a few pixels
+    // a symbol, a line or a stack may not reach past its cell, and a wrong reach cannot show
+    // there; a scroll's strips still need theirs.
+    const bool smallCells = GetParam().percent < 100;
     for (const char* what : {"scroll right", "scroll left", "scroll up", "scroll down", "paint a symbol",
                              "draw a line and a side", "place a text", "paint an elevation", "move a stack",
                              "move a sketch object"})
-        EXPECT_TRUE(failedSteps_.count(what)) << what;
+        if (!smallCells || std::string(what).rfind("scroll", 0) == 0) {
+            EXPECT_TRUE(failedSteps_.count(what)) << what;
+        }
 }
 
 // Texts that hang far past one side of their cells (left, right, above, below: a side each
@@ -396,7 +404,9 @@ TEST_P(IncrementalRedraw, FillsOfAreasEqualAWholePass)
 INSTANTIATE_TEST_SUITE_P(GridAndZoom, IncrementalRedraw,
                          ::testing::Values(Case{"SquaresLevel", 3, false}, Case{"SquaresScaled", 3, true},
                                            Case{"HexColumnsLevel", 1, false}, Case{"HexColumnsScaled", 1, true},
-                                           Case{"HexRowsLevel", 2, false}, Case{"HexRowsScaled", 2, true}),
+                                           Case{"HexRowsLevel", 2, false}, Case{"HexRowsScaled", 2, true},
+                                           Case{"SquaresSmallCells", 3, true, 25}, Case{"HexColumnsSmallCells", 1, true, 25},
+                                           Case{"HexRowsSmallCells", 2, true, 25}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
