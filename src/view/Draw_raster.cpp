@@ -550,11 +550,17 @@ struct LatticeRun {
     bool copy;   // P copied: K all zero and P opaque but at the run's kept pixels
     int kept0 = 0, kept1 = 0;   // a copy run's pixels left as they are: kept[kept0 .. kept1)
 };
+// What a lattice's rows are made for: the cell, the steps, the width and the phase, while the
+// plans stay.
+struct LatticeKey {
+    qint64 skey, mkey;
+    int sx, sy, w, h, sX, sY, dxOdd, dyOdd, width, phaseX, phaseY;
+    std::uint64_t gen;
+    bool operator==(const LatticeKey&) const = default;
+};
 struct LatticeRows {
-    // What the rows were made for.
-    qint64 skey = 0, mkey = 0;
-    int sx = -1, sy = -1, w = 0, h = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0, width = 0, phaseX = 0, phaseY = 0;
-    std::uint64_t gen = 0;
+    bool made = false;
+    LatticeKey key{};
     int period = 0;
     std::vector<QRgb> K, P;                // period rows of `width` pixels
     std::vector<LatticeRun> runs;          // the pixels not left as they are, by row
@@ -600,24 +606,10 @@ const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const
     const int phaseX = int(((std::int64_t(ix0) - l.x0) % periodX + periodX) % periodX);
     const int phaseY = int(((std::int64_t(iy0) - l.y0) % periodY + periodY) % periodY);
     LatticeRows& k = g_lattice;
-    if (k.gen == g_cellGen && k.skey == src.skey && k.mkey == src.mkey && k.sx == sx && k.sy == sy && k.w == w &&
-        k.h == h && k.sX == l.sX && k.sY == l.sY && k.dxOdd == l.dxOdd && k.dyOdd == l.dyOdd && k.width == width &&
-        k.phaseX == phaseX && k.phaseY == phaseY)
-        return k;
-    k.gen = g_cellGen;
-    k.skey = src.skey;
-    k.mkey = src.mkey;
-    k.sx = sx;
-    k.sy = sy;
-    k.w = w;
-    k.h = h;
-    k.sX = l.sX;
-    k.sY = l.sY;
-    k.dxOdd = l.dxOdd;
-    k.dyOdd = l.dyOdd;
-    k.width = width;
-    k.phaseX = phaseX;
-    k.phaseY = phaseY;
+    const LatticeKey key{src.skey, src.mkey, sx, sy, w, h, l.sX, l.sY, l.dxOdd, l.dyOdd, width, phaseX, phaseY, g_cellGen};
+    if (k.made && k.key == key) return k;
+    k.made = true;
+    k.key = key;
     k.period = periodY;
 
     // One period of the combined rule: the copies of the unbounded lattice that meet the tile
