@@ -316,6 +316,7 @@ struct LineLook {
     int style = 0, w = 0;
     bool thin = false;   // a one-pixel pen of a known style (thinStyle)
     TPenStyle thinStyle = psSolid;
+    QRgb rgb = 0;        // the colour as the buffer's pixels hold it
 };
 
 const std::vector<LineLook>& LineLooksNow()
@@ -328,6 +329,7 @@ const std::vector<LineLook>& LineLooksNow()
         const TPenStyle styles[] = {psSolid, psDot, psDashDot, psDash, psDashDotDot};
         k.thin = k.drawn && k.w == 1 && k.style >= 1 && k.style <= 5;
         if (k.thin) k.thinStyle = styles[k.style - 1];
+        k.rgb = TColorToQRgb(k.colour) | 0xFF000000u;
     }
     return looks;
 }
@@ -387,6 +389,142 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
 
 namespace {
 
+// The pixels a thin entry draws, as offsets in the buffer's rows from its cell's corner, and
+// their bounds relative to that corner: the same entry of the same look draws the same pixels
+// at every location whose cell lies far enough inside the buffer.
+struct ThinEntry {
+    int key = -1;   // type and bytes
+    TPenStyle style = psSolid;
+    // The entry's pixels all take its one colour, so they may be written in any order: level
+    // runs of several pixels as runs, the others one by one.
+    struct Run {
+        qsizetype offset;
+        int len;
+    };
+    std::vector<Run> runs;
+    std::vector<qsizetype> offsets;
+    int left = 0, top = 0, right = -1, bottom = -1;   // inclusive; right < left: no pixel
+};
+constexpr int kThinRunPixels = 4;
+
+// The thin entries of one layer's drawing, found once per type and bytes.
+bool SameShapes(const SegShapes& a, const SegShapes& b)
+{
+    if (a.n != b.n) return false;
+    for (int k = 0; k < a.n; ++k) {
+        const SegShape &p = a.s[k], &q = b.s[k];
+        if (p.inB != q.inB || p.bit != q.bit || p.seg.x1 != q.seg.x1 || p.seg.y1 != q.seg.y1 || p.seg.x2 != q.seg.x2 ||
+            p.seg.y2 != q.seg.y2)
+            return false;
+    }
+    return true;
+}
+
+class ThinEntries {
+public:
+    // The entries found before are kept from layer to layer (a region pass draws few locations
+    // per layer) while the segment shapes and the rows' stride stay.
+    explicit ThinEntries(const SegShapes& shapes)
+    {
+        usable_ = draw_raster::TargetRows(MapBuffer, bits_, W_, H_, bpl_);
+        out_ = draw_raster::WritableRect(MapBuffer);
+        keepsAll_ = draw_raster::KeepsAll();
+        static Kept kept[2];
+        static int next = 0;
+        Kept* k = nullptr;
+        for (Kept& c : kept)
+            if (c.used && c.bpl == bpl_ && SameShapes(c.shapes, shapes)) k = &c;
+        if (!k) {
+            k = &kept[next];
+            next = 1 - next;
+            k->used = true;
+            k->bpl = bpl_;
+            k->shapes = shapes;
+            for (ThinEntry& e : k->entries) e.key = -1;
+        }
+        slots_ = k->entries;
+    }
+    bool Usable() const { return usable_; }
+    const ThinEntry& Of(const SegShapes& shapes, const LineLook& look, int t, std::uint8_t A, std::uint8_t B)
+    {
+        const int key = t < (1 << 14) ? (t << 16) | (A << 8) | B : -1;
+        ThinEntry& e = slots_[key < 0 ? 0 : std::size_t(key * 31 + (key >> 11)) & (kSlots - 1)];
+        if (key >= 0 && e.key == key && e.style == look.thinStyle) return e;
+        Make(e, key, shapes, look, A, B);
+        return e;
+    }
+private:
+    __attribute__((noinline)) void Make(ThinEntry& e, int key, const SegShapes& shapes, const LineLook& look, std::uint8_t A,
+                                        std::uint8_t B)
+    {
+        e = ThinEntry{};
+        e.key = key;
+        e.style = look.thinStyle;
+        draw_raster::LineSeg segs[16];
+        const int n = EntrySegs(shapes, 0, 0, A, B, segs);
+        points_.clear();
+        draw_raster::ThinLinePixels(look.thinStyle, segs, n, points_);
+        if (points_.empty()) return;
+        e.left = e.right = points_[0].x();
+        e.top = e.bottom = points_[0].y();
+        const qsizetype stride = bpl_ / qsizetype(sizeof(QRgb));
+        std::sort(points_.begin(), points_.end(), [](const QPoint& a, const QPoint& b) {
+            return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+        });
+        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+        for (std::size_t i = 0; i < points_.size();) {
+            const QPoint& p = points_[i];
+            e.left = std::min(e.left, p.x());
+            e.top = std::min(e.top, p.y());
+            std::size_t j = i + 1;
+            while (j < points_.size() && points_[j].y() == p.y() && points_[j].x() == p.x() + int(j - i)) ++j;
+            const int len = int(j - i);
+            e.right = std::max(e.right, p.x() + len - 1);
+            e.bottom = std::max(e.bottom, p.y());
+            if (len >= kThinRunPixels) {
+                e.runs.push_back({qsizetype(p.y()) * stride + p.x(), len});
+            } else {
+                for (int k = 0; k < len; ++k) e.offsets.push_back(qsizetype(p.y()) * stride + p.x() + k);
+            }
+            i = j;
+        }
+    }
+
+public:
+    // Every pixel of the entry at (x, y) lies inside the part of the buffer that may be written
+    // (all of it, or the rectangle of a clipped pass).
+    bool Inside(const ThinEntry& e, int x, int y) const
+    {
+        return e.right >= e.left && std::int64_t(x) + e.left >= out_.Left && std::int64_t(y) + e.top >= out_.Top &&
+               std::int64_t(x) + e.right < out_.Right && std::int64_t(y) + e.bottom < out_.Bottom;
+    }
+    // The entry's pixels at (x, y), unless the pass throws all of them away.
+    void Write(const ThinEntry& e, int x, int y, const LineLook& look) const
+    {
+        if (!keepsAll_ && draw_raster::MissesKept(Rect(x + e.left, y + e.top, x + e.right + 1, y + e.bottom + 1))) return;
+        QRgb* const corner = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bpl_) + x;
+        const QRgb colour = look.rgb;
+        for (const ThinEntry::Run& r : e.runs) std::fill_n(corner + r.offset, r.len, colour);
+        for (const qsizetype o : e.offsets) corner[o] = colour;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 64;
+    struct Kept {
+        bool used = false;
+        qsizetype bpl = 0;
+        SegShapes shapes;
+        ThinEntry entries[kSlots];
+    };
+    bool usable_ = false, keepsAll_ = true;
+    uchar* bits_ = nullptr;
+    int W_ = 0, H_ = 0;
+    TRect out_ = Rect(0, 0, 0, 0);
+    qsizetype bpl_ = 0;
+    ThinEntry* slots_ = nullptr;
+    std::vector<QPoint> points_;
+};
+
 // The entries of a lines or sides layer at the locations, in order: typeOf(entry) gives an
 // entry's line type (-1: nothing drawn), bytesOf(entry, A, B) the bits that pick its segments.
 template <class Lists, class TypeOf, class BytesOf>
@@ -396,19 +534,46 @@ void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes,
     const std::vector<LineLook>& looks = LineLooksNow();
     if (std::none_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.drawn; })) return;
     const int n = int(lists.size()), types = int(looks.size());
-    LineBatch batch;
-    for (std::size_t i = 0; i < hexes.size(); ++i) {
-        PrefetchEntries(lists, hexes, i);
-        const int h = hexes[i];
-        if (h >= n) continue;
-        for (const auto& e : lists[std::size_t(h)]) {
-            const int t = typeOf(e);
-            if (t < 0 || t >= types || !looks[std::size_t(t)].drawn) continue;
-            std::uint8_t A, B;
-            bytesOf(e, A, B);
-            draw_raster::LineSeg* segs = batch.Room(looks[std::size_t(t)], shapes.n);
-            batch.Keep(shapes.n, EntrySegs(shapes, HexViewX[h], HexViewY[h], A, B, segs));
+    ThinEntries thin(shapes);
+    // The entry drawn last when it was written as its pixels (type -1: none).
+    struct Last {
+        int t = -1, x = 0, y = 0;
+        std::uint8_t A = 0, B = 0;
+    } last;
+    {
+        LineBatch batch;
+        for (std::size_t i = 0; i < hexes.size(); ++i) {
+            PrefetchEntries(lists, hexes, i);
+            const int h = hexes[i];
+            if (h >= n) continue;
+            const int x = HexViewX[h], y = HexViewY[h];
+            for (const auto& e : lists[std::size_t(h)]) {
+                const int t = typeOf(e);
+                if (t < 0 || t >= types || !looks[std::size_t(t)].drawn) continue;
+                const LineLook& look = looks[std::size_t(t)];
+                std::uint8_t A, B;
+                bytesOf(e, A, B);
+                if (look.thin && thin.Usable()) {
+                    const ThinEntry& px = thin.Of(shapes, look, t, A, B);
+                    if (thin.Inside(px, x, y)) {
+                        batch.Flush(false);   // what came before it first
+                        thin.Write(px, x, y, look);
+                        last = Last{t, x, y, A, B};
+                        continue;
+                    }
+                }
+                last.t = -1;
+                draw_raster::LineSeg* segs = batch.Room(look, shapes.n);
+                batch.Keep(shapes.n, EntrySegs(shapes, x, y, A, B, segs));
+            }
         }
+    }
+    // The canvas's pen and position as drawing the last entry with the canvas leaves them: that
+    // entry drawn once more (its one colour over its own pixels changes none of them).
+    if (last.t >= 0) {
+        const LineLook& look = looks[std::size_t(last.t)];
+        draw_raster::LineSeg segs[16];
+        DrawCanvasLines(segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
     }
 }
 

@@ -14,6 +14,13 @@
 #include <vector>
 #include <unordered_map>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QEL3_WIDE_ROWS 1
+#include <immintrin.h>
+#else
+#define QEL3_WIDE_ROWS 0
+#endif
+
 namespace draw_raster {
 
 using namespace pixel_rows;
@@ -131,10 +138,21 @@ struct CellKeyHash {
 // every pixel as d := (d AND keep) OR put: keep is all ones where the destination stays, zero
 // where the sheet is copied and the mask where the rule applies; put is the opaque sheet pixel
 // (zero where the destination stays).
+// A run as a whole cell writes it: byte offsets from the cell's corner in the target, the sheet
+// and the mask.
+struct PlanRun {
+    qsizetype d, s, m;
+    int len;
+};
 struct CellPlan {
     std::vector<CellRun> runs;
     std::vector<int> rowRuns;   // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
     std::vector<QRgb> keep, put;
+    // The runs grouped by kind (plain copies, then opaque copies, then the rule: a cell's runs
+    // do not overlap, so their order does not matter), for the row strides they were made for.
+    mutable qsizetype dbpl = -1, sbpl = -1, mbpl = -1;
+    mutable std::vector<PlanRun> byKind;
+    mutable std::size_t plainEnd = 0, copyEnd = 0;
 };
 constexpr int kSmallCellPixels = 16 * 16;
 // The plans are emptied when they hold more cells or more bytes than these.
@@ -207,12 +225,68 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
         }
     }
     plan.rowRuns.push_back(int(runs.size()));
-    g_cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) + plan.runs.size() * sizeof(CellRun) +
-                   plan.rowRuns.size() * sizeof(int);
+    g_cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) +
+                   plan.runs.size() * (sizeof(CellRun) + sizeof(PlanRun)) + plan.rowRuns.size() * sizeof(int);
     const CellPlan& stored = g_cells.emplace(key, std::move(plan)).first->second;
     front = CellSlot{key, &stored};
     return stored;
 }
+
+#if QEL3_WIDE_ROWS
+// Whether the processor writes sixteen pixels at once under a mask (tests may turn it off).
+bool g_wideRowsOff = false;
+bool WideRows()
+{
+    static const bool has = __builtin_cpu_supports("avx512f");
+    return has && !g_wideRowsOff;
+}
+
+// d := s over n >= 1 pixels, sixteen or eight at a time: a plain copy may write a pixel twice,
+// so the last group overlaps the one before it instead of being cut; a short row is written
+// under a mask (which neither reads nor writes the pixels it leaves out).
+__attribute__((target("avx512f"))) void CopyPlainWide(QRgb* d, const QRgb* s, int n)
+{
+    if (n >= 16) {
+        for (int i = 0; i + 16 < n; i += 16) _mm512_storeu_si512(d + i, _mm512_loadu_si512(s + i));
+        _mm512_storeu_si512(d + n - 16, _mm512_loadu_si512(s + n - 16));
+    } else if (n >= 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 8)));
+    } else {
+        const __mmask16 k = __mmask16((1u << n) - 1u);
+        _mm512_mask_storeu_epi32(d, k, _mm512_maskz_loadu_epi32(k, s));
+    }
+}
+
+// A whole cell's runs sixteen pixels at a time: the same pixels as the rows four at a time.
+__attribute__((target("avx512f"))) void WriteRunsWide(uchar* dbits, const uchar* sbits, const uchar* mbits, const PlanRun* run,
+                                                      const PlanRun* plainEnd, const PlanRun* copyEnd, const PlanRun* end)
+{
+    const __m512i opaque = _mm512_set1_epi32(int(kOpaque));
+    for (; run != plainEnd; ++run)
+        CopyPlainWide(reinterpret_cast<QRgb*>(dbits + run->d), reinterpret_cast<const QRgb*>(sbits + run->s), run->len);
+    for (; run != copyEnd; ++run) {
+        QRgb* d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        int n = run->len;
+        for (; n > 16; n -= 16, d += 16, s += 16) _mm512_storeu_si512(d, _mm512_or_si512(_mm512_loadu_si512(s), opaque));
+        const __mmask16 k = __mmask16((1u << n) - 1u);
+        _mm512_mask_storeu_epi32(d, k, _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
+    }
+    for (; run != end; ++run) {
+        QRgb* d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        const QRgb* m = reinterpret_cast<const QRgb*>(mbits + run->m);
+        int n = run->len;
+        for (; n > 0; n -= 16, d += 16, s += 16, m += 16) {
+            const __mmask16 k = n >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << n) - 1u);
+            const __m512i v = _mm512_or_si512(_mm512_and_si512(_mm512_maskz_loadu_epi32(k, d), _mm512_maskz_loadu_epi32(k, m)),
+                                              _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
+            _mm512_mask_storeu_epi32(d, k, v);
+        }
+    }
+}
+#endif
 
 // A whole cell written at (x, y) of the target by its plan.
 void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, int y, int w, int h, int sx, int sy)
@@ -224,20 +298,46 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
         for (int r = 0; r < h; ++r, keep += w, put += w) KeepPutRow(reinterpret_cast<QRgb*>(dbits + r * t.bpl), keep, put, w);
         return;
     }
-    const std::vector<CellRun>& runs = plan.runs;
     const uchar* const sbits = src.sbits + sy * src.sbpl + qsizetype(sx) * 4;
     const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
-    const qsizetype dbpl = t.bpl, sbpl = src.sbpl, mbpl = src.mbpl;
-    const CellRun* const end = runs.data() + runs.size();
-    for (const CellRun* run = runs.data(); run != end; ++run) {
-        // The run's fields in locals: the pixel writes could otherwise alias them and keep the
-        // loops from working on several pixels at a time.
-        const int row = run->row, x0 = run->x0, len = run->len;
-        QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + row * dbpl) + x0;
-        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + row * sbpl) + x0;
-        if (run->plain) CopyRowPlain(d, s, len);
-        else if (run->copy) CopyRowOpaque(d, s, len);
-        else MaskRow(d, s, reinterpret_cast<const QRgb*>(mbits + row * mbpl) + x0, len);
+    if (plan.dbpl != t.bpl || plan.sbpl != src.sbpl || plan.mbpl != src.mbpl) {
+        plan.byKind.clear();
+        for (const int kind : {0, 1, 2}) {
+            for (const CellRun& r : plan.runs)
+                if ((r.plain ? 0 : r.copy ? 1 : 2) == kind)
+                    plan.byKind.push_back({r.row * t.bpl + qsizetype(r.x0) * 4, r.row * src.sbpl + qsizetype(r.x0) * 4,
+                                           r.row * src.mbpl + qsizetype(r.x0) * 4, r.len});
+            if (kind == 0) plan.plainEnd = plan.byKind.size();
+            if (kind == 1) plan.copyEnd = plan.byKind.size();
+        }
+        plan.dbpl = t.bpl;
+        plan.sbpl = src.sbpl;
+        plan.mbpl = src.mbpl;
+    }
+    // The run's fields are read into locals: the pixel writes could otherwise alias them and
+    // keep the loops from working on several pixels at a time.
+    const PlanRun* run = plan.byKind.data();
+    const PlanRun* const plainEnd = run + plan.plainEnd;
+    const PlanRun* const copyEnd = run + plan.copyEnd;
+    const PlanRun* const end = run + plan.byKind.size();
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        WriteRunsWide(dbits, sbits, mbits, run, plainEnd, copyEnd, end);
+        return;
+    }
+#endif
+    for (; run != plainEnd; ++run) {
+        const qsizetype d = run->d, s = run->s;
+        CopyRowPlain(reinterpret_cast<QRgb*>(dbits + d), reinterpret_cast<const QRgb*>(sbits + s), run->len);
+    }
+    for (; run != copyEnd; ++run) {
+        const qsizetype d = run->d, s = run->s;
+        CopyRowOpaque(reinterpret_cast<QRgb*>(dbits + d), reinterpret_cast<const QRgb*>(sbits + s), run->len);
+    }
+    for (; run != end; ++run) {
+        const qsizetype d = run->d, s = run->s, m = run->m;
+        MaskRow(reinterpret_cast<QRgb*>(dbits + d), reinterpret_cast<const QRgb*>(sbits + s),
+                reinterpret_cast<const QRgb*>(mbits + m), run->len);
     }
 }
 
@@ -412,6 +512,287 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
 
 namespace {
 
+// Copies of one cell laid out as a lattice, in row order: copy (r, c) of `rows` x `cols` lies at
+// (x0 + c * sX + (r odd ? dxOdd : 0), y0 + r * sY + (c odd ? dyOdd : 0)) - a grid of squares,
+// of hex columns (dyOdd) or of hex rows (dxOdd).
+struct Lattice {
+    int x0 = 0, y0 = 0, cols = 0, rows = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
+};
+
+bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l)
+{
+    if (n < 4) return false;
+    const int sx = copies[0].sx, sy = copies[0].sy;
+    int cols = 1;
+    while (cols < n && copies[cols].x > copies[cols - 1].x) ++cols;
+    if (cols < 2 || cols == n || n % cols != 0) return false;
+    l.cols = cols;
+    l.rows = n / cols;
+    l.x0 = copies[0].x;
+    l.y0 = copies[0].y;
+    l.sX = copies[1].x - l.x0;
+    l.dyOdd = copies[1].y - l.y0;
+    l.sY = copies[cols].y - l.y0;
+    l.dxOdd = copies[cols].x - l.x0;
+    if (l.sX <= 0 || l.sY <= 0) return false;
+    const SymbolCopy* c = copies;
+    for (int r = 0; r < l.rows; ++r)
+        for (int k = 0; k < cols; ++k, ++c) {
+            const std::int64_t x = std::int64_t(l.x0) + std::int64_t(k) * l.sX + ((r & 1) ? l.dxOdd : 0);
+            const std::int64_t y = std::int64_t(l.y0) + std::int64_t(r) * l.sY + ((k & 1) ? l.dyOdd : 0);
+            if (c->x != x || c->y != y || c->sx != sx || c->sy != sy) return false;
+        }
+    return true;
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The lattice's pixels whose every covering copy belongs to it repeat the same combined rule
+// with the lattice's period: d := (d AND K) OR P (the copies' rules applied in turn give that
+// form again). Its rows, one period tall and as wide as those pixels, are made once for the
+// lattice's cell, steps and phase, and kept for the next redraw of the same view.
+struct LatticeRun {
+    int x0, len;
+    bool copy;   // P copied: K all zero and P opaque but at the run's kept pixels
+    int kept0 = 0, kept1 = 0;   // a copy run's pixels left as they are: kept[kept0 .. kept1)
+};
+// What a lattice's rows are made for: the cell, the steps, the width and the phase, while the
+// plans stay.
+struct LatticeKey {
+    qint64 skey, mkey;
+    int sx, sy, w, h, sX, sY, dxOdd, dyOdd, width, phaseX, phaseY;
+    std::uint64_t gen;
+    bool operator==(const LatticeKey&) const = default;
+};
+struct LatticeRows {
+    bool made = false;
+    LatticeKey key{};
+    int period = 0;
+    std::vector<QRgb> K, P;                // period rows of `width` pixels
+    std::vector<LatticeRun> runs;          // the pixels not left as they are, by row
+    std::vector<int> rowRuns;              // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
+    std::vector<int> kept;                 // the copy runs' pixels left as they are
+    int maxKept = 0;                       // the most of them in one run
+    // For rows written sixteen pixels at a time: per row, per group of sixteen pixels from the
+    // row's start, bit i set where pixel i is a copy (the rule runs are written apart).
+    std::vector<std::uint16_t> copyBits;
+    int groups = 0;
+};
+LatticeRows g_lattice;
+// A copy run goes on over gaps of at most this many pixels left as they are (their pixels are
+// put back after the copy): a row of cells that overlap is then one copy, not one per cell.
+constexpr int kMaxCopyGap = 4;
+
+// The rule of each pixel of a cell from its plan: (keep, put) words.
+void CellRules(const Source& src, const CellPlan& plan, int w, int h, int sx, int sy, std::vector<QRgb>& keep,
+               std::vector<QRgb>& put)
+{
+    if (!plan.keep.empty()) {
+        keep = plan.keep;
+        put = plan.put;
+        return;
+    }
+    keep.assign(std::size_t(w) * std::size_t(h), 0xFFFFFFFFu);
+    put.assign(std::size_t(w) * std::size_t(h), 0u);
+    for (const CellRun& run : plan.runs) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.sbits + (sy + run.row) * src.sbpl) + sx + run.x0;
+        const QRgb* m = reinterpret_cast<const QRgb*>(src.mbits + (sy + run.row) * src.mbpl) + sx + run.x0;
+        const std::size_t at = std::size_t(run.row) * std::size_t(w) + std::size_t(run.x0);
+        for (int i = 0; i < run.len; ++i) {
+            keep[at + std::size_t(i)] = run.copy ? 0u : m[i];
+            put[at + std::size_t(i)] = s[i] | kOpaque;
+        }
+    }
+}
+
+// The lattice's repeated rows for the pixels [ix0, ix0 + width) x [iy0, ..) of the target.
+const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const Lattice& l, int w, int h, int sx,
+                                  int sy, int ix0, int iy0, int width, int periodX, int periodY)
+{
+    const int phaseX = int(((std::int64_t(ix0) - l.x0) % periodX + periodX) % periodX);
+    const int phaseY = int(((std::int64_t(iy0) - l.y0) % periodY + periodY) % periodY);
+    LatticeRows& k = g_lattice;
+    const LatticeKey key{src.skey, src.mkey, sx, sy, w, h, l.sX, l.sY, l.dxOdd, l.dyOdd, width, phaseX, phaseY, g_cellGen};
+    if (k.made && k.key == key) return k;
+    k.made = true;
+    k.key = key;
+    k.period = periodY;
+
+    // One period of the combined rule: the copies of the unbounded lattice that meet the tile
+    // [ix0, ix0 + periodX) x [iy0, iy0 + periodY), applied in row order.
+    std::vector<QRgb> keep, put;
+    CellRules(src, plan, w, h, sx, sy, keep, put);
+    std::vector<QRgb> tileK(std::size_t(periodX) * std::size_t(periodY), 0xFFFFFFFFu), tileP(tileK.size(), 0u);
+    const std::int64_t tx0 = ix0, ty0 = iy0, tx1 = tx0 + periodX, ty1 = ty0 + periodY;
+    const std::int64_t ox = std::abs(l.dxOdd), oy = std::abs(l.dyOdd);
+    const std::int64_t rLo = FloorDiv(ty0 - l.y0 - h - oy, l.sY) - 1, rHi = FloorDiv(ty1 - l.y0 + oy, l.sY) + 1;
+    const std::int64_t cLo = FloorDiv(tx0 - l.x0 - w - ox, l.sX) - 1, cHi = FloorDiv(tx1 - l.x0 + ox, l.sX) + 1;
+    for (std::int64_t r = rLo; r <= rHi; ++r)
+        for (std::int64_t c = cLo; c <= cHi; ++c) {
+            const std::int64_t x = l.x0 + c * l.sX + ((r & 1) ? l.dxOdd : 0);
+            const std::int64_t y = l.y0 + r * l.sY + ((c & 1) ? l.dyOdd : 0);
+            const std::int64_t a0 = std::max(x, tx0), a1 = std::min(x + w, tx1);
+            const std::int64_t b0 = std::max(y, ty0), b1 = std::min(y + h, ty1);
+            for (std::int64_t py = b0; py < b1; ++py)
+                for (std::int64_t px = a0; px < a1; ++px) {
+                    const std::size_t from = std::size_t((py - y) * w + (px - x));
+                    const std::size_t to = std::size_t((py - ty0) * periodX + (px - tx0));
+                    tileP[to] = (tileP[to] & keep[from]) | put[from];
+                    tileK[to] &= keep[from];
+                }
+        }
+
+    // The period's rows repeated across the width, and their runs.
+    k.K.resize(std::size_t(width) * std::size_t(periodY));
+    k.P.resize(k.K.size());
+    k.runs.clear();
+    k.rowRuns.clear();
+    k.kept.clear();
+    k.maxKept = 0;
+    for (int r = 0; r < periodY; ++r) {
+        QRgb* K = k.K.data() + std::size_t(r) * std::size_t(width);
+        QRgb* P = k.P.data() + std::size_t(r) * std::size_t(width);
+        const QRgb* TK = tileK.data() + std::size_t(r) * std::size_t(periodX);
+        const QRgb* TP = tileP.data() + std::size_t(r) * std::size_t(periodX);
+        for (int x = 0, t = 0; x < width; ++x) {
+            K[x] = TK[t];
+            P[x] = TP[t];
+            if (++t == periodX) t = 0;
+        }
+        k.rowRuns.push_back(int(k.runs.size()));
+        auto kind = [&](int x) {   // 0 left as it is, 1 copy, 2 rule
+            if (K[x] == 0xFFFFFFFFu && P[x] == 0) return 0;
+            if (K[x] == 0 && (P[x] & kOpaque) == kOpaque) return 1;
+            return 2;
+        };
+        for (int x = 0; x < width;) {
+            const int kx = kind(x);
+            int e = x + 1;
+            while (e < width && kind(e) == kx) ++e;
+            if (kx == 1) {
+                // Further copies after short gaps join the run.
+                const int kept0 = int(k.kept.size());
+                for (;;) {
+                    int g = e;
+                    while (g < width && g - e <= kMaxCopyGap && kind(g) == 0) ++g;
+                    if (g == e || g >= width || g - e > kMaxCopyGap || kind(g) != 1) break;
+                    for (int q = e; q < g; ++q) k.kept.push_back(q);
+                    e = g + 1;
+                    while (e < width && kind(e) == 1) ++e;
+                }
+                k.runs.push_back({x, e - x, true, kept0, int(k.kept.size())});
+                k.maxKept = std::max(k.maxKept, int(k.kept.size()) - kept0);
+            } else if (kx == 2) {
+                k.runs.push_back({x, e - x, false});
+            }
+            x = e;
+        }
+    }
+    k.rowRuns.push_back(int(k.runs.size()));
+    k.groups = (width + 15) / 16;
+    k.copyBits.assign(std::size_t(k.groups) * std::size_t(periodY), 0);
+    for (int r = 0; r < periodY; ++r) {
+        const QRgb* K = k.K.data() + std::size_t(r) * std::size_t(width);
+        const QRgb* P = k.P.data() + std::size_t(r) * std::size_t(width);
+        std::uint16_t* bits = k.copyBits.data() + std::size_t(r) * std::size_t(k.groups);
+        for (int x = 0; x < width; ++x)
+            if (K[x] == 0 && (P[x] & kOpaque) == kOpaque) bits[x / 16] = std::uint16_t(bits[x / 16] | (1u << (x % 16)));
+    }
+    return k;
+}
+
+#if QEL3_WIDE_ROWS
+// A row's copies sixteen pixels at a time under their bits: the pixels left as they are are
+// neither read nor written.
+__attribute__((target("avx512f"))) void CopyBitsWide(QRgb* d, const QRgb* P, const std::uint16_t* bits, int groups)
+{
+    for (int g = 0; g < groups; ++g, d += 16, P += 16) {
+        const std::uint16_t b = bits[g];
+        if (b == 0xFFFFu) _mm512_storeu_si512(d, _mm512_loadu_si512(P));
+        else if (b != 0) _mm512_mask_storeu_epi32(d, __mmask16(b), _mm512_maskz_loadu_epi32(__mmask16(b), P));
+    }
+}
+#endif
+
+// MaskedSymbolBlits of copies of one cell laid out as a lattice, without kept rectangles: the
+// pixels inside the lattice written once by its repeated rows, the copies along its border
+// written outside them only. False (nothing written) when the copies are not such a lattice.
+bool LatticeBlits(const Target& t, const Source& src, int w, int h, const SymbolCopy* copies, int n)
+{
+    if (!g_keep.empty()) return false;
+    const int sx = copies[0].sx, sy = copies[0].sy;
+    if (sx < 0 || sy < 0 || sx > src.sW - w || sy > src.sH - h) return false;
+    Lattice l;
+    if (!LatticeOf(copies, n, l)) return false;
+    // The pixels every copy of the unbounded lattice that covers them belongs to this one.
+    const std::int64_t ix0 = std::max<std::int64_t>(0, std::int64_t(l.x0) - l.sX + std::max(0, l.dxOdd) + w);
+    const std::int64_t ix1 = std::min<std::int64_t>(t.W, std::int64_t(l.x0) + std::int64_t(l.cols) * l.sX + std::min(0, l.dxOdd));
+    const std::int64_t iy0 = std::max<std::int64_t>(0, std::int64_t(l.y0) - l.sY + std::max(0, l.dyOdd) + h);
+    const std::int64_t iy1 = std::min<std::int64_t>(t.H, std::int64_t(l.y0) + std::int64_t(l.rows) * l.sY + std::min(0, l.dyOdd));
+    const std::int64_t periodX = std::int64_t(l.sX) * (l.dyOdd != 0 ? 2 : 1);
+    const std::int64_t periodY = std::int64_t(l.sY) * (l.dxOdd != 0 ? 2 : 1);
+    // Worth it when the inside repeats its period several times; its rows are at most the inside.
+    if (ix1 - ix0 < 2 * periodX || iy1 - iy0 < 2 * periodY) return false;
+
+    const CellPlan& plan = CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
+    const int width = int(ix1 - ix0);
+    const LatticeRows& rows = LatticeRowsFor(src, plan, l, w, h, sx, sy, int(ix0), int(iy0), width, int(periodX), int(periodY));
+    static std::vector<QRgb> saved;
+    saved.resize(std::size_t(rows.maxKept));
+    const int* const kept = rows.kept.data();
+#if QEL3_WIDE_ROWS
+    const bool wide = WideRows();
+#else
+    const bool wide = false;
+#endif
+    for (std::int64_t y = iy0, r = 0; y < iy1; ++y) {
+        QRgb* const d = reinterpret_cast<QRgb*>(t.bits + qsizetype(y) * t.bpl) + ix0;
+        const QRgb* const K = rows.K.data() + std::size_t(r) * std::size_t(width);
+        const QRgb* const P = rows.P.data() + std::size_t(r) * std::size_t(width);
+        const LatticeRun* const end = rows.runs.data() + rows.rowRuns[std::size_t(r) + 1];
+#if QEL3_WIDE_ROWS
+        if (wide) CopyBitsWide(d, P, rows.copyBits.data() + std::size_t(r) * std::size_t(rows.groups), rows.groups);
+#endif
+        for (const LatticeRun* run = rows.runs.data() + rows.rowRuns[std::size_t(r)]; run != end; ++run) {
+            const int x0 = run->x0, len = run->len;
+            if (run->copy && wide) continue;
+            if (run->copy) {
+                const int k0 = run->kept0, k1 = run->kept1;
+                for (int q = k0; q < k1; ++q) saved[std::size_t(q - k0)] = d[kept[q]];
+                CopyRowPlain(d + x0, P + x0, len);
+                for (int q = k0; q < k1; ++q) d[kept[q]] = saved[std::size_t(q - k0)];
+            } else {
+                KeepPutRow(d + x0, K + x0, P + x0, len);
+            }
+        }
+        if (++r == rows.period) r = 0;
+    }
+
+    // Each copy's pixels outside the inside (and inside the target), in the copies' order.
+    for (int i = 0; i < n; ++i) {
+        const int x = copies[i].x, y = copies[i].y;
+        const int c0 = std::max(0, -x), r0 = std::max(0, -y);
+        const int c1 = int(std::min<std::int64_t>(w, std::int64_t(t.W) - x));
+        const int r1 = int(std::min<std::int64_t>(h, std::int64_t(t.H) - y));
+        if (c0 >= c1 || r0 >= r1) continue;
+        // The inside in cell pixels.
+        const std::int64_t a0 = ix0 - x, a1 = ix1 - x, b0 = iy0 - y, b1 = iy1 - y;
+        if (a0 <= c0 && a1 >= c1 && b0 <= r0 && b1 >= r1) continue;
+        auto part = [&](std::int64_t pc0, std::int64_t pr0, std::int64_t pc1, std::int64_t pr1) {
+            pc0 = std::max<std::int64_t>(pc0, c0);
+            pr0 = std::max<std::int64_t>(pr0, r0);
+            pc1 = std::min<std::int64_t>(pc1, c1);
+            pr1 = std::min<std::int64_t>(pr1, r1);
+            if (pc0 < pc1 && pr0 < pr1) WritePlanPart(t, src, plan, x, y, w, sx, sy, int(pc0), int(pr0), int(pc1), int(pr1));
+        };
+        part(c0, r0, c1, b0);                              // above the inside
+        part(c0, std::max<std::int64_t>(b0, r0), a0, std::min<std::int64_t>(b1, r1));   // left of it
+        part(a1, std::max<std::int64_t>(b0, r0), c1, std::min<std::int64_t>(b1, r1));   // right of it
+        part(c0, b1, c1, r1);                              // below it
+    }
+    return true;
+}
+
 // A small square cell's plan (its keep and put words) written at d, the cell's first pixel,
 // with the size known when compiled: each row is its first W % 4 pixels one by one and then
 // groups of four, with no loop, each pixel written once. Rows that end with a group of four
@@ -456,7 +837,7 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
         gen = g_cellGen;
     };
     auto planOf = [&](int sx, int sy) -> const Known& {
-        Known& k = known[std::size_t(sx * 7 + sy * 3) & 63u];
+        Known& k = known[(std::uint32_t(sx) * 0x9E3779B1u + std::uint32_t(sy) * 0x85EBCA77u) >> 26];
         if (k.sx != sx || k.sy != sy) {
             const CellPlan* plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
             forgetIfEmptied();
@@ -515,6 +896,10 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
         for (int i = 1; i < n; ++i) MaskedSymbolBlit(dst, copies[i].x, copies[i].y, w, h, sheet, mask, copies[i].sx, copies[i].sy);
         return;
     }
+    // One cell at every place of a lattice (a grid layer): the first copy is written again with
+    // the others, which leaves its pixels as they are (a copy's rule applied twice gives the
+    // same pixel as once).
+    if (LatticeBlits(g_pass, g_src, w, h, copies, n)) return;
     // Small square cells (the whole map at a small zoom: many copies of few pixels) by their size.
     // Larger ones are written faster by their plans' rows (measured at 15 pixels).
     static_assert(10 * 10 <= kSmallCellPixels, "the small cells' plans have keep and put words");
@@ -763,6 +1148,19 @@ bool ThinLines(TBitmap* dst, TColor colour, TPenStyle style, const LineSeg* segs
     return true;
 }
 
+void ThinLinePixels(TPenStyle style, const LineSeg* segs, int n, std::vector<QPoint>& out)
+{
+    const DashSteps& dash = DashStepsOf(style);
+    // Drawn far from the edges, where the whole of each segment is visited.
+    constexpr int kAway = 1 << 24;
+    for (int q = 0; q < n; ++q) {
+        const LineSeg& s = segs[q];
+        ThinLine(s.x1 + kAway, s.y1 + kAway, s.x2 + kAway, s.y2 + kAway, 2 * kAway, 2 * kAway, [&](std::int64_t i, int x, int y) {
+            if (dash.total == 0 || dash.on[i % dash.total]) out.push_back(QPoint(x - kAway, y - kAway));
+        });
+    }
+}
+
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
 {
     const LineSeg seg{x1, y1, x2, y2};
@@ -798,6 +1196,13 @@ void EndPass()
     g_keep.clear();
 }
 
+bool MissesKept(const TRect& r)
+{
+    return r.Left < r.Right && r.Top < r.Bottom && MissesKept(r.Left, r.Top, std::int64_t(r.Right) - 1, std::int64_t(r.Bottom) - 1);
+}
+
+bool KeepsAll() { return g_keep.empty(); }
+
 bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
 {
     Target t;
@@ -813,6 +1218,44 @@ TRect WritableRect(const TBitmap* dst)
 {
     if (dst && dst == g_pass.b) return Rect(g_pass.x0, g_pass.y0, g_pass.x1, g_pass.y1);
     return dst ? Rect(0, 0, dst->Width(), dst->Height()) : Rect(0, 0, 0, 0);
+}
+
+#if QEL3_WIDE_ROWS
+namespace {
+__attribute__((target("avx512f"))) void FillRowBitsWide(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits,
+                                                        int rows, QRgb colour)
+{
+    const __m512i c = _mm512_set1_epi32(int(colour));
+    QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
+    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+    for (int r = 0; r < rows; ++r, row += stride) {
+        const std::uint32_t b = rowBits[r];
+        if (b & 0xFFFFu) _mm512_mask_storeu_epi32(row, __mmask16(b & 0xFFFFu), c);
+        if (b >> 16) _mm512_mask_storeu_epi32(row + 16, __mmask16(b >> 16), c);
+    }
+}
+}  // namespace
+#endif
+
+bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour)
+{
+#if QEL3_WIDE_ROWS
+    if (!WideRows()) return false;
+    FillRowBitsWide(bits, bpl, x, y, rowBits, rows, colour);
+    return true;
+#else
+    (void)bits, (void)bpl, (void)x, (void)y, (void)rowBits, (void)rows, (void)colour;
+    return false;
+#endif
+}
+
+void SetWideRowsForTests(bool on)
+{
+#if QEL3_WIDE_ROWS
+    g_wideRowsOff = !on;
+#else
+    (void)on;
+#endif
 }
 
 void ClearRasterCaches()

@@ -4,6 +4,7 @@
 
 #include "platform/Graphics.h"
 
+#include <cstdint>
 #include <vector>
 
 
@@ -35,6 +36,10 @@ void CanvasLines(TBitmap* dst, const LineSeg* segs, int n);
 // canvas as it is; false (nothing drawn) when dst's rows cannot be written directly.
 bool ThinLines(TBitmap* dst, TColor colour, TPenStyle style, const LineSeg* segs, int n);
 
+// The pixels (x, y) that ThinLines draws for the segments, in drawing order, where each segment
+// lies wholly inside the target (the same segment draws the same pixels wherever it lies).
+void ThinLinePixels(TPenStyle style, const LineSeg* segs, int n, std::vector<QPoint>& out);
+
 // The drawing pass into dst begins and ends: meanwhile the fast paths find dst's rows once (the
 // pass is dst's only writer) and keep the last symbol sheet's rows. With `keep`, only the pixels
 // inside those rectangles are kept after the pass: symbol copies may leave out the rest.
@@ -44,11 +49,25 @@ void BeginPass(TBitmap* dst, const std::vector<TRect>* keep = nullptr);
 // written directly.
 bool BeginClippedPass(TBitmap* dst, const TRect& clip);
 void EndPass();
+// The pass under way throws away every pixel of the rectangle (it lies outside the rectangles
+// the pass keeps); false outside a pass and for a pass that keeps all.
+bool MissesKept(const TRect& r);
+// No pass is under way, or the one under way keeps every pixel it writes.
+bool KeepsAll();
 // The RGB32 rows of dst (its pass values during a pass); false for another pixel format.
 bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl);
 // The part of dst a drawing may write: the clip of a clipped pass into it, else all of it.
 TRect WritableRect(const TBitmap* dst);
 
 void ClearRasterCaches();
+
+// The pixels of `rows` rows of 32 from (x, y) whose bits are set in rowBits (bit i of a row: pixel
+// x + i) set to the colour, sixteen at a time under a mask; false (nothing written) where the
+// processor cannot. Every pixel written lies inside dst's rows (the caller sees to it).
+bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour);
+
+// Tests: whole symbol cells are written sixteen pixels at a time where the processor can (on),
+// or four at a time everywhere (off).
+void SetWideRowsForTests(bool on);
 
 }  // namespace draw_raster

@@ -5,7 +5,6 @@
 #include "core/Layer_store.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Draw_raster.h"
-#include "view/Pixel_rows.h"
 #include "view/Renderer.h"
 #include "state/View_state.h"
 
@@ -27,11 +26,17 @@ struct TextStamp {
     bool direct = false;   // too large for a stamp: written with the canvas each time
     std::vector<TextSpan> spans;
     int left = 0, top = 0, right = 0, bottom = 0;   // the runs' bounds (right, bottom exclusive)
-    // For a small stamp: its bounds' pixels, all ones where the text writes (else empty).
-    std::vector<QRgb> ink;
+    // A small stamp is written pixel by pixel: the offsets of its pixels from (0, 0) in rows of
+    // `inkStride` pixels, made for the rows of the first target it is written into.
+    bool small = false;
+    mutable qsizetype inkStride = 0;
+    mutable std::vector<qsizetype> ink;
+    // A small stamp at most 32 pixels wide: per row of its bounds, bit i set where it writes
+    // pixel left + i.
+    std::vector<std::uint32_t> rowBits;
 };
 
-// Stamps of at most this many pixels in their bounds get their ink, while the inks of all
+// Stamps of at most this many pixels in their bounds are small, while the inks of all
 // stamps together stay within kMaxInkBytes (later stamps are then written by their runs).
 constexpr int kMaxInkPixels = 32 * 16;
 constexpr std::int64_t kMaxInkBytes = std::int64_t(16) << 20;
@@ -126,12 +131,12 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
         g_inkBytes = 0;
     }
     QHash<QString, TextStamp>& texts = TextsOf(font);
-    if (g_lastStamp.stamp && g_lastStamp.epoch == g_stampEpoch && g_lastStamp.font == g_lastFont && *g_lastStamp.text == text)
-        return *g_lastStamp.stamp;
     SharedText& shared = SharedSlot(text);
     if (shared.stamp && shared.chars == text.constData() && shared.size == text.size() && shared.font == g_lastFont &&
         shared.epoch == g_stampEpoch)
         return *shared.stamp;
+    if (g_lastStamp.stamp && g_lastStamp.epoch == g_stampEpoch && g_lastStamp.font == g_lastFont && *g_lastStamp.text == text)
+        return *g_lastStamp.stamp;
     auto it = texts.constFind(text);
     if (it != texts.constEnd()) {
         g_lastStamp = LastStamp{&*it, &it.key(), g_lastFont, g_stampEpoch};
@@ -194,12 +199,15 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
             st.bottom = std::max(st.bottom, sp.y + 1);
         }
         const int iw = st.right - st.left, ih = st.bottom - st.top;
-        if (iw * ih <= kMaxInkPixels && g_inkBytes + std::int64_t(iw) * ih * 4 <= kMaxInkBytes) {
-            st.ink.assign(std::size_t(iw * ih), 0u);
-            for (const TextSpan& sp : st.spans)
-                std::fill(st.ink.begin() + (sp.y - st.top) * iw + (sp.x0 - st.left),
-                          st.ink.begin() + (sp.y - st.top) * iw + (sp.x1 - st.left), 0xFFFFFFFFu);
-            g_inkBytes += std::int64_t(st.ink.size()) * 4;
+        if (iw * ih <= kMaxInkPixels && g_inkBytes + std::int64_t(iw) * ih * 8 <= kMaxInkBytes) {
+            st.small = true;
+            g_inkBytes += std::int64_t(iw) * ih * 8;   // at most one offset per pixel of its bounds
+            if (iw <= 32) {
+                st.rowBits.assign(std::size_t(ih), 0u);
+                for (const TextSpan& sp : st.spans)
+                    for (int i = sp.x0; i < sp.x1; ++i) st.rowBits[std::size_t(sp.y - st.top)] |= 1u << (i - st.left);
+                g_inkBytes += std::int64_t(ih) * 4;
+            }
         }
     }
     if (std::int64_t(b->Width()) * b->Height() > kKeepScratchPixels) {
@@ -230,6 +238,29 @@ void MeasureText(const QString& text, const TFont& font, int& w, int& h)
 
 namespace {
 
+// A small stamp written at (x, y) pixel by pixel when it lies wholly inside the part of the
+// target's rows that may be written (`out`: draw_raster::WritableRect); false (nothing written)
+// otherwise.
+bool WriteSmallStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour)
+{
+    if (!st.small || x + st.left < out.Left || y + st.top < out.Top || x + st.right > out.Right ||
+        y + st.bottom > out.Bottom)
+        return false;
+    if (!st.rowBits.empty() &&
+        draw_raster::FillRowBits(bits, bpl, x + st.left, y + st.top, st.rowBits.data(), int(st.rowBits.size()), colour))
+        return true;
+    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+    if (st.inkStride != stride) {
+        st.ink.clear();
+        for (const TextSpan& sp : st.spans)
+            for (int i = sp.x0; i < sp.x1; ++i) st.ink.push_back(qsizetype(sp.y) * stride + i);
+        st.inkStride = stride;
+    }
+    QRgb* const at = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
+    for (const qsizetype o : st.ink) at[o] = colour;
+    return true;
+}
+
 // StampText with the text's stamp in the font when the caller has it (null: looked up).
 void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont& font, const TextStamp* known)
 {
@@ -259,15 +290,9 @@ void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont&
         return;
     }
     const QRgb colour = TColorToQRgb(font.Color) | 0xFF000000u;
+    if (WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) return;
     if (x + st->left >= out.Left && y + st->top >= out.Top && x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
         // Wholly inside the target: no clipping per run.
-        if (!st->ink.empty()) {
-            const int iw = st->right - st->left, ih = st->bottom - st->top;
-            const QRgb* ink = st->ink.data();
-            for (int r = 0; r < ih; ++r, ink += iw)
-                pixel_rows::InkRow(reinterpret_cast<QRgb*>(bits + (y + st->top + r) * bpl) + x + st->left, ink, colour, iw);
-            return;
-        }
         for (const TextSpan& s : st->spans) {
             QRgb* row = reinterpret_cast<QRgb*>(bits + (y + s.y) * bpl);
             std::fill(row + x + s.x0, row + x + s.x1, colour);
@@ -339,22 +364,31 @@ const QString& NumberText(int v, QString& scratch)
     return t;
 }
 
-// The stamp of an elevation value in the elevation font: found once per value and kept while
-// no stamp moves, so that a redraw looks up no text per location.
+// The stamps of elevation values in the elevation font: found once per value and kept while no
+// stamp moves, so that a redraw looks up no text per location.
+struct KnownElevation {
+    const TextStamp* stamp = nullptr;
+    std::uint64_t epoch = 0;
+};
+constexpr int kLowestKnownValue = -512, kPastKnownValues = 4096;
+std::vector<KnownElevation> g_elevationStamps;
+
+// The value's stamp when it is known (null: look it up with ElevationStampOf).
+const TextStamp* KnownElevationStamp(int v)
+{
+    if (v < kLowestKnownValue || v >= kPastKnownValues || g_elevationStamps.empty()) return nullptr;
+    const KnownElevation& k = g_elevationStamps[std::size_t(v - kLowestKnownValue)];
+    return k.stamp && k.epoch == g_stampEpoch ? k.stamp : nullptr;
+}
+
 const TextStamp& ElevationStampOf(int v, const QString& text, const TFont& font)
 {
-    constexpr int kLowest = -512, kPastHighest = 4096;
-    struct Known {
-        const TextStamp* stamp = nullptr;
-        std::uint64_t epoch = 0;
-    };
-    static std::vector<Known> known;
-    if (v < kLowest || v >= kPastHighest) return StampOf(text, font);
-    if (known.empty()) known.resize(std::size_t(kPastHighest - kLowest));
-    Known& k = known[std::size_t(v - kLowest)];
+    if (v < kLowestKnownValue || v >= kPastKnownValues) return StampOf(text, font);
+    if (g_elevationStamps.empty()) g_elevationStamps.resize(std::size_t(kPastKnownValues - kLowestKnownValue));
+    KnownElevation& k = g_elevationStamps[std::size_t(v - kLowestKnownValue)];
     if (k.stamp && k.epoch == g_stampEpoch) return *k.stamp;
     const TextStamp& st = StampOf(text, font);
-    k = Known{&st, g_stampEpoch};
+    k = KnownElevation{&st, g_stampEpoch};
     return st;
 }
 
@@ -411,12 +445,26 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     const auto& values = MapLayers[slot].HexElevations;
     const int n = int(values.size());
     QString scratch;
+    // The buffer's rows and the colour found once for the values written pixel by pixel.
+    uchar* bits = nullptr;
+    int W = 0, H = 0;
+    qsizetype bpl = 0;
+    const bool rows = draw_raster::TargetRows(MapBuffer, bits, W, H, bpl);
+    const TRect out = draw_raster::WritableRect(MapBuffer);
+    const QRgb colour = TColorToQRgb(f.Color) | 0xFF000000u;
     for (const int h : hexes) {
         if (h >= n) continue;
         const int v = values[std::size_t(h)];
-        const QString& text = NumberText(v, scratch);
-        const TextStamp& st = ElevationStampOf(v, text, f);
-        StampTextWith(MapBuffer, HexViewX[h] + c / 2 - st.w / 2, HexViewY[h] + c / 2 - st.h / 2, text, f, &st);
+        const TextStamp* st = KnownElevationStamp(v);
+        const QString* text = nullptr;
+        if (!st) {
+            text = &NumberText(v, scratch);
+            st = &ElevationStampOf(v, *text, f);
+        }
+        const int x = HexViewX[h] + c / 2 - st->w / 2, y = HexViewY[h] + c / 2 - st->h / 2;
+        if (rows && WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) continue;
+        if (!text) text = &NumberText(v, scratch);
+        StampTextWith(MapBuffer, x, y, *text, f, st);
     }
 }
 

@@ -84,13 +84,4 @@ inline void KeepPutRow(QRgb* __restrict d, const QRgb* __restrict keep, const QR
         [&](int i) { return (d[i] & keep[i]) | put[i]; });
 }
 
-// d := (d AND NOT ink) OR (colour AND ink): the colour where ink is all ones.
-inline void InkRow(QRgb* __restrict d, const QRgb* __restrict ink, QRgb colour, int n)
-{
-    const Px4 c = {colour, colour, colour, colour};
-    EachOfRow(
-        d, n, [&](int i) { const Px4 k = Load4(ink + i); return (Load4(d + i) & ~k) | (c & k); },
-        [&](int i) { return (d[i] & ~ink[i]) | (colour & ink[i]); });
-}
-
 }  // namespace pixel_rows

@@ -201,6 +201,178 @@ TEST_F(DrawLayers, SymbolCopiesOfWholeAndStripPassesEqualTheRule)
 }
 
 // Stamps wholly inside the target are written through their ink; the pixels are the canvas's.
+// Whole cells of 17 to 40 pixels, whose runs take every length, written sixteen pixels at a time
+// and four at a time against the rule pixel by pixel, masks that copy, keep and mix.
+TEST_F(DrawLayers, WholeCellRunsOfEveryLengthEqualTheRule)
+{
+    QRandomGenerator rng(53);
+    for (const bool wide : {true, false}) {
+        draw_raster::SetWideRowsForTests(wide);
+        for (const int cell : {17, 24, 33, 40}) {
+            TBitmap sheet(cell * 2, cell), mask(cell * 2, cell, pf8bit), expected(120, 100), drawn(120, 100);
+            RandomFill(&sheet, rng, true);
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell * 2; ++x) {
+                    // Row y: runs of y + 1 pixels that alternate copy, rule and keep.
+                    const int kind = (x / (y % cell + 1)) % 3;
+                    mask.ScanLine(y)[x] = std::uint8_t(kind == 0 ? 0 : kind == 1 ? rng.bounded(1, 255) : 255);
+                    if (kind == 2) reinterpret_cast<QRgb*>(sheet.ScanLine(y))[x] = 0xFF000000u;
+                }
+            RandomFill(&expected, rng, false);
+            drawn.Assign(&expected);
+            std::vector<draw_raster::SymbolCopy> copies;
+            for (int i = 0; i < 12; ++i) copies.push_back({rng.bounded(0, 120 - cell), rng.bounded(0, 100 - cell), cell * (i % 2), 0});
+            for (const draw_raster::SymbolCopy& k : copies)
+                for (int r = 0; r < cell; ++r)
+                    for (int i = 0; i < cell; ++i) {
+                        const QRgb g = mask.ScanLine(r)[k.sx + i];
+                        QRgb& v = reinterpret_cast<QRgb*>(expected.ScanLine(k.y + r))[k.x + i];
+                        v = (v & (g | (g << 8) | (g << 16))) | reinterpret_cast<const QRgb*>(sheet.ScanLine(r))[k.sx + i] | 0xFF000000u;
+                    }
+            draw_raster::BeginPass(&drawn);
+            draw_raster::MaskedSymbolBlits(&drawn, cell, cell, &sheet, &mask, copies.data(), int(copies.size()));
+            draw_raster::EndPass();
+            EXPECT_TRUE(SameImage(&expected, &drawn)) << "cell " << cell << (wide ? " wide" : " four at a time");
+        }
+    }
+    draw_raster::SetWideRowsForTests(true);
+}
+
+// One cell at every place of a lattice (a grid layer) against the rule written out pixel by
+// pixel, copy by copy in order: squares, hex columns and hex rows with either phase, cells that
+// overlap their neighbours or leave gaps, lattices cut at each edge of the target and lying
+// inside it, masks that keep everything, copy everything or mix, and a pass that keeps a strip;
+// rows sixteen pixels at a time and four at a time.
+TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
+{
+    auto reference = [](TBitmap* d, const TBitmap& sheet, const TBitmap& mask, int x, int y, int c, int sx, int sy) {
+        for (int r = 0; r < c; ++r)
+            for (int i = 0; i < c; ++i) {
+                const int dx = x + i, dy = y + r;
+                if (dx < 0 || dy < 0 || dx >= d->Width() || dy >= d->Height()) continue;
+                const QRgb g = mask.ScanLine(sy + r)[sx + i];
+                QRgb& v = reinterpret_cast<QRgb*>(d->ScanLine(dy))[dx];
+                v = (v & (g | (g << 8) | (g << 16))) | reinterpret_cast<const QRgb*>(sheet.ScanLine(sy + r))[sx + i] | 0xFF000000u;
+            }
+    };
+    enum MaskKind { KeepAll, CopyAll, Mixed, Grey };
+    struct Layout {
+        int sX, sY, dxOdd, dyOdd;
+    };
+    const int c = 12;
+    const std::vector<Layout> layouts = {{12, 12, 0, 0},  {9, 11, 0, 5},  {9, 11, 0, -5}, {12, 9, 6, 0},
+                                         {12, 9, -6, 0},  {15, 14, 0, 0}, {7, 8, 3, 0}};
+    struct Place {
+        int x0, y0, cols, rows;
+    };
+    const std::vector<Place> places = {{-7, -5, 14, 12}, {6, 4, 9, 8}, {30, 20, 14, 12}, {-3, 25, 6, 10}};
+    QRandomGenerator rng(31);
+    TBitmap sheet(c * 3, c), mask(c * 3, c, pf8bit);
+    for (const bool wide : {true, false})
+        for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey}) {
+            draw_raster::SetWideRowsForTests(wide);
+            RandomFill(&sheet, rng, true);
+            for (int y = 0; y < c; ++y)
+                for (int x = 0; x < c * 3; ++x) {
+                    const bool black = (reinterpret_cast<const QRgb*>(sheet.ScanLine(y))[x] & 0xFFFFFFu) == 0;
+                    std::uint8_t m = 0;
+                    if (kind == KeepAll) m = 255;
+                    else if (kind == Mixed) m = black ? 255 : 0;
+                    else if (kind == Grey) m = std::uint8_t(rng.bounded(256));
+                    mask.ScanLine(y)[x] = m;
+                }
+            for (const Layout& l : layouts)
+                for (const Place& p : places)
+                    for (const bool strip : {false, true}) {
+                        std::vector<draw_raster::SymbolCopy> copies;
+                        for (int r = 0; r < p.rows; ++r)
+                            for (int k = 0; k < p.cols; ++k)
+                                copies.push_back({p.x0 + k * l.sX + (r % 2 ? l.dxOdd : 0), p.y0 + r * l.sY + (k % 2 ? l.dyOdd : 0), c, 0});
+                        TBitmap expected(110, 90), drawn(110, 90);
+                        RandomFill(&expected, rng, false);
+                        drawn.Assign(&expected);
+                        for (const draw_raster::SymbolCopy& k : copies) reference(&expected, sheet, mask, k.x, k.y, c, k.sx, k.sy);
+                        const std::vector<TRect> keep = {Rect(0, 30, 110, 47)};
+                        draw_raster::BeginPass(&drawn, strip ? &keep : nullptr);
+                        draw_raster::MaskedSymbolBlits(&drawn, c, c, &sheet, &mask, copies.data(), int(copies.size()));
+                        draw_raster::EndPass();
+                        bool same = true;
+                        for (int y = 0; y < 90 && same; ++y)
+                            for (int x = 0; x < 110 && same; ++x)
+                                if (!strip || (y >= 30 && y < 47)) same = Px(&expected, x, y) == Px(&drawn, x, y);
+                        EXPECT_TRUE(same) << "mask " << kind << " steps " << l.sX << "," << l.sY << " odd " << l.dxOdd << ","
+                                          << l.dyOdd << " at " << p.x0 << "," << p.y0 << (strip ? " strip" : "")
+                                          << (wide ? " wide" : "");
+                    }
+        }
+    draw_raster::SetWideRowsForTests(true);
+}
+
+// Thin line entries written as the pixels of their type and bytes against each entry drawn
+// alone with the canvas, in order: every direction and side bit, all pen styles, a wide look
+// between thin ones, cells cut at the buffer's edges, and a pass that keeps a strip; the canvas
+// ends with the pen and position the last entry leaves.
+TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
+{
+    for (const int gridKind : {1, 3}) {
+        ResetAll();
+        MakeTerrainSet(gridKind, gridKind == 3 ? 0 : 1, {20}, 1);
+        MakeMap(12, 9);
+        MakeView(150, 110);
+        std::vector<int> types;
+        for (int style = 1; style <= 5; ++style) types.push_back(AddLineDef(TColor(0x101010 * style + 0x0000C0), style, {1}));
+        types.push_back(AddLineDef(0x40C040, 4, {3}));   // wide and patterned: drawn through the canvas
+        const int lines = AddLayer(LayerHexLines), sides = AddLayer(LayerHexSides);
+        QRandomGenerator rng(41 + gridKind);
+        for (int h = 0; h < MapData.MapHexCount; ++h) {
+            const int n = rng.bounded(0, 3);
+            for (int k = 0; k < n; ++k) {
+                const std::uint8_t t = std::uint8_t(types[std::size_t(rng.bounded(int(types.size())))]);
+                MapLayers[lines].HexLineLists[h].push_back({t, std::uint8_t(rng.bounded(256)), std::uint8_t(rng.bounded(256))});
+                MapLayers[sides].HexSideLists[h].push_back({t, std::uint8_t(rng.bounded(256))});
+            }
+        }
+        std::vector<std::int32_t> hexes;
+        for (int h = 0; h < MapData.MapHexCount; ++h) {
+            hexes.push_back(h);
+            const int row = h / 12, col = h % 12;
+            HexViewX.resize(std::size_t(MapData.MapHexCount));
+            HexViewY.resize(std::size_t(MapData.MapHexCount));
+            HexViewX[std::size_t(h)] = HexStepX[0] * col - 9;
+            HexViewY[std::size_t(h)] = HexStepY[0] * row + (gridKind == 1 && col % 2 ? HexStepY[0] / 2 : 0) - 7;
+        }
+        for (const bool strip : {false, true}) {
+            TBitmap* const buffer = MapBuffer;
+            TBitmap expected(buffer->Width(), buffer->Height());
+            ClearBuffer(buffer, 0x202020);
+            expected.Assign(buffer);
+            MapBuffer = &expected;
+            for (const int h : hexes)
+                for (const auto& e : MapLayers[lines].HexLineLists[h]) DrawHexLine(HexViewX[h], HexViewY[h], e.LineType, e.MaskA, e.MaskB);
+            for (const int h : hexes)
+                for (const auto& e : MapLayers[sides].HexSideLists[h])
+                    if (e.SideBits != 0) DrawHexSides(HexViewX[h], HexViewY[h], e.SideType, e.SideBits);
+            MapBuffer = buffer;
+            const std::vector<TRect> keep = {Rect(0, 40, buffer->Width(), 61)};
+            draw_raster::BeginPass(buffer, strip ? &keep : nullptr);
+            DrawHexLinesLayer(lines, hexes);
+            DrawHexSidesLayer(sides, hexes);
+            draw_raster::EndPass();
+            bool same = true;
+            for (int y = 0; y < buffer->Height() && same; ++y)
+                for (int x = 0; x < buffer->Width() && same; ++x)
+                    if (!strip || (y >= 40 && y < 61)) same = Px(&expected, x, y) == Px(buffer, x, y);
+            EXPECT_TRUE(same) << "grid " << gridKind << (strip ? " strip" : "");
+            const TCanvas* a = expected.Canvas();
+            const TCanvas* b = buffer->Canvas();
+            EXPECT_EQ(a->PenPos(), b->PenPos());
+            EXPECT_EQ(a->Pen.Color, b->Pen.Color);
+            EXPECT_EQ(a->Pen.Width, b->Pen.Width);
+            EXPECT_EQ(a->Pen.Style, b->Pen.Style);
+        }
+    }
+}
+
 TEST_F(DrawLayers, TextStampsInsideTheTargetEqualTheCanvasText)
 {
     TBitmap viaCanvas(240, 90), fast(240, 90);
@@ -224,6 +396,41 @@ TEST_F(DrawLayers, TextStampsInsideTheTargetEqualTheCanvasText)
         x += 45;
     }
     EXPECT_TRUE(SameImage(&viaCanvas, &fast));
+}
+
+// Small stamps written by the bits of their rows and pixel by pixel, in a buffer wider than any
+// stamp and in one narrower than some, against the canvas's text: narrow and wide texts,
+// descenders, a stamp right at the buffer's edge, and a text just too wide for the row bits.
+TEST_F(DrawLayers, SmallStampsEqualTheCanvasTextBothWays)
+{
+    for (const bool wide : {true, false})
+        for (const int width : {300, 61}) {
+            draw_raster::SetWideRowsForTests(wide);
+            ClearTextStampCache();
+            TBitmap viaCanvas(width, 60), fast(width, 60);
+            QRandomGenerator rng(9);
+            RandomFill(&viaCanvas, rng, false);
+            fast.Assign(&viaCanvas);
+            int x = 0;
+            for (const char* text : {"0", "-512", "99", "jq", "WWWW", "Hill"}) {
+                TFont f;
+                f.Name = QStringLiteral("DejaVu Sans");
+                f.Size = 8;
+                f.Style = x % 2 ? fsBold : 0;
+                f.Color = 0x30C0F0;
+                TCanvas* c = viaCanvas.Canvas();
+                c->Font = f;
+                c->Brush.Style = bsClear;
+                int w, h;
+                MeasureText(QString::fromLatin1(text), f, w, h);
+                const int at = std::min(x, width - w - 1);
+                c->TextOut(at, 20, QString::fromLatin1(text));
+                StampText(&fast, at, 20, QString::fromLatin1(text), f);
+                x += w + 8;
+            }
+            EXPECT_TRUE(SameImage(&viaCanvas, &fast)) << (wide ? "row bits" : "pixel by pixel") << " width " << width;
+        }
+    draw_raster::SetWideRowsForTests(true);
 }
 
 TEST_F(DrawLayers, FastLinesEqualTheCanvasLines)
