@@ -1055,27 +1055,63 @@ bool ScrollRedraw(int oldTop)
         was.cols = std::min(was.cols, mapCols - was.top % mapCols);
     }
     // The reach bound covers the locations that stay and those that leave; only those that join
-    // the pass are measured.
+    // the pass are measured. The bands on both sides only have to cover the drawing of the
+    // locations that left or joined there: those before the kept block (above it, or left of it)
+    // reach into the view down or right, those after it up or left. A location beside the kept
+    // block across the scroll has no band of its own; then both bands take the whole bound.
     Reach bound = g_last.bound;
+    Reach before, after;
+    bool split = false;
     if (any) {
-        std::vector<std::int32_t> joined;
+        std::vector<std::int32_t> joined, changedBefore, changedAfter;
         const int wr0 = was.ok ? was.top / mapCols : 0, wc0 = was.ok ? was.top % mapCols : 0;
         const int wr1 = was.ok ? wr0 + was.rows : 0, wc1 = was.ok ? wc0 + was.cols : 0;
         const int r0 = b.top / mapCols, c0 = b.top % mapCols;
-        for (int row = r0; row < r0 + b.rows; ++row) {
+        const int r1 = r0 + b.rows, c1 = c0 + b.cols;
+        // The kept block: the rows and columns of both blocks.
+        const int keptLo = dy != 0 ? std::max(wr0, r0) : std::max(wc0, c0);
+        const int keptHi = dy != 0 ? std::min(wr1, r1) : std::min(wc1, c1);
+        const int acrossLo = dy != 0 ? std::max(wc0, c0) : std::max(wr0, r0);
+        const int acrossHi = dy != 0 ? std::min(wc1, c1) : std::min(wr1, r1);
+        split = was.ok && keptLo < keptHi;
+        const auto sort = [&](int row, int col) {
+            const int along = dy != 0 ? row : col, across = dy != 0 ? col : row;
+            if (across < acrossLo || across >= acrossHi) split = false;
+            else if (along < keptLo) changedBefore.push_back(row * mapCols + col);
+            else if (along >= keptHi) changedAfter.push_back(row * mapCols + col);
+            else split = false;
+        };
+        for (int row = r0; row < r1; ++row) {
             const bool kept = row >= wr0 && row < wr1;
-            for (int col = c0; col < c0 + b.cols; ++col)
-                if (!kept || col < wc0 || col >= wc1) joined.push_back(row * mapCols + col);
+            for (int col = c0; col < c1; ++col)
+                if (!kept || col < wc0 || col >= wc1) {
+                    joined.push_back(row * mapCols + col);
+                    if (split) sort(row, col);
+                }
+        }
+        for (int row = wr0; split && row < wr1; ++row) {
+            const bool kept = row >= r0 && row < r1;
+            for (int col = wc0; split && col < wc1; ++col)
+                if (!kept || col < c0 || col >= c1) sort(row, col);
         }
         Widen(bound, ComputeReachOver(joined));
+        if (split) {
+            before = ComputeReachOver(changedBefore);
+            after = ComputeReachOver(changedAfter);
+        }
     }
+    if (!split) before = after = bound;
     // A location that joins or leaves the pass lies just outside the kept block, and its drawing
     // reaches m[side] past its cell square towards that side. On the right or below, the cells of
     // the locations beyond the kept block start where it ends; on the left or above, the cells
     // of those before it end `over` past its first line (the cell is larger than the step; on a
     // hex grid whose lines are shifted across the scroll, by half a step more).
     int m[4];
-    for (int k = 0; k < 4; ++k) m[k] = g_wrongReach ? 0 : bound.side[k] + 2;
+    m[kLeft] = after.side[kLeft] + 2;
+    m[kUp] = after.side[kUp] + 2;
+    m[kRight] = before.side[kRight] + 2;
+    m[kDown] = before.side[kDown] + 2;
+    if (g_wrongReach) std::fill(std::begin(m), std::end(m), 0);
     const int overX = std::max(0, g.cell - g.sX + (g.gridKind == 2 ? g.sX / 2 : 0));
     const int overY = std::max(0, g.cell - g.sY + (g.gridKind == 1 ? g.sY / 2 : 0));
     const int oldRight = std::min(W, std::max(was.cols, 0) * g.sX), newRight = std::min(W, std::max(b.cols, 0) * g.sX);

@@ -168,6 +168,51 @@ TEST_P(ScrollStrips, AWrongReachIsCaught)
     EXPECT_GT(RunScrolls(45, 120, inPlace), 0);
 }
 
+// The band on the far side of a step covers the drawing of the locations that left there: a
+// large text hanging past the leaving row (or column) into the view is wiped, and once no such
+// text leaves the band is narrower again.
+TEST_P(ScrollStrips, TheFarBandCoversWhatLeft)
+{
+    int text = -1;
+    for (std::size_t i = 0; i < MapLayers.size(); ++i)
+        if (MapLayers[i].LayerType == LayerText) text = int(i);
+    ASSERT_GE(text, 0);
+    const int top = ViewTopLeftHex;
+    struct Step {
+        int direction, anchor;   // lower centre: hangs below; lower right: reaches right
+        bool down;
+        const char* name;
+    };
+    for (const Step& s : {Step{2, 0, true, "down"}, Step{0, 2, false, "right"}}) {
+        // Every location of the two rows (columns) before the view's first one gets the text.
+        std::vector<map_text_type_struct> saved = MapLayers[text].HexTextLists;
+        for (int h = 0; h < MapData.MapHexCount; ++h) {
+            const int along = s.down ? h / kCols : h % kCols;
+            if (along != 2 && along != 3) continue;
+            text_struct t;
+            t.FontName = QStringLiteral("DejaVu Sans");
+            t.Text = s.down ? QStringLiteral("Hg") : QStringLiteral("Wide");
+            t.FontSizes = {28, 28};
+            t.TextAnchors = {s.anchor, s.anchor};
+            t.TextColour = 0xF0F040;
+            MapLayers[text].HexTextLists[h] = {t};
+        }
+        ViewTopLeftHex = top;
+        ASSERT_TRUE(RedrawMap());
+        std::vector<int> bands;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(Scroll(s.direction, 1)) << s.name;
+            EXPECT_TRUE(SameAsWholePass()) << s.name << " step " << i;
+            const std::vector<TRect> strips = LastScrollStripsForTests();
+            ASSERT_EQ(strips.size(), 2u) << s.name;
+            const TRect& band = strips[1];
+            bands.push_back(s.down ? band.Bottom - band.Top : band.Right - band.Left);
+        }
+        EXPECT_GT(bands[0], bands[2]) << s.name;
+        MapLayers[text].HexTextLists = saved;
+    }
+}
+
 // A sketch object near a strip (drawn with the canvas) or a highlight sends the scroll through
 // the region buffer, which leaves the same pixels.
 TEST_P(ScrollStrips, ObjectsThatDoNotClipThemselvesTakeTheRegionBuffer)
