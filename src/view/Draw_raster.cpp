@@ -1237,6 +1237,39 @@ __attribute__((target("avx512f"))) void FillRowBitsWide(uchar* bits, qsizetype b
 }  // namespace
 #endif
 
+#if QEL3_WIDE_ROWS
+namespace {
+__attribute__((target("avx512f"))) void FillRectWide(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1,
+                                                     QRgb colour)
+{
+    const __m512i c = _mm512_set1_epi32(int(colour));
+    const int n = x1 - x0;
+    const __mmask16 tail = __mmask16((1u << (n & 15)) - 1u);
+    for (int y = y0; y < y1; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x0;
+        int i = 0;
+        for (; i + 16 <= n; i += 16) _mm512_storeu_si512(row + i, c);
+        if (tail) _mm512_mask_storeu_epi32(row + i, tail, c);
+    }
+}
+}  // namespace
+#endif
+
+void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb colour)
+{
+    if (x0 >= x1 || y0 >= y1) return;
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        FillRectWide(bits, bpl, x0, x1, y0, y1, colour);
+        return;
+    }
+#endif
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl);
+        std::fill(row + x0, row + x1, colour);
+    }
+}
+
 bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour)
 {
 #if QEL3_WIDE_ROWS

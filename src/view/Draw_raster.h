@@ -66,6 +66,10 @@ void ClearRasterCaches();
 // processor cannot. Every pixel written lies inside dst's rows (the caller sees to it).
 bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour);
 
+// The pixels x0..x1-1 of rows y0..y1-1 set to the colour, sixteen at a time where the processor
+// can. The rectangle lies inside the rows (the caller sees to it).
+void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb colour);
+
 // Tests: whole symbol cells are written sixteen pixels at a time where the processor can (on),
 // or four at a time everywhere (off).
 void SetWideRowsForTests(bool on);

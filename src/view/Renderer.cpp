@@ -49,13 +49,7 @@ void FillArea(TBitmap* b, const TRect& r, TColor colour)
         const int x0 = std::max(r.Left, 0), x1 = std::min(r.Right, img.width());
         const int y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, img.height());
         if (x0 >= x1 || y0 >= y1) return;
-        const QRgb px = TColorToQRgb(colour) | 0xFF000000u;
-        uchar* bits = img.bits();
-        const qsizetype bpl = img.bytesPerLine();
-        for (int y = y0; y < y1; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
-            std::fill(row + x0, row + x1, px);
-        }
+        draw_raster::FillRect32(img.bits(), img.bytesPerLine(), x0, x1, y0, y1, TColorToQRgb(colour) | 0xFF000000u);
         return;
     }
     TCanvas* c = b->Canvas();
