@@ -1057,7 +1057,8 @@ bool ScrollRedraw(int oldTop)
     Reach before, after;
     bool split = false;
     if (any) {
-        std::vector<std::int32_t> joined, changedBefore, changedAfter;
+        // The locations that joined, and those that joined or left before and after the kept block.
+        std::vector<std::int32_t> joined, joinedBefore, joinedAfter, leftBefore, leftAfter;
         const int wr0 = was.ok ? was.top / mapCols : 0, wc0 = was.ok ? was.top % mapCols : 0;
         const int wr1 = was.ok ? wr0 + was.rows : 0, wc1 = was.ok ? wc0 + was.cols : 0;
         const int r0 = b.top / mapCols, c0 = b.top % mapCols;
@@ -1068,11 +1069,11 @@ bool ScrollRedraw(int oldTop)
         const int acrossLo = dy != 0 ? std::max(wc0, c0) : std::max(wr0, r0);
         const int acrossHi = dy != 0 ? std::min(wc1, c1) : std::min(wr1, r1);
         split = was.ok && keptLo < keptHi;
-        const auto sort = [&](int row, int col) {
+        const auto sort = [&](int row, int col, std::vector<std::int32_t>& lo, std::vector<std::int32_t>& hi) {
             const int along = dy != 0 ? row : col, across = dy != 0 ? col : row;
             if (across < acrossLo || across >= acrossHi) split = false;
-            else if (along < keptLo) changedBefore.push_back(row * mapCols + col);
-            else if (along >= keptHi) changedAfter.push_back(row * mapCols + col);
+            else if (along < keptLo) lo.push_back(row * mapCols + col);
+            else if (along >= keptHi) hi.push_back(row * mapCols + col);
             else split = false;
         };
         for (int row = r0; row < r1; ++row) {
@@ -1080,18 +1081,24 @@ bool ScrollRedraw(int oldTop)
             for (int col = c0; col < c1; ++col)
                 if (!kept || col < wc0 || col >= wc1) {
                     joined.push_back(row * mapCols + col);
-                    if (split) sort(row, col);
+                    if (split) sort(row, col, joinedBefore, joinedAfter);
                 }
         }
         for (int row = wr0; split && row < wr1; ++row) {
             const bool kept = row >= r0 && row < r1;
             for (int col = wc0; split && col < wc1; ++col)
-                if (!kept || col < c0 || col >= c1) sort(row, col);
+                if (!kept || col < c0 || col >= c1) sort(row, col, leftBefore, leftAfter);
         }
-        Widen(bound, ComputeReachOver(joined));
         if (split) {
-            before = ComputeReachOver(changedBefore);
-            after = ComputeReachOver(changedAfter);
+            // Each location is measured once: the bound takes those that joined.
+            before = ComputeReachOver(joinedBefore);
+            after = ComputeReachOver(joinedAfter);
+            Widen(bound, before);
+            Widen(bound, after);
+            Widen(before, ComputeReachOver(leftBefore));
+            Widen(after, ComputeReachOver(leftAfter));
+        } else {
+            Widen(bound, ComputeReachOver(joined));
         }
     }
     if (!split) before = after = bound;
