@@ -200,6 +200,29 @@ TEST_F(DrawLayers, SymbolCopiesOfWholeAndStripPassesEqualTheRule)
             }
 }
 
+// A rectangle of one colour of every width round the sixteen-pixel groups, written sixteen at a
+// time and plainly: its pixels change and no other.
+TEST_F(DrawLayers, RectanglesOfOneColourWriteOnlyTheirPixels)
+{
+    constexpr QRgb kOld = 0xFF102030u, kNew = 0xFFE0C0A0u;
+    for (const bool wide : {true, false}) {
+        draw_raster::SetWideRowsForTests(wide);
+        for (const auto& [x0, width] : {std::pair{0, 1}, {3, 15}, {5, 16}, {7, 17}, {1, 33}, {0, 64}, {9, 50}}) {
+            QImage img(80, 6, QImage::Format_RGB32);
+            img.fill(kOld);
+            draw_raster::FillRect32(img.bits(), img.bytesPerLine(), x0, x0 + width, 1, 5, kNew);
+            int wrong = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const bool in = x >= x0 && x < x0 + width && y >= 1 && y < 5;
+                    wrong += img.pixel(x, y) != (in ? kNew : kOld);
+                }
+            EXPECT_EQ(wrong, 0) << x0 << "+" << width << (wide ? " wide" : " plain");
+        }
+    }
+    draw_raster::SetWideRowsForTests(true);
+}
+
 // Stamps wholly inside the target are written through their ink; the pixels are the canvas's.
 // Whole cells of 17 to 40 pixels, whose runs take every length, written sixteen pixels at a time
 // and four at a time against the rule pixel by pixel, masks that copy, keep and mix.
