@@ -347,12 +347,9 @@ void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int
                    int c0, int r0, int c1, int r1)
 {
     if (!plan.keep.empty()) {
-        for (int r = r0; r < r1; ++r) {
-            const QRgb* __restrict keep = plan.keep.data() + r * w;
-            const QRgb* __restrict put = plan.put.data() + r * w;
-            QRgb* __restrict d = reinterpret_cast<QRgb*>(t.bits + (y + r) * t.bpl);
-            for (int i = c0; i < c1; ++i) d[x + i] = (d[x + i] & keep[i]) | put[i];
-        }
+        for (int r = r0; r < r1; ++r)
+            KeepPutRow(reinterpret_cast<QRgb*>(t.bits + (y + r) * t.bpl) + x + c0, plan.keep.data() + r * w + c0,
+                       plan.put.data() + r * w + c0, c1 - c0);
         return;
     }
     const uchar* const sbits = src.sbits + sy * src.sbpl + qsizetype(sx) * 4;
@@ -1025,96 +1022,94 @@ const DashSteps& DashStepsOf(TPenStyle style)
 // a patterned thin line are filled with `gap` (a solid brush).
 void DrawSegs(const Target& t, QRgb colour, TPenStyle style, int width, bool opaque, QRgb gap, const LineSeg* segs, int n)
 {
-    {
-        const int W = t.W, H = t.H;
-        const int X0 = t.x0, Y0 = t.y0, X1 = t.x1, Y1 = t.y1;   // what may be written
-        uchar* bits = t.bits;
-        const qsizetype bpl = t.bpl;
-        auto put = [&](int x, int y, QRgb v) {
-            if (x >= X0 && y >= Y0 && x < X1 && y < Y1) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
-        };
-        const DashSteps& dash = DashStepsOf(style);
-        const int total = dash.total;
-        const bool* const on = dash.on;
-        std::vector<LineSpan> wideScratch;
-        // Into the pass's target, a segment whose covering box misses the kept rectangles is
-        // left out (each segment starts its dash pattern afresh, so the others do not change).
-        const bool clipToKept = t.b && t.b == g_pass.b && !g_keep.empty();
-        const std::int64_t reachOut = std::min(std::max(width, 1), 1 << 24);
-        for (int q = 0; q < n; ++q) {
-            const int x1 = segs[q].x1, y1 = segs[q].y1, x2 = segs[q].x2, y2 = segs[q].y2;
-            if (clipToKept && MissesKept(std::min<std::int64_t>(x1, x2) - reachOut, std::min<std::int64_t>(y1, y2) - reachOut,
-                                         std::max<std::int64_t>(x1, x2) + reachOut, std::max<std::int64_t>(y1, y2) + reachOut))
+    const int W = t.W, H = t.H;
+    const int X0 = t.x0, Y0 = t.y0, X1 = t.x1, Y1 = t.y1;   // what may be written
+    uchar* bits = t.bits;
+    const qsizetype bpl = t.bpl;
+    auto put = [&](int x, int y, QRgb v) {
+        if (x >= X0 && y >= Y0 && x < X1 && y < Y1) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
+    };
+    const DashSteps& dash = DashStepsOf(style);
+    const int total = dash.total;
+    const bool* const on = dash.on;
+    std::vector<LineSpan> wideScratch;
+    // Into the pass's target, a segment whose covering box misses the kept rectangles is
+    // left out (each segment starts its dash pattern afresh, so the others do not change).
+    const bool clipToKept = t.b && t.b == g_pass.b && !g_keep.empty();
+    const std::int64_t reachOut = std::min(std::max(width, 1), 1 << 24);
+    for (int q = 0; q < n; ++q) {
+        const int x1 = segs[q].x1, y1 = segs[q].y1, x2 = segs[q].x2, y2 = segs[q].y2;
+        if (clipToKept && MissesKept(std::min<std::int64_t>(x1, x2) - reachOut, std::min<std::int64_t>(y1, y2) - reachOut,
+                                     std::max<std::int64_t>(x1, x2) + reachOut, std::max<std::int64_t>(y1, y2) + reachOut))
+            continue;
+        if (width > 1) {
+            // A segment whose covering area misses the target draws nothing.
+            const int pw = std::min(width, 1 << 24);
+            const std::int64_t wd = pw;
+            if (std::max<std::int64_t>(x1, x2) + wd < X0 || std::min<std::int64_t>(x1, x2) - wd >= X1 ||
+                std::max<std::int64_t>(y1, y2) + wd < Y0 || std::min<std::int64_t>(y1, y2) - wd >= Y1)
                 continue;
-            if (width > 1) {
-                // A segment whose covering area misses the target draws nothing.
-                const int pw = std::min(width, 1 << 24);
-                const std::int64_t wd = pw;
-                if (std::max<std::int64_t>(x1, x2) + wd < X0 || std::min<std::int64_t>(x1, x2) - wd >= X1 ||
-                    std::max<std::int64_t>(y1, y2) + wd < Y0 || std::min<std::int64_t>(y1, y2) - wd >= Y1)
-                    continue;
-                for (const LineSpan& s : WideLineSpans(x1, y1, x2 - x1, y2 - y1, pw, W, H, wideScratch)) {
-                    const int y = y1 + s.y;
-                    if (y < Y0 || y >= Y1) continue;
-                    const int a = std::max(X0, x1 + s.x0), b = std::min(X1, x1 + s.x1);
-                    auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
-                    for (int x = a; x < b; ++x) row[x] = colour;
-                }
-            } else if (std::min(x1, x2) >= X0 && std::min(y1, y2) >= Y0 && std::max(x1, x2) < X1 && std::max(y1, y2) < Y1) {
-                // A thin line wholly inside the target (the usual case): the same steps as
-                // ThinLine from its first pixel, written without a test per pixel.
-                const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
-                const bool xMajor = adx >= ady;
-                const int major = xMajor ? adx : ady, add = 2 * (xMajor ? ady : adx), den = 2 * major;
-                const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
-                const qsizetype stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? stride : -stride;
-                const qsizetype stepMajor = xMajor ? stepX : stepY, stepMinor = xMajor ? stepY : stepX;
-                QRgb* const first = reinterpret_cast<QRgb*>(bits + y1 * bpl) + x1;
-                auto walk = [&](auto plot) {
-                    QRgb* p = first;
-                    int rem = major - 1;
-                    for (int i = 0; i < major; ++i) {
-                        plot(p);
-                        p += stepMajor;
-                        rem += add;
-                        if (rem >= den) {
-                            rem -= den;
-                            p += stepMinor;
-                        }
+            for (const LineSpan& s : WideLineSpans(x1, y1, x2 - x1, y2 - y1, pw, W, H, wideScratch)) {
+                const int y = y1 + s.y;
+                if (y < Y0 || y >= Y1) continue;
+                const int a = std::max(X0, x1 + s.x0), b = std::min(X1, x1 + s.x1);
+                auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
+                for (int x = a; x < b; ++x) row[x] = colour;
+            }
+        } else if (std::min(x1, x2) >= X0 && std::min(y1, y2) >= Y0 && std::max(x1, x2) < X1 && std::max(y1, y2) < Y1) {
+            // A thin line wholly inside the target (the usual case): the same steps as
+            // ThinLine from its first pixel, written without a test per pixel.
+            const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
+            const bool xMajor = adx >= ady;
+            const int major = xMajor ? adx : ady, add = 2 * (xMajor ? ady : adx), den = 2 * major;
+            const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+            const qsizetype stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? stride : -stride;
+            const qsizetype stepMajor = xMajor ? stepX : stepY, stepMinor = xMajor ? stepY : stepX;
+            QRgb* const first = reinterpret_cast<QRgb*>(bits + y1 * bpl) + x1;
+            auto walk = [&](auto plot) {
+                QRgb* p = first;
+                int rem = major - 1;
+                for (int i = 0; i < major; ++i) {
+                    plot(p);
+                    p += stepMajor;
+                    rem += add;
+                    if (rem >= den) {
+                        rem -= den;
+                        p += stepMinor;
                     }
-                };
-                if (total == 0 && y1 == y2) {
-                    // A solid level line: the pixels from x1 up to x2, x2 left out.
-                    QRgb* const row = reinterpret_cast<QRgb*>(bits + y1 * bpl);
-                    if (x1 < x2) std::fill(row + x1, row + x2, colour);
-                    else std::fill(row + x2 + 1, row + x1 + 1, colour);
-                } else if (total == 0 && x1 == x2) {
-                    QRgb* p = first;
-                    for (int i = 0; i < major; ++i, p += stepMajor) *p = colour;
-                } else if (total == 0) {
-                    walk([&](QRgb* p) { *p = colour; });
-                } else {
-                    int pos = 0;
-                    walk([&](QRgb* p) {
-                        if (on[pos]) *p = colour;
-                        else if (opaque) *p = gap;
-                        if (++pos == total) pos = 0;
-                    });
                 }
+            };
+            if (total == 0 && y1 == y2) {
+                // A solid level line: the pixels from x1 up to x2, x2 left out.
+                QRgb* const row = reinterpret_cast<QRgb*>(bits + y1 * bpl);
+                if (x1 < x2) std::fill(row + x1, row + x2, colour);
+                else std::fill(row + x2 + 1, row + x1 + 1, colour);
+            } else if (total == 0 && x1 == x2) {
+                QRgb* p = first;
+                for (int i = 0; i < major; ++i, p += stepMajor) *p = colour;
+            } else if (total == 0) {
+                walk([&](QRgb* p) { *p = colour; });
             } else {
-                // The canvas's thin line, each segment starting its dash pattern afresh.
-                int pos = -1;
-                ThinLine(x1, y1, x2, y2, W, H, [&](std::int64_t i, int px, int py) {
-                    if (total == 0) {
-                        put(px, py, colour);
-                        return;
-                    }
-                    if (pos < 0) pos = int(i % total);
-                    if (on[pos]) put(px, py, colour);
-                    else if (opaque) put(px, py, gap);
+                int pos = 0;
+                walk([&](QRgb* p) {
+                    if (on[pos]) *p = colour;
+                    else if (opaque) *p = gap;
                     if (++pos == total) pos = 0;
                 });
             }
+        } else {
+            // The canvas's thin line, each segment starting its dash pattern afresh.
+            int pos = -1;
+            ThinLine(x1, y1, x2, y2, W, H, [&](std::int64_t i, int px, int py) {
+                if (total == 0) {
+                    put(px, py, colour);
+                    return;
+                }
+                if (pos < 0) pos = int(i % total);
+                if (on[pos]) put(px, py, colour);
+                else if (opaque) put(px, py, gap);
+                if (++pos == total) pos = 0;
+            });
         }
     }
 }

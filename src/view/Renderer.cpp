@@ -798,17 +798,34 @@ struct PixelMove {
     int dx = 0, dy = 0, from = 0, to = 0;
 };
 
-// The pixels of `from` moved into `to` (the same bitmap, or one of its size and form): a pixel
-// at (x, y) goes to (x - dx, y - dy), for the destination columns (dx) or rows (dy) from `from`
-// to before `to`; the rest of `to` keeps its pixels.
-void MovePixels(TBitmap* to, const TBitmap* from, const PixelMove& move);
+// A view bitmap's pixels moved in place: a pixel at (x, y) goes to (x - dx, y - dy), for the
+// destination columns (dx) or rows (dy) from `from` to before `to`; the rest keeps its pixels.
+void MovePixels(TBitmap* b, const PixelMove& move)
+{
+    QImage& img = b->Image();
+    const int dx = move.dx, dy = move.dy;
+    const int W = img.width(), H = img.height();
+    if (W <= 0 || H <= 0) return;
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+    if (dy != 0) {
+        // Destination rows whose source row lies in the bitmap: one block.
+        const int lo = std::max({move.from, 0, -dy}), hi = std::min({move.to, H, H - dy});
+        if (lo < hi) std::memmove(bits + lo * bpl, bits + (lo + dy) * bpl, std::size_t(hi - lo) * std::size_t(bpl));
+        return;
+    }
+    const int lo = std::max({move.from, 0, -dx}), hi = std::min({move.to, W, W - dx});
+    if (lo >= hi) return;
+    const std::size_t n = std::size_t(hi - lo) * 4;
+    for (int y = 0; y < H; ++y) std::memmove(bits + y * bpl + std::size_t(lo) * 4, bits + y * bpl + std::size_t(lo + dx) * 4, n);
+}
 
 // MapBuffer's pixels moved and the rectangles of the region buffer copied into it; on a move
 // across, row by row (each row is written while it is at hand).
 void MoveAndCopyRects(const PixelMove& move, const TBitmap* region, const std::vector<TRect>& rects)
 {
     if (move.dx == 0) {
-        MovePixels(MapBuffer, MapBuffer, move);
+        MovePixels(MapBuffer, move);
         CopyRects(MapBuffer, region, rects);
         return;
     }
@@ -873,7 +890,7 @@ void DrawStripsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool
     if (g_markOutsideStrips >= 0)
         FillArea(MapBuffer, Rect(0, 0, MapBuffer->Width(), MapBuffer->Height()), TColor(g_markOutsideStrips));
     else
-        MovePixels(MapBuffer, MapBuffer, move);
+        MovePixels(MapBuffer, move);
     const int savedTop = ViewTopLeftHex;
     TBitmap* const overlay = OverlayBuffer;
     TCanvas* mc = MapBuffer->Canvas();
@@ -928,9 +945,9 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
     const bool inPlace = move && !clips.empty() && (!any || PassClipsItself(b, clips, reach));
     TBitmap* region = clips.empty() || inPlace ? nullptr : RegionBuffer();
     if (!clips.empty() && !inPlace && !region) return false;
-    if (move && hits) MovePixels(ObjectHitBitmap, ObjectHitBitmap, *move);
+    if (move && hits) MovePixels(ObjectHitBitmap, *move);
     if (clips.empty()) {
-        if (move) MovePixels(MapBuffer, MapBuffer, *move);
+        if (move) MovePixels(MapBuffer, *move);
         NoteFinishedPass(savedTop, reach, hits);
         return true;
     }
@@ -976,34 +993,6 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
     if (!any) hits = false;
     NoteFinishedPass(savedTop, reach, hits);
     return true;
-}
-
-void MovePixels(TBitmap* to, const TBitmap* from, const PixelMove& move)
-{
-    QImage& dst = to->Image();
-    const QImage& src = from->Image();
-    const int dx = move.dx, dy = move.dy;
-    const int W = std::min(dst.width(), src.width()), H = std::min(dst.height(), src.height());
-    if (W <= 0 || H <= 0) return;
-    uchar* bits = dst.bits();
-    const uchar* sbits = to == from ? bits : src.constBits();
-    const qsizetype bpl = dst.bytesPerLine(), sbpl = src.bytesPerLine();
-    if (dy != 0) {
-        // Destination rows whose source row lies in the bitmap.
-        const int lo = std::max({move.from, 0, -dy}), hi = std::min({move.to, H, H - dy});
-        if (lo >= hi) return;
-        if (bpl == sbpl) {
-            std::memmove(bits + lo * bpl, sbits + (lo + dy) * sbpl, std::size_t(hi - lo) * std::size_t(bpl));
-            return;
-        }
-        for (int y = lo; y < hi; ++y) std::memmove(bits + y * bpl, sbits + (y + dy) * sbpl, std::size_t(W) * 4);
-        return;
-    }
-    const int lo = std::max({move.from, 0, -dx}), hi = std::min({move.to, W, W - dx});
-    if (lo >= hi) return;
-    const std::size_t n = std::size_t(hi - lo) * 4;
-    for (int y = 0; y < H; ++y)
-        std::memmove(bits + y * bpl + std::size_t(lo) * 4, sbits + y * sbpl + std::size_t(lo + dx) * 4, n);
 }
 
 // Map pixel of the buffer's top-left corner for a view origin.
