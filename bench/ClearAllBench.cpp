@@ -2,7 +2,7 @@
 // (shown, redrawn at most ten times a second) next to the same clearing without one, in the same
 // run ("ratio" = with status / without). Argument: 1 symbols, 3 hex sides.
 #include "core/Layer_store.h"
-#include "mapedit/TDsnPnl_XItems.h"
+#include "mapedit/forms/TDsnPnl_XItems.h"
 #include "state/View_state.h"
 
 #include <benchmark/benchmark.h>

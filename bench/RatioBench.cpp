@@ -15,8 +15,8 @@
 #include "platform/Graphics.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Draw_layers.h"
-#include "view/Renderer.h"
+#include "render/Draw_layers.h"
+#include "render/Renderer.h"
 #include "state/View_state.h"
 
 #include "Bench_renderer_map.h"

@@ -5,8 +5,8 @@
 #include "core/Preferences.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Draw_layers.h"
-#include "view/Renderer.h"
+#include "render/Draw_layers.h"
+#include "render/Renderer.h"
 #include "state/View_state.h"
 
 #include "Bench_renderer_map.h"

@@ -12,8 +12,8 @@
 #include "game/Game_records.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Renderer.h"
-#include "view/Unit_stacks.h"
+#include "render/Renderer.h"
+#include "render/Unit_stacks.h"
 #include "state/View_state.h"
 
 #include "Bench_renderer_map.h"

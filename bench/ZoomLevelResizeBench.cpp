@@ -4,7 +4,7 @@
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
-#include "symedit/TReSizeSyms.h"
+#include "symedit/forms/TReSizeSyms.h"
 
 #include <benchmark/benchmark.h>
 

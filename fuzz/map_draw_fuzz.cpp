@@ -8,8 +8,8 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Draw_layers.h"
-#include "view/Renderer.h"
+#include "render/Draw_layers.h"
+#include "render/Renderer.h"
 #include "state/View_state.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/Paths.h"
 #include "state/Edition.h"
 #include "view/Game_commands.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 #include "view/mapmain.h"
 
 #include <QApplication>

@@ -12,13 +12,13 @@
 #include "game/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "play/TDsnPnl_Combat.h"
-#include "play/TGMEDice.h"
-#include "play/TGMESelectCombatUnits.h"
+#include "play/forms/TDsnPnl_Combat.h"
+#include "play/forms/TGMEDice.h"
+#include "play/forms/TGMESelectCombatUnits.h"
 #include "state/Edition.h"
 #include "view/Game_commands.h"
 #include "view/Menus.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 #include "view/mapmain.h"
 
 #include <QAction>

@@ -7,8 +7,8 @@
 // The second argument is "light" or "dark" (the two visual styles).
 #include "Demo_shots.h"
 #include "core/Layer_store.h"
-#include "mapedit/TDsnPnl_PlaceSyms.h"
-#include "mapedit/TMAPQuickLayer.h"
+#include "mapedit/forms/TDsnPnl_PlaceSyms.h"
+#include "mapedit/forms/TMAPQuickLayer.h"
 #include "mapstruct/Map_resize.h"
 #include "state/View_state.h"
 #include "view/Design_tools.h"

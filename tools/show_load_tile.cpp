@@ -5,15 +5,15 @@
 // level) and a copy without one beside it. The dialog stays up for 20 seconds.
 #include "Demo_shots.h"
 
-#include "mapstruct/TUVOLoadTile.h"
-#include "mapstruct/TUVOPlotsmith.h"
+#include "mapstruct/forms/TUVOLoadTile.h"
+#include "mapstruct/forms/TUVOPlotsmith.h"
 #include "mapstruct/Tile_files.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Sample_data.h"
 #include "view/Document_life.h"
 #include "view/Map_commands.h"
-#include "view/Print_map.h"
+#include "render/Print_map.h"
 #include "view/mapmain.h"
 
 #include <QApplication>

@@ -13,12 +13,12 @@
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
 #include "symedit/Symbol_image_import.h"
-#include "symedit/TDefragSyms.h"
-#include "symedit/TDeleteSyms.h"
-#include "symedit/TJEXAltSyms.h"
-#include "symedit/TMergeSyms.h"
-#include "symedit/TSymImportSheet.h"
-#include "symedit/TSymLoadImages.h"
+#include "symedit/forms/TDefragSyms.h"
+#include "symedit/forms/TDeleteSyms.h"
+#include "symedit/forms/TJEXAltSyms.h"
+#include "symedit/forms/TMergeSyms.h"
+#include "symedit/forms/TSymImportSheet.h"
+#include "symedit/forms/TSymLoadImages.h"
 
 #include <QApplication>
 #include <QDir>

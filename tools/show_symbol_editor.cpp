@@ -13,11 +13,11 @@
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_edit_tools.h"
 #include "symedit/Symbol_editor_state.h"
-#include "symedit/TCreateNewSet.h"
-#include "symedit/TDsnPnl_Symbols.h"
-#include "symedit/TReSizeSyms.h"
-#include "symedit/TUnitSymSize.h"
-#include "symedit/TUpDownBox.h"
+#include "symedit/forms/TCreateNewSet.h"
+#include "symedit/forms/TDsnPnl_Symbols.h"
+#include "symedit/forms/TReSizeSyms.h"
+#include "symedit/forms/TUnitSymSize.h"
+#include "symedit/forms/TUpDownBox.h"
 #include "view/mapmain.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 // <picture folder>/<n>-composer.png before "Done" ends the run.
 #include "Demo_shots.h"
 
-#include "mapstruct/TUVOPlotsmith.h"
+#include "mapstruct/forms/TUVOPlotsmith.h"
 #include "mapstruct/Tile_files.h"
 #include "mapstruct/Tile_layout.h"
 #include "symbols/Sample_data.h"

@@ -2,8 +2,8 @@
 
 #include "core/Layer_store.h"
 #include "play/Combat_bookkeeping.h"
-#include "play/TDsnPnl_Combat.h"
-#include "play/TGMESelectCombatUnits.h"
+#include "play/forms/TDsnPnl_Combat.h"
+#include "play/forms/TGMESelectCombatUnits.h"
 #include "state/View_state.h"
 #include "view/Game_commands.h"
 #include "view/Map_clicks.h"

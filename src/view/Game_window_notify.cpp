@@ -1,13 +1,13 @@
 // What the game side tells the main window (declared in Window_notify.h).
 #include "state/Window_notify.h"
 
-#include "play/TDsnPnl_Combat.h"
-#include "play/TDsnPnl_PlaceCards.h"
-#include "play/TDsnPnl_PlaceUnits.h"
-#include "play/TGMESelectObjects.h"
+#include "play/forms/TDsnPnl_Combat.h"
+#include "play/forms/TDsnPnl_PlaceCards.h"
+#include "play/forms/TDsnPnl_PlaceUnits.h"
+#include "play/forms/TGMESelectObjects.h"
 #include "view/Game_commands.h"
 #include "view/Map_clicks.h"
-#include "view/Unit_stacks.h"
+#include "render/Unit_stacks.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 

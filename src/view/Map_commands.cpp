@@ -1,5 +1,5 @@
 #include "view/Map_commands.h"
-#include "symedit/TDsnPnl_Symbols.h"
+#include "symedit/forms/TDsnPnl_Symbols.h"
 
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
@@ -10,8 +10,8 @@
 #include "game/Game_records.h"
 #include "game/Game_utilities.h"
 #include "view/Game_commands.h"
-#include "mapstruct/TMAPCreateNew.h"
-#include "mapstruct/TMAPGridNumbering.h"
+#include "mapstruct/forms/TMAPCreateNew.h"
+#include "mapstruct/forms/TMAPGridNumbering.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"

@@ -4,15 +4,15 @@
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
 #include "game/Game_utilities.h"
-#include "mapedit/TMAPLinkSidesAndSymbols.h"
-#include "mapedit/TMAPLinkSymsAndElevations.h"
-#include "mapedit/TMAPVerifyElevations.h"
-#include "game/TGMETEC.h"
-#include "los/TLOSForm.h"
-#include "mapedit/TMergeLayers.h"
-#include "mapedit/TQELLineSideSyms.h"
-#include "mapedit/TQEL_MoveItemsForm.h"
-#include "mapstruct/TMAPAdjustImageLayer.h"
+#include "mapedit/forms/TMAPLinkSidesAndSymbols.h"
+#include "mapedit/forms/TMAPLinkSymsAndElevations.h"
+#include "mapedit/forms/TMAPVerifyElevations.h"
+#include "game/forms/TGMETEC.h"
+#include "los/forms/TLOSForm.h"
+#include "mapedit/forms/TMergeLayers.h"
+#include "mapedit/forms/TQELLineSideSyms.h"
+#include "mapedit/forms/TQEL_MoveItemsForm.h"
+#include "mapstruct/forms/TMAPAdjustImageLayer.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
@@ -29,7 +29,7 @@
 #include "view/mapmain.h"
 
 #include "view/Zoom.h"
-#include "symedit/TDsnPnl_Symbols.h"
+#include "symedit/forms/TDsnPnl_Symbols.h"
 
 #include <QAction>
 #include <QLabel>

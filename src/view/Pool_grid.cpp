@@ -2,7 +2,7 @@
 
 #include "game/Game_records.h"
 #include "platform/Graphics.h"
-#include "view/General_graphics.h"
+#include "render/General_graphics.h"
 
 #include <QHeaderView>
 #include <QPixmap>

@@ -2,11 +2,11 @@
 
 #include "core/Layer_store.h"
 #include "platform/Dialogs.h"
-#include "view/TMAPAddDescription.h"
-#include "view/TMAPHexInfo.h"
-#include "view/TPrintMap.h"
-#include "view/TQELCreateWad.h"
-#include "view/TUtilities.h"
+#include "view/forms/TMAPAddDescription.h"
+#include "view/forms/TMAPHexInfo.h"
+#include "view/forms/TPrintMap.h"
+#include "view/forms/TQELCreateWad.h"
+#include "view/forms/TUtilities.h"
 #include "view/mapmain.h"
 
 #include <memory>

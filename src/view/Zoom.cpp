@@ -4,7 +4,8 @@
 #include "core/Layer_store.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
+#include "view/Map_blit.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 

@@ -6,7 +6,7 @@
 #include "platform/Sound.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_editor_state.h"
-#include "view/Draw_layers.h"
+#include "render/Draw_layers.h"
 #include "state/View_state.h"
 
 #include <gtest/gtest.h>

@@ -8,13 +8,13 @@
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
 #include "game/Gme_card_stuff.h"
-#include "game/TGMEAddCards.h"
-#include "game/TGMECardClasses.h"
+#include "game/forms/TGMEAddCards.h"
+#include "game/forms/TGMECardClasses.h"
 #include "play/Play_records.h"
 #include "platform/Dialogs.h"
 #include "play/Replay_recording.h"
 #include "symbols/Symbol_sets.h"
-#include "view/General_graphics.h"
+#include "render/General_graphics.h"
 
 #include <gtest/gtest.h>
 

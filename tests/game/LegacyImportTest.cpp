@@ -14,7 +14,7 @@
 #include "game/Game_records.h"
 #include "game/Legacy_game.h"
 #include "game/Player_passwords.h"
-#include "game/TGMELegacyPasswords.h"
+#include "game/forms/TGMELegacyPasswords.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Game_commands.h"

@@ -11,9 +11,9 @@
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
 #include "game/Sample_game.h"
-#include "game/TGMEPages.h"
-#include "game/TGMESetUnitDspOrder.h"
-#include "game/TGMEStackSyms.h"
+#include "game/forms/TGMEPages.h"
+#include "game/forms/TGMESetUnitDspOrder.h"
+#include "game/forms/TGMEStackSyms.h"
 #include "game/Player_passwords.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
@@ -25,7 +25,7 @@
 #include "state/View_state.h"
 #include "symbols/Sample_data.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Unit_stacks.h"
+#include "render/Unit_stacks.h"
 
 #include <gtest/gtest.h>
 

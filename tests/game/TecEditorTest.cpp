@@ -5,8 +5,8 @@
 #include "core/Gen_colors.h"
 #include "core/Layer_store.h"
 #include "game/Game_records.h"
-#include "game/TGMETEC.h"
-#include "mapedit/Panel_controls.h"
+#include "game/forms/TGMETEC.h"
+#include "mapedit/forms/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 

@@ -8,7 +8,7 @@
 #include "game/Game_utilities.h"
 #include "los/Los_check.h"
 #include "los/Los_overlay.h"
-#include "los/TLOSForm.h"
+#include "los/forms/TLOSForm.h"
 #include "platform/Dialogs.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"

@@ -4,10 +4,10 @@
 
 #include "MapEditingFixture.h"
 
-#include "mapedit/TDsnPnl_Elevation.h"
-#include "mapedit/TDsnPnl_Lines.h"
-#include "mapedit/TDsnPnl_Text.h"
-#include "mapedit/TDsnPnl_XItems.h"
+#include "mapedit/forms/TDsnPnl_Elevation.h"
+#include "mapedit/forms/TDsnPnl_Lines.h"
+#include "mapedit/forms/TDsnPnl_Text.h"
+#include "mapedit/forms/TDsnPnl_XItems.h"
 
 class DesignPanels : public MapEditing {
 protected:

@@ -2,7 +2,7 @@
 #include "MapEditingFixture.h"
 
 #include "core/Layer_store.h"
-#include "mapedit/TMAPVerifyElevations.h"
+#include "mapedit/forms/TMAPVerifyElevations.h"
 #include "platform/TUpDown.h"
 #include "state/View_state.h"
 

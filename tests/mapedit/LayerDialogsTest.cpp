@@ -2,10 +2,10 @@
 #include "LayerTestMap.h"
 
 #include "mapedit/Layer_work.h"
-#include "mapedit/TMAPEditLayers.h"
-#include "mapedit/TMAPQuickLayer.h"
-#include "mapedit/TMergeLayers.h"
-#include "mapedit/TQEL_MoveItemsForm.h"
+#include "mapedit/forms/TMAPEditLayers.h"
+#include "mapedit/forms/TMAPQuickLayer.h"
+#include "mapedit/forms/TMergeLayers.h"
+#include "mapedit/forms/TQEL_MoveItemsForm.h"
 #include "platform/Dialogs.h"
 #include "state/Edition.h"
 

@@ -8,7 +8,7 @@
 #include "game/Game_records.h"
 #include "mapedit/Line_type_ops.h"
 #include "mapedit/Link_tables.h"
-#include "mapedit/Panel_controls.h"
+#include "mapedit/forms/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"

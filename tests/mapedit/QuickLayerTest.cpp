@@ -1,6 +1,6 @@
 #include "LayerTestMap.h"
 
-#include "mapedit/TMAPQuickLayer.h"
+#include "mapedit/forms/TMAPQuickLayer.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
 #include "mapstruct/Image_sources.h"
-#include "mapstruct/TMAPCreateNew.h"
+#include "mapstruct/forms/TMAPCreateNew.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"

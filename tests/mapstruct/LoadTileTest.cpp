@@ -5,7 +5,7 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Preferences.h"
-#include "mapstruct/TUVOLoadTile.h"
+#include "mapstruct/forms/TUVOLoadTile.h"
 #include "mapstruct/Tile_files.h"
 #include "mapstruct/Tile_source.h"
 #include "platform/Dialogs.h"

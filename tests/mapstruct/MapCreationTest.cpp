@@ -9,7 +9,7 @@
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
 #include "mapstruct/Map_creation.h"
-#include "mapstruct/TMAPCreateNew.h"
+#include "mapstruct/forms/TMAPCreateNew.h"
 #include "platform/TUpDown.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -19,7 +19,7 @@
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
 #include "view/Map_commands.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 

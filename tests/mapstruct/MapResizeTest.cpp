@@ -8,7 +8,7 @@
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
 #include "mapstruct/Map_resize.h"
-#include "mapstruct/TMAPReSize.h"
+#include "mapstruct/forms/TMAPReSize.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TUpDown.h"

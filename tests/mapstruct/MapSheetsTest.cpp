@@ -6,7 +6,7 @@
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
 #include "mapstruct/Map_sheets.h"
-#include "mapstruct/TMAPGridNumbering.h"
+#include "mapstruct/forms/TMAPGridNumbering.h"
 #include "platform/TUpDown.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"

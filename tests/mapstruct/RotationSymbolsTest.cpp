@@ -7,7 +7,7 @@
 #include "core/Program_folders.h"
 #include "mapedit/Link_tables.h"
 #include "mapstruct/Rotation_symbols.h"
-#include "mapstruct/TSetUvoSymRotations.h"
+#include "mapstruct/forms/TSetUvoSymRotations.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Symbol_set_files.h"

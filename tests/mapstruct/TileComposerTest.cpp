@@ -4,7 +4,7 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Map_undo.h"
-#include "mapstruct/TUVOPlotsmith.h"
+#include "mapstruct/forms/TUVOPlotsmith.h"
 #include "mapstruct/Tile_files.h"
 #include "mapstruct/Tile_layout.h"
 #include "mapstruct/Tile_source.h"
@@ -17,7 +17,7 @@
 #include "view/Map_commands.h"
 #include "view/Map_popup.h"
 #include "view/Menus.h"
-#include "view/TGenericHelpForm.h"
+#include "view/forms/TGenericHelpForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "play/Play_records.h"
 #include "play/Play_turns.h"
 #include "play/Replay_recording.h"
-#include "play/TGMEAdvTrn.h"
+#include "play/forms/TGMEAdvTrn.h"
 #include "state/Game_state.h"
 #include "view/mapmain.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/Dialogs.h"
 #include "play/Chat_exchange.h"
-#include "play/TTCPIPChat.h"
+#include "play/forms/TTCPIPChat.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "play/Play_dice.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
-#include "play/TGMEDice.h"
+#include "play/forms/TGMEDice.h"
 #include "state/View_state.h"
 
 #include <QLineEdit>

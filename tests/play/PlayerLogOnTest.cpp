@@ -5,7 +5,7 @@
 #include "game/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Player_passwords.h"
-#include "play/TPlrLogOn.h"
+#include "play/forms/TPlrLogOn.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/Random.h"
 #include "symedit/Symbol_edit_tools.h"
 #include "symedit/Symbol_editor_state.h"
-#include "view/Draw_shapes.h"
+#include "render/Draw_shapes.h"
 
 #include <gtest/gtest.h>
 

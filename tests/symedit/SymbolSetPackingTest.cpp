@@ -13,8 +13,8 @@
 #include "symedit/Symbol_editor_state.h"
 #include "symbols/Symbol_set_life.h"
 #include "symedit/Symbol_set_packing.h"
-#include "symedit/TDefragSyms.h"
-#include "symedit/TMergeSyms.h"
+#include "symedit/forms/TDefragSyms.h"
+#include "symedit/forms/TMergeSyms.h"
 #include "SymbolSetFixtures.h"
 
 #include <gtest/gtest.h>

@@ -10,10 +10,10 @@
 #include "symbols/Symbol_ops.h"
 #include "symedit/Symbol_editor_state.h"
 #include "symedit/Symbol_image_import.h"
-#include "symedit/TDeleteSyms.h"
-#include "symedit/TJEXAltSyms.h"
-#include "symedit/TSymImportSheet.h"
-#include "symedit/TSymLoadImages.h"
+#include "symedit/forms/TDeleteSyms.h"
+#include "symedit/forms/TJEXAltSyms.h"
+#include "symedit/forms/TSymImportSheet.h"
+#include "symedit/forms/TSymLoadImages.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -10,16 +10,16 @@
 #include "platform/Dialogs.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
-#include "play/TDsnPnl_Combat.h"
-#include "play/TGMEDice.h"
-#include "play/TGMESelectCombatUnits.h"
+#include "play/forms/TDsnPnl_Combat.h"
+#include "play/forms/TGMEDice.h"
+#include "play/forms/TGMESelectCombatUnits.h"
 #include "state/View_state.h"
 #include "view/Combat_commands.h"
 #include "view/Document_life.h"
 #include "view/Map_clicks.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 
-#include "game/TGMESetUnitDspOrder.h"
+#include "game/forms/TGMESetUnitDspOrder.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "QelTest.h"
 #include "RenderFixture.h"
 
-#include "view/Draw_layers.h"
-#include "view/Draw_raster.h"
+#include "render/Draw_layers.h"
+#include "render/Draw_raster.h"
 
 #include <QRandomGenerator>
 

@@ -1,7 +1,7 @@
 #include "QelTest.h"
 #include "RenderFixture.h"
 
-#include "view/Draw_overlays.h"
+#include "render/Draw_overlays.h"
 
 using namespace rfx;
 

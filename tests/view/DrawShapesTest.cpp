@@ -1,7 +1,7 @@
 #include "QelTest.h"
 #include "RenderFixture.h"
 
-#include "view/Draw_shapes.h"
+#include "render/Draw_shapes.h"
 
 using namespace rfx;
 

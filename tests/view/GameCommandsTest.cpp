@@ -11,7 +11,7 @@
 #include "platform/Paths.h"
 #include "view/Document_life.h"
 #include "view/Map_commands.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 #include "state/View_state.h"
 #include "play/Play_records.h"
 #include "play/Play_turns.h"

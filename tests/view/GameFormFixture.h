@@ -15,7 +15,7 @@
 #include "view/Game_commands.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 #include "view/mapmain.h"
 
 #include <QApplication>

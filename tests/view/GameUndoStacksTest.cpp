@@ -7,7 +7,7 @@
 #include "game/Game_visibility.h"
 #include "core/Map_undo.h"
 #include "state/View_state.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 #include "view/Undo_command.h"
 
 #include <gtest/gtest.h>

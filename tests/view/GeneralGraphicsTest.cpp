@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
-#include "view/General_graphics.h"
+#include "render/General_graphics.h"
 #include "state/View_state.h"
 
 #include <QDir>

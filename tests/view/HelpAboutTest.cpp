@@ -5,10 +5,10 @@
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
 #include "state/Edition.h"
-#include "view/General_graphics.h"
-#include "view/TAboutQEL3.h"
-#include "view/TGenericHelpForm.h"
-#include "view/TMAPAddDescription.h"
+#include "render/General_graphics.h"
+#include "view/forms/TAboutQEL3.h"
+#include "view/forms/TGenericHelpForm.h"
+#include "view/forms/TMAPAddDescription.h"
 #include "state/View_state.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "StackFixture.h"
 
 #include "game/Game_placing.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 
 using sfx::PieceColour;
 

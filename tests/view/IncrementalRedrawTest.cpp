@@ -8,14 +8,14 @@
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
 #include "mapedit/Sketch_records.h"
-#include "mapedit/TDsnPnl_Text.h"
+#include "mapedit/forms/TDsnPnl_Text.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 #include "state/Window_notify.h"
 #include "view/Map_design_clicks.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 #include "view/Undo_command.h"
-#include "view/Unit_stacks.h"
+#include "render/Unit_stacks.h"
 #include "view/mapmain.h"
 
 #include <QImage>

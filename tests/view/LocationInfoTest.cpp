@@ -2,7 +2,7 @@
 #include "RenderFixture.h"
 
 #include "platform/Dialogs.h"
-#include "view/TMAPHexInfo.h"
+#include "view/forms/TMAPHexInfo.h"
 #include "view/Utility_commands.h"
 
 #include <QPushButton>

@@ -3,12 +3,12 @@
 
 #include "game/Game_file.h"
 #include "game/Game_records.h"
-#include "game/TGMETEC.h"
+#include "game/forms/TGMETEC.h"
 #include "los/Los_overlay.h"
 #include "platform/Dialogs.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
-#include "view/TQEL_PrefsForm.h"
+#include "view/forms/TQEL_PrefsForm.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 

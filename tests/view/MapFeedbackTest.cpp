@@ -3,9 +3,9 @@
 
 #include "core/Layer_store.h"
 #include "mapedit/Sketch_records.h"
-#include "view/Draw_layers.h"
+#include "render/Draw_layers.h"
 #include "view/Map_feedback.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"

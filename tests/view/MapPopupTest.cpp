@@ -5,7 +5,7 @@
 #include "QelTest.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
-#include "mapedit/TDsnPnl_PlaceSyms.h"
+#include "mapedit/forms/TDsnPnl_PlaceSyms.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"

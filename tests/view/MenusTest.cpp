@@ -16,7 +16,7 @@
 #include "state/Edition.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 

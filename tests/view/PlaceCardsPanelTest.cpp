@@ -11,8 +11,8 @@
 #include "platform/Dialogs.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
-#include "play/TDsnPnl_PlaceCards.h"
-#include "play/TGMEMoveCards.h"
+#include "play/forms/TDsnPnl_PlaceCards.h"
+#include "play/forms/TGMEMoveCards.h"
 #include "state/View_state.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 #include "RenderFixture.h"
 
 #include "platform/Dialogs.h"
-#include "view/Print_map.h"
-#include "view/TPrintMap.h"
+#include "render/Print_map.h"
+#include "view/forms/TPrintMap.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -11,8 +11,8 @@
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Draw_layers.h"
-#include "view/Renderer.h"
+#include "render/Draw_layers.h"
+#include "render/Renderer.h"
 #include "state/View_state.h"
 
 #include <QImage>

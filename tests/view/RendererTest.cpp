@@ -7,7 +7,8 @@
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
 #include "state/Window_notify.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
+#include "view/Map_blit.h"
 
 using namespace rfx;
 

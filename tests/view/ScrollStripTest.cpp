@@ -5,7 +5,7 @@
 
 #include "mapedit/Sketch_records.h"
 #include "state/Window_notify.h"
-#include "view/Draw_raster.h"
+#include "render/Draw_raster.h"
 
 #include <QImage>
 

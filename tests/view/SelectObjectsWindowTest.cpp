@@ -10,7 +10,7 @@
 #include "game/Gme_card_stuff.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
-#include "play/TGMESelectObjects.h"
+#include "play/forms/TGMESelectObjects.h"
 #include "state/Game_state.h"
 #include "state/View_state.h"
 

@@ -7,7 +7,7 @@
 #include "game/Game_objects.h"
 #include "game/Game_records.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Unit_stacks.h"
+#include "render/Unit_stacks.h"
 #include "state/View_state.h"
 
 #include <gtest/gtest.h>

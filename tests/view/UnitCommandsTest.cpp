@@ -4,16 +4,16 @@
 #include "core/Layer_store.h"
 #include "game/Game_objects.h"
 #include "game/Game_utilities.h"
-#include "game/TGMEGetUnitFromTemplate.h"
-#include "game/TGMEUnits.h"
+#include "game/forms/TGMEGetUnitFromTemplate.h"
+#include "game/forms/TGMEUnits.h"
 #include "platform/Dialogs.h"
 #include "play/Play_records.h"
 #include "play/Replay_recording.h"
-#include "play/TDsnPnl_MoveUnits.h"
-#include "play/TDsnPnl_PlaceUnits.h"
-#include "play/TGMELocSelUnits.h"
+#include "play/forms/TDsnPnl_MoveUnits.h"
+#include "play/forms/TDsnPnl_PlaceUnits.h"
+#include "play/forms/TGMELocSelUnits.h"
 #include "state/View_state.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 
 #include <QAction>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "play/Play_records.h"
 #include "state/Drag_state.h"
 #include "view/Unit_drag.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 

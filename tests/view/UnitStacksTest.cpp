@@ -2,7 +2,7 @@
 
 #include "game/Game_utilities.h"
 #include "state/Window_notify.h"
-#include "view/Renderer.h"
+#include "render/Renderer.h"
 
 #include <algorithm>
 

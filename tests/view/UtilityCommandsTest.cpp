@@ -9,9 +9,9 @@
 #include "symbols/Sample_data.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
-#include "view/TPrintMap.h"
-#include "view/TQELCreateWad.h"
-#include "view/TUtilities.h"
+#include "view/forms/TPrintMap.h"
+#include "view/forms/TQELCreateWad.h"
+#include "view/forms/TUtilities.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 

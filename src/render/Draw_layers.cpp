@@ -1,0 +1,616 @@
+#include "render/Draw_layers.h"
+
+#include "core/Layer_store.h"
+#include "symbols/Legacy_symbol_sets.h"
+#include "symbols/Symbol_sets.h"
+#include "render/Draw_raster.h"
+#include "render/Render_links.h"
+#include "render/Renderer.h"
+#include "state/View_state.h"
+
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The symbol's cell at the current slot: false when the symbol or its cell lists do not reach it.
+bool SymbolCellAt(const symbol_data& set, int s, int& L, int& T)
+{
+    if (s < 0 || s >= int(set.Symbols.size())) return false;
+    const symbol_data_struct& sym = set.Symbols[s];
+    if (ZoomLevel < 0 || ZoomLevel >= int(sym.Left.size()) || ZoomLevel >= int(sym.Top.size())) return false;
+    L = sym.Left[ZoomLevel];
+    T = sym.Top[ZoomLevel];
+    return true;
+}
+
+void DrawSymbolCell(int s, int x, int y)
+{
+    if (TerrainSymbolSets.empty() || !MapBuffer) return;
+    const symbol_data& set = TerrainSymbolSets[0];
+    int L, T;
+    if (!SymbolCellAt(set, s, L, T)) return;
+    if (ZoomLevel >= int(set.Sheets.size()) || ZoomLevel >= int(set.CellSizes.size())) return;
+    const unit_symbol_struct& sheet = set.Sheets[ZoomLevel];
+    if (!sheet.Sheet) return;
+    const int c = set.CellSizes[ZoomLevel];
+    draw_raster::MaskedSymbolBlit(MapBuffer, x, y, c, c, sheet.Sheet, sheet.Mask, L, T);
+}
+
+// Line colour, pen style and width of a type at the current slot; false when it is not drawn.
+bool LineTypeLook(int t, TColor& colour, int& style, int& width)
+{
+    if (t < 0 || t >= int(LineDefs.size())) return false;
+    const linedefs_struct& d = LineDefs[t];
+    if (ZoomLevel < 0 || ZoomLevel >= int(d.LineWidths.size())) return false;
+    colour = TColor(d.LineColour);
+    style = d.PenStyle;
+    width = d.LineWidths[ZoomLevel];
+    return style != 0 && width != 0;
+}
+
+// Line types are drawn at most this wide (the widths of the older line-type records are bytes);
+// the stored widths keep their values.
+constexpr int kMaxDrawnLineWidth = 255;
+
+// DrawCanvasLine for several segments of one look, with the canvas set up once.
+void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int style, int w)
+{
+    if (style == 0 || w == 0 || !MapBuffer || n <= 0) return;
+    w = std::min(w, kMaxDrawnLineWidth);
+    TCanvas* cv = MapBuffer->Canvas();
+    cv->Brush.Color = clBlack;
+    cv->Brush.Style = bsClear;
+    cv->Pen.Color = colour;
+    cv->Pen.Width = w;
+    switch (style) {
+    case 1: cv->Pen.Style = psSolid; break;
+    case 2: cv->Pen.Style = psDot; break;
+    case 3: cv->Pen.Style = psDashDot; break;
+    case 4: cv->Pen.Style = psDash; break;
+    case 5: cv->Pen.Style = psDashDotDot; break;
+    default: break;
+    }
+    if (w == 1 || style == 1) {
+        draw_raster::CanvasLines(MapBuffer, segs, n);
+        return;
+    }
+    // A patterned line wider than one pixel: w one-pixel lines side by side, at the offsets
+    // 0, 1, .., h - 1 and then -1, .., -h2 (along y for a horizontal line, else along x). A copy
+    // that lies wholly outside the buffer is left out: it would write nothing.
+    cv->Pen.Width = 1;
+    const int h = w / 2, h2 = h + (w % 2);
+    const std::int64_t W = MapBuffer->Width(), H = MapBuffer->Height();
+    static std::vector<draw_raster::LineSeg> copies;
+    copies.clear();
+    for (int q = 0; q < n; ++q) {
+        const draw_raster::LineSeg& l = segs[q];
+        const bool horizontal = (l.y1 == l.y2) && (l.x1 != l.x2);
+        const std::int64_t x0 = std::min(l.x1, l.x2), x1 = std::max(l.x1, l.x2);
+        const std::int64_t y0 = std::min(l.y1, l.y2), y1 = std::max(l.y1, l.y2);
+        auto copy = [&](int off) {
+            if (horizontal) {
+                if (x1 < 0 || x0 >= W || y0 + off < 0 || y0 + off >= H) return;
+                copies.push_back({l.x1, l.y1 + off, l.x2, l.y2 + off});
+            } else {
+                if (y1 < 0 || y0 >= H || x1 + off < 0 || x0 + off >= W) return;
+                copies.push_back({l.x1 + off, l.y1, l.x2 + off, l.y2});
+            }
+        };
+        for (int k = 0; k < h; ++k) copy(k);
+        for (int k = 1; k <= h2; ++k) copy(-k);
+    }
+    draw_raster::CanvasLines(MapBuffer, copies.data(), int(copies.size()));
+}
+
+// The sheet, mask and cell size of the current zoom slot; false when nothing can be drawn.
+bool CurrentSheet(const TBitmap*& sheet, const TBitmap*& mask, int& cell)
+{
+    if (TerrainSymbolSets.empty() || !MapBuffer) return false;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.Sheets.size()) || ZoomLevel >= int(set.CellSizes.size())) return false;
+    sheet = set.Sheets[ZoomLevel].Sheet;
+    mask = set.Sheets[ZoomLevel].Mask;
+    cell = set.CellSizes[ZoomLevel];
+    return sheet != nullptr;
+}
+
+// The list the symbol layers gather their copies in, emptied (its room kept from pass to pass).
+std::vector<draw_raster::SymbolCopy>& CopiesScratch()
+{
+    static std::vector<draw_raster::SymbolCopy> copies;
+    copies.clear();
+    return copies;
+}
+
+// A location's entries lie apart from the next one's in memory: the pass asks for those of the
+// location kAhead places further on while it draws the current one.
+constexpr std::size_t kAhead = 8;
+
+template <class Lists>
+inline void PrefetchEntries(const Lists& lists, const std::vector<std::int32_t>& hexes, std::size_t i)
+{
+    if (i + kAhead >= hexes.size()) return;
+    const std::size_t h = std::size_t(hexes[i + kAhead]);
+    if (h < lists.size()) __builtin_prefetch(lists[h].data());
+}
+
+}  // namespace
+
+void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    const TBitmap *sheet, *mask;
+    int c;
+    if (!CurrentSheet(sheet, mask, c)) return;
+    const std::vector<symbol_data_struct>& symbols = TerrainSymbolSets[0].Symbols;
+    const int count = int(symbols.size()), z = ZoomLevel;
+    // Each symbol's cell at the slot, found once per layer.
+    struct Cell {
+        int sx = 0, sy = 0;
+        bool has = false;   // false: the symbol's cell lists do not reach the slot
+    };
+    static std::vector<Cell> cells;
+    cells.assign(symbols.size(), Cell{});
+    for (int s = 0; s < count; ++s) {
+        const symbol_data_struct& sym = symbols[std::size_t(s)];
+        if (z < int(sym.Left.size()) && z < int(sym.Top.size())) cells[std::size_t(s)] = {sym.Left[z], sym.Top[z], true};
+    }
+    const std::vector<map_ter_sym_struct>& lists = MapLayers[slot].HexSymbolLists;
+    const int n = int(lists.size());
+    std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
+    for (std::size_t i = 0; i < hexes.size(); ++i) {
+        PrefetchEntries(lists, hexes, i);
+        const int h = hexes[i];
+        if (h >= n) continue;
+        for (const std::int32_t s : lists[std::size_t(h)]) {
+            if (s < 0 || s >= count) continue;
+            const Cell& cell = cells[std::size_t(s)];
+            if (cell.has) copies.push_back({HexViewX[h], HexViewY[h], cell.sx, cell.sy});
+        }
+    }
+    draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
+}
+
+void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || MissingSheetFlag) return;
+    const int s = MapLayers[slot].GridSymbol;
+    const TBitmap *sheet, *mask;
+    int c, L, T;
+    if (s < 0 || !CurrentSheet(sheet, mask, c) || !SymbolCellAt(TerrainSymbolSets[0], s, L, T)) return;
+    std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
+    for (const int h : hexes) copies.push_back({HexViewX[h], HexViewY[h], L, T});
+    draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
+}
+
+void DrawTerrainSymbol(int s, int x, int y) { DrawSymbolCell(s, x, y); }
+
+void DrawGridOverlaySymbol(int s, int x, int y)
+{
+    if (MissingSheetFlag) return;
+    DrawSymbolCell(s, x, y);
+}
+
+void DrawLayerHexLines(int slot, int h, int x, int y)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    const layer_struct& L = MapLayers[slot];
+    if (h < 0 || h >= int(L.HexLineLists.size())) return;
+    const map_hexline_type_struct& list = L.HexLineLists[h];
+    if (list.empty()) return;
+    if (x == -1 || y == -1)
+        if (GetHexViewPos(h, false, x, y) == -1) return;
+    for (const hxline_struct& e : list) DrawHexLine(x, y, e.LineType, e.MaskA, e.MaskB);
+}
+
+void DrawLayerHexSides(int slot, int h, int x, int y)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    const layer_struct& L = MapLayers[slot];
+    if (h < 0 || h >= int(L.HexSideLists.size())) return;
+    const map_hexside_type_struct& list = L.HexSideLists[h];
+    if (list.empty()) return;
+    if (x == -1 || y == -1)
+        if (GetHexViewPos(h, false, x, y) == -1) return;
+    for (const hxside_struct& e : list)
+        if (e.SideBits != 0) DrawHexSides(x, y, e.SideType, e.SideBits);
+}
+
+namespace {
+
+// The segments an entry can draw at the current slot, relative to its cell's top-left corner,
+// in the order its bits draw them: found once per layer (or per entry drawn alone), so that a
+// location's segments are its cell position added to them.
+struct SegShape {
+    std::uint8_t inB, bit;   // the bit of the entry's first (A) or second (B) byte that draws it
+    draw_raster::LineSeg seg;
+};
+struct SegShapes {
+    int n = 0;
+    SegShape s[16];
+};
+
+// A hex-line entry's segments: from the cell's centre to an edge or a point of the side layout.
+SegShapes HexLineShapes()
+{
+    SegShapes out;
+    if (TerrainSymbolSets.empty()) return out;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return out;
+    const int c = set.CellSizes[ZoomLevel];
+    const int cx = c / 2, cy = c / 2;
+    const bool haveLayout = ZoomLevel < int(ZoomSideLayout.size());
+    auto to = [&](std::uint8_t inB, std::uint8_t bit, int ex, int ey) { out.s[out.n++] = {inB, bit, {cx, cy, ex, ey}}; };
+    auto toP = [&](std::uint8_t inB, std::uint8_t bit, int k) {   // k = 1 .. 12
+        if (!haveLayout) return;
+        const SidePoint& p = ZoomSideLayout[ZoomLevel].Points[k - 1];
+        to(inB, bit, p.x, p.y);
+    };
+    to(0, 0x01, cx, 0);
+    toP(0, 0x02, 1);
+    toP(0, 0x04, 2);
+    toP(0, 0x08, 3);
+    to(0, 0x10, c, cy);
+    toP(0, 0x20, 4);
+    toP(0, 0x40, 5);
+    toP(0, 0x80, 6);
+    to(1, 0x80, cx, c);
+    toP(1, 0x01, 12);
+    toP(1, 0x02, 11);
+    toP(1, 0x04, 10);
+    to(1, 0x08, 0, cy);
+    toP(1, 0x10, 9);
+    toP(1, 0x20, 8);
+    toP(1, 0x40, 7);
+    return out;
+}
+
+// A hex-side entry's segments, one per bit.
+SegShapes HexSideShapes()
+{
+    SegShapes out;
+    if (TerrainSymbolSets.empty()) return out;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return out;
+    const int c = set.CellSizes[ZoomLevel];
+    const int sX = (ZoomLevel < int(HexStepX.size())) ? HexStepX[ZoomLevel] : c;
+    const int sY = (ZoomLevel < int(HexStepY.size())) ? HexStepY[ZoomLevel] : c;
+    const bool square = LegacySetOption == 0 && set.HexShaped == 0;
+    auto line = [&](std::uint8_t bit, int x1, int y1, int x2, int y2) { out.s[out.n++] = {0, bit, {x1, y1, x2, y2}}; };
+    if (square) line(0x01, 0, c / 2, 0, c);
+    else line(0x01, 0, sY / 2 + 1, c / 5, sY);
+    if (square) line(0x02, 0, c / 2, 0, 0);
+    else line(0x02, 0, sY / 2, c / 5, 0);
+    if (square) line(0x04, 0, 0, c, 0);
+    else line(0x04, c / 5, 0, set.HexShaped == 0 ? c : (4 * c) / 5, 0);
+    if (square) line(0x08, 0, c, c / 2, c);
+    else line(0x08, 0, (4 * c) / 5, sX / 2, c);
+    if (square) line(0x10, 0, 0, 0, c);
+    else line(0x10, 0, c / 5, 0, (4 * c) / 5);
+    if (square) line(0x20, 0, 0, c / 2, 0);
+    else line(0x20, 0, c / 5, sX / 2, 0);
+    line(0x40, 0, 0, 0, c);
+    line(0x80, 0, 0, c, 0);
+    return out;
+}
+
+// The segments of an entry with the bytes (A, B) at (x, y), appended to segs; their count.
+int EntrySegs(const SegShapes& shapes, int x, int y, std::uint8_t A, std::uint8_t B, draw_raster::LineSeg* segs)
+{
+    int n = 0;
+    for (int k = 0; k < shapes.n; ++k) {
+        const SegShape& e = shapes.s[k];
+        if (((e.inB ? B : A) & e.bit) == 0) continue;
+        segs[n++] = {x + e.seg.x1, y + e.seg.y1, x + e.seg.x2, y + e.seg.y2};
+    }
+    return n;
+}
+
+// How each line type draws at the current slot, looked up once per layer.
+struct LineLook {
+    bool drawn = false;
+    TColor colour = 0;
+    int style = 0, w = 0;
+    bool thin = false;   // a one-pixel pen of a known style (thinStyle)
+    TPenStyle thinStyle = psSolid;
+    QRgb rgb = 0;        // the colour as the buffer's pixels hold it
+};
+
+const std::vector<LineLook>& LineLooksNow()
+{
+    static std::vector<LineLook> looks;
+    looks.assign(LineDefs.size(), LineLook{});
+    for (int t = 0; t < int(looks.size()); ++t) {
+        LineLook& k = looks[std::size_t(t)];
+        k.drawn = LineTypeLook(t, k.colour, k.style, k.w);
+        const TPenStyle styles[] = {psSolid, psDot, psDashDot, psDash, psDashDotDot};
+        k.thin = k.drawn && k.w == 1 && k.style >= 1 && k.style <= 5;
+        if (k.thin) k.thinStyle = styles[k.style - 1];
+        k.rgb = TColorToQRgb(k.colour) | 0xFF000000u;
+    }
+    return looks;
+}
+
+// Segments of consecutive entries of one look drawn together, in their order.
+class LineBatch {
+public:
+    LineBatch() { segs_.clear(); }
+    ~LineBatch() { Flush(true); }
+    // Room for `n` more segments of the look; the entries before of another look are drawn.
+    draw_raster::LineSeg* Room(const LineLook& look, int n)
+    {
+        if (!segs_.empty() && &look != look_) Flush(false);
+        look_ = &look;
+        const std::size_t at = segs_.size();
+        segs_.resize(at + std::size_t(n));
+        return segs_.data() + at;
+    }
+    // Keeps `used` of the `n` segments of the last Room.
+    void Keep(int n, int used) { segs_.resize(segs_.size() - std::size_t(n - used)); }
+    // The last batch sets the canvas's pen and position as drawing each batch with the canvas
+    // would leave them; thin ones before it are drawn without the canvas.
+    void Flush(bool last)
+    {
+        if (segs_.empty()) return;
+        const int n = int(segs_.size());
+        if (last || !look_->thin || !draw_raster::ThinLines(MapBuffer, look_->colour, look_->thinStyle, segs_.data(), n))
+            DrawCanvasLines(segs_.data(), n, look_->colour, look_->style, look_->w);
+        segs_.clear();
+    }
+
+private:
+    // The room is kept from layer to layer (the segments are plain records).
+    static inline std::vector<draw_raster::LineSeg> segs_;
+    const LineLook* look_ = nullptr;
+};
+
+}  // namespace
+
+void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
+{
+    TColor colour;
+    int style, w;
+    if (!LineTypeLook(t, colour, style, w)) return;
+    draw_raster::LineSeg segs[16];
+    DrawCanvasLines(segs, EntrySegs(HexLineShapes(), x, y, A, B, segs), colour, style, w);
+}
+
+void DrawHexSides(int x, int y, int t, std::uint8_t bits)
+{
+    TColor colour;
+    int style, w;
+    if (!LineTypeLook(t, colour, style, w)) return;
+    draw_raster::LineSeg segs[8];
+    DrawCanvasLines(segs, EntrySegs(HexSideShapes(), x, y, bits, 0, segs), colour, style, w);
+}
+
+namespace {
+
+// The pixels a thin entry draws, as offsets in the buffer's rows from its cell's corner, and
+// their bounds relative to that corner: the same entry of the same look draws the same pixels
+// at every location whose cell lies far enough inside the buffer.
+struct ThinEntry {
+    int key = -1;   // type and bytes
+    TPenStyle style = psSolid;
+    // The entry's pixels all take its one colour, so they may be written in any order: level
+    // runs of several pixels as runs, the others one by one.
+    struct Run {
+        qsizetype offset;
+        int len;
+    };
+    std::vector<Run> runs;
+    std::vector<qsizetype> offsets;
+    int left = 0, top = 0, right = -1, bottom = -1;   // inclusive; right < left: no pixel
+};
+constexpr int kThinRunPixels = 4;
+
+// The thin entries of one layer's drawing, found once per type and bytes.
+bool SameShapes(const SegShapes& a, const SegShapes& b)
+{
+    if (a.n != b.n) return false;
+    for (int k = 0; k < a.n; ++k) {
+        const SegShape &p = a.s[k], &q = b.s[k];
+        if (p.inB != q.inB || p.bit != q.bit || p.seg.x1 != q.seg.x1 || p.seg.y1 != q.seg.y1 || p.seg.x2 != q.seg.x2 ||
+            p.seg.y2 != q.seg.y2)
+            return false;
+    }
+    return true;
+}
+
+class ThinEntries {
+public:
+    // The entries found before are kept from layer to layer (a region pass draws few locations
+    // per layer) while the segment shapes and the rows' stride stay.
+    explicit ThinEntries(const SegShapes& shapes)
+    {
+        usable_ = draw_raster::TargetRows(MapBuffer, bits_, W_, H_, bpl_);
+        out_ = draw_raster::WritableRect(MapBuffer);
+        keepsAll_ = draw_raster::KeepsAll();
+        static Kept kept[2];
+        static int next = 0;
+        Kept* k = nullptr;
+        for (Kept& c : kept)
+            if (c.used && c.bpl == bpl_ && SameShapes(c.shapes, shapes)) k = &c;
+        if (!k) {
+            k = &kept[next];
+            next = 1 - next;
+            k->used = true;
+            k->bpl = bpl_;
+            k->shapes = shapes;
+            for (ThinEntry& e : k->entries) e.key = -1;
+        }
+        slots_ = k->entries;
+    }
+    bool Usable() const { return usable_; }
+    const ThinEntry& Of(const SegShapes& shapes, const LineLook& look, int t, std::uint8_t A, std::uint8_t B)
+    {
+        const int key = t < (1 << 14) ? (t << 16) | (A << 8) | B : -1;
+        ThinEntry& e = slots_[key < 0 ? 0 : std::size_t(key * 31 + (key >> 11)) & (kSlots - 1)];
+        if (key >= 0 && e.key == key && e.style == look.thinStyle) return e;
+        Make(e, key, shapes, look, A, B);
+        return e;
+    }
+private:
+    __attribute__((noinline)) void Make(ThinEntry& e, int key, const SegShapes& shapes, const LineLook& look, std::uint8_t A,
+                                        std::uint8_t B)
+    {
+        e = ThinEntry{};
+        e.key = key;
+        e.style = look.thinStyle;
+        draw_raster::LineSeg segs[16];
+        const int n = EntrySegs(shapes, 0, 0, A, B, segs);
+        points_.clear();
+        draw_raster::ThinLinePixels(look.thinStyle, segs, n, points_);
+        if (points_.empty()) return;
+        e.left = e.right = points_[0].x();
+        e.top = e.bottom = points_[0].y();
+        const qsizetype stride = bpl_ / qsizetype(sizeof(QRgb));
+        std::sort(points_.begin(), points_.end(), [](const QPoint& a, const QPoint& b) {
+            return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+        });
+        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+        for (std::size_t i = 0; i < points_.size();) {
+            const QPoint& p = points_[i];
+            e.left = std::min(e.left, p.x());
+            e.top = std::min(e.top, p.y());
+            std::size_t j = i + 1;
+            while (j < points_.size() && points_[j].y() == p.y() && points_[j].x() == p.x() + int(j - i)) ++j;
+            const int len = int(j - i);
+            e.right = std::max(e.right, p.x() + len - 1);
+            e.bottom = std::max(e.bottom, p.y());
+            if (len >= kThinRunPixels) {
+                e.runs.push_back({qsizetype(p.y()) * stride + p.x(), len});
+            } else {
+                for (int k = 0; k < len; ++k) e.offsets.push_back(qsizetype(p.y()) * stride + p.x() + k);
+            }
+            i = j;
+        }
+    }
+
+public:
+    // Every pixel of the entry at (x, y) lies inside the part of the buffer that may be written
+    // (all of it, or the rectangle of a clipped pass).
+    bool Inside(const ThinEntry& e, int x, int y) const
+    {
+        return e.right >= e.left && std::int64_t(x) + e.left >= out_.Left && std::int64_t(y) + e.top >= out_.Top &&
+               std::int64_t(x) + e.right < out_.Right && std::int64_t(y) + e.bottom < out_.Bottom;
+    }
+    // The entry's pixels at (x, y), unless the pass throws all of them away.
+    void Write(const ThinEntry& e, int x, int y, const LineLook& look) const
+    {
+        if (!keepsAll_ && draw_raster::MissesKept(Rect(x + e.left, y + e.top, x + e.right + 1, y + e.bottom + 1))) return;
+        QRgb* const corner = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bpl_) + x;
+        const QRgb colour = look.rgb;
+        for (const ThinEntry::Run& r : e.runs) std::fill_n(corner + r.offset, r.len, colour);
+        for (const qsizetype o : e.offsets) corner[o] = colour;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 64;
+    struct Kept {
+        bool used = false;
+        qsizetype bpl = 0;
+        SegShapes shapes;
+        ThinEntry entries[kSlots];
+    };
+    bool usable_ = false, keepsAll_ = true;
+    uchar* bits_ = nullptr;
+    int W_ = 0, H_ = 0;
+    TRect out_ = Rect(0, 0, 0, 0);
+    qsizetype bpl_ = 0;
+    ThinEntry* slots_ = nullptr;
+    std::vector<QPoint> points_;
+};
+
+// The entries of a lines or sides layer at the locations, in order: typeOf(entry) gives an
+// entry's line type (-1: nothing drawn), bytesOf(entry, A, B) the bits that pick its segments.
+template <class Lists, class TypeOf, class BytesOf>
+void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf,
+                     BytesOf bytesOf)
+{
+    const std::vector<LineLook>& looks = LineLooksNow();
+    if (std::none_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.drawn; })) return;
+    const int n = int(lists.size()), types = int(looks.size());
+    ThinEntries thin(shapes);
+    // The entry drawn last when it was written as its pixels (type -1: none).
+    struct Last {
+        int t = -1, x = 0, y = 0;
+        std::uint8_t A = 0, B = 0;
+    } last;
+    {
+        LineBatch batch;
+        for (std::size_t i = 0; i < hexes.size(); ++i) {
+            PrefetchEntries(lists, hexes, i);
+            const int h = hexes[i];
+            if (h >= n) continue;
+            const int x = HexViewX[h], y = HexViewY[h];
+            for (const auto& e : lists[std::size_t(h)]) {
+                const int t = typeOf(e);
+                if (t < 0 || t >= types || !looks[std::size_t(t)].drawn) continue;
+                const LineLook& look = looks[std::size_t(t)];
+                std::uint8_t A, B;
+                bytesOf(e, A, B);
+                if (look.thin && thin.Usable()) {
+                    const ThinEntry& px = thin.Of(shapes, look, t, A, B);
+                    if (thin.Inside(px, x, y)) {
+                        batch.Flush(false);   // what came before it first
+                        thin.Write(px, x, y, look);
+                        last = Last{t, x, y, A, B};
+                        continue;
+                    }
+                }
+                last.t = -1;
+                draw_raster::LineSeg* segs = batch.Room(look, shapes.n);
+                batch.Keep(shapes.n, EntrySegs(shapes, x, y, A, B, segs));
+            }
+        }
+    }
+    // The canvas's pen and position as drawing the last entry with the canvas leaves them: that
+    // entry drawn once more (its one colour over its own pixels changes none of them).
+    if (last.t >= 0) {
+        const LineLook& look = looks[std::size_t(last.t)];
+        draw_raster::LineSeg segs[16];
+        DrawCanvasLines(segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
+    }
+}
+
+}  // namespace
+
+void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    DrawLineEntries(
+        MapLayers[slot].HexLineLists, hexes, HexLineShapes(), [](const hxline_struct& e) { return int(e.LineType); },
+        [](const hxline_struct& e, std::uint8_t& A, std::uint8_t& B) {
+            A = e.MaskA;
+            B = e.MaskB;
+        });
+}
+
+void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    DrawLineEntries(
+        MapLayers[slot].HexSideLists, hexes, HexSideShapes(),
+        [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
+        [](const hxside_struct& e, std::uint8_t& A, std::uint8_t& B) {
+            A = e.SideBits;
+            B = 0;
+        });
+}
+
+void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w)
+{
+    const draw_raster::LineSeg seg{x1, y1, x2, y2};
+    DrawCanvasLines(&seg, 1, colour, style, w);
+}
+
+void ResetDrawLayersGlobals()
+{
+    SketchHandleSize = 8;
+    ClearTextStampCache();
+    draw_raster::ClearRasterCaches();
+}

@@ -1,0 +1,151 @@
+#include "render/Draw_overlays.h"
+
+#include "core/Layer_store.h"
+#include "los/Los_overlay.h"
+#include "play/Play_records.h"
+#include "symbols/Symbol_sets.h"
+#include "render/Draw_layers.h"
+#include "render/Renderer.h"
+#include "state/View_state.h"
+
+#include <algorithm>
+
+namespace {
+
+int CellSizeNow()
+{
+    if (TerrainSymbolSets.empty()) return 0;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return 0;
+    return set.CellSizes[ZoomLevel];
+}
+
+// The centre of a location relative to the pass origin; false for an entry below 0 (a force
+// pool or none), whose centre lies off the map.
+bool CentreOf(int h, int& x, int& y)
+{
+    if (h < 0) {
+        x = y = -1;
+        return false;
+    }
+    GetHexScreenPos(h, x, y, true);
+    return true;
+}
+
+TFont MarkFont(TColor colour)
+{
+    TFont f;
+    f.Name = QStringLiteral("MS Sans Serif");
+    f.Size = 8;
+    f.Style = 0;
+    f.Color = colour;
+    return f;
+}
+
+void CentredText(int cx, int cy, const QString& text, const TFont& f)
+{
+    int w, ht;
+    MeasureText(text, f, w, ht);
+    StampText(MapBuffer, cx - w / 2, cy - ht / 2, text, f);
+}
+
+}  // namespace
+
+int GroupNumberReach(int chars)
+{
+    const int c = CellSizeNow();
+    if (c < 24) return 0;
+    return CentredNumberReach(MarkFont(clWhite), chars, c);
+}
+
+int HighlightReach()
+{
+    if (MapData.HighlightHexes.empty()) return 0;
+    const int c = CellSizeNow();
+    const int d = int(1.25 * c);
+    return std::max(0, d / 2 - c / 2) + ZoomLevel + 4;
+}
+
+void DrawMapText(int x, int y, TColor, TColor, TColor, const QString& text)
+{
+    if (!MapBuffer) return;
+    const int c = CellSizeNow();
+    if (c < 24) return;
+    CentredText(x + c / 2, y + c / 2, text, MarkFont(clWhite));
+}
+
+void DrawHexHighlights()
+{
+    if (!MapBuffer) return;
+    const std::vector<std::int32_t>& hexes = MapData.HighlightHexes;
+    const std::vector<std::int32_t>& colours = MapData.HighlightColours;
+    const int c = CellSizeNow();
+    const int d = int(1.25 * c), r = d / 2;
+    TCanvas* cv = MapBuffer->Canvas();
+    for (std::size_t i = 0; i < hexes.size(); ++i) {
+        const int h = hexes[i];
+        if (h < 0 || h >= MapData.MapHexCount) continue;
+        int cx, cy;
+        CentreOf(h, cx, cy);
+        // A location left of or above the pass is skipped; the entries after it are still drawn.
+        if (cx < 0 || cy < 0) continue;
+        cv->Pen.Width = ZoomLevel + 2;
+        cv->Pen.Color = i < colours.size() ? TColor(colours[i]) : clBlack;
+        cv->Pen.Style = psSolid;
+        cv->Brush.Color = clBlack;
+        cv->Brush.Style = bsClear;
+        cv->Brush.Bitmap = nullptr;
+        cv->Ellipse(cx - r, cy - r, cx - r + d, cy - r + d);
+    }
+}
+
+void DrawPathLine()
+{
+    if (MovePath.size() < 2 || !MapBuffer) return;
+    const int c = CellSizeNow();
+    DrawHexMarker(MovePath[0], c / 3, clRed, 2, clRed, bsSolid, clRed, QString());
+    for (std::size_t k = 1; k < MovePath.size(); ++k) {
+        int x1, y1, x2, y2;
+        const bool a = CentreOf(MovePath[k - 1], x1, y1);
+        const bool b = CentreOf(MovePath[k], x2, y2);
+        if (a && b && x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0) DrawCanvasLine(x1, y1, x2, y2, clRed, 1, 3);
+    }
+}
+
+void DrawLosLine(int fromHex, int toHex)
+{
+    int x1, y1, x2, y2;
+    if (!CentreOf(fromHex, x1, y1) || !CentreOf(toHex, x2, y2)) return;
+    DrawCanvasLine(x1, y1, x2, y2, clWhite, 1, 5);
+}
+
+void DrawLosMarkers()
+{
+    if (LosLineShown == 0 || LosLineMode != 1 || !MapBuffer) return;
+    if (LosLineFromHex < 0 || LosLineToHex < 0) return;
+    const int c = CellSizeNow();
+    DrawLosLine(LosLineFromHex, LosLineToHex);
+    DrawHexMarker(LosLineFromHex, c, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("S"));
+    DrawHexMarker(LosLineToHex, c, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("T"));
+}
+
+void DrawHexMarker(int h, int d, TColor penColour, int penWidth, TColor brushColour, TBrushStyle brushStyle,
+                   TColor fontColour, const QString& text)
+{
+    if (!MapBuffer) return;
+    int cx, cy;
+    if (!CentreOf(h, cx, cy)) return;
+    const int L = cx - d / 2, T = cy - d / 2;
+    TCanvas* cv = MapBuffer->Canvas();
+    cv->Pen.Width = penWidth;
+    cv->Pen.Color = penColour;
+    cv->Pen.Style = psSolid;
+    cv->Brush.Color = brushColour;
+    cv->Brush.Style = brushStyle;
+    cv->Brush.Bitmap = nullptr;
+    cv->Ellipse(L, T, L + d, T + d);
+    if (d >= 8 && !text.isEmpty()) {
+        cv->Brush.Style = bsClear;
+        CentredText(cx, cy, text, MarkFont(fontColour));
+    }
+}

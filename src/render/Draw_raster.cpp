@@ -1,0 +1,1301 @@
+#include "render/Draw_raster.h"
+
+#include "platform/Thin_line.h"
+#include "render/Pixel_rows.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <unordered_map>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QEL3_WIDE_ROWS 1
+#include <immintrin.h>
+#else
+#define QEL3_WIDE_ROWS 0
+#endif
+
+namespace draw_raster {
+
+using namespace pixel_rows;
+
+namespace {
+
+// A picture turned into RGB32 words once and kept while its source is unchanged (a QImage's
+// cache key changes with every write to it).
+struct Converted {
+    qint64 key = 0;
+    QImage img;
+};
+std::unordered_map<const TBitmap*, Converted> g_sheets;
+std::unordered_map<const TBitmap*, Converted> g_masks;
+
+// The destination of the drawing pass under way: its rows found once for the whole pass (the
+// pass is the only writer meanwhile, so they stay where they are). Only [x0, x1) x [y0, y1) is
+// written: the whole bitmap, or the rectangle a clipped pass draws.
+struct Target {
+    TBitmap* b = nullptr;
+    uchar* bits = nullptr;
+    int W = 0, H = 0;
+    qsizetype bpl = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+Target g_pass;
+
+bool TargetOf(TBitmap* dst, Target& t)
+{
+    if (g_pass.b && dst == g_pass.b) {
+        t = g_pass;
+        return true;
+    }
+    QImage& img = dst->Image();
+    if (img.format() != QImage::Format_RGB32 || img.isNull()) return false;
+    t = Target{dst, img.bits(), img.width(), img.height(), img.bytesPerLine(), 0, 0, img.width(), img.height()};
+    return true;
+}
+
+// The sheet and mask of the last symbol copy, as RGB32 rows; kept for the pass only.
+struct Source {
+    const TBitmap* sheet = nullptr;
+    const TBitmap* mask = nullptr;
+    bool sameSize = false;
+    const uchar* sbits = nullptr;
+    qsizetype sbpl = 0;
+    int sW = 0, sH = 0;
+    const uchar* mbits = nullptr;
+    qsizetype mbpl = 0;
+    qint64 skey = 0, mkey = 0;
+    const QImage* simg = nullptr;
+    const QImage* mimg = nullptr;
+};
+Source g_src;
+
+// The entry found last (reset whenever a cache is emptied).
+const std::unordered_map<const TBitmap*, Converted>* lastCache = nullptr;
+const TBitmap* lastBitmap = nullptr;
+const Converted* lastEntry = nullptr;
+
+const QImage& Rgb32Of(std::unordered_map<const TBitmap*, Converted>& cache, const TBitmap* b)
+{
+    const QImage& src = b->Image();
+    if (src.format() == QImage::Format_RGB32) return src;
+    // The same picture as the last time (every symbol of a pass shares the slot's mask).
+    if (lastCache == &cache && lastBitmap == b && lastEntry && lastEntry->key == src.cacheKey() && !lastEntry->img.isNull())
+        return lastEntry->img;
+    if (cache.size() > 64) {
+        cache.clear();
+        lastEntry = nullptr;
+        g_src = Source{};
+    }
+    Converted& e = cache[b];
+    if (e.key != src.cacheKey() || e.img.isNull()) {
+        e.img = src.convertToFormat(QImage::Format_RGB32);
+        e.key = src.cacheKey();
+    }
+    lastCache = &cache;
+    lastBitmap = b;
+    lastEntry = &e;
+    return e.img;
+}
+
+void CanvasCopy(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, TCopyMode mode)
+{
+    TCanvas* c = dst->Canvas();
+    const TCopyMode old = c->CopyMode;
+    c->CopyMode = mode;
+    c->CopyRect(d, src->Canvas(), s);
+    c->CopyMode = old;
+}
+
+// The pixels of one symbol cell sorted out once: where the mask is black the result is the sheet
+// pixel (a copy run); where the mask is white over a black sheet pixel the destination stays;
+// elsewhere the AND/OR rule is applied pixel by pixel.
+struct CellRun {
+    int row, x0, len;
+    bool copy;
+    bool plain;   // a copy run whose sheet pixels are all opaque: a plain copy of memory
+};
+struct CellKey {
+    qint64 sheetKey, maskKey;
+    int sx, sy, w, h;
+    bool operator==(const CellKey&) const = default;
+};
+struct CellKeyHash {
+    std::size_t operator()(const CellKey& k) const
+    {
+        std::size_t v = std::size_t(k.sheetKey) * 1000003u ^ std::size_t(k.maskKey);
+        for (int i : {k.sx, k.sy, k.w, k.h}) v = v * 31u + std::size_t(i);
+        return v;
+    }
+};
+// How a cell is written: by its runs, or, for a small cell (whose runs would be many and short),
+// every pixel as d := (d AND keep) OR put: keep is all ones where the destination stays, zero
+// where the sheet is copied and the mask where the rule applies; put is the opaque sheet pixel
+// (zero where the destination stays).
+// A run as a whole cell writes it: byte offsets from the cell's corner in the target, the sheet
+// and the mask.
+struct PlanRun {
+    qsizetype d, s, m;
+    int len;
+};
+struct CellPlan {
+    std::vector<CellRun> runs;
+    std::vector<int> rowRuns;   // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
+    std::vector<QRgb> keep, put;
+    // The runs grouped by kind (plain copies, then opaque copies, then the rule: a cell's runs
+    // do not overlap, so their order does not matter), for the row strides they were made for.
+    mutable qsizetype dbpl = -1, sbpl = -1, mbpl = -1;
+    mutable std::vector<PlanRun> byKind;
+    mutable std::size_t plainEnd = 0, copyEnd = 0;
+};
+constexpr int kSmallCellPixels = 16 * 16;
+// The plans are emptied when they hold more cells or more bytes than these.
+constexpr std::size_t kMaxCellPlans = 4096, kMaxCellPlanBytes = std::size_t(16) << 20;
+std::size_t g_cellBytes = 0;
+std::unordered_map<CellKey, CellPlan, CellKeyHash> g_cells;
+
+// A small direct-mapped table in front of the map (emptied with it).
+struct CellSlot {
+    CellKey key{};
+    const CellPlan* runs = nullptr;
+};
+CellSlot g_cellFront[256];
+
+// Counts the times the plans were emptied (a plan found before is then gone).
+std::uint64_t g_cellGen = 0;
+
+void ClearCellRuns()
+{
+    ++g_cellGen;
+    g_cells.clear();
+    g_cellBytes = 0;
+    for (CellSlot& e : g_cellFront) e = CellSlot{};
+}
+
+const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKey& key)
+{
+    CellSlot& front = g_cellFront[std::size_t(key.sx * 31 + key.sy * 17 + key.w) & 255u];
+    if (front.runs && front.key == key) return *front.runs;
+    auto it = g_cells.find(key);
+    if (it != g_cells.end()) {
+        front = CellSlot{key, &it->second};
+        return it->second;
+    }
+    if (g_cells.size() > kMaxCellPlans || g_cellBytes > kMaxCellPlanBytes) ClearCellRuns();
+    CellPlan plan;
+    std::vector<CellRun>& runs = plan.runs;
+    const bool small = key.w * key.h <= kSmallCellPixels;
+    if (small) {
+        plan.keep.assign(std::size_t(key.w * key.h), 0xFFFFFFFFu);
+        plan.put.assign(std::size_t(key.w * key.h), 0u);
+    }
+    plan.rowRuns.reserve(std::size_t(key.h) + 1);
+    for (int r = 0; r < key.h; ++r) {
+        plan.rowRuns.push_back(int(runs.size()));
+        const auto* s = reinterpret_cast<const QRgb*>(sheet.constScanLine(key.sy + r)) + key.sx;
+        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(key.sy + r)) + key.sx;
+        int i = 0;
+        while (i < key.w) {
+            auto kind = [&](int j) {   // 0 stays, 1 copy, 2 rule
+                const QRgb mv = m[j] & 0xFFFFFFu;
+                if (mv == 0) return 1;
+                if (mv == 0xFFFFFFu && (s[j] & 0xFFFFFFu) == 0) return 0;
+                return 2;
+            };
+            const int k = kind(i);
+            int j = i + 1;
+            while (j < key.w && kind(j) == k) ++j;
+            if (k != 0) {
+                bool plain = k == 1;
+                for (int q = i; plain && q < j; ++q) plain = (s[q] & 0xFF000000u) == 0xFF000000u;
+                runs.push_back({r, i, j - i, k == 1, plain});
+                if (small)
+                    for (int q = i; q < j; ++q) {
+                        plan.keep[std::size_t(r * key.w + q)] = k == 1 ? 0u : m[q];
+                        plan.put[std::size_t(r * key.w + q)] = s[q] | 0xFF000000u;
+                    }
+            }
+            i = j;
+        }
+    }
+    plan.rowRuns.push_back(int(runs.size()));
+    g_cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) +
+                   plan.runs.size() * (sizeof(CellRun) + sizeof(PlanRun)) + plan.rowRuns.size() * sizeof(int);
+    const CellPlan& stored = g_cells.emplace(key, std::move(plan)).first->second;
+    front = CellSlot{key, &stored};
+    return stored;
+}
+
+#if QEL3_WIDE_ROWS
+// Whether the processor writes sixteen pixels at once under a mask (tests may turn it off).
+bool g_wideRowsOff = false;
+bool WideRows()
+{
+    static const bool has = __builtin_cpu_supports("avx512f");
+    return has && !g_wideRowsOff;
+}
+
+// d := s over n >= 1 pixels, sixteen or eight at a time: a plain copy may write a pixel twice,
+// so the last group overlaps the one before it instead of being cut; a short row is written
+// under a mask (which neither reads nor writes the pixels it leaves out).
+__attribute__((target("avx512f"))) void CopyPlainWide(QRgb* d, const QRgb* s, int n)
+{
+    if (n >= 16) {
+        for (int i = 0; i + 16 < n; i += 16) _mm512_storeu_si512(d + i, _mm512_loadu_si512(s + i));
+        _mm512_storeu_si512(d + n - 16, _mm512_loadu_si512(s + n - 16));
+    } else if (n >= 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 8)));
+    } else {
+        const __mmask16 k = __mmask16((1u << n) - 1u);
+        _mm512_mask_storeu_epi32(d, k, _mm512_maskz_loadu_epi32(k, s));
+    }
+}
+
+// A whole cell's runs sixteen pixels at a time: the same pixels as the rows four at a time.
+__attribute__((target("avx512f"))) void WriteRunsWide(uchar* dbits, const uchar* sbits, const uchar* mbits, const PlanRun* run,
+                                                      const PlanRun* plainEnd, const PlanRun* copyEnd, const PlanRun* end)
+{
+    const __m512i opaque = _mm512_set1_epi32(int(kOpaque));
+    for (; run != plainEnd; ++run)
+        CopyPlainWide(reinterpret_cast<QRgb*>(dbits + run->d), reinterpret_cast<const QRgb*>(sbits + run->s), run->len);
+    for (; run != copyEnd; ++run) {
+        QRgb* d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        int n = run->len;
+        for (; n > 16; n -= 16, d += 16, s += 16) _mm512_storeu_si512(d, _mm512_or_si512(_mm512_loadu_si512(s), opaque));
+        const __mmask16 k = __mmask16((1u << n) - 1u);
+        _mm512_mask_storeu_epi32(d, k, _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
+    }
+    for (; run != end; ++run) {
+        QRgb* d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        const QRgb* m = reinterpret_cast<const QRgb*>(mbits + run->m);
+        int n = run->len;
+        for (; n > 0; n -= 16, d += 16, s += 16, m += 16) {
+            const __mmask16 k = n >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << n) - 1u);
+            const __m512i v = _mm512_or_si512(_mm512_and_si512(_mm512_maskz_loadu_epi32(k, d), _mm512_maskz_loadu_epi32(k, m)),
+                                              _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
+            _mm512_mask_storeu_epi32(d, k, v);
+        }
+    }
+}
+#endif
+
+// A whole cell written at (x, y) of the target by its plan.
+void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, int y, int w, int h, int sx, int sy)
+{
+    uchar* const dbits = t.bits + y * t.bpl + qsizetype(x) * 4;
+    if (!plan.keep.empty()) {
+        const QRgb* __restrict keep = plan.keep.data();
+        const QRgb* __restrict put = plan.put.data();
+        for (int r = 0; r < h; ++r, keep += w, put += w) KeepPutRow(reinterpret_cast<QRgb*>(dbits + r * t.bpl), keep, put, w);
+        return;
+    }
+    const uchar* const sbits = src.sbits + sy * src.sbpl + qsizetype(sx) * 4;
+    const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
+    if (plan.dbpl != t.bpl || plan.sbpl != src.sbpl || plan.mbpl != src.mbpl) {
+        plan.byKind.clear();
+        for (const int kind : {0, 1, 2}) {
+            for (const CellRun& r : plan.runs)
+                if ((r.plain ? 0 : r.copy ? 1 : 2) == kind)
+                    plan.byKind.push_back({r.row * t.bpl + qsizetype(r.x0) * 4, r.row * src.sbpl + qsizetype(r.x0) * 4,
+                                           r.row * src.mbpl + qsizetype(r.x0) * 4, r.len});
+            if (kind == 0) plan.plainEnd = plan.byKind.size();
+            if (kind == 1) plan.copyEnd = plan.byKind.size();
+        }
+        plan.dbpl = t.bpl;
+        plan.sbpl = src.sbpl;
+        plan.mbpl = src.mbpl;
+    }
+    // The run's fields are read into locals: the pixel writes could otherwise alias them and
+    // keep the loops from working on several pixels at a time.
+    const PlanRun* run = plan.byKind.data();
+    const PlanRun* const plainEnd = run + plan.plainEnd;
+    const PlanRun* const copyEnd = run + plan.copyEnd;
+    const PlanRun* const end = run + plan.byKind.size();
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        WriteRunsWide(dbits, sbits, mbits, run, plainEnd, copyEnd, end);
+        return;
+    }
+#endif
+    for (; run != plainEnd; ++run) {
+        const qsizetype d = run->d, s = run->s;
+        CopyRowPlain(reinterpret_cast<QRgb*>(dbits + d), reinterpret_cast<const QRgb*>(sbits + s), run->len);
+    }
+    for (; run != copyEnd; ++run) {
+        const qsizetype d = run->d, s = run->s;
+        CopyRowOpaque(reinterpret_cast<QRgb*>(dbits + d), reinterpret_cast<const QRgb*>(sbits + s), run->len);
+    }
+    for (; run != end; ++run) {
+        const qsizetype d = run->d, s = run->s, m = run->m;
+        MaskRow(reinterpret_cast<QRgb*>(dbits + d), reinterpret_cast<const QRgb*>(sbits + s),
+                reinterpret_cast<const QRgb*>(mbits + m), run->len);
+    }
+}
+
+// The part [c0, c1) x [r0, r1) (cell pixels, inside the target) of a whole cell's plan written
+// at (x, y), which may lie partly outside the target.
+void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int x, int y, int w, int sx, int sy,
+                   int c0, int r0, int c1, int r1)
+{
+    if (!plan.keep.empty()) {
+        for (int r = r0; r < r1; ++r)
+            KeepPutRow(reinterpret_cast<QRgb*>(t.bits + (y + r) * t.bpl) + x + c0, plan.keep.data() + r * w + c0,
+                       plan.put.data() + r * w + c0, c1 - c0);
+        return;
+    }
+    const uchar* const sbits = src.sbits + sy * src.sbpl + qsizetype(sx) * 4;
+    const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
+    const CellRun* const first = plan.runs.data() + plan.rowRuns[std::size_t(r0)];
+    const CellRun* const end = plan.runs.data() + plan.rowRuns[std::size_t(r1)];
+    for (const CellRun* p = first; p != end; ++p) {
+        const CellRun& run = *p;
+        const int a = std::max(run.x0, c0), b = std::min(run.x0 + run.len, c1);
+        if (a >= b) continue;
+        QRgb* __restrict d = reinterpret_cast<QRgb*>(t.bits + (y + run.row) * t.bpl) + (x + a);
+        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + run.row * src.sbpl) + a;
+        const int n = b - a;
+        if (run.plain) CopyRowPlain(d, s, n);
+        else if (run.copy) CopyRowOpaque(d, s, n);
+        else MaskRow(d, s, reinterpret_cast<const QRgb*>(mbits + run.row * src.mbpl) + a, n);
+    }
+}
+
+// The rectangles the pass under way keeps (none: all of it): what it writes elsewhere is thrown
+// away, so a symbol copy is written inside them only.
+std::vector<TRect> g_keep;
+
+// The part of the w x h cell at (x, y) inside the kept rectangles, in cell pixels (the bounds of
+// its parts); false when no pixel of it is kept.
+bool KeptPart(int x, int y, int w, int h, int& c0, int& r0, int& c1, int& r1)
+{
+    c0 = r0 = 0;
+    c1 = w;
+    r1 = h;
+    if (g_keep.empty()) return true;
+    int a0 = w, b0 = h, a1 = 0, b1 = 0;
+    for (const TRect& k : g_keep) {
+        const int l = std::max(0, k.Left - x), t = std::max(0, k.Top - y);
+        const int r = std::min(w, k.Right - x), b = std::min(h, k.Bottom - y);
+        if (l >= r || t >= b) continue;
+        a0 = std::min(a0, l);
+        b0 = std::min(b0, t);
+        a1 = std::max(a1, r);
+        b1 = std::max(b1, b);
+    }
+    if (a0 >= a1 || b0 >= b1) return false;
+    c0 = a0;
+    r0 = b0;
+    c1 = a1;
+    r1 = b1;
+    return true;
+}
+
+// The box [l, r] x [t, b] (inclusive) misses every rectangle the pass keeps: what is drawn
+// inside it is thrown away.
+bool MissesKept(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b)
+{
+    if (g_keep.empty()) return false;
+    for (const TRect& k : g_keep)
+        if (l < k.Right && r >= k.Left && t < k.Bottom && b >= k.Top) return false;
+    return true;
+}
+
+// The plan of a whole cell, worked out once per cell, written at (x, y) of the target.
+void WriteCellRuns(const Target& t, const Source& src, int x, int y, int w, int h, int sx, int sy)
+{
+    const CellKey key{src.skey, src.mkey, sx, sy, w, h};
+    WritePlan(t, src, CellRunsOf(*src.simg, *src.mimg, key), x, y, w, h, sx, sy);
+}
+
+}  // namespace
+
+void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* sheet,
+                      const TBitmap* mask, int sx, int sy)
+{
+    if (!dst || !sheet || w <= 0 || h <= 0) return;
+    // The usual case during a pass: the sheet of the last copy, the whole cell inside the target.
+    if (mask && g_pass.b == dst && g_src.sheet == sheet && g_src.mask == mask && g_src.sameSize && g_src.mimg &&
+        x >= g_pass.x0 && y >= g_pass.y0 && sx >= 0 && sy >= 0 && w <= g_pass.x1 - x && h <= g_pass.y1 - y &&
+        w <= g_src.sW - sx && h <= g_src.sH - sy) {
+        WriteCellRuns(g_pass, g_src, x, y, w, h, sx, sy);
+        return;
+    }
+    Source src;
+    if (g_pass.b && g_src.sheet == sheet && g_src.mask == mask) {
+        src = g_src;
+    } else {
+        src.sheet = sheet;
+        src.mask = mask;
+        src.sameSize = !mask || (mask->Width() == sheet->Width() && mask->Height() == sheet->Height());
+        if (src.sameSize) {
+            const QImage& simg = Rgb32Of(g_sheets, sheet);
+            src.simg = &simg;
+            src.sbits = simg.constBits();
+            src.sbpl = simg.bytesPerLine();
+            src.sW = simg.width();
+            src.sH = simg.height();
+            src.skey = simg.cacheKey();
+            if (mask) {
+                const QImage& mimg = Rgb32Of(g_masks, mask);   // an 8-bit mask through its palette
+                src.mimg = &mimg;
+                src.mbits = mimg.constBits();
+                src.mbpl = mimg.bytesPerLine();
+                src.mkey = mimg.cacheKey();
+            }
+        }
+        if (g_pass.b) g_src = src;
+    }
+    Target t;
+    const bool rows = TargetOf(dst, t);
+    if (!src.sameSize || !rows) {
+        TRect d = Rect(x, y, x + w, y + h), s = Rect(sx, sy, sx + w, sy + h);
+        if (rows) {
+            // The part of the cell inside the target's writable rectangle, copied at its size.
+            const int l = std::max(0, t.x0 - x), tp = std::max(0, t.y0 - y);
+            const int r = std::min(w, t.x1 - x), b = std::min(h, t.y1 - y);
+            if (l >= r || tp >= b) return;
+            d = Rect(x + l, y + tp, x + r, y + b);
+            s = Rect(sx + l, sy + tp, sx + r, sy + b);
+        }
+        if (mask) CanvasCopy(dst, d, mask, s, cmSrcAnd);
+        CanvasCopy(dst, d, sheet, s, cmSrcPaint);
+        return;
+    }
+    // Clip to the destination and to the source.
+    int x0 = 0, y0 = 0, x1 = w, y1 = h;   // cell-relative range
+    x0 = std::max({x0, t.x0 - x, -sx});
+    y0 = std::max({y0, t.y0 - y, -sy});
+    x1 = std::min({x1, t.x1 - x, src.sW - sx});
+    y1 = std::min({y1, t.y1 - y, src.sH - sy});
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const int n = x1 - x0;
+    uchar* dbits = t.bits;
+    const qsizetype dbpl = t.bpl;
+    const uchar* sbits = src.sbits;
+    const qsizetype sbpl = src.sbpl;
+
+    if (!mask) {
+        for (int r = y0; r < y1; ++r) {
+            QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
+            const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
+            for (int i = 0; i < n; ++i) d[i] = (s[i] & 0xFFFFFFu) != 0 ? (s[i] | 0xFF000000u) : d[i];
+        }
+        return;
+    }
+
+    const uchar* mbits = src.mbits;
+    const qsizetype mbpl = src.mbpl;
+    if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) {
+        // A whole cell: its runs, worked out once per cell.
+        WriteCellRuns(t, src, x, y, w, h, sx, sy);
+        return;
+    }
+    for (int r = y0; r < y1; ++r) {
+        QRgb* __restrict d = reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + x + x0;
+        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(sbits + (sy + r) * sbpl) + sx + x0;
+        MaskRow(d, s, reinterpret_cast<const QRgb*>(mbits + (sy + r) * mbpl) + sx + x0, n);
+    }
+}
+
+namespace {
+
+// Copies of one cell laid out as a lattice, in row order: copy (r, c) of `rows` x `cols` lies at
+// (x0 + c * sX + (r odd ? dxOdd : 0), y0 + r * sY + (c odd ? dyOdd : 0)) - a grid of squares,
+// of hex columns (dyOdd) or of hex rows (dxOdd).
+struct Lattice {
+    int x0 = 0, y0 = 0, cols = 0, rows = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
+};
+
+bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l)
+{
+    if (n < 4) return false;
+    const int sx = copies[0].sx, sy = copies[0].sy;
+    int cols = 1;
+    while (cols < n && copies[cols].x > copies[cols - 1].x) ++cols;
+    if (cols < 2 || cols == n || n % cols != 0) return false;
+    l.cols = cols;
+    l.rows = n / cols;
+    l.x0 = copies[0].x;
+    l.y0 = copies[0].y;
+    l.sX = copies[1].x - l.x0;
+    l.dyOdd = copies[1].y - l.y0;
+    l.sY = copies[cols].y - l.y0;
+    l.dxOdd = copies[cols].x - l.x0;
+    if (l.sX <= 0 || l.sY <= 0) return false;
+    const SymbolCopy* c = copies;
+    for (int r = 0; r < l.rows; ++r)
+        for (int k = 0; k < cols; ++k, ++c) {
+            const std::int64_t x = std::int64_t(l.x0) + std::int64_t(k) * l.sX + ((r & 1) ? l.dxOdd : 0);
+            const std::int64_t y = std::int64_t(l.y0) + std::int64_t(r) * l.sY + ((k & 1) ? l.dyOdd : 0);
+            if (c->x != x || c->y != y || c->sx != sx || c->sy != sy) return false;
+        }
+    return true;
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The lattice's pixels whose every covering copy belongs to it repeat the same combined rule
+// with the lattice's period: d := (d AND K) OR P (the copies' rules applied in turn give that
+// form again). Its rows, one period tall and as wide as those pixels, are made once for the
+// lattice's cell, steps and phase, and kept for the next redraw of the same view.
+struct LatticeRun {
+    int x0, len;
+    bool copy;   // P copied: K all zero and P opaque but at the run's kept pixels
+    int kept0 = 0, kept1 = 0;   // a copy run's pixels left as they are: kept[kept0 .. kept1)
+};
+// What a lattice's rows are made for: the cell, the steps, the width and the phase, while the
+// plans stay.
+struct LatticeKey {
+    qint64 skey, mkey;
+    int sx, sy, w, h, sX, sY, dxOdd, dyOdd, width, phaseX, phaseY;
+    std::uint64_t gen;
+    bool operator==(const LatticeKey&) const = default;
+};
+struct LatticeRows {
+    bool made = false;
+    LatticeKey key{};
+    int period = 0;
+    std::vector<QRgb> K, P;                // period rows of `width` pixels
+    std::vector<LatticeRun> runs;          // the pixels not left as they are, by row
+    std::vector<int> rowRuns;              // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
+    std::vector<int> kept;                 // the copy runs' pixels left as they are
+    int maxKept = 0;                       // the most of them in one run
+    // For rows written sixteen pixels at a time: per row, per group of sixteen pixels from the
+    // row's start, bit i set where pixel i is a copy (the rule runs are written apart).
+    std::vector<std::uint16_t> copyBits;
+    int groups = 0;
+};
+LatticeRows g_lattice;
+// A copy run goes on over gaps of at most this many pixels left as they are (their pixels are
+// put back after the copy): a row of cells that overlap is then one copy, not one per cell.
+constexpr int kMaxCopyGap = 4;
+
+// The rule of each pixel of a cell from its plan: (keep, put) words.
+void CellRules(const Source& src, const CellPlan& plan, int w, int h, int sx, int sy, std::vector<QRgb>& keep,
+               std::vector<QRgb>& put)
+{
+    if (!plan.keep.empty()) {
+        keep = plan.keep;
+        put = plan.put;
+        return;
+    }
+    keep.assign(std::size_t(w) * std::size_t(h), 0xFFFFFFFFu);
+    put.assign(std::size_t(w) * std::size_t(h), 0u);
+    for (const CellRun& run : plan.runs) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.sbits + (sy + run.row) * src.sbpl) + sx + run.x0;
+        const QRgb* m = reinterpret_cast<const QRgb*>(src.mbits + (sy + run.row) * src.mbpl) + sx + run.x0;
+        const std::size_t at = std::size_t(run.row) * std::size_t(w) + std::size_t(run.x0);
+        for (int i = 0; i < run.len; ++i) {
+            keep[at + std::size_t(i)] = run.copy ? 0u : m[i];
+            put[at + std::size_t(i)] = s[i] | kOpaque;
+        }
+    }
+}
+
+// The lattice's repeated rows for the pixels [ix0, ix0 + width) x [iy0, ..) of the target.
+const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const Lattice& l, int w, int h, int sx,
+                                  int sy, int ix0, int iy0, int width, int periodX, int periodY)
+{
+    const int phaseX = int(((std::int64_t(ix0) - l.x0) % periodX + periodX) % periodX);
+    const int phaseY = int(((std::int64_t(iy0) - l.y0) % periodY + periodY) % periodY);
+    LatticeRows& k = g_lattice;
+    const LatticeKey key{src.skey, src.mkey, sx, sy, w, h, l.sX, l.sY, l.dxOdd, l.dyOdd, width, phaseX, phaseY, g_cellGen};
+    if (k.made && k.key == key) return k;
+    k.made = true;
+    k.key = key;
+    k.period = periodY;
+
+    // One period of the combined rule: the copies of the unbounded lattice that meet the tile
+    // [ix0, ix0 + periodX) x [iy0, iy0 + periodY), applied in row order.
+    std::vector<QRgb> keep, put;
+    CellRules(src, plan, w, h, sx, sy, keep, put);
+    std::vector<QRgb> tileK(std::size_t(periodX) * std::size_t(periodY), 0xFFFFFFFFu), tileP(tileK.size(), 0u);
+    const std::int64_t tx0 = ix0, ty0 = iy0, tx1 = tx0 + periodX, ty1 = ty0 + periodY;
+    const std::int64_t ox = std::abs(l.dxOdd), oy = std::abs(l.dyOdd);
+    const std::int64_t rLo = FloorDiv(ty0 - l.y0 - h - oy, l.sY) - 1, rHi = FloorDiv(ty1 - l.y0 + oy, l.sY) + 1;
+    const std::int64_t cLo = FloorDiv(tx0 - l.x0 - w - ox, l.sX) - 1, cHi = FloorDiv(tx1 - l.x0 + ox, l.sX) + 1;
+    for (std::int64_t r = rLo; r <= rHi; ++r)
+        for (std::int64_t c = cLo; c <= cHi; ++c) {
+            const std::int64_t x = l.x0 + c * l.sX + ((r & 1) ? l.dxOdd : 0);
+            const std::int64_t y = l.y0 + r * l.sY + ((c & 1) ? l.dyOdd : 0);
+            const std::int64_t a0 = std::max(x, tx0), a1 = std::min(x + w, tx1);
+            const std::int64_t b0 = std::max(y, ty0), b1 = std::min(y + h, ty1);
+            for (std::int64_t py = b0; py < b1; ++py)
+                for (std::int64_t px = a0; px < a1; ++px) {
+                    const std::size_t from = std::size_t((py - y) * w + (px - x));
+                    const std::size_t to = std::size_t((py - ty0) * periodX + (px - tx0));
+                    tileP[to] = (tileP[to] & keep[from]) | put[from];
+                    tileK[to] &= keep[from];
+                }
+        }
+
+    // The period's rows repeated across the width, and their runs.
+    k.K.resize(std::size_t(width) * std::size_t(periodY));
+    k.P.resize(k.K.size());
+    k.runs.clear();
+    k.rowRuns.clear();
+    k.kept.clear();
+    k.maxKept = 0;
+    for (int r = 0; r < periodY; ++r) {
+        QRgb* K = k.K.data() + std::size_t(r) * std::size_t(width);
+        QRgb* P = k.P.data() + std::size_t(r) * std::size_t(width);
+        const QRgb* TK = tileK.data() + std::size_t(r) * std::size_t(periodX);
+        const QRgb* TP = tileP.data() + std::size_t(r) * std::size_t(periodX);
+        for (int x = 0, t = 0; x < width; ++x) {
+            K[x] = TK[t];
+            P[x] = TP[t];
+            if (++t == periodX) t = 0;
+        }
+        k.rowRuns.push_back(int(k.runs.size()));
+        auto kind = [&](int x) {   // 0 left as it is, 1 copy, 2 rule
+            if (K[x] == 0xFFFFFFFFu && P[x] == 0) return 0;
+            if (K[x] == 0 && (P[x] & kOpaque) == kOpaque) return 1;
+            return 2;
+        };
+        for (int x = 0; x < width;) {
+            const int kx = kind(x);
+            int e = x + 1;
+            while (e < width && kind(e) == kx) ++e;
+            if (kx == 1) {
+                // Further copies after short gaps join the run.
+                const int kept0 = int(k.kept.size());
+                for (;;) {
+                    int g = e;
+                    while (g < width && g - e <= kMaxCopyGap && kind(g) == 0) ++g;
+                    if (g == e || g >= width || g - e > kMaxCopyGap || kind(g) != 1) break;
+                    for (int q = e; q < g; ++q) k.kept.push_back(q);
+                    e = g + 1;
+                    while (e < width && kind(e) == 1) ++e;
+                }
+                k.runs.push_back({x, e - x, true, kept0, int(k.kept.size())});
+                k.maxKept = std::max(k.maxKept, int(k.kept.size()) - kept0);
+            } else if (kx == 2) {
+                k.runs.push_back({x, e - x, false});
+            }
+            x = e;
+        }
+    }
+    k.rowRuns.push_back(int(k.runs.size()));
+    k.groups = (width + 15) / 16;
+    k.copyBits.assign(std::size_t(k.groups) * std::size_t(periodY), 0);
+    for (int r = 0; r < periodY; ++r) {
+        const QRgb* K = k.K.data() + std::size_t(r) * std::size_t(width);
+        const QRgb* P = k.P.data() + std::size_t(r) * std::size_t(width);
+        std::uint16_t* bits = k.copyBits.data() + std::size_t(r) * std::size_t(k.groups);
+        for (int x = 0; x < width; ++x)
+            if (K[x] == 0 && (P[x] & kOpaque) == kOpaque) bits[x / 16] = std::uint16_t(bits[x / 16] | (1u << (x % 16)));
+    }
+    return k;
+}
+
+#if QEL3_WIDE_ROWS
+// A row's copies sixteen pixels at a time under their bits: the pixels left as they are are
+// neither read nor written.
+__attribute__((target("avx512f"))) void CopyBitsWide(QRgb* d, const QRgb* P, const std::uint16_t* bits, int groups)
+{
+    for (int g = 0; g < groups; ++g, d += 16, P += 16) {
+        const std::uint16_t b = bits[g];
+        if (b == 0xFFFFu) _mm512_storeu_si512(d, _mm512_loadu_si512(P));
+        else if (b != 0) _mm512_mask_storeu_epi32(d, __mmask16(b), _mm512_maskz_loadu_epi32(__mmask16(b), P));
+    }
+}
+#endif
+
+// MaskedSymbolBlits of copies of one cell laid out as a lattice, without kept rectangles: the
+// pixels inside the lattice written once by its repeated rows, the copies along its border
+// written outside them only. False (nothing written) when the copies are not such a lattice.
+bool LatticeBlits(const Target& t, const Source& src, int w, int h, const SymbolCopy* copies, int n)
+{
+    if (!g_keep.empty()) return false;
+    const int sx = copies[0].sx, sy = copies[0].sy;
+    if (sx < 0 || sy < 0 || sx > src.sW - w || sy > src.sH - h) return false;
+    Lattice l;
+    if (!LatticeOf(copies, n, l)) return false;
+    // The pixels every copy of the unbounded lattice that covers them belongs to this one.
+    const std::int64_t ix0 = std::max<std::int64_t>(0, std::int64_t(l.x0) - l.sX + std::max(0, l.dxOdd) + w);
+    const std::int64_t ix1 = std::min<std::int64_t>(t.W, std::int64_t(l.x0) + std::int64_t(l.cols) * l.sX + std::min(0, l.dxOdd));
+    const std::int64_t iy0 = std::max<std::int64_t>(0, std::int64_t(l.y0) - l.sY + std::max(0, l.dyOdd) + h);
+    const std::int64_t iy1 = std::min<std::int64_t>(t.H, std::int64_t(l.y0) + std::int64_t(l.rows) * l.sY + std::min(0, l.dyOdd));
+    const std::int64_t periodX = std::int64_t(l.sX) * (l.dyOdd != 0 ? 2 : 1);
+    const std::int64_t periodY = std::int64_t(l.sY) * (l.dxOdd != 0 ? 2 : 1);
+    // Worth it when the inside repeats its period several times; its rows are at most the inside.
+    if (ix1 - ix0 < 2 * periodX || iy1 - iy0 < 2 * periodY) return false;
+
+    const CellPlan& plan = CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
+    const int width = int(ix1 - ix0);
+    const LatticeRows& rows = LatticeRowsFor(src, plan, l, w, h, sx, sy, int(ix0), int(iy0), width, int(periodX), int(periodY));
+    static std::vector<QRgb> saved;
+    saved.resize(std::size_t(rows.maxKept));
+    const int* const kept = rows.kept.data();
+#if QEL3_WIDE_ROWS
+    const bool wide = WideRows();
+#else
+    const bool wide = false;
+#endif
+    for (std::int64_t y = iy0, r = 0; y < iy1; ++y) {
+        QRgb* const d = reinterpret_cast<QRgb*>(t.bits + qsizetype(y) * t.bpl) + ix0;
+        const QRgb* const K = rows.K.data() + std::size_t(r) * std::size_t(width);
+        const QRgb* const P = rows.P.data() + std::size_t(r) * std::size_t(width);
+        const LatticeRun* const end = rows.runs.data() + rows.rowRuns[std::size_t(r) + 1];
+#if QEL3_WIDE_ROWS
+        if (wide) CopyBitsWide(d, P, rows.copyBits.data() + std::size_t(r) * std::size_t(rows.groups), rows.groups);
+#endif
+        for (const LatticeRun* run = rows.runs.data() + rows.rowRuns[std::size_t(r)]; run != end; ++run) {
+            const int x0 = run->x0, len = run->len;
+            if (run->copy && wide) continue;
+            if (run->copy) {
+                const int k0 = run->kept0, k1 = run->kept1;
+                for (int q = k0; q < k1; ++q) saved[std::size_t(q - k0)] = d[kept[q]];
+                CopyRowPlain(d + x0, P + x0, len);
+                for (int q = k0; q < k1; ++q) d[kept[q]] = saved[std::size_t(q - k0)];
+            } else {
+                KeepPutRow(d + x0, K + x0, P + x0, len);
+            }
+        }
+        if (++r == rows.period) r = 0;
+    }
+
+    // Each copy's pixels outside the inside (and inside the target), in the copies' order.
+    for (int i = 0; i < n; ++i) {
+        const int x = copies[i].x, y = copies[i].y;
+        const int c0 = std::max(0, -x), r0 = std::max(0, -y);
+        const int c1 = int(std::min<std::int64_t>(w, std::int64_t(t.W) - x));
+        const int r1 = int(std::min<std::int64_t>(h, std::int64_t(t.H) - y));
+        if (c0 >= c1 || r0 >= r1) continue;
+        // The inside in cell pixels.
+        const std::int64_t a0 = ix0 - x, a1 = ix1 - x, b0 = iy0 - y, b1 = iy1 - y;
+        if (a0 <= c0 && a1 >= c1 && b0 <= r0 && b1 >= r1) continue;
+        auto part = [&](std::int64_t pc0, std::int64_t pr0, std::int64_t pc1, std::int64_t pr1) {
+            pc0 = std::max<std::int64_t>(pc0, c0);
+            pr0 = std::max<std::int64_t>(pr0, r0);
+            pc1 = std::min<std::int64_t>(pc1, c1);
+            pr1 = std::min<std::int64_t>(pr1, r1);
+            if (pc0 < pc1 && pr0 < pr1) WritePlanPart(t, src, plan, x, y, w, sx, sy, int(pc0), int(pr0), int(pc1), int(pr1));
+        };
+        part(c0, r0, c1, b0);                              // above the inside
+        part(c0, std::max<std::int64_t>(b0, r0), a0, std::min<std::int64_t>(b1, r1));   // left of it
+        part(a1, std::max<std::int64_t>(b0, r0), c1, std::min<std::int64_t>(b1, r1));   // right of it
+        part(c0, b1, c1, r1);                              // below it
+    }
+    return true;
+}
+
+// A small square cell's plan (its keep and put words) written at d, the cell's first pixel,
+// with the size known when compiled: each row is its first W % 4 pixels one by one and then
+// groups of four, with no loop, each pixel written once. Rows that end with a group of four
+// over the one before them (as the plans' rows do) took half again the time at 5 pixels and a
+// fifth more at 10, where the copies of neighbouring locations overlap and follow one another.
+template <int W>
+inline void WriteSmallPlan(uchar* d, qsizetype bpl, const QRgb* __restrict keep, const QRgb* __restrict put)
+{
+    constexpr int kSingles = W % 4;
+#pragma GCC unroll 10
+    for (int r = 0; r < W; ++r, d += bpl, keep += W, put += W) {
+        QRgb* __restrict p = reinterpret_cast<QRgb*>(d);
+#pragma GCC unroll 4
+        for (int i = 0; i < kSingles; ++i) p[i] = (p[i] & keep[i]) | put[i];
+#pragma GCC unroll 2
+        for (int g = kSingles; g < W; g += 4) Store4(p + g, (Load4(p + g) & Load4(keep + g)) | Load4(put + g));
+    }
+}
+
+// The copies after the first of MaskedSymbolBlits, the sheet and mask set up for the pass. W > 0:
+// the cells are W x W pixels and so have keep and put words (WriteSmallPlan); W == 0: any cell,
+// written by its plan.
+template <int W>
+void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap* mask, const SymbolCopy* copies, int n)
+{
+    const Target t = g_pass;
+    const Source src = g_src;
+    // The plans of the cells met so far in this call, by their place on the sheet (a layer uses
+    // few symbols); emptied whenever the plans themselves may have been (only a plan made or a
+    // copy made alone can empty them).
+    struct Known {
+        int sx = -1, sy = -1;
+        const CellPlan* plan = nullptr;
+        const QRgb* keep = nullptr;
+        const QRgb* put = nullptr;
+    };
+    Known known[64];
+    std::uint64_t gen = g_cellGen;
+    auto forgetIfEmptied = [&] {
+        if (g_cellGen == gen) return;
+        for (Known& e : known) e = Known{};
+        gen = g_cellGen;
+    };
+    auto planOf = [&](int sx, int sy) -> const Known& {
+        Known& k = known[(std::uint32_t(sx) * 0x9E3779B1u + std::uint32_t(sy) * 0x85EBCA77u) >> 26];
+        if (k.sx != sx || k.sy != sy) {
+            const CellPlan* plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
+            forgetIfEmptied();
+            k = Known{sx, sy, plan, plan->keep.data(), plan->put.data()};
+        }
+        return k;
+    };
+    // Sheet cells and target places (unsigned: a negative one is out) of a whole cell.
+    const unsigned maxSx = unsigned(src.sW - w), maxSy = unsigned(src.sH - h);
+    const bool sheetFits = src.sW >= w && src.sH >= h;
+    const bool fits = sheetFits && t.W >= w && t.H >= h;
+    const unsigned maxX = unsigned(t.W - w), maxY = unsigned(t.H - h);
+    const bool keepAll = g_keep.empty();
+    for (int i = 1; i < n; ++i) {
+        const SymbolCopy& c = copies[i];
+        const bool onSheet = sheetFits && unsigned(c.sx) <= maxSx && unsigned(c.sy) <= maxSy;
+        if (!onSheet) {
+            MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
+            forgetIfEmptied();
+            continue;
+        }
+        if (keepAll && fits && unsigned(c.x) <= maxX && unsigned(c.y) <= maxY) {
+            // The usual case: the whole cell inside the target, all of it kept.
+            const Known& k = planOf(c.sx, c.sy);
+            if constexpr (W > 0)
+                WriteSmallPlan<W>(t.bits + c.y * t.bpl + qsizetype(c.x) * 4, t.bpl, k.keep, k.put);
+            else
+                WritePlan(t, src, *k.plan, c.x, c.y, w, h, c.sx, c.sy);
+            continue;
+        }
+        // The cell's plan, written where the target has it and keeps it.
+        int c0, r0, c1, r1;
+        if (!KeptPart(c.x, c.y, w, h, c0, r0, c1, r1)) continue;
+        c0 = std::max(c0, t.x0 - c.x);
+        r0 = std::max(r0, t.y0 - c.y);
+        c1 = std::min(c1, t.x1 - c.x);
+        r1 = std::min(r1, t.y1 - c.y);
+        if (c0 >= c1 || r0 >= r1) continue;
+        const CellPlan& plan = *planOf(c.sx, c.sy).plan;
+        if (c0 != 0 || r0 != 0 || c1 != w || r1 != h)
+            WritePlanPart(t, src, plan, c.x, c.y, w, c.sx, c.sy, c0, r0, c1, r1);
+        else
+            WritePlan(t, src, plan, c.x, c.y, w, h, c.sx, c.sy);
+    }
+}
+
+}  // namespace
+
+void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap* mask,
+                       const SymbolCopy* copies, int n)
+{
+    if (!dst || !sheet || w <= 0 || h <= 0 || n <= 0) return;
+    // The first copy sets up the sheet for the pass; the others share it.
+    MaskedSymbolBlit(dst, copies[0].x, copies[0].y, w, h, sheet, mask, copies[0].sx, copies[0].sy);
+    if (!(mask && g_pass.b == dst && g_src.sheet == sheet && g_src.mask == mask && g_src.sameSize && g_src.mimg)) {
+        for (int i = 1; i < n; ++i) MaskedSymbolBlit(dst, copies[i].x, copies[i].y, w, h, sheet, mask, copies[i].sx, copies[i].sy);
+        return;
+    }
+    // One cell at every place of a lattice (a grid layer): the first copy is written again with
+    // the others, which leaves its pixels as they are (a copy's rule applied twice gives the
+    // same pixel as once).
+    if (LatticeBlits(g_pass, g_src, w, h, copies, n)) return;
+    // Small square cells (the whole map at a small zoom: many copies of few pixels) by their size.
+    // Larger ones are written faster by their plans' rows (measured at 15 pixels).
+    static_assert(10 * 10 <= kSmallCellPixels, "the small cells' plans have keep and put words");
+    switch (w == h ? w : 0) {
+    case 1: WriteCopies<1>(dst, w, h, sheet, mask, copies, n); break;
+    case 2: WriteCopies<2>(dst, w, h, sheet, mask, copies, n); break;
+    case 3: WriteCopies<3>(dst, w, h, sheet, mask, copies, n); break;
+    case 4: WriteCopies<4>(dst, w, h, sheet, mask, copies, n); break;
+    case 5: WriteCopies<5>(dst, w, h, sheet, mask, copies, n); break;
+    case 6: WriteCopies<6>(dst, w, h, sheet, mask, copies, n); break;
+    case 7: WriteCopies<7>(dst, w, h, sheet, mask, copies, n); break;
+    case 8: WriteCopies<8>(dst, w, h, sheet, mask, copies, n); break;
+    case 9: WriteCopies<9>(dst, w, h, sheet, mask, copies, n); break;
+    case 10: WriteCopies<10>(dst, w, h, sheet, mask, copies, n); break;
+    default: WriteCopies<0>(dst, w, h, sheet, mask, copies, n); break;
+    }
+}
+
+namespace {
+
+// The pixels of a wide line from (0, 0) to (dx, dy), as runs of one row each: the canvas renders
+// a wide pen aliased with round ends, so the same segment covers the same pixels wherever it lies.
+struct LineSpan {
+    int y, x0, x1;
+};
+struct WideKey {
+    int dx, dy, w;
+    bool operator==(const WideKey&) const = default;
+};
+struct WideKeyHash {
+    std::size_t operator()(const WideKey& k) const
+    {
+        return std::size_t(k.dx) * 73856093u ^ std::size_t(k.dy) * 19349663u ^ std::size_t(k.w) * 83492791u;
+    }
+};
+std::unordered_map<WideKey, std::vector<LineSpan>, WideKeyHash> g_wide;
+std::size_t g_wideSpans = 0;   // spans held by g_wide
+// A segment whose covering area is larger than this is not kept: its spans are made for the
+// part of the target it reaches, each time.
+constexpr std::int64_t kMaxKeptWideArea = 256LL * 256;
+constexpr std::size_t kMaxKeptWideSpans = 1u << 20;
+
+// The spans of the wide line from (0, 0) to (dx, dy) inside `area` (segment coordinates).
+void MakeWideLineSpans(int dx, int dy, int w, const QRect& area, std::vector<LineSpan>& spans)
+{
+    spans.clear();
+    if (area.isEmpty()) return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return;
+    layer.fill(0u);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.translate(-area.left(), -area.top());
+        p.setPen(QPen(Qt::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(0, 0, dx, dy);
+    }
+    for (int y = 0; y < layer.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        int x = 0;
+        while (x < layer.width()) {
+            while (x < layer.width() && qAlpha(row[x]) < 128) ++x;
+            const int start = x;
+            while (x < layer.width() && qAlpha(row[x]) >= 128) ++x;
+            if (x > start) spans.push_back({area.top() + y, area.left() + start, area.left() + x});
+        }
+    }
+}
+
+QRect WideLineArea(int dx, int dy, int w)
+{
+    return QRect(QPoint(std::min(0, dx) - w, std::min(0, dy) - w), QPoint(std::max(0, dx) + w, std::max(0, dy) + w));
+}
+
+// The spans of a wide segment starting at (x1, y1) that can reach a W x H target; kept for
+// small segments (the same segment covers the same pixels wherever it lies), made for the
+// target's part of large ones into `scratch`.
+const std::vector<LineSpan>& WideLineSpans(int x1, int y1, int dx, int dy, int w, int W, int H,
+                                           std::vector<LineSpan>& scratch)
+{
+    const QRect area = WideLineArea(dx, dy, w);
+    if (std::int64_t(area.width()) * area.height() > kMaxKeptWideArea) {
+        MakeWideLineSpans(dx, dy, w, area.intersected(QRect(-x1, -y1, W, H)), scratch);
+        return scratch;
+    }
+    const WideKey key{dx, dy, w};
+    auto it = g_wide.find(key);
+    if (it != g_wide.end()) return it->second;
+    if (g_wide.size() > 4096 || g_wideSpans > kMaxKeptWideSpans) {
+        g_wide.clear();
+        g_wideSpans = 0;
+    }
+    std::vector<LineSpan> spans;
+    MakeWideLineSpans(dx, dy, w, area, spans);
+    g_wideSpans += spans.size();
+    return g_wide.emplace(key, std::move(spans)).first->second;
+}
+
+// Which steps of a thin line of the pen style draw (the pattern's on pixels), worked out once
+// per style.
+struct DashSteps {
+    int total = 0;   // the pattern's length; 0 for a solid pen
+    bool on[32] = {};
+};
+
+const DashSteps& DashStepsOf(TPenStyle style)
+{
+    static DashSteps steps[psInsideFrame + 1];
+    static bool made[psInsideFrame + 1] = {};
+    const int i = (style >= psSolid && style <= psInsideFrame) ? int(style) : int(psSolid);
+    if (!made[i]) {
+        const std::vector<int>& pat = DashPattern(TPenStyle(i));
+        DashSteps& d = steps[i];
+        for (int v : pat) d.total += v;
+        for (int q = 0, at = 0; q < int(pat.size()); ++q)
+            for (int r = 0; r < pat[q] && at < 32; ++r) d.on[at++] = q % 2 == 0;
+        made[i] = true;
+    }
+    return steps[i];
+}
+
+// The segments with a pen of the colour, style and width into the target; `opaque`: the gaps of
+// a patterned thin line are filled with `gap` (a solid brush).
+void DrawSegs(const Target& t, QRgb colour, TPenStyle style, int width, bool opaque, QRgb gap, const LineSeg* segs, int n)
+{
+    const int W = t.W, H = t.H;
+    const int X0 = t.x0, Y0 = t.y0, X1 = t.x1, Y1 = t.y1;   // what may be written
+    uchar* bits = t.bits;
+    const qsizetype bpl = t.bpl;
+    auto put = [&](int x, int y, QRgb v) {
+        if (x >= X0 && y >= Y0 && x < X1 && y < Y1) reinterpret_cast<QRgb*>(bits + y * bpl)[x] = v;
+    };
+    const DashSteps& dash = DashStepsOf(style);
+    const int total = dash.total;
+    const bool* const on = dash.on;
+    std::vector<LineSpan> wideScratch;
+    // Into the pass's target, a segment whose covering box misses the kept rectangles is
+    // left out (each segment starts its dash pattern afresh, so the others do not change).
+    const bool clipToKept = t.b && t.b == g_pass.b && !g_keep.empty();
+    const std::int64_t reachOut = std::min(std::max(width, 1), 1 << 24);
+    for (int q = 0; q < n; ++q) {
+        const int x1 = segs[q].x1, y1 = segs[q].y1, x2 = segs[q].x2, y2 = segs[q].y2;
+        if (clipToKept && MissesKept(std::min<std::int64_t>(x1, x2) - reachOut, std::min<std::int64_t>(y1, y2) - reachOut,
+                                     std::max<std::int64_t>(x1, x2) + reachOut, std::max<std::int64_t>(y1, y2) + reachOut))
+            continue;
+        if (width > 1) {
+            // A segment whose covering area misses the target draws nothing.
+            const int pw = std::min(width, 1 << 24);
+            const std::int64_t wd = pw;
+            if (std::max<std::int64_t>(x1, x2) + wd < X0 || std::min<std::int64_t>(x1, x2) - wd >= X1 ||
+                std::max<std::int64_t>(y1, y2) + wd < Y0 || std::min<std::int64_t>(y1, y2) - wd >= Y1)
+                continue;
+            for (const LineSpan& s : WideLineSpans(x1, y1, x2 - x1, y2 - y1, pw, W, H, wideScratch)) {
+                const int y = y1 + s.y;
+                if (y < Y0 || y >= Y1) continue;
+                const int a = std::max(X0, x1 + s.x0), b = std::min(X1, x1 + s.x1);
+                auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
+                for (int x = a; x < b; ++x) row[x] = colour;
+            }
+        } else if (std::min(x1, x2) >= X0 && std::min(y1, y2) >= Y0 && std::max(x1, x2) < X1 && std::max(y1, y2) < Y1) {
+            // A thin line wholly inside the target (the usual case): the same steps as
+            // ThinLine from its first pixel, written without a test per pixel.
+            const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
+            const bool xMajor = adx >= ady;
+            const int major = xMajor ? adx : ady, add = 2 * (xMajor ? ady : adx), den = 2 * major;
+            const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+            const qsizetype stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? stride : -stride;
+            const qsizetype stepMajor = xMajor ? stepX : stepY, stepMinor = xMajor ? stepY : stepX;
+            QRgb* const first = reinterpret_cast<QRgb*>(bits + y1 * bpl) + x1;
+            auto walk = [&](auto plot) {
+                QRgb* p = first;
+                int rem = major - 1;
+                for (int i = 0; i < major; ++i) {
+                    plot(p);
+                    p += stepMajor;
+                    rem += add;
+                    if (rem >= den) {
+                        rem -= den;
+                        p += stepMinor;
+                    }
+                }
+            };
+            if (total == 0 && y1 == y2) {
+                // A solid level line: the pixels from x1 up to x2, x2 left out.
+                QRgb* const row = reinterpret_cast<QRgb*>(bits + y1 * bpl);
+                if (x1 < x2) std::fill(row + x1, row + x2, colour);
+                else std::fill(row + x2 + 1, row + x1 + 1, colour);
+            } else if (total == 0 && x1 == x2) {
+                QRgb* p = first;
+                for (int i = 0; i < major; ++i, p += stepMajor) *p = colour;
+            } else if (total == 0) {
+                walk([&](QRgb* p) { *p = colour; });
+            } else {
+                int pos = 0;
+                walk([&](QRgb* p) {
+                    if (on[pos]) *p = colour;
+                    else if (opaque) *p = gap;
+                    if (++pos == total) pos = 0;
+                });
+            }
+        } else {
+            // The canvas's thin line, each segment starting its dash pattern afresh.
+            int pos = -1;
+            ThinLine(x1, y1, x2, y2, W, H, [&](std::int64_t i, int px, int py) {
+                if (total == 0) {
+                    put(px, py, colour);
+                    return;
+                }
+                if (pos < 0) pos = int(i % total);
+                if (on[pos]) put(px, py, colour);
+                else if (opaque) put(px, py, gap);
+                if (++pos == total) pos = 0;
+            });
+        }
+    }
+}
+
+}  // namespace
+
+void CanvasLines(TBitmap* dst, const LineSeg* segs, int n)
+{
+    if (!dst || n <= 0) return;
+    TCanvas* c = dst->Canvas();
+    Target t;
+    if (!TargetOf(dst, t)) {
+        for (int q = 0; q < n; ++q) {
+            c->MoveTo(segs[q].x1, segs[q].y1);
+            c->LineTo(segs[q].x2, segs[q].y2);
+        }
+        return;
+    }
+    const TPen& pen = c->Pen;
+    if (pen.Style != psClear)
+        DrawSegs(t, TColorToQRgb(pen.Color) | 0xFF000000u, pen.Style, pen.Width, c->Brush.Style == bsSolid && !c->Brush.Bitmap,
+                 TColorToQRgb(c->Brush.Color) | 0xFF000000u, segs, n);
+    c->MoveTo(segs[n - 1].x2, segs[n - 1].y2);
+}
+
+bool ThinLines(TBitmap* dst, TColor colour, TPenStyle style, const LineSeg* segs, int n)
+{
+    Target t;
+    if (!dst || style == psClear || !TargetOf(dst, t)) return false;
+    if (n > 0) DrawSegs(t, TColorToQRgb(colour) | 0xFF000000u, style, 1, false, 0, segs, n);
+    return true;
+}
+
+void ThinLinePixels(TPenStyle style, const LineSeg* segs, int n, std::vector<QPoint>& out)
+{
+    const DashSteps& dash = DashStepsOf(style);
+    // Drawn far from the edges, where the whole of each segment is visited.
+    constexpr int kAway = 1 << 24;
+    for (int q = 0; q < n; ++q) {
+        const LineSeg& s = segs[q];
+        ThinLine(s.x1 + kAway, s.y1 + kAway, s.x2 + kAway, s.y2 + kAway, 2 * kAway, 2 * kAway, [&](std::int64_t i, int x, int y) {
+            if (dash.total == 0 || dash.on[i % dash.total]) out.push_back(QPoint(x - kAway, y - kAway));
+        });
+    }
+}
+
+void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
+{
+    const LineSeg seg{x1, y1, x2, y2};
+    CanvasLines(dst, &seg, 1);
+}
+
+void BeginPass(TBitmap* dst, const std::vector<TRect>* keep)
+{
+    g_pass = Target{};
+    g_src = Source{};
+    g_keep.clear();
+    if (keep) g_keep = *keep;
+    Target t;
+    if (dst && TargetOf(dst, t)) g_pass = t;
+}
+
+bool BeginClippedPass(TBitmap* dst, const TRect& clip)
+{
+    BeginPass(dst);
+    if (!g_pass.b) return false;
+    g_pass.x0 = std::clamp(clip.Left, 0, g_pass.W);
+    g_pass.y0 = std::clamp(clip.Top, 0, g_pass.H);
+    g_pass.x1 = std::clamp(clip.Right, g_pass.x0, g_pass.W);
+    g_pass.y1 = std::clamp(clip.Bottom, g_pass.y0, g_pass.H);
+    g_keep = {Rect(g_pass.x0, g_pass.y0, g_pass.x1, g_pass.y1)};
+    return true;
+}
+
+void EndPass()
+{
+    g_pass = Target{};
+    g_src = Source{};
+    g_keep.clear();
+}
+
+bool MissesKept(const TRect& r)
+{
+    return r.Left < r.Right && r.Top < r.Bottom && MissesKept(r.Left, r.Top, std::int64_t(r.Right) - 1, std::int64_t(r.Bottom) - 1);
+}
+
+bool KeepsAll() { return g_keep.empty(); }
+
+bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
+{
+    Target t;
+    if (!dst || !TargetOf(dst, t)) return false;
+    bits = t.bits;
+    W = t.W;
+    H = t.H;
+    bpl = t.bpl;
+    return true;
+}
+
+TRect WritableRect(const TBitmap* dst)
+{
+    if (dst && dst == g_pass.b) return Rect(g_pass.x0, g_pass.y0, g_pass.x1, g_pass.y1);
+    return dst ? Rect(0, 0, dst->Width(), dst->Height()) : Rect(0, 0, 0, 0);
+}
+
+#if QEL3_WIDE_ROWS
+namespace {
+__attribute__((target("avx512f"))) void FillRowBitsWide(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits,
+                                                        int rows, QRgb colour)
+{
+    const __m512i c = _mm512_set1_epi32(int(colour));
+    QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
+    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+    for (int r = 0; r < rows; ++r, row += stride) {
+        const std::uint32_t b = rowBits[r];
+        if (b & 0xFFFFu) _mm512_mask_storeu_epi32(row, __mmask16(b & 0xFFFFu), c);
+        if (b >> 16) _mm512_mask_storeu_epi32(row + 16, __mmask16(b >> 16), c);
+    }
+}
+}  // namespace
+#endif
+
+#if QEL3_WIDE_ROWS
+namespace {
+__attribute__((target("avx512f"))) void FillRectWide(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1,
+                                                     QRgb colour)
+{
+    const __m512i c = _mm512_set1_epi32(int(colour));
+    const int n = x1 - x0;
+    const __mmask16 tail = __mmask16((1u << (n & 15)) - 1u);
+    for (int y = y0; y < y1; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x0;
+        int i = 0;
+        for (; i + 16 <= n; i += 16) _mm512_storeu_si512(row + i, c);
+        if (tail) _mm512_mask_storeu_epi32(row + i, tail, c);
+    }
+}
+}  // namespace
+#endif
+
+void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb colour)
+{
+    if (x0 >= x1 || y0 >= y1) return;
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        FillRectWide(bits, bpl, x0, x1, y0, y1, colour);
+        return;
+    }
+#endif
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl);
+        std::fill(row + x0, row + x1, colour);
+    }
+}
+
+bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour)
+{
+#if QEL3_WIDE_ROWS
+    if (!WideRows()) return false;
+    FillRowBitsWide(bits, bpl, x, y, rowBits, rows, colour);
+    return true;
+#else
+    (void)bits, (void)bpl, (void)x, (void)y, (void)rowBits, (void)rows, (void)colour;
+    return false;
+#endif
+}
+
+void SetWideRowsForTests(bool on)
+{
+#if QEL3_WIDE_ROWS
+    g_wideRowsOff = !on;
+#else
+    (void)on;
+#endif
+}
+
+void ClearRasterCaches()
+{
+    EndPass();
+    lastEntry = nullptr;
+    lastBitmap = nullptr;
+    g_sheets.clear();
+    g_masks.clear();
+    g_wide.clear();
+    g_wideSpans = 0;
+    ClearCellRuns();
+}
+
+}  // namespace draw_raster

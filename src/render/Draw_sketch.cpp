@@ -1,0 +1,357 @@
+// Image layers and the sketch objects of objects layers.
+
+#include "render/Draw_layers.h"
+
+#include "core/Layer_store.h"
+#include "symbols/Symbol_sets.h"
+#include "render/General_graphics.h"
+#include "render/Render_links.h"
+#include "render/Renderer.h"
+#include "state/View_state.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+int Entry1(const std::vector<std::int32_t>& v, bool& ok)
+{
+    if (v.size() < 2) {
+        ok = false;
+        return 0;
+    }
+    return v[1];
+}
+
+// The displayed corners of an object minus the pass origin; false when its lists are short.
+bool DisplayedRect(const vectortype_struct& o, int& L, int& T, int& R, int& B)
+{
+    int ox, oy;
+    GetViewOriginPx(ox, oy);
+    bool ok = true;
+    L = Entry1(o.VecLeft, ok) - ox;
+    T = Entry1(o.VecTop, ok) - oy;
+    R = Entry1(o.VecRight, ok) - ox;
+    B = Entry1(o.VecBottom, ok) - oy;
+    return ok;
+}
+
+TPenStyle SketchPenStyle(int s)
+{
+    switch (s) {
+    case 1: return psDash;
+    case 2: return psDot;
+    case 3: return psDashDot;
+    case 4: return psClear;
+    default: return psSolid;
+    }
+}
+
+void CopyPart(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, TCopyMode mode)
+{
+    TCanvas* c = dst->Canvas();
+    const TCopyMode old = c->CopyMode;
+    c->CopyMode = mode;
+    c->CopyRect(d, src->Canvas(), s);
+    c->CopyMode = old;
+}
+
+// The fill of a "Custom" brush: the object's own recoloured copy of its pattern; without one (a
+// map just read, an object styled elsewhere) its pattern recoloured in the object's own pen and
+// brush colours, made in scratch. Null when the pattern index lies outside the loaded patterns.
+TBitmap* CustomBrushOf(const vectortype_struct& o, std::unique_ptr<TBitmap>& scratch)
+{
+    if (o.ObjectBitmap && !o.ObjectBitmap->Empty()) return o.ObjectBitmap.get();
+    if (o.CustomPattern < 0 || o.CustomPattern >= int(BrushPatternBitmaps.size())) return nullptr;
+    const TBitmap* pattern = BrushPatternBitmaps[std::size_t(o.CustomPattern)];
+    if (!pattern || pattern->Empty()) return nullptr;
+    TBitmap* made = scratch.release();
+    RecolourBrushPattern(pattern, TColor(o.PenColour), TColor(o.BrushColour), made);
+    scratch.reset(made);
+    return made;
+}
+
+}  // namespace
+
+void DrawImageLayer(int slot, int top, int W, int H)
+{
+    DrawImageLayerClipped(slot, top, W, H, Rect(0, 0, std::max(W, 0), std::max(H, 0)));
+}
+
+void DrawImageLayerClipped(int slot, int top, int W, int H, const TRect& clip)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    const layer_struct& layer = MapLayers[slot];
+    if (layer.LayerImages.empty() || MapData.MapCols <= 0) return;
+    const ViewGeometry g = CurrentViewGeometry();
+    const int vx0 = (top % MapData.MapCols) * g.sX, vy0 = (top / MapData.MapCols) * g.sY;
+    const int vx1 = vx0 + W, vy1 = vy0 + H;
+    for (const map_image_struct& im : layer.LayerImages) {
+        if (im.ImagePositions.size() < 2 || im.ImageBitmaps.size() < 2) continue;
+        const TBitmap* bmp = im.ImageBitmaps[1];
+        if (!bmp) continue;
+        const int px = im.ImagePositions[1].x(), py = im.ImagePositions[1].y();
+        const int bw = bmp->Width(), bh = bmp->Height();
+        if (!(px <= vx1 && px + bw >= vx0 && py <= vy1 && py + bh >= vy0)) continue;
+        int sx, dx, cw, sy, dy, chh;
+        if (px <= vx0) {
+            sx = vx0 - px;
+            dx = 0;
+            cw = std::min(bw - (vx0 - px), W);
+        } else {
+            sx = 0;
+            dx = px - vx0;
+            cw = std::min(W - (px - vx0), bw);
+        }
+        if (py <= vy0) {
+            sy = vy0 - py;
+            dy = 0;
+            chh = std::min(bh - (vy0 - py), H);
+        } else {
+            sy = 0;
+            dy = py - vy0;
+            chh = std::min(H - (py - vy0), bh);
+        }
+        if (cw <= 0 || chh <= 0) continue;
+        // Only the part inside the clip (the same pixels as the whole copy there).
+        const int l = std::max(dx, clip.Left), t = std::max(dy, clip.Top);
+        const int r = std::min(dx + cw, clip.Right), b = std::min(dy + chh, clip.Bottom);
+        if (l >= r || t >= b) continue;
+        sx += l - dx;
+        sy += t - dy;
+        const TRect d = Rect(l, t, r, b), s = Bounds(sx, sy, r - l, b - t);
+        const TBitmap* mask = im.ImageMasks.size() >= 2 ? im.ImageMasks[1] : nullptr;
+        if (im.ImageTransparent != 0 && mask) {
+            CopyPart(MapBuffer, d, mask, s, cmSrcAnd);
+            CopyPart(MapBuffer, d, bmp, s, cmSrcPaint);
+        } else if (im.ImageTransparent != 0) {
+            // No mask was built: the bitmap is black where it is transparent.
+            CopyPart(MapBuffer, d, bmp, s, cmSrcPaint);
+        } else {
+            CopyPart(MapBuffer, d, bmp, s, cmSrcCopy);
+        }
+    }
+}
+
+void DrawSketchLayer(int slot) { DrawSketchLayerNear(slot, nullptr); }
+
+namespace {
+
+// The object is drawn by a pass near the rectangles (every object without rectangles): a line or
+// shape whose corners and pen meet one of them, and any text. Its displayed corners and pen.
+bool DrawnNear(const vectortype_struct& o, const std::vector<TRect>* clips, int& L, int& T, int& R, int& B, int& penW)
+{
+    if (o.VecKind < 0) return false;
+    if (!DisplayedRect(o, L, T, R, B)) return false;
+    bool ok = true;
+    penW = Entry1(o.PenWidths, ok);
+    if (!clips || o.VecKind == SketchText) return true;
+    // A line or shape draws within its corners and its pen.
+    const std::int64_t m = std::abs(std::int64_t(penW)) + 2;
+    const std::int64_t l = std::min(L, R) - m, t = std::min(T, B) - m, r = std::max(L, R) + m, b = std::max(T, B) + m;
+    for (const TRect& c : *clips)
+        if (l < c.Right && r > c.Left && t < c.Bottom && b > c.Top) return true;
+    return false;
+}
+
+// The layer's selected object is shown with its handles.
+bool SelectionShown(int slot)
+{
+    const layer_struct& layer = MapLayers[std::size_t(slot)];
+    const int sel = render_links::SelectedSketchObjectIndex();
+    return DesignMode >= 200 && DesignMode <= 203 && render_links::SelectedSketchLayerSlot() == slot && sel >= 0 &&
+           sel < int(layer.LayerObjects.size()) && layer.LayerObjects[std::size_t(sel)].VecKind >= 0;
+}
+
+}  // namespace
+
+bool SketchLayerDrawsNear(int slot, const std::vector<TRect>& clips)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return false;
+    const layer_struct& layer = MapLayers[std::size_t(slot)];
+    if (layer.LayerObjects.empty()) return false;
+    int L, T, R, B, penW;
+    for (const vectortype_struct& o : layer.LayerObjects)
+        if (DrawnNear(o, &clips, L, T, R, B, penW)) return true;
+    return SelectionShown(slot);
+}
+
+void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    layer_struct& layer = MapLayers[slot];
+    if (layer.LayerObjects.empty()) return;
+    const int count = int(layer.LayerObjects.size());
+    std::unique_ptr<TBitmap> scratchBrush;
+    for (int i = 0; i < count; ++i) {
+        const vectortype_struct& o = layer.LayerObjects[i];
+        int L, T, R, B, penW;
+        if (!DrawnNear(o, clips, L, T, R, B, penW)) continue;
+        const TColor hit = TColor(1000 + i);
+        for (TBitmap* b : {MapBuffer, OverlayBuffer}) {
+            if (!b) continue;
+            const bool overlay = (b == OverlayBuffer);
+            TCanvas* c = b->Canvas();
+            c->Pen.Width = penW;
+            c->Pen.Color = overlay ? hit : TColor(o.PenColour);
+            c->Pen.Style = SketchPenStyle(o.PenStyle);
+            c->Brush.Color = overlay ? hit : TColor(o.BrushColour);
+            c->Brush.Bitmap = nullptr;
+            switch (o.BrushStyle) {
+            case 0: c->Brush.Style = bsSolid; break;
+            case 1: c->Brush.Style = bsClear; break;
+            case 2: c->Brush.Style = bsBDiagonal; break;
+            case 3: c->Brush.Style = bsFDiagonal; break;
+            case 4: c->Brush.Style = bsCross; break;
+            case 5: c->Brush.Style = bsDiagCross; break;
+            case 6: c->Brush.Style = bsHorizontal; break;
+            case 7: c->Brush.Style = bsVertical; break;
+            case 8: {
+                c->Brush.Style = bsClear;
+                TBitmap* brush = CustomBrushOf(o, scratchBrush);
+                if (brush) {
+                    // The hit picture is filled in the hit colour: pattern colours there would
+                    // read as other objects' hit values.
+                    if (overlay) c->Brush.Style = bsSolid;
+                    else c->Brush.Bitmap = brush;
+                }
+                break;
+            }
+            default: c->Brush.Style = bsSolid; break;
+            }
+            switch (o.VecKind) {
+            case SketchLine:
+                c->MoveTo(L, T);
+                c->LineTo(R, B);
+                break;
+            case SketchRectangle: c->Rectangle(L, T, R, B); break;
+            case SketchEllipse: c->Ellipse(L, T, R, B); break;
+            default: break;
+            }
+            c->Brush.Bitmap = nullptr;
+        }
+        if (o.VecKind == SketchText) {
+            bool fok = true;
+            const int size = Entry1(o.FontSizes, fok);
+            DrawSketchText(o.TextAngle, L, T, o.Text, TColor(o.PenColour), o.FontName, size, o.FontStyle, slot, i);
+        }
+    }
+    if (SelectionShown(slot)) DrawSketchSelection(render_links::SelectedSketchObjectIndex(), slot);
+}
+
+void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour, const QString& fontName,
+                    int size, std::uint8_t style, int slot, int i)
+{
+    if (!MapBuffer) return;
+    TFont f;
+    f.Name = fontName;
+    f.Size = -size;   // a pixel height
+    f.Orientation = int(std::int64_t(angle) % 360) * 10;   // any stored angle, as a turn within one circle
+    f.Style = style & (fsBold | fsItalic | fsUnderline | fsStrikeOut);
+
+    TCanvas* mc = MapBuffer->Canvas();
+    const TFont savedMap = mc->Font;
+    const TBrushStyle savedBrush = mc->Brush.Style;
+    mc->Font = f;
+    mc->Font.Color = colour;
+    mc->Brush.Style = bsClear;
+    mc->TextOut(x, y, text);
+    const int k = std::min(mc->TextWidth(text), mc->TextHeight(text));
+    mc->Font = savedMap;
+    mc->Brush.Style = savedBrush;
+
+    if (slot >= 0 && slot < int(MapLayers.size()) && i >= 0 && i < int(MapLayers[slot].LayerObjects.size())) {
+        vectortype_struct& o = MapLayers[slot].LayerObjects[i];
+        if (o.VecLeft.size() >= 2 && o.VecTop.size() >= 2 && o.VecRight.size() >= 2 && o.VecBottom.size() >= 2) {
+            o.VecRight[1] = o.VecLeft[1] + k;
+            o.VecBottom[1] = o.VecTop[1] + k;
+        }
+    }
+
+    if (OverlayBuffer) {
+        TCanvas* oc = OverlayBuffer->Canvas();
+        const TFont savedOv = oc->Font;
+        const TBrushStyle savedOvBrush = oc->Brush.Style;
+        oc->Font = f;
+        oc->Font.Color = TColor(1000 + i);
+        oc->Brush.Style = bsClear;
+        oc->TextOut(x, y, text);
+        oc->Font = savedOv;
+        oc->Brush.Style = savedOvBrush;
+    }
+}
+
+void DrawSketchSelection(int i, int slot)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    const layer_struct& layer = MapLayers[slot];
+    if (i < 0 || i >= int(layer.LayerObjects.size())) return;
+    const vectortype_struct& o = layer.LayerObjects[i];
+    int L, T, R, B;
+    if (!DisplayedRect(o, L, T, R, B)) return;
+    const int hw = (R - L) / 2, hh = (B - T) / 2, s = SketchHandleSize;
+    TCanvas* c = MapBuffer->Canvas();
+    c->Pen.Color = clBlack;
+    c->Pen.Width = 1;
+    c->Brush.Bitmap = nullptr;
+    c->Brush.Color = clWhite;   // the handles' fill
+    auto square = [&](int px, int py) { c->Rectangle(px - s, py - s, px + s, py + s); };
+    auto circle = [&](int px, int py) { c->Ellipse(px - s, py - s, px + s, py + s); };
+    switch (o.VecKind) {
+    case SketchLine:
+        c->Pen.Style = psDot;
+        c->Brush.Style = bsSolid;
+        square(L, T);
+        square(R, B);
+        circle(L + hw, T + hh);
+        break;
+    case SketchRectangle:
+    case SketchEllipse:
+        c->Pen.Style = psDot;
+        c->Brush.Style = bsClear;
+        c->Rectangle(L - 1, T - 1, R + 1, B + 1);
+        c->Pen.Style = psSolid;
+        c->Brush.Style = bsSolid;
+        square(L, T);
+        square(L + hw, T);
+        square(L, T + hh);
+        square(R, T);
+        square(L, B);
+        square(L + hw, B);
+        square(R, T + hh);
+        square(R, B);
+        circle(L + hw, T + hh);
+        break;
+    case SketchText:
+        c->Pen.Style = psSolid;
+        c->Brush.Style = bsSolid;
+        circle(L, T);
+        break;
+    default:
+        break;
+    }
+}
+
+void GetSketchObjectRect(int slot, int i, int& left, int& top, int& right, int& bottom)
+{
+    left = top = right = bottom = -1;
+    if (slot < 0 || slot >= int(MapLayers.size())) return;
+    const layer_struct& layer = MapLayers[slot];
+    if (i < 0 || i >= int(layer.LayerObjects.size())) return;
+    const vectortype_struct& o = layer.LayerObjects[i];
+    int L, T, R, B;
+    if (!DisplayedRect(o, L, T, R, B)) return;
+    if (o.VecKind == SketchText) {
+        bool ok = true;
+        const int m = std::max(Entry1(o.FontSizes, ok), 10);
+        R = L + m;
+        B = T + m;
+    }
+    left = L;
+    top = T;
+    right = R;
+    bottom = B;
+}
