@@ -1,7 +1,7 @@
 #include "game/Game_objects.h"
 
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"

@@ -1,7 +1,7 @@
 #include "game/Game_visibility.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "mapstruct/Grid_distance.h"
 #include "state/View_state.h"
 

@@ -1,6 +1,6 @@
 #include "render/Render_links.h"
 
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 #include "symbols/Placed_symbols.h"
 
 // Call points of the drawing pass into units that are not part of the view's drawing code.

@@ -5,7 +5,7 @@
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "core/Map_file.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "game/forms/TGMEPages.h"
 
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Bitmap_routines.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
