@@ -16,7 +16,6 @@ namespace {
 
 int ObjectCount() { return static_cast<int>(GameObjects.size()); }
 
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 // Frees the cached stack images of the locations that a smaller map no longer has, then sizes the
 // list to the map.

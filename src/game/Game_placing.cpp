@@ -12,12 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
-
-}  // namespace
-
 void PlaceOrMoveUnits(int location, const std::vector<int>& objects, int mode)
 {
     if (!IsValidLocation(location)) return;

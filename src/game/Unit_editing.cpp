@@ -11,8 +11,6 @@
 
 namespace {
 
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
-
 bool ViewerIsGameMaster(int player)
 {
     const int viewer = GameData.CurrentPlayer;

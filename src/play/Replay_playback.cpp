@@ -20,8 +20,6 @@
 
 namespace {
 
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
-
 bool IsValidPool(int pool) { return pool >= 0 && pool < static_cast<int>(GameData.ForcePoolList.size()); }
 
 QString PlayerName(int player)

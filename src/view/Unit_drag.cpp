@@ -29,8 +29,6 @@
 
 namespace {
 
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
-
 constexpr int kWorkWidth = 500;
 constexpr int kWorkHeight = 1500;
 

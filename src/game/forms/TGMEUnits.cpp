@@ -56,8 +56,6 @@ public:
     }
 };
 
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
-
 QPushButton* Button(QWidget* parent, const char* name, const char* caption)
 {
     auto* b = new QPushButton(QLatin1String(caption), parent);

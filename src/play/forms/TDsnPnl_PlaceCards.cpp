@@ -46,7 +46,6 @@ constexpr int CurrentFrame = 0xFFF8DC;
 
 QColor ColourOf(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint)
 {

@@ -37,7 +37,6 @@ namespace {
 constexpr int ColumnWidth = 100;
 constexpr int CurrentFill = 0xFFF8DC;
 
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 QColor ColourOf(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
