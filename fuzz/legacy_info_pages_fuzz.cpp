@@ -4,7 +4,7 @@
 // the pages read are bounded by it and the files written stay in the game's folder.
 #include "fuzz_frame.inc"
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Legacy_conversions.h"
 #include "platform/Graphics.h"
 
