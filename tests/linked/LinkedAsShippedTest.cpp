@@ -775,6 +775,50 @@ TEST(LinkedAsShipped, CropToolSavesTheCutMapUnderItsNewName)
     Dialogs::ResetScript();
 }
 
+TEST(LinkedAsShipped, AMapMarkedReadOnlyStaysAndTheLineTypesGoBesideTheTerrainSet)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    AnswerNoToSaving();
+    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+    form->Button("OpnMap")->click();
+    ASSERT_EQ(MapData.MapLoaded, 1);
+
+    // Save onto a map of mode 0444: refused with the writer's message, the file as it was.
+    const QString kept = MapsFolder + "Kept.qm3";
+    ASSERT_TRUE(QFile::copy(MapsFolder + "Sample.qm3", kept));
+    ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = ReadAll(kept);
+    MapFileName = kept;
+    MapModified = 1;
+    Dialogs::ResetScript();
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    form->Button("SB_SaveMap")->click();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked().back().text, "Could not save map file: " + kept);
+    EXPECT_EQ(ReadAll(kept), before);
+    EXPECT_EQ(MapModified, 1);
+
+    // Maps > Utilities > "Export Line/Side Definitions To Symbol Set".
+    const QString ldf = ToLocalPath(ChangeFileExt(TerrainSetFileName, ".ldf"));
+    QFile::remove(ldf);
+    Dialogs::ResetScript();
+    Dialogs::QueueButton(1, Dialogs::Kind::MessageDlg);
+    QAction* exportItem = form->Item("MM_ExportLineDefsToSymSet");
+    ASSERT_NE(exportItem, nullptr);
+    ASSERT_TRUE(exportItem->isEnabled());
+    exportItem->trigger();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_TRUE(Dialogs::Asked().back().text.startsWith("Line Definitions saved to "));
+    const QByteArray written = ReadAll(ldf);
+    EXPECT_EQ(written.left(8), Int32BE(100) + Int32BE(10300));
+    QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(kept);
+    QFile::remove(ldf);
+    MapModified = 0;
+    Dialogs::ResetScript();
+}
+
 TEST(LinkedAsShipped, AGameIsSetUpWithAPasswordSavedAndLoggedOn)
 {
     Dialogs::ResetScript();
