@@ -42,17 +42,22 @@ protected:
         InitProgramFolders();
         dir_ = ProgramFolder + "old games/";
         QDir().mkpath(dir_);
+        WriteOldMapAndSet();
+        game_.mapName = QStringLiteral("C:\\QEL2\\Maps\\..\\old.map");
+        game_.units.push_back(game_.units[0]);
+        game_.units[1].location = 40;   // not on the map
+        game_.units[0].location = 5;
+        game_.turnNames = {QStringLiteral("Set up"), QStringLiteral("First")};
+    }
+    // The older edition's set and its 4 x 3 map beside the game.
+    void WriteOldMapAndSet()
+    {
         ASSERT_TRUE(LegacyFiles::WriteSmallSet(dir_ + "old.set"));
         LegacyFiles::Map m;
         m.cols = 4;
         m.rows = 3;
         m.terrainSet = "C:\\QEL2\\Sets\\old.set";
         ASSERT_TRUE(QelTest::WriteAll(dir_ + "old.map", m.Build()));
-        game_.mapName = QStringLiteral("C:\\QEL2\\Maps\\..\\old.map");
-        game_.units.push_back(game_.units[0]);
-        game_.units[1].location = 40;   // not on the map
-        game_.units[0].location = 5;
-        game_.turnNames = {QStringLiteral("Set up"), QStringLiteral("First")};
     }
     bool Exists(const QString& name) const { return QFile::exists(dir_ + name); }
     bool Preserved(const QString& name) const { return Exists("QEL3 Auto Preserve/" + name); }
@@ -366,12 +371,7 @@ TEST_F(LegacyImportFiles, AnEarlierConversionMarkedReadOnlyStaysAndALinkedOneIsB
         QDir(dir_ + "QEL3 Auto Preserve").removeRecursively();
         QDir(dir_ + "linked").removeRecursively();
         for (const QString& out : {mapOut, gameOut}) QFile::remove(out);
-        ASSERT_TRUE(LegacyFiles::WriteSmallSet(dir_ + "old.set"));
-        LegacyFiles::Map m;
-        m.cols = 4;
-        m.rows = 3;
-        m.terrainSet = "C:\\QEL2\\Sets\\old.set";
-        ASSERT_TRUE(QelTest::WriteAll(dir_ + "old.map", m.Build()));
+        WriteOldMapAndSet();
         WriteGame();
         const QString path = c.map ? mapOut : gameOut;
         const QString file = QelTest::MakeWriteTarget(path, c.kind, "earlier");

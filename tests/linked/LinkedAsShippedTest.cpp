@@ -418,6 +418,14 @@ void AnswerNoToSaving()
     if (MapData.MapLoaded && MapModified) Dialogs::QueueButton(2);
 }
 
+// The sample map opened with the map-editing panel's open button, anything open given up unsaved.
+void OpenSampleMap(TMainForm* form)
+{
+    AnswerNoToSaving();
+    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+    form->Button("OpnMap")->click();
+}
+
 // The sample game opened with "Open Game", its game master logged on.
 void OpenSampleGameAsMaster(TMainForm* form)
 {
@@ -738,9 +746,7 @@ TEST(LinkedAsShipped, CropToolSavesTheCutMapUnderItsNewName)
 {
     TMainForm* form = MainForm;
     ASSERT_NE(form, nullptr);
-    AnswerNoToSaving();
-    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
-    form->Button("OpnMap")->click();
+    OpenSampleMap(form);
     ASSERT_EQ(MapData.MapLoaded, 1);
     const QByteArray sample = ReadAll(MapsFolder + "Sample.qm3");
     const int cols = MapData.MapCols;
@@ -779,9 +785,7 @@ TEST(LinkedAsShipped, AMapMarkedReadOnlyStaysAndTheLineTypesGoBesideTheTerrainSe
 {
     TMainForm* form = MainForm;
     ASSERT_NE(form, nullptr);
-    AnswerNoToSaving();
-    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
-    form->Button("OpnMap")->click();
+    OpenSampleMap(form);
     ASSERT_EQ(MapData.MapLoaded, 1);
 
     // Save onto a map of mode 0444: refused with the writer's message, the file as it was.
