@@ -421,6 +421,14 @@ void MM_SaveLayerAndLineConfigClick(TMainForm* form)
         SetStatusText(form, QStringLiteral("Layer and line configuration saved: new maps start from it."));
 }
 
+void MM_ExportLineDefsToSymSetClick(TMainForm*)
+{
+    // The open map's line and side types are written beside its terrain set, where every map made
+    // with the set finds them. The map itself does not change: no undo step, no modified mark.
+    if (!MapData.MapLoaded) return;
+    SaveLineDefinitions();   // says "saved" or that the file could not be written
+}
+
 void MM_AddEditHexNumberingClick(TMainForm* form)
 {
     // The window lives for the whole run; a program started without it (tests) makes it here.

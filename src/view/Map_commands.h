@@ -62,6 +62,9 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form);
 // Maps > Utilities > "Save Layer and Line Configuration": the open map's layers (in draw order)
 // and line definitions become the configuration every new map starts with.
 void MM_SaveLayerAndLineConfigClick(TMainForm* form);
+// Maps > Utilities > "Export Line/Side Definitions To Symbol Set": the line definitions go to the
+// ".ldf" beside the terrain set.
+void MM_ExportLineDefsToSymSetClick(TMainForm* form);
 // Maps > Hex Numbering > "Add/Modify Hex Numbering": the map-sheet window, modally.
 void MM_AddEditHexNumberingClick(TMainForm* form);
 

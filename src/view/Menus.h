@@ -13,8 +13,8 @@
 //   D  SetDocumentState
 //   P  SetProgramMode
 //   L  the player log-on
-// Commands whose own part of the program is not built yet stay in their menu and, when chosen,
-// put "not available yet" into the status panel.
+// A component without a command of its own (the game panels' twins of the map buttons, which are
+// never enabled) puts "not available yet" into the status panel should it be run.
 #pragma once
 
 #include "state/Main_window.h"

@@ -1,6 +1,7 @@
 #include "GameFormFixture.h"
 #include "LegacyFiles.h"
 #include "LegacyGameFile.h"
+#include "WriteTargets.h"
 
 #include "core/Layer_store.h"
 #include "core/Preferences.h"
@@ -300,6 +301,32 @@ TEST_F(GameCommands, SaveAndSaveAs)
     ResetAllData();
     ASSERT_TRUE(LoadGameFile(sample_, false, false, false));
     EXPECT_EQ(PlayerList[1].name, QStringLiteral("Azure"));
+}
+
+TEST_F(GameCommands, AGameMarkedReadOnlyIsNotReplacedAndTheSaveSaysSo)
+{
+    TMainForm* f = CreateWithGame();
+    PlayerList[1].name = QStringLiteral("Changed");
+    const QByteArray before = QelTest::ReadAll(sample_);
+    ASSERT_EQ(::chmod(QFile::encodeName(sample_).constData(), 0444), 0);
+    f->StatusBar->setText(QString());
+    Dialogs::ResetScript();
+    Dialogs::QueueButton(1, Kind::Message);
+    f->Item("MM_SaveGame")->trigger();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked().back().text, "Error: Could not open the game file for write.");
+    EXPECT_EQ(QelTest::ReadAll(sample_), before);
+    EXPECT_EQ(QelTest::FileMode(sample_), 0444);
+    EXPECT_TRUE(f->StatusBar->text().isEmpty());
+    // Closing still asks, and the failed save keeps the program open.
+    MapModified = 0;
+    Dialogs::QueueButton(1);
+    Dialogs::QueueButton(1, Kind::Message);
+    bool canClose = true;
+    f->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(QelTest::ReadAll(sample_), before);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
 }
 
 TEST_F(GameCommands, ReopenKeepsThePlaceAndAFailureLeavesNoDocument)
