@@ -4,12 +4,14 @@
 // The program starts as the tile-map edition; the composer opens by itself and "Create Map" is
 // answered; the two sample tiles are added through "Add Tile" (the load-tile dialog answered with
 // each in turn), the second is dragged below the first and flipped, and the screen is saved as
-// <picture folder>/<n>-composer.png before "Done" ends the run.
+// <picture folder>/<n>-composer.png; then the composer's help page is shown and saved as
+// <picture folder>/<n>-help.png before "Done" ends the run.
 #include "Demo_shots.h"
 
 #include "mapstruct/forms/TUVOPlotsmith.h"
 #include "mapstruct/Tile_files.h"
 #include "mapstruct/Tile_layout.h"
+#include "view/forms/TGenericHelpForm.h"
 #include "symbols/Sample_data.h"
 
 #include <QApplication>
@@ -55,6 +57,15 @@ int main(int argc, char** argv)
     c->JMapMouseUp(static_cast<int>(14 / c->SketchScale), static_cast<int>(12 / c->SketchScale));
     c->FlipBtn->click();
     demo::Shot(pictures, "composer");
+    // Its help page, from the composer's Help menu.
+    c->HelpItem->trigger();
+    if (c->HelpWindow) {
+        c->HelpWindow->resize(640, 700);
+        c->HelpWindow->move(20, 20);
+    }
+    demo::Settle(500);
+    demo::Shot(pictures, "help");
+    if (c->HelpWindow) c->HelpWindow->hide();
     c->OK->click();
     demo::Settle(500);
     return 0;

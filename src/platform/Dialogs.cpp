@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Message_dialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -18,6 +20,9 @@ namespace {
 
 bool g_scripted = false;
 bool g_unattended = false;
+
+// The window a dialog lies over: the one given, else the window that asks.
+QWidget* OwnerFor(QWidget* given) { return given ? given : MessageDialogOwner(); }
 std::deque<Answer> g_queue;
 std::vector<Request> g_asked;
 
@@ -80,6 +85,7 @@ QString OpenFile(const QString& title, const QString& filter, const QString& ini
 {
     Request req;
     req.kind = Kind::Open;
+    parent = OwnerFor(parent);
     req.title = title;
     req.filter = filter;
     req.initialDir = initialDir;
@@ -102,6 +108,7 @@ QString SaveFile(const QString& title, const QString& filter, const QString& ini
 {
     Request req;
     req.kind = Kind::Save;
+    parent = OwnerFor(parent);
     req.title = title;
     req.filter = filter;
     req.initialDir = initialDir;
@@ -127,6 +134,7 @@ QString ChooseFolder(const QString& title, const QString& initialDir, QWidget* p
 {
     Request req;
     req.kind = Kind::Folder;
+    parent = OwnerFor(parent);
     req.title = title;
     req.initialDir = initialDir;
     if (ReportUnattended(req)) return {};
@@ -141,6 +149,7 @@ bool ChooseColour(TColor& colour, QWidget* parent)
 {
     Request req;
     req.kind = Kind::Colour;
+    parent = OwnerFor(parent);
     if (ReportUnattended(req)) return false;
     if (g_scripted) {
         Answer a;
@@ -158,6 +167,7 @@ bool ChooseFont(QFont& font, QWidget* parent)
 {
     Request req;
     req.kind = Kind::Font;
+    parent = OwnerFor(parent);
     if (ReportUnattended(req)) return false;
     if (g_scripted) {
         Answer a;
@@ -175,6 +185,7 @@ bool ChoosePrinter(QPrinter& printer, QWidget* parent)
 {
     Request req;
     req.kind = Kind::Print;
+    parent = OwnerFor(parent);
     if (ReportUnattended(req)) return false;
     if (g_scripted) {
         Answer a;
@@ -194,6 +205,7 @@ int MessageBox(const QString& caption, const QString& text, const QStringList& b
     const QStringList captions = buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons;
     Request req;
     req.kind = Kind::Message;
+    parent = OwnerFor(parent);
     req.title = caption;
     req.text = text;
     req.buttons = captions;
@@ -203,7 +215,7 @@ int MessageBox(const QString& caption, const QString& text, const QStringList& b
         if (TakeAnswer(req, a) && a.accepted && a.button >= 1 && a.button <= captions.size()) return a.button;
         return int(captions.size());
     }
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    QMessageBox box(parent);
     box.setWindowTitle(caption);
     box.setText(text);
     box.setIcon(IconForCaption(caption));

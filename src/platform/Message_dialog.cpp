@@ -235,7 +235,9 @@ TWYVMessageForm::TWYVMessageForm(QWidget* owner)
 {
     setObjectName(QStringLiteral("TWYVMessageForm"));
     setWindowTitle(kDefaultCaption);
-    if (!owner) setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Without an owner, and over a window that stays on top (a tool window), the box stays on top
+    // too: else it could open under the window that asked.
+    if (!owner || (owner->window()->windowFlags() & Qt::WindowStaysOnTopHint)) setWindowFlag(Qt::WindowStaysOnTopHint);
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     resize(452, kDesignedClientHeight);
 
@@ -421,7 +423,7 @@ TWYVMessageForm* BuildMessageForm(QWidget* owner, const QString& title, const QS
                                   const QString& pictureFile, const QString& checkCaption,
                                   bool ticked, int countdownSeconds)
 {
-    // 1. The form, owned by the main window unless an owner is given.
+    // 1. The form, owned by the window that asks unless an owner is given.
     if (!owner) owner = MessageDialogOwner();
     auto* f = new TWYVMessageForm(owner);
     const QFontMetrics fm(f->font());
@@ -640,6 +642,10 @@ void SetMessageDialogOwner(QWidget* owner) { g_owner = owner; }
 
 QWidget* MessageDialogOwner()
 {
-    if (g_owner) return g_owner.data();
-    return QApplication::activeWindow();
+    // The window that asks: a modal dialog that is open (the question belongs to it and must lie
+    // over it, or it waits behind it), else the window the user works in (a tool window on top of
+    // the others included); the main window only when the program has no active window.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return g_owner.data();
 }

@@ -1,6 +1,6 @@
 // The program-wide message dialog: every question and report put to the user in the program's own
 // words. A fresh TWYVMessageForm is built for each call, laid out for its text and buttons, shown
-// modally over the main window and deleted again; the result is the 1-based number of the button
+// modally over the window that asks and deleted again; the result is the 1-based number of the button
 // pressed.
 //
 // Arguments shared by every entry point:
@@ -113,7 +113,7 @@ QImage MessageTypeIcon(int index);
 QImage MessageDefaultPicture();
 
 // Builds and lays out the form for one call without showing it (the caller owns the form).
-// owner: none means the main window (SetMessageDialogOwner, else the active window).
+// owner: none means the window that asks (MessageDialogOwner).
 TWYVMessageForm* BuildMessageForm(QWidget* owner, const QString& title, const QString& text,
                                   const QString& type, const QString& buttons,
                                   const QString& pictureFile, const QString& checkCaption,
@@ -136,6 +136,7 @@ int MessageDlgCheckEx(const QString& title, const QString& text, const QString& 
 // The platform's information message box with one OK button.
 void ShowInfoMessage(const QString& text);
 
-// The window that owns the dialogs (the main window sets itself here); null: the active window.
+// The window that owns a dialog shown without one: the program's active modal dialog, else its
+// active window, else the window set here (the main window sets itself), else none.
 void SetMessageDialogOwner(QWidget* owner);
 QWidget* MessageDialogOwner();

@@ -105,6 +105,7 @@ bool TChatExchange::Start(const QString& ownAddress, int port, const QString& re
     Stop();
     socket_ = socket;
     remoteHost_ = remote.toString();
+    ownAddress_ = own.toString();
     port_ = port;
     connect(socket_, &QUdpSocket::readyRead, this, &TChatExchange::ReadDatagrams);
     return true;
@@ -117,6 +118,7 @@ void TChatExchange::Stop()
     socket_->close();
     delete socket_;
     socket_ = nullptr;
+    ownAddress_.clear();
 }
 
 bool TChatExchange::Send(const QString& text, QString& error)

@@ -48,6 +48,8 @@ public:
     void Stop();
     bool Active() const { return socket_ != nullptr; }
     QString RemoteHost() const { return remoteHost_; }
+    // The address the socket is bound to, in dotted form as senders are named; empty when off.
+    QString OwnAddress() const { return ownAddress_; }
     int Port() const { return port_; }
 
     // Sends the text as one datagram to the remote host; false (nothing sent) when the exchange is
@@ -66,5 +68,6 @@ private:
 
     QUdpSocket* socket_ = nullptr;
     QString remoteHost_;
+    QString ownAddress_;
     int port_ = 0;
 };

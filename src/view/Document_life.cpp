@@ -34,6 +34,7 @@
 #include "view/mapmain.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace {
@@ -90,6 +91,8 @@ void ResetDocumentTools(TMainForm* form)
     HideDocumentWindows(form);
     if (form->MHI_Hex) form->MHI_Hex->setText(QStringLiteral("LOC:-"));
     if (form->MapElv) form->MapElv->setText(QString());
+    // What the location under the pointer held belongs to the document before.
+    if (form->TerMemo) form->TerMemo->clear();
 }
 
 }  // namespace

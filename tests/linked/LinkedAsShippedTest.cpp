@@ -591,6 +591,12 @@ TEST(LinkedAsShipped, DisplaySettingsPagesUnitOrderAndChatOpen)
     EXPECT_TRUE(TCPIPChat->isVisible());
     EXPECT_FALSE(TCPIPChat->isModal());
     EXPECT_TRUE(TCPIPChat->pnlInfo->text().startsWith("Port must be"));
+    // Its refusals wrap in the info panel with the whole text as tooltip, and no button answers
+    // Return a second time.
+    EXPECT_TRUE(TCPIPChat->pnlInfo->wordWrap());
+    EXPECT_EQ(TCPIPChat->pnlInfo->toolTip(), TCPIPChat->pnlInfo->text());
+    EXPECT_FALSE(TCPIPChat->btnSend->isDefault());
+    EXPECT_FALSE(TCPIPChat->btnClose->isDefault());
     TCPIPChat->btnClose->click();
     EXPECT_FALSE(TCPIPChat->isVisible());
     Dialogs::ResetScript();

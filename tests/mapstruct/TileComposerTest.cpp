@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -427,6 +428,36 @@ TEST_F(TileComposer, TheStartQuestionAndTheAddButtonGoThroughTheirDialogs)
     ASSERT_EQ(TessellarMaps.size(), 2u);
     EXPECT_EQ(TessellarMaps[1].ColOffset, SampleTileColumns);
     EXPECT_EQ(c_->SelectedTile, 1);
+}
+
+TEST_F(TileComposer, HelpDescribesTheComposerAsItIsAndTheUnattendedBuild)
+{
+    // The Pro edition shows every control of the composer.
+    Create(4);
+    Show();
+    // Every button and check box of the window, by its caption (taken before the help window,
+    // which the composer owns, is made).
+    QStringList captions;
+    for (const QPushButton* b : c_->findChildren<QPushButton*>()) captions << b->text().trimmed();
+    for (const QCheckBox* b : c_->findChildren<QCheckBox*>()) captions << b->text();
+    ASSERT_GE(captions.size(), 14);
+    QDir().mkpath(ProgramFolder + "Help Files");
+    QFile::copy(QelTest::BinDir() + "Help Files/tilewright help.html", ProgramFolder + "Help Files/tilewright help.html");
+    c_->HelpItem->trigger();
+    ASSERT_NE(c_->HelpWindow, nullptr);
+    const QString page = c_->HelpWindow->textbox->toPlainText();
+    ASSERT_FALSE(page.isEmpty());
+    for (const QString& caption : captions) EXPECT_TRUE(page.contains(caption)) << caption.toStdString();
+    // Dragging in the sketch, and the way a map is built with nobody at the screen.
+    for (const QString& text : {QStringLiteral("drag"), QFileInfo(ToLocalPath(ProcessFilePath())).fileName(),
+                                QStringLiteral("BUILD"), QStringLiteral(".qg3"), QStringLiteral(".QM3"),
+                                QStringLiteral("tilewright"), QStringLiteral("exit status"),
+                                QFileInfo(ToLocalPath(ExitFilePath())).fileName()})
+        EXPECT_TRUE(page.contains(text, Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_EQ(HandOffCommandCode("BUILD"), 3);
+    // Not the window of another program: no "Build" button, no moving by column and row alone.
+    for (const char* gone : {"Build loads", "choosing its new column and row", "When every position is filled"})
+        EXPECT_FALSE(page.contains(QLatin1String(gone))) << gone;
 }
 
 TEST_F(TileComposer, HelpIsMadeOnceAndShownAgainAndAboutShowsTheAboutWindow)

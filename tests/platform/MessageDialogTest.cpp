@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Message_dialog.h"
+#include "ModalProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -453,4 +454,68 @@ TEST(MessageDialogForm, RealModalRunDecodesTheCheckBoxAndDeletesTheForm)
     EXPECT_TRUE(ticked);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(seen.isNull());  // deleted after the modal loop
+}
+
+// ---- the window a question belongs to ------------------------------------------------------------
+
+namespace {
+
+// Shows a window at a place and makes it the active one.
+void ShowActive(QWidget& w, const QRect& place)
+{
+    w.setGeometry(place);
+    w.show();
+    w.activateWindow();
+    w.raise();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(MessageDialogOwner, AQuestionLiesOverTheWindowThatAsks)
+{
+    QWidget main;
+    SetMessageDialogOwner(&main);
+    ShowActive(main, QRect(20, 20, 760, 560));
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+
+    // A tool window on top of the main window, the one the user works in.
+    QDialog tool(&main);
+    tool.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    ShowActive(tool, QRect(420, 300, 320, 240));
+    ASSERT_EQ(QApplication::activeWindow(), &tool);
+    EXPECT_EQ(MessageDialogOwner(), &tool);
+    QelTest::SeenModal seen = QelTest::SeeFirstModal([] { MessageDlgEx("Remove", "Sure?", "mtWarning", "Yes|No"); });
+    EXPECT_EQ(seen.className, QStringLiteral("TWYVMessageForm"));
+    EXPECT_EQ(seen.owner, &tool);
+    EXPECT_TRUE(QelTest::LiesOver(seen.frame, &tool)) << seen.frame.x() << "," << seen.frame.y();
+    EXPECT_TRUE(seen.staysOnTop);   // over a window that stays on top, the box does too
+    // The file dialogs take the same owner.
+    ShowActive(tool, tool.geometry());
+    ASSERT_EQ(QApplication::activeWindow(), &tool);
+    seen = QelTest::SeeFirstModal([] { Dialogs::OpenFile("Open", "All Files|*.*", QDir::tempPath(), ""); });
+    EXPECT_EQ(seen.owner, &tool);
+    EXPECT_TRUE(QelTest::LiesOver(seen.frame, &tool));
+
+    // A modal dialog open: the question belongs to it, whichever window is active.
+    QDialog modal(&main);
+    modal.setModal(true);
+    ShowActive(modal, QRect(60, 60, 300, 200));
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+    tool.activateWindow();
+    QApplication::processEvents();
+    seen = QelTest::SeeFirstModal([] { MessageDlgEx("Question", "Go on?", "mtConfirmation", "Yes|No"); });
+    EXPECT_EQ(seen.owner, &modal);
+    EXPECT_TRUE(QelTest::LiesOver(seen.frame, &modal));
+    EXPECT_EQ(MessageDialogOwner(), &modal);
+    modal.hide();
+
+    // No window of the program active: the main window.
+    tool.hide();
+    main.hide();
+    QApplication::processEvents();
+    if (!QApplication::activeWindow()) {
+        EXPECT_EQ(MessageDialogOwner(), &main);
+    }
+    SetMessageDialogOwner(nullptr);
 }

@@ -3,6 +3,7 @@
 // the leaving text, bad and taken ports and the port given back on closing. Only loopback
 // addresses are used.
 #include "QelTest.h"
+#include "ModalProbe.h"
 
 #include "platform/Dialogs.h"
 #include "play/Chat_exchange.h"
@@ -12,11 +13,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHostAddress>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QUdpSocket>
 
 #include <functional>
@@ -159,7 +164,7 @@ TEST_F(Chat, TwoWindowsExchangeLinesAfterTheQuestion)
     Dialogs::QueueButton(1);
     a.ConnectTimerTimer();
     const Dialogs::Request& asked = Dialogs::Asked().back();
-    EXPECT_EQ(asked.title, QStringLiteral("Chat"));
+    EXPECT_EQ(asked.title, QStringLiteral("Chat on 127.0.0.1"));
     EXPECT_EQ(asked.text, QStringLiteral("Accept chat from 127.0.0.2?"));
     EXPECT_EQ(asked.buttons, (QStringList{"Yes", "No"}));
     EXPECT_TRUE(Listed(a, "[127.0.0.2] beta: Connecting to server..."));
@@ -250,19 +255,22 @@ TEST_F(Chat, ABadOrTakenPortIsShownAndChangesNothing)
     TTCPIPChat& a = *a_;
     a.FormShow();
     ASSERT_TRUE(a.MCast->Active());
+    // Refused: the reason stays in the panel, the box shows the port in use again.
     for (const char* port : {"0", "65536", "abc", ""}) {
         a.edtPort->setText(port);
         a.btnServerClick();
-        EXPECT_TRUE(a.pnlInfo->text().startsWith("Port must be a whole number from 1 to 65535")) << port;
+        EXPECT_EQ(a.pnlInfo->text(), QStringLiteral("Port must be a whole number from 1 to 65535: ") + port) << port;
         EXPECT_TRUE(a.MCast->Active());
         EXPECT_EQ(a.MCast->Port(), port_);
+        EXPECT_EQ(a.edtPort->text(), QString::number(port_)) << port;
     }
     QUdpSocket taken;
     ASSERT_TRUE(taken.bind(QHostAddress("127.0.0.1"), 0));
     a.edtPort->setText(QString::number(taken.localPort()));
     a.btnServerClick();
-    EXPECT_TRUE(a.pnlInfo->text().startsWith("Could not listen on 127.0.0.1:"));
+    EXPECT_TRUE(a.pnlInfo->text().startsWith("Could not listen on 127.0.0.1:" + QString::number(taken.localPort())));
     EXPECT_EQ(a.MCast->Port(), port_);
+    EXPECT_EQ(a.edtPort->text(), QString::number(port_));
     a.btnCloseClick();
 
     // The first showing looks the host up and writes 3333, which later showings keep as typed.
@@ -285,6 +293,176 @@ TEST_F(Chat, ABadOrTakenPortIsShownAndChangesNothing)
     EXPECT_EQ(fresh.edtPort->text(), QString::number(port_));
     EXPECT_TRUE(fresh.MCast->Active());
     fresh.btnCloseClick();
+}
+
+// ---- keys, the info panel and the question, through the window's own boxes ----------------------
+
+// A key pressed and let go in a box, as the keyboard delivers it (an unused key goes on to the
+// window).
+void Key(QWidget* box, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r") : QString();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(box, &release);
+}
+
+int Count(const TTCPIPChat& w, const QString& line) { return int(Lines(w).count(line)); }
+
+TEST_F(Chat, ReturnDoesWhatItsBoxAsksForAndSendsOnce)
+{
+    TTCPIPChat& a = *a_;
+    a.show();   // shown as the user sees it: a dialog picks its default button when it shows
+    const QString listening = Own("listening for connections...");
+    ASSERT_TRUE(WaitFor([&] { return Listed(a, listening); }));
+    for (const QPushButton* b : {a.btnSend, a.btnClose}) {
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+    }
+    // Return and keypad Enter in the message box, and a click on Send: one datagram each.
+    struct SendCase {
+        const char* text;
+        std::function<void()> press;
+    };
+    const SendCase sends[] = {
+        {"by Return", [&] { Key(a.edtMsg, Qt::Key_Return); }},
+        {"by keypad Enter", [&] { Key(a.edtMsg, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"by the button", [&] { a.btnSend->click(); }},
+    };
+    for (const SendCase& c : sends) {
+        SCOPED_TRACE(c.text);
+        a.edtMsg->setText(c.text);
+        c.press();
+        ASSERT_TRUE(WaitFor([&] { return Listed(a, Own(c.text)); }));
+        Settle();
+        EXPECT_EQ(Count(a, Own(c.text)), 1);
+    }
+
+    // Return in the other boxes never sends the draft: the name box does nothing, the own address
+    // and the port listen again, the partner's address connects.
+    a.edtMsg->setText("draft");
+    Key(a.edtNam, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(Count(a, listening), 1);
+    const int other = FreePort();
+    ASSERT_GT(other, 0);
+    a.edtPort->setText(QString::number(other));
+    Key(a.edtPort, Qt::Key_Return);
+    EXPECT_EQ(a.MCast->Port(), other);
+    ASSERT_TRUE(WaitFor([&] { return Count(a, listening) == 2; }));
+    Key(a.edtIP4Server, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(WaitFor([&] { return Count(a, listening) == 3; }));
+    EXPECT_FALSE(a.ChatConnected);
+    a.edtIP2Connect->setText("127.0.0.2");
+    Key(a.edtIP2Connect, Qt::Key_Return);
+    EXPECT_TRUE(a.ChatConnected);
+    EXPECT_EQ(a.Partner, QStringLiteral("127.0.0.2"));
+    EXPECT_TRUE(a.DialLamp);
+    Settle();
+    EXPECT_EQ(Count(a, Own("draft")), 0);
+    a.hide();
+}
+
+TEST_F(Chat, TheOwnAddressIsTheOneBoundHoweverItIsWritten)
+{
+    // "127.000.000.002" binds 127.0.0.2: the window's own lines are its own, nobody to ask about.
+    TTCPIPChat& b = *b_;
+    b.edtIP4Server->setText("127.000.000.002");
+    b.FormShow();
+    ASSERT_TRUE(b.MCast->Active());
+    EXPECT_EQ(b.MCast->OwnAddress(), QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(WaitFor([&] { return Listed(b, "[127.0.0.2] beta: listening for connections..."); }));
+    Settle();
+    EXPECT_FALSE(b.ConnectTimer->isActive());
+    EXPECT_TRUE(b.Candidate.isEmpty());
+    // A stranger is still asked about.
+    Send("127.0.0.3", "gamma: hi", "127.0.0.2");
+    ASSERT_TRUE(WaitFor([&] { return b.ConnectTimer->isActive(); }));
+    EXPECT_EQ(b.Candidate, QStringLiteral("127.0.0.3"));
+    Dialogs::QueueButton(2);
+    b.ConnectTimerTimer();
+    EXPECT_EQ(Dialogs::Asked().back().title, QStringLiteral("Chat on 127.0.0.2"));
+    b.btnCloseClick();
+}
+
+TEST_F(Chat, InfoPanelMessagesShowWholeAtTheDefaultSize)
+{
+    TTCPIPChat& a = *a_;
+    a.FormShow();
+    ASSERT_TRUE(a.MCast->Active());
+    QUdpSocket taken;
+    ASSERT_TRUE(taken.bind(QHostAddress("127.0.0.2"), 0));
+    // The longest texts the boxes take, through the window's own buttons and keys.
+    struct InfoCase {
+        const char* what;
+        std::function<void()> run;
+        const char* starts;
+    };
+    const InfoCase cases[] = {
+        {"a port that is no number", [&] {
+             a.edtPort->setText(QString(64, '9'));
+             Key(a.edtPort, Qt::Key_Return);
+         }, "Port must be a whole number from 1 to 65535: 9999999999999999"},
+        {"a port taken", [&] {
+             a.edtIP4Server->setText("127.000.000.002");
+             a.edtPort->setText(QString::number(taken.localPort()));
+             a.btnServer->click();
+         }, "Could not listen on 127.000.000.002:"},
+        {"an own address that is none", [&] {
+             a.edtIP4Server->setText(QString(64, 'x'));
+             a.btnServer->click();
+         }, "Not an address: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+        {"a message too long", [&] {
+             a.edtIP4Server->setText("127.0.0.1");
+             a.edtPort->setText(QString::number(port_));
+             a.btnServer->click();
+             a.edtMsg->setText(QString(2000, 'm'));
+             a.btnSend->click();
+         }, "Message too long"},
+    };
+    const QFontMetrics fm(a.pnlInfo->font());
+    const int room = a.pnlInfo->contentsRect().width() - 2 * a.pnlInfo->margin();
+    for (const InfoCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        const QString text = a.pnlInfo->text();
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.starts))) << text.toStdString();
+        EXPECT_EQ(a.pnlInfo->toolTip(), text);
+        // Every word fits the panel's width, and the wrapped lines its height.
+        ASSERT_TRUE(a.pnlInfo->wordWrap());
+        for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) EXPECT_LE(fm.horizontalAdvance(word), room) << word.toStdString();
+        EXPECT_LE(a.pnlInfo->heightForWidth(a.pnlInfo->width()), a.pnlInfo->height());
+    }
+    // The panel lies within the window, above the list.
+    EXPECT_EQ(a.size(), QSize(460, 420));
+    EXPECT_TRUE(a.rect().contains(a.pnlInfo->geometry()));
+    EXPECT_LE(a.pnlInfo->geometry().bottom(), a.memoMessages->geometry().top());
+    a.btnCloseClick();
+}
+
+TEST_F(Chat, TheQuestionLiesOverTheWindowThatAsksAndNamesItsAddress)
+{
+    TTCPIPChat& a = *a_;
+    TTCPIPChat& b = *b_;
+    a.setGeometry(20, 20, 460, 420);
+    b.setGeometry(320, 160, 460, 420);
+    a.show();
+    b.show();
+    b.activateWindow();   // the user works in the other window
+    ASSERT_TRUE(WaitFor([&] { return Listed(a, Own("listening for connections...")); }));
+    b.edtIP2Connect->setText("127.0.0.1");
+    b.btnConnect->click();
+    ASSERT_TRUE(WaitFor([&] { return a.ConnectTimer->isActive(); }));
+    const QelTest::SeenModal seen = QelTest::SeeFirstModal([&] { a.ConnectTimerTimer(); });
+    EXPECT_EQ(seen.className, QStringLiteral("TWYVMessageForm"));
+    EXPECT_EQ(seen.title, QStringLiteral("Chat on 127.0.0.1"));
+    EXPECT_EQ(seen.owner, &a);
+    EXPECT_TRUE(QelTest::LiesOver(seen.frame, &a));
+    EXPECT_LE((seen.frame.center() - a.geometry().center()).manhattanLength(), 4);
+    EXPECT_FALSE(a.ChatConnected);   // Escape answers "No"
+    a.hide();
+    b.hide();
 }
 
 }  // namespace

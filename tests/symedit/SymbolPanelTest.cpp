@@ -6,6 +6,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
+#include "core/Preferences.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
@@ -43,6 +44,7 @@
 #include <memory>
 
 #include "SymbolPanelFixture.h"
+#include "ModalProbe.h"
 
 using Dialogs::Kind;
 
@@ -87,6 +89,30 @@ TEST_F(SymbolPanel, OpeningEditsTheTerrainSetAtItsLargestLevel)
     EXPECT_EQ(SymEditSymbol, 0);
     EXPECT_EQ(panel_->SelectSymbolForEditing(2, 5000), -1);
     EXPECT_EQ(SymEditSymbol, 0);
+}
+
+TEST_F(SymbolPanel, RemoveSymbolsAsksOverTheEditorNotUnderIt)
+{
+    // The main window behind, the editor (a tool window on top) in front and in use.
+    form_ = std::make_unique<TMainForm>();
+    form_->setGeometry(0, 0, 800, 600);
+    form_->show();
+    LoadSets();
+    TDsnPnl_Symbols* p = Open();
+    p->setGeometry(100, 80, 640, 480);
+    p->activateWindow();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), p);
+    Prefs.PrefMessageFlags = {1};   // the warning is not turned off
+    const int symbols = p->GetEditSetSymbolCount(1);
+    p->Item("SE_XSyms")->setEnabled(true);
+    const QelTest::SeenModal seen = QelTest::SeeFirstModal([p] { p->Item("SE_XSyms")->trigger(); });
+    EXPECT_EQ(seen.className, QStringLiteral("TWYVMessageForm"));
+    EXPECT_EQ(seen.title, QStringLiteral("Remove Symbols"));
+    EXPECT_EQ(seen.owner, p);
+    EXPECT_TRUE(QelTest::LiesOver(seen.frame, p));
+    EXPECT_TRUE(seen.staysOnTop);
+    EXPECT_EQ(p->GetEditSetSymbolCount(1), symbols);   // Escape is "Cancel"
 }
 
 TEST_F(SymbolPanel, ZoomLevelsAndScaleCopyDown)
@@ -402,6 +428,7 @@ TEST_F(SymbolPanel, SaveStoresEveryLevelAndReloadGivesTheSamePixels)
     p->SaveImg->click();
     EXPECT_EQ(SymEditChanged, 0);
     EXPECT_EQ(p->SymGrid->item(0, 0)->text(), "Renamed");
+    EXPECT_EQ(p->SymNamPan->text(), "Renamed [0]");   // the caption over the grid follows the name
     const TBitmap level2(*TerrainSymbolSets[0].Sheets[2].Sheet);
     const TBitmap level1(*TerrainSymbolSets[0].Sheets[1].Sheet);
 

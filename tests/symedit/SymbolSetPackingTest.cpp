@@ -311,6 +311,18 @@ TEST(MergeWindow, RefusesThenMergesWithItsProgressText)
     w.GetSetClick();
     EXPECT_TRUE(w.Merge->isEnabled());
     EXPECT_EQ(w.lblMSet->text(), Dir() + "ten.ust");
+    // The labels follow the set chosen: no refusal beside an enabled "Begin Merge", and a set
+    // refused after an accepted one is not named as the merge set.
+    EXPECT_EQ(w.InfLbl->text(), QStringLiteral("Information"));
+    Dialogs::QueueOpen(Dir() + "three.ust");
+    w.GetSetClick();
+    EXPECT_FALSE(w.Merge->isEnabled());
+    EXPECT_EQ(w.lblMSet->text(), QStringLiteral("Not Selected"));
+    w.FormActivate();
+    EXPECT_EQ(w.InfLbl->text(), QStringLiteral("Information"));
+    Dialogs::QueueOpen(Dir() + "ten.ust");
+    w.GetSetClick();
+    ASSERT_TRUE(w.Merge->isEnabled());
     w.MergeClick();
     EXPECT_EQ(w.result(), 1);
     EXPECT_EQ(w.InfLbl->text(), QStringLiteral("Game Piece Symbol Merge in Progress Symbol 9 of 10"));

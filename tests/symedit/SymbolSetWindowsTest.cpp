@@ -466,6 +466,28 @@ TEST_F(SymbolSetWindows, ZoomLevelSheetLayouts)
     EXPECT_FALSE(w.ResizeLevel(true, 0, 0, 2, false));
 }
 
+TEST_F(SymbolSetWindows, TheProjectedSizeFollowsTheLevelLeftSelectedAfterARemoval)
+{
+    // Three levels of 40, 80 and 120: the last one chosen, then removed.
+    MakeTerrainSet(1, {40, 80, 120}, 3);
+    TReSizeSyms w;
+    w.FormActivate();
+    w.LevelBox->setCurrentRow(2);
+    w.LevelBoxClick();
+    ASSERT_EQ(w.lblSze->text(), "Zoom Level 3 Cell Size: 120x120");
+    w.btnXLvl->click();
+    ASSERT_EQ(TerrainSymbolSets[0].ZoomCount, 2);
+    EXPECT_EQ(w.LevelBox->currentRow(), 0);
+    EXPECT_EQ(w.lblSze->text(), "Zoom Level 1 Cell Size: 40x40");
+    // With a step chosen, the label shows what the selected level would become.
+    w.udSze->SetPosition(10);
+    w.LevelBox->setCurrentRow(1);
+    w.LevelBoxClick();
+    EXPECT_EQ(w.lblSze->text(), "Zoom Level 2 Cell Size: 90x90");
+    w.btnXLvl->click();
+    EXPECT_EQ(w.lblSze->text(), "Zoom Level 1 Cell Size: 50x50");
+}
+
 TEST_F(SymbolSetWindows, ZoomLevelFullHexPicturesAreTrimmedOthersOnlyStretched)
 {
     MakeTerrainSet(1, {40}, 2);

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -302,21 +303,22 @@ TEST_F(DocumentLife, WindowsShowingTheDocumentGoWithIt)
     struct Case {
         const char* name;
         std::function<void(DocumentLife&, TMainForm*)> run;
+        bool replaces;   // the document goes
     };
     const Case cases[] = {
         {"sketch panel Done", [](DocumentLife&, TMainForm* f) {
              Quick_SketchClick(f);
              DsnPnl_Sketch->btnDone->click();
-         }},
+         }, false},
         {"Close", [](DocumentLife&, TMainForm* f) {
              AnswerNoToSaving(true);
              f->Item("MM_CloseMap")->trigger();
-         }},
+         }, true},
         {"opening another map", [](DocumentLife& t, TMainForm* f) {
              AnswerNoToSaving();
              Dialogs::QueueOpen(t.CopyOfSampleMap("Other.qm3"));
              OpenMapFileClick(f);
-         }},
+         }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,7 +326,14 @@ TEST_F(DocumentLife, WindowsShowingTheDocumentGoWithIt)
         MM_PlaceSymsClick(f);
         ASSERT_FALSE(MAPQuickLayer->isHidden());
         ZoomByLevel = 1;
+        // The read-outs of a location under the pointer.
+        f->ShowReadOuts(0);
+        ASSERT_TRUE(f->TerMemo->toPlainText().startsWith(QStringLiteral("SYMS: ")));
         c.run(*this, f);
+        if (c.replaces) {
+            EXPECT_TRUE(f->TerMemo->toPlainText().isEmpty());
+            EXPECT_EQ(f->MHI_Hex->text(), QStringLiteral("LOC:-"));
+        }
         EXPECT_TRUE(MAPQuickLayer->isHidden());
         EXPECT_EQ(ZoomByLevel, 0);
         EXPECT_FALSE(f->UnDoIt->isEnabled());

@@ -60,6 +60,9 @@ TTCPIPChat::TTCPIPChat(QWidget* owner) : QDialog(owner)
     Caption(this, QStringLiteral("Port:"), 304, 6, 60);
     edtPort = Box(this, "edtPort", 304, 26, 64);
     edtPort->setText(QStringLiteral("1024"));
+    // Short boxes: whatever is typed shows whole in the info panel's messages that quote it.
+    edtPort->setMaxLength(kPortLength);
+    edtIP4Server->setMaxLength(kAddressLength);
     btnServer = new QToolButton(this);
     btnServer->setObjectName(QStringLiteral("btnServer"));
     btnServer->setText(QStringLiteral("Listen"));
@@ -71,6 +74,7 @@ TTCPIPChat::TTCPIPChat(QWidget* owner) : QDialog(owner)
 
     Caption(this, QStringLiteral("Connect to:"), 8, 58, 120);
     edtIP2Connect = Box(this, "edtIP2Connect", 8, 78, 150);
+    edtIP2Connect->setMaxLength(kAddressLength);
     btnConnect = new QToolButton(this);
     btnConnect->setObjectName(QStringLiteral("btnConnect"));
     btnConnect->setText(QStringLiteral("Connect"));
@@ -82,6 +86,9 @@ TTCPIPChat::TTCPIPChat(QWidget* owner) : QDialog(owner)
     pnlInfo = new QLabel(this);
     pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
     pnlInfo->setFrameShape(QFrame::StyledPanel);
+    pnlInfo->setWordWrap(true);
+    pnlInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pnlInfo->setMargin(2);
 
     memoMessages = new QPlainTextEdit(this);
     memoMessages->setObjectName(QStringLiteral("memoMessages"));
@@ -92,6 +99,12 @@ TTCPIPChat::TTCPIPChat(QWidget* owner) : QDialog(owner)
     btnSend->setObjectName(QStringLiteral("btnSend"));
     btnClose = new QPushButton(QStringLiteral("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
+    // No default button: Return does what the box it is typed in asks for, once (a default
+    // button would answer the same key a second time).
+    for (QPushButton* b : {btnSend, btnClose}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 
     MCast = new TChatExchange(this);
     MCast->setObjectName(QStringLiteral("MCast"));
@@ -104,10 +117,14 @@ TTCPIPChat::TTCPIPChat(QWidget* owner) : QDialog(owner)
     connect(btnConnect, &QToolButton::clicked, this, &TTCPIPChat::btnConnectClick);
     connect(btnSend, &QPushButton::clicked, this, &TTCPIPChat::btnSendClick);
     connect(edtMsg, &QLineEdit::returnPressed, this, &TTCPIPChat::btnSendClick);
+    connect(edtIP4Server, &QLineEdit::returnPressed, this, &TTCPIPChat::btnServerClick);
+    connect(edtPort, &QLineEdit::returnPressed, this, &TTCPIPChat::btnServerClick);
+    connect(edtIP2Connect, &QLineEdit::returnPressed, this, &TTCPIPChat::btnConnectClick);
     connect(btnClose, &QPushButton::clicked, this, &TTCPIPChat::btnCloseClick);
     connect(MCast, &TChatExchange::DataIn, this, &TTCPIPChat::MCastDataIn);
     connect(ConnectTimer, &QTimer::timeout, this, &TTCPIPChat::ConnectTimerTimer);
     SetLamps(false, false);
+    PlaceControls();
     hide();
 }
 
@@ -134,8 +151,9 @@ void TTCPIPChat::resizeEvent(QResizeEvent* event)
 // The list and the message box take the room the window has.
 void TTCPIPChat::PlaceControls()
 {
-    pnlInfo->setGeometry(262, 78, width() - 270, 26);
-    memoMessages->setGeometry(8, 112, width() - 16, height() - 190);
+    // The info panel has a row of its own, three lines high: its messages wrap and show whole.
+    pnlInfo->setGeometry(8, 110, width() - 16, kInfoHeight);
+    memoMessages->setGeometry(8, 116 + kInfoHeight, width() - 16, height() - 196 - kInfoHeight);
     edtMsg->setGeometry(8, height() - 72, width() - 100, 26);
     btnSend->setGeometry(width() - 86, height() - 72, 78, 28);
     btnClose->setGeometry(width() - 86, height() - 38, 78, 28);
@@ -153,7 +171,7 @@ void TTCPIPChat::FormShow()
         RefreshIPInfo();
         // A port from 1024 up: a lower one takes a privileged process.
         edtPort->setText(QStringLiteral("3333"));
-        pnlInfo->setText(QStringLiteral("..."));
+        ShowInfo(QStringLiteral("..."));
         SetLamps(false, false);
         ChatStarted = true;
     }
@@ -178,7 +196,7 @@ void TTCPIPChat::RefreshIPInfo()
         if (found) break;
     }
     edtIP4Server->setText(own);
-    pnlInfo->setText(QStringLiteral("Ready..."));
+    ShowInfo(QStringLiteral("Ready..."));
 }
 
 void TTCPIPChat::SetLamps(bool host, bool dial)
@@ -189,26 +207,32 @@ void TTCPIPChat::SetLamps(bool host, bool dial)
     PaintLamp(imgDial, dial);
 }
 
+void TTCPIPChat::ShowInfo(const QString& text)
+{
+    pnlInfo->setText(text);
+    pnlInfo->setToolTip(text);
+}
+
 bool TTCPIPChat::StartExchange(const QString& remoteHost)
 {
-    const int port = TChatExchange::ParsePort(edtPort->text());
-    if (port < 0) {
-        pnlInfo->setText(QStringLiteral("Port must be a whole number from 1 to 65535: ") + edtPort->text());
-        return false;
-    }
     QString error;
-    if (!MCast->Start(edtIP4Server->text(), port, remoteHost, error)) {
-        pnlInfo->setText(error);
-        return false;
+    const int port = TChatExchange::ParsePort(edtPort->text());
+    if (port < 0)
+        error = QStringLiteral("Port must be a whole number from 1 to 65535: ") + edtPort->text();
+    else if (MCast->Start(edtIP4Server->text(), port, remoteHost, error)) {
+        ShowInfo(QStringLiteral("..."));
+        return true;
     }
-    pnlInfo->setText(QStringLiteral("..."));
-    return true;
+    // Refused: the reason stays in the panel, and the box shows again the port that is in use.
+    ShowInfo(error);
+    if (MCast->Active()) edtPort->setText(QString::number(MCast->Port()));
+    return false;
 }
 
 void TTCPIPChat::SendLine(const QString& message)
 {
     QString error;
-    if (!MCast->Send(edtNam->text() + QStringLiteral(": ") + message, error) && !error.isEmpty()) pnlInfo->setText(error);
+    if (!MCast->Send(edtNam->text() + QStringLiteral(": ") + message, error) && !error.isEmpty()) ShowInfo(error);
 }
 
 void TTCPIPChat::btnServerClick()
@@ -257,7 +281,9 @@ void TTCPIPChat::MCastDataIn(const QString& sender, const QString& text)
         if (sender == Partner) AddLine(sender, text);
         return;
     }
-    if (sender == edtIP4Server->text().trimmed()) {
+    // The own lines come from the address the socket is bound to, which may be written otherwise in
+    // the box ("127.000.000.002" binds 127.0.0.2).
+    if (sender == MCast->OwnAddress()) {
         AddLine(sender, text);
         return;
     }
@@ -273,8 +299,13 @@ void TTCPIPChat::ConnectTimerTimer()
     ConnectTimer->stop();
     if (Candidate.isEmpty() || ChatConnected) return;
     const QString stranger = Candidate;
-    const bool yes = MessageDlgEx(QStringLiteral("Chat"), QStringLiteral("Accept chat from ") + stranger + QLatin1Char('?'),
-                                  QStringLiteral("mtConfirmation"), QStringLiteral("Yes|No")) == 1;
+    // Asked over this window, naming the address it listens on: two copies on one screen each ask
+    // their own question.
+    bool ticked = false;
+    const bool yes = ShowMessageForm(this, QStringLiteral("Chat on ") + MCast->OwnAddress(),
+                                     QStringLiteral("Accept chat from ") + stranger + QLatin1Char('?'),
+                                     QStringLiteral("mtConfirmation"), QStringLiteral("Yes|No"), QString(), QString(),
+                                     ticked, -1) == 1;
     const QString line = CandidateLine;
     Candidate.clear();
     CandidateLine.clear();

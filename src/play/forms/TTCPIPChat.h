@@ -66,9 +66,17 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
+    // The info panel's height: three lines of its messages.
+    static constexpr int kInfoHeight = 54;
+    static constexpr int kPortLength = 16;      // characters a port box takes
+    static constexpr int kAddressLength = 32;   // characters an address box takes
+
 private:
-    // Listens or connects: the socket bound to the own address, sending to the host; false (the
-    // reason in pnlInfo, nothing else changed) for a bad port or a failed bind.
+    // The text in the info panel, and as its tooltip.
+    void ShowInfo(const QString& text);
+    // Listens or connects: the socket bound to the own address, sending to the host; false for a
+    // bad port or a failed bind: the reason in pnlInfo, the port box showing the port in use
+    // again, nothing else changed.
     bool StartExchange(const QString& remoteHost);
     void SendLine(const QString& message);
     void AddLine(const QString& sender, const QString& text);

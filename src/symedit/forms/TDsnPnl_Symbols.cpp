@@ -587,7 +587,7 @@ void TDsnPnl_Symbols::OpenSymbolInEditor(int symbol)
     const symbol_data* set = SetOfKind(kind);
     if (!set || symbol < 0 || symbol >= static_cast<int>(set->Symbols.size())) return;
     CurrentTerrainSymbol = symbol;
-    SymNamPan->setText(set->Symbols[symbol].Name + QStringLiteral(" [") + QString::number(symbol) + QStringLiteral("]"));
+    ShowSymbolCaption(symbol);
     const int levels = EditLevelCount();
     if (SymEditZoom < 0 || SymEditZoom > levels - 1) SymEditZoom = levels - 1;
     SymEditChanged = 0;
@@ -677,8 +677,17 @@ bool TDsnPnl_Symbols::StoreActiveSymbol()
         UpdateSymbolListEntry(SymEditSymbol);
     }
     for (TBitmap*& b : storedCells) DeleteAndNull(b);
+    // The caption over the grid names the symbol as it now is.
+    ShowSymbolCaption(SymEditSymbol);
     if (MainForm) RefreshMap(MainForm);
     return saved;
+}
+
+void TDsnPnl_Symbols::ShowSymbolCaption(int symbol)
+{
+    const symbol_data* set = SetOfKind(SymbolEditKind == 2 ? 2 : 1);
+    if (!set || symbol < 0 || symbol >= static_cast<int>(set->Symbols.size())) return;
+    SymNamPan->setText(set->Symbols[symbol].Name + QStringLiteral(" [") + QString::number(symbol) + QStringLiteral("]"));
 }
 
 void TDsnPnl_Symbols::ConfirmSaveActiveSymbol()

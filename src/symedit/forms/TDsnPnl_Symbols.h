@@ -129,6 +129,8 @@ public:
     void StoreCanvasToSymbol();
     // Stores the symbol and saves the set; true when the set file and its sheets were written.
     bool StoreActiveSymbol();
+    // The caption over the drawing grid: the symbol's name and its index in brackets.
+    void ShowSymbolCaption(int symbol);
     void ConfirmSaveActiveSymbol();
     void EnableSymbolEditing(bool on);
     void ClearEditDisplay();

@@ -74,6 +74,7 @@ void TMergeSyms::FormActivate()
     own->setEnabled(true);
     own->setChecked(true);
     lblMSet->setText(QStringLiteral("Not Selected"));
+    InfLbl->setText(QStringLiteral("Information"));
     Merge->setEnabled(false);
     MergePath.clear();
 }
@@ -85,6 +86,9 @@ void TMergeSyms::GetSetClick()
     if (path.isEmpty()) return;
     MergePath = path;
     Merge->setEnabled(false);
+    // The labels follow the set now chosen: a set refused or unreadable is no merge set, and the
+    // verdict on an earlier one goes when another is accepted.
+    lblMSet->setText(QStringLiteral("Not Selected"));
     if (!Source.Read(path, kind)) {
         MergePath.clear();
         return;
@@ -95,6 +99,7 @@ void TMergeSyms::GetSetClick()
         MergePath.clear();
         return;
     }
+    InfLbl->setText(QStringLiteral("Information"));
     lblMSet->setText(path);
     Merge->setEnabled(true);
 }

@@ -199,6 +199,8 @@ void TReSizeSyms::FillLevelList()
     if (LevelBox->count() > 0) LevelBox->setCurrentRow(0);
     // "Remove Level" comes on with a click on a level; a set of one level never loses it.
     if (n < 2) btnXLvl->setEnabled(false);
+    // The projected size follows the row now selected (a removed level's size goes with it).
+    ShowNewSize();
 }
 
 int TReSizeSyms::NewLevelSize(bool increase, int step, int oldSize)
