@@ -28,6 +28,9 @@ struct CStream;
 struct units_struct;
 
 constexpr int GameFileVersion = 301;
+// The highest version a game file may hold: a later one reads as the current one; above this bound
+// (and below 1) the file is not a game file.
+constexpr int kMaxGameFileVersion = 9999;
 // The characters of one stored text that the game file keeps; edit boxes feeding one take no more.
 constexpr int GameFileTextLimit = kFileStringLimit;
 
