@@ -668,9 +668,10 @@ QString LegacyImportSummary(const LegacyImport& import)
 {
     QString text = QStringLiteral("Imported: ") + ToLocalPath(GameData.GameFileName) + QStringLiteral("; map written: ") +
                    ToLocalPath(import.mapWritten);
+    // The backups lie beside the files just named: their names say enough.
     if (!import.backups.isEmpty()) {
         QStringList kept;
-        for (const QString& file : import.backups) kept.append(ToLocalPath(file));
+        for (const QString& file : import.backups) kept.append(ExtractFileName(ToLocalPath(file)));
         text += QStringLiteral("; earlier files kept as ") + kept.join(QStringLiteral(", "));
     }
     return text;

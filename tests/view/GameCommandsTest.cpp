@@ -201,6 +201,7 @@ TEST_F(GameCommands, AnOlderEditionGameReplacesTheOpenOneOnlyOnceRead)
 TEST_F(GameCommands, AnImportWritesTheMapUnderItsOwnNameAndSaysWhatItKept)
 {
     TMainForm* f = Create();
+    const int narrowest = f->minimumSizeHint().width();
     const QString ops = GamesFolder + "Battle.ops";
     const QString map = GamesFolder + "old.qm3";
     const QString game = GamesFolder + "Battle.gme";
@@ -223,11 +224,12 @@ TEST_F(GameCommands, AnImportWritesTheMapUnderItsOwnNameAndSaysWhatItKept)
             first = QelTest::ReadAll(map);
             EXPECT_FALSE(QFile::exists(map + ".bak"));
         } else {
-            said += "; earlier files kept as " + ToLocalPath(map + ".bak") + ", " + ToLocalPath(game + ".bak");
+            said += "; earlier files kept as old.qm3.bak, Battle.gme.bak";
             EXPECT_EQ(QelTest::ReadAll(map + ".bak"), first);
             EXPECT_TRUE(QFile::exists(game + ".bak"));
         }
         EXPECT_EQ(f->StatusBar->text(), said);
+        EXPECT_LE(f->minimumSizeHint().width(), narrowest) << "the long line widens the window";
         QFile::remove(map);   // the earlier conversion, edited since
         ASSERT_TRUE(QelTest::WriteAll(map, first + "edited"));
         first += "edited";
