@@ -328,9 +328,13 @@ std::uint32_t ReadUInt32B250(CStream* stream)
 
 QByteArray FileStringBytes(const QString& text)
 {
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF) return text.toUtf8();
-    return text.toLatin1();
+    // A string ends at its first 0 byte in every file: the characters after a 0 inside a text
+    // would be read as the fields that follow it.
+    const qsizetype end = text.indexOf(QChar(0));
+    const QStringView kept = end < 0 ? QStringView(text) : QStringView(text).left(end);
+    for (const QChar c : kept)
+        if (c.unicode() > 0xFF) return kept.toUtf8();
+    return kept.toLatin1();
 }
 
 QString FileStringFromBytes(const QByteArray& bytes)
@@ -353,7 +357,8 @@ QByteArray FileStringBytes(const QString& text, int maxBytes)
     if (maxBytes < 0 || bytes.size() <= maxBytes) return bytes;
     // UTF-8 is cut before a continuation byte, so that the kept part is whole characters.
     qsizetype n = maxBytes;
-    const bool utf8 = bytes.size() != text.size();
+    const qsizetype end = text.indexOf(QChar(0));
+    const bool utf8 = bytes.size() != (end < 0 ? text.size() : end);
     while (utf8 && n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80) --n;
     bytes.truncate(n);
     return bytes;
@@ -362,6 +367,8 @@ QByteArray FileStringBytes(const QString& text, int maxBytes)
 QString FitFileString(const QString& text, int maxBytes)
 {
     if (maxBytes < 0) maxBytes = kFileStringLimit;
+    const qsizetype end = text.indexOf(QChar(0));
+    if (end >= 0) return FitFileString(text.left(end), maxBytes);
     const QByteArray bytes = FileStringBytes(text);
     if (bytes.size() <= maxBytes) return text;
     if (bytes.size() == text.size()) return text.left(maxBytes);   // one byte a character
@@ -391,6 +398,12 @@ QString ReadFixedCString(CStream* stream, int limit)
         bytes.append(static_cast<char>(b));
     }
     return FileStringFromBytes(bytes);
+}
+
+void AppendFileString(QByteArray& out, const QString& text, int limit)
+{
+    out.append(FileStringBytes(text, limit < 0 ? kFileStringLimit : limit));
+    out.append('\0');
 }
 
 void WriteStringBytes(CStream* stream, const QString& text, int limit)

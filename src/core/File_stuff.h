@@ -105,9 +105,13 @@ constexpr int kFileStringLimit = 30000;
 // The bytes of a string in the program's files: Latin-1 when every character fits (the files of
 // such strings stay as they always were), else UTF-8. Read back: bytes that are valid UTF-8 and
 // hold a multi-byte sequence are UTF-8, any other bytes Latin-1. Every string of every file
-// goes through these two.
+// goes through these two. A text holding a 0 character is kept up to it: no string of any file
+// holds a 0 byte, which would end it early and shift every field after it.
 QByteArray FileStringBytes(const QString& text);
 QString FileStringFromBytes(const QByteArray& bytes);
+// Appends the bytes of text (cut to limit bytes; limit < 0: kFileStringLimit) and its 0 byte:
+// what WriteStringBytes writes, for files built in memory.
+void AppendFileString(QByteArray& out, const QString& text, int limit = -1);
 
 // The bytes as above, cut to at most maxBytes (whole characters; maxBytes < 0: no cut).
 QByteArray FileStringBytes(const QString& text, int maxBytes);

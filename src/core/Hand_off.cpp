@@ -73,8 +73,7 @@ QString BuilderExitText(const QString& source)
 QByteArray BuilderExitBytes(const QString& text)
 {
     QByteArray out;
-    out.append(FileStringBytes(text));
-    out.append('\0');
+    AppendFileString(out, text);
     out.append('\r');
     out.append("\r\n");  // the line break of a text-mode file
     return out;

@@ -30,12 +30,6 @@ void PutInt(QByteArray& out, std::int32_t v)
 
 void PutByte(QByteArray& out, int v) { out.append(static_cast<char>(v & 0xFF)); }
 
-void PutString(QByteArray& out, const QString& s)
-{
-    out.append(FileStringBytes(s));
-    out.append('\0');
-}
-
 // Reads the file's fields in order; any read past the end marks the whole read as failed.
 class Reader {
 public:
@@ -126,7 +120,7 @@ QByteArray EncodePreferences(const game_prefs_struct& p)
     }
     PutInt(out, static_cast<std::int32_t>(p.PrefMessageFlags.size()));
     for (std::int32_t v : p.PrefMessageFlags) PutInt(out, v);
-    PutString(out, ExtractFileName(p.PrefTableImageName));
+    AppendFileString(out, ExtractFileName(p.PrefTableImageName));
     out.append(p.PrefUnknownTail);
     return out;
 }

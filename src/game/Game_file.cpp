@@ -196,6 +196,7 @@ struct GameModel {
     bool replayRead = false;
     std::vector<int> onMap;
     bool onMapRead = false;
+    std::int64_t pagesBegin = -1, pagesEnd = -1;   // where the info pages lie in the file
 };
 
 bool ReadObject(GameReader& r, units_struct& o)
@@ -321,8 +322,9 @@ bool ParseGame(GameReader& r, GameModel& m, bool keepReplay, bool undoRead)
 {
     r.section = QStringLiteral("version");
     m.version = r.Int();
-    // No version this program ever wrote (a text file named .gme, say): not a game file at all.
-    if (!r.Ok() || m.version < 1 || m.version > 301) return false;
+    // Every version from 1 on reads (the later ones as the current one), up to a bound no writer
+    // comes near: beyond it (a text file named .gme, say) the file is not a game file at all.
+    if (!r.Ok() || m.version < 1 || m.version > kMaxGameFileVersion) return false;
 
     r.section = QStringLiteral("map file");
     m.mapFile = r.Text();
@@ -380,6 +382,7 @@ bool ParseGame(GameReader& r, GameModel& m, bool keepReplay, bool undoRead)
     if (!r.Ok()) return false;
 
     r.section = QStringLiteral("info pages");
+    m.pagesBegin = StreamPosition(r.Stream());
     m.pages.resize(static_cast<std::size_t>(r.Count(6)));
     for (infoPage_struct& p : m.pages) {
         p.pageKind = r.Int();
@@ -395,6 +398,7 @@ bool ParseGame(GameReader& r, GameModel& m, bool keepReplay, bool undoRead)
         if (!r.Ok()) return false;
     }
     if (!r.Ok()) return false;
+    m.pagesEnd = StreamPosition(r.Stream());
 
     r.section = QStringLiteral("history");
     m.history.resize(static_cast<std::size_t>(r.Count(1)));
@@ -589,22 +593,42 @@ QString PictureNameBeside(const QString& folder, const QString& name, const QByt
     return QString();
 }
 
+// Where a page's picture lies: a plain name (a page read from a game file) beside the open game.
+QString PagePictureSource(const infoPage_struct& p)
+{
+    QString source = p.imageFileName;
+    const QString openFolder = ExtractFilePath(GameData.GameFileName);
+    if (ExtractFilePath(source).isEmpty() && !openFolder.isEmpty()) source = openFolder + source;
+    return AbsoluteLocalPath(source);
+}
+
+// Per page, whether its picture already lies beside the open game's file (no copy is made).
+std::vector<bool> PagePicturesBesideTheGame()
+{
+    std::vector<bool> beside(GameData.GamePages.size(), false);
+    if (GameData.GameFileName.isEmpty()) return beside;
+    const QString folder = ExtractFilePath(AbsoluteLocalPath(GameData.GameFileName));
+    for (std::size_t i = 0; i < GameData.GamePages.size(); ++i) {
+        const infoPage_struct& p = GameData.GamePages[i];
+        if (p.pageKind == 1 || p.imageFileName.isEmpty()) continue;
+        const QString source = PagePictureSource(p);
+        beside[i] = ExtractFilePath(source) == folder && LocalFileExists(source);
+    }
+    return beside;
+}
+
 // Before a real save: the picture of each picture page that lies elsewhere is copied beside the
 // game file (never over a different file), and the page names the copy. Answers per page whether
 // its picture now lies beside the game: the file then stores the plain name, which the reader
 // looks up there. A page whose picture is not found keeps the name it had.
-std::vector<bool> CopyPagePicturesBeside(const QString& gamePath)
+std::vector<bool> CopyPagePicturesBeside(std::vector<infoPage_struct>& pages, const QString& gamePath)
 {
     const QString folder = ExtractFilePath(AbsoluteLocalPath(gamePath));
-    const QString openFolder = ExtractFilePath(GameData.GameFileName);
-    std::vector<bool> beside(GameData.GamePages.size(), false);
-    for (std::size_t i = 0; i < GameData.GamePages.size(); ++i) {
-        infoPage_struct& p = GameData.GamePages[i];
+    std::vector<bool> beside(pages.size(), false);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        infoPage_struct& p = pages[i];
         if (p.pageKind == 1 || p.imageFileName.isEmpty()) continue;
-        QString source = p.imageFileName;
-        // A plain name (a page read from a game file) lies beside the open game.
-        if (ExtractFilePath(source).isEmpty() && !openFolder.isEmpty()) source = openFolder + source;
-        source = AbsoluteLocalPath(source);
+        const QString source = PagePictureSource(p);
         if (!LocalFileExists(source)) continue;
         if (ExtractFilePath(source) == folder) {
             beside[i] = true;
@@ -758,6 +782,57 @@ bool ReadObjectRecord(units_struct& object, CStream* stream)
 
 // ---- the whole game --------------------------------------------------------------------------
 
+namespace {
+
+// The info pages; a picture page flagged in `beside` stores the plain name of its picture.
+void WritePages(CStream* s, const std::vector<infoPage_struct>& pages, const std::vector<bool>* beside)
+{
+    Int(s, static_cast<int>(pages.size()));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const infoPage_struct& p = pages[i];
+        Int(s, p.pageKind);
+        Text(s, p.pageTitle);
+        if (p.pageKind == 1) {
+            Int(s, static_cast<int>(p.textLines.size()));
+            for (const QString& line : p.textLines) Text(s, line);
+        } else {
+            const bool plain = beside && i < beside->size() && (*beside)[i];
+            Text(s, plain ? ExtractFileName(p.imageFileName) : p.imageFileName);
+        }
+    }
+}
+
+// The replay start point appended to a game saved at gamePath, its picture pages named as the
+// save names the game's own: their pictures copied beside the game, the plain names stored, so
+// that the game replays with its pages wherever it goes. A start point that does not read is
+// appended as it is.
+bool AppendStartPointForGame(CStream* out, const QString& gamePath)
+{
+    const QString path = ReplayStartPointPath();
+    if (!LocalFileExists(path) || !QFileInfo(ToLocalPath(path)).isReadable()) return !StreamFailed(out);
+    GameModel m;
+    bool parsed = false;
+    if (CStream* in = OpenCStream(path, "rb")) {
+        GameReader r(in);
+        parsed = ParseGame(r, m, true, false) && m.pagesBegin >= 0 && m.pagesEnd >= m.pagesBegin;
+        CloseCStream(in);
+    }
+    const bool pictures = std::any_of(m.pages.begin(), m.pages.end(),
+                                      [](const infoPage_struct& p) { return p.pageKind != 1 && !p.imageFileName.isEmpty(); });
+    if (!parsed || !pictures) return AppendReplayStartPoint(out);
+    QFile file(ToLocalPath(path));
+    if (!file.open(QIODevice::ReadOnly)) return AppendReplayStartPoint(out);
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < m.pagesEnd) return AppendReplayStartPoint(out);
+    const std::vector<bool> beside = CopyPagePicturesBeside(m.pages, gamePath);
+    WriteBytes(out, bytes.constData(), m.pagesBegin);
+    WritePages(out, m.pages, &beside);
+    WriteBytes(out, bytes.constData() + m.pagesEnd, bytes.size() - m.pagesEnd);
+    return !StreamFailed(out);
+}
+
+}  // namespace
+
 bool WriteGameData(CStream* s)
 {
     if (!s) return false;
@@ -796,19 +871,7 @@ bool WriteGameData(CStream* s)
     Int(s, static_cast<int>(PlayerList.size()));
     for (const players_struct& p : PlayerList) WritePlayer(s, p);
 
-    Int(s, static_cast<int>(GameData.GamePages.size()));
-    for (std::size_t i = 0; i < GameData.GamePages.size(); ++i) {
-        const infoPage_struct& p = GameData.GamePages[i];
-        Int(s, p.pageKind);
-        Text(s, p.pageTitle);
-        if (p.pageKind == 1) {
-            Int(s, static_cast<int>(p.textLines.size()));
-            for (const QString& line : p.textLines) Text(s, line);
-        } else {
-            const bool beside = g_pagesBeside && i < g_pagesBeside->size() && (*g_pagesBeside)[i];
-            Text(s, beside ? ExtractFileName(p.imageFileName) : p.imageFileName);
-        }
-    }
+    WritePages(s, GameData.GamePages, g_pagesBeside);
 
     Int(s, static_cast<int>(GameData.GameHistory.size()));
     for (int v : GameData.GameHistory) Byte(s, v);
@@ -902,12 +965,15 @@ bool SaveGameFile(const QString& path, bool undoSave)
     bool ok = false;
     {
         WaitCursor wait;
-        const std::vector<bool> beside = undoSave ? std::vector<bool>() : CopyPagePicturesBeside(path);
-        g_pagesBeside = undoSave ? nullptr : &beside;
+        // An undo snapshot copies nothing: it names the pictures already beside the game as the
+        // save does.
+        const std::vector<bool> beside =
+            undoSave ? PagePicturesBesideTheGame() : CopyPagePicturesBeside(GameData.GamePages, path);
+        g_pagesBeside = &beside;
         ok = WriteGameData(s);
         g_pagesBeside = nullptr;
         if (ok && undoSave) IntList(s, OnMapObjects);
-        else if (ok && GameData.CurrentTurn > 0) ok = AppendReplayStartPoint(s);
+        else if (ok && GameData.CurrentTurn > 0) ok = AppendStartPointForGame(s, path);
         ok = ok && !StreamFailed(s);
     }
     if (!ok) AbandonCStream(s);
@@ -925,7 +991,12 @@ bool CreateReplayStartPoint()
         Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Error: Could not create active replay file."));
         return false;
     }
-    if (!WriteGameData(s)) {
+    // The pictures already beside the game are named as a save names them.
+    const std::vector<bool> beside = PagePicturesBesideTheGame();
+    g_pagesBeside = &beside;
+    const bool written = WriteGameData(s);
+    g_pagesBeside = nullptr;
+    if (!written) {
         AbandonCStream(s);
         WriteFailedMessage();
         return false;

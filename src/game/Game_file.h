@@ -1,6 +1,6 @@
-// The game file (".gme"): one whole game, written as version 301 and read back from version 301
-// and the older versions 300 and below (whose player record has no game-master value and a
-// one-byte first carried value). The same layout serves game undo snapshots (with the objects on
+// The game file (".gme"): one whole game, written as version 301 and read back from every version
+// 1 to 9,999: later ones as 301, the older versions 300 and below with their player record (no
+// game-master value and a one-byte first carried value). The same layout serves game undo snapshots (with the objects on
 // the map appended) and the replay start point (a game file carried inside every game saved while
 // play is under way).
 //
@@ -28,6 +28,9 @@ struct CStream;
 struct units_struct;
 
 constexpr int GameFileVersion = 301;
+// The highest version a game file may hold: a later one reads as the current one; above this bound
+// (and below 1) the file is not a game file.
+constexpr int kMaxGameFileVersion = 9999;
 // The characters of one stored text that the game file keeps; edit boxes feeding one take no more.
 constexpr int GameFileTextLimit = kFileStringLimit;
 

@@ -29,11 +29,15 @@ int PoolCount() { return static_cast<int>(GameData.ForcePoolList.size()); }
 
 // A row's value as a number: third byte × 250 + fourth byte.
 int RowNumber(const std::uint8_t (&row)[4]) { return row[2] * 250 + row[3]; }
-// A row's value as text: the four bytes as characters.
+// A row's value as text: the four bytes as characters, up to the first 0 byte (a shorter text
+// is filled up with 0 bytes).
 QString RowText(const std::uint8_t (&row)[4])
 {
     QString s;
-    for (std::uint8_t v : row) s.append(QChar(static_cast<char16_t>(v)));
+    for (std::uint8_t v : row) {
+        if (v == 0) break;
+        s.append(QChar(static_cast<char16_t>(v)));
+    }
     return s;
 }
 
@@ -329,7 +333,6 @@ struct ClassValuesPass {
             d.name = QString::fromLatin1(reinterpret_cast<const char*>(name),
                                          static_cast<qsizetype>(std::find(name, name + 15, 0) - name));
             d.valueType = -1;
-            d.option = -1;
         }
     }
     // The rows of a class that give values (types 1 to 3); none for a card class.
@@ -353,7 +356,6 @@ struct ClassValuesPass {
                 const int t = k.valueTypes[r];
                 if (t <= 0 || (typed & (1u << r))) continue;
                 ActionValueDefs[Z(r)].valueType = t;
-                ActionValueDefs[Z(r)].option = 0;
                 typed |= 1u << r;
             }
         }

@@ -641,20 +641,42 @@ bool InstallLegacyImport(LegacyImport& import)
     for (units_struct& o : GameObjects)
         if (o.location >= 0 && o.location >= MapData.MapCols * MapData.MapRows) o.location = -1;
 
-    const QString mapOut = ChangeFileExt(path, QStringLiteral(".qm3"));
+    // The map keeps its own name, beside the map file read; the game takes the ".ops"'s.
+    const QString mapOut = ChangeFileExt(import.mapPath, QStringLiteral(".qm3"));
     const QString gameOut = ChangeFileExt(path, QStringLiteral(".gme"));
-    KeepAsBackup(mapOut);
+    import.mapWritten = mapOut;
+    import.backups.clear();
+    // A file of either name (an earlier conversion, maybe edited since) is kept as ".bak".
+    auto keep = [&import](const QString& file) {
+        const bool existed = LocalFileExists(file);
+        KeepAsBackup(file);
+        if (existed && LocalFileExists(file + QStringLiteral(".bak"))) import.backups.append(file + QStringLiteral(".bak"));
+    };
+    keep(mapOut);
     MapFileName = mapOut;
     if (WriteMapFile(mapOut) < 1) return false;
     MapData.MapLoaded = 1;
     MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
     GameData.GameFileName = gameOut;
     if (GameData.CurrentTurn > 0) ResetReplay();
-    KeepAsBackup(gameOut);
+    keep(gameOut);
     if (!SaveGameFile(gameOut, false)) return false;
 
     if (!legacySet.isEmpty()) AutoPreserveSymbolSet(legacySet);
     for (const QString& file : preserve)
         if (LocalFileExists(file)) AutoPreserveFile(file);
     return true;
+}
+
+QString LegacyImportSummary(const LegacyImport& import)
+{
+    QString text = QStringLiteral("Imported: ") + ToLocalPath(GameData.GameFileName) + QStringLiteral("; map written: ") +
+                   ToLocalPath(import.mapWritten);
+    // The backups lie beside the files just named: their names say enough.
+    if (!import.backups.isEmpty()) {
+        QStringList kept;
+        for (const QString& file : import.backups) kept.append(ExtractFileName(ToLocalPath(file)));
+        text += QStringLiteral("; earlier files kept as ") + kept.join(QStringLiteral(", "));
+    }
+    return text;
 }

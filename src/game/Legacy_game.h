@@ -72,6 +72,10 @@ struct LegacyImport {
     QString path;       // the ".ops"
     QString mapPath;    // its legacy map
     LegacyGame game;
+    // Filled by the install: the map written, and the ".bak" files made of earlier files of the
+    // names written.
+    QString mapWritten;
+    QStringList backups;
 };
 
 // The first half of an import: the file read whole and its map found (beside the file, then in
@@ -86,8 +90,11 @@ void SetLegacyPasswords(LegacyGame& game, const std::vector<int>& players, const
 
 // The second half, over game records and a map cleared by the caller: the game installed, its
 // legacy map converted and its sets opened, the cards, info pages and the rest converted, the map
-// written as ".qm3" and the game as ".gme" beside the ".ops" (files of those names kept as ".bak"
-// first). Only then are the ".ops", the legacy map, its set, the card sets, the info-page index
-// and the page files moved into the auto-preserve folder. The open game is then the ".gme".
+// written under its own name as ".qm3" beside the legacy map and the game as ".gme" beside the
+// ".ops" (files of those names kept as ".bak" first). Only then are the ".ops", the legacy map,
+// its set, the card sets, the info-page index and the page files moved into the auto-preserve
+// folder. The open game is then the ".gme".
 // False after any message, with every older file where it was.
 bool InstallLegacyImport(LegacyImport& import);
+// The line that ends an import: the game and the map written, and the backups made.
+QString LegacyImportSummary(const LegacyImport& import);

@@ -27,13 +27,6 @@ void PutInt(QByteArray& b, std::int32_t v)
     for (int shift : {24, 16, 8, 0}) b.append(static_cast<char>((u >> shift) & 0xFF));
 }
 
-// The low 8 bits of each character, then the 0 byte (as the string writer stores them).
-void PutString(QByteArray& b, const QString& s)
-{
-    for (const QChar c : s) b.append(static_cast<char>(c.unicode() & 0xFF));
-    b.append('\0');
-}
-
 bool OffsetValid(std::int32_t v) { return (v >= 0 && v < MaxMapHexCount) || v == OffMapHex; }
 bool FlagValid(std::int32_t v) { return v == 0 || v == 1; }
 
@@ -51,11 +44,11 @@ QByteArray TessellarSourceBytes(const std::vector<uvo_maps_struct>& maps, const 
     PutInt(b, static_cast<std::int32_t>(maps.size()));
     PutInt(b, TileSourceFormat);
     for (const uvo_maps_struct& m : maps) {
-        PutString(b, ExtractFileName(m.TileFile));
+        AppendFileString(b, ExtractFileName(m.TileFile));
         for (std::int32_t v : {m.GridKind, m.ColOffset, m.RowOffset, m.Cols, m.Rows, m.Flip, m.Mirror}) PutInt(b, v);
     }
-    PutString(b, maps.empty() ? QString() : ExtractFileName(maps.front().SymbolSetFile));
-    PutString(b, companion);
+    AppendFileString(b, maps.empty() ? QString() : ExtractFileName(maps.front().SymbolSetFile));
+    AppendFileString(b, companion);
     b.append(static_cast<char>(254));
     return b;
 }
@@ -128,8 +121,12 @@ int ReadTessellarSource(const QString& path)
         }
         TessellarMaps.push_back(m);
     }
+    // The names read whole are kept, also when the file ends after them: what was read before
+    // the damage stays, as it does for a wrong end mark.
     const QString setName = ReadCString(s, -1);
+    if (!StreamFailed(s)) TessellarMaps.front().SymbolSetFile = setName;
     const QString companion = ReadCString(s, -1);
+    if (!StreamFailed(s)) EcxFileName = companion;
     const int mark = ReadByte(s);
     const bool cut = StreamFailed(s);
     CloseCStream(s);
@@ -137,8 +134,6 @@ int ReadTessellarSource(const QString& path)
         DamageMessage(path, QStringLiteral("the file ends before its end mark."));
         return -3;
     }
-    TessellarMaps.front().SymbolSetFile = setName;
-    EcxFileName = companion;
     return mark == 254 ? 1 : -3;
 }
 

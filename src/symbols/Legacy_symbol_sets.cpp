@@ -13,6 +13,7 @@
 #include "platform/Message_dialog.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -181,6 +182,20 @@ void KeepBackup(const QString& path)
 {
     const QString target = ResolveWriteTarget(ToLocalPath(path));
     if (!target.isEmpty() && LocalFileExists(target)) CopyFileContents(target, target + QStringLiteral(".bak"));
+}
+
+// A set file the conversion can write: not a folder (or anything but a file) of that name, in a
+// folder that takes new files. Checked for every file of a conversion before the first is written,
+// so that a refused one writes none of them.
+bool CanWriteSetFile(const QString& path)
+{
+    const QFileInfo target(ToLocalPath(path));
+    const QFileInfo folder(target.absolutePath());
+    const bool free = !target.exists() || target.isFile();
+    if (free && folder.isDir() && folder.isWritable()) return true;
+    Dialogs::MessageBox(QStringLiteral("Error"),
+                        QStringLiteral("Error: Could not save the symbol set file %1.").arg(ToLocalPath(path)));
+    return false;
 }
 
 bool SaveWithBackup(const QString& path, int kind, int setIndex, int withSheets)
@@ -359,6 +374,8 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
         }
         UnitSetFileName = unitPath;
     }
+    if ((f.counts[0] > 0 && !CanWriteSetFile(terrainPath)) || (unitSlot >= 0 && !CanWriteSetFile(unitPath)))
+        return false;
     if (f.counts[0] > 0) {
         bool saved = true;
         if (mode == 1) {
@@ -492,6 +509,7 @@ int LoadOldCardSet(const QString& gamePath, const QString& folder, int n, QStrin
     }
     const QString base = ExtractFilePath(full) + stem + suffix;
     const QString fileName = base + QStringLiteral(".ust");
+    if (!CanWriteSetFile(fileName)) return 0;
     const int slot = PrepareSymbolSetSlot(fileName, 2);
     FillSet(UnitSymbolSets[static_cast<std::size_t>(slot)], fileName, 2, f, std::move(f.unit), f.names[1], f.unitOrder);
 

@@ -94,6 +94,7 @@ bool ImportLegacyGame(TMainForm* form, const QString& path)
         return false;
     }
     GameOpened(form, GameData.GameFileName);
+    SetStatusText(form, LegacyImportSummary(import));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "WriteTargets.h"
 
 #include "core/File_stuff.h"
+#include "core/Hand_off.h"
 #include "core/Gen_colors.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
@@ -181,6 +182,34 @@ TEST(FileStuff, StringsOutsideLatin1RoundTripAsUtf8)
     EXPECT_EQ(FileStringFromBytes(QByteArray("\xc3\x28")), QString::fromLatin1("\xc3\x28"));
     EXPECT_EQ(FileStringFromBytes(QByteArray("\xe2\x82")), QString::fromLatin1("\xe2\x82"));
     EXPECT_EQ(FileStringFromBytes(QByteArray("\xc3\xa9")), QString(QChar(0xE9)));
+}
+
+// No string of any file holds a 0 byte: a text is written up to its first 0 character, by every
+// string writer, so that the fields after it stay where a reader looks for them.
+TEST(FileStuff, StringsEndAtTheirFirstZero)
+{
+    const struct {
+        const char* what;
+        QString text;
+        QByteArray bytes;   // as written, without the 0 byte
+    } cases[] = {
+        {"zero first", QString(QChar(0)) + "after", QByteArray()},
+        {"latin-1", QString::fromLatin1("Caf\xe9") + QChar(0) + "x" + QChar(0), QByteArray("Caf\xe9")},
+        {"utf-8", QString::fromUtf8("\xc5\x81\xc3\xb3") + QChar(0) + QString::fromUtf8("\xd0\x9c"), QByteArray("\xc5\x81\xc3\xb3")},
+        {"zero last", QStringLiteral("HI") + QChar(0) + QChar(0), QByteArray("HI")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FileStringBytes(c.text), c.bytes);
+        EXPECT_EQ(Written([&](CStream* s) { WriteStringBytes(s, c.text); }), c.bytes + QByteArray(1, '\0'));
+        QByteArray appended("x");
+        AppendFileString(appended, c.text);
+        EXPECT_EQ(appended, "x" + c.bytes + QByteArray(1, '\0'));
+        EXPECT_EQ(FitFileString(c.text), FileStringFromBytes(c.bytes));
+        EXPECT_EQ(BuilderExitBytes(c.text), c.bytes + QByteArray("\0\r\r\n", 4));
+    }
+    // Latin-1 bytes that look like UTF-8 continuation bytes are not taken for them after a cut.
+    EXPECT_EQ(FileStringBytes(QString::fromLatin1("ab\xbf\xbf") + QChar(0), 3), QByteArray("ab\xbf"));
 }
 
 TEST(FileStuff, ReadsPastTheEndSetTheErrorState)

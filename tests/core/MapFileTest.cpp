@@ -320,6 +320,56 @@ TEST_F(MapFile, RoundTripOfEveryLayerKind)
     EXPECT_EQ(differing, 1);
 }
 
+// A 0 inside any text of the map ends it in the file: the map written reads back, byte for
+// byte what the texts cut at their 0 give.
+TEST_F(MapFile, ATextHoldingAZeroEndsThereAndTheFileReopens)
+{
+    BuildFullMap();
+    EcxFileName = QStringLiteral("own.ecx");
+    auto eachText = [](auto&& f) {
+        f(TerrainSetFileName);
+        f(EcxFileName);
+        f(MapDescription);
+        for (layer_struct& l : MapLayers) {
+            f(l.LayerName);
+            f(l.LayerDescription);
+            for (std::vector<text_struct>& list : l.HexTextLists)
+                for (text_struct& t : list) {
+                    f(t.Text);
+                    f(t.FontName);
+                }
+            for (map_image_struct& img : l.LayerImages) f(img.ImageFile);
+            for (vectortype_struct& o : l.LayerObjects) {
+                f(o.Text);
+                f(o.FontName);
+            }
+        }
+        for (map_sheet_type_struct& sheet : MapSheets) f(sheet.SheetName);
+        for (linedefs_struct& d : LineDefs) f(d.LineName);
+    };
+    int texts = 0;
+    eachText([&](QString& t) {
+        t += QChar(0) + QStringLiteral("after the zero");
+        ++texts;
+    });
+    ASSERT_GT(texts, 20);
+    ASSERT_EQ(WriteMapFile(Path("zero.qm3")), 1);
+    eachText([](QString& t) { t.truncate(t.indexOf(QChar(0))); });
+    ASSERT_EQ(WriteMapFile(Path("cut.qm3")), 1);
+    EXPECT_EQ(QelTest::ReadAll(Path("zero.qm3")), QelTest::ReadAll(Path("cut.qm3")));
+
+    ResetLayerStoreGlobals();
+    ResetMapFileGlobals();
+    MapFileName = Path("zero.qm3");
+    ASSERT_EQ(ReadMapFile(0, MapFileName), 1);
+    ExpectMessages({});
+    EXPECT_EQ(TerrainSetFileName, QStringLiteral("sets/terrain.tst"));
+    EXPECT_EQ(EcxFileName, QStringLiteral("own.ecx"));
+    EXPECT_EQ(MapLayers[4].HexTextLists[3].at(0).Text, QStringLiteral("Ford \xe9"));
+    EXPECT_EQ(LineDefs.at(1).LineName, QStringLiteral("River"));
+    EXPECT_EQ(MapSheets.at(1).SheetName, QStringLiteral("B"));
+}
+
 TEST_F(MapFile, GoldenBytesOfATinyMap)
 {
     TerrainSymbolSets[0].ZoomCount = 1;

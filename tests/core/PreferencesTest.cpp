@@ -106,6 +106,11 @@ TEST_F(PreferencesFile, IsWrittenByteForByteAndReadBack)
     Prefs = SampleRecord();
     ASSERT_TRUE(SavePreferences());
     EXPECT_EQ(QelTest::ReadAll(ProgramFolder + "qel3prefs.dat"), SampleBytes());
+    // A name holding a 0 is written up to it: the file stays what it is.
+    Prefs.PrefTableImageName += QChar(0) + QStringLiteral("more");
+    ASSERT_TRUE(SavePreferences());
+    EXPECT_EQ(QelTest::ReadAll(ProgramFolder + "qel3prefs.dat"), SampleBytes());
+    Prefs = SampleRecord();
 
     ResetPreferencesGlobals();
     ASSERT_EQ(LoadPreferences(), 1);

@@ -360,6 +360,73 @@ TEST_F(GameFile, EveryKindOfRecordReadsBackEqual)
     EXPECT_EQ(ReplayEntries[0].entryLines.size(), 2u);
 }
 
+// Every stored text of the game to the callback (the objects in replay entries too).
+template <typename F>
+void ForEachStoredText(F&& f)
+{
+    f(MapFileName);
+    for (symbol_data& set : UnitSymbolSets) f(set.FileName);
+    auto object = [&](units_struct& o) {
+        f(o.id);
+        f(o.typeName);
+        for (unit_action_vals_struct& v : o.actionValues) f(v.text);
+    };
+    for (units_struct& o : GameObjects) object(o);
+    for (action_vals_struct& d : ActionValueDefs) {
+        f(d.name);
+        f(d.note);
+    }
+    for (qel2_unit_class_struct& c : UnitClasses) f(c.name);
+    for (players_struct& p : PlayerList) {
+        f(p.name);
+        f(p.password);
+        f(p.picture);
+    }
+    for (infoPage_struct& p : GameData.GamePages) {
+        f(p.pageTitle);
+        f(p.imageFileName);
+        for (QString& line : p.textLines) f(line);
+    }
+    for (force_pool_struct& p : GameData.ForcePoolList) {
+        f(p.name);
+        f(p.icon);
+    }
+    for (facing_set_struct& s : GameData.FacingSets) f(s.name);
+    for (turn_names_struct& t : GameData.TurnNames) f(t.name);
+    f(LegacySettings.text);
+    for (card_class& g : CardContainers) f(g.name);
+    for (replay_struct& e : ReplayEntries) {
+        object(e.entryObjectCopy);
+        f(e.entryText);
+        for (QString& line : e.entryLines) f(line);
+    }
+}
+
+// A 0 inside any text ends it in the file: the game written reads back, byte for byte what the
+// texts cut at their 0 give.
+TEST_F(GameFile, ATextHoldingAZeroEndsThereAndTheFileReopens)
+{
+    MakeFullGame();
+    GameData.CurrentTurn = 1;
+    int texts = 0;
+    ForEachStoredText([&](QString& t) {
+        t += QChar(0) + QStringLiteral("after the zero") + QChar(0);
+        ++texts;
+    });
+    ASSERT_GT(texts, 40);
+    ASSERT_TRUE(SaveGameFile(P("zero.gme"), false));
+    const QByteArray written = Read(P("zero.gme"));
+    ForEachStoredText([](QString& t) { t.truncate(t.indexOf(QChar(0))); });
+    EXPECT_TRUE(SameBytes(Snapshot(), written));
+
+    ClearGameData(false, false);
+    ASSERT_TRUE(LoadGameFile(P("zero.gme"), true, false, false));
+    EXPECT_TRUE(Dialogs::Asked().empty());
+    EXPECT_TRUE(SameBytes(Snapshot(), written));
+    EXPECT_EQ(O(1).actionValues[1].text, QStringLiteral("Long text"));
+    EXPECT_EQ(ReplayEntries[0].entryLines, (std::vector<QString>{"a", "b"}));
+}
+
 TEST_F(GameFile, StoredKindsAreKeptExceptZero)
 {
     const struct {
@@ -537,27 +604,51 @@ TEST_F(GameFile, CutsAndBadCountsAreRefusedAndChangeNothing)
     EXPECT_TRUE(SameBytes(Snapshot(), before));
 }
 
-TEST_F(GameFile, AFileWithoutAGameVersionIsNotAGameFile)
+// Every version from 1 to 9,999 reads (above 301 as 301, 300 and below with the older player
+// record); a version outside them, as a text file gives, is not a game file.
+TEST_F(GameFile, VersionsFromOneToNineThousandNineHundredNinetyNineRead)
 {
     const struct {
+        const char* name;
         QByteArray bytes;
-        bool game;
+        bool reads;
     } cases[] = {
-        {"Some notes saved under the wrong name.\n", false},
-        {QByteArray("\0\0\0\0\0\0\0\0", 8), false},      // version 0
-        {QByteArray("\0\0\1\56\0\0\0\0", 8), false},     // version 302
-        {QByteArray("\0\0\1\55\0\0", 6), true},            // a game cut in its map file name
+        {"0", TinyFile({.version = 0}), false},
+        {"1", TinyFile({.version = 1}), true},
+        {"300", TinyFile({.version = 300}), true},
+        {"301", TinyFile({.version = 301}), true},
+        {"302", TinyFile({.version = 302}), true},
+        {"9999", TinyFile({.version = 9999}), true},
+        {"10000", TinyFile({.version = 10000}), false},
+        {"-1", TinyFile({.version = -1}), false},
+        {"a text file", "Some notes saved under the wrong name.\n", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAllData();
         ASSERT_TRUE(QelTest::WriteAll(P("x.gme"), c.bytes));
         Dialogs::ResetScript();
-        QueueMessages(1);
-        EXPECT_FALSE(LoadGameFile(P("x.gme"), false, false, false));
+        if (!c.reads) QueueMessages(1);
+        ASSERT_EQ(LoadGameFile(P("x.gme"), true, false, false), c.reads);
+        if (c.reads) {
+            EXPECT_TRUE(Dialogs::Asked().empty());
+            ASSERT_EQ(PlayerList.size(), 1u);
+            EXPECT_EQ(PlayerList[0].name, QStringLiteral("Blue"));
+            EXPECT_EQ(PlayerList[0].searchLong, 10);
+            ASSERT_EQ(GameObjects.size(), 1u);
+            EXPECT_EQ(O(0).typeName, QStringLiteral("Infantry"));
+            continue;
+        }
         ASSERT_EQ(Dialogs::Asked().size(), 1u);
-        const QString text = Dialogs::Asked()[0].text;
-        EXPECT_EQ(text.contains("is not a game file"), !c.game) << text.toStdString();
-        EXPECT_EQ(text.contains("damaged"), c.game) << text.toStdString();
+        EXPECT_EQ(Dialogs::Asked()[0].text, "The file " + ToLocalPath(P("x.gme")) + " is not a game file.");
     }
+    // A game file cut in its map file name is a damaged game file.
+    ASSERT_TRUE(QelTest::WriteAll(P("x.gme"), QByteArray("\0\0\1\56\0\0", 6)));
+    Dialogs::ResetScript();
+    QueueMessages(1);
+    EXPECT_FALSE(LoadGameFile(P("x.gme"), false, false, false));
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_TRUE(Dialogs::Asked()[0].text.contains("damaged")) << Dialogs::Asked()[0].text.toStdString();
 }
 
 TEST_F(GameFile, SaveFailuresLeaveTheOldFileWhole)
@@ -711,6 +802,24 @@ TEST_F(OpenGame, MovedMapAndSetsAreFoundByNameOrBesideTheGame)
     SaveGameNaming(folder + "away.gme", "E:\\Gone\\Sample.qm3", {"Sample Units.ust"});
     ASSERT_TRUE(LoadGameFile(folder + "away.gme", false, false, false));
     EXPECT_EQ(MapFileName, folder + "Sample.qm3");
+}
+
+// A game of a later version opens with its map and sets, read as the current version.
+TEST_F(OpenGame, LaterVersionsOpenAsTheCurrentOne)
+{
+    QByteArray bytes = Read(sample_);
+    for (const int version : {302, 9999}) {
+        SCOPED_TRACE(version);
+        for (int i = 0; i < 4; ++i) bytes[i] = char((version >> (24 - 8 * i)) & 0xFF);
+        ASSERT_TRUE(QelTest::WriteAll(P("later.gme"), bytes));
+        ResetAllData();
+        ASSERT_TRUE(LoadGameFile(P("later.gme"), false, false, false));
+        EXPECT_TRUE(Dialogs::Asked().empty());
+        EXPECT_EQ(MapData.MapLoaded, 1);
+        EXPECT_FALSE(GameObjects.empty());
+        EXPECT_FALSE(PlayerList.empty());
+        EXPECT_EQ(Snapshot().left(4), QByteArray::fromHex("0000012d"));   // written as 301
+    }
 }
 
 TEST_F(OpenGame, ASecondGameUsesItsOwnSets)

@@ -458,7 +458,7 @@ TEST_F(LegacyConversions, DefinitionsTakeTheTypeOfTheFirstClassWhateverTheObject
     ASSERT_EQ(GameObjects[0].actionValues.size(), 1u);
     EXPECT_TRUE(GameObjects[0].actionValues[0].text.isEmpty());
     ASSERT_EQ(GameObjects[1].actionValues.size(), 2u);
-    EXPECT_EQ(GameObjects[1].actionValues[0].text, QString(4, QChar(0)));   // type 3: text
+    EXPECT_EQ(GameObjects[1].actionValues[0].text, QString());   // type 3: text, four 0 bytes
     EXPECT_EQ(GameObjects[1].actionValues[1].value, 0);
 }
 

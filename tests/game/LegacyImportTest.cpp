@@ -139,7 +139,8 @@ TEST_F(LegacyImportFiles, WritesTheMapAndTheGameThenPreservesTheOldFiles)
     AnswerNotices(true);
     Dialogs::QueueModal(QDialog::Rejected);   // the log-on window
     ASSERT_TRUE(Import());
-    EXPECT_TRUE(Exists("battle.qm3"));
+    EXPECT_TRUE(Exists("old.qm3"));   // the map keeps its own name
+    EXPECT_FALSE(Exists("battle.qm3"));
     EXPECT_TRUE(Exists("battle.gme"));
     EXPECT_TRUE(Exists("deck-C1.ust"));
     EXPECT_TRUE(Exists("pagesI2.bmp"));
@@ -200,6 +201,63 @@ TEST_F(LegacyImportFiles, WritesTheMapAndTheGameThenPreservesTheOldFiles)
     EXPECT_EQ(static_cast<int>(GameData.TurnNames.size()), turns);
     ASSERT_GE(GameObjects[2].symbolSet, 0);
     EXPECT_EQ(UnitSymbolSets.at(std::size_t(GameObjects[2].symbolSet)).FileName, cardSet);
+}
+
+// Text-valued class rows of every length (a shorter text is filled with 0 bytes) become action
+// values of that text; the game written reopens with them, and every definition's stored second
+// value is 0.
+TEST_F(LegacyImportFiles, ClassTextsOfEveryLengthReopenEqual)
+{
+    const std::vector<std::array<int, 4>> rows = {
+        {0, 0, 0, 0}, {72, 0, 0, 0}, {72, 73, 0, 0}, {72, 73, 74, 0}, {72, 73, 74, 75}, {72, 0, 74, 75}};
+    const char* const texts[] = {"", "H", "HI", "HIJ", "HIJK", "H"};
+    game_.classes.clear();
+    game_.units.clear();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        LegacyGameFile::Class c;
+        c.name = QStringLiteral("Class %1").arg(k);
+        c.types[0] = 2;        // text
+        c.values[0] = rows[k];
+        c.types[2] = 1;        // a number
+        c.values[2] = {0, 0, 1, 200};
+        game_.classes.push_back(c);
+        LegacyGameFile::Unit u;
+        u.unitClass = static_cast<int>(k);
+        u.location = static_cast<int>(k);
+        game_.units.push_back(u);
+    }
+    game_.valueNames = {QStringLiteral("Label"), QStringLiteral("Defence"), QStringLiteral("Attack")};
+    WriteGame();
+    AnswerNotices(false);
+    Dialogs::QueueModal(QDialog::Rejected);   // the log-on window
+    ASSERT_TRUE(Import());
+    const std::vector<units_struct> objects = GameObjects;
+    const std::vector<action_vals_struct> defs = ActionValueDefs;
+
+    ResetAllData();
+    Dialogs::ResetScript();
+    ASSERT_TRUE(LoadGameFile(dir_ + "battle.gme", false, false, false));
+    EXPECT_TRUE(Dialogs::Asked().empty());
+    ASSERT_EQ(ActionValueDefs.size(), 3u);
+    for (std::size_t d = 0; d < defs.size(); ++d) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(ActionValueDefs[d].name, defs[d].name);
+        EXPECT_EQ(ActionValueDefs[d].valueType, defs[d].valueType);
+        EXPECT_EQ(ActionValueDefs[d].option, 0);
+    }
+    EXPECT_EQ(ActionValueDefs[1].valueType, -1);   // "Defence": no class gives it a type
+    ASSERT_EQ(GameObjects.size(), objects.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto& values = GameObjects[k].actionValues;
+        ASSERT_EQ(values.size(), 2u);
+        EXPECT_EQ(values[0].definition, 0);
+        EXPECT_EQ(values[0].text, QLatin1String(texts[k]));
+        EXPECT_EQ(values[1].definition, 2);
+        EXPECT_EQ(values[1].value, 450);
+        EXPECT_EQ(GameObjects[k].typeName, objects[k].typeName);
+        EXPECT_EQ(GameObjects[k].location, objects[k].location);
+    }
 }
 
 // Each failure shows its message and moves nothing: the older files stay where they were and no
@@ -331,7 +389,7 @@ TEST_F(LegacyImportFiles, PlayersWithPasswordsGetNewOnes)
     QFile::rename(dir_ + "QEL3 Auto Preserve/battle.ops", dir_ + "battle.ops");
     QFile::rename(dir_ + "QEL3 Auto Preserve/old.map", dir_ + "old.map");
     QDir(dir_ + "QEL3 Auto Preserve").removeRecursively();
-    for (const char* name : {"battle.gme", "battle.qm3"}) QFile::remove(dir_ + name);
+    for (const char* name : {"battle.gme", "old.qm3"}) QFile::remove(dir_ + name);
     ASSERT_TRUE(LegacyFiles::WriteSmallSet(dir_ + "old.set"));
     const QStringList before = FilesUnder(dir_);
     Dialogs::ResetScript();

@@ -11,6 +11,7 @@
 #include "mapedit/Map_undo.h"
 #include "core/Program_folders.h"
 #include "core/Side_files.h"
+#include "game/Game_file.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
 #include "core/Game_records.h"
@@ -701,6 +702,8 @@ TEST(LinkedAsShipped, AnOlderEditionGameNamedOnTheCommandLineIsImported)
     mapFile.close();
     LegacyGameFile::Game game;
     game.classes[0].symbol = 0;   // the set's one unit symbol
+    game.classes[0].types[0] = 2;  // a text shorter than its four bytes
+    game.classes[0].values[0] = {72, 73, 0, 0};
     game.units.resize(3);
     game.units[0].location = 7;
     game.units[1].location = 7;
@@ -739,11 +742,19 @@ TEST(LinkedAsShipped, AnOlderEditionGameNamedOnTheCommandLineIsImported)
     EXPECT_EQ(written.left(4), Int32BE(301));
     EXPECT_TRUE(written.contains(QByteArray("Infantry")));   // the class name, now the type name
     EXPECT_TRUE(QFile::exists(dir + "old.qm3"));
+    EXPECT_EQ(form->StatusBar->text(), "Imported: " + dir + "old.gme; map written: " + dir + "old.qm3");
     for (const char* name : {"old.ops", "old.map", "old.set"}) {
         EXPECT_FALSE(QFile::exists(dir + name)) << name;
         EXPECT_TRUE(QFile::exists(dir + "QEL3 Auto Preserve/" + name)) << name;
     }
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    // The game written reads back whole, the short text as it was.
+    const std::size_t asked = Dialogs::Asked().size();
+    ASSERT_TRUE(LoadGameFile(dir + "old.gme", true, false, false));
+    EXPECT_EQ(Dialogs::Asked().size(), asked);
+    ASSERT_FALSE(GameObjects.empty());
+    ASSERT_FALSE(GameObjects[0].actionValues.empty());
+    EXPECT_EQ(GameObjects[0].actionValues[0].text, QStringLiteral("HI"));
     Dialogs::ResetScript();
 }
 

@@ -65,6 +65,25 @@ TEST_F(TileSource, BytesAreCountFormatRecordsGridKindFirstThenSetCompanionAndEnd
     EXPECT_EQ(QelTest::ReadAll(path), expected);
 }
 
+// Names are written as every file writes its strings: up to a 0 character, and characters
+// beyond Latin-1 as UTF-8 (they read back as they were).
+TEST_F(TileSource, NamesAreWrittenAsEveryFileWritesItsStrings)
+{
+    uvo_maps_struct m = Rec(QString::fromUtf8("\xce\x96\xce\xb5\xcf\x8d\xcf\x82.qm3") + QChar(0) + "x", 0, 0, 3, 3);
+    m.SymbolSetFile = QStringLiteral("s.tst") + QChar(0) + QStringLiteral("more");
+    TessellarMaps = {m};
+    EcxFileName = QStringLiteral("own.ecx") + QChar(0);
+    const QString path = dir_ + "names.qg3";
+    ASSERT_EQ(WriteTessellarSource(path), 1);
+    TessellarMaps.clear();
+    ASSERT_EQ(ReadTessellarSource(path), 1);
+    ASSERT_EQ(TessellarMaps.size(), 1u);
+    EXPECT_EQ(TessellarMaps[0].TileFile, QString::fromUtf8("\xce\x96\xce\xb5\xcf\x8d\xcf\x82.qm3"));
+    EXPECT_EQ(TessellarMaps[0].SymbolSetFile, QStringLiteral("s.tst"));
+    EXPECT_EQ(EcxFileName, QStringLiteral("own.ecx"));
+    EXPECT_EQ(TessellarMaps[0].Cols, 3);
+}
+
 TEST_F(TileSource, CompanionNameIsSettledBeforeItIsWritten)
 {
     struct Case { const char* set; const char* ecx; const char* stored; };
@@ -121,13 +140,15 @@ TEST_F(TileSource, DamagedFilesAreRefusedKeepingTheRecordsBeforeTheDamage)
         int result;
         std::size_t records;
         bool message;
+        int names = 0;   // read whole: 1 record 0's set name, 2 the companion name too
     };
     const Case cases[] = {
-        {"wrong end mark", whole.left(whole.size() - 1) + QByteArray(1, '\x07'), -3, 3, false},
+        {"wrong end mark", whole.left(whole.size() - 1) + QByteArray(1, '\x07'), -3, 3, false, 2},
         {"no components", QByteArray::fromHex("00000000" "0000012c"), -1, 0, false},
         {"cut in the second record", longWhole.left(firstRecordEnd + 9), -3, 1, true},
         {"cut so short that the count cannot fit", whole.left(30), -3, 0, true},
-        {"cut before the end mark", whole.left(whole.size() - 1), -3, 3, true},
+        {"cut before the end mark", whole.left(whole.size() - 1), -3, 3, true, 2},
+        {"cut in the companion name", whole.left(whole.size() - 3), -3, 3, true, 1},
         {"cut before the count", QByteArray::fromHex("0000"), -3, 0, true},
         {"a count beyond the file", QByteArray::fromHex("7fffffff") + whole.mid(4), -3, 0, true},
         {"a negative count", QByteArray::fromHex("ffffffff") + whole.mid(4), -3, 0, true},
@@ -145,9 +166,14 @@ TEST_F(TileSource, DamagedFilesAreRefusedKeepingTheRecordsBeforeTheDamage)
         Dialogs::ResetScript();
         ASSERT_TRUE(QelTest::WriteAll(path, c.bytes));
         TessellarMaps = good;
+        EcxFileName = QStringLiteral("before.ecx");
         if (c.message) AnswerMessages(1);
         EXPECT_EQ(ReadTessellarSource(path), c.result) << c.what;
         EXPECT_EQ(TessellarMaps.size(), c.records) << c.what;
+        if (c.records > 0) {
+            EXPECT_EQ(TessellarMaps[0].SymbolSetFile, c.names >= 1 ? QStringLiteral("uvo.tst") : QString()) << c.what;
+        }
+        EXPECT_EQ(EcxFileName, c.names == 2 ? QStringLiteral("generic.ecx") : QStringLiteral("before.ecx")) << c.what;
         ASSERT_EQ(Dialogs::Asked().size(), c.message ? 1u : 0u) << c.what;
         if (c.message) {
             EXPECT_EQ(Dialogs::Asked()[0].title, QStringLiteral("File Error")) << c.what;

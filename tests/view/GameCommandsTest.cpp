@@ -4,11 +4,13 @@
 #include "WriteTargets.h"
 
 #include "core/Layer_store.h"
+#include "core/Map_file.h"
 #include "core/Preferences.h"
 #include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
 #include "game/Game_utilities.h"
 #include "platform/Dialogs.h"
+#include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "view/Document_life.h"
 #include "view/Map_commands.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -191,6 +194,47 @@ TEST_F(GameCommands, AnOlderEditionGameReplacesTheOpenOneOnlyOnceRead)
     ASSERT_FALSE(RecentFiles.empty());
     EXPECT_EQ(RecentFiles[0], written);
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
+// The map of an imported game is written under the map's own name beside it; an earlier
+// conversion of either name (maybe edited since) is kept as ".bak", and the import's last word,
+// on the status bar, names what was written and kept.
+TEST_F(GameCommands, AnImportWritesTheMapUnderItsOwnNameAndSaysWhatItKept)
+{
+    TMainForm* f = Create();
+    const int narrowest = f->minimumSizeHint().width();
+    const QString ops = GamesFolder + "Battle.ops";
+    const QString map = GamesFolder + "old.qm3";
+    const QString game = GamesFolder + "Battle.gme";
+    QByteArray first;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const LegacyGameFile::Game older = WriteOlderEditionMapAndSet();
+        ASSERT_TRUE(QelTest::WriteAll(ops, older.Build()));
+        if (GameData.GameActive) Dialogs::QueueButton(2);   // the open game is not saved
+        Dialogs::QueueOpen(ops);
+        Dialogs::QueueButton(1, Kind::Message);   // the set converted
+        Dialogs::QueueModal(1);                   // the log-on window
+        OpenGame(f);
+        ASSERT_EQ(GameData.GameFileName, game);
+        EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+        EXPECT_EQ(MapFileName, map);
+        EXPECT_FALSE(QFile::exists(GamesFolder + "Battle.qm3"));
+        QString said = "Imported: " + ToLocalPath(game) + "; map written: " + ToLocalPath(map);
+        if (round == 0) {
+            first = QelTest::ReadAll(map);
+            EXPECT_FALSE(QFile::exists(map + ".bak"));
+        } else {
+            said += "; earlier files kept as old.qm3.bak, Battle.gme.bak";
+            EXPECT_EQ(QelTest::ReadAll(map + ".bak"), first);
+            EXPECT_TRUE(QFile::exists(game + ".bak"));
+        }
+        EXPECT_EQ(f->StatusBar->text(), said);
+        EXPECT_LE(f->minimumSizeHint().width(), narrowest) << "the long line widens the window";
+        QFile::remove(map);   // the earlier conversion, edited since
+        ASSERT_TRUE(QelTest::WriteAll(map, first + "edited"));
+        first += "edited";
+    }
 }
 
 // However a game is opened (the Open Game command, the command line), it shows under its name
@@ -486,6 +530,81 @@ TEST_F(GameCommands, TheTurnLabelFollowsTheTurn)
     Dialogs::QueueModal(1);
     OpenGame(f);
     EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 1000"));
+}
+
+// A game in play travels with its picture pages: saved, its folder moved (the picture's first
+// place gone with it, as on another player's machine), opened there, its replay starts from a
+// start point whose page shows the page's own picture, also when a different file of the
+// picture's name already lay beside the game.
+TEST_F(GameCommands, AMovedGameReplaysWithItsPicturePages)
+{
+    struct Case {
+        const char* name;
+        bool otherOfTheNameBeside;
+    };
+    for (const Case& c : {Case{"the picture alone", false}, Case{"another file of its name beside the game", true}}) {
+        SCOPED_TRACE(c.name);
+        const QString pictures = ProgramFolder + "pictures/";
+        const QString first = GamesFolder + "Campaign/";
+        const QString moved = GamesFolder + "Moved/";
+        QDir(pictures).removeRecursively();
+        QDir(first).removeRecursively();
+        QDir(moved).removeRecursively();
+        QDir().mkpath(pictures);
+        QDir().mkpath(first);
+        ASSERT_TRUE(TBitmap(7, 5, pf24bit).SaveToFile(pictures + "castle.bmp"));
+        if (c.otherOfTheNameBeside) {
+            ASSERT_TRUE(TBitmap(3, 3, pf24bit).SaveToFile(first + "castle.bmp"));
+        }
+
+        TMainForm* f = CreateWithGame();
+        infoPage_struct page;
+        page.pageKind = 2;
+        page.pageTitle = QStringLiteral("The castle");
+        page.imageFileName = pictures + "castle.bmp";
+        page.imageBitmap = new TBitmap;
+        ASSERT_TRUE(page.imageBitmap->LoadFromFile(page.imageFileName));
+        GameData.GamePages = {page};
+        MM_PlayViewClick(f);   // play starts: the start point holds the page
+        RecordDiceReplay(1, 6, {4});
+        Dialogs::QueueSave(first + "war.gme");
+        ASSERT_EQ(SaveGameAs(f), 1);
+
+        form_.reset();
+        ResetAll();
+        ASSERT_GE(InitProgramFolders(), 0);
+        ASSERT_TRUE(QDir().rename(first, moved));
+        QDir(pictures).removeRecursively();
+        f = Create();
+        Dialogs::QueueOpen(moved + "war.gme");
+        Dialogs::QueueModal(1);   // the log-on window
+        OpenGame(f);
+        ASSERT_EQ(GameData.GameFileName, moved + "war.gme");
+        LogOnAs(f, 0);
+        ASSERT_EQ(GameData.GamePages.size(), 1u);
+        ASSERT_NE(GameData.GamePages[0].imageBitmap, nullptr);
+        EXPECT_EQ(GameData.GamePages[0].imageBitmap->Width(), 7);
+
+        // The page as the restored start point has it.
+        struct Sink : ReplayLogSink {
+            int width = -1;
+            void AddReplayLogLine(const QString& line) override
+            {
+                if (line != QLatin1String("$$ Game Start Point Restored")) return;
+                width = GameData.GamePages.size() == 1 && GameData.GamePages[0].imageBitmap
+                            ? GameData.GamePages[0].imageBitmap->Width()
+                            : 0;
+            }
+        } sink;
+        ASSERT_TRUE(RunReplayPlayback(sink));
+        EXPECT_EQ(sink.width, 7);
+        ASSERT_EQ(GameData.GamePages.size(), 1u);
+        ASSERT_NE(GameData.GamePages[0].imageBitmap, nullptr);
+        EXPECT_EQ(GameData.GamePages[0].imageBitmap->Width(), 7);
+        form_.reset();
+        ResetAll();
+        ASSERT_GE(InitProgramFolders(), 0);
+    }
 }
 
 TEST_F(GameCommands, InfoGridListsVisiblePiecesWithAColumnPerValueUsed)

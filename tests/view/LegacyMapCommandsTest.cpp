@@ -7,6 +7,7 @@
 #include "symbols/Reset_all_data.h"
 #include "core/Side_files.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
@@ -20,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QToolButton>
 
@@ -169,6 +172,41 @@ TEST_F(LegacyMapCommands, ASetWithoutTerrainSymbolsIsRefusedBeforeAnyFileChanges
         EXPECT_FALSE(Exists(dir_ + "old.ust"));
         EXPECT_FALSE(Exists(dir_ + "old.tst"));
         EXPECT_FALSE(Exists(Preserved("old.set")));
+    }
+}
+
+// A conversion that cannot write one of its sets (a folder of the unit set's name) writes none:
+// the folder stays byte for byte as it was, an earlier terrain set too.
+TEST_F(LegacyMapCommands, ASetThatCannotBeWrittenWritesNoneOfTheConvertedFiles)
+{
+    TMainForm* f = Create();
+    ASSERT_TRUE(QDir().mkpath(dir_ + "old.ust"));
+    ASSERT_TRUE(QelTest::WriteAll(dir_ + "old.ust/inside", "kept"));
+    auto contents = [this] {
+        QStringList all;
+        QDirIterator it(dir_, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QFileInfo info(path);
+            all.append(QDir(dir_).relativeFilePath(path) + (info.isDir() ? "/" : " " + QelTest::ReadAll(path).toHex()));
+        }
+        all.sort();
+        return all;
+    };
+    for (const bool earlierTerrain : {false, true}) {
+        SCOPED_TRACE(earlierTerrain);
+        if (earlierTerrain) {
+            ASSERT_TRUE(QelTest::WriteAll(dir_ + "old.tst", "earlier terrain"));
+        }
+        const QStringList before = contents();
+        Dialogs::ResetScript();
+        Dialogs::QueueButton(1, Kind::Message);
+        Dialogs::QueueButton(1, Kind::Message);
+        EXPECT_EQ(LoadMap(f, dir_ + "old.MAP", 0), 0);
+        ASSERT_FALSE(Dialogs::Asked().empty());
+        EXPECT_EQ(Dialogs::Asked()[0].text, "Error: Could not save the symbol set file " + ToLocalPath(dir_ + "old.ust") + ".");
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(MapData.MapLoaded, 0);
     }
 }
 
