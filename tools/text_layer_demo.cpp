@@ -7,6 +7,7 @@
 #include "Demo_shots.h"
 #include "core/Layer_store.h"
 #include "state/View_state.h"
+#include "symbols/Symbol_sets.h"
 #include "view/Map_commands.h"
 #include "view/Zoom.h"
 
