@@ -761,7 +761,7 @@ TextMeasure MeasureOfStamp(const TextStamp& st)
 // stamps stay while they are in view; beyond kEntryBytesPerViewPixel bytes per pixel of the view
 // buffer, those that left the view longest ago are dropped (a stamp's age: the last pass that
 // drew or measured it, or that found it in view when stamps were dropped).
-constexpr std::int64_t kEntryBytesPerViewPixel = 8;
+constexpr std::int64_t kEntryBytesPerViewPixel = 4;
 constexpr std::int64_t kLeastEntryBytes = std::int64_t(4) << 20;
 
 struct EntryStamp {
@@ -1007,13 +1007,25 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
     const TextTarget target = TargetOf(MapBuffer);
     const std::vector<map_text_type_struct>& lists = MapLayers[slot].HexTextLists;
     const int n = int(lists.size());
-    constexpr std::size_t kAhead = 8;   // the entries of a later location, fetched early
+    // The entries of a later location fetched early, and the sizes of the entries of a nearer one
+    // (fetched by then): most locations are passed by their first entry's size alone.
+    constexpr std::size_t kAhead = 16, kSizesAhead = 8;
     for (std::size_t i = 0; i < hexes.size(); ++i) {
         if (i + kAhead < hexes.size() && hexes[i + kAhead] < n) __builtin_prefetch(lists[std::size_t(hexes[i + kAhead])].data());
+        if (i + kSizesAhead < hexes.size() && hexes[i + kSizesAhead] < n) {
+            const map_text_type_struct& later = lists[std::size_t(hexes[i + kSizesAhead])];
+            if (!later.empty()) __builtin_prefetch(later[0].FontSizes.data());
+        }
         const int h = hexes[i];
         if (h >= n || lists[std::size_t(h)].empty()) continue;
-        const int count = int(lists[std::size_t(h)].size());
-        for (int e = 0; e < count; ++e) DrawEntry(slot, h, e, HexViewX[h], HexViewY[h], reach, clips, target);
+        const map_text_type_struct& list = lists[std::size_t(h)];
+        const int count = int(list.size());
+        for (int e = 0; e < count; ++e) {
+            // An entry without a size of at least 6 at this zoom writes nothing.
+            const std::vector<std::int32_t>& sizes = list[std::size_t(e)].FontSizes;
+            if (ZoomLevel < 0 || ZoomLevel >= int(sizes.size()) || sizes[std::size_t(ZoomLevel)] < 6) continue;
+            DrawEntry(slot, h, e, HexViewX[h], HexViewY[h], reach, clips, target);
+        }
     }
 }
 
