@@ -30,6 +30,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -80,10 +81,13 @@ void BuildMap(const QString& picture)
     layer_struct& heights = Add(NewElevationLayer());
     for (std::size_t h = 0; h < n; ++h) heights.HexElevations[h] = int(h % 100);
     layer_struct& text = Add(NewTextLayer());
-    for (std::size_t h = 0; h < n; h += 7) {
+    // A name in every location, of syllables and a number as a map's place names are.
+    static const char* const kSyllables[] = {"Ka", "ro", "Ve", "ta", "lo", "Wy", "AV", "fe"};
+    for (std::size_t h = 0; h < n; ++h) {
         text_struct t;
         t.FontName = QStringLiteral("DejaVu Sans");
-        t.Text = QString::number(h);
+        t.Text = QString::fromLatin1(kSyllables[h % 8]) + QString::fromLatin1(kSyllables[(h / 8) % 8]) +
+                 QString::fromLatin1(kSyllables[(h / 64) % 8]) + QString::number(h % 97);
         t.FontSizes = {6, 8, 12};
         t.TextAnchors = {8, 0, 0};
         text.HexTextLists[h] = {t};
@@ -198,23 +202,129 @@ void BM_RedrawSmallestScaledRatio(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawSmallestScaledRatio)->Unit(benchmark::kMillisecond);
 
-// One scroll step (two columns or rows, as the view moves) and back again, each step timed
-// apart; argument 1: 0 right and left, 1 down and up.
-void BM_ScrollStepRatio(benchmark::State& state)
+// One scroll step (two columns or rows, as the view moves) onto the one strip the step before
+// uncovered, and back again: every text of both strips is known already. Each step is timed
+// apart (the ratio is the step onward); argument 1: 0 right and left, 1 down and up.
+void BM_ScrollOneStripRatio(benchmark::State& state)
 {
     PrepareRedrawMap();
     const int z = int(state.range(0));
     benchmap::UseZoomLevel(z);
     RedrawMap();
     const bool vertical = state.range(1) != 0;
-    RatioToFrameCopy(state, z, "step_ms", [vertical] {
+    double back = 0;
+    RatioToFrameCopy(state, z, "step_ms", [vertical, &back] {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(vertical ? ScrollViewDown(1) : ScrollViewRight(1));
+        const auto t1 = Clock::now();
         benchmark::DoNotOptimize(vertical ? ScrollViewUp(1) : ScrollViewLeft(1));
-        return Seconds(t0, Clock::now()) / 2;
+        back += Seconds(t1, Clock::now());
+        return Seconds(t0, t1);
     });
+    state.counters["back_ms"] = 1000 * back / double(state.iterations());
 }
-BENCHMARK(BM_ScrollStepRatio)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollOneStripRatio)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Scrolling onto new ground as a user does: 15 steps in one direction, each onto columns or rows
+// not drawn before, every repetition starting from an empty text cache with the view drawn once
+// where the steps begin. Each step is timed apart: "ratio" is the median step over the median
+// frame copy, "mean_ratio" the mean step, "worst_ratio" the slowest (on a loaded machine the
+// slowest step is mostly the time the process waited). Argument 1: 0 right, 1 down, 2 left, 3 up.
+void BM_ScrollOntoNewGroundRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    const int z = int(state.range(0));
+    const int dir = int(state.range(1));
+    benchmap::UseZoomLevel(z);
+    constexpr int kSteps = 15;
+    // The view's columns and rows, and a start that leaves room for the steps inside the map.
+    const int viewCols = kWinW / HexStepX[std::size_t(z)] + 2, viewRows = kWinH / HexStepY[std::size_t(z)] + 2;
+    const int midRow = (kRows - viewRows) / 2 & ~1, midCol = (kCols - viewCols) / 2 & ~1;
+    const int farCol = (kCols - viewCols - 2) & ~1, farRow = (kRows - viewRows - 2) & ~1;
+    const int start = dir == 0   ? midRow * kCols
+                      : dir == 1 ? midCol
+                      : dir == 2 ? midRow * kCols + farCol
+                                 : farRow * kCols + midCol;
+    TBitmap window(kWinW, kWinH, pf24bit);
+    std::vector<double> steps, copies;
+    for (auto _ : state) {
+        ClearTextStampCache();
+        ViewTopLeftHex = start;
+        RedrawMap();
+        for (int s = 0; s < kSteps; ++s) {
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(dir == 0   ? ScrollViewRight(1)
+                                     : dir == 1 ? ScrollViewDown(1)
+                                     : dir == 2 ? ScrollViewLeft(1)
+                                                : ScrollViewUp(1));
+            steps.push_back(Seconds(t0, Clock::now()));
+        }
+        for (int i = 0; i < 3; ++i) {
+            const auto t0 = Clock::now();
+            for (int k = 0; k < 10; ++k) CopyFrame(*MapBuffer, window);
+            copies.push_back(Seconds(t0, Clock::now()) / 10);
+        }
+    }
+    double sum = 0;
+    for (const double t : steps) sum += t;
+    const double step = Median(steps), copy = Median(copies), mean = sum / double(std::max<std::size_t>(steps.size(), 1));
+    state.counters["step_ms"] = 1000 * step;
+    state.counters["frame_copy_ms"] = 1000 * copy;
+    state.counters["ratio"] = step / copy;
+    state.counters["mean_ratio"] = mean / copy;
+    state.counters["worst_ratio"] = *std::max_element(steps.begin(), steps.end()) / copy;
+    state.counters["cell"] = kCells[std::size_t(z)];
+    benchmap::UseZoomLevel(z);   // the view where the other measures expect it
+}
+BENCHMARK(BM_ScrollOntoNewGroundRatio)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+
+// The first full redraw of a view with an empty text cache next to a warm one of the same view
+// ("ratio": the first one; "warm_ratio": the warm one; "first_over_warm": the two divided).
+// Argument 1: 0 every text cache emptied (the glyphs too, as when the program starts), 1 the
+// stamps of the map's texts emptied (the glyphs of the fonts kept, as after opening a map).
+void BM_FirstDrawRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    const int z = int(state.range(0));
+    const bool keepGlyphs = state.range(1) != 0;
+    benchmap::UseZoomLevel(z);
+    RedrawMap();
+    TBitmap window(kWinW, kWinH, pf24bit);
+    double first = 0, warm = 0, copy = 0;
+    for (auto _ : state) {
+        if (keepGlyphs) ClearTextEntryStamps();
+        else ClearTextStampCache();
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(RedrawMap());
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(RedrawMap());
+        const auto t2 = Clock::now();
+        for (int i = 0; i < 10; ++i) CopyFrame(*MapBuffer, window);
+        copy += Seconds(t2, Clock::now()) / 10;
+        first += Seconds(t0, t1);
+        warm += Seconds(t1, t2);
+    }
+    const double it = double(state.iterations());
+    state.counters["first_ms"] = 1000 * first / it;
+    state.counters["warm_ms"] = 1000 * warm / it;
+    state.counters["frame_copy_ms"] = 1000 * copy / it;
+    state.counters["ratio"] = first / copy;
+    state.counters["warm_ratio"] = warm / copy;
+    state.counters["first_over_warm"] = first / warm;
+    state.counters["cell"] = kCells[std::size_t(z)];
+    // What the view's text stamps take, per pixel of the view buffer.
+    state.counters["text_bytes_per_view_px"] =
+        double(TextEntryStampBytes()) / (double(MapBuffer->Width()) * double(MapBuffer->Height()));
+    state.counters["texts"] = double(TextEntryStampCount());
+}
+BENCHMARK(BM_FirstDrawRatio)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // A symbol painted at one location and the view brought up to date (without the window blit).
 void BM_PaintOneLocationRatio(benchmark::State& state)

@@ -48,8 +48,9 @@ struct TextReach {
     int left = 0, up = 0, right = 0, down = 0;
 };
 // With `reach`, each text drawn also adds its box to it (a whole pass learns its texts' reach
-// while it draws them).
-void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* reach = nullptr);
+// while it draws them); with `clips`, only the texts whose box meets one of them are drawn.
+void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* reach = nullptr,
+                   const std::vector<TRect>* clips = nullptr);
 
 // ---- elevation and text -----------------------------------------------------------------------
 void DrawElevationValue(int slot, int h, int x, int y);
@@ -91,7 +92,19 @@ void GetSketchObjectRect(int slot, int i, int& left, int& top, int& right, int& 
 void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& font);
 // TextWidth and TextHeight of the text in the font, from the same cache.
 void MeasureText(const QString& text, const TFont& font, int& w, int& h);
+// Empties every text cache: the stamps, those of the map's text entries and the glyphs.
 void ClearTextStampCache();
+// The stamps of the map's text entries: emptied (the glyphs they are made from stay); the bytes
+// they take, their count, and the bytes beyond which those out of view are dropped (by the size
+// of the view buffer).
+void ClearTextEntryStamps();
+std::int64_t TextEntryStampBytes();
+std::size_t TextEntryStampCount();
+std::int64_t TextEntryStampBudget();
+// The entry stamps made so far, from glyphs or by the shaper.
+std::int64_t TextEntryStampsMade(bool fromGlyphs);
+// Tests only: the entry stamps' budget in bytes (0: by the view buffer's size).
+void SetTextEntryBudgetForTests(std::int64_t bytes);
 // The pixels of the stamps' scratch bitmap now held (0 when none).
 std::int64_t TextStampScratchPixels();
 // The runs of pixels the cached stamps hold, all texts together.

@@ -8,18 +8,24 @@
 #include "render/Renderer.h"
 #include "state/View_state.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
 
 // The pixels a text covers when written at (0, 0): runs of one row each.
 struct TextSpan {
-    int y, x0, x1;   // x1 exclusive
+    std::int16_t y, x0, x1;   // x1 exclusive (a stamp is at most kMaxStampPixels: they fit)
 };
 struct TextStamp {
     int w = 0, h = 0;
@@ -31,10 +37,13 @@ struct TextStamp {
     bool small = false;
     mutable qsizetype inkStride = 0;
     mutable std::vector<qsizetype> ink;
-    // A small stamp at most 32 pixels wide: per row of its bounds, bit i set where it writes
-    // pixel left + i.
+    mutable std::int64_t inkBytes = 0;   // what the ink takes once made (counted in g_inkBytes)
+    // A stamp at most kMaxRowWords * 32 pixels wide: per column of 32 pixels of its bounds
+    // (rowWords of them), per row, bit i set where it writes pixel left + 32 * column + i.
+    int rowWords = 0;
     std::vector<std::uint32_t> rowBits;
 };
+constexpr int kMaxRowWords = 4;
 
 // Stamps of at most this many pixels in their bounds are small, while the inks of all
 // stamps together stay within kMaxInkBytes (later stamps are then written by their runs).
@@ -120,15 +129,93 @@ SharedText& SharedSlot(const QString& text)
     return g_shared[(reinterpret_cast<std::uintptr_t>(text.constData()) >> 4) & 1023u];
 }
 
+// The bounds of the stamp's runs, and the forms it is written in: the offsets of its pixels
+// while the inks stay within their bound, the bits of its rows when it is narrow enough.
+void FinishStamp(TextStamp& st)
+{
+    if (st.spans.empty()) return;
+    st.left = st.top = std::numeric_limits<int>::max();
+    st.right = st.bottom = std::numeric_limits<int>::min();
+    for (const TextSpan& sp : st.spans) {
+        st.left = std::min<int>(st.left, sp.x0);
+        st.right = std::max<int>(st.right, sp.x1);
+        st.top = std::min<int>(st.top, sp.y);
+        st.bottom = std::max<int>(st.bottom, sp.y + 1);
+    }
+    const int iw = st.right - st.left, ih = st.bottom - st.top;
+    st.small = iw * ih <= kMaxInkPixels;   // its ink is made when first written that way
+    if (iw <= kMaxRowWords * 32) {
+        st.rowWords = (iw + 31) / 32;
+        st.rowBits.assign(std::size_t(st.rowWords) * std::size_t(ih), 0u);
+        for (const TextSpan& sp : st.spans)
+            for (int i = sp.x0; i < sp.x1; ++i) {
+                const int bit = i - st.left;
+                st.rowBits[std::size_t(bit / 32) * std::size_t(ih) + std::size_t(sp.y - st.top)] |= 1u << (bit % 32);
+            }
+    }
+}
+
+// The text's stamp as the canvas writes it in the font (the shaper places its glyphs); direct
+// when the scratch cannot hold it.
+void ShapeStamp(const QString& text, const TFont& font, TextStamp& st)
+{
+    TBitmap* b = Scratch();
+    TCanvas* c = b->Canvas();
+    c->Font = font;
+    c->Font.Color = clWhite;
+    c->Font.Orientation = 0;
+    st.w = c->TextWidth(text);
+    st.h = c->TextHeight(text);
+    // A margin all round catches overhangs (italics, accents) outside the text's cell.
+    const std::int64_t m = std::int64_t(st.h) + 4;
+    const std::int64_t bw64 = std::int64_t(st.w) + 2 * m, bh64 = std::int64_t(st.h) + 2 * m;
+    if (st.w < 0 || st.h < 0 || bw64 * bh64 > kMaxStampPixels) {
+        st.direct = true;
+        return;
+    }
+    const int bw = int(bw64), bh = int(bh64);
+    if (b->Width() < bw || b->Height() < bh) b->SetSize(std::max(b->Width(), bw), std::max(b->Height(), bh));
+    if (b->Width() < bw || b->Height() < bh) {   // no memory for the scratch
+        delete g_scratch;
+        g_scratch = nullptr;
+        st.direct = true;
+        return;
+    }
+    c->Brush.Style = bsSolid;
+    c->Brush.Bitmap = nullptr;
+    c->Brush.Color = clBlack;
+    c->FillRect(Rect(0, 0, bw, bh));
+    c->Brush.Style = bsClear;
+    c->TextOut(int(m), int(m), text);
+    const QImage& img = b->Image();
+    for (int yy = 0; yy < bh; ++yy) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(yy));
+        int xx = 0;
+        while (xx < bw) {
+            while (xx < bw && (row[xx] & 0xFFFFFFu) == 0) ++xx;
+            if (xx >= bw) break;
+            const int s = xx;
+            while (xx < bw && (row[xx] & 0xFFFFFFu) != 0) ++xx;
+            st.spans.push_back({std::int16_t(yy - int(m)), std::int16_t(s - int(m)), std::int16_t(xx - int(m))});
+        }
+    }
+    FinishStamp(st);
+    if (std::int64_t(b->Width()) * b->Height() > kKeepScratchPixels) {
+        delete g_scratch;
+        g_scratch = nullptr;
+    }
+}
+
 const TextStamp& StampOf(const QString& text, const TFont& font)
 {
     if (g_stampCount > kMaxStamps || g_spanCount > kMaxCachedSpans) {   // a bound on the memory the stamps take
+        for (const FontStamps& e : g_fonts)
+            for (const TextStamp& st : e.texts) g_inkBytes -= st.inkBytes;
         g_fonts.clear();
         ++g_stampEpoch;
         g_lastFont = 0;
         g_stampCount = 0;
         g_spanCount = 0;
-        g_inkBytes = 0;
     }
     QHash<QString, TextStamp>& texts = TextsOf(font);
     SharedText& shared = SharedSlot(text);
@@ -145,75 +232,7 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     }
 
     TextStamp st;
-    TBitmap* b = Scratch();
-    TCanvas* c = b->Canvas();
-    c->Font = font;
-    c->Font.Color = clWhite;
-    c->Font.Orientation = 0;
-    st.w = c->TextWidth(text);
-    st.h = c->TextHeight(text);
-    // A margin all round catches overhangs (italics, accents) outside the text's cell.
-    const std::int64_t m = std::int64_t(st.h) + 4;
-    const std::int64_t bw64 = std::int64_t(st.w) + 2 * m, bh64 = std::int64_t(st.h) + 2 * m;
-    if (st.w < 0 || st.h < 0 || bw64 * bh64 > kMaxStampPixels) {
-        st.direct = true;
-        ++g_stampCount;
-        ++g_stampEpoch;
-        return *texts.insert(text, std::move(st));
-    }
-    const int bw = int(bw64), bh = int(bh64);
-    if (b->Width() < bw || b->Height() < bh) b->SetSize(std::max(b->Width(), bw), std::max(b->Height(), bh));
-    if (b->Width() < bw || b->Height() < bh) {   // no memory for the scratch
-        delete g_scratch;
-        g_scratch = nullptr;
-        st.direct = true;
-        ++g_stampCount;
-        ++g_stampEpoch;
-        return *texts.insert(text, std::move(st));
-    }
-    c->Brush.Style = bsSolid;
-    c->Brush.Bitmap = nullptr;
-    c->Brush.Color = clBlack;
-    c->FillRect(Rect(0, 0, bw, bh));
-    c->Brush.Style = bsClear;
-    c->TextOut(m, m, text);
-    const QImage& img = b->Image();
-    for (int yy = 0; yy < bh; ++yy) {
-        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(yy));
-        int xx = 0;
-        while (xx < bw) {
-            while (xx < bw && (row[xx] & 0xFFFFFFu) == 0) ++xx;
-            if (xx >= bw) break;
-            const int s = xx;
-            while (xx < bw && (row[xx] & 0xFFFFFFu) != 0) ++xx;
-            st.spans.push_back({yy - int(m), s - int(m), xx - int(m)});
-        }
-    }
-    if (!st.spans.empty()) {
-        st.left = st.top = std::numeric_limits<int>::max();
-        st.right = st.bottom = std::numeric_limits<int>::min();
-        for (const TextSpan& sp : st.spans) {
-            st.left = std::min(st.left, sp.x0);
-            st.right = std::max(st.right, sp.x1);
-            st.top = std::min(st.top, sp.y);
-            st.bottom = std::max(st.bottom, sp.y + 1);
-        }
-        const int iw = st.right - st.left, ih = st.bottom - st.top;
-        if (iw * ih <= kMaxInkPixels && g_inkBytes + std::int64_t(iw) * ih * 8 <= kMaxInkBytes) {
-            st.small = true;
-            g_inkBytes += std::int64_t(iw) * ih * 8;   // at most one offset per pixel of its bounds
-            if (iw <= 32) {
-                st.rowBits.assign(std::size_t(ih), 0u);
-                for (const TextSpan& sp : st.spans)
-                    for (int i = sp.x0; i < sp.x1; ++i) st.rowBits[std::size_t(sp.y - st.top)] |= 1u << (i - st.left);
-                g_inkBytes += std::int64_t(ih) * 4;
-            }
-        }
-    }
-    if (std::int64_t(b->Width()) * b->Height() > kKeepScratchPixels) {
-        delete g_scratch;
-        g_scratch = nullptr;
-    }
+    ShapeStamp(text, font, st);
     ++g_stampCount;
     g_spanCount += std::int64_t(st.spans.size());
     ++g_stampEpoch;
@@ -243,14 +262,29 @@ namespace {
 // otherwise.
 bool WriteSmallStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour)
 {
-    if (!st.small || x + st.left < out.Left || y + st.top < out.Top || x + st.right > out.Right ||
-        y + st.bottom > out.Bottom)
+    if ((!st.small && st.rowBits.empty()) || st.spans.empty() || x + st.left < out.Left || y + st.top < out.Top ||
+        x + st.right > out.Right || y + st.bottom > out.Bottom)
         return false;
-    if (!st.rowBits.empty() &&
-        draw_raster::FillRowBits(bits, bpl, x + st.left, y + st.top, st.rowBits.data(), int(st.rowBits.size()), colour))
-        return true;
+    if (!st.rowBits.empty()) {
+        // Every column or none: whether the rows can be written so depends on the processor only.
+        const int ih = st.bottom - st.top;
+        bool written = true;
+        for (int k = 0; k < st.rowWords && written; ++k)
+            written = draw_raster::FillRowBits(bits, bpl, x + st.left + 32 * k, y + st.top,
+                                               st.rowBits.data() + std::size_t(k) * std::size_t(ih), ih, colour);
+        if (written) return true;
+    }
+    if (!st.small) return false;
     const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
     if (st.inkStride != stride) {
+        // At most one offset per pixel of its bounds, while the inks of all stamps together stay
+        // within their bound (later stamps are written by their runs).
+        const std::int64_t need = std::int64_t(st.right - st.left) * (st.bottom - st.top) * 8;
+        if (st.inkStride == 0 && g_inkBytes + need > kMaxInkBytes) return false;
+        if (st.inkStride == 0) {
+            st.inkBytes = need;
+            g_inkBytes += need;
+        }
         st.ink.clear();
         for (const TextSpan& sp : st.spans)
             for (int i = sp.x0; i < sp.x1; ++i) st.ink.push_back(qsizetype(sp.y) * stride + i);
@@ -323,18 +357,6 @@ std::int64_t TextStampScratchPixels()
 
 std::int64_t TextStampCachedSpans() { return g_spanCount; }
 
-void ClearTextStampCache()
-{
-    g_lastStamp = LastStamp{};
-    g_fonts.clear();
-    ++g_stampEpoch;
-    g_lastFont = 0;
-    g_stampCount = 0;
-    g_spanCount = 0;
-    g_inkBytes = 0;
-    delete g_scratch;
-    g_scratch = nullptr;
-}
 
 // ---- elevation values and text entries ---------------------------------------------------------
 
@@ -468,22 +490,542 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     }
 }
 
+// ---- the glyph atlas ---------------------------------------------------------------------------
+
 namespace {
-void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach);
+
+// A map text is written from the pictures of its glyphs, each made once per font (name, size
+// and style) as the canvas writes the character alone, placed where the shaper places them: a
+// glyph's advance before the next character is learnt once per pair (kerning included), from
+// the shaper laying out all the pairs of one character with a block of others at once. A text
+// whose characters are not all the atlas's (outside Latin, marks, controls, characters the
+// font lacks), or with a pair the shaper writes as one glyph (a ligature), or in a font the
+// atlas does not take (underlined or struck out, larger than kAtlasMaxPixels), is written by the
+// shaper as before.
+constexpr int kAtlasChars = 0x250;   // Basic Latin to Latin Extended-B
+constexpr int kAtlasMaxPixels = 64;
+constexpr int kPairBlock = 64;
+constexpr std::int32_t kJoined = std::numeric_limits<std::int32_t>::min();
+
+struct GlyphPic {
+    bool made = false, usable = false;
+    quint32 index = 0;        // in the font
+    std::int32_t advance = 0;  // alone, in 1/64 pixel
+    int left = 0, top = 0, right = 0, bottom = 0;   // the ink's bounds from the text's top-left; none: left == right
+    std::vector<TextSpan> spans;
+};
+struct PairRow {
+    std::uint16_t probed = 0;                 // bit k: the block k of second characters is known
+    std::int32_t advance[kAtlasChars] = {};   // before the second character, 1/64 pixel; kJoined: not the atlas's
+};
+struct GlyphAtlas {
+    TFont font;
+    bool usable = false;
+    QFont qfont;
+    QRawFont raw;
+    int height = 0;
+    quint32 space = 0;   // the space's glyph
+    std::vector<GlyphPic> glyphs;
+    std::vector<std::unique_ptr<PairRow>> pairs;
+};
+std::vector<std::unique_ptr<GlyphAtlas>> g_atlases;
+std::size_t g_lastAtlas = 0;
+constexpr std::size_t kMaxAtlases = 32;
+
+// The atlas of the font; null when its texts go to the shaper.
+GlyphAtlas* AtlasOf(const TFont& f)
+{
+    if (f.Orientation != 0 || (f.Style & (fsUnderline | fsStrikeOut))) return nullptr;
+    auto same = [&](const GlyphAtlas& a) {
+        return a.font.Size == f.Size && a.font.Style == f.Style &&
+               (a.font.Name.constData() == f.Name.constData() || a.font.Name == f.Name);
+    };
+    GlyphAtlas* a = nullptr;
+    if (g_lastAtlas < g_atlases.size() && same(*g_atlases[g_lastAtlas])) {
+        a = g_atlases[g_lastAtlas].get();
+    } else {
+        for (std::size_t i = 0; i < g_atlases.size() && !a; ++i)
+            if (same(*g_atlases[i])) {
+                g_lastAtlas = i;
+                a = g_atlases[i].get();
+            }
+    }
+    if (!a) {
+        // A bound on their memory (each holds a font's glyphs and pairs): beyond it they are
+        // made again when next needed.
+        if (g_atlases.size() >= kMaxAtlases) g_atlases.clear();
+        auto made = std::make_unique<GlyphAtlas>();
+        made->font = f;
+        made->font.Color = clWhite;
+        made->qfont = f.ToQFont();
+        made->raw = QRawFont::fromFont(made->qfont);
+        made->height = QFontMetrics(made->qfont).height();
+        if (made->raw.isValid() && made->qfont.pixelSize() <= kAtlasMaxPixels) {
+            const QList<quint32> sp = made->raw.glyphIndexesForString(QStringLiteral(" "));
+            made->space = sp.size() == 1 ? sp[0] : 0;
+            made->usable = made->space != 0;
+        }
+        made->glyphs.resize(kAtlasChars);
+        made->pairs.resize(kAtlasChars);
+        g_atlases.push_back(std::move(made));
+        g_lastAtlas = g_atlases.size() - 1;
+        a = g_atlases.back().get();
+    }
+    return a->usable ? a : nullptr;
 }
 
-void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* reach)
+const GlyphPic& GlyphOf(GlyphAtlas& a, char16_t ch)
+{
+    GlyphPic& g = a.glyphs[ch];
+    if (g.made) return g;
+    g.made = true;
+    const QChar q(ch);
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || q.isMark() || q.category() == QChar::Other_Format ||
+        !a.raw.supportsCharacter(q))
+        return g;
+    const QList<quint32> index = a.raw.glyphIndexesForString(QString(q));
+    if (index.size() != 1 || index[0] == 0) return g;
+    TextStamp st;
+    ShapeStamp(QString(q), a.font, st);
+    if (st.direct) return g;
+    g.index = index[0];
+    g.advance = std::int32_t(std::lround(QFontMetricsF(a.qfont).horizontalAdvance(q) * 64));
+    g.spans = std::move(st.spans);
+    if (!g.spans.empty()) {
+        g.left = st.left;
+        g.top = st.top;
+        g.right = st.right;
+        g.bottom = st.bottom;
+    }
+    g.usable = true;
+    return g;
+}
+
+// The advances of `a` before each character of the block, as the shaper lays out "ab " for
+// every b of the block in one line (the spaces keep the pairs apart).
+void ProbePairs(GlyphAtlas& at, char16_t a, int block, PairRow& row)
+{
+    row.probed |= std::uint16_t(1u << block);
+    const GlyphPic& ga = GlyphOf(at, a);
+    std::vector<char16_t> listed;
+    QString line;
+    for (int b = block * kPairBlock; b < std::min((block + 1) * kPairBlock, kAtlasChars); ++b) {
+        row.advance[b] = kJoined;
+        if (!ga.usable) continue;
+        if (a == u' ' || b == u' ') {   // a space is no kerning pair
+            if (GlyphOf(at, char16_t(b)).usable) row.advance[b] = ga.advance;
+            continue;
+        }
+        if (!GlyphOf(at, char16_t(b)).usable) continue;
+        listed.push_back(char16_t(b));
+        line += QChar(a);
+        line += QChar(char16_t(b));
+        line += QLatin1Char(' ');
+    }
+    if (listed.empty()) return;
+    QTextLayout layout(line, at.qfont);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    layout.endLayout();
+    if (!l.isValid()) return;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1) return;   // a fallback font or a break: leave every pair to the shaper
+    const QList<quint32> idx = runs[0].glyphIndexes();
+    const QList<QPointF> pos = runs[0].positions();
+    const qsizetype n = std::min(idx.size(), pos.size());
+    qsizetype j = 0;
+    for (const char16_t b : listed) {
+        if (j + 2 < n && idx[j] == ga.index && idx[j + 1] == at.glyphs[b].index && idx[j + 2] == at.space &&
+            pos[j].y() == pos[j + 1].y()) {
+            row.advance[b] = std::int32_t(std::lround((pos[j + 1].x() - pos[j].x()) * 64));
+            j += 3;
+            continue;
+        }
+        while (j < n && idx[j] != at.space) ++j;   // shaped otherwise: skip to the pair's space
+        ++j;
+    }
+}
+
+std::int32_t PairAdvance(GlyphAtlas& at, char16_t a, char16_t b)
+{
+    std::unique_ptr<PairRow>& row = at.pairs[a];
+    if (!row) row = std::make_unique<PairRow>();
+    const int block = b / kPairBlock;
+    if (!(row->probed & (1u << block))) ProbePairs(at, a, block, *row);
+    return row->advance[b];
+}
+
+// A glyph of a text and where its picture goes (from the text's top-left).
+struct PlacedGlyph {
+    const GlyphPic* glyph;
+    int x;
+};
+
+// The text's glyphs with their places and its width (as TextWidth); false when the atlas
+// cannot write it (the shaper does).
+bool PlaceGlyphs(GlyphAtlas& at, const QString& text, std::vector<PlacedGlyph>& out, int& w)
+{
+    out.clear();
+    const QChar* c = text.constData();
+    const qsizetype n = text.size();
+    std::int64_t pen = 0;   // 1/64 pixel
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = c[i].unicode();
+        if (ch >= kAtlasChars) return false;
+        const GlyphPic& g = GlyphOf(at, ch);
+        if (!g.usable) return false;
+        std::int32_t adv = g.advance;
+        if (i + 1 < n) {
+            const char16_t next = c[i + 1].unicode();
+            if (next >= kAtlasChars) return false;
+            adv = PairAdvance(at, ch, next);
+            if (adv == kJoined) return false;
+        }
+        // The painter writes a glyph at the whole pixel at or left of its place.
+        out.push_back({&g, int(pen >= 0 ? pen / 64 : -((-pen + 63) / 64))});
+        pen += adv;
+    }
+    w = int((pen + 32) >= 0 ? (pen + 32) / 64 : -((-(pen + 32) + 63) / 64));
+    return true;
+}
+
+// What a text writes: its size as TextWidth and TextHeight give it, whether it is written with
+// the canvas (direct) and, else, the bounds of its pixels (none: left == right).
+struct TextMeasure {
+    int w = 0, h = 0;
+    bool direct = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::vector<PlacedGlyph> g_placed;
+
+// The text's measure from its glyphs, without making its stamp; false when the atlas cannot
+// write it.
+bool AtlasMeasure(GlyphAtlas& at, const QString& text, TextMeasure& m)
+{
+    if (!PlaceGlyphs(at, text, g_placed, m.w)) return false;
+    m.h = at.height;
+    // As ShapeStamp decides it: a text whose scratch would be too large is written directly.
+    const std::int64_t margin = std::int64_t(m.h) + 4;
+    m.direct = m.w < 0 || (std::int64_t(m.w) + 2 * margin) * (std::int64_t(m.h) + 2 * margin) > kMaxStampPixels;
+    m.left = m.right = m.top = m.bottom = 0;
+    bool any = false;
+    for (const PlacedGlyph& p : g_placed) {
+        const GlyphPic& g = *p.glyph;
+        if (g.left == g.right) continue;
+        m.left = any ? std::min(m.left, p.x + g.left) : p.x + g.left;
+        m.right = any ? std::max(m.right, p.x + g.right) : p.x + g.right;
+        m.top = any ? std::min(m.top, g.top) : g.top;
+        m.bottom = any ? std::max(m.bottom, g.bottom) : g.bottom;
+        any = true;
+    }
+    return true;
+}
+
+// The text's stamp from its glyphs (the glyphs placed by the AtlasMeasure just before).
+void AtlasStamp(const TextMeasure& m, TextStamp& st)
+{
+    st.w = m.w;
+    st.h = m.h;
+    st.direct = m.direct;
+    if (st.direct) return;
+    std::size_t n = 0;
+    for (const PlacedGlyph& p : g_placed) n += p.glyph->spans.size();
+    st.spans.reserve(n);
+    for (const PlacedGlyph& p : g_placed)
+        for (const TextSpan& sp : p.glyph->spans)
+            st.spans.push_back({sp.y, std::int16_t(sp.x0 + p.x), std::int16_t(sp.x1 + p.x)});
+    FinishStamp(st);
+}
+
+TextMeasure MeasureOfStamp(const TextStamp& st)
+{
+    TextMeasure m;
+    m.w = st.w;
+    m.h = st.h;
+    m.direct = st.direct;
+    if (!st.direct && !st.spans.empty()) {
+        m.left = st.left;
+        m.top = st.top;
+        m.right = st.right;
+        m.bottom = st.bottom;
+    }
+    return m;
+}
+
+// ---- the stamps of text entries ------------------------------------------------------------------
+
+// The stamps of the map's text entries, found by their entry (layer slot, location, index) and
+// checked against the entry's text by where its characters lie: the stamp keeps a share of
+// them, so while the entry's text has its characters at that place it is the same text. The
+// stamps stay while they are in view; beyond kEntryBytesPerViewPixel bytes per pixel of the view
+// buffer, those that left the view longest ago are dropped (a stamp's age: the last pass that
+// drew or measured it, or that found it in view when stamps were dropped).
+constexpr std::int64_t kEntryBytesPerViewPixel = 4;
+constexpr std::int64_t kLeastEntryBytes = std::int64_t(4) << 20;
+
+struct EntryStamp {
+    std::uint64_t key = 0;
+    QString text, fontName;
+    int size = 0, style = 0;
+    std::uint64_t used = 0;
+    std::int64_t bytes = 0;
+    TextStamp stamp;
+};
+std::vector<EntryStamp> g_entries;
+std::vector<std::uint32_t> g_entryIndex;   // open addressing by key: entry + 1, 0 free; a power of two long
+std::int64_t g_entryBytes = 0, g_nextSweep = 0;
+std::uint64_t g_useTick = 1;
+std::int64_t g_madeFromGlyphs = 0, g_madeByShaper = 0;
+
+std::uint64_t EntryKey(int slot, int h, int i)
+{
+    return (std::uint64_t(std::uint16_t(slot)) << 48) ^ (std::uint64_t(std::uint32_t(i)) << 32) ^ std::uint32_t(h);
+}
+
+std::size_t KeyHash(std::uint64_t k)
+{
+    k ^= k >> 33;
+    k *= 0xFF51AFD7ED558CCDull;
+    k ^= k >> 33;
+    return std::size_t(k);
+}
+
+EntryStamp* FindEntry(std::uint64_t key)
+{
+    if (g_entryIndex.empty()) return nullptr;
+    const std::size_t mask = g_entryIndex.size() - 1;
+    for (std::size_t p = KeyHash(key) & mask;; p = (p + 1) & mask) {
+        const std::uint32_t v = g_entryIndex[p];
+        if (v == 0) return nullptr;
+        if (g_entries[v - 1].key == key) return &g_entries[v - 1];
+    }
+}
+
+void RebuildEntryIndex()
+{
+    std::size_t size = 1024;
+    while (size < g_entries.size() * 2 + 2) size *= 2;
+    g_entryIndex.assign(size, 0u);
+    const std::size_t mask = size - 1;
+    for (std::size_t e = 0; e < g_entries.size(); ++e) {
+        std::size_t p = KeyHash(g_entries[e].key) & mask;
+        while (g_entryIndex[p] != 0) p = (p + 1) & mask;
+        g_entryIndex[p] = std::uint32_t(e + 1);
+    }
+}
+
+std::int64_t BytesOf(const EntryStamp& e)
+{
+    return std::int64_t(sizeof(EntryStamp)) + 2 * std::int64_t(sizeof(std::uint32_t)) +
+           std::int64_t(e.stamp.spans.capacity() * sizeof(TextSpan)) +
+           std::int64_t(e.stamp.rowBits.capacity() * sizeof(std::uint32_t)) + 2 * e.text.size();
+}
+
+std::int64_t g_budgetForTests = 0;
+
+std::int64_t EntryBudget()
+{
+    if (g_budgetForTests > 0) return g_budgetForTests;
+    return std::max(kLeastEntryBytes, kEntryBytesPerViewPixel * std::int64_t(std::max(ViewWidthPx, 1)) *
+                                          std::int64_t(std::max(ViewHeightPx, 1)));
+}
+
+// Drops the stamps that left the view longest ago until they take three quarters of the budget;
+// those of locations in view (with a margin of two rows and columns) stay whatever they take.
+void SweepEntries()
+{
+    const std::int64_t budget = EntryBudget();
+    const int cols = MapData.MapCols;
+    const ViewGeometry g = CurrentViewGeometry();
+    if (cols > 0 && g.ok && g.sX > 0 && g.sY > 0 && ViewTopLeftHex >= 0) {
+        const int r0 = ViewTopLeftHex / cols - 2, c0 = ViewTopLeftHex % cols - 2;
+        const int r1 = r0 + ViewHeightPx / g.sY + 5, c1 = c0 + ViewWidthPx / g.sX + 5;
+        for (EntryStamp& e : g_entries) {
+            const int h = int(std::uint32_t(e.key));
+            const int r = h / cols, c = h % cols;
+            if (r >= r0 && r < r1 && c >= c0 && c < c1) e.used = g_useTick;
+        }
+    }
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> old;
+    for (std::size_t e = 0; e < g_entries.size(); ++e)
+        if (g_entries[e].used < g_useTick) old.emplace_back(g_entries[e].used, std::uint32_t(e));
+    std::sort(old.begin(), old.end());
+    std::vector<bool> drop(g_entries.size(), false);
+    for (const auto& [used, e] : old) {
+        if (g_entryBytes <= budget * 3 / 4) break;
+        drop[e] = true;
+        g_entryBytes -= g_entries[e].bytes;
+        g_inkBytes -= g_entries[e].stamp.inkBytes;
+    }
+    std::size_t kept = 0;
+    for (std::size_t e = 0; e < g_entries.size(); ++e)
+        if (!drop[e]) {
+            if (kept != e) g_entries[kept] = std::move(g_entries[e]);
+            ++kept;
+        }
+    g_entries.resize(kept);
+    RebuildEntryIndex();
+    g_nextSweep = std::max(budget, g_entryBytes + budget / 4);
+}
+
+bool SameEntryText(const EntryStamp& e, const QString& text, const QString& fontName, int size, int style)
+{
+    return e.text.constData() == text.constData() && e.text.size() == text.size() && e.size == size &&
+           e.style == style && (e.fontName.constData() == fontName.constData() || e.fontName == fontName);
+}
+
+// The entry's kept stamp for the text in the font (null: none kept).
+const TextStamp* KeptEntryStamp(std::uint64_t key, const QString& text, const QString& fontName, int size, int style)
+{
+    EntryStamp* e = FindEntry(key);
+    if (!e || !SameEntryText(*e, text, fontName, size, style)) return nullptr;
+    e->used = g_useTick;
+    return &e->stamp;
+}
+
+// The entry's stamp made and kept (the glyphs of `atlas` placed by AtlasMeasure for it with
+// `m`, else made by the shaper).
+const TextStamp& StoreEntryStamp(std::uint64_t key, const QString& text, const TFont& f, const TextMeasure* m)
+{
+    EntryStamp* e = FindEntry(key);
+    if (e) {
+        g_entryBytes -= e->bytes;
+        g_inkBytes -= e->stamp.inkBytes;
+        e->stamp = TextStamp{};
+    } else {
+        if (g_entryBytes > std::max(g_nextSweep, EntryBudget())) SweepEntries();
+        g_entries.emplace_back();
+        e = &g_entries.back();
+        e->key = key;
+        if (g_entries.size() * 2 + 2 > g_entryIndex.size()) {
+            RebuildEntryIndex();
+        } else {
+            const std::size_t mask = g_entryIndex.size() - 1;
+            std::size_t p = KeyHash(key) & mask;
+            while (g_entryIndex[p] != 0) p = (p + 1) & mask;
+            g_entryIndex[p] = std::uint32_t(g_entries.size());
+        }
+    }
+    e->text = text;
+    e->fontName = f.Name;
+    e->size = f.Size;
+    e->style = f.Style;
+    e->used = g_useTick;
+    if (m) {
+        AtlasStamp(*m, e->stamp);
+        ++g_madeFromGlyphs;
+    } else {
+        ShapeStamp(text, f, e->stamp);
+        ++g_madeByShaper;
+    }
+    e->bytes = BytesOf(*e);
+    g_entryBytes += e->bytes;
+    return e->stamp;
+}
+
+// The entry's measure: from its kept stamp, else from its glyphs (no stamp made), else from the
+// stamp the shaper makes for it (kept). `stamp`: the kept stamp, null when none was made.
+TextMeasure EntryMeasure(std::uint64_t key, const QString& text, const TFont& f, const TextStamp*& stamp, bool& fromAtlas)
+{
+    fromAtlas = false;
+    if (const TextStamp* kept = KeptEntryStamp(key, text, f.Name, f.Size, f.Style)) {
+        stamp = kept;
+        return MeasureOfStamp(*kept);
+    }
+    TextMeasure m;
+    if (GlyphAtlas* at = AtlasOf(f); at && AtlasMeasure(*at, text, m)) {
+        stamp = nullptr;
+        fromAtlas = true;
+        return m;
+    }
+    stamp = &StoreEntryStamp(key, text, f, nullptr);
+    return MeasureOfStamp(*stamp);
+}
+
+void ClearEntryStamps()
+{
+    for (const EntryStamp& e : g_entries) g_inkBytes -= e.stamp.inkBytes;
+    g_entries.clear();
+    g_entryIndex.clear();
+    g_entryBytes = 0;
+    g_nextSweep = 0;
+}
+
+}  // namespace
+
+std::int64_t TextEntryStampBytes() { return g_entryBytes; }
+std::size_t TextEntryStampCount() { return g_entries.size(); }
+std::int64_t TextEntryStampBudget() { return EntryBudget(); }
+void SetTextEntryBudgetForTests(std::int64_t bytes) { g_budgetForTests = bytes; }
+std::int64_t TextEntryStampsMade(bool fromGlyphs) { return fromGlyphs ? g_madeFromGlyphs : g_madeByShaper; }
+
+void ClearTextEntryStamps() { ClearEntryStamps(); }
+
+void ClearTextStampCache()
+{
+    g_lastStamp = LastStamp{};
+    g_fonts.clear();
+    ++g_stampEpoch;
+    g_lastFont = 0;
+    g_stampCount = 0;
+    g_spanCount = 0;
+    ClearEntryStamps();
+    g_inkBytes = 0;
+    g_atlases.clear();
+    g_lastAtlas = 0;
+    delete g_scratch;
+    g_scratch = nullptr;
+}
+
+namespace {
+// The rows of the target a text layer writes into, found once for the layer.
+struct TextTarget {
+    uchar* bits = nullptr;
+    qsizetype bpl = 0;
+    TRect out;
+    bool rows = false;
+};
+
+TextTarget TargetOf(TBitmap* dst)
+{
+    TextTarget t;
+    int W = 0, H = 0;
+    t.rows = draw_raster::TargetRows(dst, t.bits, W, H, t.bpl);
+    t.out = draw_raster::WritableRect(dst);
+    return t;
+}
+
+void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std::vector<TRect>* clips,
+               const TextTarget& target);
+}
+
+void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* reach, const std::vector<TRect>* clips)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    ++g_useTick;
+    const TextTarget target = TargetOf(MapBuffer);
     const std::vector<map_text_type_struct>& lists = MapLayers[slot].HexTextLists;
     const int n = int(lists.size());
-    constexpr std::size_t kAhead = 8;   // the entries of a later location, fetched early
+    // The entries of a later location fetched early, and the sizes of the entries of a nearer one
+    // (fetched by then): most locations are passed by their first entry's size alone.
+    constexpr std::size_t kAhead = 16, kSizesAhead = 8;
     for (std::size_t i = 0; i < hexes.size(); ++i) {
         if (i + kAhead < hexes.size() && hexes[i + kAhead] < n) __builtin_prefetch(lists[std::size_t(hexes[i + kAhead])].data());
+        if (i + kSizesAhead < hexes.size() && hexes[i + kSizesAhead] < n) {
+            const map_text_type_struct& later = lists[std::size_t(hexes[i + kSizesAhead])];
+            if (!later.empty()) __builtin_prefetch(later[0].FontSizes.data());
+        }
         const int h = hexes[i];
         if (h >= n || lists[std::size_t(h)].empty()) continue;
-        const int count = int(lists[std::size_t(h)].size());
-        for (int e = 0; e < count; ++e) DrawEntry(slot, h, e, HexViewX[h], HexViewY[h], reach);
+        const map_text_type_struct& list = lists[std::size_t(h)];
+        const int count = int(list.size());
+        for (int e = 0; e < count; ++e) {
+            // An entry without a size of at least 6 at this zoom writes nothing.
+            const std::vector<std::int32_t>& sizes = list[std::size_t(e)].FontSizes;
+            if (ZoomLevel < 0 || ZoomLevel >= int(sizes.size()) || sizes[std::size_t(ZoomLevel)] < 6) continue;
+            DrawEntry(slot, h, e, HexViewX[h], HexViewY[h], reach, clips, target);
+        }
     }
 }
 
@@ -498,9 +1040,11 @@ void DrawTextEntries(int slot, int h, int x, int y)
 
 namespace {
 
-// Where and in which font the entry writes its text; false when it writes nothing.
-bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, int& tx, int& ty, int& w, int& ht,
-                     const TextStamp** stamp = nullptr)
+// Where and in which colour the entry writes its text; false when it writes nothing. `m` is its
+// measure, `stamp` its kept stamp (null: not made yet; `fromAtlas` then tells that its glyphs
+// are placed for AtlasStamp). `f` is its font, its name set only when `named`.
+bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, bool& named, TColor& colour, int& tx, int& ty,
+                     TextMeasure& m, const TextStamp*& stamp, bool& fromAtlas)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return false;
     const layer_struct& L = MapLayers[slot];
@@ -520,17 +1064,25 @@ bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, int& tx, in
     const int anchor = e.TextAnchors[ZoomLevel];
     if (anchor < 0 || anchor > 8) return false;
 
-    f = TFont();
-    f.Name = e.FontName;
+    const int style = ((e.FontStyle & TextBold) ? fsBold : 0) | ((e.FontStyle & TextItalic) ? fsItalic : 0) |
+                      ((e.FontStyle & TextUnderline) ? fsUnderline : 0);
+    const std::uint64_t key = EntryKey(slot, h, i);
+    colour = TColor(e.TextColour);
     f.Size = size;
-    f.Style = ((e.FontStyle & TextBold) ? fsBold : 0) | ((e.FontStyle & TextItalic) ? fsItalic : 0) |
-              ((e.FontStyle & TextUnderline) ? fsUnderline : 0);
-    f.Color = TColor(e.TextColour);
-    // As MeasureText measures it (the font has no orientation), keeping the stamp for the writing.
-    const TextStamp& st = StampOf(e.Text, f);
-    w = st.w;
-    ht = st.h;
-    if (stamp) *stamp = &st;
+    f.Style = style;
+    f.Color = colour;
+    // The font's name is set only when the text has no kept stamp.
+    if (const TextStamp* kept = KeptEntryStamp(key, e.Text, e.FontName, size, style)) {
+        stamp = kept;
+        fromAtlas = false;
+        named = false;
+        m = MeasureOfStamp(*kept);
+    } else {
+        f.Name = e.FontName;
+        named = true;
+        m = EntryMeasure(key, e.Text, f, stamp, fromAtlas);
+    }
+    const int w = m.w, ht = m.h;
     const int c = CellSizeNow();
     const int cx = x + c / 2, cy = y + c / 2;
     tx = 0;
@@ -549,54 +1101,82 @@ bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, int& tx, in
     return true;
 }
 
-}  // namespace
-
-namespace {
-
-// The pixels a stamp written at (tx, ty) touches: its runs' bounds; a text written with the
+// The pixels a text written at (tx, ty) touches: its pixels' bounds; a text written with the
 // canvas may touch anything up to the stamps' margin for overhangs round its box. False when
-// the stamp writes nothing.
-bool StampBox(const TextStamp& st, int tx, int ty, TRect& box)
+// the text writes nothing.
+bool MeasureBox(const TextMeasure& m, int tx, int ty, TRect& box)
 {
-    if (st.direct) {
-        const int m = std::max(st.h, 0) + 4;
-        box = Rect(tx - m, ty - m, tx + std::max(st.w, 0) + m, ty + std::max(st.h, 0) + m);
+    if (m.direct) {
+        const int margin = std::max(m.h, 0) + 4;
+        box = Rect(tx - margin, ty - margin, tx + std::max(m.w, 0) + margin, ty + std::max(m.h, 0) + margin);
         return true;
     }
-    if (st.spans.empty()) return false;
-    box = Rect(tx + st.left, ty + st.top, tx + st.right, ty + st.bottom);
+    if (m.left == m.right) return false;
+    box = Rect(tx + m.left, ty + m.top, tx + m.right, ty + m.bottom);
     return true;
 }
 
-// DrawTextEntry, adding the box of what it writes to `reach` when given.
-void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach)
+bool StampBox(const TextStamp& st, int tx, int ty, TRect& box) { return MeasureBox(MeasureOfStamp(st), tx, ty, box); }
+
+// DrawTextEntry, adding the box of what it writes to `reach` when given; with `clips`, an entry
+// whose box meets none of them is left out (its stamp is not made).
+void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std::vector<TRect>* clips,
+               const TextTarget& target)
 {
     TFont f;
-    int tx, ty, w, ht;
+    bool named = false;
+    TColor colour;
+    int tx, ty;
+    TextMeasure m;
     const TextStamp* st = nullptr;
-    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht, &st)) return;
+    bool fromAtlas = false;
+    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas)) return;
     TRect box;
-    if (reach && StampBox(*st, tx, ty, box)) {
+    if (!MeasureBox(m, tx, ty, box)) return;
+    if (clips) {
+        bool meets = false;
+        for (const TRect& c : *clips)
+            meets = meets || (box.Left < c.Right && box.Right > c.Left && box.Top < c.Bottom && box.Bottom > c.Top);
+        if (!meets) return;
+    }
+    if (reach) {
         reach->left = reach->any ? std::max(reach->left, x - box.Left) : x - box.Left;
         reach->up = reach->any ? std::max(reach->up, y - box.Top) : y - box.Top;
         reach->right = reach->any ? std::max(reach->right, box.Right - x) : box.Right - x;
         reach->down = reach->any ? std::max(reach->down, box.Bottom - y) : box.Bottom - y;
         reach->any = true;
     }
-    StampTextWith(MapBuffer, tx, ty, MapLayers[slot].HexTextLists[h][i].Text, f, st);
+    // Wholly outside what may be written: nothing to write (and no stamp to make).
+    if (box.Right <= target.out.Left || box.Left >= target.out.Right || box.Bottom <= target.out.Top ||
+        box.Top >= target.out.Bottom)
+        return;
+    if (st && !st->direct && target.rows &&
+        WriteSmallStamp(target.bits, target.out, target.bpl, tx, ty, *st, TColorToQRgb(colour) | 0xFF000000u))
+        return;
+    const text_struct& e = MapLayers[slot].HexTextLists[h][i];
+    if (!named) f.Name = e.FontName;
+    if (!st) st = &StoreEntryStamp(EntryKey(slot, h, i), e.Text, f, fromAtlas ? &m : nullptr);
+    StampTextWith(MapBuffer, tx, ty, e.Text, f, st);
 }
 
 }  // namespace
 
-void DrawTextEntry(int slot, int h, int i, int x, int y) { DrawEntry(slot, h, i, x, y, nullptr); }
+void DrawTextEntry(int slot, int h, int i, int x, int y)
+{
+    if (MapBuffer) DrawEntry(slot, h, i, x, y, nullptr, nullptr, TargetOf(MapBuffer));
+}
 
 bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box)
 {
     TFont f;
-    int tx, ty, w, ht;
+    bool named = false;
+    TColor colour;
+    int tx, ty;
+    TextMeasure m;
     const TextStamp* st = nullptr;
-    if (!TextEntryLayout(slot, h, i, x, y, f, tx, ty, w, ht, &st)) return false;
-    return StampBox(*st, tx, ty, box);
+    bool fromAtlas = false;
+    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas)) return false;
+    return MeasureBox(m, tx, ty, box);
 }
 
 int ElevationReachOver(int slot, const std::vector<std::int32_t>& hexes)

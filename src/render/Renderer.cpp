@@ -536,7 +536,7 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
                 texts->emplace_back(slot, TextReach{});
                 DrawTextLayer(slot, hexes, &texts->back().second);
             } else {
-                DrawTextLayer(slot, hexes);
+                DrawTextLayer(slot, hexes, nullptr, clips);
             }
             break;
         case LayerGrid: DrawGridLayer(slot, hexes); break;

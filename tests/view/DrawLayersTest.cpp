@@ -1298,3 +1298,139 @@ TEST_F(DrawLayers, ImageClippedByItsOwnWidthAndHeight)
                   Px(bmp, k.from.x() + k.visible.width() - 1, k.from.y() + k.visible.height() - 1));
     }
 }
+
+namespace {
+
+class TextFromGlyphs : public RenderTest {};
+
+// Text entries written from the glyphs made once per font equal the canvas's text: kerning
+// pairs, accents, bold and italic overhangs. Texts the glyphs cannot write as the shaper does
+// (a ligature, a character beyond the glyphs or one the font lacks, an underline) are written
+// by the shaper. Each entry's box, measured before its stamp is made, is the bounds of what it
+// writes.
+TEST_F(TextFromGlyphs, EntriesEqualTheCanvasTextAndTheirBoxesTheirPixels)
+{
+    MakeTerrainSet(3, 0, {40, 60}, 1);
+    MakeMap(3, 3);
+    MakeView(420, 200);
+    const int slot = AddLayer(LayerText);
+    struct Case {
+        const char* font;
+        int size, style;
+        const char16_t* text;
+        bool glyphs;   // written from the glyphs
+    };
+    const Case cases[] = {
+        {"DejaVu Sans", 8, 0, u"AVATAR Wy To.Ve", true},
+        {"DejaVu Sans", 6, TextBold, u"Karo 12 - (7)", true},
+        {"DejaVu Sans", 12, TextItalic, u"Wavy jetty", true},
+        {"DejaVu Serif", 10, TextBold | TextItalic, u"\u00c9lan \u00f1and\u00fa", true},
+        {"Arial", 8, TextBold, u"Hill 203", true},
+        {"DejaVu Sans", 8, 0, u"office", false},
+        {"DejaVu Sans", 8, 0, u"\u03a9mega \u0416", false},
+        {"DejaVu Sans", 8, 0, u"Tok\u65e5\u672c", false},
+        {"DejaVu Sans", 8, TextUnderline, u"Ford", false},
+    };
+    const int x = 20, y = 40, c = 40;
+    for (const Case& k : cases) {
+        const QString text = QString::fromUtf16(k.text);
+        SCOPED_TRACE(text.toStdString());
+        text_struct e;
+        e.FontName = QString::fromLatin1(k.font);
+        e.Text = text;
+        e.TextColour = std::int32_t(kLine);
+        e.FontStyle = std::uint8_t(k.style);
+        e.FontSizes = {k.size, k.size};
+        e.TextAnchors = {2, 2};   // from the cell's centre to the right: the place needs no width
+        MapLayers[slot].HexTextLists[4] = {e};
+        const std::int64_t fromGlyphs = TextEntryStampsMade(true), shaped = TextEntryStampsMade(false);
+        TRect box;
+        ASSERT_TRUE(TextEntryBox(slot, 4, 0, x, y, box));
+        const auto drawn = Drawn([&] { DrawTextEntries(slot, 4, x, y); });
+        EXPECT_EQ(TextEntryStampsMade(true) - fromGlyphs, k.glyphs ? 1 : 0);
+        EXPECT_EQ(TextEntryStampsMade(false) - shaped, k.glyphs ? 0 : 1);
+        TFont f;
+        f.Name = e.FontName;
+        f.Size = k.size;
+        f.Style = ((k.style & TextBold) ? fsBold : 0) | ((k.style & TextItalic) ? fsItalic : 0) |
+                  ((k.style & TextUnderline) ? fsUnderline : 0);
+        f.Color = kLine;
+        const auto canvas = Drawn([&] {
+            TCanvas* cv = MapBuffer->Canvas();
+            cv->Font = f;
+            cv->Brush.Style = bsClear;
+            cv->TextOut(x + c / 2, y + c, text);
+        });
+        ASSERT_FALSE(canvas.empty());
+        EXPECT_EQ(drawn, canvas);
+        EXPECT_EQ(QRect(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top), BoundsOf(drawn));
+        // A second draw finds the kept stamp.
+        EXPECT_EQ(Drawn([&] { DrawTextEntries(slot, 4, x, y); }), drawn);
+        EXPECT_EQ(TextEntryStampsMade(true) + TextEntryStampsMade(false), fromGlyphs + shaped + 1);
+    }
+    // An entry whose text changes is drawn with its new text (its stamp is found by the entry,
+    // and checked against the text it was made from).
+    MapLayers[slot].HexTextLists[4][0].Text = QStringLiteral("Ford");
+    MapLayers[slot].HexTextLists[4][0].FontStyle = 0;
+    const auto before = Drawn([&] { DrawTextEntries(slot, 4, x, y); });
+    MapLayers[slot].HexTextLists[4][0].Text = QStringLiteral("Fort");
+    const auto after = Drawn([&] { DrawTextEntries(slot, 4, x, y); });
+    EXPECT_NE(before, after);
+    TFont f;
+    f.Name = QStringLiteral("DejaVu Sans");
+    f.Size = 8;
+    f.Color = kLine;
+    const auto canvas = Drawn([&] {
+        TCanvas* cv = MapBuffer->Canvas();
+        cv->Font = f;
+        cv->Brush.Style = bsClear;
+        cv->TextOut(x + c / 2, y + c, QStringLiteral("Fort"));
+    });
+    EXPECT_EQ(after, canvas);
+}
+
+// Scrolling over a map with a text in every location keeps the stamps of every text in view
+// and drops those that left it: a whole redraw after many scroll steps makes no stamp, and what
+// the stamps take stays near their budget (those in view stay whatever they take).
+TEST_F(TextFromGlyphs, TheStampsOfTheViewStayWhileScrolling)
+{
+    MakeTerrainSet(1, 0, {20, 40}, 1);
+    MakeMap(120, 120);
+    MakeView(200, 150);
+    const int slot = AddLayer(LayerText);
+    for (int h = 0; h < MapData.MapHexCount; ++h) {
+        text_struct e;
+        e.FontName = QStringLiteral("DejaVu Sans");
+        e.Text = QStringLiteral("Wy%1").arg(h);
+        e.TextColour = std::int32_t(kLine);
+        e.FontSizes = {8, 8};
+        e.TextAnchors = {8, 8};
+        MapLayers[std::size_t(slot)].HexTextLists[std::size_t(h)] = {e};
+    }
+    ClearTextStampCache();
+    ViewTopLeftHex = 0;
+    ASSERT_TRUE(RedrawMap());
+    const std::int64_t view = TextEntryStampBytes(), budget = 3 * view;
+    SetTextEntryBudgetForTests(budget);
+    std::int64_t most = 0;
+    bool dropped = false;
+    std::size_t count = TextEntryStampCount();
+    for (int s = 0; s < 40; ++s) {
+        ASSERT_TRUE(ScrollViewRight(1));
+        if (s % 2) {
+            ASSERT_TRUE(ScrollViewDown(1));
+        }
+        most = std::max(most, TextEntryStampBytes());
+        dropped = dropped || TextEntryStampCount() < count;
+        count = TextEntryStampCount();
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_LE(most, budget + budget / 4 + view / 4);
+    const std::int64_t made = TextEntryStampsMade(true) + TextEntryStampsMade(false);
+    ASSERT_TRUE(RedrawMap());
+    EXPECT_EQ(TextEntryStampsMade(true) + TextEntryStampsMade(false), made);
+    SetTextEntryBudgetForTests(0);
+    ClearTextStampCache();
+}
+
+}  // namespace
