@@ -5,9 +5,9 @@
 // 8,000 / 4,000, which should stay near 2 (1.8 to 2.2); "viewer_share_*" = the share of the
 // locations holding a piece of the viewer in each game.
 #include "core/Layer_store.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
 

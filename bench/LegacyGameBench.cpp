@@ -22,8 +22,9 @@
 // no window) and the imported game written as a ".gme" (`SaveGameFile`); and the same per unit for
 // games of 7,500 to 60,000 units.
 #include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_file.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Legacy_conversions.h"
 #include "game/Legacy_game.h"
 #include "platform/Dialogs.h"
