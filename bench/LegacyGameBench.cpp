@@ -4,6 +4,11 @@
 // the 4,000 case ("large_ratio"). Between runs the game is given up as the program gives it up
 // before an import (game records and unit classes cleared), untimed.
 //
+// What the import controls is its time per object (a class or a unit: 4,200 objects against
+// 120,000): "large_per_object" = the large case's time per object over the 4,000 case's, which
+// should stay at most 1.5 with the allocator keeping its memory (the "memory_kept" run; the
+// "default_allocator" run shows what page faults add).
+//
 // The large case holds some 35 MB of records. Its object array is too large for the allocator
 // to keep between runs (it is mapped anew each time), so each run also pays for faulting those
 // pages in ("large_faults": minor page faults of the timed run, next to "units4000_faults"); on
@@ -14,7 +19,8 @@
 // Then what follows the import in the program, for the 4,000 and the large case with their units
 // spread over a map of 250 x 250 locations: the game taking the place of the open document (the
 // viewer logged on, the pieces listed by location and every stack drawn: `GameOpened`, here with
-// no window) and the imported game written as a ".gme" (`SaveGameFile`).
+// no window) and the imported game written as a ".gme" (`SaveGameFile`); and the same per unit for
+// games of 7,500 to 60,000 units.
 #include "core/Reset_all.h"
 #include "symbols/Reset_all_data.h"
 #include "game/Game_file.h"
@@ -32,6 +38,7 @@
 
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -41,12 +48,16 @@
 namespace {
 
 // Units of the classes in turn; spread: each on a location of its own on the bench map, else all
-// on location 0.
+// on location 0. Every class and every unit has a name of its own, as in a real game ("Rifles 12",
+// "12/3 Bn"), so that no record finds its name among those read before.
 QByteArray GameBytes(int classes, int units, bool spread = false)
 {
+    static const char* const arms[] = {"Rifles", "Armour", "Artillery", "Engineers", "Recon", "Supply"};
     LegacyGameFile::Game g;
     g.classes.assign(static_cast<std::size_t>(classes), LegacyGameFile::Class{});
-    for (auto& c : g.classes) {
+    for (int i = 0; i < classes; ++i) {
+        LegacyGameFile::Class& c = g.classes[static_cast<std::size_t>(i)];
+        c.name = QStringLiteral("%1 %2").arg(QLatin1String(arms[i % 6])).arg(i);
         c.types[0] = 1;
         c.types[1] = 2;
         c.values[0] = {0, 0, 1, 5};
@@ -54,6 +65,7 @@ QByteArray GameBytes(int classes, int units, bool spread = false)
     g.units.assign(static_cast<std::size_t>(units), LegacyGameFile::Unit{});
     for (int i = 0; i < units; ++i) {
         LegacyGameFile::Unit& u = g.units[static_cast<std::size_t>(i)];
+        u.name = QStringLiteral("%1/%2 Bn").arg(i / 7).arg(i % 7 + 1);
         u.unitClass = i % classes;
         if (spread) u.location = (i * 7919) % (benchmap::kCols * benchmap::kRows);
     }
@@ -110,8 +122,16 @@ Timing Import(const QByteArray& bytes)
     return t;
 }
 
-void BM_LegacyImportRatio(benchmark::State& state)
+constexpr double kSmallObjects = 200 + 4000, kLargeObjects = 60000 + 60000;
+
+void BM_LegacyImportRatio(benchmark::State& state, bool keepMemory)
 {
+    // Kept memory: no block up to 32 MB (the allocator's largest setting) is mapped apart, and
+    // nothing freed is handed back to the system.
+    if (keepMemory) {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
     const QByteArray small = GameBytes(200, 4000);
     const QByteArray twice = GameBytes(200, 8000);
     const QByteArray large = GameBytes(60000, 60000);
@@ -134,11 +154,18 @@ void BM_LegacyImportRatio(benchmark::State& state)
     state.counters["large_ms"] = 1000 * c.seconds;
     state.counters["ratio"] = b.seconds / a.seconds;
     state.counters["large_ratio"] = c.seconds / a.seconds;
+    state.counters["large_per_object"] = (c.seconds / kLargeObjects) / (a.seconds / kSmallObjects);
     state.counters["units4000_faults"] = static_cast<double>(a.faults);
     state.counters["units8000_faults"] = static_cast<double>(b.faults);
     state.counters["large_faults"] = static_cast<double>(c.faults);
+    if (keepMemory) {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+    }
 }
-BENCHMARK(BM_LegacyImportRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LegacyImportRatio, default_allocator, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LegacyImportRatio, memory_kept, true)->Unit(benchmark::kMillisecond);
 
 // The game opened and saved after its import (imported untimed), each timed alone.
 struct OpenTiming {
@@ -160,23 +187,33 @@ OpenTiming OpenAndSave(const QByteArray& bytes, const QString& path)
     return t;
 }
 
-void BM_LegacyGameOpenRatio(benchmark::State& state)
+// The bench map at its base level and a unit set; the log-on window answers at once: the visitor.
+void SetUpOpening()
 {
     benchmap::BuildRendererMap();
     benchmap::UseZoomLevel(0);
     benchmap::BuildUnitSet(8, 16);
     Edition = 1;
-    Dialogs::SetScripted(true);   // the log-on window answers at once: the visitor
+    Dialogs::SetScripted(true);
+}
+
+// One untimed open and save, then a timed one; the fastest timed run counts.
+void TimedOpenAndSave(const QByteArray& bytes, const QString& path, OpenTiming& best)
+{
+    OpenAndSave(bytes, path);
+    const OpenTiming t = OpenAndSave(bytes, path);
+    if (t.open.seconds < best.open.seconds) best.open = t.open;
+    if (t.save.seconds < best.save.seconds) best.save = t.save;
+}
+
+void BM_LegacyGameOpenRatio(benchmark::State& state)
+{
+    SetUpOpening();
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/imported.gme");
     const QByteArray small = GameBytes(200, 4000, true);
     const QByteArray large = GameBytes(60000, 60000, true);
-    auto timed = [&](const QByteArray& bytes, OpenTiming& best) {
-        OpenAndSave(bytes, path);
-        const OpenTiming t = OpenAndSave(bytes, path);
-        if (t.open.seconds < best.open.seconds) best.open = t.open;
-        if (t.save.seconds < best.save.seconds) best.save = t.save;
-    };
+    auto timed = [&](const QByteArray& bytes, OpenTiming& best) { TimedOpenAndSave(bytes, path, best); };
     OpenTiming a{{1e9, 0}, {1e9, 0}}, c = a;
     for (auto _ : state) {
         timed(small, a);
@@ -194,5 +231,26 @@ void BM_LegacyGameOpenRatio(benchmark::State& state)
     state.counters["save_large_faults"] = static_cast<double>(c.save.faults);
 }
 BENCHMARK(BM_LegacyGameOpenRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Opening and saving imported games of 7,500 to 60,000 units of as many classes, spread as above:
+// the time a unit ("open_us_per_unit", "save_us_per_unit"), which should stay about the same
+// from the smallest to the largest.
+void BM_LegacyGameOpenPerUnit(benchmark::State& state)
+{
+    SetUpOpening();
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/imported.gme");
+    const int units = static_cast<int>(state.range(0));
+    const QByteArray bytes = GameBytes(units, units, true);
+    OpenTiming best{{1e9, 0}, {1e9, 0}};
+    for (auto _ : state) TimedOpenAndSave(bytes, path, best);
+    Dialogs::SetScripted(false);
+    ResetAllData();
+    state.counters["open_ms"] = 1000 * best.open.seconds;
+    state.counters["save_ms"] = 1000 * best.save.seconds;
+    state.counters["open_us_per_unit"] = 1e6 * best.open.seconds / units;
+    state.counters["save_us_per_unit"] = 1e6 * best.save.seconds / units;
+}
+BENCHMARK(BM_LegacyGameOpenPerUnit)->Arg(7500)->Arg(15000)->Arg(30000)->Arg(60000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

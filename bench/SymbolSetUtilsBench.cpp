@@ -2,7 +2,8 @@
 // - importing 400 pictures into a unit set next to importing 200 ("ratio" = 400 / 200; a linear
 //   import gives 2);
 // - re-packing a 2,000-symbol unit set of three levels (and saving it) next to copying its cells
-//   into fresh sheets ("ratio" = re-packing / copying).
+//   into fresh sheets, in CPU time of the thread ("ratio" = the median over the runs of
+//   re-packing / copying in one run, with the lowest and highest beside it).
 #include "core/Map_file.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
@@ -17,13 +18,24 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// CPU time of this thread: other programs on the machine do not count.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 const std::vector<std::int32_t> kSizes = {30, 60, 90};
 
@@ -114,12 +126,13 @@ void BM_DefragmentRatio(benchmark::State& state)
     const QString path = dir.path() + "/Bench.ust";
     Dialogs::SetScripted(true);
     double repack = 0, copy = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         state.PauseTiming();
         BuildPackedUnitSet(path, 2000);
         state.ResumeTiming();
         // Copying every cell into fresh sheets of the packed size: the least re-packing can do.
-        const auto a = Clock::now();
+        const double a = ThreadSeconds();
         symbol_data& set = UnitSymbolSets[0];
         for (int z = 0; z < set.ZoomCount; ++z) {
             std::int64_t w, h;
@@ -134,18 +147,22 @@ void BM_DefragmentRatio(benchmark::State& state)
             }
             benchmark::DoNotOptimize(fresh.Image().constBits());
         }
-        const auto b = Clock::now();
+        const double b = ThreadSeconds();
         DefragmentSymbolSet(2, 50);
-        const auto c = Clock::now();
-        copy += Seconds(a, b);
-        repack += Seconds(b, c);
+        const double c = ThreadSeconds();
+        copy += b - a;
+        repack += c - b;
+        ratios.push_back((c - b) / (b - a));
     }
     const double it = double(state.iterations());
+    std::sort(ratios.begin(), ratios.end());
     state.counters["repack_ms"] = 1000 * repack / it;
     state.counters["copy_ms"] = 1000 * copy / it;
-    state.counters["ratio"] = repack / copy;
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.counters["ratio_low"] = ratios.front();
+    state.counters["ratio_high"] = ratios.back();
     ResetSymbolSetsGlobals();
 }
-BENCHMARK(BM_DefragmentRatio)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DefragmentRatio)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

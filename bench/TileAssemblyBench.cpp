@@ -1,7 +1,10 @@
 // A map of 62,000 locations assembled from 40 tiles of 50 x 31 (10 across, 4 down) with
 // BuildTessellarMap(1, 1, 1), every seam holding open road and wall entries that are joined to the
 // neighbouring tile, next to reading the same tiles with LoadMapLayersForMerge in the same run
-// ("ratio" = assembly / reads; it should stay at most 3).
+// ("ratio" = assembly / reads in CPU time of the thread; it should stay at most 3). Two layouts of the tiles: "full", a
+// base terrain in every location, and "one_in_ten_empty", about one location in ten without any
+// symbol or elevation, which the assembly fills from a neighbour (its base terrain, "Elevation
+// Shading" symbol and "Elevation" value).
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "mapstruct/Tile_assembly.h"
@@ -12,13 +15,18 @@
 
 #include <QTemporaryDir>
 
-#include <chrono>
+#include <cstdint>
+#include <ctime>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+// CPU time of this thread: other programs on the machine do not count.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 constexpr int kTileCols = 50, kTileRows = 31, kAcross = 10, kDown = 4;
 
@@ -33,6 +41,8 @@ void SetUpTerrain()
     set.Symbols.resize(24);
     for (std::size_t s = 0; s < set.Symbols.size(); ++s) set.Symbols[s].Name = QStringLiteral("Sym %1").arg(s);
     set.Symbols[1].Name = QStringLiteral("Open");
+    set.Symbols[2].Name = QStringLiteral("Rough");
+    set.Symbols[3].Name = QStringLiteral("Marsh");
     LineDefs.assign(2, linedefs_struct{});
     LineDefs[0].LineName = QStringLiteral("Road");
     LineDefs[1].LineName = QStringLiteral("Stone Wall");
@@ -45,10 +55,15 @@ int Add(int slot, const char* name)
     return slot;
 }
 
-// One tile: open ground everywhere, elevations, and on every third row a road and a wall that
+// Whether a location of the tile is left empty: about one in ten, scattered.
+bool LeftEmpty(std::size_t h) { return (std::uint32_t(h) * 2654435761u >> 20) % 10 == 0; }
+
+// One tile: open ground, one shading symbol and elevations everywhere, or with `empties` some
+// rough and marsh among the open ground and about one location in ten with nothing in it; and on
+// every third row a road and a wall that
 // start on the left column and stop three columns short of the right edge, so that each seam has
 // open entries with a candidate in the tile beside it; the same on every third column at the top.
-QString WriteTile(const QString& folder)
+QString WriteTile(const QString& folder, bool empties)
 {
     ResetLayerStoreGlobals();
     MapData.MapCols = kTileCols;
@@ -60,10 +75,20 @@ QString WriteTile(const QString& folder)
     const int elevSlot = Add(NewElevationLayer(), "Elevation");
     const int linesSlot = Add(NewHexLinesLayer(), "Hex Lines");
     const int sidesSlot = Add(NewHexSidesLayer(), "Hex Sides");
-    for (auto& list : MapLayers[std::size_t(symsSlot)].HexSymbolLists) list = {1};
-    for (auto& list : MapLayers[std::size_t(shadeSlot)].HexSymbolLists) list = {5};
+    layer_struct& syms = MapLayers[std::size_t(symsSlot)];
+    layer_struct& shade = MapLayers[std::size_t(shadeSlot)];
     layer_struct& elev = MapLayers[std::size_t(elevSlot)];
-    for (std::size_t h = 0; h < elev.HexElevations.size(); ++h) elev.HexElevations[h] = int(h % 7);
+    for (std::size_t h = 0; h < syms.HexSymbolLists.size(); ++h) {
+        if (!empties) {
+            syms.HexSymbolLists[h] = {1};
+            shade.HexSymbolLists[h] = {5};
+            elev.HexElevations[h] = int(h % 7);
+        } else if (!LeftEmpty(h)) {
+            syms.HexSymbolLists[h] = {h % 11 == 0 ? 2 : (h % 13 == 0 ? 3 : 1)};
+            shade.HexSymbolLists[h] = {std::int32_t(5 + h % 4)};
+            elev.HexElevations[h] = int(1 + h % 7);
+        }
+    }
     layer_struct& lines = MapLayers[std::size_t(linesSlot)];
     layer_struct& sides = MapLayers[std::size_t(sidesSlot)];
     for (int r = 0; r < kTileRows; r += 3) {
@@ -76,18 +101,18 @@ QString WriteTile(const QString& folder)
         lines.HexLineLists[at(c, 0)] = {{0, 0, 0x80}};
         lines.HexLineLists[at(c, kTileRows - 4)] = {{0, 0x01, 0}};
     }
-    const QString path = folder + QStringLiteral("/bench tile.qm3");
+    const QString path = folder + (empties ? QStringLiteral("/bench tile with empties.qm3") : QStringLiteral("/bench tile.qm3"));
     WriteMapFile(path);
     ResetLayerStoreGlobals();
     return path;
 }
 
-void BM_TileAssemblyRatio(benchmark::State& state)
+void BM_TileAssemblyRatio(benchmark::State& state, bool empties)
 {
     Dialogs::SetScripted(true);
     QTemporaryDir folder;
     SetUpTerrain();
-    const QString tile = WriteTile(folder.path());
+    const QString tile = WriteTile(folder.path(), empties);
     TessellarMaps.clear();
     for (int y = 0; y < kDown; ++y)
         for (int x = 0; x < kAcross; ++x) {
@@ -102,17 +127,17 @@ void BM_TileAssemblyRatio(benchmark::State& state)
         }
     double ours = 0, reads = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        double t0 = ThreadSeconds();
         BuildTessellarMap(1, 1, 1);
-        ours += Seconds(t0, Clock::now());
+        ours += ThreadSeconds() - t0;
 
-        t0 = Clock::now();
+        t0 = ThreadSeconds();
         for (const uvo_maps_struct& m : TessellarMaps) {
             MapFileName = m.TileFile;
             LoadMapLayersForMerge();
             FreeTileSlots();
         }
-        reads += Seconds(t0, Clock::now());
+        reads += ThreadSeconds() - t0;
     }
     const double it = double(state.iterations());
     state.counters["assembly_ms"] = 1000 * ours / it;
@@ -123,6 +148,7 @@ void BM_TileAssemblyRatio(benchmark::State& state)
     ResetMapFileGlobals();
     Dialogs::ResetScript();
 }
-BENCHMARK(BM_TileAssemblyRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TileAssemblyRatio, full, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TileAssemblyRatio, one_in_ten_empty, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "mapstruct/forms/TUVOPlotsmith.h"
 #include "mapstruct/Tile_files.h"
 #include "mapstruct/Tile_layout.h"
-#include "view/forms/TGenericHelpForm.h"
+#include "mapstruct/forms/TGenericHelpForm.h"
 #include "symbols/Sample_data.h"
 
 #include <QApplication>

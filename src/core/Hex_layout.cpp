@@ -5,6 +5,7 @@
 #include "core/Symbol_set_records.h"
 #include "state/View_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -107,10 +108,22 @@ bool MapHexShaped()
 
 void GetHexNeighbours(int location, std::vector<int>& neighbours)
 {
-    const std::vector<int>& directions = NeighbourDirections(MapGridKind());
+    // HexInDirection for each direction, the location's row, column and parity worked out once.
+    const int kind = MapGridKind();
+    const std::vector<int>& directions = NeighbourDirections(kind);
     neighbours.resize(directions.size());
-    for (std::size_t i = 0; i < directions.size(); ++i)
-        neighbours[i] = HexInDirection(location, directions[i]);
+    if (!OnMap(location)) {
+        std::fill(neighbours.begin(), neighbours.end(), -1);
+        return;
+    }
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    const int c = location % cols, r = location / cols;
+    const bool odd = kind == 2 ? (r % 2 != 0) : (c % 2 != 0);
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+        const Step s = StepOf(kind, odd, directions[i]);
+        const int nc = c + s.dc, nr = r + s.dr;
+        neighbours[i] = !s.exists ? location : (nc < 0 || nc >= cols || nr < 0 || nr >= rows ? -1 : nr * cols + nc);
+    }
 }
 
 bool FindNeighbourIndex(int a, int b, int& position)
@@ -379,17 +392,23 @@ double PointDistance(double x1, double y1, double x2, double y2)
     return std::hypot(dx, dy);
 }
 
-void PointAtAngle(double x, double y, double angleDegrees, double length, double& outX, double& outY)
+AngleSteps StepsAtAngle(double angleDegrees)
 {
     constexpr double toRad = std::numbers::pi / 180.0;
-    if (angleDegrees < 180) {
-        outX = x + std::trunc(length * std::cos(angleDegrees * toRad));
-        outY = y - std::trunc(length * std::sin(angleDegrees * toRad));
-    } else {
-        const double a = (360 - angleDegrees) * toRad;
-        outX = x + std::trunc(length * std::cos(a));
-        outY = y + std::trunc(length * std::sin(a));
-    }
+    const bool upward = angleDegrees < 180;
+    const double a = upward ? angleDegrees * toRad : (360 - angleDegrees) * toRad;
+    return AngleSteps{std::cos(a), std::sin(a), upward};
+}
+
+void PointAlong(const AngleSteps& steps, double x, double y, double length, double& outX, double& outY)
+{
+    outX = x + std::trunc(length * steps.cos);
+    outY = steps.upward ? y - std::trunc(length * steps.sin) : y + std::trunc(length * steps.sin);
+}
+
+void PointAtAngle(double x, double y, double angleDegrees, double length, double& outX, double& outY)
+{
+    PointAlong(StepsAtAngle(angleDegrees), x, y, length, outX, outY);
 }
 
 int WorldPointToHex(double x, double y)

@@ -68,6 +68,14 @@ double PointAngleDegrees(double x1, double y1, double x2, double y2);
 double Atan2Positive(double y, double x);
 double PointDistance(double x1, double y1, double x2, double y2);
 void PointAtAngle(double x, double y, double angleDegrees, double length, double& outX, double& outY);
+// PointAtAngle for many lengths along one angle, its cosine and sine worked out once: the points
+// are those PointAtAngle gives.
+struct AngleSteps {
+    double cos = 1, sin = 0;
+    bool upward = true;   // the angle below 180: y decreases along it
+};
+AngleSteps StepsAtAngle(double angleDegrees);
+void PointAlong(const AngleSteps& steps, double x, double y, double length, double& outX, double& outY);
 // MapHexCount when the point is off the map.
 int WorldPointToHex(double x, double y);
 bool SegmentsIntersect(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, QPoint& crossing);

@@ -323,14 +323,31 @@ void RebuildHexObjectList(int location, bool redraw)
     if (redraw) Redraw(-1);
 }
 
+namespace {
+
+void ListOnMap(bool redraw)
+{
+    OnMapObjects.clear();
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (IsValidLocation(Obj(i).location)) OnMapObjects.push_back(i);
+    RebuildHexObjectList(-1, redraw);
+}
+
+}  // namespace
+
 void RebuildOnMapObjects()
 {
     if (Edition == 2 || Edition == 3) return;
     SizeHexUnitImages(MapData.MapHexCount);
-    OnMapObjects.clear();
-    for (int i = 0; i < ObjectCount(); ++i)
-        if (IsValidLocation(Obj(i).location)) OnMapObjects.push_back(i);
-    RebuildHexObjectList(-1, true);
+    ListOnMap(true);
+}
+
+void ListOnMapObjects()
+{
+    if (Edition == 2 || Edition == 3) return;
+    SizeHexUnitImages(0);
+    SizeHexUnitImages(MapData.MapHexCount);
+    ListOnMap(false);
 }
 
 void MoveObjectInDrawOrder(int object, bool toEnd, bool rebuild)

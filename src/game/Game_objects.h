@@ -77,6 +77,9 @@ void RebuildHexObjectList(int location, bool redraw);
 // OnMapObjects := every object on the map in store order, then every list rebuilt (not in the
 // map-building and tile-map editions).
 void RebuildOnMapObjects();
+// The same lists without building a stack picture: every location's pictures are freed (a game
+// just read lists its pieces before anyone is logged on to see them).
+void ListOnMapObjects();
 void MoveObjectInDrawOrder(int object, bool toEnd, bool rebuild);
 void MoveObjectsInDrawOrder(const std::vector<int>& objects, bool toEnd);
 // The listed units of the location take the listed order in OnMapObjects, in the places the first

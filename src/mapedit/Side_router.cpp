@@ -333,15 +333,16 @@ SideChain StepSidesAlongLine(QPoint a, double angle, int range, int step)
 {
     SideChain chain;
     if (step <= 0) return chain;
+    const AngleSteps along = StepsAtAngle(angle);
     double ex = 0, ey = 0;
-    PointAtAngle(a.x(), a.y(), angle, range, ex, ey);
+    PointAlong(along, a.x(), a.y(), range, ex, ey);
     const QPoint e(static_cast<int>(ex), static_cast<int>(ey));
     std::vector<int> visited;
     int dist = 0;
     do {
         dist += step;
         double px = 0, py = 0;
-        PointAtAngle(a.x(), a.y(), angle, dist, px, py);
+        PointAlong(along, a.x(), a.y(), dist, px, py);
         const int h = WorldPointToHex(px, py);
         if (OnMap(h) && std::find(visited.begin(), visited.end(), h) == visited.end()) {
             visited.push_back(h);

@@ -322,51 +322,59 @@ void FillNullTerrain()
     }
     if (shading < 0 || elevation < 0) return;
 
-    std::vector<int> layers;
+    // The symbol lists of every symbols layer of the draw order, bottom first, with their slots.
+    struct SymbolsLayer { int slot; std::vector<map_ter_sym_struct>* lists; };
+    std::vector<SymbolsLayer> layers;
     for (std::int32_t s : LayerDrawOrder)
-        if (IsValidLayerSlot(s) && L(s).LayerType == LayerSymbols) layers.push_back(s);
-    // The base-terrain code of every terrain symbol, looked up once.
+        if (IsValidLayerSlot(s) && L(s).LayerType == LayerSymbols) layers.push_back({s, &L(s).HexSymbolLists});
+    // Whether each terrain symbol is a base terrain, looked up once by its name.
     const int symbolCount = TerrainSymbolCount();
     std::vector<std::uint8_t> base(static_cast<std::size_t>(std::max(symbolCount, 0)));
     for (int s = 0; s < symbolCount; ++s) base[static_cast<std::size_t>(s)] = GetBaseTerrainType(s) != 0 ? 1 : 0;
-    auto hasBase = [&](int h) {
-        for (int layer : layers) {
-            const auto& lists = L(layer).HexSymbolLists;
-            if (static_cast<std::size_t>(h) >= lists.size()) continue;
-            for (std::int32_t s : lists[static_cast<std::size_t>(h)])
-                if (s >= 0 && s < symbolCount && base[static_cast<std::size_t>(s)]) return true;
-        }
+    auto isBase = [&](std::int32_t s) { return s >= 0 && s < symbolCount && base[static_cast<std::size_t>(s)] != 0; };
+    auto hasBase = [&](std::size_t h) {
+        for (const SymbolsLayer& layer : layers)
+            if (h < layer.lists->size())
+                for (std::int32_t s : (*layer.lists)[h])
+                    if (isBase(s)) return true;
         return false;
     };
 
+    // The base-terrain symbols of every neighbour, in layer and then list order, are the
+    // candidates; of a neighbour holding two, one of them 96 ("Marsh"), only the other counts.
     struct Candidate { std::int32_t symbol; int neighbour; int layer; };
-    std::vector<int> neighbours, ls, symbolLayers;
-    std::vector<std::int32_t> symbols;
+    std::vector<int> neighbours;
     std::vector<Candidate> candidates;
-    for (int h = 0; h < MapData.MapHexCount; ++h) {
-        if (hasBase(h)) continue;
+    auto& shade = L(shading).HexSymbolLists;
+    auto& elev = L(elevation).HexElevations;
+    const int count = MapData.MapHexCount;
+    for (int h = 0; h < count; ++h) {
+        const auto hh = static_cast<std::size_t>(h);
+        if (hasBase(hh)) continue;
         candidates.clear();
         GetHexNeighbours(h, neighbours);
         for (int n : neighbours) {
-            if (n < 0 || n >= MapData.MapHexCount) continue;
-            ls = layers;
-            const int found = ListBaseTerrainInHex(n, ls, symbols, symbolLayers);
-            if (found == 0) continue;
-            const int with96 = static_cast<int>(std::count(symbols.begin(), symbols.end(), 96));
-            for (int i = 0; i < found; ++i) {
-                if (found == 2 && with96 == 1 && symbols[static_cast<std::size_t>(i)] == 96) continue;
-                candidates.push_back({symbols[static_cast<std::size_t>(i)], n, symbolLayers[static_cast<std::size_t>(i)]});
+            if (n < 0 || n >= count) continue;
+            const std::size_t first = candidates.size();
+            int with96 = 0;
+            for (const SymbolsLayer& layer : layers) {
+                if (static_cast<std::size_t>(n) >= layer.lists->size()) continue;
+                for (std::int32_t s : (*layer.lists)[static_cast<std::size_t>(n)])
+                    if (isBase(s)) {
+                        candidates.push_back({s, n, layer.slot});
+                        with96 += s == 96 ? 1 : 0;
+                    }
             }
+            if (candidates.size() - first == 2 && with96 == 1)
+                candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(candidates[first].symbol == 96 ? first : first + 1));
         }
         if (candidates.empty()) continue;
         const Candidate& pick = candidates[static_cast<std::size_t>(PlayRandom(static_cast<int>(candidates.size())))];
-        const auto hh = static_cast<std::size_t>(h), nn = static_cast<std::size_t>(pick.neighbour);
+        const auto nn = static_cast<std::size_t>(pick.neighbour);
         auto& own = L(pick.layer).HexSymbolLists;
         if (hh < own.size()) own[hh] = {pick.symbol};
-        auto& shade = L(shading).HexSymbolLists;
         // A neighbour without a shading symbol leaves the location's shading as it is.
         if (hh < shade.size() && nn < shade.size() && !shade[nn].empty()) shade[hh] = {shade[nn].front()};
-        auto& elev = L(elevation).HexElevations;
         if (hh < elev.size() && nn < elev.size()) elev[hh] = elev[nn];
     }
 }

@@ -56,6 +56,9 @@ struct stack_draw_info {
 };
 std::vector<stack_draw_info> g_drawInfo;
 
+long long g_stackBuilds = 0;
+int g_buildsHeld = 0;
+
 void ForgetDrawInfo(int location)
 {
     if (location >= 0 && location < static_cast<int>(g_drawInfo.size()))
@@ -188,6 +191,7 @@ void PreDrawHexUnits(int location)
 
 void PreDrawAllUnits()
 {
+    ResetStackMarks();   // every stack is rebuilt: what was marked is answered
     StacksRebuiltSinceDrawn() = RebuiltStacks{{}, true};
     StackHitId = 99;
     const VisibilityListing listing;   // the viewer's pieces indexed once for every stack
@@ -217,6 +221,7 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     std::vector<TBitmap*>& images = HexUnitImages[static_cast<std::size_t>(location)];
     FreeImages(images);
     ForgetDrawInfo(location);
+    ++g_stackBuilds;
 
     const facing_set_struct* fs = ViewerFacingSet();
     const bool facingMarks = fs && fs->mode != 0 && (fs->flags & 1) == 0;
@@ -638,7 +643,7 @@ void RebuildStacksAfterMove()
 
 void RebuildMarkedStacks()
 {
-    if (!StacksMarkedForRebuild()) return;
+    if (g_buildsHeld > 0 || !StacksMarkedForRebuild()) return;
     std::vector<int> locations;
     bool all = false;
     TakeStackMarks(locations, all);
@@ -647,9 +652,16 @@ void RebuildMarkedStacks()
         for (int location : locations) PreDrawHexUnits(location);
 }
 
+long long StackBuildCount() { return g_stackBuilds; }
+
+StackBuildsHeld::StackBuildsHeld() { ++g_buildsHeld; }
+
+StackBuildsHeld::~StackBuildsHeld() { --g_buildsHeld; }
+
 void ResetUnitStacksGlobals()
 {
     g_drawInfo.clear();
+    g_stackBuilds = 0;
     StackHitId = 0;
     ResetStackMarks();
     StacksRebuiltSinceDrawn() = {};

@@ -31,10 +31,10 @@ constexpr int MaxStackHitId = 0xFFFFFF;
 // location holds nothing that is drawn. The pieces are drawn in OrderHexUnitsBySide's order, or in
 // list order where the user ordered the stack (HasCustomStackOrder).
 void PreDrawHexUnits(int location);
-// StackHitId := 99, then PreDrawHexUnits for every location of the map.
+// StackHitId := 99, then PreDrawHexUnits for every location of the map; no mark is left waiting.
 void PreDrawAllUnits();
 // Builds the three images of the location from the listed objects with their symbols and sets
-// (the counts tell a stack of cards only apart).
+// (the counts tell a stack of cards only apart). Each build counts in StackBuildCount.
 void RenderHexUnitStack(int location, int units, int cards, const std::vector<int>& objects,
                         const std::vector<int>& symbols, const std::vector<int>& sets);
 // Copies the location's images with their top-left at buffer pixel (x, y): on MapBuffer and on
@@ -58,8 +58,20 @@ bool HiddenPiecesInForce();
 // After a move or an undo: every stack is rebuilt while hidden pieces are in force.
 void RebuildStacksAfterMove();
 // Rebuilds the stacks the game records and the symbol sets have marked (Stack_marks.h): every
-// stack when all are marked, else the marked locations in the order they were marked.
+// stack when all are marked, else the marked locations in the order they were marked. Nothing
+// while a StackBuildsHeld lives: the marks wait.
 void RebuildMarkedStacks();
+
+// While one lives, marked stacks wait to be rebuilt: a game being opened has nobody to draw its
+// pieces for until the log-on, and builds them once after it (PreDrawAllUnits, which answers
+// every mark).
+class StackBuildsHeld {
+public:
+    StackBuildsHeld();
+    ~StackBuildsHeld();
+    StackBuildsHeld(const StackBuildsHeld&) = delete;
+    StackBuildsHeld& operator=(const StackBuildsHeld&) = delete;
+};
 
 // The stacks whose images were rebuilt since the renderer last drew them: their locations, or
 // `all` when every stack was (or more were than the map has locations). The renderer redraws
@@ -69,6 +81,9 @@ struct RebuiltStacks {
     bool all = false;
 };
 RebuiltStacks& StacksRebuiltSinceDrawn();
+
+// How many stack pictures were built since the start or the last ResetUnitStacksGlobals.
+long long StackBuildCount();
 
 // Frees the working bitmaps and sets the record back to its start (tests, shut-down).
 void ResetUnitStacksGlobals();

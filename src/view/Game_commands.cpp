@@ -152,21 +152,26 @@ int MiddleOfThePieces()
 void GameOpened(TMainForm* form, const QString& path)
 {
     GameData.GameFileName = path;
-    GameReplacesDocument(form);
-    // The game shows under its name where its pieces are: drawn as a visitor sees them while the
-    // log-on window is up (nobody is logged on then), and again for whoever logs on.
-    if (form && form->Label4) form->Label4->setText(QStringLiteral("GAME: ") + QFileInfo(ToLocalPath(path)).completeBaseName());
-    const int middle = MiddleOfThePieces();
-    if (middle >= 0) CentreViewOnHex(middle);
-    UpdateScrollBars(form);
-    if (PlayerList.empty()) {
-        RedrawGamePieces(form);
-        return;
+    {
+        // The pieces are listed by location, and their pictures are built once, for whoever
+        // looks at them: at once when the game has no players, else after the log-on. Until then
+        // nobody is logged on, and the map shows without its pieces.
+        const StackBuildsHeld held;
+        ListOnMapObjects();
+        GameReplacesDocument(form);
+        if (form && form->Label4) form->Label4->setText(QStringLiteral("GAME: ") + QFileInfo(ToLocalPath(path)).completeBaseName());
+        const int middle = MiddleOfThePieces();
+        if (middle >= 0) CentreViewOnHex(middle);
+        UpdateScrollBars(form);
+        if (!PlayerList.empty()) {
+            GameData.CurrentPlayer = -1;
+            UpdatePlayerLabel(form);
+            RefreshMap(form);
+            ShowLogOnWindow(form);
+        }
     }
-    GameData.CurrentPlayer = -1;
-    UpdatePlayerLabel(form);
-    RedrawGamePieces(form);
-    LogOnPlayer(form);
+    if (PlayerList.empty()) RedrawGamePieces(form);
+    else ApplyLoggedOnPlayer(form);
 }
 
 void ReopenGameFile(TMainForm* form, const QString& named)
@@ -212,16 +217,19 @@ int SaveGameAs(TMainForm* form)
 
 // ---- players -------------------------------------------------------------------------------------
 
+void ShowLogOnWindow(TMainForm* form)
+{
+    // Nobody is logged on while the window is up; it leaves a player or the visitor.
+    GameData.CurrentPlayer = -1;
+    const std::unique_ptr<TPlrLogOn> window(new TPlrLogOn(form));
+    PlrLogOn = window.get();
+    Dialogs::ShowModal(window.get());
+    PlrLogOn = nullptr;
+}
+
 void LogOnPlayer(TMainForm* form)
 {
-    {
-        // Nobody is logged on while the window is up; it leaves a player or the visitor.
-        GameData.CurrentPlayer = -1;
-        const std::unique_ptr<TPlrLogOn> window(new TPlrLogOn(form));
-        PlrLogOn = window.get();
-        Dialogs::ShowModal(window.get());
-        PlrLogOn = nullptr;
-    }
+    ShowLogOnWindow(form);
     ApplyLoggedOnPlayer(form);
 }
 

@@ -33,8 +33,8 @@ bool OpenGameFile(TMainForm* form, const QString& path);
 // game is open. A failure after the document gave way leaves nothing open. True when imported.
 bool ImportLegacyGame(TMainForm* form, const QString& path);
 // After a game file was read: the game is open under the path, document state, program mode by
-// the turn, its name in the game column and the view on its pieces; when the game has players
-// they are drawn as the visitor sees them while the log-on window is up.
+// the turn, its name in the game column and the view on its pieces; their pictures are built
+// once, for the player logged on (the map shows without them while the log-on window is up).
 void GameOpened(TMainForm* form, const QString& path);
 // The game branch of the Reopen entries: reads the entry (asked to save before); the entry keeps
 // its place in the recent list. An older-edition entry (".ops") is imported, and the game written
@@ -51,6 +51,8 @@ int SaveGameAs(TMainForm* form);
 // The log-on window sets CurrentPlayer (-1 while it is up, and after "Visitor", "Cancel" or a
 // close); then ApplyLoggedOnPlayer.
 void LogOnPlayer(TMainForm* form);
+// The log-on window alone (CurrentPlayer set, nothing redrawn).
+void ShowLogOnWindow(TMainForm* form);
 // The window follows CurrentPlayer: the label, the Play, Edit and Mode items (fewer for -1), and
 // every stack composed again for the new viewer.
 void ApplyLoggedOnPlayer(TMainForm* form);

@@ -2,8 +2,10 @@
 
 #include "core/Hex_layout.h"
 #include "core/Location_items.h"
+#include "symbols/Map_checks.h"
 #include "mapstruct/Tile_assembly.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -420,6 +422,94 @@ TEST_F(TileAssembly, ASeededAssemblyOfNineTilesBuildsTheSameMapEveryTime)
         EXPECT_EQ(TileSlotsLeft(), 0);
         EXPECT_EQ(DigestOfMap(), c.digest) << "grid kind " << c.kind;
         EXPECT_EQ(PlayRandomRaw(), c.nextRandom) << "grid kind " << c.kind;
+    }
+}
+
+// The filling of empty locations worked out plainly, as the assembly did it before its symbol
+// table: every neighbour's base terrain listed afresh by core/Map_checks, symbol by symbol.
+void FillNullTerrainPlainly()
+{
+    CurrentLayer = -1;
+    int shading = -1, elevation = -1;
+    for (std::int32_t s : LayerDrawOrder) {
+        const layer_struct& l = TileMapTest::L(s);
+        if (l.OwnerTag != 1) continue;
+        if (shading < 0 && l.LayerType == LayerSymbols && l.LayerName.toUpper() == QLatin1String("ELEVATION SHADING")) shading = s;
+        if (elevation < 0 && l.LayerType == LayerElevation && l.LayerName == QLatin1String("Elevation")) elevation = s;
+    }
+    if (shading < 0 || elevation < 0) return;
+    std::vector<int> none, neighbours, layers, symbolLayers;
+    std::vector<std::int32_t> symbols;
+    for (int h = 0; h < MapData.MapHexCount; ++h) {
+        layers.clear();
+        if (ListBaseTerrainInHex(h, layers, symbols, symbolLayers) > 0) continue;
+        struct Candidate { std::int32_t symbol; int neighbour, layer; };
+        std::vector<Candidate> candidates;
+        GetHexNeighbours(h, neighbours);
+        for (int n : neighbours) {
+            if (n < 0 || n >= MapData.MapHexCount) continue;
+            layers.clear();
+            const int found = ListBaseTerrainInHex(n, layers, symbols, symbolLayers);
+            const auto with96 = std::count(symbols.begin(), symbols.end(), 96);
+            for (int i = 0; i < found; ++i)
+                if (!(found == 2 && with96 == 1 && symbols[std::size_t(i)] == 96))
+                    candidates.push_back({symbols[std::size_t(i)], n, symbolLayers[std::size_t(i)]});
+        }
+        if (candidates.empty()) continue;
+        const Candidate pick = candidates[std::size_t(PlayRandom(int(candidates.size())))];
+        TileMapTest::L(pick.layer).HexSymbolLists[std::size_t(h)] = {pick.symbol};
+        auto& shade = TileMapTest::L(shading).HexSymbolLists;
+        if (!shade[std::size_t(pick.neighbour)].empty()) shade[std::size_t(h)] = {shade[std::size_t(pick.neighbour)].front()};
+        auto& elev = TileMapTest::L(elevation).HexElevations;
+        elev[std::size_t(h)] = elev[std::size_t(pick.neighbour)];
+    }
+}
+
+// Tiles with about one location in ten empty and as many more without base terrain (symbols
+// that are none, or that the set does not have), base terrain in two symbols layers (some
+// locations holding two, some "Marsh" (96) beside another), shading missing here and there: the assembly fills them exactly as the plain working does, random numbers included.
+TEST_F(TileAssembly, EmptyLocationsAreFilledAsThePlainWorkingFillsThem)
+{
+    constexpr int C = 12, R = 9;
+    for (int kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        Grid(kind);
+        std::uint32_t seed = 99u + std::uint32_t(kind);
+        auto next = [&](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 8) % std::uint32_t(n));
+        };
+        std::vector<QString> tiles;
+        for (int t = 0; t < 2; ++t) {
+            Open(C, R);
+            const int syms = Add(LayerSymbols, QStringLiteral("Surface Terrain"));
+            const int shade = Add(LayerSymbols, QStringLiteral("Elevation Shading"));
+            const int more = Add(LayerSymbols, QStringLiteral("Ground"));
+            const int elev = Add(LayerElevation, QStringLiteral("Elevation"));
+            static const std::vector<std::int32_t> lists[] = {{}, {}, {40}, {1}, {2}, {3, 40}, {96}, {96, 2}, {96, 96}, {150}, {1, 2}};
+            for (int k = 0; k < C * R; ++k) {
+                const int pick = next(20);
+                if (pick < 11) L(syms).HexSymbolLists[std::size_t(k)] = {lists[pick].begin(), lists[pick].end()};
+                if (pick >= 11) L(syms).HexSymbolLists[std::size_t(k)] = {1 + next(3)};
+                if (next(6) == 0) L(more).HexSymbolLists[std::size_t(k)] = {next(2) == 0 ? 96 : 3};
+                if (next(5) != 0) L(shade).HexSymbolLists[std::size_t(k)] = {50 + next(5)};
+                L(elev).HexElevations[std::size_t(k)] = next(4);
+            }
+            tiles.push_back(Save(QStringLiteral("empties%1.qm3").arg(t)));
+        }
+        TessellarMaps.clear();
+        for (int x = 0; x < 3; ++x) TessellarMaps.push_back(Rec(tiles[std::size_t(x % 2)], x * C, 0, C, R, x == 1, x == 2));
+
+        SeedPlayRandom(5);
+        ASSERT_TRUE(BuildTessellarMap(0, 0, 0));
+        FillNullTerrainPlainly();
+        const std::uint64_t want = DigestOfMap();
+        const int wantNext = PlayRandomRaw();
+
+        SeedPlayRandom(5);
+        ASSERT_TRUE(BuildTessellarMap(1, 0, 0));
+        EXPECT_EQ(DigestOfMap(), want);
+        EXPECT_EQ(PlayRandomRaw(), wantNext);
     }
 }
 

@@ -20,17 +20,22 @@
 #include "play/Play_turns.h"
 #include "play/Replay_playback.h"
 #include "game/Replay_recording.h"
+#include "play/forms/TPlrLogOn.h"
+#include "render/Unit_stacks.h"
 #include "view/Undo_command.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -290,6 +295,53 @@ TEST_F(GameCommands, AnOpenedGameShowsItsNameAndItsPiecesWhicheverWayItWasOpened
     const QImage drawn = picture();
     RefreshMap(f);
     EXPECT_TRUE(drawn == picture());
+}
+
+// Opening a game builds each stack's picture once, for the player who logs on: none while the
+// log-on window is up (shown for real here, a player picked and logged on in it), one a stack
+// after it, and those are the player's pictures.
+TEST_F(GameCommands, OpeningAGameBuildsEachStackOnceForThePlayerWhoLogsOn)
+{
+    TMainForm* f = Create();
+    const long long before = StackBuildCount();
+    long long underLogOn = -1;
+    int tries = 0;
+    QTimer logOn;
+    QObject::connect(&logOn, &QTimer::timeout, [&] {
+        if (++tries > 500) {   // never left waiting: whatever is up is closed
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+            return;
+        }
+        if (!PlrLogOn || !PlrLogOn->isVisible()) return;
+        logOn.stop();
+        underLogOn = StackBuildCount() - before;
+        PlrLogOn->cmboPlr->setCurrentIndex(1);   // Blue
+        PlrLogOn->cmboPlrChange();
+        PlrLogOn->btnLogInClick();
+    });
+    logOn.start(10);
+    Dialogs::SetScripted(false);
+    const bool opened = OpenGameFile(f, sample_);
+    Dialogs::SetScripted(true);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(GameData.CurrentPlayer, 1);
+    EXPECT_EQ(underLogOn, 0);
+    long long stacks = 0;
+    for (const auto& list : HexObjects) stacks += list.empty() ? 0 : 1;
+    ASSERT_GT(stacks, 3);
+    EXPECT_EQ(StackBuildCount() - before, stacks);
+
+    std::vector<QImage> built;
+    for (int h = 0; h < MapData.MapHexCount; ++h)
+        for (const TBitmap* b : HexUnitImages[std::size_t(h)]) built.push_back(b->Image().copy());
+    PreDrawAllUnits();
+    std::size_t i = 0;
+    for (int h = 0; h < MapData.MapHexCount; ++h)
+        for (const TBitmap* b : HexUnitImages[std::size_t(h)]) {
+            ASSERT_LT(i, built.size());
+            EXPECT_TRUE(built[i++] == b->Image()) << "location " << h;
+        }
+    EXPECT_EQ(i, built.size());
 }
 
 // An older-edition game in the recent list is imported as Open Game imports it (not read as a
