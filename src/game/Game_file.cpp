@@ -702,7 +702,7 @@ void ClearUnstoredGameValues()
     GameData.LegacyImportValueA = 0;
     GameData.LegacyImportValueB = 0;
     GameData.LegacyImportValueC = 0;
-    GameData.CurrentPlayer = -1;
+    SetCurrentPlayer(-1);
 }
 
 void WriteFailedMessage() { Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Error: Could not write the game file.")); }

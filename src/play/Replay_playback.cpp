@@ -4,6 +4,7 @@
 #include "core/Map_undo.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
+#include "game/Game_utilities.h"
 #include "game/Game_placing.h"
 #include "game/Game_records.h"
 #include "game/Game_undo.h"
@@ -535,7 +536,7 @@ bool RunReplayPlayback(ReplayLogSink& sink)
     }
     const bool read = LoadGameFile(ReplayStartPointPath(), true, true, false);
     if (read) {
-        GameData.CurrentPlayer = viewer;
+        SetCurrentPlayer(viewer);
         RebuildOnMapObjects();
         MarkAllStacksForRebuild();
         Redraw();
@@ -546,7 +547,7 @@ bool RunReplayPlayback(ReplayLogSink& sink)
         sink.AddReplayLogLine(QString::fromLatin1(ReplayNoStartPointText));
     }
     GameUndo(3);
-    GameData.CurrentPlayer = viewer;
+    SetCurrentPlayer(viewer);
     OnMapObjects = drawOrder;
     RebuildHexObjectList(-1, false);
     MarkAllStacksForRebuild();

@@ -3,6 +3,7 @@
 #include "core/Map_undo.h"
 #include "core/Reset_all.h"
 #include "game/Game_objects.h"
+#include "game/Game_utilities.h"
 #include "game/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/forms/TGMEAlliances.h"
@@ -37,7 +38,7 @@ int RunEditor(Editor* editor)
 void StartEmptyGame()
 {
     ClearGameData(false, false);
-    GameData.CurrentPlayer = -1;
+    SetCurrentPlayer(-1);
 }
 
 // What the set-up editors changed is drawn again.

@@ -6,6 +6,7 @@
 #include "core/Program_folders.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
+#include "game/Game_utilities.h"
 #include "game/Game_records.h"
 #include "game/Game_setup.h"
 #include "game/forms/TForcePools.h"
@@ -298,7 +299,7 @@ bool LoadDashboardMap(TMainForm* form, const QString& path)
     }
     GameData.GameActive = active;
     GameData.GameFileName = gameFile;
-    GameData.CurrentPlayer = player;
+    SetCurrentPlayer(player);
     if (MapData.MapLoaded) SetDocumentState(form, 1);
     return false;
 }
