@@ -223,8 +223,9 @@ void TGMECreateNew::btnPlayersClick()
 
 void TGMECreateNew::btnAddUnitsClick()
 {
+    // The same route as the menu's units editor, with its undo step.
     if (UnitSymbolSets.empty()) return;
-    ShowUnitsEditor(GMEUnits, -1, -1);
+    EditUnitsAsUndoStep(-1, -1, -1);
     RefreshDashboard();
 }
 
