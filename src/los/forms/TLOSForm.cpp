@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
+#include "state/Window_notify.h"
 #include "symedit/forms/TSymImageBox.h"
 #include "view/Game_commands.h"
 #include "view/mapmain.h"
@@ -301,8 +302,24 @@ void OpenLosCheck(TMainForm* form, int spotter, int target)
     Dialogs::ShowModal(&window);
 }
 
+bool LosToolActive() { return DesignMode == 40 || DesignMode == 41; }
+
+void LeaveLosTool()
+{
+    LosSpotterHex = -1;
+    LosTargetHex = -1;
+    LosLineShown = 0;
+    LosLineFromHex = -1;
+    LosLineToHex = -1;
+    ClearDesignModeInWindow();
+}
+
 void SB_LOSPTPClick(TMainForm* form)
 {
+    if (LosToolActive()) {
+        LeaveLosTool();
+        return;
+    }
     LosSpotterHex = -1;
     LosTargetHex = -1;
     DesignMode = 40;

@@ -99,4 +99,9 @@ QPoint LosWindowPlace(int left, int top, const QRect& available);
 // shown modally and freed. The tool mode stays 41 unless the window was left by "&Close".
 void OpenLosCheck(TMainForm* form, int spotter, int target);
 // The line-of-sight tool button: no ends yet, tool mode 40, the prompt for the first location.
+// Pressed again while the tool is on (40 or 41), it leaves the tool (LeaveLosTool).
 void SB_LOSPTPClick(TMainForm* form);
+// True while the line-of-sight tool picks its ends (tool mode 40 or 41).
+bool LosToolActive();
+// Leaves the line-of-sight tool: no ends, no line on the map, tool mode 0 (pieces can be dragged).
+void LeaveLosTool();
