@@ -3,6 +3,7 @@
 #include "los/Jex_losroutines.h"
 #include "los/Los_overlay.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_place.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 #include "state/Window_notify.h"
@@ -12,10 +13,8 @@
 
 #include <QColor>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -60,9 +59,7 @@ TLOSForm::TLOSForm(QWidget* owner, int spotter, int target) : QDialog(owner)
     SpotLoc = spotter;
     TgtLoc = target;
     PrepareLosCheck();
-    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    move(LosWindowPlace(DesignedLeft, DesignedTop, available));
+    move(LosWindowPlace(frameGeometry().size().expandedTo(size()), AvailableScreenArea(this)));
 }
 
 TLOSForm::~TLOSForm()
@@ -286,11 +283,9 @@ void FillLosUnitLists(TLOSForm* window, int spotter, int target)
     FillLosEndList(target, window->TgtList);
 }
 
-QPoint LosWindowPlace(int left, int top, const QRect& available)
+QPoint LosWindowPlace(const QSize& size, const QRect& available)
 {
-    left = std::min(left, available.width() - 50);
-    top = std::min(top, available.height() - 50);
-    return QPoint(std::max(left, 0) + available.x(), std::max(top, 0) + available.y());
+    return KeptInside(available, available.topLeft() + QPoint(DesignedLeft, DesignedTop), size);
 }
 
 void OpenLosCheck(TMainForm* form, int spotter, int target)
