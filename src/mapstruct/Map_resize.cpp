@@ -2,7 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"

@@ -6,7 +6,7 @@
 #include "core/File_stuff.h"
 #include "core/Map_file.h"
 #include "core/Side_files.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"

@@ -7,6 +7,8 @@
 // cards and the unit items on the units of a location that holds both.
 #pragma once
 
+#include "state/Main_window.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -68,7 +70,6 @@ void ShowLocationUnits(TMainForm* form, int location);
 void RefreshLocationUnits(TMainForm* form);
 // The grid forgets its location and shows nothing (the document it showed is gone).
 void ClearLocationUnits(TMainForm* form);
-void SetStatusText(TMainForm* form, const QString& text);
 
 // ---- the game pop-up ---------------------------------------------------------------------------
 // Enables the pop-up's items by the pieces under the window point and the logged-on player,

@@ -2,7 +2,7 @@
 #include "view/Unit_commands.h"
 
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "los/forms/TLOSForm.h"
 #include "mapedit/forms/TMAPLinkSidesAndSymbols.h"
@@ -13,7 +13,7 @@
 #include "mapedit/forms/TMergeLayers.h"
 #include "mapedit/forms/TQELLineSideSyms.h"
 #include "mapedit/forms/TQEL_MoveItemsForm.h"
-#include "mapstruct/forms/TMAPAdjustImageLayer.h"
+#include "mapedit/forms/TMAPAdjustImageLayer.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"

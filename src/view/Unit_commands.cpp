@@ -1,11 +1,11 @@
 #include "view/Unit_commands.h"
 
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "game/Game_undo.h"
 #include "game/forms/TGMEUnits.h"
 #include "platform/Dialogs.h"
-#include "play/forms/TDsnPnl_PlaceUnits.h"
+#include "game/forms/TDsnPnl_PlaceUnits.h"
 #include "play/forms/TGMELocSelUnits.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"

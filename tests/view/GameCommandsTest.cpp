@@ -4,7 +4,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Preferences.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
 #include "game/Game_utilities.h"
 #include "platform/Dialogs.h"
@@ -13,10 +13,10 @@
 #include "view/Map_commands.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "play/Play_turns.h"
 #include "play/Replay_playback.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "view/Undo_command.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"

@@ -7,7 +7,7 @@
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
 #include "game/Game_file.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Paths.h"
 #include "platform/Dialogs.h"
 #include "symbols/Sample_data.h"

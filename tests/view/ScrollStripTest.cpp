@@ -3,7 +3,7 @@
 // whole pass of the new view would.
 #include "RenderFixture.h"
 
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 #include "state/Window_notify.h"
 #include "render/Draw_raster.h"
 
