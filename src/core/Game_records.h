@@ -109,7 +109,7 @@ struct force_pool_struct {
     int valueA = -1;                  // carried
     int valueB = 0;                   // carried
     int controller = 200;             // controlling player; 200 = every player
-    int piecesAlwaysHidden = 0;       // not kept in the game file
+    int piecesAlwaysHidden = 0;       // kept in the game file as bit 0 of value B
     QString icon;                     // picture file of the pool
 };
 

@@ -727,7 +727,7 @@ void ClearUnstoredGameValues()
     GameData.LegacyImportValueA = 0;
     GameData.LegacyImportValueB = 0;
     GameData.LegacyImportValueC = 0;
-    GameData.CurrentPlayer = -1;
+    SetCurrentPlayer(-1);
 }
 
 void WriteFailedMessage() { Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Error: Could not write the game file.")); }
@@ -881,6 +881,8 @@ bool WriteGameData(CStream* s)
         Text(s, p.name);
         Byte(s, p.type);
         Int(s, p.valueA);
+        // Bit 0 (value 1) of value B carries the pool's "pieces always hidden" flag, so that the
+        // pool's pieces stay hidden after the game is opened again; the other bits are value B's.
         Int(s, (p.valueB & ~1) | (p.piecesAlwaysHidden ? 1 : 0));
         Int(s, p.controller);
         Text(s, p.icon);

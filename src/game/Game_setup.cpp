@@ -63,7 +63,7 @@ int EnsureGameMaster()
 {
     if (!PlayerList.empty()) return -1;
     const int p = AddGameMasterPlayer();
-    if (GameData.CurrentPlayer < 0) GameData.CurrentPlayer = p;
+    if (GameData.CurrentPlayer < 0) SetCurrentPlayer(p);
     return p;
 }
 

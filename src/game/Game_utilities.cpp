@@ -96,7 +96,14 @@ void DeletePlayer(int player)
     for (force_pool_struct& p : GameData.ForcePoolList)
         if (p.controller != 200) p.controller = Renumbered(p.controller, player);
     for (card_class& g : CardContainers) g.owner = Renumbered(g.owner, player);
-    GameData.CurrentPlayer = Renumbered(GameData.CurrentPlayer, player);
+    SetCurrentPlayer(Renumbered(GameData.CurrentPlayer, player));
+}
+
+void SetCurrentPlayer(int player)
+{
+    if (GameData.CurrentPlayer == player) return;
+    GameData.CurrentPlayer = player;
+    CurrentPlayerChangedInWindow();
 }
 
 void GetPlayerForcePools(int player, std::vector<int>& pools)

@@ -8,6 +8,11 @@
 
 // ---- players ---------------------------------------------------------------------------------
 
+// The one way the logged-on player (GameData.CurrentPlayer, -1 nobody or a visitor) changes: when
+// the value changes, the window is told, and every window that shows objects shows them again as
+// the new viewer may see them, or empties.
+void SetCurrentPlayer(int player);
+
 // Appends "Player " + the new player count with the default values (one display entry per zoom
 // level of the terrain set), an empty alliance list and a "Default Set" facing set; answers the
 // new player's index.

@@ -104,7 +104,9 @@ int GetObjectVisibility(int object, int player)
     if (player >= static_cast<int>(GameData.AllianceLists.size())) return 0;
     const std::vector<int>& allies = GameData.AllianceLists[static_cast<std::size_t>(player)].allies;
     if (std::find(allies.begin(), allies.end(), o.owner) != allies.end()) return 2;
-    if (o.forcePool > -1) {
+    // A pool decides only for the pieces still in it: a piece placed from a pool keeps its link
+    // to the pool but stands on the map, where the search ranges decide.
+    if (o.forcePool > -1 && !IsValidLocation(o.location)) {
         if (o.forcePool >= static_cast<int>(GameData.ForcePoolList.size())) return 0;
         return GameData.ForcePoolList[static_cast<std::size_t>(o.forcePool)].piecesAlwaysHidden ? 0 : 2;
     }

@@ -4,6 +4,7 @@
 #include "mapedit/Map_undo.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
+#include "game/Game_utilities.h"
 #include "game/Game_placing.h"
 #include "core/Game_records.h"
 #include "game/Game_undo.h"
@@ -533,7 +534,7 @@ bool RunReplayPlayback(ReplayLogSink& sink)
     }
     const bool read = LoadGameFile(ReplayStartPointPath(), true, true, false);
     if (read) {
-        GameData.CurrentPlayer = viewer;
+        SetCurrentPlayer(viewer);
         RebuildOnMapObjects();
         MarkAllStacksForRebuild();
         Redraw();
@@ -544,7 +545,7 @@ bool RunReplayPlayback(ReplayLogSink& sink)
         sink.AddReplayLogLine(QString::fromLatin1(ReplayNoStartPointText));
     }
     GameUndo(3);
-    GameData.CurrentPlayer = viewer;
+    SetCurrentPlayer(viewer);
     OnMapObjects = drawOrder;
     RebuildHexObjectList(-1, false);
     MarkAllStacksForRebuild();

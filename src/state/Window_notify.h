@@ -41,3 +41,7 @@ void TurnChangedInWindow();
 void RefreshPlaceUnitsListInWindow();
 // The sides of the combat came back with an undone combat result: the combat panel shows them.
 void CombatListsRestoredInWindow();
+// The logged-on player changed (SetCurrentPlayer): the location panel shows its location again as
+// the new viewer sees it; the windows and panels that hold another viewer's choices of objects (the
+// select-objects window, the unit tools, the place-cards panel, the combat) empty and close.
+void CurrentPlayerChangedInWindow();

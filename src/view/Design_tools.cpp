@@ -4,6 +4,7 @@
 #include "core/Location_items.h"
 #include "mapedit/Map_undo.h"
 #include "core/Program_folders.h"
+#include "los/forms/TLOSForm.h"
 #include "mapedit/forms/TDsnPnl_Elevation.h"
 #include "mapedit/forms/TDsnPnl_Lines.h"
 #include "mapedit/forms/TDsnPnl_PlaceSyms.h"
@@ -416,6 +417,10 @@ void Quick_XModeClick(TMainForm* form) { ExitDesignMode(form); }
 
 bool FormKeyDown(TMainForm*, int key)
 {
+    if (key == Qt::Key_Escape && LosToolActive()) {
+        LeaveLosTool();
+        return true;
+    }
     if (DesignMode != 10 || (key != Qt::Key_1 && key != Qt::Key_2)) return false;
     // Typing digits into an edit box stays typing.
     QWidget* focus = QApplication::focusWidget();

@@ -59,5 +59,6 @@ void Quick_SketchClick(TMainForm* form);
 // "Create New Sketch Layer For Current Zoom": a new objects layer at the base zoom level, on top.
 void MM_NewSketchLayerClick(TMainForm* form);
 // The key-down handler of the main window (keys are previewed): in tool mode 10 the key "1"
-// lowers and "2" raises the elevation, while no edit box has the focus. True when it acted.
+// lowers and "2" raises the elevation, while no edit box has the focus; Escape leaves the
+// line-of-sight tool. True when it acted.
 bool FormKeyDown(TMainForm* form, int key);

@@ -89,6 +89,7 @@ void ResetDocumentTools(TMainForm* form)
 
     if (!form) return;
     HideDocumentWindows(form);
+    ClearLocationUnits(form);
     if (form->MHI_Hex) form->MHI_Hex->setText(QStringLiteral("LOC:-"));
     if (form->MapElv) form->MapElv->setText(QString());
     // What the location under the pointer held belongs to the document before.

@@ -164,7 +164,7 @@ void GameOpened(TMainForm* form, const QString& path)
         if (middle >= 0) CentreViewOnHex(middle);
         UpdateScrollBars(form);
         if (!PlayerList.empty()) {
-            GameData.CurrentPlayer = -1;
+            SetCurrentPlayer(-1);
             UpdatePlayerLabel(form);
             RefreshMap(form);
             ShowLogOnWindow(form);
@@ -220,7 +220,7 @@ int SaveGameAs(TMainForm* form)
 void ShowLogOnWindow(TMainForm* form)
 {
     // Nobody is logged on while the window is up; it leaves a player or the visitor.
-    GameData.CurrentPlayer = -1;
+    SetCurrentPlayer(-1);
     const std::unique_ptr<TPlrLogOn> window(new TPlrLogOn(form));
     PlrLogOn = window.get();
     Dialogs::ShowModal(window.get());
@@ -276,9 +276,33 @@ void ShowCurrentTurn(TMainForm* form)
 
 // ---- the information column ----------------------------------------------------------------------
 
+namespace {
+
+int g_locationUnitsShown = -1;   // the location the grid last showed, -1 none
+
+}  // namespace
+
+void RefreshLocationUnits(TMainForm* form)
+{
+    if (g_locationUnitsShown < 0) ClearLocationUnits(form);
+    else ShowLocationUnits(form, g_locationUnitsShown);
+}
+
+void ClearLocationUnits(TMainForm* form)
+{
+    g_locationUnitsShown = -1;
+    if (!form || !form->untStatsGrid || !form->Label4) return;
+    form->untStatsGrid->clear();
+    form->untStatsGrid->setRowCount(0);
+    form->untStatsGrid->hide();
+    // The label keeps what it says of the game; only its word for the grid goes with the grid.
+    if (form->Label4->text() == QLatin1String("Have Units")) form->Label4->setText(QStringLiteral("Empty Loc"));
+}
+
 void ShowLocationUnits(TMainForm* form, int location)
 {
     if (!form || !form->untStatsGrid || !form->Label4) return;
+    g_locationUnitsShown = location;
     std::vector<int> objects;
     std::vector<QString> texts;
     GetVisibleObjectsAtHex(location, objects, texts, false);
@@ -287,6 +311,9 @@ void ShowLocationUnits(TMainForm* form, int location)
     QTableWidget* grid = form->untStatsGrid;
     if (objects.empty()) {
         form->Label4->setText(QStringLiteral("Empty Loc"));
+        // Hidden is not enough: what the grid held must not wait there for the next viewer.
+        grid->clear();
+        grid->setRowCount(0);
         grid->hide();
         return;
     }

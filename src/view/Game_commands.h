@@ -68,6 +68,10 @@ void ShowCurrentTurn(TMainForm* form);
 // out), else those of the first highlighted location outside the tools; one column per action
 // value definition the listed objects use.
 void ShowLocationUnits(TMainForm* form, int location);
+// The grid shows the location it last showed again, for the viewer now logged on.
+void RefreshLocationUnits(TMainForm* form);
+// The grid forgets its location and shows nothing (the document it showed is gone).
+void ClearLocationUnits(TMainForm* form);
 
 // ---- the game pop-up ---------------------------------------------------------------------------
 // Enables the pop-up's items by the pieces under the window point and the logged-on player,

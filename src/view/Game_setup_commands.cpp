@@ -4,6 +4,7 @@
 #include "core/Reset_all.h"
 #include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
+#include "game/Game_utilities.h"
 #include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/forms/TGMEAlliances.h"
@@ -38,7 +39,7 @@ int RunEditor(Editor* editor)
 void StartEmptyGame()
 {
     ClearGameData(false, false);
-    GameData.CurrentPlayer = -1;
+    SetCurrentPlayer(-1);
 }
 
 // What the set-up editors changed is drawn again.

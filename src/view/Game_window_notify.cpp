@@ -4,6 +4,8 @@
 #include "play/forms/TDsnPnl_Combat.h"
 #include "play/forms/TDsnPnl_PlaceCards.h"
 #include "game/forms/TDsnPnl_PlaceUnits.h"
+#include "play/forms/TGMELocSelUnits.h"
+#include "play/forms/TGMESelectCombatUnits.h"
 #include "play/forms/TGMESelectObjects.h"
 #include "view/Game_commands.h"
 #include "view/Map_clicks.h"
@@ -46,4 +48,18 @@ void RefreshPlaceUnitsListInWindow() { RefreshPlaceUnitsList(DsnPnl_PlaceUnits);
 void CombatListsRestoredInWindow()
 {
     if (DsnPnl_Combat) CombatListsRestored(DsnPnl_Combat);
+}
+
+void CurrentPlayerChangedInWindow()
+{
+    if (!MainForm) return;
+    // What the viewer before chose or was shown of the pieces goes with him: the windows that list
+    // pieces close and the tools that hold a choice of them end (a combat's sides are emptied).
+    if (GMESelectObjects && GMESelectObjects->isVisible()) GMESelectObjects->close();
+    for (QWidget* w : {static_cast<QWidget*>(GMESelectCombatUnits), static_cast<QWidget*>(GMELocSelUnits)})
+        if (w && w->isVisible()) w->hide();
+    ResetCombatPanel(DsnPnl_Combat, {});
+    if (DesignMode >= 30 && DesignMode <= 38) ClearDesignMode(MainForm);
+    UpdatePlayerLabel(MainForm);
+    RefreshLocationUnits(MainForm);
 }

@@ -4,6 +4,7 @@
 #include "core/Layer_store.h"
 #include "core/Game_records.h"
 #include "game/Game_utilities.h"
+#include "los/forms/TLOSForm.h"
 #include "mapedit/forms/TMAPLinkSidesAndSymbols.h"
 #include "mapedit/forms/TMAPLinkSymsAndElevations.h"
 #include "mapedit/forms/TMAPVerifyElevations.h"
@@ -631,6 +632,8 @@ void MM_GameViewClick(TMainForm* form) { SetProgramMode(form, 2); }
 
 void MM_PlayViewClick(TMainForm* form)
 {
+    // Game Play again is the way back from the line-of-sight tool as well.
+    if (LosToolActive()) LeaveLosTool();
     SetProgramMode(form, 3);
     // Starting the game: its first turn, the turn names and a fresh replay start point.
     if (GameData.CurrentTurn <= 0) StartGame();

@@ -5,6 +5,7 @@
 #include "game/Game_undo.h"
 #include "game/forms/TGMEUnits.h"
 #include "platform/Dialogs.h"
+#include "game/forms/TDsnPnl_PlaceUnits.h"
 #include "play/forms/TGMELocSelUnits.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
@@ -25,13 +26,21 @@ void MM_PlaceUnitsClick(TMainForm* form)
     RefreshMap(form);
 }
 
+namespace {
+
+// The place-units panel, while it is open, shows its unit as the units editor left it.
+void RedrawPlaceUnitsPreview()
+{
+    if (DsnPnl_PlaceUnits && DsnPnl_PlaceUnits->isVisible()) DsnPnl_PlaceUnits->ShowPreview();
+}
+
+}  // namespace
+
 void MM_CreateUnitsClick(TMainForm*)
 {
-    if (UnitSymbolSets.empty() || !GMEUnits) return;
-    BeginUndoStep(-1, QStringLiteral("Edit Units"));
-    const bool pushed = GameUndo(1);
-    ShowUnitsEditor(GMEUnits, -1, -1);
-    if (Dialogs::ShowModal(GMEUnits) < 0 && pushed) DiscardLastGameUndo();
+    if (UnitSymbolSets.empty()) return;
+    EditUnitsAsUndoStep(-1, -1, -1);
+    RedrawPlaceUnitsPreview();
 }
 
 void gmePopMoveUnitsClick(TMainForm* form)
@@ -51,4 +60,5 @@ void gmePopEditUnitsClick(TMainForm* form)
     ShowUnitsEditor(GMEUnits, -1, MapData.SelectedHex);
     Dialogs::ShowModal(GMEUnits);
     RefreshMap(form);
+    RedrawPlaceUnitsPreview();
 }

@@ -445,6 +445,45 @@ TEST_F(GameFile, StoredKindsAreKeptExceptZero)
     }
 }
 
+// A pool's "pieces always hidden" flag travels in the file as bit 0 of the pool's value B: a file
+// with the bit set reads as a hidden pool, one without as an open pool; the rest of value B is
+// carried as it stands.
+TEST_F(GameFile, APoolsHiddenFlagIsBitZeroOfItsValueB)
+{
+    const QByteArray name("Probe Pool");
+    for (int hidden : {0, 1}) {
+        SCOPED_TRACE(hidden);
+        ResetAllData();
+        MakeTinyGame();
+        force_pool_struct pool;
+        pool.name = QString::fromLatin1(name);
+        pool.valueB = 6;
+        pool.piecesAlwaysHidden = hidden;
+        GameData.ForcePoolList = {pool};
+        ASSERT_TRUE(SaveGameFile(P("pool.gme"), false));
+        QByteArray bytes = Read(P("pool.gme"));
+        // After the name and its closing zero: the type (one byte), value A and value B (four
+        // bytes each, high first).
+        const qsizetype at = bytes.indexOf(name);
+        ASSERT_GE(at, 0);
+        const qsizetype lowByteOfB = at + name.size() + 1 + 1 + 4 + 3;
+        ASSERT_LT(lowByteOfB, bytes.size());
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[lowByteOfB]), 6 | hidden);
+
+        ASSERT_TRUE(LoadGameFile(P("pool.gme"), true, false, false));
+        ASSERT_EQ(GameData.ForcePoolList.size(), 1u);
+        EXPECT_EQ(GameData.ForcePoolList[0].piecesAlwaysHidden, hidden);
+        EXPECT_EQ(GameData.ForcePoolList[0].valueB, 6);
+
+        // The same file with the bit the other way reads the other way.
+        bytes[lowByteOfB] = static_cast<char>(6 | (1 - hidden));
+        ASSERT_TRUE(QelTest::WriteAll(P("pool.gme"), bytes));
+        ASSERT_TRUE(LoadGameFile(P("pool.gme"), true, false, false));
+        EXPECT_EQ(GameData.ForcePoolList[0].piecesAlwaysHidden, 1 - hidden);
+        EXPECT_EQ(GameData.ForcePoolList[0].valueB, 6);
+    }
+}
+
 TEST_F(GameFile, MarkersAreNotCompared)
 {
     ASSERT_TRUE(QelTest::WriteAll(P("m.gme"), TinyFile({.marker = 12345})));

@@ -78,11 +78,13 @@ protected:
     int piece_ = -1;
 };
 
+// A pool decides for the pieces still in it; a piece placed from a pool (it keeps the link) is
+// seen by the search ranges like any other piece on the map.
 TEST_F(Visibility, ViewerByPoolByDistanceByRevealAll)
 {
     enum Pool { None, Open, Hidden };
-    const int viewers[] = {0, 1, 2, 3, -1};   // game master, owner, ally, other, visitor
-    const int distances[] = {5, 6, 11, -1};   // -1: off the map
+    const int viewers[] = {0, 1, 2, 3, -1};       // game master, owner, ally, other, visitor
+    const int distances[] = {5, 6, 10, 11, -1};   // ranges 5 and 10; -1: off the map
     for (int reveal : {0, 1})
         for (int viewer : viewers)
             for (Pool pool : {None, Open, Hidden})
@@ -93,9 +95,8 @@ TEST_F(Visibility, ViewerByPoolByDistanceByRevealAll)
                     O(piece_).location = d;   // row 0: the distance to location 0 is the column
                     int expected = 2;
                     if (!reveal && (viewer == 3 || viewer == -1)) {
-                        if (pool == Open) expected = 2;
-                        else if (pool == Hidden) expected = 0;
-                        else expected = d == 5 ? 2 : d == 6 ? 1 : 0;
+                        if (d >= 0) expected = d <= 5 ? 2 : d <= 10 ? 1 : 0;
+                        else expected = pool == Open ? 2 : 0;
                     }
                     EXPECT_EQ(GetObjectVisibilityToViewer(piece_), expected)
                         << "reveal " << reveal << " viewer " << viewer << " pool " << pool << " distance " << d;
@@ -106,16 +107,17 @@ TEST_F(Visibility, IndicesThatAreNotValidAnswerZeroUnlessAllIsRevealed)
 {
     O(piece_).location = 1;
     EXPECT_EQ(GetObjectVisibility(piece_, 3), 2);
-    struct Case { const char* what; int object, player, owner, pool; int alliances; };
+    struct Case { const char* what; int object, player, owner, pool; int alliances; int location = 1; };
     const Case cases[] = {
         {"object", 99, 3, 1, -1, 4},
         {"negative object", -1, 3, 1, -1, 4},
         {"player", piece_, 7, 1, -1, 4},
         {"owner", piece_, 3, 9, -1, 4},
-        {"pool", piece_, 3, 1, 5, 4},
+        {"pool, the piece in it", piece_, 3, 1, 5, 4, -1},
         {"alliance list", piece_, 3, 1, -1, 3},
     };
     for (const Case& c : cases) {
+        O(piece_).location = c.location;
         O(piece_).owner = c.owner;
         O(piece_).forcePool = c.pool;
         GameData.AllianceLists.resize(static_cast<std::size_t>(c.alliances));

@@ -10,6 +10,7 @@
 #include "state/Los_overlay.h"
 #include "los/forms/TLOSForm.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_place.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 
@@ -113,22 +114,32 @@ TEST(LosReport, VerdictAndReportLines)
     }
 }
 
-TEST(LosReport, WindowPlaceKeepsFiftyPixelsOnTheScreen)
+// The designed place (left 1145, top 104) where the whole window fits the available area, else
+// the nearest place where it lies wholly inside it, as every other window is placed.
+TEST(LosReport, WindowPlaceKeepsTheWholeWindowOnTheScreen)
 {
+    const QSize window(681, 436);   // the client area 675 x 406 with a frame
     struct Case {
-        int left, top, w, h, x, y;
+        QRect area;
+        QPoint expected;
     };
     const Case cases[] = {
-        {1145, 104, 1024, 768, 974, 104},
-        {1145, 104, 1600, 900, 1145, 104},
-        {1145, 104, 1024, 120, 974, 70},
-        {1145, 104, 40, 40, 0, 0},   // a screen smaller than the rule: not left of or above it
+        {QRect(0, 0, 1920, 1200), QPoint(1145, 104)},
+        {QRect(0, 0, 1826, 540), QPoint(1145, 104)},   // fits exactly
+        {QRect(0, 0, 1825, 539), QPoint(1144, 103)},
+        {QRect(0, 0, 1280, 800), QPoint(1280 - 681, 104)},
+        {QRect(0, 0, 1024, 768), QPoint(1024 - 681, 104)},
+        {QRect(0, 0, 1600, 900), QPoint(1600 - 681, 104)},
+        {QRect(100, 20, 1024, 768), QPoint(100 + 1024 - 681, 124)},   // a panel at the left and top
+        {QRect(0, 0, 400, 300), QPoint(0, 0)},   // smaller than the window: its top left corner
     };
     for (const Case& c : cases) {
-        const QPoint p = LosWindowPlace(c.left, c.top, QRect(0, 0, c.w, c.h));
-        EXPECT_EQ(p, QPoint(c.x, c.y)) << c.w << " x " << c.h;
+        const QPoint p = LosWindowPlace(window, c.area);
+        EXPECT_EQ(p, c.expected) << c.area.width() << " x " << c.area.height();
+        if (c.area.width() >= window.width() && c.area.height() >= window.height()) {
+            EXPECT_TRUE(c.area.contains(QRect(p, window))) << c.area.width() << " x " << c.area.height();
+        }
     }
-    EXPECT_EQ(LosWindowPlace(1145, 104, QRect(100, 20, 1024, 768)), QPoint(1074, 124));
 }
 
 TEST_F(LosWindow, EndListsAndSelections)
@@ -259,6 +270,17 @@ TEST_F(LosWindow, EveryCheckSeesTheMapAsItIsNow)
     auto again = Check(At(0, 0), At(5, 0));
     EXPECT_EQ(LosResult.obstruction, 100);
     EXPECT_EQ(again->windowTitle(), " LOS Results: FAILED.     Block Pts >100%.");
+}
+
+// The window as a check opens it lies wholly on the screen it opens on, its buttons in reach.
+TEST_F(LosWindow, OpensWhollyOnTheScreen)
+{
+    auto w = Check(At(0, 0), At(5, 0));
+    const QRect area = AvailableScreenArea(w.get());
+    ASSERT_GE(area.width(), w->width());
+    EXPECT_TRUE(area.contains(QRect(w->pos(), w->size()))) << w->x() << ", " << w->y() << " on " << area.width();
+    EXPECT_TRUE(area.contains(w->pos() + w->Button1->geometry().bottomRight()));
+    EXPECT_TRUE(area.contains(w->pos() + w->CycleTgt->geometry().bottomRight()));
 }
 
 TEST_F(LosWindow, ClosingByCloseOrByTheCloseBox)

@@ -9,9 +9,11 @@
 #include "game/Player_passwords.h"
 #include "game/forms/TGMECreateNew.h"
 #include "game/forms/TGMEFacing.h"
+#include "game/forms/TGMEUnits.h"
 #include "state/View_state.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
+#include "view/Document_life.h"
 #include "view/Zoom.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +217,46 @@ TEST_F(GameSetupCommands, EditMenuItemsPushTheirUndoStepsAndOpenTheirEditors)
             EXPECT_EQ(GameData.GameUndoStack.size(), steps);
         }
     }
+}
+
+// "Units" on the dashboard shows the units editor as the menu does, behind the menu's undo step,
+// for the open game and in create mode.
+TEST_F(GameSetupCommands, TheDashboardsUnitsButtonShowsTheUnitsEditor)
+{
+    TMainForm* f = CreateWithGame();
+    TGMEUnits editor(f);
+    GMEUnits = &editor;
+    {
+        TGMECreateNew d(f, false);
+        d.FormActivate();
+        ASSERT_TRUE(d.btnAddUnits->isEnabled());
+        const std::size_t steps = GameData.GameUndoStack.size();
+        Dialogs::ResetScript();
+        Dialogs::QueueModal(1);
+        d.btnAddUnits->click();
+        ASSERT_EQ(Dialogs::Asked().size(), 1u);
+        EXPECT_EQ(Dialogs::Asked().back().kind, Kind::Modal);
+        EXPECT_EQ(Dialogs::Asked().back().formName, QStringLiteral("GMEUnits"));
+        ASSERT_EQ(GameData.GameUndoStack.size(), steps + 1);
+        EXPECT_EQ(GameData.GameUndoStack.back().caption, QStringLiteral("Edit Units"));
+        // Nothing changed in the editor: no step is left.
+        Dialogs::QueueModal(-1);
+        d.btnAddUnits->click();
+        EXPECT_EQ(Dialogs::Asked().back().formName, QStringLiteral("GMEUnits"));
+        EXPECT_EQ(GameData.GameUndoStack.size(), steps + 1);
+    }
+    {
+        LeaveNothingOpen(f);
+        TGMECreateNew d(f, true);
+        Prepare(d);
+        ASSERT_TRUE(d.btnAddUnits->isEnabled());
+        Dialogs::ResetScript();
+        Dialogs::QueueModal(1);
+        d.btnAddUnits->click();
+        ASSERT_FALSE(Dialogs::Asked().empty());
+        EXPECT_EQ(Dialogs::Asked().back().formName, QStringLiteral("GMEUnits"));
+    }
+    GMEUnits = nullptr;
 }
 
 TEST_F(GameSetupCommands, FacingEditorZoomsLevelByLevelUntilItCloses)

@@ -5,6 +5,7 @@
 #include "core/Game_records.h"
 #include "game/forms/TGMETEC.h"
 #include "state/Los_overlay.h"
+#include "los/forms/TLOSForm.h"
 #include "platform/Dialogs.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
@@ -12,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QPushButton>
@@ -47,6 +53,7 @@ TEST_F(LosCommands, ToolButtonsPickSpotterThenTargets)
     for (const char* button : {"SB_LOSPTP", "SpeedButton15"}) {
         SCOPED_TRACE(button);
         Dialogs::ResetScript();
+        DesignMode = 0;   // a press while the tool is on leaves it
         LosSpotterHex = 7;
         f->Button(QLatin1String(button))->click();
         EXPECT_EQ(DesignMode, 40);
@@ -70,6 +77,55 @@ TEST_F(LosCommands, ToolButtonsPickSpotterThenTargets)
         Click(f, Loc(6, 5));
         EXPECT_EQ(CountAsked(Dialogs::Kind::Modal, "LOSForm"), 2);
         EXPECT_EQ(Dialogs::Asked().size(), 2u);   // nothing "not available" on the way
+    }
+}
+
+// After a check closed by "Close" the tool picks a new spotter (40); Escape, Mode > Game Play and
+// a second press of the "v" button each leave it, and a stack can be dragged again.
+TEST_F(LosCommands, TheToolIsLeftByEscapeGamePlayOrItsButton)
+{
+    TMainForm* f = CreateWithGame();
+    GameData.CurrentTurn = 1;
+    SetProgramMode(f, 3);
+    const std::pair<const char*, std::function<void()>> exits[] = {
+        {"Escape", [f] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(f->MapWin, &escape);
+         }},
+        {"Mode > Game Play", [f] { f->Item(QStringLiteral("MM_PlayView"))->trigger(); }},
+        {"the v button again", [f] { f->Button(QStringLiteral("SpeedButton15"))->click(); }},
+    };
+    int stack = Loc(22, 15);
+    const std::vector<int> pieces = HexObjects[std::size_t(stack)];
+    ASSERT_EQ(pieces.size(), 3u);
+    for (const auto& [name, leave] : exits) {
+        SCOPED_TRACE(name);
+        f->Button(QStringLiteral("SpeedButton15"))->click();
+        Click(f, Loc(10, 12));
+        Dialogs::QueueModal(1);
+        Click(f, Loc(5, 5));
+        ASSERT_EQ(CountAsked(Dialogs::Kind::Modal, "LOSForm") > 0, true);
+        {
+            TLOSForm w(f, LosSpotterHex, LosTargetHex);   // the check's window, left by "Close"
+            w.Button1->click();
+        }
+        ASSERT_EQ(DesignMode, 40);
+        leave();
+        EXPECT_EQ(DesignMode, 0);
+        EXPECT_TRUE(f->pnlGmePlySpdBtns->isVisible());
+        EXPECT_EQ(LosLineShown, 0);
+
+        // A press on the stack starts a drag again, which moves it.
+        const int to = stack + 1;
+        PressAt(f, stack, Qt::LeftButton);
+        f->dragDropTimerTimer();
+        int x = 0, y = 0;
+        GetHexScreenPos(to, x, y, true);
+        f->MapWinMouseMove(Qt::NoModifier, x, y);
+        f->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+        for (int p : pieces) EXPECT_EQ(GameObjects[std::size_t(p)].location, to);
+        stack = to;
+        Dialogs::ResetScript();
     }
 }
 

@@ -14,13 +14,20 @@
 #include "play/forms/TGMELocSelUnits.h"
 #include "state/View_state.h"
 #include "render/Renderer.h"
+#include "render/Unit_stacks.h"
+#include "state/Stack_marks.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -92,6 +99,72 @@ TEST_F(UnitCommands, UnitsIsOneUndoStepDroppedWhenNothingChanged)
     f->Item("gmePopEditUnits")->trigger();
     EXPECT_EQ(GMEUnits->ShownObjects.size(), 3u);
     EXPECT_EQ(GameData.GameUndoStack.size(), steps + 1);
+}
+
+// The map shows what the units editor changed once it closes with "Ok"; a new or cleared hidden
+// symbol (what the stack shows to those who may not see the piece) rebuilds the stack too.
+TEST_F(UnitCommands, TheMapShowsTheEditorsChangesWhenItCloses)
+{
+    TMainForm* f = Open();
+    const int unit = Find("7th");
+    const int at = Loc(20, 14);
+    CentreViewOnHex(at);
+    RefreshMap(f);
+    const QImage before = MapWinBitmap->Image().copy();
+    // What the editor does while it is up when another symbol is picked: the record, and its
+    // stack marked.
+    GameObjects[std::size_t(unit)].symbol = 0;
+    MarkHexStacksForRebuild(at);
+    ASSERT_EQ(MapWinBitmap->Image(), before);
+    Dialogs::QueueModal(1);
+    f->Item("MM_CreateUnits")->trigger();
+    EXPECT_NE(MapWinBitmap->Image(), before);
+
+    ShowUnitsEditor(GMEUnits, unit, -1);
+    ASSERT_EQ(GMEUnits->EditedObject, unit);
+    const std::function<void()> changes[] = {
+        [] {
+            Dialogs::QueueModal(1);   // the symbol picker, a symbol picked
+            GMEUnits->Image2Click();
+        },
+        [] { GMEUnits->Image2RightClick(); },
+    };
+    for (const auto& change : changes) {
+        RefreshMap(f);
+        ASSERT_TRUE(StacksRebuiltSinceDrawn().locations.empty());
+        change();
+        const std::vector<int>& rebuilt = StacksRebuiltSinceDrawn().locations;
+        EXPECT_TRUE(StacksRebuiltSinceDrawn().all || std::find(rebuilt.begin(), rebuilt.end(), at) != rebuilt.end());
+    }
+}
+
+// The place-units panel's preview after the units editor gave the previewed unit another symbol
+// (from the panel's "Edit Units" or from the menu while the panel is open): the new picture under
+// the unit's name.
+TEST_F(UnitCommands, ThePlaceUnitsPreviewShowsTheSymbolTheEditorGave)
+{
+    TMainForm* f = Open();
+    const int reserve = Find("5th");
+    f->Item("MM_PlaceUnits")->trigger();
+    ASSERT_EQ(PanelPreviewUnit, reserve);
+    const auto picture = [] { return DsnPnl_PlaceUnits->Image1->pixmap().toImage(); };
+    const std::function<void()> editors[] = {
+        [] { DsnPnl_PlaceUnits->btnEditUnit->click(); },
+        [f] { f->Item("MM_CreateUnits")->trigger(); },
+    };
+    int symbol = GameObjects[std::size_t(reserve)].symbol;
+    for (const auto& edit : editors) {
+        const QImage before = picture();
+        symbol = symbol == 0 ? 1 : 0;
+        GameObjects[std::size_t(reserve)].symbol = symbol;   // what the editor did while it was up
+        Dialogs::QueueModal(1);
+        edit();
+        EXPECT_NE(picture(), before);
+        const QImage shown = picture();
+        DsnPnl_PlaceUnits->ShowPreview();   // drawn afresh from the record
+        EXPECT_EQ(picture(), shown);
+        EXPECT_EQ(DsnPnl_PlaceUnits->lblSymNam->text(), GetObjectDescription(reserve, false, false));
+    }
 }
 
 TEST_F(UnitCommands, AStackIsWalkedTwoStepsAndOneIsUndone)

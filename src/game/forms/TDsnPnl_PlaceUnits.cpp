@@ -229,11 +229,8 @@ void TDsnPnl_PlaceUnits::btnSelAllClick()
 
 void TDsnPnl_PlaceUnits::btnEditUnitClick()
 {
-    BeginUndoStep(1100, QStringLiteral("Edit Units"));
-    const bool pushed = GameUndo(1);
-    ShowUnitsEditor(GMEUnits, PanelPreviewUnit, -1);
-    const int result = GMEUnits ? Dialogs::ShowModal(GMEUnits) : -1;
-    if (result < 0 && pushed) DiscardLastGameUndo();
+    EditUnitsAsUndoStep(1100, PanelPreviewUnit, -1);
+    ShowPreview();   // the unit as the editor left it (its symbol may have changed)
 }
 
 void TDsnPnl_PlaceUnits::dneBtnClick() { close(); }

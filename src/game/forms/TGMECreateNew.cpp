@@ -6,6 +6,7 @@
 #include "core/Program_folders.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
+#include "game/Game_utilities.h"
 #include "core/Game_records.h"
 #include "game/Game_setup.h"
 #include "game/forms/TForcePools.h"
@@ -220,8 +221,9 @@ void TGMECreateNew::btnPlayersClick()
 
 void TGMECreateNew::btnAddUnitsClick()
 {
+    // The same route as the menu's units editor, with its undo step.
     if (UnitSymbolSets.empty()) return;
-    ShowUnitsEditor(GMEUnits, -1, -1);
+    EditUnitsAsUndoStep(-1, -1, -1);
     RefreshDashboard();
 }
 
@@ -296,7 +298,7 @@ bool LoadDashboardMap(TMainForm* form, const QString& path)
     }
     GameData.GameActive = active;
     GameData.GameFileName = gameFile;
-    GameData.CurrentPlayer = player;
+    SetCurrentPlayer(player);
     if (MapData.MapLoaded) SetDocumentState(form, 1);
     return false;
 }

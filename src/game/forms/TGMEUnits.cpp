@@ -1,6 +1,8 @@
 #include "game/forms/TGMEUnits.h"
 
 #include "game/Game_objects.h"
+#include "mapedit/Map_undo.h"
+#include "game/Game_undo.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
 #include "game/forms/TGMEFlipDefs.h"
@@ -12,6 +14,7 @@
 #include "platform/Paths.h"
 #include "game/Replay_recording.h"
 #include "state/Stack_marks.h"
+#include "state/Window_notify.h"
 #include "symbols/Symbol_sets.h"
 #include "game/forms/TSelectSym.h"
 #include "render/General_graphics.h"
@@ -250,6 +253,19 @@ int TGMEUnits::OwnerFromCombo() const { return untPlrCombo->currentIndex() >= 0 
 void ShowUnitsEditor(TGMEUnits* editor, int object, int locationFilter)
 {
     if (editor) editor->Prepare(object, locationFilter);
+}
+
+int EditUnitsAsUndoStep(int undoKind, int object, int locationFilter)
+{
+    if (!GMEUnits) return 0;
+    BeginUndoStep(undoKind, QStringLiteral("Edit Units"));
+    const bool pushed = GameUndo(1);
+    ShowUnitsEditor(GMEUnits, object, locationFilter);
+    const int result = Dialogs::ShowModal(GMEUnits);
+    if (result < 0 && pushed) DiscardLastGameUndo();
+    // The stacks the editor changed were marked while it was up; the map shows them now.
+    RefreshMapWindow();
+    return result;
 }
 
 void TGMEUnits::Prepare(int object, int locationFilter)
@@ -663,8 +679,9 @@ void TGMEUnits::PickSymbol(bool hidden)
         edited.symbol = picker->PickSymbol;
         edited.symbolSet = picker->PickSet;
         DrawObjectSymbol(1, edited.symbolSet, edited.symbol);
-        RedrawObjectStack(EditedObject);
     }
+    // Either symbol may be what a stack shows (the hidden one to those who may not see the piece).
+    RedrawObjectStack(EditedObject);
 }
 
 void TGMEUnits::Image1Click() { PickSymbol(false); }
@@ -677,6 +694,7 @@ void TGMEUnits::Image2RightClick()
     Obj(EditedObject).hiddenSymbol = -1;
     Obj(EditedObject).hiddenSymbolSet = 0;
     DrawObjectSymbol(2, 0, -1);
+    RedrawObjectStack(EditedObject);
 }
 
 void TGMEUnits::facingUDClick()

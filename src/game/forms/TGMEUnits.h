@@ -130,3 +130,8 @@ extern TGMEUnits* GMEUnits;
 // Prepares the editor before it is shown modally: object -1 no preselection, location filter -1
 // none.
 void ShowUnitsEditor(TGMEUnits* editor, int object, int locationFilter);
+// The units editor as the menu and the set-up windows open it: one game undo step of the kind,
+// captioned "Edit Units" (dropped again when nothing changed), the editor prepared on the object
+// (-1 none) and shown modally, and the map redrawn once it has closed. Returns the editor's
+// result; 0 without an editor (nothing is shown then).
+int EditUnitsAsUndoStep(int undoKind, int object, int locationFilter);

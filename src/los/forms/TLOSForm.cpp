@@ -3,17 +3,17 @@
 #include "los/Jex_losroutines.h"
 #include "state/Los_overlay.h"
 #include "platform/Dialogs.h"
+#include "platform/Form_place.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
+#include "state/Window_notify.h"
 #include "controls/TSymImageBox.h"
 #include "state/Main_window.h"
 
 #include <QColor>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -58,9 +58,7 @@ TLOSForm::TLOSForm(QWidget* owner, int spotter, int target) : QDialog(owner)
     SpotLoc = spotter;
     TgtLoc = target;
     PrepareLosCheck();
-    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    move(LosWindowPlace(DesignedLeft, DesignedTop, available));
+    move(LosWindowPlace(frameGeometry().size().expandedTo(size()), AvailableScreenArea(this)));
 }
 
 TLOSForm::~TLOSForm()
@@ -284,11 +282,9 @@ void FillLosUnitLists(TLOSForm* window, int spotter, int target)
     FillLosEndList(target, window->TgtList);
 }
 
-QPoint LosWindowPlace(int left, int top, const QRect& available)
+QPoint LosWindowPlace(const QSize& size, const QRect& available)
 {
-    left = std::min(left, available.width() - 50);
-    top = std::min(top, available.height() - 50);
-    return QPoint(std::max(left, 0) + available.x(), std::max(top, 0) + available.y());
+    return KeptInside(available, available.topLeft() + QPoint(DesignedLeft, DesignedTop), size);
 }
 
 void OpenLosCheck(TMainForm* form, int spotter, int target)
@@ -300,8 +296,24 @@ void OpenLosCheck(TMainForm* form, int spotter, int target)
     Dialogs::ShowModal(&window);
 }
 
+bool LosToolActive() { return DesignMode == 40 || DesignMode == 41; }
+
+void LeaveLosTool()
+{
+    LosSpotterHex = -1;
+    LosTargetHex = -1;
+    LosLineShown = 0;
+    LosLineFromHex = -1;
+    LosLineToHex = -1;
+    ClearDesignModeInWindow();
+}
+
 void SB_LOSPTPClick(TMainForm* form)
 {
+    if (LosToolActive()) {
+        LeaveLosTool();
+        return;
+    }
     LosSpotterHex = -1;
     LosTargetHex = -1;
     DesignMode = 40;

@@ -91,12 +91,18 @@ extern TLOSForm* LOSForm;
 // SpotList from the spotter location and TgtList from the target location.
 void FillLosUnitLists(TLOSForm* window, int spotter, int target);
 
-// The window's place: the designed left and top, kept at least 50 pixels inside the right and
-// bottom edges of the available area and not left of or above it.
-QPoint LosWindowPlace(int left, int top, const QRect& available);
+// The window's place for its size (with its frame): the designed left and top within the
+// available area when the whole window fits there, else the nearest place at which it lies wholly
+// inside the area (its top left corner when it is larger than the area).
+QPoint LosWindowPlace(const QSize& size, const QRect& available);
 
 // The click that picks the target (tool mode 41): a new window for the two locations, filled,
 // shown modally and freed. The tool mode stays 41 unless the window was left by "&Close".
 void OpenLosCheck(TMainForm* form, int spotter, int target);
 // The line-of-sight tool button: no ends yet, tool mode 40, the prompt for the first location.
+// Pressed again while the tool is on (40 or 41), it leaves the tool (LeaveLosTool).
 void SB_LOSPTPClick(TMainForm* form);
+// True while the line-of-sight tool picks its ends (tool mode 40 or 41).
+bool LosToolActive();
+// Leaves the line-of-sight tool: no ends, no line on the map, tool mode 0 (pieces can be dragged).
+void LeaveLosTool();

@@ -2,6 +2,7 @@
 
 #include "core/Program_folders.h"
 #include "core/Game_records.h"
+#include "game/Game_utilities.h"
 #include "game/Player_passwords.h"
 #include "platform/Form_layout.h"
 #include "platform/Form_place.h"
@@ -82,7 +83,7 @@ void TPlrLogOn::showEvent(QShowEvent* event)
 
 void TPlrLogOn::FormActivate()
 {
-    GameData.CurrentPlayer = -1;
+    SetCurrentPlayer(-1);
     FillPlayerList();
 }
 
@@ -133,19 +134,19 @@ void TPlrLogOn::btnLogInClick()
         lblInf->setText(QStringLiteral("Password incorrect, try again."));
         return;
     }
-    GameData.CurrentPlayer = index;
+    SetCurrentPlayer(index);
     done(QDialog::Accepted);
 }
 
 void TPlrLogOn::btnVisitorClick()
 {
-    GameData.CurrentPlayer = -1;
+    SetCurrentPlayer(-1);
     done(QDialog::Accepted);
 }
 
 void TPlrLogOn::btnCancelClick()
 {
-    GameData.CurrentPlayer = -1;
+    SetCurrentPlayer(-1);
     done(QDialog::Rejected);
 }
 
