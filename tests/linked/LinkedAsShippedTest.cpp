@@ -368,19 +368,30 @@ TEST(LinkedAsShipped, TheLinkAndElevationCommandsOpenTheirWindows)
     ASSERT_EQ(MapData.MapLoaded, 1);
 
     // The modal windows are asked for by their names.
-    for (const char* item : {"MM_OverlaySyms", "MM_GenLineSyms", "MM_GenSideSyms", "MM_AutoSetElevationShading"}) {
-        SCOPED_TRACE(item);
+    struct Opens {
+        const char* item;
+        const char* form;
+        const char* title;   // the one form shows lines or sides
+    };
+    for (const Opens& c : {Opens{"MM_OverlaySyms", "MAPLinkSidesAndSymbols", nullptr},
+                           Opens{"MM_GenLineSyms", "QELLineSideSyms", "Generate Line Symbols"},
+                           Opens{"MM_GenSideSyms", "QELLineSideSyms", "Generate Side Symbols"},
+                           Opens{"MM_AutoSetElevationShading", "MAPLinkSymsAndElevations", nullptr}}) {
+        SCOPED_TRACE(c.item);
         Dialogs::ResetScript();
         Dialogs::QueueModal(1);
-        QAction* a = form->Item(QLatin1String(item));
+        QAction* a = form->Item(QLatin1String(c.item));
         ASSERT_NE(a, nullptr);
         a->setEnabled(true);
         a->trigger();
         ASSERT_FALSE(Dialogs::Asked().empty());
         EXPECT_EQ(Dialogs::Asked().back().kind, Dialogs::Kind::Modal);
+        EXPECT_EQ(Dialogs::Asked().back().formName.toStdString(), c.form);
+        if (c.title) {
+            EXPECT_EQ(Dialogs::Asked().back().title.toStdString(), c.title);
+        }
         EXPECT_NE(form->StatusBar->text(), "not available yet");
     }
-    EXPECT_EQ(Dialogs::Asked().back().formName, "MAPLinkSymsAndElevations");
 
     // The elevation check shows beside the map, finds a location out of range and changes it.
     int elevations = -1;
