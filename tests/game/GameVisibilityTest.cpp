@@ -102,6 +102,19 @@ TEST_F(Visibility, ViewerByPoolByDistanceByRevealAll)
                 }
 }
 
+// Each search range holds its own boundary: a piece exactly at the short range is seen whole, one
+// exactly at the long range is seen as a piece, one step further is not seen.
+TEST_F(Visibility, EachSearchRangeIncludesItsBoundary)
+{
+    struct Case { int distance, expected; };
+    const Case cases[] = {{0, 2}, {4, 2}, {5, 2}, {6, 1}, {9, 1}, {10, 1}, {11, 0}, {12, 0}};
+    GameData.CurrentPlayer = 3;
+    for (const Case& c : cases) {
+        O(piece_).location = c.distance;   // row 0: the distance to location 0 is the column
+        EXPECT_EQ(GetObjectVisibilityToViewer(piece_), c.expected) << "distance " << c.distance << ", ranges 5/10";
+    }
+}
+
 TEST_F(Visibility, IndicesThatAreNotValidAnswerZeroUnlessAllIsRevealed)
 {
     O(piece_).location = 1;
