@@ -17,16 +17,9 @@ namespace {
 
 units_struct& O(int i) { return GameObjects[static_cast<std::size_t>(i)]; }
 
-void SetMap(int cols, int rows)
-{
-    MapData.MapCols = cols;
-    MapData.MapRows = rows;
-    MapData.MapHexCount = cols * rows;
-}
-
 TEST(GridDistance_, RoundsTheSinglePrecisionRootUp)
 {
-    SetMap(10, 10);
+    QelTest::SetMapSize(10, 10);
     struct Case { int a, b, expected; };
     const Case cases[] = {
         {7, 7, 0},     // the same location
@@ -53,7 +46,7 @@ class Visibility : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetMap(30, 30);
+        QelTest::SetMapSize(30, 30);
         PlayerList.resize(4);
         PlayerList[0].gameMaster = 1;
         PlayerList[1].useHiddenPieces = 1;

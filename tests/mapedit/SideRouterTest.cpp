@@ -34,9 +34,7 @@ protected:
     {
         TerrainSymbolSets[0].GridKind = kind;
         ClearMapLayers();
-        MapData.MapCols = cols;
-        MapData.MapRows = rows;
-        MapData.MapHexCount = cols * rows;
+        QelTest::SetMapSize(cols, rows);
         layer = NewHexSidesLayer();
         LayerDrawOrder.push_back(layer);
     }

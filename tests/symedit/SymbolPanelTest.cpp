@@ -678,12 +678,7 @@ TEST_F(SymbolPanel, ImportAndExportTheGrabbedImage)
 
 TEST_F(SymbolPanel, TheMenuCommandEditsASymbolAndTheMapShowsItAfterSave)
 {
-    Edition = 1;
-    form_ = std::make_unique<TMainForm>();
-    InstallMenuCommands(form_.get());
-    form_->resize(900, 650);
-    form_->show();
-    QApplication::processEvents();
+    ShowMainForm();
     ASSERT_EQ(LoadMap(form_.get(), mapPath_, 0), 1);
     AfterMapLoaded(form_.get());
     ASSERT_NE(MapWinBitmap, nullptr);
