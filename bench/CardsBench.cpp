@@ -6,9 +6,9 @@
 // - the candidate units of the pool editor among 4,000 and 8,000 units on a 250 x 250 map, with
 //   hidden pieces in force for a player without game-master rights.
 #include "core/Layer_store.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Gme_card_stuff.h"
 #include "game/Gme_forcepool_stuff.h"

@@ -3,9 +3,9 @@
 // the viewer's, half another player's who hides his pieces. One pass over every object, timed for
 // both games in the same run: "ratio" = 8,000 / 4,000, which should stay near 2 (at most 2.2).
 #include "core/Layer_store.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
 

@@ -16,8 +16,9 @@
 // viewer logged on, the pieces listed by location and every stack drawn: `GameOpened`, here with
 // no window) and the imported game written as a ".gme" (`SaveGameFile`).
 #include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_file.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Legacy_conversions.h"
 #include "game/Legacy_game.h"
 #include "platform/Dialogs.h"

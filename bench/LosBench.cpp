@@ -5,7 +5,7 @@
 // when a result differs from its golden value.
 #include "core/Layer_store.h"
 #include "core/Reset_all.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "los/Jex_losroutines.h"
 #include "symbols/Symbol_sets.h"
 

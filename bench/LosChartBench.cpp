@@ -3,7 +3,7 @@
 // repetitions). The long line merges to about one column a pixel, so it may cost at most twice
 // the short one.
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "los/Los_chart.h"
 #include "symbols/Symbol_sets.h"
 

@@ -5,7 +5,7 @@
 // holds one and to a new overlay layer.
 #include "core/Layer_store.h"
 #include "mapedit/Line_links.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "mapedit/Overlay_symbols.h"
 #include "symbols/Symbol_sets.h"
 

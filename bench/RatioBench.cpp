@@ -8,7 +8,7 @@
 //   need no blackening); 1: it is white (the see-through form is a copy of its own).
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "core/Preferences.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"

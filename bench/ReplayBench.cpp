@@ -4,12 +4,12 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "play/Replay_playback.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "state/Edition.h"
 
 #include <benchmark/benchmark.h>

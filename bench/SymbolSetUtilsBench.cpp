@@ -7,7 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "symedit/Symbol_image_import.h"
 #include "symedit/Symbol_set_packing.h"
 

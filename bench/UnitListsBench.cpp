@@ -3,9 +3,9 @@
 // should grow in step with the game, so 8,000 objects take about twice as long as 4,000 (at most
 // 2.5 times).
 #include "core/Layer_store.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Unit_editing.h"
 #include "play/Unit_placing.h"

@@ -9,7 +9,7 @@
 //   with / without).
 #include "core/Reset_all.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "render/Renderer.h"

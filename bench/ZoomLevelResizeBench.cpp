@@ -3,7 +3,7 @@
 // resize / stretch; it should stay at 3 or below).
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "symedit/forms/TReSizeSyms.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 
 #include "core/Map_file.h"
 #include "core/Side_files.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,8 @@
 // Fuzzes what the chat makes of a received datagram: the bytes kept (at most 1,024, a prefix of
 // what arrived), their text and its cleaning. Whatever arrives is shown as one line without
 // control characters, separators or direction controls, or dropped when empty.
+#include "fuzz_sanitizer.inc"
+
 #include "play/Chat_exchange.h"
 
 #include <QByteArray>

@@ -7,10 +7,10 @@
 #include "core/Reset_all.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Gme_card_stuff.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "state/Edition.h"
 #include "state/View_state.h"
 

@@ -5,7 +5,7 @@
 #include "fuzz_frame.inc"
 
 #include "core/Reset_all.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Legacy_conversions.h"
 #include "game/Legacy_game.h"
 #include "platform/Paths.h"

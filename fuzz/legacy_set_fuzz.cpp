@@ -2,7 +2,7 @@
 // converted (as the map's terrain set, and in the convert-only mode), then as card set 1 of a game.
 #include "fuzz_frame.inc"
 
-#include "core/Reset_all.h"
+#include "symbols/Symbol_set_life.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"

@@ -4,7 +4,7 @@
 
 #include "core/Side_files.h"
 #include "mapedit/Line_links.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

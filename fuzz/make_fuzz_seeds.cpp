@@ -10,15 +10,17 @@
 
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
+#include "core/Map_bundles.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "core/Side_files.h"
 #include "game/Sample_game.h"
 #include "mapedit/Elevation_shading.h"
-#include "mapedit/Link_tables.h"
-#include "mapedit/Sketch_records.h"
+#include "core/Link_tables.h"
+#include "core/Sketch_records.h"
 #include "mapstruct/Tile_source.h"
 #include "platform/Dialogs.h"
+#include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "symbols/Sample_data.h"
 #include "symbols/Symbol_sets.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -312,6 +315,41 @@ void WriteTileSeeds()
     Put("build_handoff_fuzz", QStringLiteral("edit.txt"), QByteArray("Caller\0Second\0EDIT\0", 19));
 }
 
+// Pictures of each stored depth for the BMP decoder, a bundle of two files, and the info pages of
+// an older-edition game (the split byte, the index, the text of page 1).
+void WritePictureBundleAndPageSeeds(const QString& work)
+{
+    QImage image(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(40 * x, 80 * y, 200));
+    const struct { const char* name; TPixelFormat format; } depths[] = {
+        {"1bit.bmp", pf1bit}, {"4bit.bmp", pf4bit}, {"8bit.bmp", pf8bit}, {"24bit.bmp", pf24bit}};
+    for (const auto& d : depths) Put("bmp_decode_fuzz", QString::fromLatin1(d.name), EncodeBmp(image, d.format));
+
+    const QString a = work + QStringLiteral("bundled map.qm3"), b = work + QStringLiteral("notes.txt");
+    for (const QString& p : {a, b}) {
+        QFile f(p);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray("contents of ") + p.toUtf8()) <= 0) g_ok = false;
+    }
+    const QString bundle = work + QStringLiteral("two.qmd");
+    if (WriteMapBundle({a, b}, bundle) != 1) g_ok = false;
+    Copy("map_bundle_fuzz", QStringLiteral("two.qmd"), bundle);
+
+    QByteArray index;
+    for (const auto& [number, title] : {std::pair{1, QByteArrayLiteral("Orders")}, std::pair{2, QByteArrayLiteral("Map")},
+                                        std::pair{3, QByteArrayLiteral("Notes")}}) {
+        index.append(';').append(char(number)).append(char(title.size())).append(QByteArray(8, '\0')).append(title);
+    }
+    const QByteArray text("First line\r\nSecond line\r\n\r\nLast\r\n");
+    const qsizetype rest = index.size() + text.size();
+    for (int share = 0; share < 256; ++share) {
+        if (rest * share / 255 != index.size()) continue;
+        Put("legacy_info_pages_fuzz", QStringLiteral("three_pages"), QByteArray(1, char(share)) + index + text);
+        return;
+    }
+    g_ok = false;
+}
+
 void WriteSampleData(const QString& work)
 {
     const QString folder = work + QStringLiteral("program/");
@@ -346,6 +384,7 @@ int main(int argc, char** argv)
     WriteSideFiles(w);
     WriteLegacyFiles();
     WriteTileSeeds();
+    WritePictureBundleAndPageSeeds(w);
     for (const Dialogs::Request& r : Dialogs::Asked())
         std::fprintf(stderr, "make_fuzz_seeds: %s: %s\n", qPrintable(r.title), qPrintable(r.text));
     if (!g_ok) std::fprintf(stderr, "make_fuzz_seeds: some seeds could not be written\n");

@@ -5,7 +5,7 @@
 
 #include "app/Visual_styles.h"
 #include "app/WinMain.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "state/Edition.h"

@@ -9,7 +9,7 @@
 #include "app/WinMain.h"
 #include "Demo_shots.h"
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "play/forms/TDsnPnl_Combat.h"

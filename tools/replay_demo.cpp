@@ -10,7 +10,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "platform/Dialogs.h"
 #include "play/forms/TDsnPnl_MoveUnits.h"

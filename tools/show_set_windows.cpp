@@ -11,7 +11,7 @@
 #include "symbols/Sample_data.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "symedit/Symbol_image_import.h"
 #include "symedit/forms/TDefragSyms.h"
 #include "symedit/forms/TDeleteSyms.h"

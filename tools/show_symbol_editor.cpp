@@ -12,7 +12,7 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_edit_tools.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "symedit/forms/TCreateNewSet.h"
 #include "symedit/forms/TDsnPnl_Symbols.h"
 #include "symedit/forms/TReSizeSyms.h"

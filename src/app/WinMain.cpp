@@ -33,14 +33,14 @@
 #include "play/forms/TTCPIPChat.h"
 #include "los/forms/TLOSForm.h"
 #include "play/forms/TGMESelectCombatUnits.h"
-#include "play/forms/TDsnPnl_PlaceUnits.h"
+#include "game/forms/TDsnPnl_PlaceUnits.h"
 #include "play/forms/TGMELocSelUnits.h"
 #include "play/forms/TGMESelectObjects.h"
 #include "play/forms/TGMEReplay.h"
 #include "symedit/forms/TSymLoadImages.h"
 #include "symedit/forms/TSymImportSheet.h"
-#include "mapstruct/forms/TMapGetPinToLvl.h"
-#include "mapstruct/forms/TMAPAdjustImageLayer.h"
+#include "mapedit/forms/TMapGetPinToLvl.h"
+#include "mapedit/forms/TMAPAdjustImageLayer.h"
 #include "game/forms/TGMESetUnitDspOrder.h"
 
 #include <QApplication>

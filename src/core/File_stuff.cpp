@@ -574,18 +574,33 @@ bool StreamToFile(CStream* source, const QString& destPath)
 
 bool MakeBackup(const QString& path)
 {
-    const QString local = ToLocalPath(path);
+    // Through a symbolic link the file it names is backed up and rewritten; the link stays.
+    const QString local = ResolveWriteTarget(ToLocalPath(path));
+    if (local.isEmpty() || !MayReplaceFile(local)) return false;   // a file marked read-only stays
     bool backedUp = false;
     QString backup;
+    struct stat st {};
     if (IsRegularFile(local)) {
         backup = ChangeFileExt(local, QStringLiteral(".bak"));
         if (backup != local && QFileInfo::exists(backup)) QFile::remove(backup);  // never the file itself
-        if (!QFile::rename(local, backup)) return false;
+        if (::stat(QFile::encodeName(local).constData(), &st) != 0 || !QFile::rename(local, backup)) return false;
         backedUp = true;
     }
-    if (WriteFileSafely(local, QByteArray())) return true;
+    if (WriteFileSafely(local, QByteArray())) {
+        // The file made in its place keeps the old file's permissions.
+        if (backedUp) ::chmod(QFile::encodeName(local).constData(), st.st_mode & 07777);
+        return true;
+    }
     if (backedUp) QFile::rename(backup, local);
     return false;
+}
+
+void RestoreBackup(const QString& path, bool hadFile)
+{
+    const QString local = ResolveWriteTarget(ToLocalPath(path));
+    if (local.isEmpty()) return;
+    QFile::remove(local);
+    if (hadFile) QFile::rename(ChangeFileExt(local, QStringLiteral(".bak")), local);
 }
 
 QString GetSharedFolder()

@@ -159,8 +159,13 @@ bool AppendFileToStream(const QString& sourcePath, CStream* dest);
 bool StreamToFile(CStream* source, const QString& destPath);
 // Before a sheet bitmap is saved: the old file becomes the ".bak" file (an older one is deleted)
 // and an empty file is created; if that fails the backup is moved back. True when the path is
-// ready to be written.
+// ready to be written. False, with nothing touched, for a file marked read-only (as the safe
+// writer refuses it). Through a symbolic link the file it names and its ".bak" beside it are
+// meant; the link stays.
 bool MakeBackup(const QString& path);
+// After MakeBackup, when the file could not be written: the file made goes, and when there was
+// a file before (hadFile) its ".bak" takes its place again.
+void RestoreBackup(const QString& path, bool hadFile);
 
 // The shared data folder "ZUL Shared" beside the program folder (ending in "/"), or "".
 QString GetSharedFolder();

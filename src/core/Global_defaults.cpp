@@ -3,15 +3,15 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
-#include "los/Los_overlay.h"
+#include "core/Game_records.h"
+#include "state/Los_overlay.h"
 #include "platform/Paths.h"
 #include "platform/Sound.h"
-#include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_set_records.h"
+#include "core/Symbol_editor_state.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 
 #include <QListWidget>
 

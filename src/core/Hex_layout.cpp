@@ -2,7 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
-#include "symbols/Symbol_sets.h"
+#include "core/Symbol_set_records.h"
 #include "state/View_state.h"
 
 #include <cmath>

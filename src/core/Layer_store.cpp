@@ -6,7 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics_raster.h"
 #include "platform/Paths.h"
-#include "symbols/Symbol_ops.h"
+#include "core/Symbol_set_records.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 

@@ -10,7 +10,7 @@
 // (read and written by the map file unit).
 #pragma once
 
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 #include "platform/Graphics.h"
 
 #include <QPoint>

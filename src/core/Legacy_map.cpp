@@ -6,7 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Wait_cursor.h"
-#include "symbols/Symbol_sets.h"
+#include "core/Symbol_set_records.h"
 #include "platform/Message_dialog.h"
 #include "state/View_state.h"
 

@@ -1,9 +1,9 @@
 #include "core/Location_items.h"
 
 #include "core/Hex_layout.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "platform/Dialogs.h"
-#include "symbols/Symbol_sets.h"
+#include "core/Symbol_set_records.h"
 
 #include <algorithm>
 

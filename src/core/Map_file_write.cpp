@@ -7,7 +7,7 @@
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
-#include "symbols/Symbol_sets.h"
+#include "core/Symbol_set_records.h"
 #include "state/View_state.h"
 #include "platform/Wait_cursor.h"
 

@@ -1,13 +1,9 @@
 #include "core/Reset_all.h"
-#include "symedit/Symbol_editor_state.h"
 
 #include "core/Map_file.h"
-#include "game/Game_records.h"
-#include "play/Play_records.h"
+#include "core/Game_records.h"
+#include "core/Play_records.h"
 #include "platform/Graphics.h"
-#include "symbols/Symbol_set_life.h"
-#include "symbols/Symbol_sets.h"
-#include "symbols/Legacy_symbol_sets.h"
 #include "state/Drag_state.h"
 #include "state/View_state.h"
 
@@ -92,18 +88,6 @@ void ClearGameData(bool keepReplay, bool isUndo)
     GameData.GameActive = 0;
 }
 
-void ReleaseAllSymbolSets()
-{
-    for (int i = static_cast<int>(TerrainSymbolSets.size()) - 1; i >= 0; --i)
-        ReleaseSymbolSet(1, i);
-    TerrainSymbolSets.clear();
-    for (int i = static_cast<int>(UnitSymbolSets.size()) - 1; i >= 0; --i)
-        ReleaseSymbolSet(2, i);
-    UnitSymbolSets.clear();
-    LegacySetOption = 0;   // the option of the legacy set last read goes with the sets
-    SymEditSetChanged = 0;   // what was held only in memory went with the sets
-}
-
 void ClearHexRecords()
 {
     for (HexType_struct& h : HexRecords) {
@@ -139,22 +123,6 @@ void ClearMapLinkData()
 void ClearLegacyUnitClasses()
 {
     UnitClasses.clear();
-}
-
-void ResetAllData()
-{
-    ClearGameData(false, false);
-    ClearMapLayers();
-    // The steps of both undo stores describe the document that is being given up; their snapshot
-    // files stay and are overwritten by the next pushes. The file names named that document too.
-    MapData.MapUndoList.clear();
-    GameData.GameUndoStack.clear();
-    GameData.UndoDisplayStates.clear();
-    MapFileName.clear();
-    GameData.GameFileName.clear();
-    ReleaseAllSymbolSets();
-    ClearMapLinkData();
-    ClearLegacyUnitClasses();
 }
 
 void ResetResetAllGlobals()

@@ -1,6 +1,6 @@
-// The reset of all data: before a map or a game is loaded, when a new game is started and when the
-// main window closes, every program-wide record of the open document is emptied: the game records,
-// the map layers, the symbol sets, the legacy per-location map model and the line-of-sight flag.
+// The resets of the records of this floor: the game records, the legacy per-location map model,
+// the base maps and the line-of-sight flag, the legacy unit classes (ResetAllData, which empties
+// every record of the open document, symbol sets too, calls them).
 //
 // This unit also holds the legacy per-location map model (HexRecords and its companion arrays),
 // which the legacy map reader fills while it converts a map and the line-of-sight table build
@@ -85,21 +85,13 @@ extern std::vector<lineDef_struct> LegacyLineTypes;
 // The default terrain symbol of a legacy map (its grid overlay), -1 none.
 extern std::int32_t LegacyDefaultSymbol;
 
-// ---- the reset ------------------------------------------------------------------------------------
-
-// ClearGameData(false, false), ClearMapLayers, ReleaseAllSymbolSets, ClearMapLinkData,
-// ClearLegacyUnitClasses, in this order; both undo stores are emptied too (their files stay and
-// are overwritten by later pushes), and MapFileName and GameFileName are cleared.
-void ResetAllData();
+// ---- the resets ------------------------------------------------------------------------------------
 
 // Empties the game records. keepReplay keeps ReplayEntries; isUndo keeps the objects on the map
 // (OnMapObjects, HexObjects) and the cached stack images. GameUndoStack and UndoDisplayStates are
 // never touched. A drag of pieces under way ends (its record is reset, its pictures freed). The
 // game-active byte becomes 0.
 void ClearGameData(bool keepReplay, bool isUndo);
-
-// Releases every terrain set and every unit set and empties both set arrays.
-void ReleaseAllSymbolSets();
 
 // ClearHexRecords, the legacy map arrays and the base maps emptied, LosTableBuilt := 0.
 void ClearMapLinkData();

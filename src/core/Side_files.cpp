@@ -4,10 +4,10 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "symbols/Symbol_sets.h"
+#include "core/Symbol_set_records.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "game/Game_objects.h"
 
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
@@ -16,7 +16,6 @@ namespace {
 
 int ObjectCount() { return static_cast<int>(GameObjects.size()); }
 
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 // Frees the cached stack images of the locations that a smaller map no longer has, then sizes the
 // list to the map.

@@ -1,22 +1,16 @@
 #include "game/Game_placing.h"
 
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "platform/Graphics.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "state/Stack_marks.h"
 #include "state/View_state.h"
 #include "state/Window_notify.h"
 
 #include <algorithm>
-
-namespace {
-
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
-
-}  // namespace
 
 void PlaceOrMoveUnits(int location, const std::vector<int>& objects, int mode)
 {

@@ -5,7 +5,7 @@
 #include "core/Map_file.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"

@@ -2,9 +2,9 @@
 
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Paths.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Window_notify.h"
 

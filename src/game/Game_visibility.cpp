@@ -1,7 +1,7 @@
 #include "game/Game_visibility.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "mapstruct/Grid_distance.h"
 #include "state/View_state.h"
 
@@ -10,8 +10,6 @@
 #include <limits>
 
 namespace {
-
-const units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 const players_struct& Plr(int player) { return PlayerList[static_cast<std::size_t>(player)]; }
 
@@ -98,7 +96,7 @@ int GetObjectVisibility(int object, int player)
 {
     if (RevealAllObjects) return 2;
     if (!IsValidObject(object) || !IsValidPlayer(player)) return 0;
-    const units_struct& o = Obj(object);
+    const units_struct& o = ConstObj(object);
     if (Plr(player).gameMaster) return 2;
     if (o.owner == player) return 2;
     if (!IsValidPlayer(o.owner)) return 0;
@@ -122,7 +120,7 @@ int GetObjectVisibility(int object, int player)
 int DistanceToNearestOwnUnit(int player, int object)
 {
     if (!IsValidObject(object)) return -1;
-    return NearestWithin(player, Obj(object).location, std::numeric_limits<int>::max() / 2);
+    return NearestWithin(player, ConstObj(object).location, std::numeric_limits<int>::max() / 2);
 }
 
 int GetVisibilityToAllPlayers(int object)
@@ -157,7 +155,7 @@ void GetVisibleObjectsAtHex(int location, std::vector<int>& objects, std::vector
     if (location < 0 || location >= static_cast<int>(HexObjects.size())) return;
     for (int object : HexObjects[static_cast<std::size_t>(location)]) {
         if (!IsValidObject(object) || GetObjectVisibilityToViewer(object) == 0) continue;
-        if (!includeCards && Obj(object).kind == 2) continue;
+        if (!includeCards && ConstObj(object).kind == 2) continue;
         objects.push_back(object);
         texts.push_back(GetObjectDescription(object, false, false));
     }

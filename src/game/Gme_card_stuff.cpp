@@ -2,9 +2,9 @@
 
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Random.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"
 

@@ -1,7 +1,7 @@
 #include "game/Gme_forcepool_stuff.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_visibility.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Gme_card_stuff.h"
 #include "platform/Dialogs.h"

@@ -11,6 +11,7 @@
 #include "game/Player_passwords.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_sets.h"
 
@@ -505,13 +506,16 @@ void ErrorBox(const QString& text) { Dialogs::MessageBox(QStringLiteral("Error")
 void PlainBox(const QString& text) { Dialogs::MessageBox(QString(), text); }
 
 // An existing file of that name is kept as ".bak" first (the whole name kept before it, so that
-// the map's and the game's backups do not take each other's place).
+// the map's and the game's backups do not take each other's place). Through a symbolic link the
+// file it names is kept beside itself and the link stays. A file marked read-only is left where
+// it is: the writer then refuses it with its own message.
 void KeepAsBackup(const QString& path)
 {
-    if (!LocalFileExists(path)) return;
-    const QString bak = path + QStringLiteral(".bak");
+    const QString target = ResolveWriteTarget(ToLocalPath(path));
+    if (target.isEmpty() || !LocalFileExists(target) || !MayReplaceFile(target)) return;
+    const QString bak = target + QStringLiteral(".bak");
     QFile::remove(bak);
-    QFile::rename(path, bak);
+    QFile::rename(target, bak);
 }
 
 }  // namespace

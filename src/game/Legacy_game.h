@@ -11,7 +11,7 @@
 // except four big-endian option numbers.
 #pragma once
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 
 #include <QByteArray>
 #include <QString>

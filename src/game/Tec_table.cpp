@@ -1,7 +1,7 @@
 #include "game/Tec_table.h"
 
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "symbols/Symbol_sets.h"
 
 #include <vector>

@@ -2,16 +2,14 @@
 
 #include "core/Hex_layout.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_visibility.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "state/Stack_marks.h"
 
 #include <limits>
 
 namespace {
-
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 bool ViewerIsGameMaster(int player)
 {

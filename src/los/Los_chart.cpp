@@ -4,7 +4,7 @@
 #include "core/Global_defaults.h"
 #include "core/Layer_store.h"
 #include "core/Reset_all.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 
 #include <QPoint>
 #include <QStringList>

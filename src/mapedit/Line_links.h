@@ -7,7 +7,7 @@
 // none on any other grid kind.
 #pragma once
 
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "mapedit/Line_type_ops.h"
 
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
-#include "game/Game_records.h"
-#include "mapedit/Link_tables.h"
+#include "mapedit/Map_undo.h"
+#include "core/Game_records.h"
+#include "core/Link_tables.h"
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"
 

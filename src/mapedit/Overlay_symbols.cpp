@@ -1,7 +1,7 @@
 #include "mapedit/Overlay_symbols.h"
 
 #include "core/Hex_layout.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "state/View_state.h"
 #include "symbols/Symbol_sets.h"
 

@@ -4,7 +4,7 @@
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
-#include "core/Map_checks.h"
+#include "symbols/Map_checks.h"
 
 #include <algorithm>
 #include <array>

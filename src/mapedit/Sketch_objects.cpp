@@ -1,7 +1,7 @@
 #include "mapedit/Sketch_objects.h"
 
 #include "core/Layer_store.h"
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 

@@ -3,7 +3,7 @@
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"

@@ -2,7 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
@@ -296,9 +296,16 @@ bool ResizeMapEdges(int top, int bottom, int left, int right, bool trimGraphics,
 
 int AlignCropCornerHex(int location)
 {
-    if (TerrainSymbolSets.empty() || TerrainSymbolSets[0].GridKind != 2 || MapData.MapCols <= 0) return location;
+    if (TerrainSymbolSets.empty() || MapData.MapCols <= 0) return location;
     if (location < 0 || location >= MapData.MapHexCount) return location;
-    return (location / MapData.MapCols) % 2 != 0 ? location - MapData.MapCols : location;
+    // A hex grid keeps its stagger only when an even number of staggered rows (hex rows) or
+    // columns (hex columns) is cut away before the box; lines and sides then keep their
+    // neighbours.
+    switch (TerrainSymbolSets[0].GridKind) {
+    case 1: return (location % MapData.MapCols) % 2 != 0 ? location - 1 : location;
+    case 2: return (location / MapData.MapCols) % 2 != 0 ? location - MapData.MapCols : location;
+    default: return location;
+    }
 }
 
 bool CropMapToSelection(const std::vector<std::int32_t>& locations, const QString& name)
@@ -312,8 +319,13 @@ bool CropMapToSelection(const std::vector<std::int32_t>& locations, const QStrin
         end = locations[0];
     }
     if (!IsValidHex(start) || !IsValidHex(end)) return false;
-    const int c1 = std::min(start % cols, end % cols), c2 = std::max(start % cols, end % cols);
-    const int r1 = std::min(start / cols, end / cols), r2 = std::max(start / cols, end / cols);
+    int c1 = std::min(start % cols, end % cols), r1 = std::min(start / cols, end / cols);
+    const int c2 = std::max(start % cols, end % cols), r2 = std::max(start / cols, end / cols);
+    // The box's upper-left corner is aligned as the first corner is: the left column may come
+    // from the other corner (a box clicked from its upper-right corner).
+    const int corner = AlignCropCornerHex(r1 * cols + c1);
+    c1 = corner % cols;
+    r1 = corner / cols;
     // The end corner's row and column go as well.
     if (!CheckResizedMapSize(c2 - c1, r2 - r1)) return false;
     const QString path = ConfirmChangedMapName(name, QStringLiteral("Confirm Map Crop"));

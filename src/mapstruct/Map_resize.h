@@ -58,11 +58,13 @@ QString ConfirmChangedMapName(const QString& name, const QString& title);
 // changed and now carries its new file name (the caller saves it).
 bool ResizeMapEdges(int top, int bottom, int left, int right, bool trimGraphics, const QString& name);
 
-// On hex rows (grid kind 2) a location in an odd row becomes the one above it in the same column;
+// On hex rows (grid kind 2) a location in an odd row becomes the one above it in the same column,
+// on hex columns (grid kind 1) a location in an odd column the one left of it in the same row;
 // any other location is returned as it is.
 int AlignCropCornerHex(int location);
 // Crops the map to the box of the first two locations: it keeps the rows and columns from the
-// upper-left corner up to, not including, those of the lower-right corner, and always cuts the
+// upper-left corner (aligned as above, so that a hex grid keeps its stagger) up to, not
+// including, those of the lower-right corner, and always cuts the
 // image layers. Nothing when there are fewer than two locations, they are equal, the box leaves
 // fewer than 5 columns or rows (the resize's message) or the name checks stop it. True when the
 // map was cropped and now carries its new file name (the caller saves it).

@@ -1,6 +1,6 @@
 #include "mapstruct/Rotation_symbols.h"
 
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
 

@@ -3,7 +3,7 @@
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
-#include "core/Map_checks.h"
+#include "symbols/Map_checks.h"
 #include "core/Map_file.h"
 #include "mapedit/Overlay_symbols.h"
 #include "mapedit/Side_router.h"
@@ -432,4 +432,19 @@ int CountSideLinksAcrossSeam(int location, int sideType, int layer)
         }
     }
     return count;
+}
+
+void JoinSideRunsAtHex(int location, int layer, std::vector<int>& sideLocations)
+{
+    if (!IsValidHex(location) || !IsValidLayerSlot(layer)) return;
+    std::vector<int> path;
+    // By index: the routing may add entries here, and those are visited too.
+    for (std::size_t i = 0;; ++i) {
+        const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
+        if (static_cast<std::size_t>(location) >= lists.size() || i >= lists[static_cast<std::size_t>(location)].size()) break;
+        const int type = lists[static_cast<std::size_t>(location)][i].SideType;
+        if (CountSideLinksAcrossSeam(location, type, layer) != 0) continue;
+        FindSideContinuation(location, type, layer, path);
+        if (!path.empty()) RouteHexSideLine(path.front(), path.back(), type, layer, sideLocations, false);
+    }
 }

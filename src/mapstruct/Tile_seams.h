@@ -32,3 +32,7 @@ int FindSideContinuation(int location, int sideType, int layer, std::vector<int>
 void GetHexSideFlags(int location, int sideType, int layer, std::array<bool, 10>& flags, int classFlag);
 // The side connections of the location's sides of the type to neighbours in other tiles.
 int CountSideLinksAcrossSeam(int location, int sideType, int layer);
+// For each side entry of the location (entries laid meanwhile too) whose run has no link into
+// another tile of an assembled map: a chain of its type routed to the nearest side of its class in
+// another tile; the owners of the sides laid are appended to the list. Nothing off the map.
+void JoinSideRunsAtHex(int location, int layer, std::vector<int>& sideLocations);

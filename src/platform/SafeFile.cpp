@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +51,42 @@ void RemoveLeftTemporaries(const QString& folder, const QString& stem)
         if (mkstempTail) ::unlink(QFile::encodeName(dir.filePath(name)).constData());
     }
 }
+// The folder part of an absolute path ("/" for a file at the root).
+QString FolderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
 }  // namespace
+
+QString ResolveWriteTarget(const QString& path)
+{
+    if (path.isEmpty()) return path;
+    QString p = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    // The kernel follows at most 40 links in one name; a longer chain is taken for a loop.
+    for (int hops = 0; hops <= 40; ++hops) {
+        const QByteArray name = QFile::encodeName(p);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(name.constData(), buf, sizeof buf);
+        if (n <= 0 || n >= static_cast<ssize_t>(sizeof buf)) return QString();
+        const QString link = QFile::decodeName(QByteArray(buf, static_cast<qsizetype>(n)));
+        // A relative link names a file from the link's own folder; the name is kept as it stands
+        // (no ".." folded away), so that the kernel reads it as it reads the link.
+        p = link.startsWith(QLatin1Char('/')) ? link : FolderOf(p) + QLatin1Char('/') + link;
+    }
+    return QString();
+}
+
+bool MayReplaceFile(const QString& path)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0) return true;   // nothing there (or a dangling link)
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
+}
 
 int SafeFileSyncCountForTests() { return g_syncs; }
 
@@ -72,16 +109,19 @@ bool SafeFile::Open()
         failed_ = true;
         return false;
     }
-    const QFileInfo info(target_);
-    if (info.isDir()) {  // a folder of that name can never be replaced by the file
+    resolved_ = ResolveWriteTarget(target_);
+    const QFileInfo info(resolved_);
+    // A folder of that name can never be replaced by the file, nor can a file marked read-only.
+    if (resolved_.isEmpty() || info.isDir() || !MayReplaceFile(resolved_)) {
         failed_ = true;
         return false;
     }
     // The temporary file lives beside the target so that the final rename stays on one file system.
     // (A long name is cut so that the temporary name stays within the file system's limit.)
     const QString stem = info.fileName().left(60);
-    RemoveLeftTemporaries(info.absolutePath(), stem);
-    QString tmpl = info.absolutePath() + QLatin1String("/.") + stem + QLatin1String(".XXXXXX");
+    const QString folder = FolderOf(resolved_);
+    RemoveLeftTemporaries(folder, stem);
+    QString tmpl = folder + QLatin1String("/.") + stem + QLatin1String(".XXXXXX");
     QByteArray name = QFile::encodeName(tmpl);
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
@@ -93,7 +133,7 @@ bool SafeFile::Open()
 
     // mkstemp makes the file private; give it the mode the target has, or a new file's usual mode.
     struct stat st {};
-    const QByteArray targetName = QFile::encodeName(target_);
+    const QByteArray targetName = QFile::encodeName(resolved_);
     mode_t mode;
     if (::stat(targetName.constData(), &st) == 0) {
         mode = st.st_mode & 07777;
@@ -148,9 +188,9 @@ bool SafeFile::Commit()
     const QByteArray tempName = QFile::encodeName(temp_);
     if (!failed_ && g_failCommits) failed_ = true;
     if (!failed_) {
-        const QByteArray targetName = QFile::encodeName(target_);
+        const QByteArray targetName = QFile::encodeName(resolved_);
         if (::rename(tempName.constData(), targetName.constData()) != 0) failed_ = true;
-        else if (kind_ == Document) SyncFolder(QFileInfo(target_).absolutePath());
+        else if (kind_ == Document) SyncFolder(FolderOf(resolved_));
     }
     if (failed_) ::unlink(tempName.constData());
     done_ = true;

@@ -11,6 +11,12 @@
 // (undo snapshots and the like) skip the flushes. Temporary files that an earlier save of the same
 // target left behind (a save killed half-way) are removed when the next one opens.
 //
+// A file marked read-only stays as it is: the save is refused when the target exists and either
+// this user cannot write it or it carries no write permission at all (for root too, which could
+// write it anyway). A target that is a symbolic link is written where the link points: the link
+// is resolved once, the temporary file lives beside the file it names, and the link stays a link
+// (a dangling link gets its file created).
+//
 // Paths given here are local paths (see platform/Paths.h: callers turn a stored or fixed name into
 // one with ToLocalPath first).
 #pragma once
@@ -52,6 +58,7 @@ public:
 
 private:
     QString target_;
+    QString resolved_;   // the file written: the target with its links followed, fixed at Open
     QString temp_;
     int fd_ = -1;
     bool failed_ = false;
@@ -60,6 +67,14 @@ private:
     std::int64_t written_ = 0;
     Kind kind_ = Document;
 };
+
+// The file a write to the path lands in: symbolic links followed (a chain too) to the first name
+// that is not a link, which need not exist; the path itself when it is no link. "" for a loop of
+// links. Every writer that replaces or renames a file itself resolves its path through this.
+QString ResolveWriteTarget(const QString& path);
+// False when the file exists and is write-protected: this user cannot write it, or it has no
+// write permission bit at all. A missing file may be written.
+bool MayReplaceFile(const QString& path);
 
 // Writes the whole file through a SafeFile. True when it was written and committed.
 bool WriteFileSafely(const QString& path, const QByteArray& bytes, SafeFile::Kind kind = SafeFile::Document);

@@ -1,7 +1,7 @@
 #include "play/Play_dice.h"
 
 #include "platform/Random.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "state/View_state.h"
 
 #include <algorithm>

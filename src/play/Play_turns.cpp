@@ -1,7 +1,7 @@
 #include "play/Play_turns.h"
 
-#include "core/Map_undo.h"
-#include "game/Game_records.h"
+#include "mapedit/Map_undo.h"
+#include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/Game_utilities.h"
 #include "state/Window_notify.h"

@@ -1,17 +1,17 @@
 #include "play/Replay_playback.h"
 
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/Game_visibility.h"
 #include "game/Gme_card_stuff.h"
 #include "game/Gme_forcepool_stuff.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 #include "state/Game_state.h"
 #include "state/Stack_marks.h"
 #include "state/Window_notify.h"
@@ -19,8 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 bool IsValidPool(int pool) { return pool >= 0 && pool < static_cast<int>(GameData.ForcePoolList.size()); }
 

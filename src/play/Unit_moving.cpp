@@ -2,14 +2,14 @@
 
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/Game_visibility.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 #include "state/View_state.h"
 
 std::vector<int> MovableUnitsAt(int location)

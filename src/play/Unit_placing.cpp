@@ -3,11 +3,11 @@
 #include "core/Layer_store.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 
 std::vector<int> PlacePoolRows(int player)
 {

@@ -1,8 +1,8 @@
 #include "render/Draw_overlays.h"
 
 #include "core/Layer_store.h"
-#include "los/Los_overlay.h"
-#include "play/Play_records.h"
+#include "state/Los_overlay.h"
+#include "core/Play_records.h"
 #include "symbols/Symbol_sets.h"
 #include "render/Draw_layers.h"
 #include "render/Renderer.h"

@@ -1,6 +1,6 @@
 #include "render/Draw_shapes.h"
 
-#include "los/Los_overlay.h"
+#include "state/Los_overlay.h"
 #include "symbols/Symbol_sets.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Paths.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"

@@ -1,5 +1,6 @@
 // The values of other units that the drawing pass (and the scaled zoom rebuild) reads, in one
-// place: plain stand-ins until their units are written.
+// place: the area fill tool's group numbers (symbols/Placed_symbols) and the sketch selection
+// (core/Sketch_records), read where they are kept.
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_visibility.h"
-#include "los/Los_overlay.h"
+#include "state/Los_overlay.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "render/Draw_shapes.h"

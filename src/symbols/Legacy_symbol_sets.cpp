@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
@@ -174,10 +175,12 @@ void FillSet(symbol_data& set, const QString& fileName, int kind, const LegacySe
     set.WorkingOrder = set.DisplayOrder;
 }
 
-// An existing set file of the name is kept beside it with ".bak" added before it is replaced.
+// An existing set file of the name is kept beside it with ".bak" added before it is replaced
+// (through a symbolic link: beside the file it names).
 void KeepBackup(const QString& path)
 {
-    if (LocalFileExists(path)) CopyFileContents(ToLocalPath(path), ToLocalPath(path) + QStringLiteral(".bak"));
+    const QString target = ResolveWriteTarget(ToLocalPath(path));
+    if (!target.isEmpty() && LocalFileExists(target)) CopyFileContents(target, target + QStringLiteral(".bak"));
 }
 
 bool SaveWithBackup(const QString& path, int kind, int setIndex, int withSheets)
@@ -509,8 +512,11 @@ int LoadOldCardSet(const QString& gamePath, const QString& folder, int n, QStrin
                 if (CopyFileContents(ToLocalPath(from), ToLocalPath(to)) == 1) sources->append(from);
                 continue;
             }
-            QFile::remove(ToLocalPath(to));
-            QFile::rename(ToLocalPath(from), ToLocalPath(to));
+            // A sheet of the new name marked read-only stays, and so does the old one.
+            const QString target = ResolveWriteTarget(ToLocalPath(to));
+            if (target.isEmpty() || !MayReplaceFile(target)) continue;
+            QFile::remove(target);
+            QFile::rename(ToLocalPath(from), target);
         }
     }
     if (!LoadUnitSetSheets(fileName, 1, slot)) {

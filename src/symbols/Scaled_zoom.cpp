@@ -49,12 +49,12 @@ symbol_data* SetAt(int kind, int setIndex)
     return &UnitSymbolSets[setIndex];
 }
 
-// Gives a per-zoom list one more element; element k takes element k - 1 when both exist.
+// Gives a per-zoom list a value for level k when it has none: each level added takes the value
+// of the level before it (0 for an empty list). A value the list already holds for k (a line
+// definition carries one for the scaled slot in its file) is kept, and the list does not grow.
 void AppendCopyOfPrevious(std::vector<std::int32_t>& list, int k)
 {
-    list.push_back(0);
-    if (k >= 1 && k < static_cast<int>(list.size()) && k - 1 < static_cast<int>(list.size()))
-        list[k] = list[k - 1];
+    while (k >= 0 && static_cast<int>(list.size()) <= k) list.push_back(list.empty() ? 0 : list.back());
 }
 
 // Makes sure a per-zoom list holds element `to`.

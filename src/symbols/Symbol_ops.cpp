@@ -1,13 +1,13 @@
 #include "symbols/Symbol_ops.h"
 
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
-#include "mapedit/Link_tables.h"
+#include "core/Game_records.h"
+#include "core/Link_tables.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "symbols/Hex_masks.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "platform/Bitmap_routines.h"
 #include "state/View_state.h"
 
@@ -328,17 +328,6 @@ bool IsListedTerrainSymbol(int kind, int symbol)
 }
 
 void GetSavedZoomOrder(int kind, int setIndex, std::vector<int>& out) { out = SavedZoomOrder(kind, setIndex); }
-
-int FindSpecialTerrainSymbol(int which)
-{
-    const symbol_data* set = SetOfKind(1);
-    if (!set) return 0;
-    for (int i = 0; i < static_cast<int>(set->Symbols.size()); ++i) {
-        const QString& name = set->Symbols[i].Name;
-        if (which != 0 ? name == QStringLiteral("Grid Overlay") : name.toUpper() == QStringLiteral("OPEN")) return i;
-    }
-    return 0;
-}
 
 int BaseTerrainTypeOfName(const QString& name)
 {

@@ -3,6 +3,7 @@
 // symbol between its sheet cells and the symbol editor's working bitmaps (SymEditBitmaps).
 #pragma once
 
+#include "core/Symbol_set_records.h"
 #include "platform/Graphics.h"
 
 #include <QString>
@@ -56,9 +57,6 @@ void ListSymbolsInDisplayOrder(int kind, int filter, std::vector<std::int32_t>& 
 bool IsListedTerrainSymbol(int kind, int symbol);
 // The zoom slots in saved order (see SavedZoomOrder in Symbol_sets.h).
 void GetSavedZoomOrder(int kind, int setIndex, std::vector<int>& out);
-// which != 0: first terrain symbol named "Grid Overlay"; 0: first whose upper-cased name is
-// "OPEN". 0 when none matches.
-int FindSpecialTerrainSymbol(int which);
 // Base-terrain code of a terrain symbol's exact name ("Open" 1 .. "Glacier" 15), else 0.
 int GetBaseTerrainType(int symbol);
 int BaseTerrainTypeOfName(const QString& name);

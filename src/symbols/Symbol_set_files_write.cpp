@@ -6,10 +6,11 @@
 #include "core/File_stuff.h"
 #include "core/Map_file.h"
 #include "core/Side_files.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
 #include "platform/Message_dialog.h"
@@ -120,6 +121,8 @@ bool SaveSheetWithRetry(const QString& fileName, int zoom, int kind, int setInde
     const TBitmap* sheet = set.Sheets[static_cast<std::size_t>(zoom)].Sheet;
     if (!sheet) return false;
 
+    // A sheet marked read-only is never replaced: waiting would not change that.
+    if (!MayReplaceFile(ResolveWriteTarget(ToLocalPath(fileName)))) return false;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
@@ -127,9 +130,7 @@ bool SaveSheetWithRetry(const QString& fileName, int zoom, int kind, int setInde
         if (MakeBackup(fileName)) {
             if (sheet->SaveToFile(fileName)) return true;
             // The empty file MakeBackup left goes, and the old sheet comes back from its backup.
-            const QString local = ToLocalPath(fileName);
-            QFile::remove(local);
-            if (existed) QFile::rename(ChangeFileExt(local, QStringLiteral(".bak")), local);
+            RestoreBackup(fileName, existed);
         }
         if (clock.elapsed() >= SheetSaveRetryMilliseconds) return false;
         QThread::msleep(50);

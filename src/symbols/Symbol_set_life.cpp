@@ -3,11 +3,13 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Paths.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
+#include "symbols/Legacy_symbol_sets.h"
+#include "core/Symbol_editor_state.h"
 #include "platform/Bitmap_routines.h"
 
 
@@ -251,4 +253,16 @@ void ReindexUnitSetRefs(int removedIndex)
         for (int& s : p.stackSymbolSets)
             if (s > removedIndex) --s;
     }
+}
+
+void ReleaseAllSymbolSets()
+{
+    for (int i = static_cast<int>(TerrainSymbolSets.size()) - 1; i >= 0; --i)
+        ReleaseSymbolSet(1, i);
+    TerrainSymbolSets.clear();
+    for (int i = static_cast<int>(UnitSymbolSets.size()) - 1; i >= 0; --i)
+        ReleaseSymbolSet(2, i);
+    UnitSymbolSets.clear();
+    LegacySetOption = 0;   // the option of the legacy set last read goes with the sets
+    SymEditSetChanged = 0;   // what was held only in memory went with the sets
 }

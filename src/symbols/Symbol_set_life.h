@@ -43,3 +43,6 @@ void RemoveUnitSet(int kind, int setIndex);
 // Decreases by one every game reference to a unit set above the removed index: objects' symbol
 // and hidden-symbol sets (units, cards and templates), players' hidden-piece and stack symbol sets.
 void ReindexUnitSetRefs(int removedIndex);
+
+// Releases every terrain set and every unit set and empties both set arrays.
+void ReleaseAllSymbolSets();

@@ -13,49 +13,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-std::vector<symbol_data> TerrainSymbolSets;
-std::vector<symbol_data> UnitSymbolSets;
-std::int8_t CurUnitSet = 0;
-std::vector<TBitmap*> HexMasks;
-TColor SymTransparentColor = 0x00FF00;
-std::vector<std::int32_t> HexStepX;
-std::vector<std::int32_t> HexStepY;
-std::vector<ZoomSideRecord> ZoomSideLayout;
-std::uint8_t MissingSheetFlag = 0;
-std::uint8_t LegacyStepTrim = 0;
-CellOutline_struct CellOutlineSegments;
-
-// ---- sheet entries ---------------------------------------------------------------------------
-
-unit_symbol_struct::~unit_symbol_struct() { Free(); }
-
-unit_symbol_struct::unit_symbol_struct(unit_symbol_struct&& other) noexcept
-    : Sheet(other.Sheet), Mask(other.Mask)
-{
-    other.Sheet = nullptr;
-    other.Mask = nullptr;
-}
-
-unit_symbol_struct& unit_symbol_struct::operator=(unit_symbol_struct&& other) noexcept
-{
-    if (this != &other) {
-        Free();
-        Sheet = other.Sheet;
-        Mask = other.Mask;
-        other.Sheet = nullptr;
-        other.Mask = nullptr;
-    }
-    return *this;
-}
-
-void unit_symbol_struct::Free()
-{
-    delete Sheet;
-    delete Mask;
-    Sheet = nullptr;
-    Mask = nullptr;
-}
-
 void ResetSymbolSetsGlobals()
 {
     TerrainSymbolSets.clear();   // the sheet entries free their bitmaps
@@ -71,50 +28,6 @@ void ResetSymbolSetsGlobals()
     MissingSheetFlag = 0;
     LegacyStepTrim = 0;
     CellOutlineSegments = CellOutline_struct{};
-}
-
-// ---- set references --------------------------------------------------------------------------
-
-symbol_data* SetOfKind(int kind)
-{
-    if (kind == 1) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
-    if (kind == 2) {
-        if (CurUnitSet >= 0 && CurUnitSet < static_cast<int>(UnitSymbolSets.size()))
-            return &UnitSymbolSets[CurUnitSet];
-    }
-    return nullptr;
-}
-
-symbol_data* SetOfKindAt(int kind, int setIndex)
-{
-    if (kind == 1) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
-    if (setIndex < 0) setIndex = CurUnitSet;
-    if (setIndex >= 0 && setIndex < static_cast<int>(UnitSymbolSets.size())) return &UnitSymbolSets[setIndex];
-    return nullptr;
-}
-
-bool ResolveSetRef(int kind, int& setIndex)
-{
-    if (kind != 1) {
-        if (setIndex < 0) setIndex = CurUnitSet;
-        if (setIndex >= static_cast<int>(UnitSymbolSets.size())) setIndex = -1;
-        return setIndex >= 0;
-    }
-    if (TerrainSymbolSets.empty()) return false;
-    if (setIndex < 0 || setIndex >= static_cast<int>(TerrainSymbolSets.size())) setIndex = 0;
-    return true;
-}
-
-int TerrainSymbolCount()
-{
-    return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
-}
-
-int GetZoomLevelCount(int kind, int setIndex)
-{
-    if (kind == 1) return TerrainSymbolSets.empty() ? 0 : TerrainSymbolSets[0].ZoomCount;
-    const symbol_data* set = SetOfKindAt(2, setIndex);
-    return set ? set->ZoomCount : 0;
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #include "symedit/Symbol_edit_tools.h"
 
 #include "platform/Random.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "platform/Bitmap_routines.h"
 
 #include <algorithm>

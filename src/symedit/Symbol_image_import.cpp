@@ -7,7 +7,7 @@
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -5,10 +5,11 @@
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "core/Map_file.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -69,7 +70,8 @@ bool DefragmentSymbolSet(int kind, int perRow, const std::function<void(int, int
         std::vector<std::pair<int, int>> at;
         PackedSheetSize(*set, z, perRow, w, h, &at);
         TBitmap* old = set->Sheets[z].Sheet;
-        auto* sheet = new TBitmap(static_cast<int>(std::max<std::int64_t>(w, 1)), static_cast<int>(std::max<std::int64_t>(h, 1)), pf24bit);
+        auto sheet = std::make_unique<TBitmap>(static_cast<int>(std::max<std::int64_t>(w, 1)),
+                                               static_cast<int>(std::max<std::int64_t>(h, 1)), pf24bit);
         TCanvas* c = sheet->Canvas();
         c->Brush.Style = bsSolid;
         c->Brush.Color = clBlack;   // see-through
@@ -88,7 +90,7 @@ bool DefragmentSymbolSet(int kind, int perRow, const std::function<void(int, int
         }
         if (format != pf24bit) sheet->SetPixelFormat(format);
         delete old;
-        set->Sheets[z].Sheet = sheet;
+        set->Sheets[z].Sheet = sheet.release();
     }
     BuildSheetMasks(kind, kind == 1 ? -1 : CurUnitSet);
     if (static_cast<int>(set->Sheets.size()) > set->ZoomCount) RebuildScaledZoomSlot();

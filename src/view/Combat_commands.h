@@ -3,14 +3,11 @@
 // location, 37 and 38 move the attackers or defenders after the combat).
 #pragma once
 
+#include "state/Main_window.h"
+
 #include <vector>
 
 class TMainForm;
-
-// Side 1 starts or continues choosing attackers (with reset, a new combat starts with the units
-// as attackers), any other side the defenders; then, for a location of 0 or more, the selection
-// window is filled for it, its units auto-selected when the side is still empty, and shown.
-void BeginCombatUnitSelection(int side, int location, bool reset, const std::vector<int>& units);
 
 // "Begin Combat" of the map pop-up: a new combat, its attackers chosen at the selected location.
 void gmePopStartCombatClick(TMainForm* form);

@@ -5,15 +5,14 @@
 // keys, the removal of items at a location and the brush patterns of the sketch tool.
 #pragma once
 
+#include "state/Main_window.h"
+
 #include <QString>
 
 class QKeyEvent;
 class TMainForm;
 
 // ---- current layer ----
-// A valid slot becomes the current layer (switched on; a symbols layer renumbers the symbol
-// patterns), anything else makes it -1; then the hot-layer label.
-void SetCurrentLayer(TMainForm* form, int layer);
 // " Layer: " + the current layer's name (" Layer: -" without one) into the first showing panel
 // of Place Symbols, Lines, Sketch, Text, Elevation, Remove Items.
 void UpdateHotLayerLabel(TMainForm* form);
@@ -24,26 +23,12 @@ void HideDesignPanels(TMainForm* form);
 void ShowSidePanel(TMainForm* form);
 // Hides the side column: the map panel takes its width back.
 void HideSidePanel(TMainForm* form);
-// Tool mode -1, no current layer, layers window hidden, side column hidden, redraw.
-void ExitDesignMode(TMainForm* form);
-// how: 1 show (or hide when showing), 2 refresh when showing, 3 hide.
-void ShowLayersWindow(TMainForm* form, int how);
-// The status prompt of the hex-line and hex-side tools.
-void ShowLineSidePrompt(TMainForm* form);
 QString LineSidePromptText();
-// No highlighted location, redraw.
-void ClearHexHighlight(TMainForm* form);
-// Buffers, scroll bars, redraw, zoom controls.
-void RefreshAll(TMainForm* form);
 // The layer editing window; its chosen layer becomes current.
 void EditLayersDialog(TMainForm* form);
-// The caption of the elevation display item after a load (a map without an elevation layer gains one).
-void UpdateElevationMenuCaption(TMainForm* form);
 // kind 1 symbols, 2 hex lines, 3 hex sides, 4 text at the location, in the scope of the
 // remove-items panel; with undo a "Location Clear" step first.
 void ClearHexItems(TMainForm* form, int kind, int location, bool undo);
-// The same clearing at one location without undo step and redraw (the map is marked modified).
-void ClearHexItemsAt(int kind, int location);
 // The brush patterns of the program folder's "brushes" folder; their number.
 int LoadBrushPatterns(TMainForm* form);
 

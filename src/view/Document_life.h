@@ -7,6 +7,8 @@
 // creation fills the records): the routines make the window show what is now in memory.
 #pragma once
 
+#include "state/Main_window.h"
+
 class TMainForm;
 
 // A map (or tile) now in memory replaces the open document: nothing of the previous document is
@@ -15,6 +17,3 @@ void MapReplacesDocument(TMainForm* form);
 // A game now in memory (with its map) replaces the open document: as for a map, then the game is
 // active, named by GameData.GameFileName, in Game Play from turn 1 on, else in Game Creation.
 void GameReplacesDocument(TMainForm* form);
-// Nothing is open: all data reset, no file named, no undo, no tool, the start picture, and no
-// window left showing a document that is gone.
-void LeaveNothingOpen(TMainForm* form);

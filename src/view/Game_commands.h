@@ -7,6 +7,8 @@
 // cards and the unit items on the units of a location that holds both.
 #pragma once
 
+#include "state/Main_window.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -64,7 +66,6 @@ void ShowCurrentTurn(TMainForm* form);
 // out), else those of the first highlighted location outside the tools; one column per action
 // value definition the listed objects use.
 void ShowLocationUnits(TMainForm* form, int location);
-void SetStatusText(TMainForm* form, const QString& text);
 
 // ---- the game pop-up ---------------------------------------------------------------------------
 // Enables the pop-up's items by the pieces under the window point and the logged-on player,

@@ -1,9 +1,10 @@
 #include "view/Game_setup_commands.h"
 
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/forms/TGMEAlliances.h"
 #include "game/forms/TGMECreateNew.h"

@@ -3,7 +3,7 @@
 
 #include "play/forms/TDsnPnl_Combat.h"
 #include "play/forms/TDsnPnl_PlaceCards.h"
-#include "play/forms/TDsnPnl_PlaceUnits.h"
+#include "game/forms/TDsnPnl_PlaceUnits.h"
 #include "play/forms/TGMESelectObjects.h"
 #include "view/Game_commands.h"
 #include "view/Map_clicks.h"

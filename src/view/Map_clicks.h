@@ -8,15 +8,11 @@
 // mode. Every pointer move updates the read-outs of the information panel.
 #pragma once
 
+#include "state/Main_window.h"
+
 class QWidget;
 class TMainForm;
 
-// Hides the design panels, docks and prepares the panel of the mode in DockPanel and stores the
-// mode (the symbol editor modes 1001 and 1002 float the editor and leave DesignMode alone).
-void SetDesignMode(TMainForm* form, int mode, int location);
-// Leaves the tool mode: side column hidden, no current layer, no highlight, tool mode 0, redraw,
-// empty status text, zoom unlocked and by percent.
-void ClearDesignMode(TMainForm* form);
 // The redraw after a change at one or two locations (the whole map is redrawn).
 void RedrawAfterHexChange(TMainForm* form, int location, int second);
 // A press of tool mode 32 on the location: the current location shows the select-units window

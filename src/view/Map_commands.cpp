@@ -5,9 +5,9 @@
 #include "core/Layer_store.h"
 #include "core/Legacy_map.h"
 #include "core/Map_file.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "core/Side_files.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "view/Game_commands.h"
 #include "mapstruct/forms/TMAPCreateNew.h"
@@ -419,6 +419,14 @@ void MM_SaveLayerAndLineConfigClick(TMainForm* form)
         return;
     if (SaveDefaultLayerConfig() == 1)   // a failure has been reported
         SetStatusText(form, QStringLiteral("Layer and line configuration saved: new maps start from it."));
+}
+
+void MM_ExportLineDefsToSymSetClick(TMainForm*)
+{
+    // The open map's line and side types are written beside its terrain set, where every map made
+    // with the set finds them. The map itself does not change: no undo step, no modified mark.
+    if (!MapData.MapLoaded) return;
+    SaveLineDefinitions();   // says "saved" or that the file could not be written
 }
 
 void MM_AddEditHexNumberingClick(TMainForm* form)

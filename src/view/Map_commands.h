@@ -4,6 +4,8 @@
 // recent-file list at the head of RecentFiles and in the Reopen menu.
 #pragma once
 
+#include "state/Main_window.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -17,21 +19,9 @@ extern std::int32_t LegacyConversionPending;
 // "QEL3 Auto Preserve" after the first successful save of the converted map.
 extern QString LegacyMapSourceFile;
 
-// Offers to save the open game, then what the symbol editor holds unsaved (its open symbol and
-// the set's changes kept only in memory), then the modified map ("Yes|No|Cancel"). -1 when the user
-// cancelled or a save that was asked for failed (the command that asked then stops); else 0.
-// MapModified is cleared only by a successful save.
-int AskSaveChanges(TMainForm* form);
-
-// Opens a map or tile file; 1 on success, 0 on failure (the loader has said why; a missing file
-// that is not found in the program and data folders gives no message and resets nothing).
-// keepGame 1 keeps the open game (only the map layers are cleared).
-int LoadMap(TMainForm* form, const QString& path, int keepGame);
 // After a map was opened by a command: recent files, map-only commands, Map Creation, redraw.
 void AfterMapLoaded(TMainForm* form);
 
-// Saves to MapFileName; true when written.
-bool SaveMap(TMainForm* form);
 // Asks for a file name and saves there; true when written.
 bool SaveMapAs(TMainForm* form);
 // The save dialog of the map's kind (a tile's when MapKind is 3), asking before an existing file
@@ -72,6 +62,9 @@ void MM_ImportLineDefsFromMapClick(TMainForm* form);
 // Maps > Utilities > "Save Layer and Line Configuration": the open map's layers (in draw order)
 // and line definitions become the configuration every new map starts with.
 void MM_SaveLayerAndLineConfigClick(TMainForm* form);
+// Maps > Utilities > "Export Line/Side Definitions To Symbol Set": the line definitions go to the
+// ".ldf" beside the terrain set.
+void MM_ExportLineDefsToSymSetClick(TMainForm* form);
 // Maps > Hex Numbering > "Add/Modify Hex Numbering": the map-sheet window, modally.
 void MM_AddEditHexNumberingClick(TMainForm* form);
 

@@ -3,7 +3,7 @@
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "mapedit/forms/TDsnPnl_Lines.h"
 #include "mapedit/forms/TDsnPnl_PlaceSyms.h"
 #include "platform/Graphics.h"

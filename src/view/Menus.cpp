@@ -2,7 +2,7 @@
 #include "view/Unit_commands.h"
 
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "mapedit/forms/TMAPLinkSidesAndSymbols.h"
 #include "mapedit/forms/TMAPLinkSymsAndElevations.h"
@@ -12,7 +12,7 @@
 #include "mapedit/forms/TMergeLayers.h"
 #include "mapedit/forms/TQELLineSideSyms.h"
 #include "mapedit/forms/TQEL_MoveItemsForm.h"
-#include "mapstruct/forms/TMAPAdjustImageLayer.h"
+#include "mapedit/forms/TMAPAdjustImageLayer.h"
 #include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
@@ -277,6 +277,7 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_CloseMap")) return MM_CloseMapClick;
     if (name == QLatin1String("MM_ImportLineDefsFromMap")) return MM_ImportLineDefsFromMapClick;
     if (name == QLatin1String("MM_SaveLayerAndLineConfig")) return MM_SaveLayerAndLineConfigClick;
+    if (name == QLatin1String("MM_ExportLineDefsToSymSet")) return MM_ExportLineDefsToSymSetClick;
     if (name == QLatin1String("MM_AddEditHexNumbering")) return MM_AddEditHexNumberingClick;
     if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
     if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
@@ -287,6 +288,8 @@ std::function<void(TMainForm*)> CommandOf(const QString& name)
     if (name == QLatin1String("MM_PrintMap")) return MM_PrintMapClick;
     if (name == QLatin1String("MM_AddMapDescr")) return MM_AddMapDescrClick;
     if (name == QLatin1String("LocationInformation1")) return LocationInformation1Click;
+    if (name == QLatin1String("VPBtn"))   // the side column on or off (the button itself stays hidden)
+        return [](TMainForm* f) { f->VPanel && !f->VPanel->isHidden() ? HideSidePanel(f) : ShowSidePanel(f); };
     // The game commands.
     if (name == QLatin1String("MM_OpenGame") || name == QLatin1String("OpnGme") || name == QLatin1String("SpeedButton1"))
         return OpenGame;
@@ -562,7 +565,9 @@ void InstallMenuCommands(TMainForm* form)
         if (elsewhere) continue;
         std::function<void(TMainForm*)> command = CommandOf(name);
         if (!command) command = ShowNotAvailable;
-        if (QAction* a = form->Item(name)) BindAction(a, form, command);
+        QAction* a = form->Item(name);
+        if (a && a->menu()) continue;   // a submenu filled as it opens: its entries run the commands
+        if (a) BindAction(a, form, command);
         else if (QToolButton* b = form->Button(name)) BindButton(b, form, command);
     }
 }

@@ -13,9 +13,11 @@
 //   D  SetDocumentState
 //   P  SetProgramMode
 //   L  the player log-on
-// Commands whose own part of the program is not built yet stay in their menu and, when chosen,
-// put "not available yet" into the status panel.
+// A component without a command of its own (the game panels' twins of the map buttons, which are
+// never enabled) puts "not available yet" into the status panel should it be run.
 #pragma once
+
+#include "state/Main_window.h"
 
 #include <QString>
 
@@ -59,9 +61,6 @@ void BuildMenuBar(TMainForm* form);
 // Safe to call more than once: it binds each component once.
 void InstallMenuCommands(TMainForm* form);
 
-// A command component by name: a menu item or menu (QAction) or a tool button; enabling and
-// showing work on both.
-bool SetCommandEnabled(TMainForm* form, const QString& name, bool on);
 bool IsCommandEnabled(TMainForm* form, const QString& name);
 
 // ---- program mode --------------------------------------------------------------------------
@@ -80,9 +79,6 @@ void MM_PlayViewClick(TMainForm* form);
 // The map-editing group on or off; the Symbol Editor item is enabled either way (and disabled
 // again while the tile composer shows).
 void EnableMapCommands(TMainForm* form, bool on);
-// open 1: the document-open state after a successful load (no current layer, map commands, 100 %
-// zoom, buffers, menus, caption); open 0: the no-document state with the start picture.
-void SetDocumentState(TMainForm* form, int open);
 // Buffers, scroll bars, redraw and zoom controls after a size or zoom change.
 void RefreshView(TMainForm* form);
 

@@ -1,6 +1,6 @@
 #include "view/Play_commands.h"
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
 #include "play/forms/TDsnPnl_PlaceCards.h"

@@ -1,9 +1,9 @@
 #include "view/Sketch_mouse.h"
 
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "mapedit/Sketch_objects.h"
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 #include "mapedit/forms/TDsnPnl_Sketch.h"
 #include "platform/Graphics.h"
 #include "render/Draw_layers.h"

@@ -1,7 +1,7 @@
 #include "view/Unit_commands.h"
 
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "game/Game_undo.h"
 #include "game/forms/TGMEUnits.h"
 #include "platform/Dialogs.h"

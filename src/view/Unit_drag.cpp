@@ -1,14 +1,14 @@
 #include "view/Unit_drag.h"
 
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "platform/Graphics.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 #include "play/forms/TGMESelectObjects.h"
 #include "state/Drag_state.h"
 #include "symbols/Symbol_sets.h"
@@ -28,8 +28,6 @@
 #include <vector>
 
 namespace {
-
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 constexpr int kWorkWidth = 500;
 constexpr int kWorkHeight = 1500;

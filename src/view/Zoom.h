@@ -11,6 +11,8 @@
 // the buttons QZmP "+" and QZmM "-" and the label lblZmScale ("100%", or the level number).
 #pragma once
 
+#include "state/Main_window.h"
+
 #include <QString>
 
 class TMainForm;
@@ -38,19 +40,10 @@ void ZoomByClickPress(TMainForm* form, int location);
 // One step in or out: percent mode +/- 10 %, level mode the next or previous defined level.
 void ZoomStepIn(TMainForm* form);
 void ZoomStepOut(TMainForm* form);
-// Percent mode: percent (10 .. 200; other values change nothing). Level mode: the defined level
-// (a level the terrain set does not have changes nothing). zoomingIn 0 keeps the view from
-// reaching past the map's right and bottom edges. Nothing happens without an open map.
-void SetZoom(TMainForm* form, int percent, int level, int zoomingIn);
-// Enables the four zoom controls as the zoom allows (none while ZoomLocked) and sets the label.
-void UpdateZoomControls(TMainForm* form);
 // The text of lblZmScale for the current zoom: level mode BaseZoomLevel + 1, else "<percent>%".
 QString ZoomScaleText();
 
 // ---- scrolling ----
-// direction "left", "right", "up" or "down", by n columns or rows (an odd n is made even): moves
-// and redraws the view, then updates the matching scroll bar. Any other direction does nothing.
-void ScrollMap(TMainForm* form, const QString& direction, int n);
 // Ranges, positions and enabling of the two scroll bars for the view.
 void UpdateScrollBars(TMainForm* form);
 

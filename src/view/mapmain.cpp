@@ -4,18 +4,18 @@
 #include "core/Hand_off.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "core/Preferences.h"
 #include "core/Program_folders.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "core/Side_files.h"
-#include "game/Game_records.h"
-#include "los/Los_overlay.h"
+#include "core/Game_records.h"
+#include "state/Los_overlay.h"
 #include "mapstruct/forms/TUVOPlotsmith.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
@@ -66,6 +66,26 @@
 #include <map>
 
 TMainForm* MainForm = nullptr;
+
+QLabel* MainStatusBar(TMainForm* form)
+{
+    return form ? form->StatusBar : nullptr;
+}
+
+QWidget* MainMapWindow(TMainForm* form)
+{
+    return form ? form->MapWin : nullptr;
+}
+
+QWidget* MainWindowWidget(TMainForm* form)
+{
+    return form;
+}
+
+TMainForm* MainFormOf(QWidget* widget)
+{
+    return qobject_cast<TMainForm*>(widget);
+}
 
 namespace {
 

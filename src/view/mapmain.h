@@ -2,6 +2,8 @@
 // off-screen bitmaps of the map view and the one redraw entry of the whole program (RefreshMap).
 #pragma once
 
+#include "state/Main_window.h"
+
 #include <vector>
 
 #include <QCursor>
@@ -164,23 +166,14 @@ private:
     bool closed_ = false;
 };
 
-extern TMainForm* MainForm;
-
 // ---- operations of the main window ----
 
-// The redraw request of the whole program: the start picture without a map, else the renderer.
-void RefreshMap(TMainForm* form);
-// The same after a change of a few locations only: what their drawing reaches is redrawn.
-void RefreshMapLocations(TMainForm* form, const std::vector<int>& locations);
-// The same after a change within the rectangles of the view buffer (a sketch object moved).
+// The redraw after a change within the rectangles of the view buffer (a sketch object moved).
 void RefreshMapRegions(TMainForm* form, const std::vector<TRect>& rects);
 // Sizes MapBuffer, OverlayBuffer and ObjectHitBitmap to the view; false after a failed allocation.
 bool AllocMapBuffers(TMainForm* form);
-// The start picture of the edition centred on black in the map window, then the caption.
-void DrawSplashScreen(TMainForm* form);
-// The window caption: the edition's title, then the game's or the map's file name.
+// The caption's text: the edition's title, then the game's or the map's file name.
 QString MainCaptionText();
-void UpdateMainCaption(TMainForm* form);
 // Menus, buttons and titles of an edition.
 void ApplyEdition(TMainForm* form, int edition);
 // state 2 (a tile is open) disables the map-only commands, any other value enables them.
@@ -189,15 +182,9 @@ void SetMapOnlyCommands(TMainForm* form, int state);
 void UpdateMenusAfterLoad(TMainForm* form);
 // The no-document state: no map, scroll bars, zoom and map save commands disabled.
 void SetNoMapState(TMainForm* form);
-// While the tile composer is open (on 0) the map-edit tool buttons and the File, Maps, Tools and
-// Symbol Editor menus are disabled; on 1 enables them again.
-void EnableMainWindowControls(TMainForm* form, int on);
 
 // The start-up stamp that names the run's replay start point: the zero-padded time "HHMMSS", "-"
 // and the process id (09:05:07 in process 4711 -> "090507-4711").
 QString StartupStamp();
 
-// The program's cursors: 1 "HAND", 2 "ZOOM" (loaded from the program folder by FormCreate); any
-// other number answers the arrow.
-QCursor ProgramCursor(int number);
 void RegisterProgramCursors();

@@ -5,7 +5,7 @@
 #include "core/Map_file.h"
 #include "core/Preferences.h"
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Random.h"
 #include "state/Edition.h"
 #include "state/View_state.h"

@@ -1,4 +1,5 @@
 #include "QelTest.h"
+#include "WriteTargets.h"
 
 #include "core/File_stuff.h"
 #include "core/Gen_colors.h"
@@ -396,6 +397,42 @@ TEST(FileStuff, MakeBackupKeepsTheOldFileAndRestoresItOnFailure)
     ASSERT_TRUE(QelTest::WriteAll(P("x.bak"), "keep"));
     EXPECT_FALSE(MakeBackup(P("x.bak")));
     EXPECT_EQ(QelTest::ReadAll(P("x.bak")), QByteArray("keep"));
+}
+
+TEST(FileStuff, MakeBackupLeavesReadOnlyFilesAndBacksUpWhatALinkNames)
+{
+    using QelTest::Target;
+    for (const QelTest::TargetCase& c : QelTest::kTargetCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = P("sheet-t1.BMP");
+        const QString file = QelTest::MakeWriteTarget(path, c.kind, "picture");
+        ASSERT_FALSE(file.isEmpty());
+        const QString bak = ChangeFileExt(file, ".bak");
+        const bool had = c.kind != Target::Dangling;
+        const int mode = had ? QelTest::FileMode(file) : QelTest::NewFileMode();
+
+        if (QelTest::IsRefusedTarget(c.kind)) {
+            EXPECT_FALSE(MakeBackup(path));
+            EXPECT_EQ(QelTest::ReadAll(file), QByteArray("picture"));
+            EXPECT_EQ(QelTest::FileMode(file), 0444);
+        } else {
+            // The old picture goes to the ".bak" beside the file itself; an empty file of the old
+            // mode takes its place, and the link stays.
+            EXPECT_TRUE(MakeBackup(path));
+            EXPECT_EQ(QFileInfo(file).size(), 0);
+            EXPECT_EQ(QelTest::FileMode(file), mode);
+            EXPECT_EQ(QelTest::ReadAll(bak), had ? QByteArray("picture") : QByteArray());
+            // A sheet that could not be written: the old one comes back.
+            RestoreBackup(path, had);
+            EXPECT_EQ(QelTest::ReadAll(file), had ? QByteArray("picture") : QByteArray());
+            EXPECT_EQ(QFile::exists(file), had);
+        }
+        EXPECT_FALSE(QFile::exists(bak));
+        EXPECT_FALSE(QFile::exists(P("sheet-t1.bak")));
+        if (QelTest::IsLinkTarget(c.kind)) {
+            EXPECT_TRUE(QelTest::LinkKept(path));
+        }
+    }
 }
 
 TEST(FileStuff, SharedFolderBesideTheProgramFolder)

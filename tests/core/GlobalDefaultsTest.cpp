@@ -2,10 +2,10 @@
 #include "core/Global_defaults.h"
 #include "core/Layer_store.h"
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Sound.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "render/Draw_layers.h"
 #include "state/View_state.h"
 

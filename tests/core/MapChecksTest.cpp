@@ -1,6 +1,6 @@
 #include "QelTest.h"
 #include "core/Layer_store.h"
-#include "core/Map_checks.h"
+#include "symbols/Map_checks.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"

@@ -1,10 +1,11 @@
 #include "QelTest.h"
 #include "core/Layer_store.h"
 #include "core/Reset_all.h"
-#include "game/Game_records.h"
+#include "symbols/Reset_all_data.h"
+#include "core/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"
 

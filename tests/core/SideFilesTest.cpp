@@ -5,7 +5,7 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "core/Side_files.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 

@@ -4,13 +4,13 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Gme_card_stuff.h"
-#include "game/forms/TGMECardSelect.h"
-#include "game/forms/TGMEDealCards.h"
+#include "play/forms/TGMECardSelect.h"
+#include "play/forms/TGMEDealCards.h"
 #include "platform/Dialogs.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 #include "state/View_state.h"
 #include "symbols/Symbol_sets.h"
 

@@ -3,11 +3,11 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "platform/Random.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 #include "state/View_state.h"
 
 #include <gtest/gtest.h>

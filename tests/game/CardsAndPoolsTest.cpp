@@ -4,7 +4,7 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Gme_card_stuff.h"
 #include "game/Gme_forcepool_stuff.h"

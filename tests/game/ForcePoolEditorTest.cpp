@@ -4,13 +4,13 @@
 #include "core/Layer_store.h"
 #include "core/Program_folders.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Gme_forcepool_stuff.h"
 #include "game/forms/TForcePools.h"
 #include "game/forms/TGMEUnits.h"
 #include "platform/Dialogs.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 
 #include <gtest/gtest.h>
 

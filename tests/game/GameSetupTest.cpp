@@ -7,7 +7,7 @@
 #include "core/Program_folders.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_setup.h"
 #include "game/Game_utilities.h"
 #include "platform/Dialogs.h"

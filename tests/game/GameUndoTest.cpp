@@ -3,12 +3,12 @@
 #include "QelTest.h"
 
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "platform/Dialogs.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 

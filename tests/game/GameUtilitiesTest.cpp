@@ -4,10 +4,10 @@
 #include "core/Layer_store.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "platform/Paths.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "symbols/Symbol_sets.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_visibility.h"
 #include "mapstruct/Grid_distance.h"
 #include "state/View_state.h"

@@ -7,11 +7,12 @@
 #include "LegacyFiles.h"
 #include "LegacyGameFile.h"
 #include "MainFormFixture.h"
+#include "WriteTargets.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_file.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Legacy_game.h"
 #include "game/Player_passwords.h"
 #include "game/forms/TGMELegacyPasswords.h"
@@ -41,17 +42,22 @@ protected:
         InitProgramFolders();
         dir_ = ProgramFolder + "old games/";
         QDir().mkpath(dir_);
+        WriteOldMapAndSet();
+        game_.mapName = QStringLiteral("C:\\QEL2\\Maps\\..\\old.map");
+        game_.units.push_back(game_.units[0]);
+        game_.units[1].location = 40;   // not on the map
+        game_.units[0].location = 5;
+        game_.turnNames = {QStringLiteral("Set up"), QStringLiteral("First")};
+    }
+    // The older edition's set and its 4 x 3 map beside the game.
+    void WriteOldMapAndSet()
+    {
         ASSERT_TRUE(LegacyFiles::WriteSmallSet(dir_ + "old.set"));
         LegacyFiles::Map m;
         m.cols = 4;
         m.rows = 3;
         m.terrainSet = "C:\\QEL2\\Sets\\old.set";
         ASSERT_TRUE(QelTest::WriteAll(dir_ + "old.map", m.Build()));
-        game_.mapName = QStringLiteral("C:\\QEL2\\Maps\\..\\old.map");
-        game_.units.push_back(game_.units[0]);
-        game_.units[1].location = 40;   // not on the map
-        game_.units[0].location = 5;
-        game_.turnNames = {QStringLiteral("Set up"), QStringLiteral("First")};
     }
     bool Exists(const QString& name) const { return QFile::exists(dir_ + name); }
     bool Preserved(const QString& name) const { return Exists("QEL3 Auto Preserve/" + name); }
@@ -335,6 +341,66 @@ TEST_F(LegacyImportFiles, PlayersWithPasswordsGetNewOnes)
     EXPECT_EQ(Dialogs::Asked().back().formName, QStringLiteral("GMELegacyPasswords"));
     EXPECT_EQ(FilesUnder(dir_), before);
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
+// An earlier conversion in the way of the import's map or game: a file marked read-only stays and
+// the import stops with the writer's message; a link to one is written through, and the earlier
+// file is kept as ".bak" beside the file the link names.
+TEST_F(LegacyImportFiles, AnEarlierConversionMarkedReadOnlyStaysAndALinkedOneIsBackedUpBesideItsFile)
+{
+    using QelTest::Target;
+    // A first import tells the names the import writes.
+    WriteGame();
+    AnswerNotices(false);
+    Dialogs::QueueModal(QDialog::Rejected);   // the log-on window
+    ASSERT_TRUE(Import());
+    const QString mapOut = MapFileName, gameOut = GameData.GameFileName;
+    const QString mapMessage = "Could not save map file: " + mapOut;
+    const QString gameMessage = "Error: Could not open the game file for write.";
+    const struct {
+        Target kind;
+        bool map;   // the map in the way, else the game
+        const char* message;
+    } cases[] = {
+        {Target::ReadOnly, true, "map"}, {Target::ReadOnly, false, "game"},
+        {Target::LinkToReadOnly, true, "map"}, {Target::Link, true, nullptr}, {Target::Link, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << (c.map ? " map" : " game"));
+        // The older files again, as before the first import.
+        QDir(dir_ + "QEL3 Auto Preserve").removeRecursively();
+        QDir(dir_ + "linked").removeRecursively();
+        for (const QString& out : {mapOut, gameOut}) QFile::remove(out);
+        WriteOldMapAndSet();
+        WriteGame();
+        const QString path = c.map ? mapOut : gameOut;
+        const QString file = QelTest::MakeWriteTarget(path, c.kind, "earlier");
+        ASSERT_FALSE(file.isEmpty());
+
+        Dialogs::ResetScript();
+        AnswerNotices(false);
+        if (c.message) Dialogs::QueueButton(1, Dialogs::Kind::Message);
+        else Dialogs::QueueModal(QDialog::Rejected);
+        EXPECT_EQ(Import(), c.message == nullptr);
+        EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+        if (c.message) {
+            bool told = false;
+            for (const Dialogs::Request& r : Dialogs::Asked())
+                told = told || r.text == (c.map ? mapMessage : gameMessage);
+            EXPECT_TRUE(told);
+            EXPECT_EQ(QelTest::ReadAll(file), QByteArray("earlier"));
+            EXPECT_EQ(QelTest::FileMode(file), 0444);
+            EXPECT_TRUE(Exists("battle.ops"));   // nothing moved
+        } else {
+            EXPECT_EQ(QelTest::ReadAll(file + ".bak"), QByteArray("earlier"));
+            EXPECT_FALSE(QFile::exists(path + ".bak"));
+            EXPECT_NE(QelTest::ReadAll(file), QByteArray("earlier"));
+            EXPECT_GT(QFileInfo(file).size(), 0);
+        }
+        if (QelTest::IsLinkTarget(c.kind)) {
+            EXPECT_TRUE(QelTest::LinkKept(path));
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "QelTest.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Player_passwords.h"
 #include "game/forms/TGMEAlliances.h"
@@ -12,8 +12,8 @@
 #include "game/forms/TGMEFlipDefs.h"
 #include "game/forms/TGme_EditPlayerForm.h"
 #include "platform/TUpDown.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 #include "state/View_state.h"
 #include "symbols/Symbol_sets.h"
 

@@ -6,9 +6,9 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_file.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Sample_game.h"
 #include "symbols/Sample_data.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/Gen_colors.h"
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/forms/TGMETEC.h"
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 

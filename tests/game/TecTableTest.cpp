@@ -1,6 +1,6 @@
 #include "QelTest.h"
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Tec_table.h"
 #include "symbols/Symbol_sets.h"
 

@@ -4,13 +4,13 @@
 
 #include "core/Layer_store.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/forms/TGMEGetUnitFromTemplate.h"
 #include "game/forms/TGMEUnits.h"
 #include "game/Unit_editing.h"
 #include "platform/Dialogs.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 #include "symbols/Symbol_sets.h"
 
 #include <QComboBox>

@@ -9,12 +9,12 @@
 #include "LinkedSteps.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "core/Program_folders.h"
 #include "core/Side_files.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/forms/TGMECardClasses.h"
 #include "game/forms/TGMECreateNew.h"
 #include "game/forms/TGMEUnits.h"
@@ -25,14 +25,15 @@
 #include "mapstruct/Tile_files.h"
 #include "mapstruct/Tile_source.h"
 #include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "play/forms/TPlrLogOn.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 #include "play/forms/TDsnPnl_Combat.h"
 #include "play/forms/TDsnPnl_MoveUnits.h"
 #include "play/forms/TDsnPnl_PlaceCards.h"
 #include "play/forms/TGMESelectCombatUnits.h"
-#include "play/forms/TDsnPnl_PlaceUnits.h"
+#include "game/forms/TDsnPnl_PlaceUnits.h"
 #include "play/forms/TGMEReplay.h"
 #include "play/forms/TGMESelectObjects.h"
 #include "platform/Dialogs.h"
@@ -42,13 +43,13 @@
 #include "game/forms/TGMESetUnitDspOrder.h"
 #include "view/Play_commands.h"
 #include "symbols/Symbol_ops.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "symedit/forms/TCreateNewSet.h"
 #include "symedit/forms/TDsnPnl_Symbols.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "platform/Paths.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "symedit/Symbol_image_import.h"
 #include "symedit/Symbol_set_packing.h"
 #include "symedit/forms/TSymLoadImages.h"
@@ -429,6 +430,14 @@ void AnswerNoToSaving()
     if (MapData.MapLoaded && MapModified) Dialogs::QueueButton(2);
 }
 
+// The sample map opened with the map-editing panel's open button, anything open given up unsaved.
+void OpenSampleMap(TMainForm* form)
+{
+    AnswerNoToSaving();
+    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+    form->Button("OpnMap")->click();
+}
+
 // The sample game opened with "Open Game", its game master logged on.
 void OpenSampleGameAsMaster(TMainForm* form)
 {
@@ -748,9 +757,7 @@ TEST(LinkedAsShipped, CropToolSavesTheCutMapUnderItsNewName)
 {
     TMainForm* form = MainForm;
     ASSERT_NE(form, nullptr);
-    AnswerNoToSaving();
-    Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
-    form->Button("OpnMap")->click();
+    OpenSampleMap(form);
     ASSERT_EQ(MapData.MapLoaded, 1);
     const QByteArray sample = ReadAll(MapsFolder + "Sample.qm3");
     const int cols = MapData.MapCols;
@@ -782,6 +789,48 @@ TEST(LinkedAsShipped, CropToolSavesTheCutMapUnderItsNewName)
     EXPECT_EQ(ReadAll(MapsFolder + "Sample.qm3"), sample);
     EXPECT_FALSE(form->UnDoIt->isEnabled());
     QFile::remove(saved);
+    Dialogs::ResetScript();
+}
+
+TEST(LinkedAsShipped, AMapMarkedReadOnlyStaysAndTheLineTypesGoBesideTheTerrainSet)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    OpenSampleMap(form);
+    ASSERT_EQ(MapData.MapLoaded, 1);
+
+    // Save onto a map of mode 0444: refused with the writer's message, the file as it was.
+    const QString kept = MapsFolder + "Kept.qm3";
+    ASSERT_TRUE(QFile::copy(MapsFolder + "Sample.qm3", kept));
+    ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = ReadAll(kept);
+    MapFileName = kept;
+    MapModified = 1;
+    Dialogs::ResetScript();
+    Dialogs::QueueButton(1, Dialogs::Kind::Message);
+    form->Button("SB_SaveMap")->click();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked().back().text, "Could not save map file: " + kept);
+    EXPECT_EQ(ReadAll(kept), before);
+    EXPECT_EQ(MapModified, 1);
+
+    // Maps > Utilities > "Export Line/Side Definitions To Symbol Set".
+    const QString ldf = ToLocalPath(ChangeFileExt(TerrainSetFileName, ".ldf"));
+    QFile::remove(ldf);
+    Dialogs::ResetScript();
+    Dialogs::QueueButton(1, Dialogs::Kind::MessageDlg);
+    QAction* exportItem = form->Item("MM_ExportLineDefsToSymSet");
+    ASSERT_NE(exportItem, nullptr);
+    ASSERT_TRUE(exportItem->isEnabled());
+    exportItem->trigger();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_TRUE(Dialogs::Asked().back().text.startsWith("Line Definitions saved to "));
+    const QByteArray written = ReadAll(ldf);
+    EXPECT_EQ(written.left(8), Int32BE(100) + Int32BE(10300));
+    QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(kept);
+    QFile::remove(ldf);
+    MapModified = 0;
     Dialogs::ResetScript();
 }
 

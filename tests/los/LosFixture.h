@@ -4,7 +4,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Reset_all.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "los/Jex_losroutines.h"
 #include "symbols/Symbol_sets.h"
 

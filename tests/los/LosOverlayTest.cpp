@@ -1,5 +1,5 @@
 #include "QelTest.h"
-#include "los/Los_overlay.h"
+#include "state/Los_overlay.h"
 
 #include <gtest/gtest.h>
 

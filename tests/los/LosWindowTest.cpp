@@ -7,7 +7,7 @@
 #include "game/Game_objects.h"
 #include "game/Game_utilities.h"
 #include "los/Los_check.h"
-#include "los/Los_overlay.h"
+#include "state/Los_overlay.h"
 #include "los/forms/TLOSForm.h"
 #include "platform/Dialogs.h"
 #include "state/Tool_state.h"

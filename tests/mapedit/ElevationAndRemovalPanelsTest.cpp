@@ -4,7 +4,7 @@
 
 #include "QelTest.h"
 #include "core/Layer_store.h"
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "view/Design_tools.h"
 #include "state/View_state.h"

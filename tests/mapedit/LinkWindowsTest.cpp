@@ -4,7 +4,7 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "mapedit/Line_links.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "mapedit/forms/TMAPLinkSidesAndSymbols.h"
 #include "mapedit/forms/TDsnPnl_Lines.h"
 #include "mapedit/forms/TMAPLinkSymsAndElevations.h"

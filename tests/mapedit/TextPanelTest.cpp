@@ -4,7 +4,7 @@
 #include "DesignPanelsFixture.h"
 
 #include "core/Layer_store.h"
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"

@@ -6,7 +6,7 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "mapstruct/Image_layers.h"
 #include "mapstruct/Map_resize.h"
 #include "platform/Dialogs.h"

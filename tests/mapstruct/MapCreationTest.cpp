@@ -6,7 +6,7 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "core/Preferences.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "core/Side_files.h"
 #include "mapstruct/Map_creation.h"
 #include "mapstruct/forms/TMAPCreateNew.h"

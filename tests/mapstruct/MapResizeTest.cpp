@@ -3,10 +3,11 @@
 #include "MapsFolderFixture.h"
 #include "QelTest.h"
 
+#include "core/Hex_layout.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "mapstruct/Map_resize.h"
 #include "mapstruct/forms/TMAPReSize.h"
 #include "platform/Dialogs.h"
@@ -26,7 +27,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <array>
 #include <functional>
+#include <set>
 #include <memory>
 
 namespace {
@@ -339,10 +342,12 @@ TEST_F(MapResize, CropKeepsTheBoxUpToTheEndCornerFromEitherClickOrder)
 {
     struct Case {
         int grid, first, second;   // the clicked locations
+        int left;                  // the first column kept
     };
     const int a = 2 * 40 + 3, b = 10 * 40 + 12;
-    // On hex rows a click in row 3 stands for row 2, in either order.
-    const Case cases[] = {{3, a, b}, {3, b, a}, {1, a, b}, {2, a + 40, b}, {2, b, a + 40}};
+    // On hex rows a click in row 3 stands for row 2, in either order; on hex columns a click in
+    // column 3 stands for column 2.
+    const Case cases[] = {{3, a, b, 3}, {3, b, a, 3}, {1, a, b, 2}, {1, a + 1, b, 4}, {2, a + 40, b, 3}, {2, b, a + 40, 3}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
@@ -352,23 +357,135 @@ TEST_F(MapResize, CropKeepsTheBoxUpToTheEndCornerFromEitherClickOrder)
         const std::vector<std::int32_t> corners = {AlignCropCornerHex(c.first), c.second};
         const QString name = QString("crop%1").arg(n++);
         ASSERT_TRUE(CropMapToSelection(corners, name));
-        EXPECT_EQ(MapData.MapCols, 9);
+        EXPECT_EQ(MapData.MapCols, 12 - c.left);
         EXPECT_EQ(MapData.MapRows, 8);
-        ExpectLayout([](int r, int col) { return (r + 2) * 40 + col + 3; });
+        ExpectLayout([&c](int r, int col) { return (r + 2) * 40 + col + c.left; });
         EXPECT_EQ(MapFileName, dir_ + name + ".qm3");
         SaveAndReopen();
-        EXPECT_EQ(MapData.MapHexCount, 72);
+        EXPECT_EQ(MapData.MapHexCount, (12 - c.left) * 8);
     }
 }
 
-TEST_F(MapResize, AlignCropCornerMovesOddRowsUpOnHexRowsOnly)
+TEST_F(MapResize, AlignCropCornerMovesOddRowsUpOnHexRowsAndOddColumnsLeftOnHexColumns)
 {
     for (int grid : {1, 2, 3}) {
         ResetAll();
         MakeMap(grid, 8, 6, false);
         EXPECT_EQ(AlignCropCornerHex(8), grid == 2 ? 0 : 8);
-        EXPECT_EQ(AlignCropCornerHex(3 * 8 + 5), grid == 2 ? 2 * 8 + 5 : 3 * 8 + 5);
-        EXPECT_EQ(AlignCropCornerHex(2 * 8 + 5), 2 * 8 + 5);
+        EXPECT_EQ(AlignCropCornerHex(3 * 8 + 5), grid == 2 ? 2 * 8 + 5 : grid == 1 ? 3 * 8 + 4 : 3 * 8 + 5);
+        EXPECT_EQ(AlignCropCornerHex(2 * 8 + 5), grid == 1 ? 2 * 8 + 4 : 2 * 8 + 5);
+        EXPECT_EQ(AlignCropCornerHex(2 * 8 + 4), 2 * 8 + 4);
+    }
+}
+
+// Lines drawn between many pairs of neighbours and sides set on many locations: whichever
+// corners the crop is given, every line still joins the locations it joined and every side
+// still lies between the same two locations (the symbols layer tells each location's old index).
+TEST_F(MapResize, CropOfEveryGridKindKeepsEveryLineAndSideBetweenItsLocations)
+{
+    using Edge = std::pair<int, int>;   // old indices, the smaller first
+    const auto edgeOf = [](int a, int b) { return a < b ? Edge{a, b} : Edge{b, a}; };
+    const auto oldIndex = [this](int location) { return Layer(symbols_).HexSymbolLists[std::size_t(location)][0]; };
+    // The joins of the lines as drawn (each one stored on both its locations: both halves are
+    // required) and the sides, in old indices; the fixture draws them only inside the box
+    // (r0, c0)-(r1, c1) given, so that all of them must survive.
+    const auto lineEdges = [&](std::set<Edge>& lines, std::set<Edge>& halves) {
+        lines.clear();
+        halves.clear();
+        std::set<std::pair<int, int>> half;   // (location, neighbour)
+        const int n = MapData.MapHexCount;
+        for (int loc = 0; loc < n; ++loc) {
+            std::vector<int> nb;
+            GetHexNeighbours(loc, nb);
+            for (int p = 0; p < static_cast<int>(nb.size()); ++p) {
+                if (nb[std::size_t(p)] < 0) continue;
+                std::uint8_t aA, aB, bA, bB;
+                GetSharedSideBits(MapGridKind(), MapHexShaped(), p, aA, aB, bA, bB);
+                for (const hxline_struct& e : Layer(lines_).HexLineLists[std::size_t(loc)])
+                    if ((e.MaskA & aA) || (e.MaskB & aB)) half.insert({loc, nb[std::size_t(p)]});
+            }
+        }
+        for (const auto& [a, b] : half) {
+            halves.insert(edgeOf(oldIndex(a), oldIndex(b)));
+            if (half.count({b, a})) lines.insert(edgeOf(oldIndex(a), oldIndex(b)));
+        }
+    };
+    const auto sideEdges = [&](std::set<Edge>& sides) {
+        sides.clear();
+        const int n = MapData.MapHexCount;
+        const int records = MapGridKind() == 3 ? 4 : 6;
+        for (int loc = 0; loc < n; ++loc) {
+            std::vector<int> nb;
+            GetHexNeighbours(loc, nb);
+            std::array<SideOwner_struct, 7> owners;
+            GetHexSideOwners(loc, owners);
+            for (int j = 1; j <= records; ++j) {
+                const int owner = owners[std::size_t(j)].Owner;
+                const int across = nb[std::size_t(MapGridKind() == 3 ? 2 * (j - 1) : j - 1)];
+                if (owner < 0 || owner >= n || across < 0) continue;
+                for (const hxside_struct& e : Layer(sides_).HexSideLists[std::size_t(owner)])
+                    if (e.SideBits & owners[std::size_t(j)].Bit) sides.insert(edgeOf(oldIndex(loc), oldIndex(across)));
+            }
+        }
+    };
+
+    struct Case {
+        int grid;
+        int firstRow, firstCol, secondRow, secondCol;   // the clicked corners, in click order
+    };
+    const Case cases[] = {
+        {1, 2, 2, 12, 14}, {1, 3, 3, 12, 14}, {1, 2, 3, 13, 15}, {1, 3, 2, 12, 15}, {1, 2, 14, 12, 3},
+        {2, 2, 2, 12, 14}, {2, 3, 3, 12, 14}, {2, 2, 3, 13, 15}, {2, 3, 2, 12, 15}, {2, 2, 14, 13, 3},
+        {3, 2, 2, 12, 14}, {3, 3, 3, 12, 14}, {3, 2, 3, 13, 15}, {3, 3, 2, 12, 15}, {3, 2, 14, 12, 3},
+    };
+    const int cols = 20, rows = 16;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "grid " << c.grid << " corners (" << c.firstRow << ", " << c.firstCol
+                                        << ") (" << c.secondRow << ", " << c.secondCol << ")");
+        ResetAll();
+        MakeMap(c.grid, cols, rows, false);
+        lines_ = NewHexLinesLayer();
+        sides_ = NewHexSidesLayer();
+        LayerDrawOrder.push_back(lines_);
+        LayerDrawOrder.push_back(sides_);
+        // Inside the rows and columns every box of the table keeps (4..11, 4..11): a line to
+        // about half of the neighbours and a side on about a third of the records.
+        const auto inside = [](int loc) { const int r = loc / cols, col = loc % cols; return r >= 4 && r < 12 && col >= 4 && col < 12; };
+        for (int loc = 0; loc < cols * rows; ++loc) {
+            if (!inside(loc)) continue;
+            std::vector<int> nb;
+            GetHexNeighbours(loc, nb);
+            for (std::size_t p = 0; p < nb.size(); ++p)
+                if (nb[p] > loc && inside(nb[p]) && (loc * 7 + int(p) * 3) % 2 == 0) AddHexLineBetween(loc, nb[p], 1, lines_);
+            std::array<SideOwner_struct, 7> owners;
+            GetHexSideOwners(loc, owners);
+            for (int j = 1; j <= (c.grid == 3 ? 4 : 6); ++j) {
+                const SideOwner_struct& o = owners[std::size_t(j)];
+                const int across = nb[std::size_t(c.grid == 3 ? 2 * (j - 1) : j - 1)];
+                if (!inside(o.Owner) || !inside(across) || (loc * 5 + j) % 3 != 0) continue;
+                auto& list = Layer(sides_).HexSideLists[std::size_t(o.Owner)];
+                if (list.empty()) list.push_back({2, 0});
+                list[0].SideBits |= o.Bit;
+            }
+        }
+        std::set<Edge> lines, halves, sides;
+        lineEdges(lines, halves);
+        sideEdges(sides);
+        ASSERT_GT(lines.size(), 40u);
+        ASSERT_EQ(halves, lines);
+        ASSERT_GT(sides.size(), 30u);
+
+        // The corners as the crop tool takes them: the first one aligned once the second is clicked.
+        const std::vector<std::int32_t> corners = {AlignCropCornerHex(c.firstRow * cols + c.firstCol),
+                                                   c.secondRow * cols + c.secondCol};
+        ASSERT_TRUE(CropMapToSelection(corners, QString("crop%1").arg(n++)));
+        std::set<Edge> linesAfter, halvesAfter, sidesAfter;
+        lineEdges(linesAfter, halvesAfter);
+        sideEdges(sidesAfter);
+        EXPECT_EQ(halvesAfter, linesAfter);   // no half of a line points at a location without the other half
+        EXPECT_EQ(linesAfter, lines);
+        EXPECT_EQ(sidesAfter, sides);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "mapstruct/Rotation_symbols.h"
 #include "mapstruct/forms/TSetUvoSymRotations.h"
 #include "platform/Dialogs.h"

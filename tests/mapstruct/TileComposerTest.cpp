@@ -3,7 +3,7 @@
 #include "core/Hand_off.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "mapstruct/forms/TUVOPlotsmith.h"
 #include "mapstruct/Tile_files.h"
 #include "mapstruct/Tile_layout.h"
@@ -17,7 +17,7 @@
 #include "view/Map_commands.h"
 #include "view/Map_popup.h"
 #include "view/Menus.h"
-#include "view/forms/TGenericHelpForm.h"
+#include "mapstruct/forms/TGenericHelpForm.h"
 
 #include <QAction>
 #include <QApplication>

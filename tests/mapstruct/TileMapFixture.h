@@ -7,7 +7,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "symbols/Symbol_sets.h"

@@ -1,7 +1,7 @@
 #include "TileMapFixture.h"
 
 #include "core/Hex_layout.h"
-#include "core/Map_checks.h"
+#include "symbols/Map_checks.h"
 #include "mapstruct/Tile_seams.h"
 
 #include <array>

@@ -1,4 +1,5 @@
 #include "QelTest.h"
+#include "WriteTargets.h"
 
 #include "platform/SafeFile.h"
 
@@ -6,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -120,4 +124,50 @@ TEST(SafeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
     QStringList left = FolderEntries();
     left.sort();
     EXPECT_EQ(left, (QStringList{".doc.dat.a1-2c3", ".doc.dat.short", ".other.dat.a1B2c3", "doc.dat"}));
+}
+
+TEST(SafeFile, ReadOnlyFilesStayAndLinksAreWrittenThrough)
+{
+    using QelTest::Target;
+    const QString dir = QelTest::ProgramDir();
+    for (const QelTest::TargetCase& c : QelTest::kTargetCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir + "doc.dat";
+        const QString file = QelTest::MakeWriteTarget(path, c.kind, "old");
+        ASSERT_FALSE(file.isEmpty());
+        const int mode = QelTest::FileMode(file);
+
+        const bool refused = QelTest::IsRefusedTarget(c.kind);
+        SafeFile f(path);
+        EXPECT_EQ(f.Open(), !refused);
+        f.Write(QByteArray("new"));
+        EXPECT_EQ(f.Commit(), !refused);
+
+        // A file marked read-only keeps its bytes and its mode (also when the tests run as root);
+        // any other keeps its mode and takes the new bytes, a missing one the usual mode.
+        EXPECT_EQ(QelTest::ReadAll(file), refused ? QByteArray("old") : QByteArray("new"));
+        EXPECT_EQ(QelTest::FileMode(file), c.kind == Target::Dangling ? QelTest::NewFileMode() : mode);
+        if (QelTest::IsLinkTarget(c.kind)) {
+            EXPECT_TRUE(QelTest::LinkKept(path));
+        }
+        EXPECT_TRUE(QelTest::HiddenEntries(dir).isEmpty());
+        EXPECT_TRUE(QelTest::HiddenEntries(dir + "linked").isEmpty());
+    }
+}
+
+TEST(SafeFile, ALoopOfLinksIsRefused)
+{
+    const QString dir = QelTest::ProgramDir();
+    ASSERT_EQ(::symlink("b.dat", QFile::encodeName(dir + "a.dat").constData()), 0);
+    ASSERT_EQ(::symlink("a.dat", QFile::encodeName(dir + "b.dat").constData()), 0);
+    EXPECT_EQ(ResolveWriteTarget(dir + "a.dat"), QString());
+    EXPECT_FALSE(WriteFileSafely(dir + "a.dat", "x"));
+    EXPECT_TRUE(QFileInfo(dir + "a.dat").isSymLink());
+    // A chain ends at its first name that is no link.
+    ASSERT_EQ(::symlink("c.dat", QFile::encodeName(dir + "d.dat").constData()), 0);
+    ASSERT_EQ(::symlink("e.dat", QFile::encodeName(dir + "c.dat").constData()), 0);
+    EXPECT_EQ(ResolveWriteTarget(dir + "d.dat"), dir + "e.dat");
+    EXPECT_TRUE(WriteFileSafely(dir + "d.dat", "end"));
+    EXPECT_EQ(QelTest::ReadAll(dir + "e.dat"), QByteArray("end"));
+    EXPECT_TRUE(QFileInfo(dir + "d.dat").isSymLink());
 }

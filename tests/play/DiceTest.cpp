@@ -2,11 +2,11 @@
 // window's roll and message entries in the replay log by program mode and turn.
 #include "QelTest.h"
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Random.h"
 #include "play/Play_dice.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 #include "play/forms/TGMEDice.h"
 #include "state/View_state.h"
 

@@ -2,7 +2,7 @@
 #include "QelTest.h"
 
 #include "platform/Paths.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Player_passwords.h"
 #include "play/forms/TPlrLogOn.h"

@@ -5,9 +5,9 @@
 #include "core/Layer_store.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Game_records.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 #include "state/View_state.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"

@@ -4,14 +4,14 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
-#include "mapedit/Link_tables.h"
+#include "core/Game_records.h"
+#include "core/Link_tables.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "state/View_state.h"
 
 #include <gtest/gtest.h>

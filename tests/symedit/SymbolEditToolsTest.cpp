@@ -3,7 +3,7 @@
 
 #include "platform/Random.h"
 #include "symedit/Symbol_edit_tools.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "render/Draw_shapes.h"
 
 #include <gtest/gtest.h>

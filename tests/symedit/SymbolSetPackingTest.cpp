@@ -10,7 +10,7 @@
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "symbols/Symbol_set_life.h"
 #include "symedit/Symbol_set_packing.h"
 #include "symedit/forms/TDefragSyms.h"

@@ -4,8 +4,8 @@
 
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
-#include "core/Map_undo.h"
-#include "core/Reset_all.h"
+#include "mapedit/Map_undo.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_undo.h"
 #include "mapedit/forms/TDsnPnl_PlaceSyms.h"
 #include "mapedit/forms/TDsnPnl_Sketch.h"

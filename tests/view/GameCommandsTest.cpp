@@ -1,10 +1,11 @@
 #include "GameFormFixture.h"
 #include "LegacyFiles.h"
 #include "LegacyGameFile.h"
+#include "WriteTargets.h"
 
 #include "core/Layer_store.h"
 #include "core/Preferences.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
 #include "game/Game_utilities.h"
 #include "platform/Dialogs.h"
@@ -13,10 +14,10 @@
 #include "view/Map_commands.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "play/Play_turns.h"
 #include "play/Replay_playback.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "view/Undo_command.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,32 @@ TEST_F(GameCommands, SaveAndSaveAs)
     ResetAllData();
     ASSERT_TRUE(LoadGameFile(sample_, false, false, false));
     EXPECT_EQ(PlayerList[1].name, QStringLiteral("Azure"));
+}
+
+TEST_F(GameCommands, AGameMarkedReadOnlyIsNotReplacedAndTheSaveSaysSo)
+{
+    TMainForm* f = CreateWithGame();
+    PlayerList[1].name = QStringLiteral("Changed");
+    const QByteArray before = QelTest::ReadAll(sample_);
+    ASSERT_EQ(::chmod(QFile::encodeName(sample_).constData(), 0444), 0);
+    f->StatusBar->setText(QString());
+    Dialogs::ResetScript();
+    Dialogs::QueueButton(1, Kind::Message);
+    f->Item("MM_SaveGame")->trigger();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked().back().text, "Error: Could not open the game file for write.");
+    EXPECT_EQ(QelTest::ReadAll(sample_), before);
+    EXPECT_EQ(QelTest::FileMode(sample_), 0444);
+    EXPECT_TRUE(f->StatusBar->text().isEmpty());
+    // Closing still asks, and the failed save keeps the program open.
+    MapModified = 0;
+    Dialogs::QueueButton(1);
+    Dialogs::QueueButton(1, Kind::Message);
+    bool canClose = true;
+    f->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(QelTest::ReadAll(sample_), before);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
 }
 
 TEST_F(GameCommands, ReopenKeepsThePlaceAndAFailureLeavesNoDocument)

@@ -9,7 +9,7 @@
 #include "core/Side_files.h"
 #include "platform/Dialogs.h"
 #include "game/Game_file.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Sample_game.h"
 #include "symbols/Sample_data.h"
 #include "view/Game_commands.h"

@@ -5,7 +5,7 @@
 #include "game/Game_placing.h"
 #include "game/Game_undo.h"
 #include "game/Game_visibility.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "state/View_state.h"
 #include "render/Renderer.h"
 #include "view/Undo_command.h"

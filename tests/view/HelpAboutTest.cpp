@@ -7,7 +7,7 @@
 #include "state/Edition.h"
 #include "render/General_graphics.h"
 #include "view/forms/TAboutQEL3.h"
-#include "view/forms/TGenericHelpForm.h"
+#include "mapstruct/forms/TGenericHelpForm.h"
 #include "view/forms/TMAPAddDescription.h"
 #include "state/View_state.h"
 

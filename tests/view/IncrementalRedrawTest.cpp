@@ -7,8 +7,8 @@
 #include "StackFixture.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
-#include "mapedit/Sketch_records.h"
+#include "core/Game_records.h"
+#include "core/Sketch_records.h"
 #include "mapedit/forms/TDsnPnl_Text.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"

@@ -4,7 +4,7 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "core/Reset_all.h"
+#include "symbols/Reset_all_data.h"
 #include "core/Side_files.h"
 #include "platform/Dialogs.h"
 #include "symbols/Legacy_symbol_sets.h"

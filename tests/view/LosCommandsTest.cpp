@@ -2,9 +2,9 @@
 #include "GameFormFixture.h"
 
 #include "game/Game_file.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/forms/TGMETEC.h"
-#include "los/Los_overlay.h"
+#include "state/Los_overlay.h"
 #include "platform/Dialogs.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"

@@ -5,7 +5,7 @@
 #include "core/Map_file.h"
 #include "core/Preferences.h"
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"

@@ -7,7 +7,7 @@
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
 #include "core/Map_file.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "mapedit/forms/TDsnPnl_PlaceSyms.h"
 #include "mapedit/forms/TDsnPnl_RndTer.h"
 #include "platform/Dialogs.h"

@@ -1,12 +1,13 @@
 #include "QelTest.h"
 #include "MainFormFixture.h"
+#include "WriteTargets.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Preferences.h"
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
@@ -181,6 +182,115 @@ TEST_F(MapCommands, SavePromptYesSavesAndAFailedSaveStopsTheCommand)
     EXPECT_EQ(MapModified, 1);
     EXPECT_EQ(LastAsked().kind, Kind::Message);
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
+TEST_F(MapCommands, OpenAndSaveAgainAndAgainKeepsTheFileAsTheFirstSaveWroteIt)
+{
+    // The sample map holds line types (one width more than its set has levels) and texts.
+    TMainForm* f = Create(1);
+    const QString copy = CopyOfSample("Cycles.qm3");
+    QByteArray first;
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        SCOPED_TRACE(cycle);
+        Dialogs::QueueOpen(copy);
+        f->Item("OpenMapFile1")->trigger();
+        ASSERT_EQ(MapData.MapLoaded, 1);
+        ASSERT_FALSE(LineDefs.empty());
+        EXPECT_EQ(LineDefs[0].LineWidths.size(), std::size_t(TerrainSymbolSets[0].ZoomCount + 1));
+        f->Button("SB_SaveMap")->click();
+        ASSERT_EQ(MapModified, 0);
+        const QByteArray bytes = QelTest::ReadAll(copy);
+        if (cycle == 0) {
+            first = bytes;
+        } else {
+            ASSERT_EQ(bytes, first);
+        }
+    }
+    std::vector<int> texts;
+    FindLayersOfType(LayerText, texts);
+    ASSERT_FALSE(texts.empty());
+    const layer_struct& labels = MapLayers[std::size_t(texts[0])];
+    for (const map_text_type_struct& entries : labels.HexTextLists)
+        for (const text_struct& t : entries) {
+            // One size per defined level and the scaled slot's; the defined ones as the sample set them.
+            ASSERT_EQ(t.FontSizes.size(), std::size_t(TerrainSymbolSets[0].ZoomCount + 1));
+            EXPECT_EQ(std::vector<std::int32_t>(t.FontSizes.begin(), t.FontSizes.begin() + 3), (std::vector<std::int32_t>{7, 9, 11}));
+        }
+}
+
+TEST_F(MapCommands, SaveLeavesAReadOnlyMapAndWritesThroughALink)
+{
+    using QelTest::Target;
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    // What a save of this map writes, as a plain file.
+    MapFileName = MapsFolder + "Reference.qm3";
+    ASSERT_TRUE(SaveMap(f));
+    const QByteArray written = QelTest::ReadAll(MapFileName);
+    const QByteArray old = QelTest::ReadAll(sample_);
+    ASSERT_NE(written, old);   // the sample as made differs from what the program writes
+    for (const QelTest::TargetCase& c : QelTest::kTargetCases) {
+        SCOPED_TRACE(c.name);
+        Dialogs::ResetScript();
+        const QString path = MapsFolder + "Target.qm3";
+        const QString file = QelTest::MakeWriteTarget(path, c.kind, old);
+        ASSERT_FALSE(file.isEmpty());
+        const int mode = c.kind == Target::Dangling ? QelTest::NewFileMode() : QelTest::FileMode(file);
+        MapFileName = path;
+        MapModified = 1;
+        const bool refused = QelTest::IsRefusedTarget(c.kind);
+        if (refused) Dialogs::QueueButton(1, Kind::Message);
+        f->Button("SB_SaveMap")->click();
+        if (refused) {
+            ASSERT_EQ(Dialogs::Asked().size(), 1u);
+            EXPECT_EQ(LastAsked().text, "Could not save map file: " + path);
+            EXPECT_EQ(MapModified, 1);
+        } else {
+            EXPECT_TRUE(Dialogs::Asked().empty());
+            EXPECT_EQ(MapModified, 0);
+        }
+        EXPECT_EQ(QelTest::ReadAll(file), refused ? old : written);
+        EXPECT_EQ(QelTest::FileMode(file), mode);
+        if (QelTest::IsLinkTarget(c.kind)) {
+            EXPECT_TRUE(QelTest::LinkKept(path));
+        }
+        EXPECT_TRUE(QelTest::HiddenEntries(MapsFolder).isEmpty());
+    }
+}
+
+TEST_F(MapCommands, ExportLineDefinitionsWritesThemBesideTheTerrainSet)
+{
+    TMainForm* f = Create(1);
+    Open(f, sample_);
+    const QString ldf = ChangeFileExt(TerrainSetFileName, ".ldf");
+    QFile::remove(ToLocalPath(ldf));
+    const std::vector<linedefs_struct> lines = LineDefs;
+    const std::size_t undoSteps = MapData.MapUndoList.size();
+    Dialogs::QueueButton(1, Kind::MessageDlg);
+    ASSERT_TRUE(f->Item("MM_ExportLineDefsToSymSet")->isEnabled());
+    f->Item("MM_ExportLineDefsToSymSet")->trigger();
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(LastAsked().text, "Line Definitions saved to " + ldf);
+    EXPECT_NE(f->StatusBar->text(), NotAvailableText());
+    EXPECT_EQ(MapModified, 0);
+    EXPECT_EQ(MapData.MapUndoList.size(), undoSteps);
+    // The file gives the map's line types back.
+    LineDefs.clear();
+    ASSERT_TRUE(LoadLineDefinitions());
+    ASSERT_EQ(LineDefs.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(LineDefs[i].LineName, lines[i].LineName);
+        EXPECT_EQ(LineDefs[i].LineWidths, lines[i].LineWidths);
+    }
+
+    // A file marked read-only is not replaced, and the failure is said.
+    const QByteArray before = QelTest::ReadAll(ToLocalPath(ldf));
+    ASSERT_EQ(::chmod(QFile::encodeName(ToLocalPath(ldf)).constData(), 0444), 0);
+    LineDefs.pop_back();
+    Dialogs::QueueButton(1, Kind::MessageDlg);
+    f->Item("MM_ExportLineDefsToSymSet")->trigger();
+    EXPECT_EQ(LastAsked().text, "Could not save line definition file.");
+    EXPECT_EQ(QelTest::ReadAll(ToLocalPath(ldf)), before);
 }
 
 TEST_F(MapCommands, OpenGameIsAskedAboutFirstThenTheMap)

@@ -2,7 +2,7 @@
 #include "MapEditingFixture.h"
 
 #include "core/Layer_store.h"
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 #include "render/Draw_layers.h"
 #include "view/Map_feedback.h"
 #include "render/Renderer.h"

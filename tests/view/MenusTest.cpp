@@ -7,7 +7,7 @@
 #include "core/Reset_all.h"
 #include "core/Side_files.h"
 #include "game/Game_file.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Paths.h"
 #include "platform/Dialogs.h"
 #include "symbols/Sample_data.h"
@@ -121,7 +121,7 @@ TEST_F(Menus, EveryItemOfTheTableExistsWithItsCaptionEditionAndStartState)
     }
 }
 
-TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
+TEST_F(Menus, NoEnabledItemOrButtonAnswersNotAvailable)
 {
     TMainForm* f = Create(4);
     // Components whose commands run here, or that the window and the zoom controls bind.
@@ -151,7 +151,10 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
                               "MM_PlaceUnits", "MM_CreateUnits", "gmePopMoveUnits", "gmePopEditUnits", "gmePopStartCombat",
                               "MM_RollDice", "MM_AdvTrn", "MM_PlaceCards", "sbGmeReplay", "gmePopSelectCards",
                               "MM_StackSyms", "MM_GamePages", "MM_NetPlay"};
-    int tried = 0;
+    // Every other component is made to run here, without a document (the newer commands and the
+    // submenus filled as they open do nothing then). Those that answer "not available yet" must
+    // never be enabled: not at start, not with a map open, not in any program mode.
+    QStringList unavailable;
     for (const menu_rule_struct& r : MenuRuleTable()) {
         const QString name = QLatin1String(r.Name);
         if (IsSeparator(r) || runs.contains(name)) continue;
@@ -159,22 +162,37 @@ TEST_F(Menus, ItemsWithoutTheirCommandYetSayNotAvailableAndNothingElse)
         for (const menu_rule_struct& c : MenuRuleTable()) parent = parent || name == QLatin1String(c.Parent);
         if (parent) continue;
         SCOPED_TRACE(name.toStdString());
+        QAction* a = f->Item(name);
         f->StatusBar->setText(QString());
-        if (QAction* a = f->Item(name)) {
+        if (a) {
             a->setEnabled(true);
             a->trigger();
+            a->setEnabled(false);
         } else {
             QToolButton* b = f->Button(name);
             ASSERT_NE(b, nullptr);
             b->setEnabled(true);
             b->click();
+            b->setEnabled(false);
         }
-        EXPECT_EQ(f->StatusBar->text(), NotAvailableText());
-        ++tried;
+        if (f->StatusBar->text() != NotAvailableText()) continue;
+        EXPECT_FALSE(r.EnabledAtStart);
+        EXPECT_STREQ(r.Groups, "");
+        unavailable.append(name);
     }
-    EXPECT_GT(tried, 10);   // what is still to come
+    EXPECT_FALSE(unavailable.isEmpty());   // the game panels' twins of the map buttons
     EXPECT_TRUE(Dialogs::Asked().empty());
     EXPECT_EQ(MapData.MapLoaded, 0);
+    const auto noneEnabled = [&](const char* state) {
+        for (const QString& name : unavailable) EXPECT_FALSE(OwnEnabled(f, name)) << name.toStdString() << " " << state;
+    };
+    noneEnabled("at start");
+    OpenSample(f);
+    noneEnabled("with a map open");
+    for (int mode : {2, 3, 1}) {
+        SetProgramMode(f, mode);
+        noneEnabled(mode == 1 ? "in map creation" : mode == 2 ? "in game creation" : "in game play");
+    }
 }
 
 TEST_F(Menus, ProgramModeShowsOnePanelAndEnablesTheMenusOfTheMode)

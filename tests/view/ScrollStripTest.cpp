@@ -4,7 +4,7 @@
 #include "RenderFixture.h"
 #include "WholePass.h"
 
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 #include "state/Window_notify.h"
 #include "render/Draw_raster.h"
 

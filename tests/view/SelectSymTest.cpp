@@ -1,7 +1,7 @@
 #include "QelTest.h"
 #include "../view/RenderFixture.h"
 
-#include "view/forms/TSelectSym.h"
+#include "game/forms/TSelectSym.h"
 
 #include <QCheckBox>
 #include <QComboBox>

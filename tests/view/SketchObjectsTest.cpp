@@ -3,7 +3,7 @@
 
 #include "core/Layer_store.h"
 #include "mapedit/Sketch_objects.h"
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 #include "mapedit/forms/TDsnPnl_Sketch.h"
 
 #include <gtest/gtest.h>

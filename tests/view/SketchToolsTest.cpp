@@ -5,9 +5,9 @@
 
 #include "QelTest.h"
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "mapedit/Sketch_objects.h"
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 #include "mapedit/forms/TDsnPnl_Sketch.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"

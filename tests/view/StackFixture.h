@@ -5,7 +5,7 @@
 #include "RenderFixture.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "symbols/Symbol_sets.h"
 #include "render/Unit_stacks.h"
 #include "state/View_state.h"

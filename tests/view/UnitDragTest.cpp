@@ -5,7 +5,7 @@
 #include "game/Game_objects.h"
 #include "game/Game_undo.h"
 #include "platform/Paths.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "state/Drag_state.h"
 #include "view/Unit_drag.h"
 #include "render/Renderer.h"

@@ -9,7 +9,7 @@
 #include "core/Preferences.h"
 #include "core/Program_folders.h"
 #include "core/Reset_all.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "symbols/Sample_data.h"

@@ -1,10 +1,10 @@
 #include "game/forms/TGMEAddCards.h"
 
 #include "core/File_stuff.h"
-#include "game/forms/Game_form_controls.h"
-#include "game/Game_records.h"
+#include "controls/Game_form_controls.h"
+#include "core/Game_records.h"
 #include "game/Gme_card_stuff.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "platform/Paths.h"
 #include "platform/TUpDown.h"
 #include "symbols/Legacy_symbol_sets.h"

@@ -1,10 +1,10 @@
 #include "game/forms/TGMEAlliances.h"
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_setup.h"
 #include "game/Game_visibility.h"
 #include "platform/Form_layout.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "game/forms/TGMECardClasses.h"
 
 #include "game/Game_file.h"
-#include "game/forms/Game_form_controls.h"
-#include "game/Game_records.h"
+#include "controls/Game_form_controls.h"
+#include "core/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "game/forms/TGMEAddCards.h"
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "render/General_graphics.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "core/Program_folders.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_setup.h"
 #include "game/forms/TForcePools.h"
 #include "game/forms/TGMEAlliances.h"
@@ -25,9 +25,7 @@
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "game/forms/TGMEPages.h"
-#include "view/Map_commands.h"
-#include "view/Menus.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -180,7 +178,7 @@ void TGMECreateNew::btnSetMapClick()
 {
     const QString path = OpenFileDialog(1);
     if (path.isEmpty()) return;
-    if (MainForm) MainForm->repaint();
+    if (MainForm) MainWindowWidget(MainForm)->repaint();
     LoadDashboardMap(MainForm, path);
     RefreshMap(MainForm);
     RefreshDashboard();

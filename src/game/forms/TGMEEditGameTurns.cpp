@@ -1,6 +1,6 @@
 #include "game/forms/TGMEEditGameTurns.h"
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_setup.h"
 #include "platform/Form_layout.h"
 

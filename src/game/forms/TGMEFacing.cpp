@@ -1,6 +1,6 @@
 #include "game/forms/TGMEFacing.h"
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_setup.h"
 #include "game/Game_visibility.h"
 #include "platform/Dialogs.h"
@@ -12,8 +12,7 @@
 #include "symbols/Symbol_sets.h"
 #include "render/Draw_shapes.h"
 #include "render/Unit_stacks.h"
-#include "view/Zoom.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "game/forms/TGMEFlipDefs.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Form_layout.h"
 #include "platform/Graphics.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "render/General_graphics.h"
 
 #include <QHeaderView>

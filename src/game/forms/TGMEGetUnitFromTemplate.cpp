@@ -1,7 +1,7 @@
 #include "game/forms/TGMEGetUnitFromTemplate.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "render/General_graphics.h"

@@ -1,10 +1,11 @@
 #include "game/forms/TGMEPages.h"
 
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Bitmap_routines.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
+#include "platform/Named_widget.h"
 #include "platform/Paths.h"
 
 #include <QComboBox>
@@ -40,29 +41,20 @@ TGMEPages::TGMEPages(QWidget* owner) : QDialog(owner)
     setMinimumSize(520, 300);
     resize(600, 480);
 
-    cmboPages = new QComboBox(this);
-    cmboPages->setObjectName(QStringLiteral("cmboPages"));
+    cmboPages = Named(new QComboBox(this), "cmboPages");
     cmboPages->setCursor(Qt::PointingHandCursor);
     cmboPages->setPlaceholderText(QStringLiteral("Game Pages"));
     cmboPages->setGeometry(4, 8, 250, 28);
-    edtTitle = new QLineEdit(this);
-    edtTitle->setObjectName(QStringLiteral("edtTitle"));
+    edtTitle = Named(new QLineEdit(this), "edtTitle");
     edtTitle->setGeometry(262, 8, 250, 28);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Memo1 = Named(new QPlainTextEdit(this), "Memo1");
+    Image1 = Named(new QLabel(this), "Image1");
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    btnChngImg = new QPushButton(QStringLiteral("Change Image"), this);
-    btnChngImg->setObjectName(QStringLiteral("btnChngImg"));
-    btnAddText = new QPushButton(QStringLiteral("Add Text Page"), this);
-    btnAddText->setObjectName(QStringLiteral("btnAddText"));
-    btnAddImg = new QPushButton(QStringLiteral("Add Image Page"), this);
-    btnAddImg->setObjectName(QStringLiteral("btnAddImg"));
-    btnXPage = new QPushButton(QStringLiteral("Remove Page"), this);
-    btnXPage->setObjectName(QStringLiteral("btnXPage"));
-    btnOK = new QPushButton(QStringLiteral("Ok"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnChngImg = Named(new QPushButton(QStringLiteral("Change Image"), this), "btnChngImg");
+    btnAddText = Named(new QPushButton(QStringLiteral("Add Text Page"), this), "btnAddText");
+    btnAddImg = Named(new QPushButton(QStringLiteral("Add Image Page"), this), "btnAddImg");
+    btnXPage = Named(new QPushButton(QStringLiteral("Remove Page"), this), "btnXPage");
+    btnOK = Named(new QPushButton(QStringLiteral("Ok"), this), "btnOK");
 
     connect(cmboPages, &QComboBox::activated, this, &TGMEPages::cmboPagesClick);
     connect(edtTitle, &QLineEdit::textEdited, this, &TGMEPages::edtTitleChange);

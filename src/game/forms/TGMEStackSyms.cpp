@@ -1,7 +1,7 @@
 #include "game/forms/TGMEStackSyms.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
 #include "platform/Bitmap_routines.h"
@@ -10,11 +10,11 @@
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
 #include "platform/TUpDown.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "state/Stack_marks.h"
 #include "symbols/Symbol_sets.h"
 #include "render/General_graphics.h"
-#include "view/forms/TSelectSym.h"
+#include "game/forms/TSelectSym.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,16 +2,16 @@
 
 #include "core/Gen_colors.h"
 #include "core/Layer_store.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Tec_table.h"
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
 #include "platform/TUpDown.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
 #include "render/General_graphics.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -309,7 +309,7 @@ void MM_TerLOSClick(TMainForm* form)
                      QStringLiteral("mtConfirmation"), QStringLiteral("OK"));
         return;
     }
-    ShowTecEditor(form);
+    ShowTecEditor(MainWindowWidget(form));
 }
 
 void DrawTecLinePreview(TBitmap& image, TColor colour, int width, int style)

@@ -10,12 +10,12 @@
 #include "platform/Graphics.h"
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "state/Stack_marks.h"
 #include "symbols/Symbol_sets.h"
-#include "view/forms/TSelectSym.h"
+#include "game/forms/TSelectSym.h"
 #include "render/General_graphics.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -55,8 +55,6 @@ public:
         if (arrowPressed) arrowPressed();
     }
 };
-
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption)
 {

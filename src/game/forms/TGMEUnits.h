@@ -9,7 +9,7 @@
 // opener that pushed an undo step drops it again then).
 #pragma once
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 
 #include <QDialog>
 

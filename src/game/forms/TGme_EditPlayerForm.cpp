@@ -1,7 +1,7 @@
 #include "game/forms/TGme_EditPlayerForm.h"
 
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_setup.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
@@ -13,10 +13,10 @@
 #include "platform/Paths.h"
 #include "platform/TClickLabel.h"
 #include "platform/TUpDown.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "symbols/Symbol_sets.h"
 #include "render/General_graphics.h"
-#include "view/forms/TSelectSym.h"
+#include "game/forms/TSelectSym.h"
 
 #include <QCheckBox>
 #include <QComboBox>

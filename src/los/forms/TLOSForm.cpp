@@ -1,13 +1,12 @@
 #include "los/forms/TLOSForm.h"
 
 #include "los/Jex_losroutines.h"
-#include "los/Los_overlay.h"
+#include "state/Los_overlay.h"
 #include "platform/Dialogs.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
-#include "symedit/forms/TSymImageBox.h"
-#include "view/Game_commands.h"
-#include "view/mapmain.h"
+#include "controls/TSymImageBox.h"
+#include "state/Main_window.h"
 
 #include <QColor>
 #include <QFont>
@@ -294,7 +293,7 @@ QPoint LosWindowPlace(int left, int top, const QRect& available)
 
 void OpenLosCheck(TMainForm* form, int spotter, int target)
 {
-    TLOSForm window(form, spotter, target);
+    TLOSForm window(MainWindowWidget(form), spotter, target);
     FillLosUnitLists(&window, spotter, target);
     window.SpotIndex = FirstLosEntry(window.SpotList);
     window.TgtIndex = FirstLosEntry(window.TgtList);

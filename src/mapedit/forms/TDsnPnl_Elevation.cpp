@@ -1,14 +1,12 @@
 #include "mapedit/forms/TDsnPnl_Elevation.h"
 
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "mapedit/Elevation_ops.h"
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
-#include "view/Design_tools.h"
-#include "view/Map_clicks.h"
+#include "state/Main_window.h"
 #include "state/View_state.h"
-#include "view/mapmain.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,7 +35,7 @@ const char* const FillHelp =
 void SetModeAndStatus(TMainForm* form, int fill)
 {
     DesignMode = fill == 1 ? 11 : 10;
-    if (form) form->StatusBar->setText(fill == 1 ? QStringLiteral("Fill Map Elevations") : QStringLiteral("Set Hex Elevation"));
+    if (QLabel* status = MainStatusBar(form)) status->setText(fill == 1 ? QStringLiteral("Fill Map Elevations") : QStringLiteral("Set Hex Elevation"));
 }
 
 }  // namespace

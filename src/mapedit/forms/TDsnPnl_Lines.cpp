@@ -1,17 +1,14 @@
 #include "mapedit/forms/TDsnPnl_Lines.h"
 
 #include "core/Layer_store.h"
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 #include "mapedit/forms/TQELLineSideSyms.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Design_tools.h"
+#include "state/Main_window.h"
 #include "state/Edition.h"
 #include "render/General_graphics.h"
-#include "view/Map_clicks.h"
 #include "state/View_state.h"
-#include "view/Zoom.h"
-#include "view/mapmain.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

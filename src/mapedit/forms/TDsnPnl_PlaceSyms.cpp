@@ -1,17 +1,15 @@
 #include "mapedit/forms/TDsnPnl_PlaceSyms.h"
 
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 
 #include "platform/Graphics.h"
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Design_tools.h"
+#include "state/Main_window.h"
 #include "render/General_graphics.h"
-#include "view/Map_clicks.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
-#include "view/mapmain.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -158,7 +156,7 @@ void TDsnPnl_PlaceSyms::ShowPlaceSymsPreview()
         Image1->setPixmap(QPixmap::fromImage(PreviewBitmap->Image().scaled(Image1->size())));
     const QString name = NameOf(CurrentTerrainSymbol);
     SymNamPan->setText(name + QStringLiteral(" [") + QString::number(CurrentTerrainSymbol) + QStringLiteral("]"));
-    if (MainForm) MainForm->StatusBar->setText(QStringLiteral("Click Hex to Place Terrain ") + name);
+    if (QLabel* status = MainStatusBar(MainForm)) status->setText(QStringLiteral("Click Hex to Place Terrain ") + name);
 }
 
 void TDsnPnl_PlaceSyms::SymGridSelectCell(int, int row)
@@ -227,12 +225,12 @@ void TDsnPnl_PlaceSyms::SymFillCBClick()
     if (SymFillCB->isChecked()) {
         DesignMode = 3;
         RebuildHexGroupNumbers();
-        if (MainForm) MainForm->StatusBar->setText(QStringLiteral("Fill Terrain:  ") + NameOf(CurrentTerrainSymbol));
+        if (QLabel* status = MainStatusBar(MainForm)) status->setText(QStringLiteral("Fill Terrain:  ") + NameOf(CurrentTerrainSymbol));
     } else {
         DesignMode = 1;
         if (MainForm) {
-            MainForm->MapWin->setCursor(ProgramCursor(HandCursor));
-            MainForm->StatusBar->setText(QStringLiteral("Place Symbols: Click Hex to Place Terrain "));
+            MainMapWindow(MainForm)->setCursor(ProgramCursor(HandCursor));
+            MainStatusBar(MainForm)->setText(QStringLiteral("Place Symbols: Click Hex to Place Terrain "));
         }
     }
     RefreshMap(MainForm);

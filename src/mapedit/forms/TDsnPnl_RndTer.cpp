@@ -1,10 +1,9 @@
 #include "mapedit/forms/TDsnPnl_RndTer.h"
 
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "symbols/Placed_symbols.h"
-#include "view/Map_clicks.h"
+#include "state/Main_window.h"
 #include "state/View_state.h"
-#include "view/mapmain.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -1,20 +1,18 @@
 #include "mapedit/forms/TDsnPnl_Sketch.h"
 
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "mapedit/Sketch_objects.h"
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 #include "platform/Dialogs.h"
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Design_tools.h"
+#include "state/Main_window.h"
 #include "render/General_graphics.h"
-#include "view/Map_clicks.h"
 #include "state/View_state.h"
 #include "state/Window_notify.h"
-#include "view/mapmain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -691,8 +689,8 @@ void TDsnPnl_Sketch::ShowSketchModePrompt()
 {
     static const char* const prompts[] = {"Draw Lines", "Draw Rectangle", "Draw Ellipse",
                                           "Add Text",   "Pick Color",     "Select Vector"};
-    if (DesignMode < 200 || DesignMode > 205 || !MainForm || !MainForm->StatusBar) return;
-    MainForm->StatusBar->setText(QLatin1String(prompts[DesignMode - 200]));
+    if (DesignMode < 200 || DesignMode > 205 || !MainStatusBar(MainForm)) return;
+    MainStatusBar(MainForm)->setText(QLatin1String(prompts[DesignMode - 200]));
 }
 
 void TDsnPnl_Sketch::ShowSketchTool()
@@ -767,7 +765,7 @@ void TDsnPnl_Sketch::SpeedButton1Click()
     c->CopyMode = cmSrcCopy;
     c->CopyRect(Rect(0, 0, MapWinWidth, MapWinHeight), hits->Canvas(),
                 Rect(BufferOffsetX, BufferOffsetY, BufferOffsetX + MapWinWidth, BufferOffsetY + MapWinHeight));
-    if (MainForm && MainForm->MapWin) MainForm->MapWin->update();
+    if (QWidget* map = MainMapWindow(MainForm)) map->update();
 }
 
 // ---- closing --------------------------------------------------------------------------------------

@@ -2,16 +2,13 @@
 
 #include "core/Layer_store.h"
 #include "mapedit/Line_type_ops.h"
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Design_tools.h"
+#include "state/Main_window.h"
 #include "render/General_graphics.h"
-#include "view/Map_clicks.h"
 #include "state/View_state.h"
-#include "view/Zoom.h"
-#include "view/mapmain.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -447,7 +444,7 @@ void TDsnPnl_Text::RemveBtnClick()
     Txt_Pnl->setEnabled(false);
     DesignMode = 4;
     if (MainForm) {
-        MainForm->StatusBar->setText(QStringLiteral("Select Location to Add/Modify Map Text."));
+        MainStatusBar(MainForm)->setText(QStringLiteral("Select Location to Add/Modify Map Text."));
         ClearHexHighlight(MainForm);
     }
     RefreshMap(MainForm);

@@ -1,14 +1,12 @@
 #include "mapedit/forms/TDsnPnl_XItems.h"
 
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 
 #include "core/Layer_store.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "platform/Dialogs.h"
-#include "view/Design_tools.h"
-#include "view/Map_clicks.h"
+#include "state/Main_window.h"
 #include "state/View_state.h"
-#include "view/mapmain.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -80,7 +78,7 @@ void TDsnPnl_XItems::MM_XALLClick()
                                        : QStringLiteral(" in all layers. ");
     const QString text = QStringLiteral("This will globally clear all ") + noun + where + QStringLiteral("\n\rContinue?");
     if (Dialogs::MessageBox(QStringLiteral("Confirm"), text, {QStringLiteral("OK"), QStringLiteral("Abort")}, this) != 1) return;
-    ClearAllLocationItems(MainForm, kind, MainForm ? MainForm->StatusBar : nullptr);
+    ClearAllLocationItems(MainForm, kind, MainStatusBar(MainForm));
 }
 
 void TDsnPnl_XItems::QLyrBtnClick() { ShowLayersWindow(MainForm, 1); }

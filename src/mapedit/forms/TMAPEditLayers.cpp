@@ -2,12 +2,11 @@
 
 #include "core/Layer_store.h"
 #include "mapedit/Layer_work.h"
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 #include "mapedit/forms/TMAPQuickLayer.h"
-#include "mapstruct/forms/TMAPAdjustImageLayer.h"
+#include "mapedit/forms/TMAPAdjustImageLayer.h"
 #include "platform/Dialogs.h"
-#include "view/Design_tools.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -60,7 +59,7 @@ void Redraw()
 
 int RunEditLayersWindow(TMainForm* form)
 {
-    TMAPEditLayers dialog(form);
+    TMAPEditLayers dialog(MainWindowWidget(form));
     return Dialogs::ShowModal(&dialog);
 }
 

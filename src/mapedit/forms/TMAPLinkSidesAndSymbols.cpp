@@ -5,12 +5,12 @@
 #include "core/Map_file.h"
 #include "core/Side_files.h"
 #include "mapedit/Line_links.h"
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,7 +39,7 @@ void Error(QWidget* owner, const QString& text)
 
 void MM_OverlaySymsClick(TMainForm* form)
 {
-    TMAPLinkSidesAndSymbols window(form);
+    TMAPLinkSidesAndSymbols window(MainWindowWidget(form));
     Dialogs::ShowModal(&window);
 }
 

@@ -2,12 +2,12 @@
 
 #include "core/Layer_store.h"
 #include "mapedit/Elevation_shading.h"
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
 #include "state/View_state.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QAction>
 #include <QLabel>
@@ -37,7 +37,7 @@ int Ask(QWidget* owner, const QString& text, const QStringList& buttons)
 
 void MM_AutoSetElevationShadingClick(TMainForm* form)
 {
-    TMAPLinkSymsAndElevations window(form);
+    TMAPLinkSymsAndElevations window(MainWindowWidget(form));
     Dialogs::ShowModal(&window);
 }
 
@@ -303,7 +303,7 @@ void TMAPLinkSymsAndElevations::UpdateNowClick()
 {
     BuildElevationShading(LinkedSymbols, ElevationValues, ElevLayer, MinElevation, MaxElevation);
     RefreshMap(MainForm);
-    if (MainForm) MainForm->update();
+    if (MainForm) MainWindowWidget(MainForm)->update();
     const int answer = Ask(this, QStringLiteral("Would you like to save this list to a file?"),
                            {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")});
     if (answer == 1) SaveElevationLinks(LinkedSymbols);

@@ -1,20 +1,18 @@
 #include "mapedit/forms/TMAPQuickLayer.h"
 
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 
 #include "core/Layer_store.h"
 #include "mapedit/Layer_work.h"
 #include "mapedit/Sketch_objects.h"
-#include "mapstruct/forms/TMAPAdjustImageLayer.h"
-#include "mapstruct/forms/TMapGetPinToLvl.h"
+#include "mapedit/forms/TMAPAdjustImageLayer.h"
+#include "mapedit/forms/TMapGetPinToLvl.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
 #include "symbols/Placed_symbols.h"
 #include "symbols/Scaled_zoom.h"
-#include "view/Design_tools.h"
+#include "state/Main_window.h"
 #include "state/View_state.h"
-#include "view/Zoom.h"
-#include "view/mapmain.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -4,9 +4,8 @@
 #include "mapedit/Elevation_ops.h"
 #include "platform/TUpDown.h"
 #include "state/View_state.h"
-#include "view/Design_tools.h"
+#include "state/Main_window.h"
 #include "render/Renderer.h"
-#include "view/mapmain.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -1,12 +1,11 @@
 #include "mapedit/forms/TMergeLayers.h"
 
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 
 #include "core/Layer_store.h"
 #include "mapedit/Layer_work.h"
 #include "platform/Dialogs.h"
-#include "view/Game_commands.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,7 +17,7 @@
 
 void MM_MergeLayersClick(TMainForm* form)
 {
-    TMergeLayers dialog(form);
+    TMergeLayers dialog(MainWindowWidget(form));
     Dialogs::ShowModal(&dialog);
     // Merged and deleted layers show at once.
     if (form) RefreshMap(form);

@@ -3,8 +3,7 @@
 #include "core/Layer_store.h"
 #include "mapedit/Overlay_symbols.h"
 #include "platform/Dialogs.h"
-#include "view/Design_tools.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +15,7 @@
 
 void ShowLineSideSymsForm(TMainForm* form, int mode)
 {
-    TQELLineSideSyms window(form);
+    TQELLineSideSyms window(MainWindowWidget(form));
     window.SetupLineSideSymsForm(mode);
     Dialogs::ShowModal(&window);
 }

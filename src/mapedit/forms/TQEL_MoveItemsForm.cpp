@@ -1,13 +1,12 @@
 #include "mapedit/forms/TQEL_MoveItemsForm.h"
 
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 
 #include "core/Layer_store.h"
 #include "mapedit/Layer_work.h"
 #include "platform/Dialogs.h"
 #include "state/Edition.h"
-#include "view/Game_commands.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,7 +17,7 @@
 
 void MM_MoveLayerItemsClick(TMainForm* form)
 {
-    TQEL_MoveItemsForm dialog(form);
+    TQEL_MoveItemsForm dialog(MainWindowWidget(form));
     Dialogs::ShowModal(&dialog);
     // Moved and deleted items show at once.
     if (form) RefreshMap(form);

@@ -4,9 +4,7 @@
 #include "mapstruct/Map_resize.h"
 #include "platform/TUpDown.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Design_tools.h"
-#include "view/Map_commands.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -40,7 +38,7 @@ int EdgeCount(const QLineEdit* edit)
 
 }  // namespace
 
-TMAPReSize::TMAPReSize(TMainForm* owner) : QDialog(owner), form_(owner)
+TMAPReSize::TMAPReSize(TMainForm* owner) : QDialog(MainWindowWidget(owner)), form_(owner)
 {
     setObjectName(QStringLiteral("MAPReSize"));
     setWindowTitle(QStringLiteral("Adjust Map Area Size"));

@@ -2,7 +2,7 @@
 
 #include "core/Map_file.h"
 #include "core/Side_files.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "mapstruct/Rotation_symbols.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"

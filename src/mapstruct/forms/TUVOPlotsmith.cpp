@@ -5,11 +5,11 @@
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "core/Preferences.h"
 #include "core/Program_folders.h"
 #include "core/Side_files.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "mapstruct/forms/TUVOLoadTile.h"
 #include "mapstruct/Tile_assembly.h"
 #include "mapstruct/Tile_files.h"
@@ -25,16 +25,10 @@
 #include "platform/Wait_cursor.h"
 #include "state/Edition.h"
 #include "state/View_state.h"
-#include "view/Design_tools.h"
-#include "view/Document_life.h"
-#include "view/Map_commands.h"
-#include "view/Menus.h"
+#include "state/Main_window.h"
 #include "render/Print_map.h"
 #include "render/Renderer.h"
-#include "view/forms/TAboutQEL3.h"
-#include "view/forms/TGenericHelpForm.h"
-#include "view/Tile_build.h"
-#include "view/mapmain.h"
+#include "mapstruct/forms/TGenericHelpForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -149,7 +143,7 @@ TUVOPlotsmith::~TUVOPlotsmith()
 
 TMainForm* TUVOPlotsmith::Main() const
 {
-    if (auto* form = qobject_cast<TMainForm*>(parentWidget())) return form;
+    if (TMainForm* form = MainFormOf(parentWidget())) return form;
     return MainForm;
 }
 
@@ -703,7 +697,7 @@ int TUVOPlotsmith::SaveTileMapSet(int mode)
     if (WriteTessellarSource(TessellarSourceFileName) != 1 || !WriteBuiltMap()) return 0;
     Changed = 0;
     if (Edition == 3 && Main())
-        Main()->setWindowTitle(QStringLiteral("Tilewright: ") + ExtractFileName(TessellarSourceFileName));
+        MainWindowWidget(Main())->setWindowTitle(QStringLiteral("Tilewright: ") + ExtractFileName(TessellarSourceFileName));
     return 1;
 }
 
@@ -740,7 +734,7 @@ void TUVOPlotsmith::AfterSetRestored(const QString& path)
         MapFileName = QStringLiteral("new_map.qm3");
         if (Main()) UpdateMainCaption(Main());
     } else if (Main()) {
-        Main()->setWindowTitle(QStringLiteral("Tilewright: ") + ExtractFileName(path));
+        MainWindowWidget(Main())->setWindowTitle(QStringLiteral("Tilewright: ") + ExtractFileName(path));
     }
 }
 
@@ -936,5 +930,6 @@ void TUVOPlotsmith::closeEvent(QCloseEvent* event)
     if (form) UpdateMainCaption(form);
     event->accept();
     // In the tile-map edition the composer is the program: closing it ends the run.
-    if (Edition == 3 && form) QTimer::singleShot(0, form, [form] { form->close(); });
+    if (QWidget* window = Edition == 3 ? MainWindowWidget(form) : nullptr)
+        QTimer::singleShot(0, window, [window] { window->close(); });
 }

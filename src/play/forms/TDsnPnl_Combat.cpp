@@ -1,20 +1,16 @@
 #include "play/forms/TDsnPnl_Combat.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "play/Combat_bookkeeping.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "play/forms/TGMEDice.h"
 #include "play/forms/TGMESelectCombatUnits.h"
 #include "state/View_state.h"
-#include "view/Combat_commands.h"
-#include "view/Play_commands.h"
-#include "view/Game_commands.h"
+#include "state/Main_window.h"
 #include "render/General_graphics.h"
-#include "view/Map_clicks.h"
-#include "view/mapmain.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,17 +1,16 @@
 #include "play/forms/TDsnPnl_MoveUnits.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "platform/Graphics.h"
-#include "play/Play_records.h"
-#include "view/Pool_grid.h"
+#include "core/Play_records.h"
+#include "controls/Pool_grid.h"
 #include "play/forms/TGMELocSelUnits.h"
 #include "play/Unit_moving.h"
 #include "state/View_state.h"
 #include "render/General_graphics.h"
-#include "view/Map_clicks.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -188,7 +187,7 @@ void TDsnPnl_MoveUnits::ShowPreview()
     Image1->setPixmap(QPixmap::fromImage(picture->Image()));
     DeleteAndNull(picture);
     lblSymNam->setText(GetObjectDescription(PanelPreviewUnit, false, false));
-    if (MainForm) MainForm->StatusBar->setText(QStringLiteral("Click Hex to Place/Move Unit "));
+    if (QLabel* status = MainStatusBar(MainForm)) status->setText(QStringLiteral("Click Hex to Place/Move Unit "));
 }
 
 void TDsnPnl_MoveUnits::unitcbClick()

@@ -1,24 +1,23 @@
 #include "play/forms/TDsnPnl_PlaceCards.h"
 
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/Game_utilities.h"
 #include "game/Gme_card_stuff.h"
-#include "game/forms/TGMECardSelect.h"
-#include "game/forms/TGMEDealCards.h"
+#include "play/forms/TGMECardSelect.h"
+#include "play/forms/TGMEDealCards.h"
 #include "platform/Dialogs.h"
 #include "platform/Form_place.h"
 #include "platform/Graphics.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "play/forms/TGMEMoveCards.h"
 #include "state/Stack_marks.h"
 #include "state/Window_notify.h"
 #include "render/General_graphics.h"
-#include "view/Map_clicks.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -47,7 +46,6 @@ constexpr int CurrentFrame = 0xFFF8DC;
 
 QColor ColourOf(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint)
 {

@@ -1,6 +1,6 @@
 #include "play/forms/TGMEAdvTrn.h"
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Form_place.h"
 #include "platform/Named_widget.h"
 #include "play/Play_turns.h"

@@ -2,7 +2,7 @@
 
 #include "core/Global_defaults.h"
 #include "play/Play_dice.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 #include "platform/Form_place.h"
 #include "platform/TUpDown.h"
 

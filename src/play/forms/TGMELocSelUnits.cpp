@@ -1,12 +1,12 @@
 #include "play/forms/TGMELocSelUnits.h"
 
 #include "platform/Graphics.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "play/forms/TDsnPnl_MoveUnits.h"
 #include "play/Unit_moving.h"
 #include "state/View_state.h"
 #include "render/General_graphics.h"
-#include "view/Picture_grid.h"
+#include "controls/Picture_grid.h"
 
 #include <QPixmap>
 #include <QTableWidget>

@@ -1,7 +1,7 @@
 #include "play/forms/TGMEReplay.h"
 
-#include "game/Game_records.h"
-#include "play/Play_records.h"
+#include "core/Game_records.h"
+#include "core/Play_records.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
 #include "play/forms/TGMESelectCombatUnits.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Graphics.h"
 #include "play/Combat_bookkeeping.h"
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 #include "play/forms/TDsnPnl_Combat.h"
 #include "state/View_state.h"
-#include "view/Combat_commands.h"
+#include "state/Main_window.h"
 #include "render/General_graphics.h"
-#include "view/Picture_grid.h"
+#include "controls/Picture_grid.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,8 +1,8 @@
 #include "play/forms/TGMESelectObjects.h"
 
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
@@ -10,11 +10,11 @@
 #include "game/Gme_forcepool_stuff.h"
 #include "platform/Bitmap_routines.h"
 #include "platform/Graphics.h"
-#include "play/Play_records.h"
-#include "play/Replay_recording.h"
+#include "core/Play_records.h"
+#include "game/Replay_recording.h"
 #include "state/Stack_marks.h"
 #include "state/Window_notify.h"
-#include "view/Combat_commands.h"
+#include "state/Main_window.h"
 #include "render/General_graphics.h"
 
 #include <QAction>
@@ -37,7 +37,6 @@ namespace {
 constexpr int ColumnWidth = 100;
 constexpr int CurrentFill = 0xFFF8DC;
 
-units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
 
 QColor ColourOf(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 

@@ -1,7 +1,7 @@
 #include "play/forms/TPlrLogOn.h"
 
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Player_passwords.h"
 #include "platform/Form_layout.h"
 #include "platform/Form_place.h"

@@ -1,11 +1,10 @@
 #include "symedit/forms/TCreateNewSet.h"
 
 #include "core/Map_file.h"
-#include "core/Reset_all.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
-#include "symedit/forms/TSymImageBox.h"
+#include "core/Symbol_editor_state.h"
+#include "controls/TSymImageBox.h"
 #include "symedit/forms/TUpDownBox.h"
 
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 #include "platform/TUpDown.h"
 #include "platform/Wait_cursor.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "symedit/Symbol_set_packing.h"
 
 #include <QApplication>

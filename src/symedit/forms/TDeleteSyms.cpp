@@ -2,13 +2,13 @@
 
 #include "core/Map_file.h"
 #include "core/Side_files.h"
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 #include "platform/Message_dialog.h"
 #include "state/Window_notify.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "render/General_graphics.h"
 
 #include <QCheckBox>

@@ -14,15 +14,14 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "symedit/Symbol_edit_tools.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "symedit/forms/TSymEditPrefs.h"
-#include "symedit/forms/TSymImageBox.h"
+#include "controls/TSymImageBox.h"
 #include "render/Draw_shapes.h"
 #include "state/Edition.h"
-#include "view/Map_clicks.h"
+#include "state/Main_window.h"
 #include "render/General_graphics.h"
 #include "state/View_state.h"
-#include "view/mapmain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -971,7 +970,7 @@ void TDsnPnl_Symbols::SE_EditUnitSymsClick()
 void MM_SymbolEditorClick(TMainForm* form)
 {
     if (Edition == 3) return;
-    if (!DsnPnl_Symbols) DsnPnl_Symbols = new TDsnPnl_Symbols(form);
+    if (!DsnPnl_Symbols) DsnPnl_Symbols = new TDsnPnl_Symbols(MainWindowWidget(form));
     TDsnPnl_Symbols* p = DsnPnl_Symbols;
     int kind = 1;
     if (!SetOfKind(1) && !UnitSymbolSets.empty()) kind = 2;

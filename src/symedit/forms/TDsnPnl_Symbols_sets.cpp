@@ -6,7 +6,6 @@
 #include "core/File_stuff.h"
 #include "core/Map_file.h"
 #include "core/Preferences.h"
-#include "core/Reset_all.h"
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"
@@ -19,7 +18,7 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "symedit/Symbol_image_import.h"
 #include "symedit/forms/TCreateNewSet.h"
 #include "symedit/forms/TDefragSyms.h"
@@ -30,7 +29,7 @@
 #include "symedit/forms/TSymLoadImages.h"
 #include "symedit/forms/TReSizeSyms.h"
 #include "symedit/forms/TUnitSymSize.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

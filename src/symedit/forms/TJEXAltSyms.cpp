@@ -4,7 +4,7 @@
 #include "platform/Wait_cursor.h"
 #include "state/View_state.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "render/General_graphics.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "core/Map_file.h"
 #include "platform/Paths.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,9 +8,9 @@
 #include "state/View_state.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 #include "symedit/forms/TUpDownBox.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -2,8 +2,8 @@
 
 #include "platform/TUpDown.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/Symbol_editor_state.h"
-#include "symedit/forms/TSymImageBox.h"
+#include "core/Symbol_editor_state.h"
+#include "controls/TSymImageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

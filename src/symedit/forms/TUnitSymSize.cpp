@@ -1,10 +1,9 @@
 #include "symedit/forms/TUnitSymSize.h"
 
 #include "core/Map_file.h"
-#include "core/Reset_all.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
-#include "symedit/forms/TSymImageBox.h"
+#include "controls/TSymImageBox.h"
 #include "symedit/forms/TUpDownBox.h"
 
 #include <QGroupBox>

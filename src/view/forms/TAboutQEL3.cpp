@@ -7,7 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Sound.h"
 #include "state/Edition.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -195,7 +195,7 @@ void TAboutQEL3::Button1Click() { done(1); }
 
 void ShowAboutWindow(TMainForm* form)
 {
-    auto* about = new TAboutQEL3(form);
+    auto* about = new TAboutQEL3(MainWindowWidget(form));
     Dialogs::ShowModal(about);
     delete about;
 }

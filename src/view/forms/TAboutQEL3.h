@@ -2,6 +2,8 @@
 // and shows the machine's memory state and the dates of the open map's files.
 #pragma once
 
+#include "state/Main_window.h"
+
 #include "platform/MemoryStatus.h"
 
 #include <QDialog>
@@ -55,5 +57,3 @@ private:
     bool activated_ = false;
 };
 
-// Help > About: the About window, shown modally and freed.
-void ShowAboutWindow(TMainForm* form);

@@ -5,7 +5,7 @@
 #include "core/Location_items.h"
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 #include "platform/Form_place.h"
 
 #include <QHeaderView>

@@ -4,10 +4,9 @@
 #include "platform/Form_place.h"
 #include "platform/Graphics.h"
 #include "platform/Wait_cursor.h"
-#include "view/Game_commands.h"
+#include "state/Main_window.h"
 #include "render/General_graphics.h"
 #include "render/Print_map.h"
-#include "view/mapmain.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -4,9 +4,8 @@
 #include "core/Map_file.h"
 #include "platform/Form_place.h"
 #include "platform/Paths.h"
-#include "view/Map_commands.h"
+#include "state/Main_window.h"
 #include "state/View_state.h"
-#include "view/mapmain.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "view/forms/TQEL_MemoForm.h"
 
-#include "core/Map_checks.h"
+#include "symbols/Map_checks.h"
 #include "platform/Dialogs.h"
 #include "platform/Form_place.h"
 #include "state/Window_notify.h"

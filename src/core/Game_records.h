@@ -261,6 +261,10 @@ extern std::vector<los_ter_struct> TecLineTypes;        // terrain effects per l
 extern legacy_settings_struct LegacySettings;           // carried block of older-edition games
 extern int LegacyNameCodes[8][16];                      // older-edition name codes (15 used)
 
+// The object of an index into GameObjects (the index is not checked), and its read-only form.
+inline units_struct& Obj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
+inline const units_struct& ConstObj(int object) { return GameObjects[static_cast<std::size_t>(object)]; }
+
 // A card display rule of the play panels.
 struct card_display_rule_struct {
     int mode = 1;

@@ -1,4 +1,4 @@
-#include "mapedit/Sketch_records.h"
+#include "core/Sketch_records.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "mapstruct/forms/TMapGetPinToLvl.h"
+#include "mapedit/forms/TMapGetPinToLvl.h"
 
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"

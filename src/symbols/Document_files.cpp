@@ -1,4 +1,4 @@
-#include "core/Document_files.h"
+#include "symbols/Document_files.h"
 
 #include "core/File_stuff.h"
 #include "platform/Paths.h"

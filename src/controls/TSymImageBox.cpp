@@ -1,4 +1,4 @@
-#include "symedit/forms/TSymImageBox.h"
+#include "controls/TSymImageBox.h"
 
 #include "render/Draw_shapes.h"
 

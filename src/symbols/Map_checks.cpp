@@ -1,9 +1,7 @@
-#include "core/Map_checks.h"
+#include "symbols/Map_checks.h"
 
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
-#include "mapedit/Side_router.h"
-#include "mapstruct/Tile_seams.h"
 #include "platform/Dialogs.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
@@ -177,19 +175,4 @@ int FindSameClassSideInHex(int lineType, int location, int layer)
     for (const hxside_struct& s : l.HexSideLists[static_cast<std::size_t>(location)])
         if (std::find(types.begin(), types.end(), s.SideType) != types.end()) return s.SideType;
     return -1;
-}
-
-void JoinSideRunsAtHex(int location, int layer, std::vector<int>& sideLocations)
-{
-    if (!IsValidHex(location) || !IsValidLayerSlot(layer)) return;
-    std::vector<int> path;
-    // By index: the routing may add entries here, and those are visited too.
-    for (std::size_t i = 0;; ++i) {
-        const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
-        if (static_cast<std::size_t>(location) >= lists.size() || i >= lists[static_cast<std::size_t>(location)].size()) break;
-        const int type = lists[static_cast<std::size_t>(location)][i].SideType;
-        if (CountSideLinksAcrossSeam(location, type, layer) != 0) continue;
-        FindSideContinuation(location, type, layer, path);
-        if (!path.empty()) RouteHexSideLine(path.front(), path.back(), type, layer, sideLocations, false);
-    }
 }

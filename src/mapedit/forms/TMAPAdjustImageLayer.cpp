@@ -1,4 +1,4 @@
-#include "mapstruct/forms/TMAPAdjustImageLayer.h"
+#include "mapedit/forms/TMAPAdjustImageLayer.h"
 
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
@@ -12,12 +12,10 @@
 #include "platform/Wait_cursor.h"
 #include "symbols/Scaled_zoom.h"
 #include "symbols/Symbol_sets.h"
-#include "view/Design_tools.h"
+#include "state/Main_window.h"
 #include "render/General_graphics.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
-#include "view/Zoom.h"
-#include "view/mapmain.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "game/forms/Game_form_controls.h"
+#include "controls/Game_form_controls.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "view/forms/TSelectSym.h"
+#include "game/forms/TSelectSym.h"
 
 #include "platform/Form_place.h"
 #include "platform/Graphics.h"

@@ -1,6 +1,6 @@
-#include "view/Pool_grid.h"
+#include "controls/Pool_grid.h"
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Graphics.h"
 #include "render/General_graphics.h"
 

@@ -39,7 +39,3 @@ int ListLineDefsOfSameClass(int lineType, std::vector<int>& types);
 // The first side type at the location in the hex-sides layer that belongs to the type's class
 // list; -1 when none.
 int FindSameClassSideInHex(int lineType, int location, int layer);
-// For each side entry of the location (entries laid meanwhile too) whose run has no link into
-// another tile of an assembled map: a chain of its type routed to the nearest side of its class in
-// another tile; the owners of the sides laid are appended to the list. Nothing off the map.
-void JoinSideRunsAtHex(int location, int layer, std::vector<int>& sideLocations);

@@ -1,4 +1,4 @@
-#include "view/forms/TGenericHelpForm.h"
+#include "mapstruct/forms/TGenericHelpForm.h"
 
 #include "platform/Form_place.h"
 #include "platform/Paths.h"

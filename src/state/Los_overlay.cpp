@@ -1,4 +1,4 @@
-#include "los/Los_overlay.h"
+#include "state/Los_overlay.h"
 
 #include <cmath>
 #include <numbers>

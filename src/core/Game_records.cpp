@@ -1,4 +1,4 @@
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 
 #include "platform/Graphics.h"
 

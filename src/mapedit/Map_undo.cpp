@@ -1,8 +1,8 @@
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "symbols/Scaled_zoom.h"

@@ -1,4 +1,4 @@
-#include "play/Play_records.h"
+#include "core/Play_records.h"
 
 #include "core/Program_folders.h"
 #include "platform/Paths.h"

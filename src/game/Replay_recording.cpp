@@ -1,8 +1,8 @@
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
-#include "play/Play_records.h"
+#include "core/Game_records.h"
+#include "core/Play_records.h"
 #include "state/View_state.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // structured move under way.
 #pragma once
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 
 #include <QString>
 

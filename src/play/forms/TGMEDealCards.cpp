@@ -1,10 +1,10 @@
-#include "game/forms/TGMEDealCards.h"
+#include "play/forms/TGMEDealCards.h"
 
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "platform/Message_dialog.h"
 #include "platform/TUpDown.h"
-#include "play/Replay_recording.h"
+#include "game/Replay_recording.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "mapedit/Link_tables.h"
+#include "core/Link_tables.h"
 
 std::vector<rotated_syms_struct> RotatedSymbols;
 std::vector<line_to_sym_link_struct> LineSymbolLinks;

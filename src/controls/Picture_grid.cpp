@@ -1,4 +1,4 @@
-#include "view/Picture_grid.h"
+#include "controls/Picture_grid.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

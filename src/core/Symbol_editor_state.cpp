@@ -1,6 +1,6 @@
-#include "symedit/Symbol_editor_state.h"
+#include "core/Symbol_editor_state.h"
 
-#include "symbols/Symbol_sets.h"
+#include "core/Symbol_set_records.h"
 #include "platform/Bitmap_routines.h"
 
 std::int32_t SymbolEditKind = 0;

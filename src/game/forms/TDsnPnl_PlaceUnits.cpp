@@ -1,20 +1,19 @@
-#include "play/forms/TDsnPnl_PlaceUnits.h"
+#include "game/forms/TDsnPnl_PlaceUnits.h"
 
-#include "core/Map_undo.h"
+#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
-#include "game/Game_records.h"
+#include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/forms/TGMEUnits.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
-#include "play/Play_records.h"
-#include "view/Pool_grid.h"
+#include "core/Play_records.h"
+#include "controls/Pool_grid.h"
 #include "play/Unit_placing.h"
 #include "symbols/Symbol_sets.h"
 #include "render/General_graphics.h"
-#include "view/Map_clicks.h"
-#include "view/mapmain.h"
+#include "state/Main_window.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -189,7 +188,7 @@ void TDsnPnl_PlaceUnits::ShowPreview()
         if (PreviewBitmap->Empty()) RecreateBitmap(PreviewBitmap, 1, 1, 24);
     }
     Image1->setPixmap(QPixmap::fromImage(PreviewBitmap->Image()));
-    if (MainForm) MainForm->StatusBar->setText(QStringLiteral("Click Hex to Place/Move Unit "));
+    if (QLabel* status = MainStatusBar(MainForm)) status->setText(QStringLiteral("Click Hex to Place/Move Unit "));
 }
 
 void TDsnPnl_PlaceUnits::DrawGridDrawCell(int column, int row)

@@ -1,4 +1,4 @@
-#include "mapedit/forms/Panel_controls.h"
+#include "controls/Panel_controls.h"
 
 #include "symbols/Symbol_sets.h"
 #include "core/File_stuff.h"

@@ -1,7 +1,7 @@
-#include "game/forms/TGMECardSelect.h"
+#include "play/forms/TGMECardSelect.h"
 
-#include "game/forms/Game_form_controls.h"
-#include "game/Game_records.h"
+#include "controls/Game_form_controls.h"
+#include "core/Game_records.h"
 #include "game/Gme_card_stuff.h"
 #include "symbols/Symbol_sets.h"
 #include "render/General_graphics.h"
