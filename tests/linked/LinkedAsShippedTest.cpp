@@ -6,6 +6,7 @@
 // Header-only writers of older-format files (bytes made with Qt, no unit of the program).
 #include "LegacyFiles.h"
 #include "LegacyGameFile.h"
+#include "LinkedSteps.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "mapedit/Map_undo.h"
@@ -423,7 +424,6 @@ TEST(LinkedAsShipped, TheLinkAndElevationCommandsOpenTheirWindows)
     EXPECT_TRUE(Dialogs::Asked().empty());
 }
 
-// Answers "No" to the questions a command that replaces the open document asks first.
 void AnswerNoToSaving()
 {
     if (GameData.GameActive) Dialogs::QueueButton(2);
@@ -449,7 +449,6 @@ void OpenSampleGameAsMaster(TMainForm* form)
     GameData.CurrentPlayer = 0;
 }
 
-// The view centred on the location and the button pressed and released over its centre.
 void ClickOnMap(TMainForm* form, int location, Qt::MouseButton button)
 {
     CentreViewOnHex(location);
