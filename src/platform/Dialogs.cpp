@@ -236,7 +236,13 @@ int ShowModal(QDialog* form)
     if (ReportUnattended(req)) return 0;
     if (g_scripted) {
         Answer a;
-        return TakeAnswer(req, a) ? a.modalResult : 0;
+        if (!TakeAnswer(req, a)) return 0;
+        if (!a.work || !form) return a.modalResult;
+        // Shown (not modally) while it is worked, so that it prepares itself as on the screen.
+        form->show();
+        const int result = a.work(form);
+        form->hide();
+        return result;
     }
     return form ? form->exec() : 0;
 }
@@ -308,6 +314,14 @@ void QueueModal(int result)
     Answer a;
     a.kind = Kind::Modal;
     a.modalResult = result;
+    Queue(a);
+}
+
+void QueueModal(std::function<int(QDialog*)> work)
+{
+    Answer a;
+    a.kind = Kind::Modal;
+    a.work = std::move(work);
     Queue(a);
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QDialog;
@@ -47,6 +48,9 @@ struct Answer {
     TColor colour = 0;         // Colour
     QFont font;                // Font
     int modalResult = 1;       // Modal: the form's result (QDialog::Accepted = 1)
+    // Modal: when set, the form is worked by this as a user would work the shown window (it gets
+    // the form as its opener prepared it) and its answer is the form's result.
+    std::function<int(QDialog*)> work;
 };
 
 // ---- showing dialogs -----------------------------------------------------------------------
@@ -73,7 +77,8 @@ int MessageBox(const QString& caption, const QString& text, const QStringList& b
 inline void ShowMessage(const QString& caption, const QString& text) { MessageBox(caption, text); }
 
 // Shows a form modally; returns its result (QDialog::Accepted / Rejected, or a custom code).
-// In scripted mode the form is not shown; the queued answer's modalResult is returned, else 0.
+// In scripted mode the form is not shown; the queued answer's modalResult is returned (or the
+// form is worked by the answer's `work`, shown for the time it runs), else 0.
 int ShowModal(QDialog* form);
 
 // Used by the message dialog (which lays out its own window): answers a MessageDlg request from
@@ -100,6 +105,7 @@ void QueueSave(const QString& path);
 void QueueCancel(Kind kind);
 void QueueButton(int button, Kind kind = Kind::MessageDlg);
 void QueueModal(int result);
+void QueueModal(std::function<int(QDialog*)> work);
 const std::vector<Request>& Asked();     // every request since the last ResetScript
 int UnansweredCount();
 int PendingAnswers();                    // queued answers not yet used

@@ -36,9 +36,7 @@ protected:
         TerrainSymbolSets[0].Kind = 1;
         TerrainSymbolSets[0].GridKind = kind;
         TerrainSymbolSets[0].HexShaped = hexShaped ? 1 : 0;
-        MapData.MapCols = cols;
-        MapData.MapRows = rows;
-        MapData.MapHexCount = cols * rows;
+        QelTest::SetMapSize(cols, rows);
     }
     static Ints Neighbours(int hex)
     {

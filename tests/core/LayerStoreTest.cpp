@@ -20,18 +20,12 @@ protected:
     {
         ResetLayerStoreGlobals();
         ResetViewStateGlobals();
-        MakeMap(10, 8);
+        QelTest::SetMapSize(10, 8);
     }
     void TearDown() override
     {
         ResetLayerStoreGlobals();
         ResetViewStateGlobals();
-    }
-    static void MakeMap(int cols, int rows)
-    {
-        MapData.MapCols = cols;
-        MapData.MapRows = rows;
-        MapData.MapHexCount = cols * rows;
     }
     static layer_struct& L(int slot) { return MapLayers[static_cast<std::size_t>(slot)]; }
 };
@@ -292,7 +286,7 @@ TEST_F(LayerStore, EmptyLayerDropsOnlyTheLastSlotAndClearMapLayersEmptiesAll)
 TEST_F(LayerStore, DefaultLayersFollowTheConfiguration)
 {
     NewTextLayer();   // replaced
-    MakeMap(6, 5);
+    QelTest::SetMapSize(6, 5);
     MapData.MapHexCount = 0;   // recomputed from the columns and rows
     LinePriorityTable.fill(3);
     ViewTopLeftHex = 12;

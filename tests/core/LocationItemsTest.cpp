@@ -32,9 +32,7 @@ protected:
         TerrainSymbolSets[0].Kind = 1;
         TerrainSymbolSets[0].GridKind = kind;
         TerrainSymbolSets[0].HexShaped = 1;
-        MapData.MapCols = cols;
-        MapData.MapRows = rows;
-        MapData.MapHexCount = cols * rows;
+        QelTest::SetMapSize(cols, rows);
     }
     static int Ordered(int slot)
     {

@@ -64,12 +64,6 @@ protected:
     {
         QelTest::ResetProgramState();
     }
-    static void MakeMap(int cols, int rows)
-    {
-        MapData.MapCols = cols;
-        MapData.MapRows = rows;
-        MapData.MapHexCount = cols * rows;
-    }
     static QString Path(const QString& name) { return QelTest::ProgramDir() + name; }
     static layer_struct& L(int slot) { return MapLayers[static_cast<std::size_t>(slot)]; }
     static void Order(int slot) { LayerDrawOrder.push_back(slot); }
@@ -77,7 +71,7 @@ protected:
     // A 3 x 2 map holding a layer of every kind, two sheets, three line definitions and a trailer.
     static void BuildFullMap()
     {
-        MakeMap(3, 2);
+        QelTest::SetMapSize(3, 2);
         TerrainSetFileName = QStringLiteral("sets/terrain.tst");
         MapKind = 3;
         MapDescription = QStringLiteral("Every layer");
@@ -374,7 +368,7 @@ TEST_F(MapFile, GoldenBytesOfATinyMap)
 {
     TerrainSymbolSets[0].ZoomCount = 1;
     TerrainSymbolSets[0].GridKind = 3;
-    MakeMap(1, 1);
+    QelTest::SetMapSize(1, 1);
     TerrainSetFileName = QStringLiteral("t.tst");
     MapKind = 1;
     MapDescription = QStringLiteral("d");
@@ -778,7 +772,7 @@ TEST_F(MapFile, WriteFailureIsReported)
 
 TEST_F(MapFile, PicturesAreResavedBesideTheMapUnderAFreeName)
 {
-    MakeMap(1, 1);
+    QelTest::SetMapSize(1, 1);
     QDir(QelTest::ProgramDir()).mkpath(QStringLiteral("pics"));
     QDir(QelTest::ProgramDir()).mkpath(QStringLiteral("maps"));
     QImage red(4, 3, QImage::Format_RGB32);
@@ -818,7 +812,7 @@ TEST_F(MapFile, PicturesAreResavedBesideTheMapUnderAFreeName)
 // see-through colour stays, so the map reopens with the same picture and the same mask.
 TEST_F(MapFile, TransparentPictureIsResavedFromItsOwnPixels)
 {
-    MakeMap(1, 1);
+    QelTest::SetMapSize(1, 1);
     QDir(QelTest::ProgramDir()).mkpath(QStringLiteral("maps"));
     QImage pic(4, 2, QImage::Format_RGB32);
     pic.fill(Qt::red);                  // the corner colour: see-through
@@ -859,7 +853,7 @@ TEST_F(MapFile, TileReaders)
     ASSERT_EQ(WriteMapFile(Path("tile.qm3")), 1);
 
     ResetLayerStoreGlobals();
-    MakeMap(10, 10);
+    QelTest::SetMapSize(10, 10);
     const int own = NewSymbolsLayer();
     Order(own);
     TessellarMaps.assign(1, uvo_maps_struct{});
@@ -911,7 +905,7 @@ TEST_F(MapFile, MergeReadsAStoredImageLayerLikeTheOthers)
 
 TEST_F(MapFile, ImportLineDefinitionsAsksAndAppends)
 {
-    MakeMap(1, 1);
+    QelTest::SetMapSize(1, 1);
     linedefs_struct mine;
     mine.LineName = QStringLiteral("Mine");
     mine.LineWidths = {1, 1};

@@ -20,13 +20,7 @@ namespace {
 
 class GameObjects_ : public ::testing::Test {
 protected:
-    void SetUp() override { SetMap(4, 3); }
-    static void SetMap(int cols, int rows)
-    {
-        MapData.MapCols = cols;
-        MapData.MapRows = rows;
-        MapData.MapHexCount = cols * rows;
-    }
+    void SetUp() override { QelTest::SetMapSize(4, 3); }
     static units_struct& O(int i) { return GameObjects[static_cast<std::size_t>(i)]; }
 
     // The on-map invariants: an object is listed at a location exactly while it stands there,
@@ -296,7 +290,7 @@ TEST_F(GameObjects_, RebuildFromLocationsAndEditionsWithoutGames)
     EXPECT_TRUE(MapOrUnitSetsLoaded());
     UnitSymbolSets.emplace_back();
     EXPECT_TRUE(MapAndUnitSetsReady());
-    SetMap(0, 0);
+    QelTest::SetMapSize(0, 0);
     EXPECT_TRUE(NoObjectsOnMap());
     EXPECT_TRUE(MapOrUnitSetsLoaded());
 }

@@ -25,9 +25,7 @@ units_struct& O(int i) { return GameObjects[static_cast<std::size_t>(i)]; }
 
 void SetMap(int cols, int rows)
 {
-    MapData.MapCols = cols;
-    MapData.MapRows = rows;
-    MapData.MapHexCount = cols * rows;
+    QelTest::SetMapSize(cols, rows);
     MapData.MapLoaded = 1;
 }
 

@@ -17,16 +17,9 @@ namespace {
 
 units_struct& O(int i) { return GameObjects[static_cast<std::size_t>(i)]; }
 
-void SetMap(int cols, int rows)
-{
-    MapData.MapCols = cols;
-    MapData.MapRows = rows;
-    MapData.MapHexCount = cols * rows;
-}
-
 TEST(GridDistance_, RoundsTheSinglePrecisionRootUp)
 {
-    SetMap(10, 10);
+    QelTest::SetMapSize(10, 10);
     struct Case { int a, b, expected; };
     const Case cases[] = {
         {7, 7, 0},     // the same location
@@ -53,7 +46,7 @@ class Visibility : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetMap(30, 30);
+        QelTest::SetMapSize(30, 30);
         PlayerList.resize(4);
         PlayerList[0].gameMaster = 1;
         PlayerList[1].useHiddenPieces = 1;
@@ -101,6 +94,19 @@ TEST_F(Visibility, ViewerByPoolByDistanceByRevealAll)
                     EXPECT_EQ(GetObjectVisibilityToViewer(piece_), expected)
                         << "reveal " << reveal << " viewer " << viewer << " pool " << pool << " distance " << d;
                 }
+}
+
+// Each search range holds its own boundary: a piece exactly at the short range is seen whole, one
+// exactly at the long range is seen as a piece, one step further is not seen.
+TEST_F(Visibility, EachSearchRangeIncludesItsBoundary)
+{
+    struct Case { int distance, expected; };
+    const Case cases[] = {{0, 2}, {4, 2}, {5, 2}, {6, 1}, {9, 1}, {10, 1}, {11, 0}, {12, 0}};
+    GameData.CurrentPlayer = 3;
+    for (const Case& c : cases) {
+        O(piece_).location = c.distance;   // row 0: the distance to location 0 is the column
+        EXPECT_EQ(GetObjectVisibilityToViewer(piece_), c.expected) << "distance " << c.distance << ", ranges 5/10";
+    }
 }
 
 TEST_F(Visibility, IndicesThatAreNotValidAnswerZeroUnlessAllIsRevealed)

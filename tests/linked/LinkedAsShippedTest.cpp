@@ -6,6 +6,7 @@
 // Header-only writers of older-format files (bytes made with Qt, no unit of the program).
 #include "LegacyFiles.h"
 #include "LegacyGameFile.h"
+#include "LinkedSteps.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "mapedit/Map_undo.h"
@@ -370,19 +371,30 @@ TEST(LinkedAsShipped, TheLinkAndElevationCommandsOpenTheirWindows)
     ASSERT_EQ(MapData.MapLoaded, 1);
 
     // The modal windows are asked for by their names.
-    for (const char* item : {"MM_OverlaySyms", "MM_GenLineSyms", "MM_GenSideSyms", "MM_AutoSetElevationShading"}) {
-        SCOPED_TRACE(item);
+    struct Opens {
+        const char* item;
+        const char* form;
+        const char* title;   // the one form shows lines or sides
+    };
+    for (const Opens& c : {Opens{"MM_OverlaySyms", "MAPLinkSidesAndSymbols", nullptr},
+                           Opens{"MM_GenLineSyms", "QELLineSideSyms", "Generate Line Symbols"},
+                           Opens{"MM_GenSideSyms", "QELLineSideSyms", "Generate Side Symbols"},
+                           Opens{"MM_AutoSetElevationShading", "MAPLinkSymsAndElevations", nullptr}}) {
+        SCOPED_TRACE(c.item);
         Dialogs::ResetScript();
         Dialogs::QueueModal(1);
-        QAction* a = form->Item(QLatin1String(item));
+        QAction* a = form->Item(QLatin1String(c.item));
         ASSERT_NE(a, nullptr);
         a->setEnabled(true);
         a->trigger();
         ASSERT_FALSE(Dialogs::Asked().empty());
         EXPECT_EQ(Dialogs::Asked().back().kind, Dialogs::Kind::Modal);
+        EXPECT_EQ(Dialogs::Asked().back().formName.toStdString(), c.form);
+        if (c.title) {
+            EXPECT_EQ(Dialogs::Asked().back().title.toStdString(), c.title);
+        }
         EXPECT_NE(form->StatusBar->text(), "not available yet");
     }
-    EXPECT_EQ(Dialogs::Asked().back().formName, "MAPLinkSymsAndElevations");
 
     // The elevation check shows beside the map, finds a location out of range and changes it.
     int elevations = -1;
@@ -413,7 +425,6 @@ TEST(LinkedAsShipped, TheLinkAndElevationCommandsOpenTheirWindows)
     EXPECT_TRUE(Dialogs::Asked().empty());
 }
 
-// Answers "No" to the questions a command that replaces the open document asks first.
 void AnswerNoToSaving()
 {
     if (GameData.GameActive) Dialogs::QueueButton(2);
@@ -439,7 +450,6 @@ void OpenSampleGameAsMaster(TMainForm* form)
     GameData.CurrentPlayer = 0;
 }
 
-// The view centred on the location and the button pressed and released over its centre.
 void ClickOnMap(TMainForm* form, int location, Qt::MouseButton button)
 {
     CentreViewOnHex(location);

@@ -34,9 +34,7 @@ protected:
     {
         TerrainSymbolSets[0].GridKind = kind;
         ClearMapLayers();
-        MapData.MapCols = cols;
-        MapData.MapRows = rows;
-        MapData.MapHexCount = cols * rows;
+        QelTest::SetMapSize(cols, rows);
         layer = NewHexSidesLayer();
         LayerDrawOrder.push_back(layer);
     }
@@ -80,6 +78,7 @@ TEST_F(SideRouter, NothingIsLaidWithoutASideOfTheClassAtBothEnds)
 TEST_F(SideRouter, EveryMiddleSideMeetsTheChainAtBothEndsAndTheEndSidesAreNotLaidAgain)
 {
     for (int kind : {1, 2, 3}) {
+        int routed = 0;   // a router that never routes must not pass by skipping every trial
         for (int trial = 0; trial < 40; ++trial) {
             Make(kind, 12, 12);
             const int src = PlayRandom(144), dst = PlayRandom(144);
@@ -88,6 +87,7 @@ TEST_F(SideRouter, EveryMiddleSideMeetsTheChainAtBothEndsAndTheEndSidesAreNotLai
             std::vector<int> touched;
             const SideChain chain = RouteHexSideChain(src, dst, 0, layer, touched);
             if (chain.empty()) continue;
+            ++routed;
             EXPECT_EQ(chain.front(), a) << kind << " " << src << "-" << dst;
             EXPECT_EQ(touched.size(), chain.size() < 2 ? 0u : chain.size() - 2);
             for (std::size_t i = 1; i + 1 < chain.size(); ++i) {
@@ -107,6 +107,7 @@ TEST_F(SideRouter, EveryMiddleSideMeetsTheChainAtBothEndsAndTheEndSidesAreNotLai
             // The owner of every side between the ends is named, in chain order.
             for (std::size_t i = 1; i + 1 < chain.size(); ++i) EXPECT_EQ(touched[i - 1], chain[i].Owner);
         }
+        EXPECT_GE(routed, 15) << "grid kind " << kind;   // about half the random pairs are joined
     }
 }
 

@@ -50,9 +50,7 @@ protected:
     void MakeMap(int grid, int cols, int rows, bool everyLayer = true)
     {
         ASSERT_TRUE(CreateNewTerrainSet(dir_ + "set.tst", grid, {20, 40, 80}));
-        MapData.MapCols = cols;
-        MapData.MapRows = rows;
-        MapData.MapHexCount = cols * rows;
+        QelTest::SetMapSize(cols, rows);
         MapData.MapLoaded = 1;
         MapFileName = dir_ + "old.qm3";
         LineDefs.resize(3);

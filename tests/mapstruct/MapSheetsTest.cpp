@@ -56,9 +56,7 @@ protected:
     }
     static void Map(int cols, int rows, int kind)
     {
-        MapData.MapCols = cols;
-        MapData.MapRows = rows;
-        MapData.MapHexCount = cols * rows;
+        QelTest::SetMapSize(cols, rows);
         TerrainSymbolSets.resize(1);
         TerrainSymbolSets[0].GridKind = kind;
         TerrainSymbolSets[0].HexShaped = kind == 3 ? 0 : 1;

@@ -64,6 +64,24 @@ protected:
         w = sym.Right[z] - l + 1;   // both ends included
         h = sym.Bottom[z] - t + 1;
     }
+    // Every pixel of the made symbol's cell, on every level, is the source cell's pixel turned upside
+    // down (flip), left to right (mirror) or both.
+    static void ExpectTurned(int source, int made, bool flip, bool mirror)
+    {
+        for (int z = 0; z < 2; ++z) {
+            SCOPED_TRACE(testing::Message() << "level " << z << " symbol " << made);
+            int l, t, w, h, nl, nt, nw, nh;
+            Cell(source, z, l, t, w, h);
+            Cell(made, z, nl, nt, nw, nh);
+            ASSERT_EQ(QSize(w, h), QSize(nw, nh));
+            const QImage& sheet = Sheet(z)->Image();
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int sx = mirror ? w - 1 - x : x, sy = flip ? h - 1 - y : y;
+                    ASSERT_EQ(sheet.pixel(nl + x, nt + y), sheet.pixel(l + sx, t + sy)) << x << "," << y;
+                }
+        }
+    }
     static int Count() { return int(TerrainSymbolSets[0].Symbols.size()); }
     static QString Name(int s) { return TerrainSymbolSets[0].Symbols[std::size_t(s)].Name; }
     static int Row(QListWidget* list, int s)
@@ -106,34 +124,38 @@ TEST_F(RotationSymbols, CleanUpSizesTheListAndDropsBadReferences)
     EXPECT_EQ(RotatedSymbols[5], (rotated_syms_struct{3, 3, 3}));
 }
 
-TEST_F(RotationSymbols, BothVariantIsTheSymbolTurnedUpsideDownAndMirrored)
+TEST_F(RotationSymbols, EachVariantIsTheSymbolTurnedAsItsKindSays)
 {
+    struct Case {
+        int kind;
+        const char* name;
+        bool flip, mirror;
+    };
+    const Case cases[] = {{RotationFlip, "<SysURS 3-F>", true, false},
+                          {RotationMirror, "<SysURS 3-M>", false, true},
+                          {RotationBoth, "<SysURS 3-FM>", true, true}};
     CleanRotatedSymbols();
-    const int made = CreateRotationVariant(3, RotationBoth);
-    ASSERT_EQ(made, 6);
-    EXPECT_EQ(Name(made), "<SysURS 3-FM>");
-    EXPECT_EQ(RotatedSymbols.size(), 7u);
-    EXPECT_EQ(RotatedSymbols[3].both, made);
-    for (int z = 0; z < 2; ++z) {
-        SCOPED_TRACE(z);
-        int l, t, w, h, nl, nt, nw, nh;
-        Cell(3, z, l, t, w, h);
-        Cell(made, z, nl, nt, nw, nh);
-        ASSERT_EQ(QSize(w, h), QSize(nw, nh));
-        const QImage& sheet = Sheet(z)->Image();
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                ASSERT_EQ(sheet.pixel(nl + x, nt + y), sheet.pixel(l + w - 1 - x, t + h - 1 - y)) << x << "," << y;
+    int expected = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int made = CreateRotationVariant(3, c.kind);
+        ASSERT_EQ(made, expected++);
+        EXPECT_EQ(Name(made), c.name);
+        EXPECT_EQ(RotatedSymbols.size(), std::size_t(made + 1));
+        const rotated_syms_struct& r = RotatedSymbols[3];
+        EXPECT_EQ(c.kind == RotationFlip ? r.flip : c.kind == RotationMirror ? r.mirror : r.both, made);
+        ExpectTurned(3, made, c.flip, c.mirror);
     }
     // A failed copy changes nothing.
     SetAddSymbolFailureForTests(0);
     EXPECT_EQ(CreateRotationVariant(2, RotationFlip), -1);
     EXPECT_EQ(RotatedSymbols[2].flip, -1);
-    EXPECT_EQ(Count(), 7);
+    EXPECT_EQ(Count(), 9);
 }
 
 // The three variants made together hold the same pictures, names and places as three made one
-// by one, and the set is written the same; a failed batch adds none of them.
+// by one, and the set is written the same; a failed batch adds none of them. One by one takes the
+// batch's own path, so the pictures are also held against the source cell.
 TEST_F(RotationSymbols, TheThreeVariantsMadeTogetherEqualThreeMadeOneByOne)
 {
     // The set as saved, read back for each way of making them.
@@ -166,6 +188,9 @@ TEST_F(RotationSymbols, TheThreeVariantsMadeTogetherEqualThreeMadeOneByOne)
     for (int s = 6; s < 9; ++s) EXPECT_EQ(Name(s), QString("<SysURS 3-%1>").arg(s == 6 ? "F" : s == 7 ? "M" : "FM"));
     const std::vector<QImage> together = sheets();
     for (int z = 0; z < 2; ++z) EXPECT_TRUE(together[std::size_t(z)] == oneByOne[std::size_t(z)]) << z;
+    ExpectTurned(3, 6, true, false);
+    ExpectTurned(3, 7, false, true);
+    ExpectTurned(3, 8, true, true);
     EXPECT_EQ(QelTest::ReadAll(path_), setOneByOne);
 
     SetAddSymbolFailureForTests(2);   // the third copy would fail

@@ -477,6 +477,7 @@ TEST_F(TileComposer, HelpIsMadeOnceAndShownAgainAndAboutShowsTheAboutWindow)
     Dialogs::QueueModal(1);
     c_->AboutTilewright->trigger();
     EXPECT_EQ(Dialogs::Asked().back().kind, Dialogs::Kind::Modal);
+    EXPECT_EQ(Dialogs::Asked().back().formName, "AboutQEL3");
 }
 
 }  // namespace

@@ -120,3 +120,28 @@ TEST(DialogSeam, ModalFormsAnswerFromTheScript)
     EXPECT_FALSE(form.isVisible());
     QelTest::AllowUnansweredDialogs();
 }
+
+// A form worked by the script: shown while the work runs, hidden after; a form it opens in turn
+// takes the next answer; the work's answer is the result.
+TEST(DialogSeam, AModalFormIsWorkedByTheScript)
+{
+    QDialog outer, inner;
+    outer.setObjectName(QStringLiteral("Outer"));
+    inner.setObjectName(QStringLiteral("Inner"));
+    bool shown = false;
+    Dialogs::QueueModal([&](QDialog* form) {
+        EXPECT_EQ(form, &outer);
+        shown = form->isVisible();
+        Dialogs::QueueModal(7);
+        EXPECT_EQ(Dialogs::ShowModal(&inner), 7);
+        form->done(QDialog::Accepted);
+        return form->result();
+    });
+    EXPECT_EQ(Dialogs::ShowModal(&outer), int(QDialog::Accepted));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(outer.isVisible());
+    ASSERT_EQ(Dialogs::Asked().size(), 2u);
+    EXPECT_EQ(Dialogs::Asked()[0].formName, QStringLiteral("Outer"));
+    EXPECT_EQ(Dialogs::Asked()[1].formName, QStringLiteral("Inner"));
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}

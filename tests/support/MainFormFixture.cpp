@@ -1,5 +1,8 @@
 #include "MainFormFixture.h"
 
+#include "view/Menus.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -18,4 +21,15 @@ QString MainFormFixture::TilewrightFolder() const
     QelTest::WriteAll(p + "Symbol Set/uvomap horizontal hex.tst", "x");
     InstallSystemFiles(p);
     return p;
+}
+
+TMainForm* MainFormFixture::ShowMainForm(int edition)
+{
+    Edition = static_cast<std::int8_t>(edition);
+    form_ = std::make_unique<TMainForm>();
+    InstallMenuCommands(form_.get());
+    form_->resize(900, 650);
+    form_->show();
+    QApplication::processEvents();
+    return form_.get();
 }

@@ -32,6 +32,9 @@ protected:
     }
     static void ResetAll() { QelTest::ResetProgramState(); }
 
+    // The main window of the edition with its menu commands, 900 x 650, shown.
+    TMainForm* ShowMainForm(int edition = 1);
+
     // The program's own pictures in a program folder, as the build installs them.
     static void InstallSystemFiles(const QString& folder);
     // A tile-map install: "<root>Zul Shared/Tilewright/" with the files its check looks for.

@@ -82,11 +82,16 @@ void ResetProgramState()
     ResetPlacedSymbolsGlobals();
 }
 
+void SetMapSize(int cols, int rows)
+{
+    MapData.MapCols = cols;
+    MapData.MapRows = rows;
+    MapData.MapHexCount = cols * rows;
+}
+
 void MakeSmallGame(int units)
 {
-    MapData.MapCols = 10;
-    MapData.MapRows = 10;
-    MapData.MapHexCount = 100;
+    SetMapSize(10, 10);
     MapData.MapLoaded = 1;
     GameData.GameActive = 1;
     GameData.CurrentTurn = 1;

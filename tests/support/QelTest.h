@@ -22,6 +22,9 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // call it again between steps). ProgramFolder is kept.
 void ResetProgramState();
 
+// The map's size: columns, rows and the location count they make (nothing else of the map).
+void SetMapSize(int cols, int rows);
+
 // An open 10 x 10 map and an active game at turn 1 with one player and `units` units standing at
 // the locations 1, 2, ... in the drawing order.
 void MakeSmallGame(int units);

@@ -548,13 +548,18 @@ TEST_F(SymbolPanel, EnablingRulesWithAndWithoutAMapAndInTheMapBuildingEdition)
     EXPECT_EQ(p->GetEditSetSymbolCount(1), symbols);
     Dialogs::ResetScript();
     // The re-pack, merge and game-view windows open from their items (closed unanswered here).
-    for (const char* item : {"SE_DefragSet", "SE_MergeSyms", "SE_EditGameViews"}) {
-        SCOPED_TRACE(item);
+    struct Opens {
+        const char* item;
+        const char* form;
+    };
+    for (const Opens& c : {Opens{"SE_DefragSet", "DefragSyms"}, Opens{"SE_MergeSyms", "MergeSyms"}, Opens{"SE_EditGameViews", "JEXAltSyms"}}) {
+        SCOPED_TRACE(c.item);
         Dialogs::QueueModal(2);
-        p->Item(item)->setEnabled(true);
-        p->Item(item)->trigger();
+        p->Item(c.item)->setEnabled(true);
+        p->Item(c.item)->trigger();
         ASSERT_FALSE(Dialogs::Asked().empty());
         EXPECT_EQ(Dialogs::Asked().back().kind, Dialogs::Kind::Modal);
+        EXPECT_EQ(Dialogs::Asked().back().formName, QLatin1String(c.form));
         EXPECT_EQ(p->GetEditSetSymbolCount(1), symbols);
         Dialogs::ResetScript();
     }
@@ -700,12 +705,7 @@ TEST_F(SymbolPanel, ImportAndExportTheGrabbedImage)
 
 TEST_F(SymbolPanel, TheMenuCommandEditsASymbolAndTheMapShowsItAfterSave)
 {
-    Edition = 1;
-    form_ = std::make_unique<TMainForm>();
-    InstallMenuCommands(form_.get());
-    form_->resize(900, 650);
-    form_->show();
-    QApplication::processEvents();
+    ShowMainForm();
     ASSERT_EQ(LoadMap(form_.get(), mapPath_, 0), 1);
     AfterMapLoaded(form_.get());
     ASSERT_NE(MapWinBitmap, nullptr);

@@ -127,6 +127,7 @@ TEST(SymbolSetPacking, DefragmentLeavesAnEmptySetAndRefusesAHugeSheet)
 TEST(SymbolSetPacking, DefragmentReportsAFailedSave)
 {
     MakeSet(2, Dir() + "f.ust", 1, 3, [](int, int) { return std::pair{10, 10}; });
+    const QByteArray set = QelTest::ReadAll(Dir() + "f.ust"), sheet = QelTest::ReadAll(Dir() + "f-u1.BMP");
     SheetSaveRetryMilliseconds = 0;
     SetSafeFileCommitFailureForTests(true);
     QelTest::AllowUnansweredDialogs();
@@ -135,6 +136,13 @@ TEST(SymbolSetPacking, DefragmentReportsAFailedSave)
     SetSafeFileCommitFailureForTests(false);
     EXPECT_FALSE(ok);
     EXPECT_EQ(SymEditSetChanged, 1);
+    // The user is told which file could not be written, and the set on disk is left as it was.
+    ASSERT_EQ(Dialogs::Asked().size(), 1u);
+    EXPECT_EQ(Dialogs::Asked()[0].kind, Dialogs::Kind::Message);
+    EXPECT_EQ(Dialogs::Asked()[0].title, "Error");
+    EXPECT_EQ(Dialogs::Asked()[0].text, "Error: Could not save the symbol sheet " + Dir() + "f-u1.BMP.");
+    EXPECT_EQ(QelTest::ReadAll(Dir() + "f.ust"), set);
+    EXPECT_EQ(QelTest::ReadAll(Dir() + "f-u1.BMP"), sheet);
 }
 
 // ---- merging ---------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // hit pictures must equal a whole pass of the same view, pixel for pixel.
 #include "MainFormFixture.h"
 #include "RenderFixture.h"
+#include "WholePass.h"
 #include "StackFixture.h"
 
 #include "game/Game_objects.h"
@@ -280,16 +281,6 @@ protected:
         }
     }
 
-    // The view buffer and both hit pictures as a whole pass of the same view leaves them.
-    static bool SameAsWholePass()
-    {
-        TBitmap map(ViewWidthPx, ViewHeightPx, pf24bit), hits(ViewWidthPx, ViewHeightPx, pf24bit),
-            sketch(ViewWidthPx, ViewHeightPx, pf24bit);
-        FreshPassForTests(&map, &hits, &sketch);
-        return MapBuffer->Image() == map.Image() && StackHitPicture()->Image() == hits.Image() &&
-               SketchHitPicture()->Image() == sketch.Image();
-    }
-
     // The number of steps after which the buffers differed from a whole pass.
     int RunSequence(unsigned seed, int steps)
     {
@@ -298,7 +289,7 @@ protected:
         int failed = 0;
         for (int i = 0; i < steps; ++i) {
             const char* what = Step(rng);
-            if (!SameAsWholePass()) {
+            if (!QelTest::SameAsWholePass()) {
                 ++failed;
                 failedSteps_.insert(what);
                 if (expectSame_ && failed <= 3)
@@ -362,7 +353,7 @@ TEST_P(IncrementalRedraw, TextsHangingPastOneSideScrollInAndOut)
             {ScrollViewUp, "up"},       {ScrollViewUp, "up"},       {ScrollViewRight, "right"}};
         for (const auto& [scroll, name] : steps) {
             EXPECT_TRUE(scroll(1)) << name;
-            EXPECT_TRUE(SameAsWholePass()) << "anchor " << anchor << ", scrolled " << name;
+            EXPECT_TRUE(QelTest::SameAsWholePass()) << "anchor " << anchor << ", scrolled " << name;
         }
     }
 }
@@ -379,7 +370,7 @@ TEST_P(IncrementalRedraw, FillsOfAreasEqualAWholePass)
         CurrentTerrainSymbol = int(rng() % 5);
         CurrentElevation = int(rng() % 5000);
         PressAt(InView(rng));
-        EXPECT_TRUE(SameAsWholePass()) << (symbols ? "symbol fill " : "elevation fill ") << i;
+        EXPECT_TRUE(QelTest::SameAsWholePass()) << (symbols ? "symbol fill " : "elevation fill ") << i;
     }
 }
 

@@ -51,16 +51,7 @@ protected:
         map_ = m;
         ASSERT_TRUE(QelTest::WriteAll(dir_ + "old.MAP", m.Build()));
     }
-    TMainForm* Create()
-    {
-        Edition = 1;
-        form_ = std::make_unique<TMainForm>();
-        InstallMenuCommands(form_.get());
-        form_->resize(900, 650);
-        form_->show();
-        QApplication::processEvents();
-        return form_.get();
-    }
+    TMainForm* Create() { return ShowMainForm(); }
     // The two notices of a conversion: the set, then the map.
     static void ExpectConversionNotices()
     {

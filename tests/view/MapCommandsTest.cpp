@@ -54,16 +54,7 @@ protected:
         sample_ = MapsFolder + SampleMapName;
         ResetAll();
     }
-    TMainForm* Create(int edition = 1)
-    {
-        Edition = static_cast<std::int8_t>(edition);
-        form_ = std::make_unique<TMainForm>();
-        InstallMenuCommands(form_.get());
-        form_->resize(900, 650);
-        form_->show();
-        QApplication::processEvents();
-        return form_.get();
-    }
+    TMainForm* Create(int edition = 1) { return ShowMainForm(edition); }
     void Open(TMainForm* f, const QString& path)
     {
         ASSERT_EQ(LoadMap(f, path, 0), 1);

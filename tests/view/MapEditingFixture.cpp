@@ -70,9 +70,7 @@ void MapEditing::MakeMap(int gridKind, int cols, int rows)
     BuildHexMasks(1);
     BuildSheetMasks(1, -1);
     BuildZoomSideLayout(1);
-    MapData.MapCols = cols;
-    MapData.MapRows = rows;
-    MapData.MapHexCount = cols * rows;
+    QelTest::SetMapSize(cols, rows);
     MapData.MapLoaded = 1;
     LineDefs.assign(1, linedefs_struct{});
     LineDefs[0].LineName = QStringLiteral("Road");

@@ -2,6 +2,7 @@
 // buffer: nothing outside the strips may be written, and every scroll leaves the buffer as a
 // whole pass of the new view would.
 #include "RenderFixture.h"
+#include "WholePass.h"
 
 #include "core/Sketch_records.h"
 #include "state/Window_notify.h"
@@ -75,15 +76,6 @@ protected:
         ViewTopLeftHex = 4 * kCols + 4;
     }
 
-    // The view buffer and the stacks' hit picture equal a whole pass of the same view.
-    static bool SameAsWholePass()
-    {
-        TBitmap map(ViewWidthPx, ViewHeightPx, pf24bit), hits(ViewWidthPx, ViewHeightPx, pf24bit),
-            sketch(ViewWidthPx, ViewHeightPx, pf24bit);
-        FreshPassForTests(&map, &hits, &sketch);
-        return MapBuffer->Image() == map.Image() && StackHitPicture()->Image() == hits.Image();
-    }
-
     static bool Scroll(int direction, int n)
     {
         switch (direction) {
@@ -106,7 +98,7 @@ protected:
             const int n = rng() % 4 == 0 ? 3 + int(rng() % 4) : 1 + int(rng() % 2);
             Scroll(int(rng() % 4), n);
             if (!LastScrollStripsForTests().empty()) ++inPlace;
-            if (!SameAsWholePass()) ++failed;
+            if (!QelTest::SameAsWholePass()) ++failed;
         }
         return failed;
     }
@@ -202,7 +194,7 @@ TEST_P(ScrollStrips, TheFarBandCoversWhatLeft)
         std::vector<int> bands;
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(Scroll(s.direction, 1)) << s.name;
-            EXPECT_TRUE(SameAsWholePass()) << s.name << " step " << i;
+            EXPECT_TRUE(QelTest::SameAsWholePass()) << s.name << " step " << i;
             const std::vector<TRect> strips = LastScrollStripsForTests();
             ASSERT_EQ(strips.size(), 2u) << s.name;
             const TRect& band = strips[1];
@@ -225,7 +217,7 @@ TEST_P(ScrollStrips, ObjectsThatDoNotClipThemselvesTakeTheRegionBuffer)
     ASSERT_TRUE(RedrawMap());
     EXPECT_TRUE(ScrollViewRight(1));
     EXPECT_TRUE(LastScrollStripsForTests().empty());
-    EXPECT_TRUE(SameAsWholePass());
+    EXPECT_TRUE(QelTest::SameAsWholePass());
     MapData.HighlightHexes.clear();
     MapData.HighlightColours.clear();
     // The outline of a rectangle round the whole view meets every strip.
@@ -243,7 +235,7 @@ TEST_P(ScrollStrips, ObjectsThatDoNotClipThemselvesTakeTheRegionBuffer)
     for (const int direction : {0, 2, 1, 3}) {
         EXPECT_TRUE(Scroll(direction, 1));
         EXPECT_TRUE(LastScrollStripsForTests().empty()) << direction;
-        EXPECT_TRUE(SameAsWholePass()) << direction;
+        EXPECT_TRUE(QelTest::SameAsWholePass()) << direction;
     }
 }
 

@@ -33,12 +33,7 @@ protected:
     {
         EXPECT_TRUE(MakeSampleData(ProgramFolder));
         ResetAll();
-        Edition = 1;
-        form_ = std::make_unique<TMainForm>();
-        InstallMenuCommands(form_.get());
-        form_->resize(900, 650);
-        form_->show();
-        QApplication::processEvents();
+        ShowMainForm();
         EXPECT_EQ(LoadMap(form_.get(), MapsFolder + SampleMapName, 0), 1);
         AfterMapLoaded(form_.get());
         return form_.get();

@@ -78,9 +78,7 @@ protected:
         SetZoomLevelCount(3);
         BuildHexMasks(3);
         BuildSheetMasks(1, -1);
-        MapData.MapCols = mapCols;
-        MapData.MapRows = mapRows;
-        MapData.MapHexCount = mapCols * mapRows;
+        QelTest::SetMapSize(mapCols, mapRows);
         MapData.MapLoaded = 1;
         const int symbols = NewSymbolsLayer();
         for (auto& list : MapLayers[static_cast<std::size_t>(symbols)].HexSymbolLists) list = {0};

@@ -1,0 +1,603 @@
+// One game played from start to end through the windows, as a new user plays it: a game made on
+// the sample map from the dashboard, two sides with passwords, hidden pieces and a hidden pool
+// each, the pieces placed from the pools, the game saved, closed and opened again, each side
+// logged on (a wrong password first) and shown only what it may see, then a walk, a line of
+// sight, the dice, a combat, the turn, a card, the save and the replay. Every step goes through a
+// window's handler, a menu item or a press on the map; a modal window is worked through the
+// dialog seam as the user would work it.
+//
+// What a side may see is worked out here from where the pieces stand (search ranges 5 and 10),
+// not asked of the program.
+#include "LinkedSteps.h"
+
+#include "core/Hex_layout.h"
+#include "core/Program_folders.h"
+#include "game/Game_records.h"
+#include "game/forms/TForcePools.h"
+#include "game/forms/TGMECreateNew.h"
+#include "game/forms/TGMEUnits.h"
+#include "game/forms/TGme_EditPlayerForm.h"
+#include "platform/Dialogs.h"
+#include "render/Renderer.h"
+#include "los/forms/TLOSForm.h"
+#include "platform/Sound.h"
+#include "play/Play_records.h"
+#include "play/Replay_recording.h"
+#include "play/forms/TDsnPnl_Combat.h"
+#include "play/forms/TDsnPnl_MoveUnits.h"
+#include "play/forms/TGMEAdvTrn.h"
+#include "play/forms/TGMEDice.h"
+#include "play/forms/TGMEReplay.h"
+#include "play/forms/TGMESelectCombatUnits.h"
+#include "play/forms/TGMESelectObjects.h"
+#include "play/forms/TDsnPnl_PlaceUnits.h"
+#include "play/forms/TPlrLogOn.h"
+#include "state/View_state.h"
+#include "symbols/Symbol_sets.h"
+#include "view/Document_life.h"
+#include "view/Map_commands.h"
+#include "view/forms/TSelectSym.h"
+#include "view/mapmain.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <cmath>
+#include <functional>
+#include <tuple>
+
+namespace {
+
+constexpr int kShort = 5, kLong = 10;
+
+struct Piece {
+    QString id, type;
+    int side = 0;      // the player
+    int column = 0;    // where it is placed, all on one row
+};
+
+struct Side {
+    QString name, password, pool;
+    int player = -1;
+};
+
+// Players 1 and 2 (the game master is player 0). Blue's two pieces form one stack; Red has a
+// piece at each visibility: within the short range of Blue's stack, within the long one, beyond.
+struct Walk {
+    TMainForm* form = nullptr;
+    QString file;
+    int row = 10;
+    std::vector<Side> sides{{"Blue", "azure", "Blue Pool", 1}, {"Red", "crimson", "Red Pool", 2}};
+    std::vector<Piece> pieces{{"B1", "Blue Scouts", 1, 5}, {"B2", "Blue Guard", 1, 5}, {"R1", "Red Cavalry", 2, 9},
+                              {"R2", "Red Archers", 2, 13}, {"R3", "Red Reserve", 2, 25}};
+    std::vector<int> objects = std::vector<int>(pieces.size(), -1);   // the object of each piece
+
+    int Location(int column) const { return row * MapData.MapCols + column; }
+};
+
+QString Texts(const std::vector<std::string>& lines)
+{
+    QString all;
+    for (const std::string& l : lines) all += QString::fromStdString(l) + '\n';
+    return all;
+}
+
+// The texts of every shown window of the program: captions, labels, boxes, lists and tables.
+std::vector<std::string> ShownTexts()
+{
+    std::vector<std::string> texts;
+    auto add = [&texts](const QString& t) {
+        if (!t.isEmpty()) texts.push_back(t.toStdString());
+    };
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->isVisible()) continue;
+        if (w->isWindow()) add(w->windowTitle());
+        if (auto* l = qobject_cast<QLabel*>(w)) add(l->text());
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) add(e->text());
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) add(b->text());
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) add(p->toPlainText());
+        else if (auto* t = qobject_cast<QTextEdit*>(w)) add(t->toPlainText());
+        else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < c->count(); ++i) add(c->itemText(i));
+        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            for (int i = 0; i < list->count(); ++i) add(list->item(i)->text());
+        } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (table->item(r, c)) add(table->item(r, c)->text());
+        }
+    }
+    return texts;
+}
+
+// A modal window the handler opens, worked by `work` (which gets it as its own type).
+template <class Form>
+void WhenShown(const std::function<void(Form*)>& work)
+{
+    Dialogs::QueueModal([work](QDialog* dialog) {
+        auto* form = qobject_cast<Form*>(dialog);
+        EXPECT_NE(form, nullptr) << "another window opened: " << dialog->objectName().toStdString();
+        if (form) work(form);
+        return dialog->result();
+    });
+}
+
+void Type(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    emit box->textEdited(text);
+}
+
+void Tick(QListWidget* list, int row)
+{
+    list->setCurrentRow(row);
+    list->item(row)->setCheckState(Qt::Checked);
+}
+
+int RowOf(QListWidget* list, const QString& starts)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().startsWith(starts)) return i;
+    return -1;
+}
+
+// ---- the steps --------------------------------------------------------------------------------
+
+// The players window: the two sides with their passwords, hidden pieces and search ranges.
+void AddTheSides(Walk& w, TGme_EditPlayerForm* players)
+{
+    for (const Side& s : w.sides) {
+        players->btnAddPlr->click();
+        ASSERT_EQ(players->ShownPlayer, s.player);
+        Type(players->edtPlrNam, s.name);
+        Type(players->edtPsw, s.password);
+        players->cbUseHidden->click();
+        ASSERT_TRUE(players->cbUseHidden->isChecked());
+        players->UpDown1->setValue(kShort);
+        players->UpDown3->setValue(kLong);
+    }
+    players->btnDne->click();
+}
+
+// The units editor: each piece of the side made with "New", named and given to its side.
+void MakeThePieces(Walk& w, int side, TGMEUnits* units)
+{
+    for (std::size_t i = 0; i < w.pieces.size(); ++i) {
+        const Piece& p = w.pieces[i];
+        if (p.side != side) continue;
+        units->untPlrCombo->setCurrentIndex(p.side);
+        WhenShown<TSelectSym>([side](TSelectSym* picker) {   // a symbol of the side's own
+            picker->SymLst->setCurrentRow(side);
+            picker->SymLstClick();
+            picker->OkBtn->click();
+        });
+        units->btnNewUnit->click();
+        ASSERT_GE(units->EditedObject, 0);
+        units->untPlrCombo->setCurrentIndex(p.side);
+        emit units->untPlrCombo->activated(p.side);
+        Type(units->edtID, p.id);
+        Type(units->edtTyp, p.type);
+        w.objects[i] = units->EditedObject;
+    }
+    units->btnOk->click();
+}
+
+bool Made(const Walk& w, int side)
+{
+    for (std::size_t i = 0; i < w.pieces.size(); ++i)
+        if (w.pieces[i].side == side && w.objects[i] < 0) return false;
+    return true;
+}
+
+// The groups window: a hidden pool for each side holding that side's pieces; Red's pieces are
+// made from this window's "Create New/ Edit".
+void MakeThePools(Walk& w, TForcePools* pools)
+{
+    for (const Side& s : w.sides) {
+        if (!Made(w, s.player)) {
+            WhenShown<TGMEUnits>([&w, &s](TGMEUnits* units) { MakeThePieces(w, s.player, units); });
+            pools->btnNewUnits->click();
+            ASSERT_TRUE(Made(w, s.player)) << s.name.toStdString();
+        }
+        pools->btnFPNew->click();
+        Type(pools->edtPoolNam, s.pool);
+        pools->cbPoolPlr->setCurrentIndex(pools->cbPoolPlr->findText(s.name));
+        emit pools->cbPoolPlr->activated(pools->cbPoolPlr->currentIndex());
+        pools->cbHiddenPools->click();
+        ASSERT_TRUE(pools->cbHiddenPools->isChecked());
+        for (std::size_t i = 0; i < w.pieces.size(); ++i) {
+            const Piece& p = w.pieces[i];
+            if (p.side != s.player) continue;
+            const int row = RowOf(pools->lbAllUnits, p.id + ' ');
+            ASSERT_GE(row, 0) << p.id.toStdString();
+            Tick(pools->lbAllUnits, row);
+        }
+        pools->btnAddToPool->click();
+    }
+    pools->btnDone->click();
+}
+
+// "Create New Game": the dashboard with the sample map and unit set, its Players, Units and
+// Groups buttons, and Create.
+void MakeTheGame(Walk& w)
+{
+    Dialogs::ResetScript();
+    LeaveNothingOpen(w.form);
+    WhenShown<TGMECreateNew>([&w](TGMECreateNew* dashboard) {
+        Dialogs::QueueOpen(MapsFolder + "Sample.qm3");
+        dashboard->btnSetMap->click();
+        Dialogs::QueueOpen(SymbolSetsFolder + "Sample Units.ust");
+        dashboard->btnAddUntSet->click();
+        WhenShown<TGme_EditPlayerForm>([&w](TGme_EditPlayerForm* players) { AddTheSides(w, players); });
+        dashboard->btnPlayers->click();
+        EXPECT_EQ(dashboard->lblPlayers->text(), "Players: 3");
+        WhenShown<TGMEUnits>([&w](TGMEUnits* units) { MakeThePieces(w, w.sides[0].player, units); });
+        dashboard->btnAddUnits->click();
+        EXPECT_TRUE(Made(w, w.sides[0].player)) << "the dashboard's Units button showed no units editor";
+        if (Dialogs::PendingAnswers() > 0) {
+            // So that the rest of the walk still runs, the editor the button prepared is shown
+            // here as the button should have shown it.
+            Dialogs::ResetScript();
+            WhenShown<TGMEUnits>([&w](TGMEUnits* units) { MakeThePieces(w, w.sides[0].player, units); });
+            Dialogs::ShowModal(GMEUnits);
+            dashboard->RefreshDashboard();
+        }
+        WhenShown<TForcePools>([&w](TForcePools* pools) { MakeThePools(w, pools); });
+        dashboard->btnAddPools->click();
+        Dialogs::QueueSave(w.file);
+        dashboard->btnCreateGame->click();
+    });
+    w.form->Item("MM_CreateGame")->trigger();
+    ASSERT_EQ(GameData.GameActive, 1);
+    ASSERT_EQ(PlayerList.size(), 3u);
+    ASSERT_EQ(GameData.ForcePoolList.size(), 2u);
+    ASSERT_TRUE(Made(w, 1) && Made(w, 2));
+    for (std::size_t i = 0; i < w.pieces.size(); ++i) {
+        const units_struct& o = GameObjects[std::size_t(w.objects[i])];
+        EXPECT_EQ(o.id, w.pieces[i].id);
+        EXPECT_EQ(o.owner, w.pieces[i].side);
+        EXPECT_EQ(o.forcePool, w.pieces[i].side - 1);
+        EXPECT_LT(o.location, 0);
+    }
+    EXPECT_TRUE(QFile::exists(w.file));
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
+// "Place Units": each side's pool chosen, one piece ticked at a time and placed with a press.
+void PlaceFromThePools(Walk& w)
+{
+    Dialogs::ResetScript();
+    w.form->Item("MM_PlaceUnits")->trigger();
+    ASSERT_EQ(DesignMode, 30);
+    TDsnPnl_PlaceUnits* panel = DsnPnl_PlaceUnits;
+    ASSERT_NE(panel, nullptr);
+    for (const Side& s : w.sides) {
+        int poolRow = -1;
+        for (int r = 0; r < panel->DrawGrid->rowCount(); ++r)
+            if (panel->PoolRows[std::size_t(r)] == s.player - 1) poolRow = r;
+        ASSERT_GE(poolRow, 0) << s.pool.toStdString();
+        for (std::size_t i = 0; i < w.pieces.size(); ++i) {
+            const Piece& p = w.pieces[i];
+            if (p.side != s.player) continue;
+            panel->DrawGrid->setCurrentCell(poolRow, 0);
+            emit panel->DrawGrid->cellClicked(poolRow, 0);
+            panel->btnSelAll->click();   // everything ticked: none
+            const int row = RowOf(panel->unitcb, p.id + ' ');
+            ASSERT_GE(row, 0) << p.id.toStdString();
+            Tick(panel->unitcb, row);
+            ASSERT_EQ(PlaceUnitsSelection, std::vector<int>{w.objects[i]});
+            ClickOnMap(w.form, w.Location(p.column), Qt::LeftButton);
+            EXPECT_EQ(GameObjects[std::size_t(w.objects[i])].location, w.Location(p.column)) << p.id.toStdString();
+        }
+    }
+    panel->dneBtn->click();
+    EXPECT_EQ(DesignMode, 0);
+}
+
+// "Save Game", the main window's "Close", then "Open Game" with its log-on window left unanswered
+// at first (the log-on is its own step).
+void SaveCloseAndReopen(Walk& w, const std::function<void(TPlrLogOn*)>& logOn)
+{
+    Dialogs::ResetScript();
+    w.form->Item("MM_SaveGame")->trigger();
+    Dialogs::QueueButton(2);   // Close asks about the game and the map: saved already
+    Dialogs::QueueButton(2);
+    w.form->Item("MM_CloseMap")->trigger();
+    ASSERT_EQ(GameData.GameActive, 0);
+    ASSERT_EQ(MapData.MapLoaded, 0);
+    Dialogs::ResetScript();
+    Dialogs::QueueOpen(w.file);
+    WhenShown<TPlrLogOn>(logOn);
+    w.form->Item("MM_OpenGame")->trigger();
+    ASSERT_EQ(GameData.GameActive, 1);
+    ASSERT_EQ(GameObjects.size() >= w.pieces.size(), true);
+}
+
+// The log-on window: the side chosen, a wrong password (refused, nobody logged on), the right one.
+void LogOnAs(const Side& s, TPlrLogOn* window)
+{
+    const int index = window->cmboPlr->findText(s.name);
+    ASSERT_EQ(index, s.player);
+    window->cmboPlr->setCurrentIndex(index);
+    window->cmboPlrChange();
+    window->ebPsw->setText(s.password + "x");
+    window->btnLogIn->click();
+    EXPECT_EQ(window->lblInf->text(), "Password incorrect, try again.");
+    EXPECT_EQ(GameData.CurrentPlayer, -1);
+    window->ebPsw->setText(s.password);
+    window->btnLogIn->click();
+    EXPECT_EQ(GameData.CurrentPlayer, s.player);
+}
+
+// "Player LogOn" from the menu.
+void SwitchTo(Walk& w, const Side& s)
+{
+    Dialogs::ResetScript();
+    WhenShown<TPlrLogOn>([&s](TPlrLogOn* window) { LogOnAs(s, window); });
+    w.form->Item("MM_SwitchPlr")->trigger();
+    ASSERT_EQ(GameData.CurrentPlayer, s.player);
+}
+
+// What the side may see of a piece: 2 whole, 1 as a piece, 0 nothing, by the grid distance from
+// its nearest own piece.
+int Sees(const Walk& w, const Side& s, const Piece& p)
+{
+    if (p.side == s.player) return 2;
+    if (GameObjects[std::size_t(w.objects[std::size_t(&p - w.pieces.data())])].location < 0) return 0;   // off the map
+    int best = -1;
+    for (std::size_t i = 0; i < w.pieces.size(); ++i) {
+        if (w.pieces[i].side != s.player) continue;
+        const int at = GameObjects[std::size_t(w.objects[i])].location;
+        if (at < 0) continue;
+        const int here = GameObjects[std::size_t(w.objects[&p - w.pieces.data()])].location;
+        const int dc = at % MapData.MapCols - here % MapData.MapCols, dr = at / MapData.MapCols - here / MapData.MapCols;
+        const int d = int(std::ceil(std::sqrt(double(dc * dc + dr * dr)) - 1e-9));
+        if (best < 0 || d < best) best = d;
+    }
+    return best < 0 ? 0 : best <= kShort ? 2 : best <= kLong ? 1 : 0;
+}
+
+// The side's map and windows: its own pieces and the enemy pieces within range are drawn and
+// listed where they stand; an enemy piece beyond range is neither drawn nor named anywhere.
+void ExpectWhatTheSideSees(Walk& w, const Side& s)
+{
+    SCOPED_TRACE("as " + s.name.toStdString());
+    ASSERT_GE(GameData.CurrentPlayer, 0);
+    ASSERT_EQ(GameData.CurrentPlayer, s.player);
+    std::vector<const Piece*> hidden;
+    for (const Piece& p : w.pieces)
+        if (Sees(w, s, p) == 0) hidden.push_back(&p);
+    // Nothing of a hidden piece shows in any window, as the windows stand after the log-on and
+    // wherever the pointer was last.
+    const auto expectNoneNamed = [&hidden](const char* when) {
+        const QString all = Texts(ShownTexts());
+        for (const Piece* p : hidden) {
+            EXPECT_FALSE(all.contains(p->id + ' ')) << p->id.toStdString() << " named " << when << " in\n" << all.toStdString();
+            EXPECT_FALSE(all.contains(p->type)) << p->type.toStdString() << " named " << when << " in\n" << all.toStdString();
+        }
+    };
+    expectNoneNamed("at once");
+    for (const Piece& p : w.pieces) {
+        SCOPED_TRACE(p.id.toStdString());
+        const int at = GameObjects[std::size_t(w.objects[std::size_t(&p - w.pieces.data())])].location;
+        const int seen = Sees(w, s, p);
+        if (at < 0) continue;   // removed in the combat
+        bool drawn = false;
+        for (const Piece& q : w.pieces)
+            if (GameObjects[std::size_t(w.objects[std::size_t(&q - w.pieces.data())])].location == at) drawn = drawn || Sees(w, s, q) > 0;
+        ASSERT_GT(HexUnitImages.size(), std::size_t(at));
+        EXPECT_EQ(!HexUnitImages[std::size_t(at)].empty(), drawn) << "seen " << seen;
+        // The pointer over the location: the panel lists what is seen there.
+        CentreViewOnHex(at);
+        RefreshMap(w.form);
+        int x = 0, y = 0;
+        GetHexScreenPos(at, x, y, true);
+        w.form->MapWinMouseMove(Qt::NoModifier, x, y);
+        const QString all = Texts(ShownTexts());
+        EXPECT_EQ(all.contains(p.id + ' ' + p.type), seen > 0) << all.toStdString();
+    }
+    expectNoneNamed("after the pointer went over every stack");
+}
+
+// Where the side's stack of two stands (Blue's B1 and B2).
+int StackOf(const Walk& w) { return GameObjects[std::size_t(w.objects[0])].location; }
+
+int At(const Walk& w, const char* id)
+{
+    for (std::size_t i = 0; i < w.pieces.size(); ++i)
+        if (w.pieces[i].id == QLatin1String(id)) return GameObjects[std::size_t(w.objects[i])].location;
+    return -1;
+}
+
+// The stack walked two steps from its pop-up menu's "Move Units"; the second step undone.
+void WalkTheStack(Walk& w)
+{
+    Dialogs::ResetScript();
+    const int from = StackOf(w);
+    ClickOnMap(w.form, from, Qt::RightButton);
+    w.form->Item("gmePopMoveUnits")->trigger();
+    ASSERT_EQ(DesignMode, 32);
+    ClickOnMap(w.form, from + 1, Qt::LeftButton);
+    ClickOnMap(w.form, from + 2, Qt::LeftButton);
+    EXPECT_EQ(GameObjects[std::size_t(w.objects[0])].location, from + 2);
+    EXPECT_EQ(GameObjects[std::size_t(w.objects[1])].location, from + 2);
+    w.form->UnDoIt->click();
+    EXPECT_EQ(GameObjects[std::size_t(w.objects[0])].location, from + 1);
+    EXPECT_EQ(GameObjects[std::size_t(w.objects[1])].location, from + 1);
+    DsnPnl_MoveUnits->close();
+    EXPECT_EQ(DesignMode, 0);
+}
+
+// The "v" button, the stack and Red's near piece pressed: the check window shows and its Close
+// ends the check; a second press of the button leaves the tool, and a press on the stack then
+// lists the stack instead of starting a check.
+void CheckALineOfSight(Walk& w)
+{
+    Dialogs::ResetScript();
+    w.form->Button("SB_LOSPTP")->click();
+    ASSERT_EQ(DesignMode, 40);
+    ClickOnMap(w.form, StackOf(w), Qt::LeftButton);
+    EXPECT_EQ(DesignMode, 41);
+    bool shown = false;
+    WhenShown<TLOSForm>([&shown](TLOSForm* los) {
+        shown = true;
+        los->Button1->click();
+    });
+    ClickOnMap(w.form, At(w, "R1"), Qt::LeftButton);
+    EXPECT_TRUE(shown) << "no check window";
+    w.form->Button("SB_LOSPTP")->click();
+    EXPECT_EQ(DesignMode, 0) << "the line-of-sight tool was not left";
+    ClickOnMap(w.form, StackOf(w), Qt::LeftButton);
+    w.form->dragDropTimerTimer();
+    EXPECT_EQ(DesignMode, 0);
+    EXPECT_TRUE(GMESelectObjects->isVisible());
+    EXPECT_EQ(GMESelectObjects->Objects.size(), 2u);
+    GMESelectObjects->close();
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    DesignMode = 0;
+}
+
+// "Roll Dice" from the Game Play menu: one roll, recorded.
+void RollTheDice(Walk& w)
+{
+    Dialogs::ResetScript();
+    const std::size_t before = ReplayEntries.size();
+    w.form->Item("MM_RollDice")->trigger();
+    ASSERT_TRUE(GMEDice->isVisible());
+    GMEDice->btnRoll->click();
+    ASSERT_EQ(ReplayEntries.size(), before + 1);
+    EXPECT_EQ(ReplayEntries.back().entryKind, ReplayDice);
+    StopWavePlayback();
+    GMEDice->btnDone->click();
+    EXPECT_FALSE(GMEDice->isVisible());
+}
+
+// Blue's stack attacks Red's near piece: attackers from the pop-up menu, the defender pressed on
+// the map, the combat entered; the defender removed and the attackers flipped afterwards.
+void RunACombat(Walk& w)
+{
+    Dialogs::ResetScript();
+    const int target = At(w, "R1");
+    ClickOnMap(w.form, StackOf(w), Qt::RightButton);
+    w.form->Item("gmePopStartCombat")->trigger();
+    ASSERT_EQ(DesignMode, 35);
+    EXPECT_EQ(CombatAttackers.size(), 2u);
+    GMESelectCombatUnits->btnClose->click();
+    EXPECT_EQ(DesignMode, 36);
+    ClickOnMap(w.form, target, Qt::LeftButton);
+    ASSERT_EQ(CombatDefenders, std::vector<int>{w.objects[2]}) << "Red's near piece is not a defender";
+    const std::size_t before = ReplayEntries.size();
+    Dialogs::QueueModal(1);   // the dice window of the combat
+    DsnPnl_Combat->btnDice->click();
+    ASSERT_EQ(ReplayEntries.size(), before + 1);
+    EXPECT_EQ(ReplayEntries.back().entryKind, ReplayCombatStart);
+    ASSERT_TRUE(DsnPnl_Combat->btnDefRem->isEnabled());
+    DsnPnl_Combat->cbDef->item(0)->setSelected(true);
+    DsnPnl_Combat->btnDefRem->click();
+    EXPECT_LT(GameObjects[std::size_t(w.objects[2])].location, 0) << "the defender was not removed";
+    for (int i = 0; i < DsnPnl_Combat->cbAtk->count(); ++i) DsnPnl_Combat->cbAtk->item(i)->setSelected(true);
+    const std::size_t flips = ReplayEntries.size();
+    DsnPnl_Combat->btnAtkFlp->click();
+    EXPECT_GT(ReplayEntries.size(), flips) << "the flip was not recorded";
+    DsnPnl_Combat->btnDone->click();
+    EXPECT_EQ(DesignMode, 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
+// "Advance Turn": the window's advance and Ok.
+void AdvanceTheTurn(Walk& w)
+{
+    Dialogs::ResetScript();
+    const int turn = GameData.CurrentTurn;
+    WhenShown<TGMEAdvTrn>([](TGMEAdvTrn* window) {
+        window->btnAdvTrn->click();
+        window->Ok->click();
+    });
+    QAction* advance = w.form->Item("MM_AdvTrn");
+    ASSERT_TRUE(advance->isEnabled());
+    advance->trigger();
+    EXPECT_EQ(GameData.CurrentTurn, turn + 1);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
+// What the replay must bring back: every piece's place, owner and names.
+std::vector<std::tuple<int, int, QString, QString>> PiecesNow()
+{
+    std::vector<std::tuple<int, int, QString, QString>> all;
+    for (const units_struct& o : GameObjects) all.emplace_back(o.location, o.owner, o.id, o.typeName);
+    return all;
+}
+
+// The replay window run over the reopened game: it plays the log from the start and ends where
+// the saved game stands.
+void RunTheReplay(Walk& w)
+{
+    Dialogs::ResetScript();
+    const auto saved = PiecesNow();
+    const std::size_t entries = ReplayEntries.size();
+    ASSERT_GT(entries, 0u);
+    w.form->Button("sbGmeReplay")->click();
+    ASSERT_TRUE(GMEReplay->isVisible());
+    GMEReplay->btnReplay->click();
+    const QString account = GMEReplay->rptMemo->toPlainText();
+    EXPECT_TRUE(account.contains("End of game replay.")) << account.toStdString();
+    EXPECT_EQ(PiecesNow(), saved);
+    EXPECT_EQ(ReplayEntries.size(), entries);
+    GMEReplay->btnDne->click();
+    EXPECT_FALSE(GMEReplay->isVisible());
+}
+
+}  // namespace
+
+TEST(GameEndToEnd, AGameIsMadePlayedSavedAndReplayedThroughTheWindows)
+{
+    Walk w;
+    w.form = MainForm;
+    ASSERT_NE(w.form, nullptr);
+    w.file = GamesFolder + "Walk.gme";
+
+    ASSERT_NO_FATAL_FAILURE(MakeTheGame(w));
+    ASSERT_NO_FATAL_FAILURE(PlaceFromThePools(w));
+
+    // Saved, closed, reopened; Blue logs on (a wrong password first) and sees what Blue may.
+    ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(w, [&w](TPlrLogOn* window) { LogOnAs(w.sides[0], window); }));
+    ExpectWhatTheSideSees(w, w.sides[0]);
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, w.sides[1]));
+    ExpectWhatTheSideSees(w, w.sides[1]);
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, w.sides[0]));
+    ExpectWhatTheSideSees(w, w.sides[0]);
+
+    // Blue plays.
+    w.form->Item("MM_PlayView")->trigger();
+    ASSERT_EQ(ProgramMode, 3);
+    if (GameData.CurrentTurn < 1) GameData.CurrentTurn = 1;
+    WalkTheStack(w);
+    ExpectWhatTheSideSees(w, w.sides[0]);
+    CheckALineOfSight(w);
+    RollTheDice(w);
+    RunACombat(w);
+    AdvanceTheTurn(w);
+
+    // Saved and opened again as Blue; the replay ends where the game was saved.
+    ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(w, [&w](TPlrLogOn* window) { LogOnAs(w.sides[0], window); }));
+    ExpectWhatTheSideSees(w, w.sides[0]);
+    RunTheReplay(w);
+
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    Dialogs::ResetScript();
+}
