@@ -502,7 +502,28 @@ public:
     // of it, or the rectangle of a clipped pass), unless the pass throws all of them away: the
     // pixels the canvas draws there for its segments (a segment draws the same pixels wherever
     // it lies, and the canvas leaves out those outside).
-    void Write(const ThinEntry& e, int x, int y, const LineLook& look) const
+    __attribute__((always_inline)) void Write(const ThinEntry& e, int x, int y, const LineLook& look) const
+    {
+        const std::int64_t l = std::int64_t(x) + e.left, t = std::int64_t(y) + e.top;
+        const std::int64_t r = std::int64_t(x) + e.right, b = std::int64_t(y) + e.bottom;   // inclusive
+        if (keepsAll_ && e.right >= e.left && l >= out_.Left && t >= out_.Top && r < out_.Right && b < out_.Bottom) {
+            // The usual case: all of it inside, all of it kept.
+            WriteAll(e, x, y, look.rgb);
+            return;
+        }
+        WriteClipped(e, x, y, look);
+    }
+
+private:
+    // All of the entry's pixels at (x, y), which lie inside the part that may be written.
+    __attribute__((always_inline)) void WriteAll(const ThinEntry& e, int x, int y, QRgb colour) const
+    {
+        QRgb* const corner = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bpl_) + x;
+        for (const ThinEntry::Run& run : e.runs) std::fill_n(corner + run.offset, run.len, colour);
+        for (const qsizetype o : e.offsets) corner[o] = colour;
+    }
+    // The rest of Write: the entry's pixels inside that part and kept.
+    __attribute__((noinline)) void WriteClipped(const ThinEntry& e, int x, int y, const LineLook& look) const
     {
         if (e.right < e.left) return;
         const std::int64_t l = std::int64_t(x) + e.left, t = std::int64_t(y) + e.top;
@@ -511,9 +532,7 @@ public:
         if (!keepsAll_ && draw_raster::MissesKept(Rect(x + e.left, y + e.top, x + e.right + 1, y + e.bottom + 1))) return;
         const QRgb colour = look.rgb;
         if (l >= out_.Left && t >= out_.Top && r < out_.Right && b < out_.Bottom) {
-            QRgb* const corner = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bpl_) + x;
-            for (const ThinEntry::Run& run : e.runs) std::fill_n(corner + run.offset, run.len, colour);
-            for (const qsizetype o : e.offsets) corner[o] = colour;
+            WriteAll(e, x, y, colour);
             return;
         }
         auto row = [&](std::int64_t py) { return reinterpret_cast<QRgb*>(bits_ + qsizetype(py) * bpl_); };
