@@ -4,7 +4,8 @@
 // - re-packing a 2,000-symbol unit set of three levels (and saving it) next to copying its cells
 //   into fresh sheets, in CPU time of the thread ("ratio" = the median over 21 runs of
 //   re-packing / copying in one run, with the lowest and highest beside it; "repack_ms" and
-//   "copy_ms" the medians of each). It should stay at most 3. Both sides fill some 100 MB of
+//   "copy_ms" the medians of each, "*_faults" the minor page faults of each). It should stay at
+//   most 3. Both sides fill some 100 MB of
 //   fresh sheets, whose pages the system hands out as they are first touched: on a virtual machine
 //   that is most of either side's time. (With the allocator keeping its memory the re-pack reads
 //   about six copies: the save writes 75 MB of sheets, the masks read the sheets once more.)
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -85,6 +87,14 @@ void BuildPackedUnitSet(const QString& path, int n)
             canvas->FillRect(Rect(x, y, x + c, y + c));
         }
     }
+}
+
+// Minor page faults of this thread so far.
+double ThreadFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_minflt);
 }
 
 double ImportSeconds(const TBitmap& picture, int count)
@@ -161,27 +171,27 @@ void BM_DefragmentRatio(benchmark::State& state)
     BuildPackedUnitSet(path, 2000);
     CopyCells();
     DefragmentSymbolSet(2, 50);
-    std::vector<double> repacks, copies, ratios;
+    std::vector<double> repacks, copies, ratios, repackFaults, copyFaults;
     bool copyFirst = true;
     for (auto _ : state) {
         state.PauseTiming();
         BuildPackedUnitSet(path, 2000);
         state.ResumeTiming();
-        double copy = 0, repack = 0;
         for (int side = 0; side < 2; ++side) {
             const bool copying = (side == 0) == copyFirst;
-            const double a = ThreadSeconds();
+            const double f = ThreadFaults(), a = ThreadSeconds();
             if (copying) CopyCells();
             else DefragmentSymbolSet(2, 50);
-            (copying ? copy : repack) = ThreadSeconds() - a;
+            (copying ? copies : repacks).push_back(ThreadSeconds() - a);
+            (copying ? copyFaults : repackFaults).push_back(ThreadFaults() - f);
         }
         copyFirst = !copyFirst;
-        copies.push_back(copy);
-        repacks.push_back(repack);
-        ratios.push_back(repack / copy);
+        ratios.push_back(repacks.back() / copies.back());
     }
     state.counters["repack_ms"] = 1000 * Median(repacks);
     state.counters["copy_ms"] = 1000 * Median(copies);
+    state.counters["repack_faults"] = Median(repackFaults);
+    state.counters["copy_faults"] = Median(copyFaults);
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_low"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_high"] = *std::max_element(ratios.begin(), ratios.end());
