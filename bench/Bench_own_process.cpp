@@ -139,9 +139,10 @@ int RunEachInOwnProcess(int argc, char** argv)
     const QStringList given = Arguments(argc, argv);
     QByteArrayList names;
     const Outcome listed = Run(given + QStringList{QStringLiteral("--benchmark_list_tests=true"), QLatin1String(kOneProcess)}, false, &names);
-    if (!listed.ok) {
+    names.removeAll(QByteArray());
+    if (!listed.ok || names.isEmpty()) {   // the library says why (a filter that matches nothing)
         WriteErrors(listed.errors);
-        return 1;
+        return listed.ok ? 0 : 1;
     }
     QStringList rest;
     for (const QString& a : given)
