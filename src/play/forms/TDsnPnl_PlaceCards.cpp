@@ -292,8 +292,11 @@ void InitPlaceCardsPanel(TDsnPnl_PlaceCards* panel)
 static bool SavePlaceCardsPanelStatePushed(TDsnPnl_PlaceCards* panel, const QString& caption)
 {
     BeginUndoStep(1000, caption);
+    // The list's own row last: the last press need not be the row the list shows (a refill puts
+    // the list on its first row).
     PendingUndoListA = {panel->cmboHotCls->currentIndex(), panel->cmboMveCls->currentIndex(),
-                        panel->cmboPckUp->currentIndex(), panel->Press.currentRow, panel->Press.previousRow};
+                        panel->cmboPckUp->currentIndex(), panel->Press.currentRow, panel->Press.previousRow,
+                        panel->DrawGrid->Row()};
     PendingUndoListB = panel->SelectedCards;
     return GameUndo(1);
 }
@@ -319,8 +322,9 @@ bool RestorePlaceCardsPanelState(TDsnPnl_PlaceCards* panel, const std::vector<in
     panel->Press.currentRow = listA[3];
     panel->Press.previousRow = listA[4];
     if (panel->CardOfRow(panel->Press.currentRow) < 0) panel->Press.currentRow = 0;
-    panel->DrawGrid->SetRow(panel->Press.currentRow);
-    panel->ShowCardOfRow(panel->Press.currentRow);
+    const int shown = listA.size() > 5 && panel->CardOfRow(listA[5]) >= 0 ? listA[5] : panel->Press.currentRow;
+    panel->DrawGrid->SetRow(shown);
+    panel->ShowCardOfRow(shown);
     panel->DrawGrid->update();
     return true;
 }
