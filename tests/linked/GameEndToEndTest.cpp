@@ -636,6 +636,7 @@ void PlayACard(Walk& w)
     EXPECT_EQ(PanelNow(panel), shown) << "the undo did not bring the panel back";
     ClickOnMap(w.form, w.cardAt, Qt::LeftButton);
     EXPECT_EQ(GameObjects[std::size_t(w.card)].location, w.cardAt);
+    PickCardRow(panel, 0);   // the hand's other card picked, and left unplaced
     panel->close();
     EXPECT_EQ(DesignMode, 0);
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
@@ -652,6 +653,20 @@ void ExpectTheCardOnTheMap(const Walk& w)
     EXPECT_EQ(c.location, w.cardAt);
     EXPECT_EQ(c.faceUp, 1);
     EXPECT_EQ(c.cardGroup, 1);
+}
+
+// "Place Cards" opened again shows nothing picked, and a press on the map places no card.
+void PressWithNoCardPicked(Walk& w)
+{
+    Dialogs::ResetScript();
+    w.form->Item("MM_PlaceCards")->trigger();
+    ASSERT_EQ(DesignMode, 31);
+    EXPECT_TRUE(DsnPnl_PlaceCards->SelectedCards.empty());
+    const CardsState cards = CardsNow();
+    ClickOnMap(w.form, w.Location(22), Qt::LeftButton);
+    EXPECT_EQ(CardsNow(), cards) << "a card nobody picked went onto the map";
+    DsnPnl_PlaceCards->close();
+    EXPECT_EQ(DesignMode, 0);
 }
 
 // What the replay must bring back: every piece's place, owner and names, and the cards.
@@ -717,6 +732,7 @@ TEST(GameEndToEnd, AGameIsMadePlayedSavedAndReplayedThroughTheWindows)
     ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(w, [&w](TPlrLogOn* window) { LogOnAs(w.sides[0], window); }));
     ExpectWhatTheSideSees(w, w.sides[0]);
     ExpectTheCardOnTheMap(w);
+    PressWithNoCardPicked(w);
     RunTheReplay(w);
     ExpectTheCardOnTheMap(w);
 

@@ -282,6 +282,9 @@ void InitPlaceCardsPanel(TDsnPnl_PlaceCards* panel)
     panel->crdImage->hide();
     panel->Press = row_press_struct();
     panel->DrawGrid->unsetCursor();
+    // Each opening starts with nothing selected: cards picked before, perhaps in another group or
+    // in a game closed since, would go onto the map unseen with the next press.
+    panel->SelectedCards.clear();
     GroupsOfKind(-1, panel->AllGroups);
     panel->FillGroupBoxes();
     panel->CardHeightPercent = 50;

@@ -110,7 +110,7 @@ private:
 
 extern TDsnPnl_PlaceCards* DsnPnl_PlaceCards;
 
-// Prepares the panel as tool mode 31 starts.
+// Prepares the panel as tool mode 31 starts: nothing selected, the first group shown.
 void InitPlaceCardsPanel(TDsnPnl_PlaceCards* panel);
 // Refills the list of the current group, puts the list on its first row and shows its card.
 void RefreshPlaceCardsGroup(TDsnPnl_PlaceCards* panel);
