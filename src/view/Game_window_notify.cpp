@@ -43,6 +43,11 @@ void TurnChangedInWindow()
     if (MainForm) ShowCurrentTurn(MainForm);
 }
 
+void CardGroupsChangedInWindow()
+{
+    if (DsnPnl_PlaceCards && DsnPnl_PlaceCards->isVisible()) RefreshPlaceCardsGroups(DsnPnl_PlaceCards);
+}
+
 void RefreshPlaceUnitsListInWindow() { RefreshPlaceUnitsList(DsnPnl_PlaceUnits); }
 
 void CombatListsRestoredInWindow()

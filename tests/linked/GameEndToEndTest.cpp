@@ -568,8 +568,9 @@ void PickCardRow(TDsnPnl_PlaceCards* panel, int row)
 
 // "Cards": a deck of one card per symbol of the unit set ("Set Deck Composition", "Create",
 // "Update Deck") and a hand named for Blue. "Place Cards": two cards dealt from the deck to the
-// hand, the hand's second card flipped and pressed onto the map; that press undone (the card back
-// in the hand, the panel showing the row it showed), and the card placed again.
+// hand, the rest of the deck taken away again from "Cards", the hand's second card flipped and
+// pressed onto the map; that press undone (the card back in the hand, the panel showing the row it
+// showed), and the card placed again.
 void PlayACard(Walk& w)
 {
     Dialogs::ResetScript();
@@ -611,6 +612,23 @@ void PlayACard(Walk& w)
     EXPECT_EQ(CardContainers[1].pile, (std::vector<int>{deck[0], deck[1]}));
     EXPECT_EQ(CardContainers[0].pile, std::vector<int>(deck.begin() + 2, deck.end()));
     ASSERT_EQ(ReplayEntries.back().entryKind, ReplayDeal);
+
+    // The deck composed anew from "Cards" with the panel open, every count 0: the deck's cards
+    // are gone, and so are they from the panel (the hand keeps its two).
+    WhenShown<TGMECardClasses>([](TGMECardClasses* groups) {
+        WhenShown<TGMEAddCards>([](TGMEAddCards* composition) {
+            composition->udGlb->setValue(0);
+            composition->btnAddCrds->click();
+            composition->btnUpdateDeck->click();
+        });
+        groups->btnAddCards->click();
+        groups->btnDone->click();
+    });
+    w.form->Item("MM_Cards")->trigger();
+    ASSERT_EQ(DesignMode, 31);
+    EXPECT_TRUE(CardContainers[0].pile.empty());
+    EXPECT_EQ(panel->CurrentGroup, 0);
+    EXPECT_TRUE(panel->ListedCards.empty()) << "the panel lists cards the deck no longer has";
 
     panel->cmboHotCls->setCurrentIndex(1);
     ASSERT_EQ(panel->CurrentGroup, 1);

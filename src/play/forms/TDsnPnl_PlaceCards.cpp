@@ -345,6 +345,28 @@ void PlaceCardsPress(TDsnPnl_PlaceCards* panel, int location, int x, int y)
     RefreshPlaceCardsGroup(panel);
 }
 
+void TDsnPnl_PlaceCards::ShowGroupsAgain(int group)
+{
+    GroupsOfKind(-1, AllGroups);
+    FillGroupBoxes();
+    const auto it = std::find(AllGroups.begin(), AllGroups.end(), group);
+    if (it != AllGroups.end()) {
+        {
+            QSignalBlocker quiet(cmboHotCls);
+            cmboHotCls->setCurrentIndex(static_cast<int>(it - AllGroups.begin()));
+        }
+        CurrentGroupChanged();
+        FillPickUpBox();
+    }
+}
+
+void RefreshPlaceCardsGroups(TDsnPnl_PlaceCards* panel)
+{
+    if (!panel) return;
+    std::erase_if(panel->SelectedCards, [](int c) { return !IsValidObject(c) || Obj(c).kind != 2; });
+    panel->ShowGroupsAgain(panel->CurrentGroup);
+}
+
 void TDsnPnl_PlaceCards::MoveSelectedCards(int position, int face)
 {
     const int target = Chosen(cmboMveCls, MoveToGroups);
@@ -428,17 +450,7 @@ void TDsnPnl_PlaceCards::btnDealClick()
     // A deal that dealt nothing leaves no step, whatever the window answered.
     if ((result < 0 || !window->Dealt) && pushed) DiscardLastGameUndo();
     window.reset();
-    GroupsOfKind(-1, AllGroups);
-    FillGroupBoxes();
-    const auto it = std::find(AllGroups.begin(), AllGroups.end(), group);
-    if (it != AllGroups.end()) {
-        {
-            QSignalBlocker quiet(cmboHotCls);
-            cmboHotCls->setCurrentIndex(static_cast<int>(it - AllGroups.begin()));
-        }
-        CurrentGroupChanged();
-        FillPickUpBox();
-    }
+    ShowGroupsAgain(group);
 }
 
 void TDsnPnl_PlaceCards::btnSelAllClick()
