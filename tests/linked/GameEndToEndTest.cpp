@@ -566,6 +566,17 @@ void PickCardRow(TDsnPnl_PlaceCards* panel, int row)
     panel->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, row);
 }
 
+// "Set Deck Composition" for the deck shown: "Create" with the count of every card, "Update Deck".
+void ComposeTheDeck(TGMECardClasses* groups, int count)
+{
+    WhenShown<TGMEAddCards>([count](TGMEAddCards* composition) {
+        composition->udGlb->setValue(count);
+        composition->btnAddCrds->click();
+        composition->btnUpdateDeck->click();
+    });
+    groups->btnAddCards->click();
+}
+
 // "Cards": a deck of one card per symbol of the unit set ("Set Deck Composition", "Create",
 // "Update Deck") and a hand named for Blue. "Place Cards": two cards dealt from the deck to the
 // hand, the rest of the deck taken away again from "Cards", the hand's second card flipped and
@@ -576,12 +587,7 @@ void PlayACard(Walk& w)
     Dialogs::ResetScript();
     WhenShown<TGMECardClasses>([](TGMECardClasses* groups) {
         groups->btnAddCls->click();
-        WhenShown<TGMEAddCards>([](TGMEAddCards* deck) {
-            deck->udGlb->setValue(1);
-            deck->btnAddCrds->click();
-            deck->btnUpdateDeck->click();
-        });
-        groups->btnAddCards->click();
+        ComposeTheDeck(groups, 1);
         groups->rbHands->click();
         groups->btnAddCls->click();
         Type(groups->edtClsNam, "Blue Hand");
@@ -616,12 +622,7 @@ void PlayACard(Walk& w)
     // The deck composed anew from "Cards" with the panel open, every count 0: the deck's cards
     // are gone, and so are they from the panel (the hand keeps its two).
     WhenShown<TGMECardClasses>([](TGMECardClasses* groups) {
-        WhenShown<TGMEAddCards>([](TGMEAddCards* composition) {
-            composition->udGlb->setValue(0);
-            composition->btnAddCrds->click();
-            composition->btnUpdateDeck->click();
-        });
-        groups->btnAddCards->click();
+        ComposeTheDeck(groups, 0);
         groups->btnDone->click();
     });
     w.form->Item("MM_Cards")->trigger();
