@@ -45,7 +45,8 @@ constexpr int kCols = 250, kRows = 250, kWinW = 1600, kWinH = 1000, kSymbols = 2
 constexpr int kPictureW = 4000, kPictureH = 3000;
 const std::vector<int> kCells = {20, 40, 80};
 
-void BuildTerrainSet() { BuildBenchTerrainSet(kCells, int(kCells.size()), kSymbols, false); }
+// The terrain symbols, and after them the grid's outline as a map's grid symbol is.
+void BuildTerrainSet() { BuildBenchTerrainSet(kCells, int(kCells.size()), kSymbols + 1, true); }
 
 layer_struct& Add(int slot)
 {
@@ -92,7 +93,7 @@ void BuildMap(const QString& picture)
         t.TextAnchors = {8, 0, 0};
         text.HexTextLists[h] = {t};
     }
-    Add(NewGridLayer()).GridSymbol = 0;
+    Add(NewGridLayer()).GridSymbol = kSymbols;
     layer_struct& objects = Add(NewObjectsLayer(1));
     for (int i = 0; i < 50; ++i) {
         vectortype_struct o = objects.LayerObjects[0];
