@@ -80,6 +80,9 @@ int main(int argc, char** argv)
     Shot("cards-selected");
     Press(stack + 2, Qt::LeftButton);
     Shot("cards-placed");
+    MainForm->UnDoIt->click();   // the cards back in the hand, still selected
+    Shot("cards-undone");
+    Press(stack + 2, Qt::LeftButton);
     DsnPnl_PlaceCards->close();
 
     const int lone = 14 * MapData.MapCols + 20;   // Red's unit alone, moved one step

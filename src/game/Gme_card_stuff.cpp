@@ -238,9 +238,14 @@ void MoveCardsOnBoardToGroup(int group, int position, int face, bool record)
 void PlaceCardsOnMap(int location, std::vector<int>& cards)
 {
     if (!IsValidLocation(location)) return;
-    MoveObjectsToLocation(location, cards, true);
-    RecordPlaceCardsReplay(cards, location);
+    // Only cards: a list kept from before may name a slot freed since, or a unit.
+    std::vector<int> placed;
+    for (int object : cards)
+        if (IsCard(object)) placed.push_back(object);
     cards.clear();
+    if (placed.empty()) return;
+    MoveObjectsToLocation(location, placed, true);
+    RecordPlaceCardsReplay(placed, location);
 }
 
 void ShuffleGroup(int group)

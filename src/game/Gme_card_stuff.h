@@ -52,7 +52,8 @@ void PickUpCards(const std::vector<int>& cards, int group, int position, int fac
 // The same for every card on the board, in object order.
 void MoveCardsOnBoardToGroup(int group, int position, int face, bool record);
 // Puts the cards on the location (put last, no undo step), records the cards-placed entry and
-// empties the list. A location outside the map changes nothing.
+// empties the list. A location outside the map changes nothing; listed objects that are no cards
+// stay where they are and are not recorded.
 void PlaceCardsOnMap(int location, std::vector<int>& cards);
 // Shuffles the group's pile and records the shuffle with the new order.
 void ShuffleGroup(int group);

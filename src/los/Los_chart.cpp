@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::int32_t LineFlag = 0x4000;
 constexpr std::int32_t SideFlag = 0x8000;
 
 const TColor GroundOnMap = RGBToColor(128, 64, 0);

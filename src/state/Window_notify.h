@@ -37,6 +37,9 @@ bool RestoreSelectObjectsFromUndo(const std::vector<int>& listA, const std::vect
 // The game's current turn changed (advanced, started, or read back by an open, an undo or a
 // replay): the window's turn label shows it.
 void TurnChangedInWindow();
+// The card groups editor closed: the place-cards panel, when shown, lists the groups and cards
+// anew, and the stack's window lets go of cards freed by a deck composed anew.
+void CardGroupsChangedInWindow();
 // The place-units panel rebuilds its list of units (after an undo while placing units).
 void RefreshPlaceUnitsListInWindow();
 // The sides of the combat came back with an undone combat result: the combat panel shows them.

@@ -43,6 +43,14 @@ void TurnChangedInWindow()
     if (MainForm) ShowCurrentTurn(MainForm);
 }
 
+void CardGroupsChangedInWindow()
+{
+    if (DsnPnl_PlaceCards && DsnPnl_PlaceCards->isVisible()) RefreshPlaceCardsGroups(DsnPnl_PlaceCards);
+    // A deck composed anew can have freed cards that lay on the map: the stack's window lets go
+    // of them.
+    if (GMESelectObjects && GMESelectObjects->isVisible()) GMESelectObjects->LetGoOfFreedObjects();
+}
+
 void RefreshPlaceUnitsListInWindow() { RefreshPlaceUnitsList(DsnPnl_PlaceUnits); }
 
 void CombatListsRestoredInWindow()

@@ -99,6 +99,16 @@ TEST_F(CardMoves, PlacingAndPickingUpCards)
     EXPECT_EQ(O(0).faceUp, 1);
     EXPECT_EQ(ReplayEntries.back().entryObjects, std::vector<int>{0});
     EXPECT_FALSE(AnyCardOnBoard());
+
+    // Only cards go onto the map: a unit and a freed slot in the list stay where they are.
+    DeleteObject(3);
+    cards = {4, 3, 2};
+    PlaceCardsOnMap(6, cards);
+    EXPECT_TRUE(cards.empty());
+    EXPECT_EQ(O(2).location, 6);
+    EXPECT_EQ(O(3).location, -1);
+    EXPECT_EQ(O(4).location, 2);
+    EXPECT_EQ(ReplayEntries.back().entryObjects, std::vector<int>{2});
 }
 
 TEST_F(CardMoves, ShuffleRecordsThePileItMade)

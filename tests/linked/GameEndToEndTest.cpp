@@ -14,6 +14,8 @@
 #include "core/Program_folders.h"
 #include "core/Game_records.h"
 #include "game/forms/TForcePools.h"
+#include "game/forms/TGMEAddCards.h"
+#include "game/forms/TGMECardClasses.h"
 #include "game/forms/TGMECreateNew.h"
 #include "game/forms/TGMEUnits.h"
 #include "game/forms/TGme_EditPlayerForm.h"
@@ -25,6 +27,8 @@
 #include "game/Replay_recording.h"
 #include "play/forms/TDsnPnl_Combat.h"
 #include "play/forms/TDsnPnl_MoveUnits.h"
+#include "play/forms/TDsnPnl_PlaceCards.h"
+#include "play/forms/TGMEDealCards.h"
 #include "play/forms/TGMEAdvTrn.h"
 #include "play/forms/TGMEDice.h"
 #include "play/forms/TGMEReplay.h"
@@ -52,6 +56,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -86,6 +91,7 @@ struct Walk {
     std::vector<Piece> pieces{{"B1", "Blue Scouts", 1, 5}, {"B2", "Blue Guard", 1, 5}, {"R1", "Red Cavalry", 2, 9},
                               {"R2", "Red Archers", 2, 13}, {"R3", "Red Reserve", 2, 25}};
     std::vector<int> objects = std::vector<int>(pieces.size(), -1);   // the object of each piece
+    int card = -1, cardAt = -1;   // Blue's card played on the map, and where
 
     int Location(int column) const { return row * MapData.MapCols + column; }
 };
@@ -535,12 +541,159 @@ void AdvanceTheTurn(Walk& w)
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
 }
 
-// What the replay must bring back: every piece's place, owner and names.
-std::vector<std::tuple<int, int, QString, QString>> PiecesNow()
+// The card groups and every card: what an undo and the replay must bring back exactly.
+using CardsState = std::tuple<std::vector<std::tuple<int, QString, int, int, std::vector<int>>>,
+                              std::vector<std::tuple<int, int, int, int, int>>>;
+CardsState CardsNow()
+{
+    CardsState now;
+    for (const card_class& g : CardContainers) std::get<0>(now).emplace_back(g.kind, g.name, g.owner, g.visibility, g.pile);
+    for (const units_struct& o : GameObjects)
+        if (o.kind == 2) std::get<1>(now).emplace_back(o.location, o.faceUp, o.cardGroup, o.symbolSet, o.symbol);
+    return now;
+}
+
+// The place-cards panel as the user sees it: the group shown, its rows, the selection.
+std::tuple<int, int, std::vector<int>, std::vector<int>, int> PanelNow(const TDsnPnl_PlaceCards* p)
+{
+    return {p->cmboHotCls->currentIndex(), p->CurrentGroup, p->ListedCards, p->SelectedCards, p->DrawGrid->Row()};
+}
+
+// The card row pressed and released: that card alone selected.
+void PickCardRow(TDsnPnl_PlaceCards* panel, int row)
+{
+    panel->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, row);
+    panel->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, row);
+}
+
+// "Set Deck Composition" for the deck shown: "Create" with the count of every card, "Update Deck".
+void ComposeTheDeck(TGMECardClasses* groups, int count)
+{
+    WhenShown<TGMEAddCards>([count](TGMEAddCards* composition) {
+        composition->udGlb->setValue(count);
+        composition->btnAddCrds->click();
+        composition->btnUpdateDeck->click();
+    });
+    groups->btnAddCards->click();
+}
+
+// "Cards": a deck of one card per symbol of the unit set ("Set Deck Composition", "Create",
+// "Update Deck") and a hand named for Blue. "Place Cards": two cards dealt from the deck to the
+// hand, the rest of the deck taken away again from "Cards", the hand's second card flipped and
+// pressed onto the map; that press undone (the card back in the hand, the panel showing the row it
+// showed), and the card placed again.
+void PlayACard(Walk& w)
+{
+    Dialogs::ResetScript();
+    WhenShown<TGMECardClasses>([](TGMECardClasses* groups) {
+        groups->btnAddCls->click();
+        ComposeTheDeck(groups, 1);
+        groups->rbHands->click();
+        groups->btnAddCls->click();
+        Type(groups->edtClsNam, "Blue Hand");
+        groups->btnDone->click();
+    });
+    w.form->Item("MM_Cards")->trigger();
+    ASSERT_EQ(CardContainers.size(), 2u);
+    EXPECT_EQ(CardContainers[0].name, "Card Deck 1");
+    EXPECT_EQ(CardContainers[1].name, "Blue Hand");
+    const std::vector<int> deck = CardContainers[0].pile;
+    ASSERT_GE(deck.size(), 3u) << "the deck got no cards";
+
+    w.form->Item("MM_PlaceCards")->trigger();
+    ASSERT_EQ(DesignMode, 31);
+    TDsnPnl_PlaceCards* panel = DsnPnl_PlaceCards;
+    ASSERT_EQ(panel->CurrentGroup, 0);
+    EXPECT_EQ(panel->ListedCards, deck);
+    WhenShown<TGMEDealCards>([](TGMEDealCards* deal) {
+        ASSERT_EQ(deal->HandBoxes.size(), 1u);
+        deal->HandBoxes[0]->setChecked(true);
+        deal->rbDealNum->click();
+        deal->udCrds->setValue(2);
+        deal->btnDeal->click();
+        deal->btnCancel->click();
+    });
+    panel->btnDeal->click();
+    EXPECT_EQ(panel->CurrentGroup, 0) << "the deal changed the group shown";
+    EXPECT_EQ(CardContainers[1].pile, (std::vector<int>{deck[0], deck[1]}));
+    EXPECT_EQ(CardContainers[0].pile, std::vector<int>(deck.begin() + 2, deck.end()));
+    ASSERT_EQ(ReplayEntries.back().entryKind, ReplayDeal);
+
+    // The deck composed anew from "Cards" with the panel open, every count 0: the deck's cards
+    // are gone, and so are they from the panel (the hand keeps its two).
+    WhenShown<TGMECardClasses>([](TGMECardClasses* groups) {
+        ComposeTheDeck(groups, 0);
+        groups->btnDone->click();
+    });
+    w.form->Item("MM_Cards")->trigger();
+    ASSERT_EQ(DesignMode, 31);
+    EXPECT_TRUE(CardContainers[0].pile.empty());
+    EXPECT_EQ(panel->CurrentGroup, 0);
+    EXPECT_TRUE(panel->ListedCards.empty()) << "the panel lists cards the deck no longer has";
+
+    panel->cmboHotCls->setCurrentIndex(1);
+    ASSERT_EQ(panel->CurrentGroup, 1);
+    ASSERT_EQ(panel->ListedCards, (std::vector<int>{deck[0], deck[1]}));
+    PickCardRow(panel, 1);
+    ASSERT_EQ(panel->SelectedCards, std::vector<int>{deck[1]});
+    panel->btnFlipCards->click();
+    EXPECT_EQ(GameObjects[std::size_t(deck[1])].faceUp, 1);
+    w.card = deck[1];
+    w.cardAt = w.Location(20);
+    const CardsState cards = CardsNow();
+    const auto shown = PanelNow(panel);
+    const std::size_t entries = ReplayEntries.size();
+    ClickOnMap(w.form, w.cardAt, Qt::LeftButton);
+    EXPECT_EQ(GameObjects[std::size_t(w.card)].location, w.cardAt);
+    EXPECT_EQ(panel->ListedCards, std::vector<int>{deck[0]});
+    EXPECT_TRUE(panel->SelectedCards.empty());
+    ASSERT_EQ(ReplayEntries.size(), entries + 1);
+    EXPECT_EQ(ReplayEntries.back().entryKind, ReplayPlaceCards);
+
+    w.form->UnDoIt->click();
+    EXPECT_EQ(CardsNow(), cards) << "the undo did not bring the cards back";
+    EXPECT_EQ(PanelNow(panel), shown) << "the undo did not bring the panel back";
+    ClickOnMap(w.form, w.cardAt, Qt::LeftButton);
+    EXPECT_EQ(GameObjects[std::size_t(w.card)].location, w.cardAt);
+    PickCardRow(panel, 0);   // the hand's other card picked, and left unplaced
+    panel->close();
+    EXPECT_EQ(DesignMode, 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
+
+// Blue's card where it was placed, face up, still in Blue's hand.
+void ExpectTheCardOnTheMap(const Walk& w)
+{
+    ASSERT_GE(w.card, 0);
+    ASSERT_LT(std::size_t(w.card), GameObjects.size());
+    const units_struct& c = GameObjects[std::size_t(w.card)];
+    EXPECT_EQ(c.kind, 2);
+    EXPECT_EQ(c.location, w.cardAt);
+    EXPECT_EQ(c.faceUp, 1);
+    EXPECT_EQ(c.cardGroup, 1);
+}
+
+// "Place Cards" opened again shows nothing picked, and a press on the map places no card.
+void PressWithNoCardPicked(Walk& w)
+{
+    Dialogs::ResetScript();
+    w.form->Item("MM_PlaceCards")->trigger();
+    ASSERT_EQ(DesignMode, 31);
+    EXPECT_TRUE(DsnPnl_PlaceCards->SelectedCards.empty());
+    const CardsState cards = CardsNow();
+    ClickOnMap(w.form, w.Location(22), Qt::LeftButton);
+    EXPECT_EQ(CardsNow(), cards) << "a card nobody picked went onto the map";
+    DsnPnl_PlaceCards->close();
+    EXPECT_EQ(DesignMode, 0);
+}
+
+// What the replay must bring back: every piece's place, owner and names, and the cards.
+std::tuple<std::vector<std::tuple<int, int, QString, QString>>, CardsState> PiecesNow()
 {
     std::vector<std::tuple<int, int, QString, QString>> all;
     for (const units_struct& o : GameObjects) all.emplace_back(o.location, o.owner, o.id, o.typeName);
-    return all;
+    return {all, CardsNow()};
 }
 
 // The replay window run over the reopened game: it plays the log from the start and ends where
@@ -592,11 +745,15 @@ TEST(GameEndToEnd, AGameIsMadePlayedSavedAndReplayedThroughTheWindows)
     RollTheDice(w);
     RunACombat(w);
     AdvanceTheTurn(w);
+    ASSERT_NO_FATAL_FAILURE(PlayACard(w));
 
     // Saved and opened again as Blue; the replay ends where the game was saved.
     ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(w, [&w](TPlrLogOn* window) { LogOnAs(w.sides[0], window); }));
     ExpectWhatTheSideSees(w, w.sides[0]);
+    ExpectTheCardOnTheMap(w);
+    PressWithNoCardPicked(w);
     RunTheReplay(w);
+    ExpectTheCardOnTheMap(w);
 
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
     Dialogs::ResetScript();

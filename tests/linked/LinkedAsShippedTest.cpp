@@ -16,6 +16,7 @@
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
 #include "core/Game_records.h"
+#include "game/forms/TGMEAddCards.h"
 #include "game/forms/TGMECardClasses.h"
 #include "game/forms/TGMECreateNew.h"
 #include "game/forms/TGMEUnits.h"
@@ -86,6 +87,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -1105,6 +1107,54 @@ TEST(LinkedAsShipped, PiecesAreListedCardsPlacedAndTheReplayPlaysThemBack)
     EXPECT_TRUE(GMEReplay->btnReplay->isEnabled());
     GMEReplay->btnDne->click();
     EXPECT_FALSE(GMEReplay->isVisible());
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    Dialogs::ResetScript();
+}
+
+// A deck composed anew from "Cards" while a card of it lies on the map and the stack's window
+// lists it: the card is gone from the map and from the window (one piece left: it closes).
+TEST(LinkedAsShipped, ADeckComposedAnewTakesItsCardsOutOfTheStacksWindow)
+{
+    TMainForm* form = MainForm;
+    ASSERT_NE(form, nullptr);
+    OpenSampleGameAsMaster(form);
+    ASSERT_EQ(GameData.GameActive, 1);
+    MM_PlayViewClick(form);
+    const int lone = 14 * MapData.MapCols + 20;   // a unit alone
+    form->Item("MM_PlaceCards")->trigger();
+    ASSERT_FALSE(DsnPnl_PlaceCards->ListedCards.empty());
+    const int card = DsnPnl_PlaceCards->ListedCards.front();
+    DsnPnl_PlaceCards->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, 0);
+    DsnPnl_PlaceCards->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, 0);
+    ClickOnMap(form, lone, Qt::LeftButton);
+    ASSERT_EQ(GameObjects[static_cast<std::size_t>(card)].location, lone);
+    DsnPnl_PlaceCards->close();
+    ClickOnMap(form, lone, Qt::LeftButton);
+    form->dragDropTimerTimer();
+    ASSERT_TRUE(GMESelectObjects->isVisible());
+    ASSERT_EQ(GMESelectObjects->Objects.size(), 2u);
+
+    Dialogs::QueueModal([](QDialog* dialog) {
+        auto* groups = qobject_cast<TGMECardClasses*>(dialog);
+        EXPECT_NE(groups, nullptr);
+        if (!groups) return 0;
+        Dialogs::QueueModal([](QDialog* window) {
+            auto* composition = qobject_cast<TGMEAddCards*>(window);
+            EXPECT_NE(composition, nullptr);
+            if (!composition) return 0;
+            composition->udGlb->setValue(0);
+            composition->btnAddCrds->click();
+            composition->btnUpdateDeck->click();
+            return composition->result();
+        });
+        groups->btnAddCards->click();
+        groups->btnDone->click();
+        return groups->result();
+    });
+    form->Item("MM_Cards")->trigger();
+    EXPECT_LT(GameObjects[static_cast<std::size_t>(card)].kind, 0) << "the card was not taken away";
+    EXPECT_FALSE(GMESelectObjects->isVisible()) << "the window still lists the card taken away";
+    if (GMESelectObjects->isVisible()) GMESelectObjects->close();
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
     Dialogs::ResetScript();
 }

@@ -4,6 +4,7 @@
 #include "QelTest.h"
 
 #include "core/Map_file.h"
+#include "core/Program_folders.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -339,7 +340,9 @@ TEST(MergeWindow, RefusesThenMergesWithItsProgressText)
 
 TEST(MergeWindow, ANewUnitSetMerges)
 {
-    // A set made by "Create Unit Set": one symbol "Blank" per level's size.
+    // A set made by "Create Unit Set": one symbol "Blank" per level's size, made in the test's
+    // own folder rather than wherever the tests run.
+    SymbolSetsFolder = Dir();
     ASSERT_TRUE(CreateNewUnitSet({30, 40}, {30, 40}));
     const QString made = UnitSetFileName;
     QelTest::ResetProgramState();

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "game/Replay_recording.h"
 #include "render/General_graphics.h"
+#include "state/Window_notify.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -34,6 +35,7 @@ void ShowCardGroups(int kind)
     if (!GMECardClasses) return;
     GMECardClasses->Kind = kind == 2 ? 2 : 1;
     Dialogs::ShowModal(GMECardClasses);
+    CardGroupsChangedInWindow();
 }
 
 TGMECardClasses::TGMECardClasses(QWidget* owner) : QDialog(owner)

@@ -282,6 +282,9 @@ void InitPlaceCardsPanel(TDsnPnl_PlaceCards* panel)
     panel->crdImage->hide();
     panel->Press = row_press_struct();
     panel->DrawGrid->unsetCursor();
+    // Each opening starts with nothing selected: cards picked before, perhaps in another group or
+    // in a game closed since, would go onto the map unseen with the next press.
+    panel->SelectedCards.clear();
     GroupsOfKind(-1, panel->AllGroups);
     panel->FillGroupBoxes();
     panel->CardHeightPercent = 50;
@@ -292,8 +295,11 @@ void InitPlaceCardsPanel(TDsnPnl_PlaceCards* panel)
 static bool SavePlaceCardsPanelStatePushed(TDsnPnl_PlaceCards* panel, const QString& caption)
 {
     BeginUndoStep(1000, caption);
+    // The list's own row last: the last press need not be the row the list shows (a refill puts
+    // the list on its first row).
     PendingUndoListA = {panel->cmboHotCls->currentIndex(), panel->cmboMveCls->currentIndex(),
-                        panel->cmboPckUp->currentIndex(), panel->Press.currentRow, panel->Press.previousRow};
+                        panel->cmboPckUp->currentIndex(), panel->Press.currentRow, panel->Press.previousRow,
+                        panel->DrawGrid->Row()};
     PendingUndoListB = panel->SelectedCards;
     return GameUndo(1);
 }
@@ -319,8 +325,9 @@ bool RestorePlaceCardsPanelState(TDsnPnl_PlaceCards* panel, const std::vector<in
     panel->Press.currentRow = listA[3];
     panel->Press.previousRow = listA[4];
     if (panel->CardOfRow(panel->Press.currentRow) < 0) panel->Press.currentRow = 0;
-    panel->DrawGrid->SetRow(panel->Press.currentRow);
-    panel->ShowCardOfRow(panel->Press.currentRow);
+    const int shown = listA.size() > 5 && panel->CardOfRow(listA[5]) >= 0 ? listA[5] : panel->Press.currentRow;
+    panel->DrawGrid->SetRow(shown);
+    panel->ShowCardOfRow(shown);
     panel->DrawGrid->update();
     return true;
 }
@@ -336,6 +343,28 @@ void PlaceCardsPress(TDsnPnl_PlaceCards* panel, int location, int x, int y)
     PlaceCardsOnMap(target, panel->SelectedCards);
     RefreshMapWindow();
     RefreshPlaceCardsGroup(panel);
+}
+
+void TDsnPnl_PlaceCards::ShowGroupsAgain(int group)
+{
+    GroupsOfKind(-1, AllGroups);
+    FillGroupBoxes();
+    const auto it = std::find(AllGroups.begin(), AllGroups.end(), group);
+    if (it != AllGroups.end()) {
+        {
+            QSignalBlocker quiet(cmboHotCls);
+            cmboHotCls->setCurrentIndex(static_cast<int>(it - AllGroups.begin()));
+        }
+        CurrentGroupChanged();
+        FillPickUpBox();
+    }
+}
+
+void RefreshPlaceCardsGroups(TDsnPnl_PlaceCards* panel)
+{
+    if (!panel) return;
+    std::erase_if(panel->SelectedCards, [](int c) { return !IsValidObject(c) || Obj(c).kind != 2; });
+    panel->ShowGroupsAgain(panel->CurrentGroup);
 }
 
 void TDsnPnl_PlaceCards::MoveSelectedCards(int position, int face)
@@ -421,17 +450,7 @@ void TDsnPnl_PlaceCards::btnDealClick()
     // A deal that dealt nothing leaves no step, whatever the window answered.
     if ((result < 0 || !window->Dealt) && pushed) DiscardLastGameUndo();
     window.reset();
-    GroupsOfKind(-1, AllGroups);
-    FillGroupBoxes();
-    const auto it = std::find(AllGroups.begin(), AllGroups.end(), group);
-    if (it != AllGroups.end()) {
-        {
-            QSignalBlocker quiet(cmboHotCls);
-            cmboHotCls->setCurrentIndex(static_cast<int>(it - AllGroups.begin()));
-        }
-        CurrentGroupChanged();
-        FillPickUpBox();
-    }
+    ShowGroupsAgain(group);
 }
 
 void TDsnPnl_PlaceCards::btnSelAllClick()

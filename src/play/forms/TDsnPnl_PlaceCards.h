@@ -79,6 +79,8 @@ public:
     void MoveSelectedCards(int position, int face);
     // Every card on the board goes into the pick-up group chosen, as one undo step.
     void PickUpAllCards(int position, int face);
+    // The boxes list every group anew and the group goes on being shown when it still exists.
+    void ShowGroupsAgain(int group);
 
     // ---- handlers ----
     void cmboHotClsChange();
@@ -110,10 +112,13 @@ private:
 
 extern TDsnPnl_PlaceCards* DsnPnl_PlaceCards;
 
-// Prepares the panel as tool mode 31 starts.
+// Prepares the panel as tool mode 31 starts: nothing selected, the first group shown.
 void InitPlaceCardsPanel(TDsnPnl_PlaceCards* panel);
 // Refills the list of the current group, puts the list on its first row and shows its card.
 void RefreshPlaceCardsGroup(TDsnPnl_PlaceCards* panel);
+// The card groups were edited while the panel is open (groups added, decks composed anew): the
+// boxes list the groups again, the group shown stays, and the selection keeps only cards.
+void RefreshPlaceCardsGroups(TDsnPnl_PlaceCards* panel);
 // Pushes a game undo step of kind 1000 carrying the panel's boxes, rows and selection.
 void SavePlaceCardsPanelState(TDsnPnl_PlaceCards* panel, const QString& caption);
 // Puts the panel back from the lists of an undone step of kind 1000; true when it did.

@@ -370,6 +370,16 @@ void TGMESelectObjects::KeepObjects(const std::vector<int>& left)
     DrawGrid->update();
 }
 
+void TGMESelectObjects::LetGoOfFreedObjects()
+{
+    std::vector<int> left;
+    for (int o : Objects)
+        if (IsValidObject(o) && Obj(o).kind >= 0) left.push_back(o);
+    if (left.size() == Objects.size()) return;
+    std::erase_if(SelectedHexObjects, [&left](int o) { return std::find(left.begin(), left.end(), o) == left.end(); });
+    KeepObjects(left);
+}
+
 void TGMESelectObjects::MoveCardsToGroupClick(int group)
 {
     if (SelectedHexObjects.empty() || !IsValidGroup(group)) return;

@@ -57,6 +57,9 @@ public:
     // The selected cards into group g, the selected units into pool p (each one undo step).
     void MoveCardsToGroupClick(int group);
     void MoveUnitsToPoolClick(int pool);
+    // Objects freed elsewhere (cards of a deck composed anew) leave the rows and the selection;
+    // the window closes when fewer than two are left.
+    void LetGoOfFreedObjects();
 
     // ---- handlers ----
     void FormCreate();

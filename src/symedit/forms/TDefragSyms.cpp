@@ -19,7 +19,7 @@ TDefragSyms::TDefragSyms(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("DefragSyms"));
     setWindowTitle(QStringLiteral("Defragment Symbol Set"));
     setFixedSize(330, 250);
-    auto label = [this](QWidget* parent, const char* name, const char* text, int x, int y, int w) {
+    auto label = [](QWidget* parent, const char* name, const char* text, int x, int y, int w) {
         auto* l = new QLabel(QString::fromUtf8(text), parent);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(x, y, w, 20);
