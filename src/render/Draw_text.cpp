@@ -17,6 +17,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -163,15 +164,17 @@ void FinishStamp(TextStamp& st)
 
 // The text's stamp as the canvas writes it in the font (the shaper places its glyphs); direct
 // when the scratch cannot hold it.
-void ShapeStamp(const QString& text, const TFont& font, TextStamp& st)
+// With `knownW` and `knownH` (not negative) the text's TextWidth and TextHeight are taken as
+// given.
+void ShapeStamp(const QString& text, const TFont& font, TextStamp& st, int knownW = -1, int knownH = -1)
 {
     TBitmap* b = Scratch();
     TCanvas* c = b->Canvas();
     c->Font = font;
     c->Font.Color = clWhite;
     c->Font.Orientation = 0;
-    st.w = c->TextWidth(text);
-    st.h = c->TextHeight(text);
+    st.w = knownW >= 0 ? knownW : c->TextWidth(text);
+    st.h = knownH >= 0 ? knownH : c->TextHeight(text);
     // A margin all round catches overhangs (italics, accents) outside the text's cell.
     const std::int64_t m = std::int64_t(st.h) + 4;
     const std::int64_t bw64 = std::int64_t(st.w) + 2 * m, bh64 = std::int64_t(st.h) + 2 * m;
@@ -212,7 +215,15 @@ void ShapeStamp(const QString& text, const TFont& font, TextStamp& st)
     }
 }
 
-const TextStamp& StampOf(const QString& text, const TFont& font)
+struct GlyphAtlas;
+struct TextMeasure;
+GlyphAtlas* AtlasOf(const TFont& f);
+bool AtlasMeasure(GlyphAtlas& at, const QString& text, TextMeasure& m);
+void AtlasStampOf(GlyphAtlas& at, const QString& text, TextStamp& st, bool& made);
+
+// The text's stamp in the font, kept; with `fromGlyphs` made from the font's glyphs where they
+// can write it.
+const TextStamp& StampOf(const QString& text, const TFont& font, bool fromGlyphs = false)
 {
     if (g_stampCount > kMaxStamps || g_spanCount > kMaxCachedSpans) {   // a bound on the memory the stamps take
         for (const FontStamps& e : g_fonts)
@@ -238,7 +249,10 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     }
 
     TextStamp st;
-    ShapeStamp(text, font, st);
+    bool made = false;
+    if (fromGlyphs)
+        if (GlyphAtlas* at = AtlasOf(font)) AtlasStampOf(*at, text, st, made);
+    if (!made) ShapeStamp(text, font, st);
     ++g_stampCount;
     g_spanCount += std::int64_t(st.spans.size());
     ++g_stampEpoch;
@@ -419,11 +433,11 @@ const TextStamp* KnownElevationStamp(int v)
 
 const TextStamp& ElevationStampOf(int v, const QString& text, const TFont& font)
 {
-    if (v < kLowestKnownValue || v >= kPastKnownValues) return StampOf(text, font);
+    if (v < kLowestKnownValue || v >= kPastKnownValues) return StampOf(text, font, true);
     if (g_elevationStamps.empty()) g_elevationStamps.resize(std::size_t(kPastKnownValues - kLowestKnownValue));
     KnownElevation& k = g_elevationStamps[std::size_t(v - kLowestKnownValue)];
     if (k.stamp && k.epoch == g_stampEpoch) return *k.stamp;
-    const TextStamp& st = StampOf(text, font);
+    const TextStamp& st = StampOf(text, font, true);
     k = KnownElevation{&st, g_stampEpoch};
     return st;
 }
@@ -599,11 +613,14 @@ const GlyphPic& GlyphOf(GlyphAtlas& a, char16_t ch)
         return g;
     const QList<quint32> index = a.raw.glyphIndexesForString(QString(q));
     if (index.size() != 1 || index[0] == 0) return g;
+    // The glyph's pixels as the canvas writes the character alone; its scratch sized from the
+    // font's measures (only its pixels are kept).
+    const qreal advance = QFontMetricsF(a.qfont).horizontalAdvance(q);
     TextStamp st;
-    ShapeStamp(QString(q), a.font, st);
+    ShapeStamp(QString(q), a.font, st, int(std::ceil(advance)) + 1, a.height);
     if (st.direct) return g;
     g.index = index[0];
-    g.advance = std::int32_t(std::lround(QFontMetricsF(a.qfont).horizontalAdvance(q) * 64));
+    g.advance = std::int32_t(std::lround(advance * 64));
     g.spans = std::move(st.spans);
     if (!g.spans.empty()) {
         g.left = st.left;
@@ -750,6 +767,14 @@ void AtlasStamp(const TextMeasure& m, TextStamp& st)
         for (const TextSpan& sp : p.glyph->spans)
             st.spans.push_back({sp.y, std::int16_t(sp.x0 + p.x), std::int16_t(sp.x1 + p.x)});
     FinishStamp(st);
+}
+
+// The text's stamp from the atlas's glyphs; `made` false (nothing made) when they cannot write it.
+void AtlasStampOf(GlyphAtlas& at, const QString& text, TextStamp& st, bool& made)
+{
+    TextMeasure m;
+    made = AtlasMeasure(at, text, m);
+    if (made) AtlasStamp(m, st);
 }
 
 TextMeasure MeasureOfStamp(const TextStamp& st)
