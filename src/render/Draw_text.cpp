@@ -29,6 +29,30 @@ namespace {
 struct TextSpan {
     std::int16_t y, x0, x1;   // x1 exclusive (a stamp is at most kMaxStampPixels: they fit)
 };
+// The bits of a stamp's rows: up to kInlineWords held in place (a small text's bits come with
+// its stamp's record, fetched together), more on the heap.
+class RowBits {
+public:
+    static constexpr std::size_t kInlineWords = 16;
+    void assign(std::size_t n, std::uint32_t v)
+    {
+        n_ = n;
+        heap_.clear();
+        if (n > kInlineWords) heap_.assign(n, v);
+        else std::fill(inline_, inline_ + n, v);
+    }
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    std::size_t capacity() const { return heap_.capacity(); }   // beyond the record
+    const std::uint32_t* data() const { return n_ > kInlineWords ? heap_.data() : inline_; }
+    std::uint32_t& operator[](std::size_t i) { return n_ > kInlineWords ? heap_[i] : inline_[i]; }
+
+private:
+    std::size_t n_ = 0;
+    std::uint32_t inline_[kInlineWords] = {};
+    std::vector<std::uint32_t> heap_;
+};
+
 struct TextStamp {
     int w = 0, h = 0;
     bool direct = false;   // too large for a stamp: written with the canvas each time
@@ -39,7 +63,7 @@ struct TextStamp {
     // A stamp at most kMaxRowWords * 32 pixels wide: per column of 32 pixels of its bounds
     // (rowWords of them), per row, bit i set where it writes pixel left + 32 * column + i.
     int rowWords = 0;
-    std::vector<std::uint32_t> rowBits;
+    RowBits rowBits;
     std::vector<TextSpan> spans;
     mutable qsizetype inkStride = 0;
     mutable std::vector<qsizetype> ink;
@@ -1227,6 +1251,7 @@ void PrefetchEntry(std::uint64_t key)
     __builtin_prefetch(at);
     __builtin_prefetch(at + 64);
     __builtin_prefetch(at + 128);
+    __builtin_prefetch(at + 192);
 }
 
 }  // namespace
