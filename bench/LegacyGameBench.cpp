@@ -127,7 +127,9 @@ constexpr double kSmallObjects = 200 + 4000, kLargeObjects = 60000 + 60000;
 void BM_LegacyImportRatio(benchmark::State& state, bool keepMemory)
 {
     // Kept memory: no block up to 32 MB (the allocator's largest setting) is mapped apart, and
-    // nothing freed is handed back to the system.
+    // nothing freed is handed back to the system. Set once, this holds for the rest of the process
+    // (the allocator no longer adapts its thresholds, whatever they are set to later): the case
+    // runs in a process of its own (Bench_own_process.h).
     if (keepMemory) {
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 1 << 30);
@@ -158,11 +160,6 @@ void BM_LegacyImportRatio(benchmark::State& state, bool keepMemory)
     state.counters["units4000_faults"] = static_cast<double>(a.faults);
     state.counters["units8000_faults"] = static_cast<double>(b.faults);
     state.counters["large_faults"] = static_cast<double>(c.faults);
-    if (keepMemory) {
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-        malloc_trim(0);
-    }
 }
 BENCHMARK_CAPTURE(BM_LegacyImportRatio, default_allocator, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LegacyImportRatio, memory_kept, true)->Unit(benchmark::kMillisecond);

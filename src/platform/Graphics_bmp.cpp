@@ -218,16 +218,31 @@ bool DecodeBmp(const QByteArray& bytes, QImage* out, TPixelFormat* format)
     return true;
 }
 
-QByteArray EncodeBmp(const QImage& imageIn, TPixelFormat format)
-{
+namespace {
+
+// A picture laid out as a BMP file: the image in the format its pixels are stored from, the
+// header with the palette, and the size of a row and of the whole file.
+struct BmpLayout {
+    QImage image;
     int bpp = 24;
+    int width = 0, height = 0;
+    std::int64_t stride = 0;
+    std::int64_t total = 0;
+    QList<QRgb> palette;
+    QByteArray header;   // file and info headers, then the palette
+};
+
+BmpLayout LayOutBmp(const QImage& imageIn, TPixelFormat format)
+{
+    BmpLayout l;
     switch (format) {
-    case pf1bit: bpp = 1; break;
-    case pf4bit: bpp = 4; break;
-    case pf8bit: bpp = 8; break;
-    case pf24bit: bpp = 24; break;
-    case pf32bit: bpp = 32; break;
+    case pf1bit: l.bpp = 1; break;
+    case pf4bit: l.bpp = 4; break;
+    case pf8bit: l.bpp = 8; break;
+    case pf24bit: l.bpp = 24; break;
+    case pf32bit: l.bpp = 32; break;
     }
+    const int bpp = l.bpp;
     QImage image = imageIn;
     if (!image.isNull()) {
         if (bpp == 1 && image.format() != QImage::Format_Mono) image = image.convertToFormat(QImage::Format_Mono);
@@ -251,8 +266,8 @@ QByteArray EncodeBmp(const QImage& imageIn, TPixelFormat format)
     const std::uint32_t offBits = 14 + 40 + paletteBytes;
     const std::int64_t total = offBits + stride * H;
 
-    QByteArray b;
-    b.reserve(qsizetype(total));
+    QByteArray& b = l.header;
+    b.reserve(qsizetype(offBits));
     b.append("BM", 2);
     Put32(b, std::uint32_t(total));
     Put32(b, 0);
@@ -272,45 +287,64 @@ QByteArray EncodeBmp(const QImage& imageIn, TPixelFormat format)
         const char e[4] = {char(qBlue(c)), char(qGreen(c)), char(qRed(c)), 0};
         b.append(e, 4);
     }
-    QByteArray row(qsizetype(stride), '\0');
-    // Indices of an 8-bit image beyond a 16-entry palette are stored as their nearest entry.
-    raster::PaletteMap map16(palette);
-    for (int y = H - 1; y >= 0; --y) {
-        row.fill('\0');
-        uchar* r = reinterpret_cast<uchar*>(row.data());
-        const uchar* src = image.constScanLine(y);
-        switch (bpp) {
-        case 1: std::memcpy(r, src, size_t((W + 7) / 8)); break;
-        case 4:
-            for (int x = 0; x < W; ++x) {
-                int i = src[x];
-                if (i >= 16) i = map16.Index(image.color(i));
-                r[x >> 1] |= uchar((x & 1) ? i : i << 4);
-            }
-            break;
-        case 8: std::memcpy(r, src, size_t(W)); break;
-        case 24: {
-            const QRgb* p = reinterpret_cast<const QRgb*>(src);
-            for (int x = 0; x < W; ++x) {
-                r[3 * x] = uchar(qBlue(p[x]));
-                r[3 * x + 1] = uchar(qGreen(p[x]));
-                r[3 * x + 2] = uchar(qRed(p[x]));
-            }
-            break;
+    l.image = image;
+    l.width = W;
+    l.height = H;
+    l.stride = stride;
+    l.total = total;
+    l.palette = palette;
+    return l;
+}
+
+// Writes image row y as the file stores it into r (stride bytes, zero past the pixels).
+void FillBmpRow(const BmpLayout& l, raster::PaletteMap& map16, int y, uchar* r)
+{
+    std::memset(r, 0, size_t(l.stride));
+    const int W = l.width;
+    const uchar* src = l.image.constScanLine(y);
+    switch (l.bpp) {
+    case 1: std::memcpy(r, src, size_t((W + 7) / 8)); break;
+    case 4:
+        for (int x = 0; x < W; ++x) {
+            int i = src[x];
+            if (i >= 16) i = map16.Index(l.image.color(i));
+            r[x >> 1] |= uchar((x & 1) ? i : i << 4);
         }
-        default: {
-            const QRgb* p = reinterpret_cast<const QRgb*>(src);
-            for (int x = 0; x < W; ++x) {
-                r[4 * x] = uchar(qBlue(p[x]));
-                r[4 * x + 1] = uchar(qGreen(p[x]));
-                r[4 * x + 2] = uchar(qRed(p[x]));
-                r[4 * x + 3] = 0;
-            }
-            break;
+        break;
+    case 8: std::memcpy(r, src, size_t(W)); break;
+    case 24: {
+        const QRgb* p = reinterpret_cast<const QRgb*>(src);
+        for (int x = 0; x < W; ++x) {
+            r[3 * x] = uchar(qBlue(p[x]));
+            r[3 * x + 1] = uchar(qGreen(p[x]));
+            r[3 * x + 2] = uchar(qRed(p[x]));
         }
-        }
-        b.append(row);
+        break;
     }
+    default: {
+        const QRgb* p = reinterpret_cast<const QRgb*>(src);
+        for (int x = 0; x < W; ++x) {
+            r[4 * x] = uchar(qBlue(p[x]));
+            r[4 * x + 1] = uchar(qGreen(p[x]));
+            r[4 * x + 2] = uchar(qRed(p[x]));
+            r[4 * x + 3] = 0;
+        }
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+QByteArray EncodeBmp(const QImage& imageIn, TPixelFormat format)
+{
+    const BmpLayout l = LayOutBmp(imageIn, format);
+    QByteArray b = l.header;
+    b.resize(qsizetype(l.total));
+    // Indices of an 8-bit image beyond a 16-entry palette are stored as their nearest entry.
+    raster::PaletteMap map16(l.palette);
+    uchar* r = reinterpret_cast<uchar*>(b.data()) + l.header.size();
+    for (int y = l.height - 1; y >= 0; --y, r += l.stride) FillBmpRow(l, map16, y, r);
     return b;
 }
 
@@ -348,5 +382,18 @@ bool TBitmap::LoadFromFile(const QString& path)
 
 bool TBitmap::SaveToFile(const QString& path) const
 {
-    return WriteFileSafely(ToLocalPath(path), EncodeBmp(image_, format_));
+    // The rows go to the file a few at a time: a large sheet is never held twice in memory.
+    const BmpLayout l = LayOutBmp(image_, format_);
+    SafeFile f(ToLocalPath(path));
+    if (!f.Open() || !f.Write(l.header)) return false;
+    raster::PaletteMap map16(l.palette);
+    const int rowsPerWrite = int(std::clamp<std::int64_t>((1 << 20) / std::max<std::int64_t>(l.stride, 1), 1, 1 << 16));
+    QByteArray chunk(qsizetype(l.stride * std::min(rowsPerWrite, std::max(l.height, 1))), '\0');
+    for (int y = l.height - 1; y >= 0;) {
+        uchar* r = reinterpret_cast<uchar*>(chunk.data());
+        int rows = 0;
+        for (; rows < rowsPerWrite && y >= 0; ++rows, --y, r += l.stride) FillBmpRow(l, map16, y, r);
+        if (!f.Write(chunk.constData(), l.stride * rows)) return false;
+    }
+    return f.Commit();
 }

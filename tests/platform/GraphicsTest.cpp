@@ -392,8 +392,8 @@ TEST(GraphicsBmp, RoundTripKeepsPixelsAndFormat)
     }
 }
 
-// A picture large enough to get memory of its own decodes exactly, and behaves as any other
-// picture: a copy written to leaves the decoded one as it was.
+// A picture large enough to get memory of its own decodes exactly, is saved as it is encoded, and
+// behaves as any other picture: a copy written to leaves the decoded one as it was.
 TEST(GraphicsBmp, LargePictureDecodesExactlyAndCopiesOnWrite)
 {
     const int W = 1601, H = 1400;   // more than 8 MB of pixels; odd width: row padding
@@ -408,6 +408,12 @@ TEST(GraphicsBmp, LargePictureDecodesExactlyAndCopiesOnWrite)
     EXPECT_EQ(format, pf24bit);
     ASSERT_EQ(out.format(), QImage::Format_RGB32);
     EXPECT_EQ(out, pic);
+    // Written to a file a few rows at a time, the same bytes.
+    TBitmap saved;
+    saved.SetImage(pic);
+    const QString path = QelTest::ProgramDir() + "large.bmp";
+    ASSERT_TRUE(saved.SaveToFile(path));
+    EXPECT_TRUE(QelTest::ReadAll(path) == EncodeBmp(pic, pf24bit));
     QImage copy = out;
     copy.setPixel(W - 1, H - 1, qRgb(1, 2, 3));
     EXPECT_EQ(out.pixel(W - 1, H - 1), pic.pixel(W - 1, H - 1));
