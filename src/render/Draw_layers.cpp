@@ -403,6 +403,9 @@ struct ThinEntry {
     };
     std::vector<Run> runs;
     std::vector<qsizetype> offsets;
+    // The same pixels by their place from the cell's corner (for an entry partly outside the
+    // part of the buffer that may be written): each run's first pixel, and the others.
+    std::vector<QPoint> runAt, offsetAt;
     int left = 0, top = 0, right = -1, bottom = -1;   // inclusive; right < left: no pixel
 };
 constexpr int kThinRunPixels = 4;
@@ -483,29 +486,67 @@ private:
             e.bottom = std::max(e.bottom, p.y());
             if (len >= kThinRunPixels) {
                 e.runs.push_back({qsizetype(p.y()) * stride + p.x(), len});
+                e.runAt.push_back(p);
             } else {
-                for (int k = 0; k < len; ++k) e.offsets.push_back(qsizetype(p.y()) * stride + p.x() + k);
+                for (int k = 0; k < len; ++k) {
+                    e.offsets.push_back(qsizetype(p.y()) * stride + p.x() + k);
+                    e.offsetAt.push_back(QPoint(p.x() + k, p.y()));
+                }
             }
             i = j;
         }
     }
 
 public:
-    // Every pixel of the entry at (x, y) lies inside the part of the buffer that may be written
-    // (all of it, or the rectangle of a clipped pass).
-    bool Inside(const ThinEntry& e, int x, int y) const
+    // The entry's pixels at (x, y) that lie in the part of the buffer that may be written (all
+    // of it, or the rectangle of a clipped pass), unless the pass throws all of them away: the
+    // pixels the canvas draws there for its segments (a segment draws the same pixels wherever
+    // it lies, and the canvas leaves out those outside).
+    __attribute__((always_inline)) void Write(const ThinEntry& e, int x, int y, const LineLook& look) const
     {
-        return e.right >= e.left && std::int64_t(x) + e.left >= out_.Left && std::int64_t(y) + e.top >= out_.Top &&
-               std::int64_t(x) + e.right < out_.Right && std::int64_t(y) + e.bottom < out_.Bottom;
+        const std::int64_t l = std::int64_t(x) + e.left, t = std::int64_t(y) + e.top;
+        const std::int64_t r = std::int64_t(x) + e.right, b = std::int64_t(y) + e.bottom;   // inclusive
+        if (keepsAll_ && e.right >= e.left && l >= out_.Left && t >= out_.Top && r < out_.Right && b < out_.Bottom) {
+            // The usual case: all of it inside, all of it kept.
+            WriteAll(e, x, y, look.rgb);
+            return;
+        }
+        WriteClipped(e, x, y, look);
     }
-    // The entry's pixels at (x, y), unless the pass throws all of them away.
-    void Write(const ThinEntry& e, int x, int y, const LineLook& look) const
+
+private:
+    // All of the entry's pixels at (x, y), which lie inside the part that may be written.
+    __attribute__((always_inline)) void WriteAll(const ThinEntry& e, int x, int y, QRgb colour) const
     {
-        if (!keepsAll_ && draw_raster::MissesKept(Rect(x + e.left, y + e.top, x + e.right + 1, y + e.bottom + 1))) return;
         QRgb* const corner = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bpl_) + x;
-        const QRgb colour = look.rgb;
-        for (const ThinEntry::Run& r : e.runs) std::fill_n(corner + r.offset, r.len, colour);
+        for (const ThinEntry::Run& run : e.runs) std::fill_n(corner + run.offset, run.len, colour);
         for (const qsizetype o : e.offsets) corner[o] = colour;
+    }
+    // The rest of Write: the entry's pixels inside that part and kept.
+    __attribute__((noinline)) void WriteClipped(const ThinEntry& e, int x, int y, const LineLook& look) const
+    {
+        if (e.right < e.left) return;
+        const std::int64_t l = std::int64_t(x) + e.left, t = std::int64_t(y) + e.top;
+        const std::int64_t r = std::int64_t(x) + e.right, b = std::int64_t(y) + e.bottom;   // inclusive
+        if (l >= out_.Right || r < out_.Left || t >= out_.Bottom || b < out_.Top) return;
+        if (!keepsAll_ && draw_raster::MissesKept(Rect(x + e.left, y + e.top, x + e.right + 1, y + e.bottom + 1))) return;
+        const QRgb colour = look.rgb;
+        if (l >= out_.Left && t >= out_.Top && r < out_.Right && b < out_.Bottom) {
+            WriteAll(e, x, y, colour);
+            return;
+        }
+        auto row = [&](std::int64_t py) { return reinterpret_cast<QRgb*>(bits_ + qsizetype(py) * bpl_); };
+        for (std::size_t k = 0; k < e.runs.size(); ++k) {
+            const std::int64_t py = std::int64_t(y) + e.runAt[k].y();
+            if (py < out_.Top || py >= out_.Bottom) continue;
+            const std::int64_t px = std::int64_t(x) + e.runAt[k].x();
+            const std::int64_t a = std::max<std::int64_t>(px, out_.Left), z = std::min<std::int64_t>(px + e.runs[k].len, out_.Right);
+            if (a < z) std::fill(row(py) + a, row(py) + z, colour);
+        }
+        for (const QPoint& p : e.offsetAt) {
+            const std::int64_t px = std::int64_t(x) + p.x(), py = std::int64_t(y) + p.y();
+            if (px >= out_.Left && px < out_.Right && py >= out_.Top && py < out_.Bottom) row(py)[px] = colour;
+        }
     }
 
 private:
@@ -555,12 +596,10 @@ void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes,
                 bytesOf(e, A, B);
                 if (look.thin && thin.Usable()) {
                     const ThinEntry& px = thin.Of(shapes, look, t, A, B);
-                    if (thin.Inside(px, x, y)) {
-                        batch.Flush(false);   // what came before it first
-                        thin.Write(px, x, y, look);
-                        last = Last{t, x, y, A, B};
-                        continue;
-                    }
+                    batch.Flush(false);   // what came before it first
+                    thin.Write(px, x, y, look);
+                    last = Last{t, x, y, A, B};
+                    continue;
                 }
                 last.t = -1;
                 draw_raster::LineSeg* segs = batch.Room(look, shapes.n);

@@ -765,16 +765,19 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
         if (++r == rows.period) r = 0;
     }
 
-    // Each copy's pixels outside the inside (and inside the target), in the copies' order.
-    for (int i = 0; i < n; ++i) {
+    // Each copy's pixels outside the inside (and inside the target), in the copies' order. Only
+    // the copies near the lattice's border have such pixels: all of a row whose cells reach
+    // above or below the inside, else those of the row's start and end whose cells reach left
+    // or right of it.
+    auto border = [&](int i) {
         const int x = copies[i].x, y = copies[i].y;
         const int c0 = std::max(0, -x), r0 = std::max(0, -y);
         const int c1 = int(std::min<std::int64_t>(w, std::int64_t(t.W) - x));
         const int r1 = int(std::min<std::int64_t>(h, std::int64_t(t.H) - y));
-        if (c0 >= c1 || r0 >= r1) continue;
+        if (c0 >= c1 || r0 >= r1) return;
         // The inside in cell pixels.
         const std::int64_t a0 = ix0 - x, a1 = ix1 - x, b0 = iy0 - y, b1 = iy1 - y;
-        if (a0 <= c0 && a1 >= c1 && b0 <= r0 && b1 >= r1) continue;
+        if (a0 <= c0 && a1 >= c1 && b0 <= r0 && b1 >= r1) return;
         auto part = [&](std::int64_t pc0, std::int64_t pr0, std::int64_t pc1, std::int64_t pr1) {
             pc0 = std::max<std::int64_t>(pc0, c0);
             pr0 = std::max<std::int64_t>(pr0, r0);
@@ -786,6 +789,22 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
         part(c0, std::max<std::int64_t>(b0, r0), a0, std::min<std::int64_t>(b1, r1));   // left of it
         part(a1, std::max<std::int64_t>(b0, r0), c1, std::min<std::int64_t>(b1, r1));   // right of it
         part(c0, b1, c1, r1);                              // below it
+    };
+    const std::int64_t yLo = std::min(0, l.dyOdd), yHi = std::max(0, l.dyOdd) + h;
+    for (int r = 0; r < l.rows; ++r) {
+        const int first = r * l.cols;
+        const std::int64_t y = std::int64_t(l.y0) + std::int64_t(r) * l.sY;
+        if (y + yLo < iy0 || y + yHi > iy1) {
+            for (int k = 0; k < l.cols; ++k) border(first + k);
+            continue;
+        }
+        const std::int64_t x = std::int64_t(l.x0) + ((r & 1) ? l.dxOdd : 0);
+        int left = 0;   // the columns before it reach left of the inside
+        while (left < l.cols && x + std::int64_t(left) * l.sX < ix0) ++left;
+        int right = l.cols;   // those from it on reach right of it
+        while (right > left && x + std::int64_t(right - 1) * l.sX + w > ix1) --right;
+        for (int k = 0; k < left; ++k) border(first + k);
+        for (int k = right; k < l.cols; ++k) border(first + k);
     }
     return true;
 }
@@ -826,7 +845,7 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
         const QRgb* keep = nullptr;
         const QRgb* put = nullptr;
     };
-    Known known[64];
+    Known known[256];
     std::uint64_t gen = g_cellGen;
     auto forgetIfEmptied = [&] {
         if (g_cellGen == gen) return;
@@ -834,8 +853,21 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
         gen = g_cellGen;
     };
     auto planOf = [&](int sx, int sy) -> const Known& {
-        Known& k = known[(std::uint32_t(sx) * 0x9E3779B1u + std::uint32_t(sy) * 0x85EBCA77u) >> 26];
-        if (k.sx != sx || k.sy != sy) {
+        // A few places tried in turn (symbols whose first place is taken do not push each other out).
+        const std::uint32_t at = (std::uint32_t(sx) * 0x9E3779B1u + std::uint32_t(sy) * 0x85EBCA77u) >> 24;
+        for (std::uint32_t q = 0; q < 4; ++q) {
+            Known& e = known[(at + q) & 255u];
+            if (e.sx == sx && e.sy == sy) return e;
+            if (e.sx < 0) break;
+        }
+        Known* free = &known[at];
+        for (std::uint32_t q = 0; q < 4; ++q)
+            if (known[(at + q) & 255u].sx < 0) {
+                free = &known[(at + q) & 255u];
+                break;
+            }
+        Known& k = *free;
+        {
             const CellPlan* plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
             forgetIfEmptied();
             k = Known{sx, sy, plan, plan->keep.data(), plan->put.data()};
@@ -845,9 +877,19 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
     // Sheet cells and target places (unsigned: a negative one is out) of a whole cell.
     const unsigned maxSx = unsigned(src.sW - w), maxSy = unsigned(src.sH - h);
     const bool sheetFits = src.sW >= w && src.sH >= h;
-    const bool fits = sheetFits && t.W >= w && t.H >= h;
-    const unsigned maxX = unsigned(t.W - w), maxY = unsigned(t.H - h);
-    const bool keepAll = g_keep.empty();
+    // Where a whole cell's corner lies when all of the cell is written and kept: inside the
+    // target's writable part and the one rectangle kept (a clipped pass keeps its clip), as
+    // offsets from the first such place (unsigned: a negative one is out); none when several
+    // rectangles are kept.
+    int ux0 = t.x0, uy0 = t.y0, ux1 = t.x1 - w, uy1 = t.y1 - h;
+    if (g_keep.size() == 1) {
+        ux0 = std::max(ux0, g_keep[0].Left);
+        uy0 = std::max(uy0, g_keep[0].Top);
+        ux1 = std::min(ux1, g_keep[0].Right - w);
+        uy1 = std::min(uy1, g_keep[0].Bottom - h);
+    }
+    const bool fits = sheetFits && (g_keep.size() <= 1) && ux0 <= ux1 && uy0 <= uy1;
+    const unsigned maxX = fits ? unsigned(ux1 - ux0) : 0u, maxY = fits ? unsigned(uy1 - uy0) : 0u;
     for (int i = 1; i < n; ++i) {
         const SymbolCopy& c = copies[i];
         const bool onSheet = sheetFits && unsigned(c.sx) <= maxSx && unsigned(c.sy) <= maxSy;
@@ -856,8 +898,8 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
             forgetIfEmptied();
             continue;
         }
-        if (keepAll && fits && unsigned(c.x) <= maxX && unsigned(c.y) <= maxY) {
-            // The usual case: the whole cell inside the target, all of it kept.
+        if (fits && unsigned(c.x - ux0) <= maxX && unsigned(c.y - uy0) <= maxY) {
+            // The usual case: the whole cell written and kept.
             const Known& k = planOf(c.sx, c.sy);
             if constexpr (W > 0)
                 WriteSmallPlan<W>(t.bits + c.y * t.bpl + qsizetype(c.x) * 4, t.bpl, k.keep, k.put);

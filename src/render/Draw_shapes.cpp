@@ -59,13 +59,17 @@ void RotateBitmap(double angle, const TBitmap* src, TBitmap* dst, TColor backgro
             }
         return;
     }
+    // The rows found once (finding a row of the bitmap written to checks it is not shared, each time).
+    uchar* const dbits = dimg.bits();
+    const uchar* const sbits = srcImg.constBits();
+    const qsizetype dbpl = dimg.bytesPerLine(), sbpl = srcImg.bytesPerLine();
     for (int X = 0; X < newW; ++X) {
         for (int Y = 0; Y < newH; ++Y) {
             const int sx = int((X + minX) * c + (Y + minY) * s);
             const int sy = int((Y + minY) * c - (X + minX) * s);
             if (sx >= 0 && sx < W && sy >= 0 && sy < H) {
-                const auto* srow = reinterpret_cast<const QRgb*>(srcImg.constScanLine(sy));
-                auto* drow = reinterpret_cast<QRgb*>(dimg.scanLine(Y));
+                const auto* srow = reinterpret_cast<const QRgb*>(sbits + sy * sbpl);
+                auto* drow = reinterpret_cast<QRgb*>(dbits + Y * dbpl);
                 drow[X] = srow[sx] | 0xFF000000u;
             }
         }

@@ -682,9 +682,13 @@ void CopyRects(TBitmap* to, const TBitmap* from, const std::vector<TRect>& rects
 {
     QImage& dst = to->Image();
     const QImage& src = from->Image();
+    // The rows found once (finding a row of the bitmap written to checks it is not shared, each time).
+    uchar* const dbits = dst.bits();
+    const uchar* const sbits = src.constBits();
+    const qsizetype dbpl = dst.bytesPerLine(), sbpl = src.bytesPerLine();
     for (const TRect& r : rects)
         for (int y = r.Top; y < r.Bottom; ++y)
-            std::memcpy(dst.scanLine(y) + std::size_t(r.Left) * 4, src.constScanLine(y) + std::size_t(r.Left) * 4,
+            std::memcpy(dbits + y * dbpl + std::size_t(r.Left) * 4, sbits + y * sbpl + std::size_t(r.Left) * 4,
                         std::size_t(r.Right - r.Left) * 4);
 }
 
@@ -834,12 +838,14 @@ void MoveAndCopyRects(const PixelMove& move, const TBitmap* region, const std::v
     const int lo = std::max({move.from, 0, -move.dx}), hi = std::min({move.to, W, W - move.dx});
     uchar* bits = img.bits();
     const qsizetype bpl = img.bytesPerLine();
+    const uchar* const sbits = src.constBits();
+    const qsizetype sbpl = src.bytesPerLine();
     for (int y = 0; y < H; ++y) {
         uchar* row = bits + y * bpl;
         if (lo < hi) std::memmove(row + std::size_t(lo) * 4, row + std::size_t(lo + move.dx) * 4, std::size_t(hi - lo) * 4);
         for (const TRect& r : rects)
             if (y >= r.Top && y < r.Bottom)
-                std::memcpy(row + std::size_t(r.Left) * 4, src.constScanLine(y) + std::size_t(r.Left) * 4,
+                std::memcpy(row + std::size_t(r.Left) * 4, sbits + y * sbpl + std::size_t(r.Left) * 4,
                             std::size_t(r.Right - r.Left) * 4);
     }
 }
