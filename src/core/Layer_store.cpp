@@ -17,6 +17,16 @@
 #include <algorithm>
 
 std::vector<layer_struct> MapLayers;
+
+namespace {
+std::uint64_t g_textListsRevision = 0;
+}
+
+std::vector<map_text_type_struct>& TextLists::Touch()
+{
+    revision_ = ++g_textListsRevision;
+    return v_;
+}
 std::vector<std::int32_t> LayerDrawOrder;
 std::int32_t CurrentLayer = -1;
 map_data_struct MapData;
@@ -555,7 +565,7 @@ void CopyTextHex(int src, int dst, int srcHex, int dstHex)
     const layer_struct* s = Slot(src);
     layer_struct* d = Slot(dst);
     if (s && d)
-        CopyHexList(d->HexTextLists, s->HexTextLists, srcHex, dstHex);
+        CopyHexList(d->HexTextLists.Edit(), s->HexTextLists.Items(), srcHex, dstHex);
 }
 
 int AppendLayerContents(int src, int dst)
@@ -568,7 +578,7 @@ int AppendLayerContents(int src, int dst)
     case LayerSymbols: AppendPerHex(d->HexSymbolLists, s->HexSymbolLists); break;
     case LayerHexLines: AppendPerHex(d->HexLineLists, s->HexLineLists); break;
     case LayerHexSides: AppendPerHex(d->HexSideLists, s->HexSideLists); break;
-    case LayerText: AppendPerHex(d->HexTextLists, s->HexTextLists); break;
+    case LayerText: AppendPerHex(d->HexTextLists.Edit(), s->HexTextLists.Items()); break;
     default: break;
     }
     return 1;

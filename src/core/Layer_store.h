@@ -64,6 +64,86 @@ using map_hexline_type_struct = std::vector<hxline_struct>;
 using map_hexside_type_struct = std::vector<hxside_struct>;
 using map_text_type_struct = std::vector<text_struct>;
 
+// The text lists of a layer, one per location: a vector that takes a new revision whenever it
+// may change. Every access that could change it (a non-const element, iterator or member call,
+// a copy or a move into it) first sets its revision to a value no other state of any text
+// lists has had, so an unchanged revision means unchanged contents: what is derived from the
+// texts (the drawing's summary of their sizes) is kept with the revision and is still right
+// while the revision is the same.
+class TextLists {
+public:
+    using value_type = map_text_type_struct;
+    using size_type = std::size_t;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    TextLists() = default;
+    TextLists(size_type n, const value_type& x) : v_(n, x) { Touch(); }
+    TextLists(const TextLists& o) : v_(o.v_) { Touch(); }
+    TextLists(TextLists&& o) noexcept : v_(std::move(o.v_))
+    {
+        Touch();
+        o.Touch();
+    }
+    TextLists& operator=(const TextLists& o)
+    {
+        Touch();
+        v_ = o.v_;
+        return *this;
+    }
+    TextLists& operator=(TextLists&& o) noexcept
+    {
+        Touch();
+        o.Touch();
+        v_ = std::move(o.v_);
+        return *this;
+    }
+
+    std::uint64_t Revision() const { return revision_; }
+
+    size_type size() const { return v_.size(); }
+    bool empty() const { return v_.empty(); }
+    const value_type& operator[](size_type i) const { return v_[i]; }
+    const value_type& at(size_type i) const { return v_.at(i); }
+    const value_type& front() const { return v_.front(); }
+    const value_type& back() const { return v_.back(); }
+    const value_type* data() const { return v_.data(); }
+    const_iterator begin() const { return v_.begin(); }
+    const_iterator end() const { return v_.end(); }
+    const_iterator cbegin() const { return v_.cbegin(); }
+    const_iterator cend() const { return v_.cend(); }
+    const std::vector<value_type>& Items() const { return v_; }
+    bool operator==(const TextLists& o) const { return v_ == o.v_; }
+
+    value_type& operator[](size_type i) { return Touch()[i]; }
+    value_type& at(size_type i) { return Touch().at(i); }
+    value_type& front() { return Touch().front(); }
+    value_type& back() { return Touch().back(); }
+    value_type* data() { return Touch().data(); }
+    iterator begin() { return Touch().begin(); }
+    iterator end() { return Touch().end(); }
+    void resize(size_type n) { Touch().resize(n); }
+    void resize(size_type n, const value_type& x) { Touch().resize(n, x); }
+    void assign(size_type n, const value_type& x) { Touch().assign(n, x); }
+    void clear() { Touch().clear(); }
+    void reserve(size_type n) { v_.reserve(n); }
+    void push_back(const value_type& x) { Touch().push_back(x); }
+    void push_back(value_type&& x) { Touch().push_back(std::move(x)); }
+    template <class... A> value_type& emplace_back(A&&... a) { return Touch().emplace_back(std::forward<A>(a)...); }
+    iterator erase(const_iterator at) { return Touch().erase(at); }
+    iterator erase(const_iterator from, const_iterator to) { return Touch().erase(from, to); }
+    iterator insert(const_iterator at, const value_type& x) { return Touch().insert(at, x); }
+    template <class It> iterator insert(const_iterator at, It from, It to) { return Touch().insert(at, from, to); }
+    void swap(TextLists& o) noexcept { Touch().swap(o.Touch()); }
+    // The items to change as a plain vector (the revision is taken first).
+    std::vector<value_type>& Edit() { return Touch(); }
+
+private:
+    std::vector<value_type>& Touch();
+    std::vector<value_type> v_;
+    std::uint64_t revision_ = 0;   // 0: empty since made, never changed
+};
+
 // One picture of an image layer. Bitmaps and masks are owned by the record's layer: the
 // store frees them when the layer is freed or emptied (copies of the record share them).
 struct map_image_struct {
@@ -107,7 +187,7 @@ struct layer_struct {
     std::vector<map_ter_sym_struct> HexSymbolLists;
     std::vector<map_hexline_type_struct> HexLineLists;
     std::vector<map_hexside_type_struct> HexSideLists;
-    std::vector<map_text_type_struct> HexTextLists;
+    TextLists HexTextLists;
     std::vector<std::int32_t> HexElevations;
     std::int32_t GridSymbol = -1;
     std::vector<map_image_struct> LayerImages;

@@ -45,7 +45,7 @@ map_hexside_type_struct* SidesAt(int layer, int location)
 map_text_type_struct* TextsAt(int layer, int location)
 {
     layer_struct* l = LayerAt(layer);
-    return l ? HexList(l->HexTextLists, location) : nullptr;
+    return l ? HexList(l->HexTextLists.Edit(), location) : nullptr;
 }
 
 // The given layer, or for a negative one every layer of the type in the draw order.
@@ -444,8 +444,9 @@ QString DescribeHexText(int layer, int location)
 {
     QString text;
     for (int slot : SelectedLayers(layer, LayerText))
-        if (const auto* list = TextsAt(slot, location))
-            for (const text_struct& t : *list)
+        if (const layer_struct* l = LayerAt(slot);
+            l && IsValidHex(location) && static_cast<std::size_t>(location) < l->HexTextLists.size())
+            for (const text_struct& t : l->HexTextLists[static_cast<std::size_t>(location)])
                 text += t.Text + QLatin1Char(' ');
     return text;
 }

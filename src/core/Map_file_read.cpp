@@ -328,7 +328,7 @@ private:
                 if (Failed()) return false;
             }
         }
-        ToLocationCount(l.HexTextLists);
+        ToLocationCount(l.HexTextLists.Edit());
         return EndMark();
     }
 

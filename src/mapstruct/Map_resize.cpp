@@ -64,7 +64,7 @@ void ReindexLayers(const Reindex& m)
         case LayerSymbols: ReindexArray(l.HexSymbolLists, m); break;
         case LayerHexLines: ReindexArray(l.HexLineLists, m); break;
         case LayerHexSides: ReindexArray(l.HexSideLists, m); break;
-        case LayerText: ReindexArray(l.HexTextLists, m); break;
+        case LayerText: ReindexArray(l.HexTextLists.Edit(), m); break;
         case LayerElevation: ReindexArray(l.HexElevations, m); break;
         default: break;
         }

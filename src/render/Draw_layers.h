@@ -51,6 +51,9 @@ struct TextReach {
 // while it draws them); with `clips`, only the texts whose box meets one of them are drawn.
 void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* reach = nullptr,
                    const std::vector<TRect>* clips = nullptr);
+// Some text of the layer is large enough to be written at the current zoom slot (false: the
+// layer writes nothing there). Learnt once per state of the layer's texts.
+bool TextLayerDrawsAtZoom(int slot);
 
 // ---- elevation and text -----------------------------------------------------------------------
 void DrawElevationValue(int slot, int h, int x, int y);

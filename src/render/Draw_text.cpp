@@ -17,8 +17,10 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,21 +29,45 @@ namespace {
 struct TextSpan {
     std::int16_t y, x0, x1;   // x1 exclusive (a stamp is at most kMaxStampPixels: they fit)
 };
+// The bits of a stamp's rows: up to kInlineWords held in place (a small text's bits come with
+// its stamp's record, fetched together), more on the heap.
+class RowBits {
+public:
+    static constexpr std::size_t kInlineWords = 16;
+    void assign(std::size_t n, std::uint32_t v)
+    {
+        n_ = n;
+        heap_.clear();
+        if (n > kInlineWords) heap_.assign(n, v);
+        else std::fill(inline_, inline_ + n, v);
+    }
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    std::size_t capacity() const { return heap_.capacity(); }   // beyond the record
+    const std::uint32_t* data() const { return n_ > kInlineWords ? heap_.data() : inline_; }
+    std::uint32_t& operator[](std::size_t i) { return n_ > kInlineWords ? heap_[i] : inline_[i]; }
+
+private:
+    std::size_t n_ = 0;
+    std::uint32_t inline_[kInlineWords] = {};
+    std::vector<std::uint32_t> heap_;
+};
+
 struct TextStamp {
     int w = 0, h = 0;
     bool direct = false;   // too large for a stamp: written with the canvas each time
-    std::vector<TextSpan> spans;
-    int left = 0, top = 0, right = 0, bottom = 0;   // the runs' bounds (right, bottom exclusive)
     // A small stamp is written pixel by pixel: the offsets of its pixels from (0, 0) in rows of
     // `inkStride` pixels, made for the rows of the first target it is written into.
     bool small = false;
-    mutable qsizetype inkStride = 0;
-    mutable std::vector<qsizetype> ink;
-    mutable std::int64_t inkBytes = 0;   // what the ink takes once made (counted in g_inkBytes)
+    int left = 0, top = 0, right = 0, bottom = 0;   // the runs' bounds (right, bottom exclusive)
     // A stamp at most kMaxRowWords * 32 pixels wide: per column of 32 pixels of its bounds
     // (rowWords of them), per row, bit i set where it writes pixel left + 32 * column + i.
     int rowWords = 0;
-    std::vector<std::uint32_t> rowBits;
+    RowBits rowBits;
+    std::vector<TextSpan> spans;
+    mutable qsizetype inkStride = 0;
+    mutable std::vector<qsizetype> ink;
+    mutable std::int64_t inkBytes = 0;   // what the ink takes once made (counted in g_inkBytes)
 };
 constexpr int kMaxRowWords = 4;
 
@@ -147,25 +173,32 @@ void FinishStamp(TextStamp& st)
     if (iw <= kMaxRowWords * 32) {
         st.rowWords = (iw + 31) / 32;
         st.rowBits.assign(std::size_t(st.rowWords) * std::size_t(ih), 0u);
-        for (const TextSpan& sp : st.spans)
-            for (int i = sp.x0; i < sp.x1; ++i) {
-                const int bit = i - st.left;
-                st.rowBits[std::size_t(bit / 32) * std::size_t(ih) + std::size_t(sp.y - st.top)] |= 1u << (bit % 32);
+        for (const TextSpan& sp : st.spans) {
+            const std::size_t row = std::size_t(sp.y - st.top);
+            for (int a = sp.x0 - st.left, b = sp.x1 - st.left; a < b;) {
+                const int word = a / 32, end = std::min(b, 32 * (word + 1));
+                const int n = end - a;
+                const std::uint32_t bits = (n == 32 ? ~0u : ((1u << n) - 1u)) << (a % 32);
+                st.rowBits[std::size_t(word) * std::size_t(ih) + row] |= bits;
+                a = end;
             }
+        }
     }
 }
 
 // The text's stamp as the canvas writes it in the font (the shaper places its glyphs); direct
 // when the scratch cannot hold it.
-void ShapeStamp(const QString& text, const TFont& font, TextStamp& st)
+// With `knownW` and `knownH` (not negative) the text's TextWidth and TextHeight are taken as
+// given.
+void ShapeStamp(const QString& text, const TFont& font, TextStamp& st, int knownW = -1, int knownH = -1)
 {
     TBitmap* b = Scratch();
     TCanvas* c = b->Canvas();
     c->Font = font;
     c->Font.Color = clWhite;
     c->Font.Orientation = 0;
-    st.w = c->TextWidth(text);
-    st.h = c->TextHeight(text);
+    st.w = knownW >= 0 ? knownW : c->TextWidth(text);
+    st.h = knownH >= 0 ? knownH : c->TextHeight(text);
     // A margin all round catches overhangs (italics, accents) outside the text's cell.
     const std::int64_t m = std::int64_t(st.h) + 4;
     const std::int64_t bw64 = std::int64_t(st.w) + 2 * m, bh64 = std::int64_t(st.h) + 2 * m;
@@ -206,7 +239,15 @@ void ShapeStamp(const QString& text, const TFont& font, TextStamp& st)
     }
 }
 
-const TextStamp& StampOf(const QString& text, const TFont& font)
+struct GlyphAtlas;
+struct TextMeasure;
+GlyphAtlas* AtlasOf(const TFont& f);
+bool AtlasMeasure(GlyphAtlas& at, const QString& text, TextMeasure& m);
+void AtlasStampOf(GlyphAtlas& at, const QString& text, TextStamp& st, bool& made);
+
+// The text's stamp in the font, kept; with `fromGlyphs` made from the font's glyphs where they
+// can write it.
+const TextStamp& StampOf(const QString& text, const TFont& font, bool fromGlyphs = false)
 {
     if (g_stampCount > kMaxStamps || g_spanCount > kMaxCachedSpans) {   // a bound on the memory the stamps take
         for (const FontStamps& e : g_fonts)
@@ -232,7 +273,10 @@ const TextStamp& StampOf(const QString& text, const TFont& font)
     }
 
     TextStamp st;
-    ShapeStamp(text, font, st);
+    bool made = false;
+    if (fromGlyphs)
+        if (GlyphAtlas* at = AtlasOf(font)) AtlasStampOf(*at, text, st, made);
+    if (!made) ShapeStamp(text, font, st);
     ++g_stampCount;
     g_spanCount += std::int64_t(st.spans.size());
     ++g_stampEpoch;
@@ -295,6 +339,9 @@ bool WriteSmallStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y,
     return true;
 }
 
+// The stamp (not direct) written at (x, y) in the colour, inside `out` only.
+void WriteStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour);
+
 // StampText with the text's stamp in the font when the caller has it (null: looked up).
 void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont& font, const TextStamp* known)
 {
@@ -323,7 +370,12 @@ void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont&
         c->Brush.Style = old;
         return;
     }
-    const QRgb colour = TColorToQRgb(font.Color) | 0xFF000000u;
+    WriteStamp(bits, out, bpl, x, y, *st, TColorToQRgb(font.Color) | 0xFF000000u);
+}
+
+void WriteStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& stamp, QRgb colour)
+{
+    const TextStamp* st = &stamp;
     if (WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) return;
     if (x + st->left >= out.Left && y + st->top >= out.Top && x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
         // Wholly inside the target: no clipping per run.
@@ -405,11 +457,11 @@ const TextStamp* KnownElevationStamp(int v)
 
 const TextStamp& ElevationStampOf(int v, const QString& text, const TFont& font)
 {
-    if (v < kLowestKnownValue || v >= kPastKnownValues) return StampOf(text, font);
+    if (v < kLowestKnownValue || v >= kPastKnownValues) return StampOf(text, font, true);
     if (g_elevationStamps.empty()) g_elevationStamps.resize(std::size_t(kPastKnownValues - kLowestKnownValue));
     KnownElevation& k = g_elevationStamps[std::size_t(v - kLowestKnownValue)];
     if (k.stamp && k.epoch == g_stampEpoch) return *k.stamp;
-    const TextStamp& st = StampOf(text, font);
+    const TextStamp& st = StampOf(text, font, true);
     k = KnownElevation{&st, g_stampEpoch};
     return st;
 }
@@ -585,11 +637,14 @@ const GlyphPic& GlyphOf(GlyphAtlas& a, char16_t ch)
         return g;
     const QList<quint32> index = a.raw.glyphIndexesForString(QString(q));
     if (index.size() != 1 || index[0] == 0) return g;
+    // The glyph's pixels as the canvas writes the character alone; its scratch sized from the
+    // font's measures (only its pixels are kept).
+    const qreal advance = QFontMetricsF(a.qfont).horizontalAdvance(q);
     TextStamp st;
-    ShapeStamp(QString(q), a.font, st);
+    ShapeStamp(QString(q), a.font, st, int(std::ceil(advance)) + 1, a.height);
     if (st.direct) return g;
     g.index = index[0];
-    g.advance = std::int32_t(std::lround(QFontMetricsF(a.qfont).horizontalAdvance(q) * 64));
+    g.advance = std::int32_t(std::lround(advance * 64));
     g.spans = std::move(st.spans);
     if (!g.spans.empty()) {
         g.left = st.left;
@@ -738,6 +793,14 @@ void AtlasStamp(const TextMeasure& m, TextStamp& st)
     FinishStamp(st);
 }
 
+// The text's stamp from the atlas's glyphs; `made` false (nothing made) when they cannot write it.
+void AtlasStampOf(GlyphAtlas& at, const QString& text, TextStamp& st, bool& made)
+{
+    TextMeasure m;
+    made = AtlasMeasure(at, text, m);
+    if (made) AtlasStamp(m, st);
+}
+
 TextMeasure MeasureOfStamp(const TextStamp& st)
 {
     TextMeasure m;
@@ -766,11 +829,11 @@ constexpr std::int64_t kLeastEntryBytes = std::int64_t(4) << 20;
 
 struct EntryStamp {
     std::uint64_t key = 0;
-    QString text, fontName;
-    int size = 0, style = 0;
     std::uint64_t used = 0;
-    std::int64_t bytes = 0;
+    int size = 0, style = 0;
+    QString text, fontName;
     TextStamp stamp;
+    std::int64_t bytes = 0;
 };
 std::vector<EntryStamp> g_entries;
 std::vector<std::uint32_t> g_entryIndex;   // open addressing by key: entry + 1, 0 free; a power of two long
@@ -1000,32 +1063,234 @@ void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std
                const TextTarget& target);
 }
 
+namespace {
+// The largest text size of a layer's entries at each zoom slot, learnt by reading all its
+// entries once and kept while its text lists keep their revision (they take a new one whenever
+// they may change): a layer none of whose texts reaches size 6 at a zoom writes nothing there,
+// and is passed without reading an entry.
+struct LayerSizes {
+    bool known = false;
+    const TextLists* lists = nullptr;
+    std::uint64_t revision = 0;
+    std::vector<std::int32_t> largest;   // per zoom slot
+};
+std::vector<LayerSizes> g_layerSizes;
+
+const LayerSizes& SizesOf(int slot)
+{
+    if (g_layerSizes.size() < MapLayers.size()) g_layerSizes.resize(MapLayers.size());
+    LayerSizes& k = g_layerSizes[std::size_t(slot)];
+    const TextLists& lists = std::as_const(MapLayers[std::size_t(slot)]).HexTextLists;
+    if (k.known && k.lists == &lists && k.revision == lists.Revision()) return k;
+    k.known = true;
+    k.lists = &lists;
+    k.revision = lists.Revision();
+    k.largest.clear();
+    for (const map_text_type_struct& list : lists)
+        for (const text_struct& e : list) {
+            if (e.Text.isEmpty()) continue;
+            if (k.largest.size() < e.FontSizes.size()) k.largest.resize(e.FontSizes.size(), 0);
+            for (std::size_t z = 0; z < e.FontSizes.size(); ++z) k.largest[z] = std::max(k.largest[z], e.FontSizes[z]);
+        }
+    return k;
+}
+}  // namespace
+
+bool TextLayerDrawsAtZoom(int slot)
+{
+    if (slot < 0 || slot >= int(MapLayers.size())) return false;
+    const LayerSizes& k = SizesOf(slot);
+    return ZoomLevel >= 0 && ZoomLevel < int(k.largest.size()) && k.largest[std::size_t(ZoomLevel)] >= 6;
+}
+
+namespace {
+
+// The top-left pixel of a text of w x ht pixels at the anchor, for the location at (x, y) with
+// cells of c pixels; false for an anchor that writes nothing.
+bool AnchorPlace(int anchor, int x, int y, int c, int w, int ht, int& tx, int& ty)
+{
+    const int cx = x + c / 2, cy = y + c / 2;
+    switch (anchor) {
+    case 0: tx = cx - w / 2; ty = y + c; return true;        // Lower Center
+    case 1: tx = cx - w / 2; ty = y - ht; return true;       // Upper Center
+    case 2: tx = cx; ty = y + c; return true;                // Lower Right
+    case 3: tx = cx; ty = y - ht; return true;               // Upper Right
+    case 4: tx = cx - w; ty = y - ht; return true;           // Upper Left
+    case 5: tx = cx - w; ty = y + c; return true;            // Lower Left
+    case 6: tx = x - w; ty = cy - ht / 2; return true;       // Center Left
+    case 7: tx = x + c; ty = cy - ht / 2; return true;       // Center Right
+    case 8: tx = cx - w / 2; ty = cy - ht / 2; return true;  // Hex Center
+    default: return false;
+    }
+}
+
+// The size a text is drawn at: no taller than the map buffer's larger side (a larger text shows
+// no more of itself in the window, and its glyphs would cost memory and time by their size; the
+// entry keeps its size).
+int LargestDrawnSize()
+{
+    const int maxPx = std::max(MapBuffer->Width(), MapBuffer->Height());
+    return int(std::max<std::int64_t>(6, std::int64_t(maxPx) * 72 / 96));
+}
+
+int StyleOf(const text_struct& e)
+{
+    return ((e.FontStyle & TextBold) ? fsBold : 0) | ((e.FontStyle & TextItalic) ? fsItalic : 0) |
+           ((e.FontStyle & TextUnderline) ? fsUnderline : 0);
+}
+
+// A whole text layer's pass: the texts with kept stamps are placed first and written a few
+// texts later, so that their stamps' bits and the target's rows are fetched meanwhile; a text
+// that needs more (a stamp to make, the canvas) is written by DrawEntry after those waiting.
+class TextLayerPass {
+public:
+    TextLayerPass(int slot, const TextTarget& target, TextReach* reach, const std::vector<TRect>* clips)
+        : slot_(slot), target_(target), reach_(reach), clips_(clips), cell_(CellSizeNow()), largest_(LargestDrawnSize())
+    {
+    }
+    ~TextLayerPass() { Flush(); }
+
+    void Entry(const text_struct& e, int h, int i, int x, int y)
+    {
+        if (!Place(e, h, i, x, y)) {
+            Flush();
+            DrawEntry(slot_, h, i, x, y, reach_, clips_, target_);
+        }
+    }
+
+    void Flush()
+    {
+        while (count_ > 0) WriteOldest();
+    }
+
+private:
+    struct Waiting {
+        const TextStamp* stamp;
+        int x, y;
+        QRgb colour;
+    };
+    static constexpr std::size_t kWaiting = 8;
+
+    // True when the entry is written by the pass (placed, or known to write nothing); false when
+    // DrawEntry has to write it.
+    bool Place(const text_struct& e, int h, int i, int x, int y)
+    {
+        if (e.Text.isEmpty()) return true;
+        const int z = ZoomLevel;
+        if (z < 0 || z >= int(e.FontSizes.size()) || z >= int(e.TextAnchors.size())) return true;
+        int size = e.FontSizes[std::size_t(z)];
+        if (size < 6) return true;
+        size = std::min(size, largest_);
+        const int anchor = e.TextAnchors[std::size_t(z)];
+        if (anchor < 0 || anchor > 8) return true;
+        if (!target_.rows) return false;
+        const TextStamp* st = KeptEntryStamp(EntryKey(slot_, h, i), e.Text, e.FontName, size, StyleOf(e));
+        if (!st || st->direct) return false;
+        if (st->spans.empty()) return true;   // writes no pixel
+        int tx = 0, ty = 0;
+        AnchorPlace(anchor, x, y, cell_, st->w, st->h, tx, ty);
+        const TRect box = Rect(tx + st->left, ty + st->top, tx + st->right, ty + st->bottom);
+        if (clips_) {
+            bool meets = false;
+            for (const TRect& c : *clips_)
+                meets = meets || (box.Left < c.Right && box.Right > c.Left && box.Top < c.Bottom && box.Bottom > c.Top);
+            if (!meets) return true;
+        }
+        if (reach_) {
+            TextReach& r = *reach_;
+            r.left = r.any ? std::max(r.left, x - box.Left) : x - box.Left;
+            r.up = r.any ? std::max(r.up, y - box.Top) : y - box.Top;
+            r.right = r.any ? std::max(r.right, box.Right - x) : box.Right - x;
+            r.down = r.any ? std::max(r.down, box.Bottom - y) : box.Bottom - y;
+            r.any = true;
+        }
+        const TRect& out = target_.out;
+        if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) return true;
+        if (count_ == kWaiting) WriteOldest();
+        waiting_[(first_ + count_) % kWaiting] = Waiting{st, tx, ty, TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u};
+        ++count_;
+        // What the write will read and write, fetched now.
+        if (!st->rowBits.empty()) {
+            __builtin_prefetch(st->rowBits.data());
+            if (st->rowBits.size() > 16) __builtin_prefetch(st->rowBits.data() + 16);
+        }
+        const int r0 = std::max(box.Top, out.Top), r1 = std::min(box.Bottom, out.Bottom);
+        const int c0 = std::max(box.Left, out.Left), c1 = std::min(box.Right, out.Right) - 1;
+        for (int r = r0; r < r1; ++r) {
+            const uchar* row = target_.bits + qsizetype(r) * target_.bpl;
+            __builtin_prefetch(row + qsizetype(c0) * 4, 1);
+            if ((c0 >> 4) != (c1 >> 4)) __builtin_prefetch(row + qsizetype(c1) * 4, 1);
+        }
+        return true;
+    }
+
+    void WriteOldest()
+    {
+        const Waiting& w = waiting_[first_];
+        WriteStamp(target_.bits, target_.out, target_.bpl, w.x, w.y, *w.stamp, w.colour);
+        first_ = (first_ + 1) % kWaiting;
+        --count_;
+    }
+
+    int slot_;
+    const TextTarget& target_;
+    TextReach* reach_;
+    const std::vector<TRect>* clips_;
+    int cell_, largest_;
+    Waiting waiting_[kWaiting];
+    std::size_t first_ = 0, count_ = 0;
+};
+
+// Fetches the kept stamp's record of the entry (by the first slot its key hashes to).
+void PrefetchEntry(std::uint64_t key)
+{
+    if (g_entryIndex.empty()) return;
+    const std::uint32_t v = g_entryIndex[KeyHash(key) & (g_entryIndex.size() - 1)];
+    if (v == 0) return;
+    const char* at = reinterpret_cast<const char*>(&g_entries[v - 1]);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 128);
+    __builtin_prefetch(at + 192);
+}
+
+}  // namespace
+
 void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* reach, const std::vector<TRect>* clips)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer || !TextLayerDrawsAtZoom(slot)) return;
     ++g_useTick;
     const TextTarget target = TargetOf(MapBuffer);
-    const std::vector<map_text_type_struct>& lists = MapLayers[slot].HexTextLists;
+    const TextLists& lists = std::as_const(MapLayers[std::size_t(slot)]).HexTextLists;
     const int n = int(lists.size());
-    // The entries of a later location fetched early, and the sizes of the entries of a nearer one
-    // (fetched by then): most locations are passed by their first entry's size alone.
-    constexpr std::size_t kAhead = 16, kSizesAhead = 8;
-    for (std::size_t i = 0; i < hexes.size(); ++i) {
-        if (i + kAhead < hexes.size() && hexes[i + kAhead] < n) __builtin_prefetch(lists[std::size_t(hexes[i + kAhead])].data());
-        if (i + kSizesAhead < hexes.size() && hexes[i + kSizesAhead] < n) {
-            const map_text_type_struct& later = lists[std::size_t(hexes[i + kSizesAhead])];
-            if (!later.empty()) __builtin_prefetch(later[0].FontSizes.data());
+    const std::size_t count = hexes.size();
+    TextLayerPass pass(slot, target, reach, clips);
+    // What the entries of later locations need, fetched in steps: a location's list first, then
+    // its first entry's sizes and anchors and the slot of its stamp's key, then the stamp's record.
+    constexpr std::size_t kListAhead = 24, kFieldsAhead = 12, kStampAhead = 6;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kListAhead < count && hexes[k + kListAhead] < n) {
+            const char* at = reinterpret_cast<const char*>(lists[std::size_t(hexes[k + kListAhead])].data());
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
         }
-        const int h = hexes[i];
-        if (h >= n || lists[std::size_t(h)].empty()) continue;
+        if (k + kFieldsAhead < count && hexes[k + kFieldsAhead] < n) {
+            const int later = hexes[k + kFieldsAhead];
+            const map_text_type_struct& list = lists[std::size_t(later)];
+            if (!list.empty()) {
+                __builtin_prefetch(list[0].FontSizes.data());
+                __builtin_prefetch(list[0].TextAnchors.data());
+                if (!g_entryIndex.empty())
+                    __builtin_prefetch(&g_entryIndex[KeyHash(EntryKey(slot, later, 0)) & (g_entryIndex.size() - 1)]);
+            }
+        }
+        if (k + kStampAhead < count && hexes[k + kStampAhead] < n && !lists[std::size_t(hexes[k + kStampAhead])].empty())
+            PrefetchEntry(EntryKey(slot, hexes[k + kStampAhead], 0));
+        const int h = hexes[k];
+        if (h >= n) continue;
         const map_text_type_struct& list = lists[std::size_t(h)];
-        const int count = int(list.size());
-        for (int e = 0; e < count; ++e) {
-            // An entry without a size of at least 6 at this zoom writes nothing.
-            const std::vector<std::int32_t>& sizes = list[std::size_t(e)].FontSizes;
-            if (ZoomLevel < 0 || ZoomLevel >= int(sizes.size()) || sizes[std::size_t(ZoomLevel)] < 6) continue;
-            DrawEntry(slot, h, e, HexViewX[h], HexViewY[h], reach, clips, target);
-        }
+        const int entries = int(list.size());
+        for (int e = 0; e < entries; ++e) pass.Entry(list[std::size_t(e)], h, e, HexViewX[h], HexViewY[h]);
     }
 }
 
@@ -1056,16 +1321,11 @@ bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, bool& named
     if (ZoomLevel < 0 || ZoomLevel >= int(e.FontSizes.size()) || ZoomLevel >= int(e.TextAnchors.size())) return false;
     int size = e.FontSizes[ZoomLevel];
     if (size < 6) return false;
-    // Drawn no taller than the map buffer's larger side: a larger text shows no more of itself
-    // in the window, and its glyphs would cost memory and time by their size. The entry keeps
-    // its size.
-    const int maxPx = std::max(MapBuffer->Width(), MapBuffer->Height());
-    size = int(std::min<std::int64_t>(size, std::max<std::int64_t>(6, std::int64_t(maxPx) * 72 / 96)));
+    size = std::min(size, LargestDrawnSize());
     const int anchor = e.TextAnchors[ZoomLevel];
     if (anchor < 0 || anchor > 8) return false;
 
-    const int style = ((e.FontStyle & TextBold) ? fsBold : 0) | ((e.FontStyle & TextItalic) ? fsItalic : 0) |
-                      ((e.FontStyle & TextUnderline) ? fsUnderline : 0);
+    const int style = StyleOf(e);
     const std::uint64_t key = EntryKey(slot, h, i);
     colour = TColor(e.TextColour);
     f.Size = size;
@@ -1082,22 +1342,9 @@ bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, bool& named
         named = true;
         m = EntryMeasure(key, e.Text, f, stamp, fromAtlas);
     }
-    const int w = m.w, ht = m.h;
-    const int c = CellSizeNow();
-    const int cx = x + c / 2, cy = y + c / 2;
     tx = 0;
     ty = 0;
-    switch (anchor) {
-    case 0: tx = cx - w / 2; ty = y + c; break;        // Lower Center
-    case 1: tx = cx - w / 2; ty = y - ht; break;       // Upper Center
-    case 2: tx = cx; ty = y + c; break;                // Lower Right
-    case 3: tx = cx; ty = y - ht; break;               // Upper Right
-    case 4: tx = cx - w; ty = y - ht; break;           // Upper Left
-    case 5: tx = cx - w; ty = y + c; break;            // Lower Left
-    case 6: tx = x - w; ty = cy - ht / 2; break;       // Center Left
-    case 7: tx = x + c; ty = cy - ht / 2; break;       // Center Right
-    default: tx = cx - w / 2; ty = cy - ht / 2; break; // Hex Center
-    }
+    AnchorPlace(anchor, x, y, CellSizeNow(), m.w, m.h, tx, ty);
     return true;
 }
 
@@ -1153,7 +1400,7 @@ void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std
     if (st && !st->direct && target.rows &&
         WriteSmallStamp(target.bits, target.out, target.bpl, tx, ty, *st, TColorToQRgb(colour) | 0xFF000000u))
         return;
-    const text_struct& e = MapLayers[slot].HexTextLists[h][i];
+    const text_struct& e = std::as_const(MapLayers[std::size_t(slot)]).HexTextLists[std::size_t(h)][std::size_t(i)];
     if (!named) f.Name = e.FontName;
     if (!st) st = &StoreEntryStamp(EntryKey(slot, h, i), e.Text, f, fromAtlas ? &m : nullptr);
     StampTextWith(MapBuffer, tx, ty, e.Text, f, st);

@@ -387,7 +387,8 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes, const TextReaches
                 r = std::max({0, over[0], over[1], over[2], over[3]});
             }
             static const std::vector<std::int32_t> kNone;
-            const std::vector<std::int32_t>& measured = known ? kNone : hexes;   // else learnt while drawn
+            // Else learnt while drawn; none when no text of the layer is written at this zoom.
+            const std::vector<std::int32_t>& measured = known || !TextLayerDrawsAtZoom(slot) ? kNone : hexes;
             const int n = int(L.HexTextLists.size());
             for (const int h : measured) {
                 if (h >= n || L.HexTextLists[std::size_t(h)].empty()) continue;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -574,3 +576,36 @@ TEST_F(LayerStore, ImageMaskForEveryCornerColour)
 }
 
 }  // namespace
+
+// Text lists take a revision no state has had whenever they may change; reading them through a
+// const view keeps it.
+TEST(TextListsRevision, ChangesWithEveryPossibleChangeOnly)
+{
+    TextLists a(3, map_text_type_struct{});
+    const std::uint64_t made = a.Revision();
+    EXPECT_NE(made, 0u);
+    const TextLists& view = a;
+    EXPECT_TRUE(view[1].empty());
+    EXPECT_EQ(view.size(), 3u);
+    EXPECT_EQ(a.Revision(), made);
+    std::vector<std::uint64_t> seen = {made};
+    auto changed = [&](const TextLists& l) {
+        const bool fresh = std::find(seen.begin(), seen.end(), l.Revision()) == seen.end();
+        seen.push_back(l.Revision());
+        return fresh;
+    };
+    a[1].push_back(text_struct{});
+    EXPECT_TRUE(changed(a)) << "element reached for writing";
+    TextLists b = a;
+    EXPECT_TRUE(changed(b)) << "a copy";
+    EXPECT_EQ(b, a);
+    TextLists c = std::move(b);
+    EXPECT_TRUE(changed(c)) << "moved into";
+    EXPECT_TRUE(changed(b)) << "moved from";
+    b = a;
+    EXPECT_TRUE(changed(b)) << "assigned";
+    for (map_text_type_struct& l : a) l.clear();
+    EXPECT_TRUE(changed(a)) << "iterated for writing";
+    a.Edit().resize(5);
+    EXPECT_TRUE(changed(a)) << "the plain vector taken";
+}

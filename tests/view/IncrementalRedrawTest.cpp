@@ -327,6 +327,34 @@ TEST_P(IncrementalRedraw, AWrongReachIsCaught)
         }
 }
 
+// A layer none of whose texts is large enough to be drawn at the zoom writes nothing; one text
+// grown to the smallest drawn size with the text panel's size button shows at once, and the
+// layer's texts put back as they were hide it again.
+TEST_P(IncrementalRedraw, ATextGrownToTheSmallestDrawnSizeShowsWhereNoneWasDrawn)
+{
+    layer_struct& text = MapLayers[text_];
+    const TextLists before = text.HexTextLists;
+    const int h = ViewTopLeftHex + 2 * kCols + 2;
+    text.HexTextLists[std::size_t(h)] = {Text(h)};
+    for (int k = 0; k < MapData.MapHexCount; ++k)
+        for (text_struct& t : text.HexTextLists[std::size_t(k)]) t.FontSizes.assign(t.FontSizes.size(), 5);
+    const TextLists small = text.HexTextLists;
+    ASSERT_TRUE(RedrawMap());
+    const QImage hidden = MapBuffer->Image().copy();
+    Tool(4, text_);
+    SetTextPanelLocation(h);
+    SetupTextPanel();
+    DsnPnl_Text->ZoomColumn = BaseZoomLevel;
+    DsnPnl_Text->ZmSzeUDClick(true);
+    ASSERT_EQ(text.HexTextLists[std::size_t(h)].back().FontSizes[std::size_t(ZoomLevel)], 6);
+    EXPECT_TRUE(QelTest::SameAsWholePass());
+    EXPECT_NE(MapBuffer->Image(), hidden) << "the grown text is drawn";
+    text.HexTextLists = small;
+    ASSERT_TRUE(RedrawMap());
+    EXPECT_EQ(MapBuffer->Image(), hidden) << "the texts put back are hidden again";
+    text.HexTextLists = before;
+}
+
 // Texts that hang far past one side of their cells (left, right, above, below: a side each
 // round) and elevation values wider than their cells, on the locations that scroll into the
 // view and out of it: each step equals a whole pass.

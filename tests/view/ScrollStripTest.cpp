@@ -177,7 +177,7 @@ TEST_P(ScrollStrips, TheFarBandCoversWhatLeft)
     };
     for (const Step& s : {Step{2, 0, true, "down"}, Step{0, 2, false, "right"}}) {
         // Every location of the two rows (columns) before the view's first one gets the text.
-        std::vector<map_text_type_struct> saved = MapLayers[text].HexTextLists;
+        TextLists saved = MapLayers[text].HexTextLists;
         for (int h = 0; h < MapData.MapHexCount; ++h) {
             const int along = s.down ? h / kCols : h % kCols;
             if (along != 2 && along != 3) continue;

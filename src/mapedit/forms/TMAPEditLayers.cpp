@@ -37,7 +37,7 @@ QString TypeLine(int slot)
     case LayerHexLines: return QStringLiteral("Type: Hex Lines (Entries:") + n(CountFilled(l.HexLineLists)) + QLatin1Char(')');
     case LayerHexSides: return QStringLiteral("Type: Hex Sides (Entries:") + n(CountFilled(l.HexSideLists)) + QLatin1Char(')');
     case LayerElevation: return QStringLiteral("Type: Elevations");
-    case LayerText: return QStringLiteral("Type: Text (Entries:") + n(CountFilled(l.HexTextLists)) + QLatin1Char(')');
+    case LayerText: return QStringLiteral("Type: Text (Entries:") + n(CountFilled(l.HexTextLists.Items())) + QLatin1Char(')');
     case LayerGrid: return QStringLiteral("Type: Grid Overlay");
     case LayerImage:
         return QStringLiteral("Type: BitMap (Entries:") + n(static_cast<int>(l.LayerImages.size())) + QStringLiteral(")[") + n(slot) +
