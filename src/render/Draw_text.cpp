@@ -34,6 +34,24 @@ struct TextSpan {
 class RowBits {
 public:
     static constexpr std::size_t kInlineWords = 16;
+    RowBits() = default;
+    // Only the words in use are copied (the rest of the inline words are never read).
+    RowBits(const RowBits& o) : n_(o.n_), heap_(o.heap_) { CopyInline(o); }
+    RowBits(RowBits&& o) noexcept : n_(o.n_), heap_(std::move(o.heap_)) { CopyInline(o); }
+    RowBits& operator=(const RowBits& o)
+    {
+        n_ = o.n_;
+        heap_ = o.heap_;
+        CopyInline(o);
+        return *this;
+    }
+    RowBits& operator=(RowBits&& o) noexcept
+    {
+        n_ = o.n_;
+        heap_ = std::move(o.heap_);
+        CopyInline(o);
+        return *this;
+    }
     void assign(std::size_t n, std::uint32_t v)
     {
         n_ = n;
@@ -48,8 +66,12 @@ public:
     std::uint32_t& operator[](std::size_t i) { return n_ > kInlineWords ? heap_[i] : inline_[i]; }
 
 private:
+    void CopyInline(const RowBits& o)
+    {
+        if (n_ <= kInlineWords) std::copy(o.inline_, o.inline_ + n_, inline_);
+    }
     std::size_t n_ = 0;
-    std::uint32_t inline_[kInlineWords] = {};
+    std::uint32_t inline_[kInlineWords];   // the first n_ of them, while n_ <= kInlineWords
     std::vector<std::uint32_t> heap_;
 };
 
@@ -157,29 +179,39 @@ SharedText& SharedSlot(const QString& text)
 
 // The bounds of the stamp's runs, and the forms it is written in: the offsets of its pixels
 // while the inks stay within their bound, the bits of its rows when it is narrow enough.
-void FinishStamp(TextStamp& st)
+// With the bounds already set in `st` when `boundsKnown`.
+void FinishStamp(TextStamp& st, bool boundsKnown = false)
 {
     if (st.spans.empty()) return;
-    st.left = st.top = std::numeric_limits<int>::max();
-    st.right = st.bottom = std::numeric_limits<int>::min();
-    for (const TextSpan& sp : st.spans) {
-        st.left = std::min<int>(st.left, sp.x0);
-        st.right = std::max<int>(st.right, sp.x1);
-        st.top = std::min<int>(st.top, sp.y);
-        st.bottom = std::max<int>(st.bottom, sp.y + 1);
+    if (!boundsKnown) {
+        st.left = st.top = std::numeric_limits<int>::max();
+        st.right = st.bottom = std::numeric_limits<int>::min();
+        for (const TextSpan& sp : st.spans) {
+            st.left = std::min<int>(st.left, sp.x0);
+            st.right = std::max<int>(st.right, sp.x1);
+            st.top = std::min<int>(st.top, sp.y);
+            st.bottom = std::max<int>(st.bottom, sp.y + 1);
+        }
     }
     const int iw = st.right - st.left, ih = st.bottom - st.top;
     st.small = iw * ih <= kMaxInkPixels;   // its ink is made when first written that way
     if (iw <= kMaxRowWords * 32) {
         st.rowWords = (iw + 31) / 32;
         st.rowBits.assign(std::size_t(st.rowWords) * std::size_t(ih), 0u);
+        std::uint32_t* bits = &st.rowBits[0];
         for (const TextSpan& sp : st.spans) {
             const std::size_t row = std::size_t(sp.y - st.top);
-            for (int a = sp.x0 - st.left, b = sp.x1 - st.left; a < b;) {
+            const int a0 = sp.x0 - st.left, b0 = sp.x1 - st.left;
+            if (a0 < b0 && a0 / 32 == (b0 - 1) / 32) {   // within one column: most runs are
+                const int n = b0 - a0;
+                bits[std::size_t(a0 / 32) * std::size_t(ih) + row] |= (n == 32 ? ~0u : ((1u << n) - 1u)) << (a0 % 32);
+                continue;
+            }
+            for (int a = a0, b = b0; a < b;) {
                 const int word = a / 32, end = std::min(b, 32 * (word + 1));
                 const int n = end - a;
-                const std::uint32_t bits = (n == 32 ? ~0u : ((1u << n) - 1u)) << (a % 32);
-                st.rowBits[std::size_t(word) * std::size_t(ih) + row] |= bits;
+                const std::uint32_t run = (n == 32 ? ~0u : ((1u << n) - 1u)) << (a % 32);
+                bits[std::size_t(word) * std::size_t(ih) + row] |= run;
                 a = end;
             }
         }
@@ -786,11 +818,19 @@ void AtlasStamp(const TextMeasure& m, TextStamp& st)
     if (st.direct) return;
     std::size_t n = 0;
     for (const PlacedGlyph& p : g_placed) n += p.glyph->spans.size();
-    st.spans.reserve(n);
-    for (const PlacedGlyph& p : g_placed)
-        for (const TextSpan& sp : p.glyph->spans)
-            st.spans.push_back({sp.y, std::int16_t(sp.x0 + p.x), std::int16_t(sp.x1 + p.x)});
-    FinishStamp(st);
+    if (n == 0) return;
+    st.spans.resize(n);
+    TextSpan* to = st.spans.data();
+    for (const PlacedGlyph& p : g_placed) {
+        const auto dx = std::int16_t(p.x);
+        for (const TextSpan& sp : p.glyph->spans) *to++ = {sp.y, std::int16_t(sp.x0 + dx), std::int16_t(sp.x1 + dx)};
+    }
+    // The runs' bounds are the placed glyphs' bounds, measured already.
+    st.left = m.left;
+    st.top = m.top;
+    st.right = m.right;
+    st.bottom = m.bottom;
+    FinishStamp(st, true);
 }
 
 // The text's stamp from the atlas's glyphs; `made` false (nothing made) when they cannot write it.
@@ -958,6 +998,10 @@ const TextStamp& StoreEntryStamp(std::uint64_t key, const QString& text, const T
         e->stamp = TextStamp{};
     } else {
         if (g_entryBytes > std::max(g_nextSweep, EntryBudget())) SweepEntries();
+        // Room for the stamps the budget holds, taken once: growing by steps would move every
+        // record each time.
+        if (g_entries.capacity() == 0)
+            g_entries.reserve(std::size_t(EntryBudget() / std::int64_t(sizeof(EntryStamp) + 64)));
         g_entries.emplace_back();
         e = &g_entries.back();
         e->key = key;
