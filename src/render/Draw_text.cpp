@@ -86,12 +86,41 @@ struct TextStamp {
     // (rowWords of them), per row, bit i set where it writes pixel left + 32 * column + i.
     int rowWords = 0;
     RowBits rowBits;
+    // Its runs; a stamp made from glyphs that has row bits keeps none (its runs are read from
+    // its bits: ForEachRun).
     std::vector<TextSpan> spans;
     mutable qsizetype inkStride = 0;
     mutable std::vector<qsizetype> ink;
     mutable std::int64_t inkBytes = 0;   // what the ink takes once made (counted in g_inkBytes)
 };
 constexpr int kMaxRowWords = 4;
+
+// Whether the stamp writes any pixel.
+bool WritesPixels(const TextStamp& st) { return st.right > st.left; }
+
+// Calls run(y, x0, x1) for each run of the stamp's pixels (x1 exclusive), from its runs when it
+// keeps them, else from its row bits (a run that crosses a column of 32 comes in two parts).
+template <class Run>
+void ForEachRun(const TextStamp& st, Run run)
+{
+    if (!st.spans.empty() || st.rowBits.empty()) {
+        for (const TextSpan& sp : st.spans) run(int(sp.y), int(sp.x0), int(sp.x1));
+        return;
+    }
+    const int ih = st.bottom - st.top;
+    const std::uint32_t* bits = st.rowBits.data();
+    for (int k = 0; k < st.rowWords; ++k)
+        for (int r = 0; r < ih; ++r) {
+            std::uint64_t b = bits[std::size_t(k) * std::size_t(ih) + std::size_t(r)];
+            const int base = st.left + 32 * k;
+            while (b) {
+                const int a = __builtin_ctzll(b);
+                const int n = __builtin_ctzll(~(b >> a));
+                run(st.top + r, base + a, base + a + n);
+                b &= ~(((std::uint64_t(1) << n) - 1u) << a);
+            }
+        }
+}
 
 // Stamps of at most this many pixels in their bounds are small, while the inks of all
 // stamps together stay within kMaxInkBytes (later stamps are then written by their runs).
@@ -338,7 +367,7 @@ namespace {
 // otherwise.
 bool WriteSmallStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour)
 {
-    if ((!st.small && st.rowBits.empty()) || st.spans.empty() || x + st.left < out.Left || y + st.top < out.Top ||
+    if ((!st.small && st.rowBits.empty()) || !WritesPixels(st) || x + st.left < out.Left || y + st.top < out.Top ||
         x + st.right > out.Right || y + st.bottom > out.Bottom)
         return false;
     if (!st.rowBits.empty()) {
@@ -362,8 +391,9 @@ bool WriteSmallStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y,
             g_inkBytes += need;
         }
         st.ink.clear();
-        for (const TextSpan& sp : st.spans)
-            for (int i = sp.x0; i < sp.x1; ++i) st.ink.push_back(qsizetype(sp.y) * stride + i);
+        ForEachRun(st, [&](int ry, int x0, int x1) {
+            for (int i = x0; i < x1; ++i) st.ink.push_back(qsizetype(ry) * stride + i);
+        });
         st.inkStride = stride;
     }
     QRgb* const at = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
@@ -411,20 +441,20 @@ void WriteStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, cons
     if (WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) return;
     if (x + st->left >= out.Left && y + st->top >= out.Top && x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
         // Wholly inside the target: no clipping per run.
-        for (const TextSpan& s : st->spans) {
-            QRgb* row = reinterpret_cast<QRgb*>(bits + (y + s.y) * bpl);
-            std::fill(row + x + s.x0, row + x + s.x1, colour);
-        }
+        ForEachRun(*st, [&](int ry, int x0, int x1) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + (y + ry) * bpl);
+            std::fill(row + x + x0, row + x + x1, colour);
+        });
         return;
     }
-    for (const TextSpan& s : st->spans) {
-        const int yy = y + s.y;
-        if (yy < out.Top || yy >= out.Bottom) continue;
-        const int a = std::max(out.Left, x + s.x0), b = std::min(out.Right, x + s.x1);
-        if (a >= b) continue;
+    ForEachRun(*st, [&](int ry, int x0, int x1) {
+        const int yy = y + ry;
+        if (yy < out.Top || yy >= out.Bottom) return;
+        const int a = std::max(out.Left, x + x0), b = std::min(out.Right, x + x1);
+        if (a >= b) return;
         auto* row = reinterpret_cast<QRgb*>(bits + yy * bpl);
         for (int i = a; i < b; ++i) row[i] = colour;
-    }
+    });
 }
 
 }  // namespace
@@ -597,6 +627,8 @@ struct GlyphPic {
     std::int32_t advance = 0;  // alone, in 1/64 pixel
     int left = 0, top = 0, right = 0, bottom = 0;   // the ink's bounds from the text's top-left; none: left == right
     std::vector<TextSpan> spans;
+    // Per row from `top`, bit i set where it writes pixel left + i; empty when wider than 64.
+    std::vector<std::uint64_t> rows;
 };
 struct PairRow {
     std::uint16_t probed = 0;                 // bit k: the block k of second characters is known
@@ -683,6 +715,13 @@ const GlyphPic& GlyphOf(GlyphAtlas& a, char16_t ch)
         g.top = st.top;
         g.right = st.right;
         g.bottom = st.bottom;
+        if (g.right - g.left <= 64) {
+            g.rows.assign(std::size_t(g.bottom - g.top), 0u);
+            for (const TextSpan& sp : g.spans) {
+                const int a = sp.x0 - g.left, n = sp.x1 - sp.x0;
+                g.rows[std::size_t(sp.y - g.top)] |= (n == 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << n) - 1u)) << a;
+            }
+        }
     }
     g.usable = true;
     return g;
@@ -816,20 +855,44 @@ void AtlasStamp(const TextMeasure& m, TextStamp& st)
     st.h = m.h;
     st.direct = m.direct;
     if (st.direct) return;
+    if (m.left == m.right) return;   // writes no pixel
+    // The runs' bounds are the placed glyphs' bounds, measured already.
+    st.left = m.left;
+    st.top = m.top;
+    st.right = m.right;
+    st.bottom = m.bottom;
+    const int iw = st.right - st.left, ih = st.bottom - st.top;
+    bool glyphRows = iw <= kMaxRowWords * 32;
+    for (const PlacedGlyph& p : g_placed)
+        glyphRows = glyphRows && (p.glyph->spans.empty() || !p.glyph->rows.empty());
+    if (glyphRows) {
+        // The row bits from the glyphs' rows; no runs kept.
+        st.small = iw * ih <= kMaxInkPixels;
+        st.rowWords = (iw + 31) / 32;
+        st.rowBits.assign(std::size_t(st.rowWords) * std::size_t(ih), 0u);
+        std::uint32_t* bits = &st.rowBits[0];
+        for (const PlacedGlyph& p : g_placed) {
+            const GlyphPic& g = *p.glyph;
+            if (g.rows.empty()) continue;
+            const int off = p.x + g.left - st.left, word = off / 32, shift = off % 32;
+            const std::size_t r0 = std::size_t(g.top - st.top);
+            for (std::size_t r = 0; r < g.rows.size(); ++r) {
+                const unsigned __int128 v = static_cast<unsigned __int128>(g.rows[r]) << shift;
+                for (int k = 0; k < 3 && word + k < st.rowWords; ++k)
+                    if (const auto part = std::uint32_t(v >> (32 * k)))
+                        bits[std::size_t(word + k) * std::size_t(ih) + r0 + r] |= part;
+            }
+        }
+        return;
+    }
     std::size_t n = 0;
     for (const PlacedGlyph& p : g_placed) n += p.glyph->spans.size();
-    if (n == 0) return;
     st.spans.resize(n);
     TextSpan* to = st.spans.data();
     for (const PlacedGlyph& p : g_placed) {
         const auto dx = std::int16_t(p.x);
         for (const TextSpan& sp : p.glyph->spans) *to++ = {sp.y, std::int16_t(sp.x0 + dx), std::int16_t(sp.x1 + dx)};
     }
-    // The runs' bounds are the placed glyphs' bounds, measured already.
-    st.left = m.left;
-    st.top = m.top;
-    st.right = m.right;
-    st.bottom = m.bottom;
     FinishStamp(st, true);
 }
 
@@ -847,7 +910,7 @@ TextMeasure MeasureOfStamp(const TextStamp& st)
     m.w = st.w;
     m.h = st.h;
     m.direct = st.direct;
-    if (!st.direct && !st.spans.empty()) {
+    if (!st.direct && WritesPixels(st)) {
         m.left = st.left;
         m.top = st.top;
         m.right = st.right;
@@ -1230,7 +1293,7 @@ private:
         if (!target_.rows) return false;
         const TextStamp* st = KeptEntryStamp(EntryKey(slot_, h, i), e.Text, e.FontName, size, StyleOf(e));
         if (!st || st->direct) return false;
-        if (st->spans.empty()) return true;   // writes no pixel
+        if (!WritesPixels(*st)) return true;   // writes no pixel
         int tx = 0, ty = 0;
         AnchorPlace(anchor, x, y, cell_, st->w, st->h, tx, ty);
         const TRect box = Rect(tx + st->left, ty + st->top, tx + st->right, ty + st->bottom);

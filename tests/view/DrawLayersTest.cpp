@@ -1332,42 +1332,48 @@ TEST_F(TextFromGlyphs, EntriesEqualTheCanvasTextAndTheirBoxesTheirPixels)
         {"DejaVu Sans", 8, TextUnderline, u"Ford", false},
     };
     const int x = 20, y = 40, c = 40;
-    for (const Case& k : cases) {
-        const QString text = QString::fromUtf16(k.text);
-        SCOPED_TRACE(text.toStdString());
-        text_struct e;
-        e.FontName = QString::fromLatin1(k.font);
-        e.Text = text;
-        e.TextColour = std::int32_t(kLine);
-        e.FontStyle = std::uint8_t(k.style);
-        e.FontSizes = {k.size, k.size};
-        e.TextAnchors = {2, 2};   // from the cell's centre to the right: the place needs no width
-        MapLayers[slot].HexTextLists[4] = {e};
-        const std::int64_t fromGlyphs = TextEntryStampsMade(true), shaped = TextEntryStampsMade(false);
-        TRect box;
-        ASSERT_TRUE(TextEntryBox(slot, 4, 0, x, y, box));
-        const auto drawn = Drawn([&] { DrawTextEntries(slot, 4, x, y); });
-        EXPECT_EQ(TextEntryStampsMade(true) - fromGlyphs, k.glyphs ? 1 : 0);
-        EXPECT_EQ(TextEntryStampsMade(false) - shaped, k.glyphs ? 0 : 1);
-        TFont f;
-        f.Name = e.FontName;
-        f.Size = k.size;
-        f.Style = ((k.style & TextBold) ? fsBold : 0) | ((k.style & TextItalic) ? fsItalic : 0) |
-                  ((k.style & TextUnderline) ? fsUnderline : 0);
-        f.Color = kLine;
-        const auto canvas = Drawn([&] {
-            TCanvas* cv = MapBuffer->Canvas();
-            cv->Font = f;
-            cv->Brush.Style = bsClear;
-            cv->TextOut(x + c / 2, y + c, text);
-        });
-        ASSERT_FALSE(canvas.empty());
-        EXPECT_EQ(drawn, canvas);
-        EXPECT_EQ(QRect(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top), BoundsOf(drawn));
-        // A second draw finds the kept stamp.
-        EXPECT_EQ(Drawn([&] { DrawTextEntries(slot, 4, x, y); }), drawn);
-        EXPECT_EQ(TextEntryStampsMade(true) + TextEntryStampsMade(false), fromGlyphs + shaped + 1);
+    // Written with the processor's wide rows and pixel by pixel.
+    for (const bool wide : {true, false}) {
+        draw_raster::SetWideRowsForTests(wide);
+        ClearTextStampCache();
+        for (const Case& k : cases) {
+            const QString text = QString::fromUtf16(k.text);
+            SCOPED_TRACE(text.toStdString() + (wide ? " wide" : " narrow"));
+            text_struct e;
+            e.FontName = QString::fromLatin1(k.font);
+            e.Text = text;
+            e.TextColour = std::int32_t(kLine);
+            e.FontStyle = std::uint8_t(k.style);
+            e.FontSizes = {k.size, k.size};
+            e.TextAnchors = {2, 2};   // from the cell's centre to the right: the place needs no width
+            MapLayers[slot].HexTextLists[4] = {e};
+            const std::int64_t fromGlyphs = TextEntryStampsMade(true), shaped = TextEntryStampsMade(false);
+            TRect box;
+            ASSERT_TRUE(TextEntryBox(slot, 4, 0, x, y, box));
+            const auto drawn = Drawn([&] { DrawTextEntries(slot, 4, x, y); });
+            EXPECT_EQ(TextEntryStampsMade(true) - fromGlyphs, k.glyphs ? 1 : 0);
+            EXPECT_EQ(TextEntryStampsMade(false) - shaped, k.glyphs ? 0 : 1);
+            TFont f;
+            f.Name = e.FontName;
+            f.Size = k.size;
+            f.Style = ((k.style & TextBold) ? fsBold : 0) | ((k.style & TextItalic) ? fsItalic : 0) |
+                      ((k.style & TextUnderline) ? fsUnderline : 0);
+            f.Color = kLine;
+            const auto canvas = Drawn([&] {
+                TCanvas* cv = MapBuffer->Canvas();
+                cv->Font = f;
+                cv->Brush.Style = bsClear;
+                cv->TextOut(x + c / 2, y + c, text);
+            });
+            ASSERT_FALSE(canvas.empty());
+            EXPECT_EQ(drawn, canvas);
+            EXPECT_EQ(QRect(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top), BoundsOf(drawn));
+            // A second draw finds the kept stamp.
+            EXPECT_EQ(Drawn([&] { DrawTextEntries(slot, 4, x, y); }), drawn);
+            EXPECT_EQ(TextEntryStampsMade(true) + TextEntryStampsMade(false), fromGlyphs + shaped + 1);
+        }
     }
+    draw_raster::SetWideRowsForTests(true);
     // An entry whose text changes is drawn with its new text (its stamp is found by the entry,
     // and checked against the text it was made from).
     MapLayers[slot].HexTextLists[4][0].Text = QStringLiteral("Ford");
