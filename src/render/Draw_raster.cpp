@@ -574,6 +574,9 @@ struct LatticeRows {
     // row's start, bit i set where pixel i is a copy (the rule runs are written apart).
     std::vector<std::uint16_t> copyBits;
     int groups = 0;
+    // The rule runs alone, by row (what is left to write after a row's copies by their bits).
+    std::vector<LatticeRun> rules;
+    std::vector<int> rowRules;   // rules [rowRules[r], rowRules[r + 1]) lie on row r
 };
 LatticeRows g_lattice;
 // A copy run goes on over gaps of at most this many pixels left as they are (their pixels are
@@ -686,6 +689,14 @@ const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const
         }
     }
     k.rowRuns.push_back(int(k.runs.size()));
+    k.rules.clear();
+    k.rowRules.clear();
+    for (int r = 0; r < periodY; ++r) {
+        k.rowRules.push_back(int(k.rules.size()));
+        for (int q = k.rowRuns[std::size_t(r)]; q < k.rowRuns[std::size_t(r) + 1]; ++q)
+            if (!k.runs[std::size_t(q)].copy) k.rules.push_back(k.runs[std::size_t(q)]);
+    }
+    k.rowRules.push_back(int(k.rules.size()));
     k.groups = (width + 15) / 16;
     k.copyBits.assign(std::size_t(k.groups) * std::size_t(periodY), 0);
     for (int r = 0; r < periodY; ++r) {
@@ -739,8 +750,6 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
     const int* const kept = rows.kept.data();
 #if QEL3_WIDE_ROWS
     const bool wide = WideRows();
-#else
-    const bool wide = false;
 #endif
     for (std::int64_t y = iy0, r = 0; y < iy1; ++y) {
         QRgb* const d = reinterpret_cast<QRgb*>(t.bits + qsizetype(y) * t.bpl) + ix0;
@@ -748,11 +757,17 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
         const QRgb* const P = rows.P.data() + std::size_t(r) * std::size_t(width);
         const LatticeRun* const end = rows.runs.data() + rows.rowRuns[std::size_t(r) + 1];
 #if QEL3_WIDE_ROWS
-        if (wide) CopyBitsWide(d, P, rows.copyBits.data() + std::size_t(r) * std::size_t(rows.groups), rows.groups);
+        if (wide) {
+            CopyBitsWide(d, P, rows.copyBits.data() + std::size_t(r) * std::size_t(rows.groups), rows.groups);
+            const LatticeRun* const rulesEnd = rows.rules.data() + rows.rowRules[std::size_t(r) + 1];
+            for (const LatticeRun* run = rows.rules.data() + rows.rowRules[std::size_t(r)]; run != rulesEnd; ++run)
+                KeepPutRow(d + run->x0, K + run->x0, P + run->x0, run->len);
+            if (++r == rows.period) r = 0;
+            continue;
+        }
 #endif
         for (const LatticeRun* run = rows.runs.data() + rows.rowRuns[std::size_t(r)]; run != end; ++run) {
             const int x0 = run->x0, len = run->len;
-            if (run->copy && wide) continue;
             if (run->copy) {
                 const int k0 = run->kept0, k1 = run->kept1;
                 for (int q = k0; q < k1; ++q) saved[std::size_t(q - k0)] = d[kept[q]];

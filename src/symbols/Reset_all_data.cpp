@@ -10,6 +10,11 @@ void ResetAllData()
 {
     ClearGameData(false, false);
     ClearMapLayers();
+    // No map is open any more: nothing may still count the closed map's locations (the new-game
+    // command would ask to clear a map that is gone, and a unit set alone would pass for a map).
+    MapData.MapCols = 0;
+    MapData.MapRows = 0;
+    MapData.MapHexCount = 0;
     // The steps of both undo stores describe the document that is being given up; their snapshot
     // files stay and are overwritten by the next pushes. The file names named that document too.
     MapData.MapUndoList.clear();

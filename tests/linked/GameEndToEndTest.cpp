@@ -103,6 +103,16 @@ QString Texts(const std::vector<std::string>& lines)
     return all;
 }
 
+// The questions nobody answered, for the failure message of a step.
+std::string Unanswered()
+{
+    std::string out;
+    for (const Dialogs::Request& r : Dialogs::Asked())
+        if (!r.answered)
+            out += "\n  unanswered: " + (r.formName.isEmpty() ? r.title + " / " + r.text : r.formName).toStdString();
+    return out;
+}
+
 // The texts of every shown window of the program: captions, labels, boxes, lists and tables.
 std::vector<std::string> ShownTexts()
 {
@@ -281,7 +291,7 @@ void MakeTheGame(Walk& w)
         EXPECT_LT(o.location, 0);
     }
     EXPECT_TRUE(QFile::exists(w.file));
-    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0) << Unanswered();
 }
 
 // "Place Units": each side's pool chosen, one piece ticked at a time and placed with a press.
@@ -474,7 +484,7 @@ void CheckALineOfSight(Walk& w)
     EXPECT_TRUE(GMESelectObjects->isVisible());
     EXPECT_EQ(GMESelectObjects->Objects.size(), 2u);
     GMESelectObjects->close();
-    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0) << Unanswered();
     DesignMode = 0;
 }
 
@@ -522,7 +532,7 @@ void RunACombat(Walk& w)
     EXPECT_GT(ReplayEntries.size(), flips) << "the flip was not recorded";
     DsnPnl_Combat->btnDone->click();
     EXPECT_EQ(DesignMode, 0);
-    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0) << Unanswered();
 }
 
 // "Advance Turn": the window's advance and Ok.
@@ -538,7 +548,7 @@ void AdvanceTheTurn(Walk& w)
     ASSERT_TRUE(advance->isEnabled());
     advance->trigger();
     EXPECT_EQ(GameData.CurrentTurn, turn + 1);
-    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0) << Unanswered();
 }
 
 // The card groups and every card: what an undo and the replay must bring back exactly.
@@ -658,7 +668,7 @@ void PlayACard(Walk& w)
     PickCardRow(panel, 0);   // the hand's other card picked, and left unplaced
     panel->close();
     EXPECT_EQ(DesignMode, 0);
-    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0) << Unanswered();
 }
 
 
@@ -755,6 +765,6 @@ TEST(GameEndToEnd, AGameIsMadePlayedSavedAndReplayedThroughTheWindows)
     RunTheReplay(w);
     ExpectTheCardOnTheMap(w);
 
-    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0) << Unanswered();
     Dialogs::ResetScript();
 }

@@ -173,6 +173,14 @@ TEST_F(DocumentLife, EveryMapEntryPointLeavesOnlyTheShownMap)
             EXPECT_FALSE(IsCommandEnabled(f, QStringLiteral("MM_SaveGame")));
             EXPECT_FALSE(IsCommandEnabled(f, QStringLiteral("QZmP")));
             EXPECT_NE(f->StatusBar->text(), QStringLiteral("Map Active."));
+            // Nothing of the closed map counts as open: "Create New Game" goes straight to its
+            // dashboard (closed here) without offering to clear a map that is gone.
+            Dialogs::ResetScript();
+            Dialogs::QueueModal(-1);
+            f->Item("MM_CreateGame")->trigger();
+            for (const Dialogs::Request& r : Dialogs::Asked())
+                EXPECT_NE(r.text, QStringLiteral("Clear active map and symbol sets?"));
+            EXPECT_EQ(MapData.MapHexCount, 0);
         }
         ExpectNothingToUndo(f);
         form_.reset();
