@@ -39,14 +39,20 @@ void TSwatch::mousePressEvent(QMouseEvent* event)
     QLabel::mousePressEvent(event);
 }
 
+QLabel* MakePanelTitle(QWidget* body, const QString& title)
+{
+    auto* label = new QLabel(title, body);
+    label->setObjectName(QStringLiteral("DsnLbl"));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
 QHBoxLayout* MakePanelHead(QWidget* body, const QString& title, QLabel*& DsnLbl, QLabel*& lblHotLayer,
                            QPushButton*& QLyrBtn)
 {
-    DsnLbl = new QLabel(title, body);
-    DsnLbl->setObjectName(QStringLiteral("DsnLbl"));
-    QFont bold = DsnLbl->font();
-    bold.setBold(true);
-    DsnLbl->setFont(bold);
+    DsnLbl = MakePanelTitle(body, title);
     lblHotLayer = new QLabel(QStringLiteral("Layer: -"), body);
     lblHotLayer->setObjectName(QStringLiteral("lblHotLayer"));
     QLyrBtn = new QPushButton(QStringLiteral("0/1"), body);

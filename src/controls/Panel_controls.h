@@ -21,6 +21,9 @@ class QToolButton;
 // writes of one string, however it was typed or pasted.
 void CapToFileString(QLineEdit* box);
 
+// A design panel's bold title label, named DsnLbl.
+QLabel* MakePanelTitle(QWidget* body, const QString& title);
+
 // The head every design panel shows: its bold title (DsnLbl) and, in one row, the current layer
 // (lblHotLayer) and the quick layer button (QLyrBtn). Answers the row, for the panel's layout.
 QHBoxLayout* MakePanelHead(QWidget* body, const QString& title, QLabel*& DsnLbl, QLabel*& lblHotLayer,

@@ -1,5 +1,6 @@
 #include "game/forms/TDsnPnl_PlaceUnits.h"
 
+#include "controls/Panel_controls.h"
 #include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
 #include "core/Game_records.h"
@@ -48,11 +49,7 @@ TDsnPnl_PlaceUnits::TDsnPnl_PlaceUnits(QWidget* owner) : QDockWidget(owner)
     auto* body = new QWidget(this);
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(4, 4, 4, 4);
-    DsnLbl = new QLabel(QStringLiteral("Game: Place Units"), body);
-    DsnLbl->setObjectName(QStringLiteral("DsnLbl"));
-    QFont bold = DsnLbl->font();
-    bold.setBold(true);
-    DsnLbl->setFont(bold);
+    DsnLbl = MakePanelTitle(body, QStringLiteral("Game: Place Units"));
     v->addWidget(DsnLbl);
     v->addWidget(new QLabel(QStringLiteral("Select Units From Force Pool:"), body));
     DrawGrid = MakePoolGrid(body, "Click to select Force Pool");

@@ -1,5 +1,6 @@
 #include "mapedit/forms/TDsnPnl_RndTer.h"
 
+#include "controls/Panel_controls.h"
 #include "mapedit/Map_undo.h"
 #include "symbols/Placed_symbols.h"
 #include "state/Main_window.h"
@@ -21,11 +22,7 @@ TDsnPnl_RndTer::TDsnPnl_RndTer(QWidget* owner) : QDockWidget(owner)
     auto* body = new QWidget(this);
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(4, 4, 4, 4);
-    DsnLbl = new QLabel(QStringLiteral("Design: Randomize Terrain"), body);
-    DsnLbl->setObjectName(QStringLiteral("DsnLbl"));
-    QFont bold = DsnLbl->font();
-    bold.setBold(true);
-    DsnLbl->setFont(bold);
+    DsnLbl = MakePanelTitle(body, QStringLiteral("Design: Randomize Terrain"));
     const auto radio = [body](const char* name, const char* caption) {
         auto* r = new QRadioButton(QLatin1String(caption), body);
         r->setObjectName(QLatin1String(name));

@@ -1,5 +1,6 @@
 #include "play/forms/TDsnPnl_Combat.h"
 
+#include "controls/Panel_controls.h"
 #include "game/Game_objects.h"
 #include "core/Game_records.h"
 #include "platform/Dialogs.h"
@@ -64,11 +65,7 @@ TDsnPnl_Combat::TDsnPnl_Combat(QWidget* owner) : QDockWidget(owner)
     auto* body = new QWidget(this);
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(4, 4, 4, 4);
-    DsnLbl = new QLabel(QStringLiteral("Game: Combat"), body);
-    DsnLbl->setObjectName(QStringLiteral("DsnLbl"));
-    QFont bold = DsnLbl->font();
-    bold.setBold(true);
-    DsnLbl->setFont(bold);
+    DsnLbl = MakePanelTitle(body, QStringLiteral("Game: Combat"));
     v->addWidget(DsnLbl);
 
     imgAtk = SideImageLabel(body, "imgAtk");
@@ -93,7 +90,7 @@ TDsnPnl_Combat::TDsnPnl_Combat(QWidget* owner) : QDockWidget(owner)
         auto* head = new QHBoxLayout;
         head->addWidget(image);
         auto* title = new QLabel(caption, body);
-        title->setFont(bold);
+        title->setFont(DsnLbl->font());   // bold, as the panel's title
         head->addWidget(title, 1);
         v->addLayout(head);
         auto* choose = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "play/forms/TDsnPnl_MoveUnits.h"
 
+#include "controls/Panel_controls.h"
 #include "game/Game_objects.h"
 #include "core/Game_records.h"
 #include "game/Game_utilities.h"
@@ -39,11 +40,7 @@ TDsnPnl_MoveUnits::TDsnPnl_MoveUnits(QWidget* owner) : QDockWidget(owner)
     auto* body = new QWidget(this);
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(4, 4, 4, 4);
-    DsnLbl = new QLabel(QStringLiteral("Game: Structured Unit Movement"), body);
-    DsnLbl->setObjectName(QStringLiteral("DsnLbl"));
-    QFont bold = DsnLbl->font();
-    bold.setBold(true);
-    DsnLbl->setFont(bold);
+    DsnLbl = MakePanelTitle(body, QStringLiteral("Game: Structured Unit Movement"));
     DsnLbl->setWordWrap(true);
     v->addWidget(DsnLbl);
     lblHex = new QLabel(QStringLiteral("Loc:-"), body);

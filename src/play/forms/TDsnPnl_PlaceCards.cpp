@@ -1,5 +1,6 @@
 #include "play/forms/TDsnPnl_PlaceCards.h"
 
+#include "controls/Panel_controls.h"
 #include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
@@ -93,11 +94,7 @@ TDsnPnl_PlaceCards::TDsnPnl_PlaceCards(QWidget* owner) : QDockWidget(owner)
     auto* body = new QWidget(this);
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(4, 4, 4, 4);
-    DsnLbl = new QLabel(QStringLiteral("Game: Place Cards"), body);
-    DsnLbl->setObjectName(QStringLiteral("DsnLbl"));
-    QFont bold = DsnLbl->font();
-    bold.setBold(true);
-    DsnLbl->setFont(bold);
+    DsnLbl = MakePanelTitle(body, QStringLiteral("Game: Place Cards"));
     v->addWidget(DsnLbl);
     cmboHotCls = Box(body, "cmboHotCls");
     cmboHotCls->setToolTip(QStringLiteral("Select card group"));
