@@ -236,6 +236,18 @@ constexpr std::int64_t MaxBitmapPixels = 64LL * 1024 * 1024;
 // A new picture of the size and format (null when it cannot be had). A large one lives in memory
 // that the kernel may map in huge pages: first touching the pixels of a 12-million-pixel picture
 // otherwise costs a page fault every 4 KB.
+// What TextOut with a clear brush writes for each of several texts in one font (not turned),
+// each written alone at (x, y) into a bitmap of its own of width x height pixels; all found with
+// one painter. runs[i] gets the runs of texts[i]'s pixels, row by row.
+struct TextAlone {
+    QString text;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+struct TextRun {
+    int y, x0, x1;   // x1 exclusive
+};
+void TextOutRuns(const TFont& font, const std::vector<TextAlone>& texts, std::vector<std::vector<TextRun>>& runs);
+
 QImage NewPictureImage(int width, int height, QImage::Format format);
 
 // The BMP codec behind LoadFromFile/SaveToFile (also for tests and fuzzing). DecodeBmp answers

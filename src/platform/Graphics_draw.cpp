@@ -484,6 +484,13 @@ int TCanvas::TextHeight(const QString& text)
 
 namespace {
 
+// What the text written at (0, 0) (top-left of its cell, w x h) may cover: its ink's box and its
+// cell, with two pixels to spare.
+QRect TextInkBox(const QFontMetrics& fm, const QString& text, int w, int h)
+{
+    return fm.boundingRect(text).translated(0, fm.ascent()).united(QRect(0, 0, w, h)).adjusted(-2, -2, 2, 2);
+}
+
 // The text at (x, y) (top-left of the cell), optionally clipped, with the background of its cell.
 void DrawText(TCanvas& c, raster::Surface& s, int x, int y, const QString& text, const QRect* clip, bool cellBackground)
 {
@@ -494,8 +501,7 @@ void DrawText(TCanvas& c, raster::Surface& s, int x, int y, const QString& text,
     t.translate(x, y);
     if (c.Font.Orientation != 0) t.rotate(-c.Font.Orientation / 10.0);
     const QRect cell(0, 0, w, h);
-    const QRect ink = fm.boundingRect(text).translated(0, ascent).united(cell).adjusted(-2, -2, 2, 2);
-    QRect area = t.mapRect(ink);
+    QRect area = t.mapRect(TextInkBox(fm, text, w, h));
     if (clip) area = area.intersected(*clip);
     if (cellBackground && c.Brush.Style == bsSolid && w > 0) {
         const QRgb bg = TColorToQRgb(c.Brush.Color);
@@ -535,6 +541,62 @@ void TCanvas::TextOut(int x, int y, const QString& text)
         DrawText(*this, s, x, y, text, nullptr, true);
     }
     MoveTo(x + TextWidth(text), y);
+}
+
+void TextOutRuns(const TFont& font, const std::vector<TextAlone>& texts, std::vector<std::vector<TextRun>>& runs)
+{
+    runs.assign(texts.size(), {});
+    const QFont f = font.ToQFont();
+    const QFontMetrics fm(f);
+    const int ascent = fm.ascent();
+    // Each text's part of its own bitmap, as DrawText finds it, the parts side by side in one
+    // layer; each text is clipped to its part, as the layer of its own would clip it.
+    std::vector<QRect> areas(texts.size());
+    std::vector<int> at(texts.size(), 0);
+    int width = 0, height = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const TextAlone& t = texts[i];
+        if (t.text.isEmpty()) continue;
+        const QRect ink = TextInkBox(fm, t.text, fm.horizontalAdvance(t.text), fm.height());
+        areas[i] = ink.translated(t.x, t.y).intersected(QRect(0, 0, t.width, t.height));
+        if (areas[i].isEmpty()) continue;
+        at[i] = width;
+        width += areas[i].width();
+        height = std::max(height, areas[i].height());
+    }
+    if (width == 0) return;
+    QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return;
+    layer.fill(0u);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const QRect& a = areas[i];
+            if (texts[i].text.isEmpty() || a.isEmpty()) continue;
+            p.resetTransform();   // the clip is set in the layer's own pixels
+            p.setClipRect(QRect(at[i], 0, a.width(), a.height()));
+            p.translate(at[i] - a.left() + texts[i].x, texts[i].y - a.top());
+            p.drawText(0, ascent, texts[i].text);
+        }
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QRect& a = areas[i];
+        if (texts[i].text.isEmpty() || a.isEmpty()) continue;
+        for (int y = 0; y < a.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y)) + at[i];
+            int x = 0;
+            while (x < a.width()) {
+                while (x < a.width() && qAlpha(row[x]) < 128) ++x;
+                const int start = x;
+                while (x < a.width() && qAlpha(row[x]) >= 128) ++x;
+                if (x > start) runs[i].push_back({a.top() + y, a.left() + start, a.left() + x});
+            }
+        }
+    }
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text)

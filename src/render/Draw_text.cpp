@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -611,18 +612,21 @@ namespace {
 // A map text is written from the pictures of its glyphs, each made once per font (name, size
 // and style) as the canvas writes the character alone, placed where the shaper places them: a
 // glyph's advance before the next character is learnt once per pair (kerning included), from
-// the shaper laying out all the pairs of one character with a block of others at once. A text
+// the shaper laying out all the pairs of one character with a block of others at once. What a
+// text needs that is not made yet is made for all of it together: its glyphs' pixels with one
+// painter, the blocks of its pairs in one line for the shaper. A text
 // whose characters are not all the atlas's (outside Latin, marks, controls, characters the
 // font lacks), or with a pair the shaper writes as one glyph (a ligature), or in a font the
 // atlas does not take (underlined or struck out, larger than kAtlasMaxPixels), is written by the
 // shaper as before.
 constexpr int kAtlasChars = 0x250;   // Basic Latin to Latin Extended-B
 constexpr int kAtlasMaxPixels = 64;
-constexpr int kPairBlock = 64;
+constexpr int kPairBlock = 16;
 constexpr std::int32_t kJoined = std::numeric_limits<std::int32_t>::min();
 
 struct GlyphPic {
     bool made = false, usable = false;
+    bool pictured = false;     // its pixels made (only a usable glyph's are)
     quint32 index = 0;        // in the font
     std::int32_t advance = 0;  // alone, in 1/64 pixel
     int left = 0, top = 0, right = 0, bottom = 0;   // the ink's bounds from the text's top-left; none: left == right
@@ -631,9 +635,10 @@ struct GlyphPic {
     std::vector<std::uint64_t> rows;
 };
 struct PairRow {
-    std::uint16_t probed = 0;                 // bit k: the block k of second characters is known
+    std::uint64_t probed = 0;                 // bit k: the block k of second characters is known
     std::int32_t advance[kAtlasChars] = {};   // before the second character, 1/64 pixel; kJoined: not the atlas's
 };
+static_assert((kAtlasChars + kPairBlock - 1) / kPairBlock <= 64, "a pair row's blocks fit its bits");
 struct GlyphAtlas {
     TFont font;
     bool usable = false;
@@ -690,80 +695,141 @@ GlyphAtlas* AtlasOf(const TFont& f)
     return a->usable ? a : nullptr;
 }
 
-const GlyphPic& GlyphOf(GlyphAtlas& a, char16_t ch)
+// The margin round a glyph's cell in the bitmap its pixels are found in (as ShapeStamp's scratch:
+// overhangs stay inside it).
+int GlyphMargin(const GlyphAtlas& a) { return a.height + 4; }
+
+// Learns, for each character of chars[0 .. n) not known yet, whether the atlas writes it, its
+// glyph and its advance (not its pixels: GlyphPictures).
+void KnowGlyphs(GlyphAtlas& a, const char16_t* chars, std::size_t n)
 {
-    GlyphPic& g = a.glyphs[ch];
-    if (g.made) return g;
-    g.made = true;
-    const QChar q(ch);
-    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || q.isMark() || q.category() == QChar::Other_Format ||
-        !a.raw.supportsCharacter(q))
-        return g;
-    const QList<quint32> index = a.raw.glyphIndexesForString(QString(q));
-    if (index.size() != 1 || index[0] == 0) return g;
-    // The glyph's pixels as the canvas writes the character alone; its scratch sized from the
-    // font's measures (only its pixels are kept).
-    const qreal advance = QFontMetricsF(a.qfont).horizontalAdvance(q);
-    TextStamp st;
-    ShapeStamp(QString(q), a.font, st, int(std::ceil(advance)) + 1, a.height);
-    if (st.direct) return g;
-    g.index = index[0];
-    g.advance = std::int32_t(std::lround(advance * 64));
-    g.spans = std::move(st.spans);
-    if (!g.spans.empty()) {
-        g.left = st.left;
-        g.top = st.top;
-        g.right = st.right;
-        g.bottom = st.bottom;
+    std::optional<QFontMetricsF> fm;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t ch = chars[i];
+        if (ch >= kAtlasChars) continue;
+        GlyphPic& g = a.glyphs[ch];
+        if (g.made) continue;
+        g.made = true;
+        const QChar q(ch);
+        if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || q.isMark() || q.category() == QChar::Other_Format ||
+            !a.raw.supportsCharacter(q))
+            continue;
+        const QList<quint32> index = a.raw.glyphIndexesForString(QString(q));
+        if (index.size() != 1 || index[0] == 0) continue;
+        if (!fm) fm.emplace(a.qfont);
+        const qreal advance = fm->horizontalAdvance(q);
+        // As ShapeStamp decides it: a character whose scratch would be too large is not the atlas's.
+        const std::int64_t w = std::int64_t(std::ceil(advance)) + 1, m = GlyphMargin(a);
+        if (w < 0 || (w + 2 * m) * (std::int64_t(a.height) + 2 * m) > kMaxStampPixels) continue;
+        g.index = index[0];
+        g.advance = std::int32_t(std::lround(advance * 64));
+        g.usable = true;
+    }
+}
+
+// The pixels of the usable glyphs of chars[0 .. n) not made yet, each as the canvas writes the
+// character alone (in a bitmap of the font's measures), all found with one painter.
+void GlyphPictures(GlyphAtlas& a, const char16_t* chars, std::size_t n)
+{
+    KnowGlyphs(a, chars, n);
+    std::vector<TextAlone> alone;
+    std::vector<char16_t> listed;
+    const int m = GlyphMargin(a);
+    const QFontMetricsF fm(a.qfont);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t ch = chars[i];
+        if (ch >= kAtlasChars || !a.glyphs[ch].usable || a.glyphs[ch].pictured) continue;
+        if (std::find(listed.begin(), listed.end(), ch) != listed.end()) continue;
+        const int w = int(std::ceil(fm.horizontalAdvance(QChar(ch)))) + 1;
+        alone.push_back(TextAlone{QString(QChar(ch)), m, m, w + 2 * m, a.height + 2 * m});
+        listed.push_back(ch);
+    }
+    if (listed.empty()) return;
+    std::vector<std::vector<TextRun>> runs;
+    TextOutRuns(a.font, alone, runs);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        GlyphPic& g = a.glyphs[listed[i]];
+        g.pictured = true;
+        g.spans.clear();
+        for (const TextRun& r : runs[i])
+            g.spans.push_back({std::int16_t(r.y - m), std::int16_t(r.x0 - m), std::int16_t(r.x1 - m)});
+        if (g.spans.empty()) continue;
+        g.left = g.top = std::numeric_limits<int>::max();
+        g.right = g.bottom = std::numeric_limits<int>::min();
+        for (const TextSpan& sp : g.spans) {
+            g.left = std::min<int>(g.left, sp.x0);
+            g.right = std::max<int>(g.right, sp.x1);
+            g.top = std::min<int>(g.top, sp.y);
+            g.bottom = std::max<int>(g.bottom, sp.y + 1);
+        }
         if (g.right - g.left <= 64) {
             g.rows.assign(std::size_t(g.bottom - g.top), 0u);
             for (const TextSpan& sp : g.spans) {
-                const int a = sp.x0 - g.left, n = sp.x1 - sp.x0;
-                g.rows[std::size_t(sp.y - g.top)] |= (n == 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << n) - 1u)) << a;
+                const int x = sp.x0 - g.left, w = sp.x1 - sp.x0;
+                g.rows[std::size_t(sp.y - g.top)] |= (w == 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << w) - 1u)) << x;
             }
         }
     }
-    g.usable = true;
-    return g;
 }
 
-// The advances of `a` before each character of the block, as the shaper lays out "ab " for
-// every b of the block in one line (the spaces keep the pairs apart).
-void ProbePairs(GlyphAtlas& at, char16_t a, int block, PairRow& row)
+// The block of second characters `block` of the first character `a`.
+struct PairBlock {
+    char16_t a;
+    int block;
+};
+
+// The advances of each pair's first character before every character of its block, as the
+// shaper lays out "ab " for every b of the blocks in one line (the spaces keep the pairs apart).
+// When the line does not come out as one run of the font's glyphs (a fallback font, a break),
+// each block is laid out alone; a block that still does not leaves its pairs to the shaper.
+void ProbePairs(GlyphAtlas& at, const std::vector<PairBlock>& blocks)
 {
-    row.probed |= std::uint16_t(1u << block);
-    const GlyphPic& ga = GlyphOf(at, a);
-    std::vector<char16_t> listed;
+    struct Listed {
+        char16_t a, b;
+    };
+    std::vector<Listed> listed;
     QString line;
-    for (int b = block * kPairBlock; b < std::min((block + 1) * kPairBlock, kAtlasChars); ++b) {
-        row.advance[b] = kJoined;
-        if (!ga.usable) continue;
-        if (a == u' ' || b == u' ') {   // a space is no kerning pair
-            if (GlyphOf(at, char16_t(b)).usable) row.advance[b] = ga.advance;
-            continue;
+    for (const PairBlock& pb : blocks) {
+        PairRow& row = *at.pairs[pb.a];
+        row.probed |= std::uint64_t(1) << pb.block;
+        const int first = pb.block * kPairBlock, past = std::min((pb.block + 1) * kPairBlock, kAtlasChars);
+        std::vector<char16_t> seconds;
+        for (int b = first; b < past; ++b) seconds.push_back(char16_t(b));
+        KnowGlyphs(at, &pb.a, 1);
+        KnowGlyphs(at, seconds.data(), seconds.size());
+        const GlyphPic& ga = at.glyphs[pb.a];
+        for (const char16_t b : seconds) {
+            row.advance[b] = kJoined;
+            if (!ga.usable || !at.glyphs[b].usable) continue;
+            if (pb.a == u' ' || b == u' ') {   // a space is no kerning pair
+                row.advance[b] = ga.advance;
+                continue;
+            }
+            listed.push_back({pb.a, b});
+            line += QChar(pb.a);
+            line += QChar(b);
+            line += QLatin1Char(' ');
         }
-        if (!GlyphOf(at, char16_t(b)).usable) continue;
-        listed.push_back(char16_t(b));
-        line += QChar(a);
-        line += QChar(char16_t(b));
-        line += QLatin1Char(' ');
     }
     if (listed.empty()) return;
     QTextLayout layout(line, at.qfont);
     layout.beginLayout();
     QTextLine l = layout.createLine();
     layout.endLayout();
-    if (!l.isValid()) return;
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() != 1) return;   // a fallback font or a break: leave every pair to the shaper
+    const QList<QGlyphRun> runs = l.isValid() ? layout.glyphRuns() : QList<QGlyphRun>();
+    if (runs.size() != 1) {
+        if (blocks.size() > 1)
+            for (const PairBlock& pb : blocks) ProbePairs(at, {pb});
+        return;
+    }
     const QList<quint32> idx = runs[0].glyphIndexes();
     const QList<QPointF> pos = runs[0].positions();
     const qsizetype n = std::min(idx.size(), pos.size());
     qsizetype j = 0;
-    for (const char16_t b : listed) {
-        if (j + 2 < n && idx[j] == ga.index && idx[j + 1] == at.glyphs[b].index && idx[j + 2] == at.space &&
+    for (const Listed& p : listed) {
+        if (j + 2 < n && idx[j] == at.glyphs[p.a].index && idx[j + 1] == at.glyphs[p.b].index && idx[j + 2] == at.space &&
             pos[j].y() == pos[j + 1].y()) {
-            row.advance[b] = std::int32_t(std::lround((pos[j + 1].x() - pos[j].x()) * 64));
+            at.pairs[p.a]->advance[p.b] = std::int32_t(std::lround((pos[j + 1].x() - pos[j].x()) * 64));
             j += 3;
             continue;
         }
@@ -772,13 +838,31 @@ void ProbePairs(GlyphAtlas& at, char16_t a, int block, PairRow& row)
     }
 }
 
-std::int32_t PairAdvance(GlyphAtlas& at, char16_t a, char16_t b)
+// Makes ready what placing the text's glyphs needs: the pixels of its characters and the blocks
+// of its pairs, each missing part for all of the text at once (one painter, one line to shape).
+void PrepareGlyphs(GlyphAtlas& at, const QChar* c, qsizetype n)
 {
-    std::unique_ptr<PairRow>& row = at.pairs[a];
-    if (!row) row = std::make_unique<PairRow>();
-    const int block = b / kPairBlock;
-    if (!(row->probed & (1u << block))) ProbePairs(at, a, block, *row);
-    return row->advance[b];
+    bool pictures = false;
+    std::vector<PairBlock> blocks;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = c[i].unicode();
+        if (ch >= kAtlasChars) return;   // the shaper writes the text
+        const GlyphPic& g = at.glyphs[ch];
+        pictures = pictures || !g.made || (g.usable && !g.pictured);
+        if (i + 1 == n) break;
+        const char16_t next = c[i + 1].unicode();
+        if (next >= kAtlasChars) return;
+        std::unique_ptr<PairRow>& row = at.pairs[ch];
+        if (!row) row = std::make_unique<PairRow>();
+        const int block = next / kPairBlock;
+        if (!(row->probed & (std::uint64_t(1) << block))) {
+            const bool listed = std::any_of(blocks.begin(), blocks.end(),
+                                            [&](const PairBlock& b) { return b.a == ch && b.block == block; });
+            if (!listed) blocks.push_back({ch, block});
+        }
+    }
+    if (pictures) GlyphPictures(at, reinterpret_cast<const char16_t*>(c), std::size_t(n));
+    if (!blocks.empty()) ProbePairs(at, blocks);
 }
 
 // A glyph of a text and where its picture goes (from the text's top-left).
@@ -794,17 +878,18 @@ bool PlaceGlyphs(GlyphAtlas& at, const QString& text, std::vector<PlacedGlyph>& 
     out.clear();
     const QChar* c = text.constData();
     const qsizetype n = text.size();
+    PrepareGlyphs(at, c, n);
     std::int64_t pen = 0;   // 1/64 pixel
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t ch = c[i].unicode();
         if (ch >= kAtlasChars) return false;
-        const GlyphPic& g = GlyphOf(at, ch);
-        if (!g.usable) return false;
+        const GlyphPic& g = at.glyphs[ch];
+        if (!g.usable || !g.pictured) return false;
         std::int32_t adv = g.advance;
         if (i + 1 < n) {
             const char16_t next = c[i + 1].unicode();
             if (next >= kAtlasChars) return false;
-            adv = PairAdvance(at, ch, next);
+            adv = at.pairs[ch]->advance[next];
             if (adv == kJoined) return false;
         }
         // The painter writes a glyph at the whole pixel at or left of its place.

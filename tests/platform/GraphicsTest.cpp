@@ -361,6 +361,50 @@ TEST(GraphicsText, DefaultFontResolvesAndTextOutFillsItsCell)
     EXPECT_EQ(PixelsOf(b, clBlue).size() + PixelsOf(b, clYellow).size() + PixelsOf(b, clWhite).size(), size_t(100 * 30));
 }
 
+// Several texts found with one painter write what each writes alone with TextOut: each placed
+// in a bitmap of its own size, clipped to it where it runs over an edge, and not touched by the
+// texts found with it (overhangs of italics included).
+TEST(GraphicsText, TextOutRunsEqualEachTextWrittenAlone)
+{
+    struct Case {
+        const char* text;
+        int x, y, w, h;
+    };
+    const Case cases[] = {
+        {"W", 6, 6, 30, 30},        // wide, with room all round
+        {"fj", 6, 6, 30, 30},       // overhangs left and right in italic
+        {"Kg", -3, 6, 30, 30},      // runs over the left edge
+        {"Tyl", 4, 14, 16, 20},     // over the right and the bottom edge
+        {"", 4, 4, 20, 20},         // writes nothing
+        {"@%8", 2, -4, 40, 30},     // over the top edge
+    };
+    for (const int style : {0, fsBold | fsItalic}) {
+        TFont f;
+        f.Size = 12;
+        f.Style = style;
+        std::vector<TextAlone> texts;
+        for (const Case& k : cases) texts.push_back(TextAlone{QString::fromLatin1(k.text), k.x, k.y, k.w, k.h});
+        std::vector<std::vector<TextRun>> runs;
+        TextOutRuns(f, texts, runs);
+        ASSERT_EQ(runs.size(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(std::string(cases[i].text) + (style ? " bold italic" : ""));
+            TBitmap b = Filled(cases[i].w, cases[i].h, clBlack);
+            TCanvas* c = b.Canvas();
+            c->Font = f;
+            c->Font.Color = clWhite;
+            c->Brush.Style = bsClear;
+            c->TextOut(cases[i].x, cases[i].y, texts[i].text);
+            const std::set<std::pair<int, int>> alone = PixelsOf(b, clWhite);
+            std::set<std::pair<int, int>> found;
+            for (const TextRun& r : runs[i])
+                for (int x = r.x0; x < r.x1; ++x) EXPECT_TRUE(found.insert({x, r.y}).second);
+            EXPECT_EQ(found, alone);
+            EXPECT_EQ(alone.empty(), texts[i].text.isEmpty());
+        }
+    }
+}
+
 TEST(GraphicsBmp, RoundTripKeepsPixelsAndFormat)
 {
     for (TPixelFormat f : {pf1bit, pf4bit, pf8bit, pf24bit}) {
