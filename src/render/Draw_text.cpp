@@ -17,6 +17,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -621,7 +622,7 @@ namespace {
 // shaper as before.
 constexpr int kAtlasChars = 0x250;   // Basic Latin to Latin Extended-B
 constexpr int kAtlasMaxPixels = 64;
-constexpr int kPairBlock = 16;
+constexpr int kPairBlock = 4;
 constexpr std::int32_t kJoined = std::numeric_limits<std::int32_t>::min();
 
 struct GlyphPic {
@@ -635,10 +636,9 @@ struct GlyphPic {
     std::vector<std::uint64_t> rows;
 };
 struct PairRow {
-    std::uint64_t probed = 0;                 // bit k: the block k of second characters is known
+    std::bitset<(kAtlasChars + kPairBlock - 1) / kPairBlock> probed;   // bit k: the block k of second characters is known
     std::int32_t advance[kAtlasChars] = {};   // before the second character, 1/64 pixel; kJoined: not the atlas's
 };
-static_assert((kAtlasChars + kPairBlock - 1) / kPairBlock <= 64, "a pair row's blocks fit its bits");
 struct GlyphAtlas {
     TFont font;
     bool usable = false;
@@ -791,7 +791,7 @@ void ProbePairs(GlyphAtlas& at, const std::vector<PairBlock>& blocks)
     QString line;
     for (const PairBlock& pb : blocks) {
         PairRow& row = *at.pairs[pb.a];
-        row.probed |= std::uint64_t(1) << pb.block;
+        row.probed.set(std::size_t(pb.block));
         const int first = pb.block * kPairBlock, past = std::min((pb.block + 1) * kPairBlock, kAtlasChars);
         std::vector<char16_t> seconds;
         for (int b = first; b < past; ++b) seconds.push_back(char16_t(b));
@@ -855,7 +855,7 @@ void PrepareGlyphs(GlyphAtlas& at, const QChar* c, qsizetype n)
         std::unique_ptr<PairRow>& row = at.pairs[ch];
         if (!row) row = std::make_unique<PairRow>();
         const int block = next / kPairBlock;
-        if (!(row->probed & (std::uint64_t(1) << block))) {
+        if (!row->probed.test(std::size_t(block))) {
             const bool listed = std::any_of(blocks.begin(), blocks.end(),
                                             [&](const PairBlock& b) { return b.a == ch && b.block == block; });
             if (!listed) blocks.push_back({ch, block});
