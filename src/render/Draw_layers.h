@@ -108,6 +108,8 @@ std::int64_t TextEntryStampBudget();
 std::int64_t TextEntryStampsMade(bool fromGlyphs);
 // Tests only: the entry stamps' budget in bytes (0: by the view buffer's size).
 void SetTextEntryBudgetForTests(std::int64_t bytes);
+// How many whole passes of a text layer wrote the texts kept from its last pass over the same view.
+std::int64_t TextLayerPassesRepeated();
 // The pixels of the stamps' scratch bitmap now held (0 when none).
 std::int64_t TextStampScratchPixels();
 // The runs of pixels the cached stamps hold, all texts together.

@@ -1027,6 +1027,9 @@ std::vector<EntryStamp> g_entries;
 std::vector<std::uint32_t> g_entryIndex;   // open addressing by key: entry + 1, 0 free; a power of two long
 std::int64_t g_entryBytes = 0, g_nextSweep = 0;
 std::uint64_t g_useTick = 1;
+// Counts the changes that may move, free or remake an entry's stamp (one stored, the stamps
+// swept or emptied): a stamp found under the same count is still where it was found.
+std::uint64_t g_entryEpoch = 1;
 std::int64_t g_madeFromGlyphs = 0, g_madeByShaper = 0;
 
 std::uint64_t EntryKey(int slot, int h, int i)
@@ -1116,6 +1119,7 @@ void SweepEntries()
             ++kept;
         }
     g_entries.resize(kept);
+    ++g_entryEpoch;
     RebuildEntryIndex();
     g_nextSweep = std::max(budget, g_entryBytes + budget / 4);
 }
@@ -1139,6 +1143,7 @@ const TextStamp* KeptEntryStamp(std::uint64_t key, const QString& text, const QS
 // `m`, else made by the shaper).
 const TextStamp& StoreEntryStamp(std::uint64_t key, const QString& text, const TFont& f, const TextMeasure* m)
 {
+    ++g_entryEpoch;
     EntryStamp* e = FindEntry(key);
     if (e) {
         g_entryBytes -= e->bytes;
@@ -1198,10 +1203,14 @@ TextMeasure EntryMeasure(std::uint64_t key, const QString& text, const TFont& f,
     return MeasureOfStamp(*stamp);
 }
 
+void ForgetPlacements();
+
 void ClearEntryStamps()
 {
+    ForgetPlacements();
     for (const EntryStamp& e : g_entries) g_inkBytes -= e.stamp.inkBytes;
     g_entries.clear();
+    ++g_entryEpoch;
     g_entryIndex.clear();
     g_entryBytes = 0;
     g_nextSweep = 0;
@@ -1251,7 +1260,7 @@ TextTarget TargetOf(TBitmap* dst)
     return t;
 }
 
-void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std::vector<TRect>* clips,
+bool DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std::vector<TRect>* clips,
                const TextTarget& target);
 }
 
@@ -1334,10 +1343,21 @@ int StyleOf(const text_struct& e)
 // A whole text layer's pass: the texts with kept stamps are placed first and written a few
 // texts later, so that their stamps' bits and the target's rows are fetched meanwhile; a text
 // that needs more (a stamp to make, the canvas) is written by DrawEntry after those waiting.
+// A text a pass wrote with a kept stamp: the stamp, where and in which colour.
+struct PlacedText {
+    const TextStamp* stamp;
+    int x, y;
+    QRgb colour;
+};
+
 class TextLayerPass {
 public:
-    TextLayerPass(int slot, const TextTarget& target, TextReach* reach, const std::vector<TRect>* clips)
-        : slot_(slot), target_(target), reach_(reach), clips_(clips), cell_(CellSizeNow()), largest_(LargestDrawnSize())
+    // With `placed`, the texts written with kept stamps are listed there in the order written,
+    // and every text's box is added to `reach` (which must then be given).
+    TextLayerPass(int slot, const TextTarget& target, TextReach* reach, const std::vector<TRect>* clips,
+                  std::vector<PlacedText>* placed = nullptr)
+        : slot_(slot), target_(target), reach_(reach), clips_(clips), placed_(placed), cell_(CellSizeNow()),
+          largest_(LargestDrawnSize())
     {
     }
     ~TextLayerPass() { Flush(); }
@@ -1346,9 +1366,14 @@ public:
     {
         if (!Place(e, h, i, x, y)) {
             Flush();
-            DrawEntry(slot_, h, i, x, y, reach_, clips_, target_);
+            if (DrawEntry(slot_, h, i, x, y, reach_, clips_, target_)) allPlaced_ = false;
         }
     }
+
+    // Whether every text of the pass that wrote pixels was written with a kept stamp.
+    bool AllPlaced() const { return allPlaced_; }
+    int Cell() const { return cell_; }
+    int Largest() const { return largest_; }
 
     void Flush()
     {
@@ -1400,6 +1425,7 @@ private:
         if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) return true;
         if (count_ == kWaiting) WriteOldest();
         waiting_[(first_ + count_) % kWaiting] = Waiting{st, tx, ty, TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u};
+        if (placed_) placed_->push_back(PlacedText{st, tx, ty, waiting_[(first_ + count_) % kWaiting].colour});
         ++count_;
         // What the write will read and write, fetched now.
         if (!st->rowBits.empty()) {
@@ -1428,6 +1454,8 @@ private:
     const TextTarget& target_;
     TextReach* reach_;
     const std::vector<TRect>* clips_;
+    std::vector<PlacedText>* placed_;
+    bool allPlaced_ = true;
     int cell_, largest_;
     Waiting waiting_[kWaiting];
     std::size_t first_ = 0, count_ = 0;
@@ -1446,6 +1474,96 @@ void PrefetchEntry(std::uint64_t key)
     __builtin_prefetch(at + 192);
 }
 
+// The last whole pass of a text layer over the view, when every text was written with a kept
+// stamp: the locations with their pixels, what the pass depended on, and the texts it wrote in
+// their order. A whole pass of the same locations at the same pixels, while nothing it depended
+// on has changed, writes those again without finding each text (the view's texts only: the
+// list is as large as the view's texts).
+struct KeptPlacement {
+    int slot = -1;
+    std::uint64_t revision = 0, entryEpoch = 0;
+    int zoom = 0, cell = 0, largest = 0;
+    qsizetype bpl = 0;
+    TRect out{};
+    std::vector<std::int32_t> hexes, xs, ys;
+    TextReach reach;
+    std::vector<PlacedText> placed;
+};
+constexpr std::size_t kKeptPlacements = 4;
+std::vector<KeptPlacement> g_placements;   // the layers passed last at the back
+std::int64_t g_placementsWritten = 0;
+
+bool SameLocations(const KeptPlacement& k, const std::vector<std::int32_t>& hexes)
+{
+    if (k.hexes != hexes) return false;
+    for (std::size_t i = 0; i < hexes.size(); ++i) {
+        const std::size_t h = std::size_t(hexes[i]);
+        if (k.xs[i] != HexViewX[h] || k.ys[i] != HexViewY[h]) return false;
+    }
+    return true;
+}
+
+KeptPlacement* FindPlacement(int slot, std::uint64_t revision, const TextTarget& target, int cell, int largest,
+                             const std::vector<std::int32_t>& hexes)
+{
+    for (KeptPlacement& k : g_placements)
+        if (k.slot == slot && k.revision == revision && k.entryEpoch == g_entryEpoch && k.zoom == ZoomLevel &&
+            k.cell == cell && k.largest == largest && k.bpl == target.bpl && k.out.Left == target.out.Left &&
+            k.out.Top == target.out.Top && k.out.Right == target.out.Right && k.out.Bottom == target.out.Bottom &&
+            SameLocations(k, hexes))
+            return &k;
+    return nullptr;
+}
+
+// Writes the kept pass's texts again, each a few texts after its stamp's bits and the target's
+// rows are fetched.
+void WritePlacement(const KeptPlacement& k, const TextTarget& target)
+{
+    constexpr std::size_t kAhead = 6;
+    const std::size_t n = k.placed.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const PlacedText& later = k.placed[i + kAhead];
+            const TextStamp& st = *later.stamp;
+            __builtin_prefetch(&st.rowBits);
+            const int r0 = std::max(later.y + st.top, target.out.Top), r1 = std::min(later.y + st.bottom, target.out.Bottom);
+            const int c0 = std::max(later.x + st.left, target.out.Left);
+            for (int r = r0; r < r1; ++r) __builtin_prefetch(target.bits + qsizetype(r) * target.bpl + qsizetype(c0) * 4, 1);
+        }
+        const PlacedText& p = k.placed[i];
+        WriteStamp(target.bits, target.out, target.bpl, p.x, p.y, *p.stamp, p.colour);
+    }
+}
+
+void AddReach(TextReach& to, const TextReach& r)
+{
+    if (!r.any) return;
+    to.left = to.any ? std::max(to.left, r.left) : r.left;
+    to.up = to.any ? std::max(to.up, r.up) : r.up;
+    to.right = to.any ? std::max(to.right, r.right) : r.right;
+    to.down = to.any ? std::max(to.down, r.down) : r.down;
+    to.any = true;
+}
+
+void KeepPlacement(KeptPlacement&& k)
+{
+    for (std::size_t i = 0; i < g_placements.size(); ++i)
+        if (g_placements[i].slot == k.slot) {
+            g_placements.erase(g_placements.begin() + std::ptrdiff_t(i));
+            break;
+        }
+    if (g_placements.size() >= kKeptPlacements) g_placements.erase(g_placements.begin());
+    g_placements.push_back(std::move(k));
+}
+
+void ForgetPlacements() { g_placements.clear(); }
+
+}  // namespace
+
+std::int64_t TextLayerPassesRepeated() { return g_placementsWritten; }
+
+namespace {
+
 }  // namespace
 
 void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* reach, const std::vector<TRect>* clips)
@@ -1456,7 +1574,19 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
     const TextLists& lists = std::as_const(MapLayers[std::size_t(slot)]).HexTextLists;
     const int n = int(lists.size());
     const std::size_t count = hexes.size();
-    TextLayerPass pass(slot, target, reach, clips);
+    // A whole pass: the same as the layer's last one when nothing it depended on has changed.
+    const bool whole = !clips && target.rows;
+    KeptPlacement made;
+    const std::uint64_t epoch = g_entryEpoch;
+    if (whole) {
+        if (const KeptPlacement* k = FindPlacement(slot, lists.Revision(), target, CellSizeNow(), LargestDrawnSize(), hexes)) {
+            WritePlacement(*k, target);
+            ++g_placementsWritten;
+            if (reach) AddReach(*reach, k->reach);
+            return;
+        }
+    }
+    TextLayerPass pass(slot, target, whole ? &made.reach : reach, clips, whole ? &made.placed : nullptr);
     // What the entries of later locations need, fetched in steps: a location's list first, then
     // its first entry's sizes and anchors and the slot of its stamp's key, then the stamp's record.
     constexpr std::size_t kListAhead = 24, kFieldsAhead = 12, kStampAhead = 6;
@@ -1484,6 +1614,27 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
         const int entries = int(list.size());
         for (int e = 0; e < entries; ++e) pass.Entry(list[std::size_t(e)], h, e, HexViewX[h], HexViewY[h]);
     }
+    pass.Flush();
+    if (!whole) return;
+    if (reach) AddReach(*reach, made.reach);
+    // Kept only when no stamp was made, moved or freed meanwhile (the list points at them).
+    if (!pass.AllPlaced() || g_entryEpoch != epoch) return;
+    made.slot = slot;
+    made.revision = lists.Revision();
+    made.entryEpoch = g_entryEpoch;
+    made.zoom = ZoomLevel;
+    made.cell = pass.Cell();
+    made.largest = pass.Largest();
+    made.bpl = target.bpl;
+    made.out = target.out;
+    made.hexes = hexes;
+    made.xs.resize(count);
+    made.ys.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        made.xs[i] = HexViewX[std::size_t(hexes[i])];
+        made.ys[i] = HexViewY[std::size_t(hexes[i])];
+    }
+    KeepPlacement(std::move(made));
 }
 
 void DrawTextEntries(int slot, int h, int x, int y)
@@ -1558,8 +1709,8 @@ bool MeasureBox(const TextMeasure& m, int tx, int ty, TRect& box)
 bool StampBox(const TextStamp& st, int tx, int ty, TRect& box) { return MeasureBox(MeasureOfStamp(st), tx, ty, box); }
 
 // DrawTextEntry, adding the box of what it writes to `reach` when given; with `clips`, an entry
-// whose box meets none of them is left out (its stamp is not made).
-void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std::vector<TRect>* clips,
+// whose box meets none of them is left out (its stamp is not made). True when it wrote pixels.
+bool DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std::vector<TRect>* clips,
                const TextTarget& target)
 {
     TFont f;
@@ -1569,14 +1720,14 @@ void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std
     TextMeasure m;
     const TextStamp* st = nullptr;
     bool fromAtlas = false;
-    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas)) return;
+    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas)) return false;
     TRect box;
-    if (!MeasureBox(m, tx, ty, box)) return;
+    if (!MeasureBox(m, tx, ty, box)) return false;
     if (clips) {
         bool meets = false;
         for (const TRect& c : *clips)
             meets = meets || (box.Left < c.Right && box.Right > c.Left && box.Top < c.Bottom && box.Bottom > c.Top);
-        if (!meets) return;
+        if (!meets) return false;
     }
     if (reach) {
         reach->left = reach->any ? std::max(reach->left, x - box.Left) : x - box.Left;
@@ -1588,14 +1739,15 @@ void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std
     // Wholly outside what may be written: nothing to write (and no stamp to make).
     if (box.Right <= target.out.Left || box.Left >= target.out.Right || box.Bottom <= target.out.Top ||
         box.Top >= target.out.Bottom)
-        return;
+        return false;
     if (st && !st->direct && target.rows &&
         WriteSmallStamp(target.bits, target.out, target.bpl, tx, ty, *st, TColorToQRgb(colour) | 0xFF000000u))
-        return;
+        return true;
     const text_struct& e = std::as_const(MapLayers[std::size_t(slot)]).HexTextLists[std::size_t(h)][std::size_t(i)];
     if (!named) f.Name = e.FontName;
     if (!st) st = &StoreEntryStamp(EntryKey(slot, h, i), e.Text, f, fromAtlas ? &m : nullptr);
     StampTextWith(MapBuffer, tx, ty, e.Text, f, st);
+    return true;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <QRandomGenerator>
 
+#include <functional>
+
 using namespace rfx;
 
 namespace {
@@ -1398,6 +1400,63 @@ TEST_F(TextFromGlyphs, EntriesEqualTheCanvasTextAndTheirBoxesTheirPixels)
 // Scrolling over a map with a text in every location keeps the stamps of every text in view
 // and drops those that left it: a whole redraw after many scroll steps makes no stamp, and what
 // the stamps take stays near their budget (those in view stay whatever they take).
+// A whole redraw of a view it drew last writes the texts of that pass again without finding
+// them; after any change to what the texts or their places depend on it finds them anew. Either
+// way the view equals a redraw with every text cache emptied.
+TEST_F(TextFromGlyphs, ARedrawOfTheSameViewEqualsOneFromNothing)
+{
+    MakeTerrainSet(1, 0, {20, 40}, 1);
+    MakeMap(40, 40);
+    MakeView(300, 200);
+    const int slot = AddLayer(LayerText);
+    auto lists = [&]() -> TextLists& { return MapLayers[std::size_t(slot)].HexTextLists; };
+    for (int h = 0; h < MapData.MapHexCount; ++h) {
+        text_struct e;
+        e.FontName = QStringLiteral("DejaVu Sans");
+        e.Text = QStringLiteral("Ka%1").arg(h);
+        e.TextColour = std::int32_t(kLine);
+        e.FontSizes = {8, 12};
+        e.TextAnchors = {8, 2};
+        lists()[std::size_t(h)] = {e};
+    }
+    const int inView = 3 * MapData.MapCols + 4;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool repeated;   // the redraw writes the last pass's texts again
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, true},
+        {"a text", [&] { lists()[std::size_t(inView)][0].Text = QStringLiteral("Wavy"); }, false},
+        {"nothing again", [] {}, true},
+        {"a colour", [&] { lists()[std::size_t(inView)][0].TextColour = 0x00FF00; }, false},
+        {"an anchor", [&] { lists()[std::size_t(inView)][0].TextAnchors[0] = 4; }, false},
+        {"a second entry", [&] { lists()[std::size_t(inView)].push_back(lists()[std::size_t(inView)][0]); }, false},
+        {"the view", [&] { ViewTopLeftHex = 2 * MapData.MapCols + 2; }, false},
+        {"the stamps emptied", [] { ClearTextEntryStamps(); }, false},
+        {"the zoom", [&] {
+             ZoomLevel = 1;
+             MakeView(300, 200);
+         }, false},
+    };
+    // The first pass makes the stamps; a pass that made none is kept.
+    ViewTopLeftHex = 0;
+    ASSERT_TRUE(RedrawMap());
+    ASSERT_TRUE(RedrawMap());
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        const std::int64_t repeated = TextLayerPassesRepeated();
+        ASSERT_TRUE(RedrawMap());
+        EXPECT_EQ(TextLayerPassesRepeated() - repeated, c.repeated ? 1 : 0);
+        const QImage kept = MapBuffer->Image().copy();
+        ClearTextStampCache();
+        ASSERT_TRUE(RedrawMap());
+        EXPECT_EQ(kept, MapBuffer->Image());
+        ASSERT_TRUE(RedrawMap());   // kept, as it made no stamp
+    }
+}
+
 TEST_F(TextFromGlyphs, TheStampsOfTheViewStayWhileScrolling)
 {
     MakeTerrainSet(1, 0, {20, 40}, 1);
