@@ -1275,15 +1275,18 @@ TRect WritableRect(const TBitmap* dst)
 #if QEL3_WIDE_ROWS
 namespace {
 __attribute__((target("avx512f"))) void FillRowBitsWide(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits,
-                                                        int rows, QRgb colour)
+                                                        int rows, QRgb colour, int columns)
 {
     const __m512i c = _mm512_set1_epi32(int(colour));
-    QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
     const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
-    for (int r = 0; r < rows; ++r, row += stride) {
-        const std::uint32_t b = rowBits[r];
-        if (b & 0xFFFFu) _mm512_mask_storeu_epi32(row, __mmask16(b & 0xFFFFu), c);
-        if (b >> 16) _mm512_mask_storeu_epi32(row + 16, __mmask16(b >> 16), c);
+    QRgb* const top = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
+    for (int k = 0; k < columns; ++k, rowBits += rows) {
+        QRgb* row = top + 32 * k;
+        for (int r = 0; r < rows; ++r, row += stride) {
+            const std::uint32_t b = rowBits[r];
+            if (b & 0xFFFFu) _mm512_mask_storeu_epi32(row, __mmask16(b & 0xFFFFu), c);
+            if (b >> 16) _mm512_mask_storeu_epi32(row + 16, __mmask16(b >> 16), c);
+        }
     }
 }
 }  // namespace
@@ -1322,14 +1325,15 @@ void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb
     }
 }
 
-bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour)
+bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour,
+                 int columns)
 {
 #if QEL3_WIDE_ROWS
     if (!WideRows()) return false;
-    FillRowBitsWide(bits, bpl, x, y, rowBits, rows, colour);
+    FillRowBitsWide(bits, bpl, x, y, rowBits, rows, colour, columns);
     return true;
 #else
-    (void)bits, (void)bpl, (void)x, (void)y, (void)rowBits, (void)rows, (void)colour;
+    (void)bits, (void)bpl, (void)x, (void)y, (void)rowBits, (void)rows, (void)colour, (void)columns;
     return false;
 #endif
 }

@@ -63,8 +63,10 @@ void ClearRasterCaches();
 
 // The pixels of `rows` rows of 32 from (x, y) whose bits are set in rowBits (bit i of a row: pixel
 // x + i) set to the colour, sixteen at a time under a mask; false (nothing written) where the
-// processor cannot. Every pixel written lies inside dst's rows (the caller sees to it).
-bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour);
+// processor cannot. With `columns`, as many columns of 32 side by side, the rows of column k at
+// rowBits + k * rows. Every pixel written lies inside dst's rows (the caller sees to it).
+bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour,
+                 int columns = 1);
 
 // The pixels x0..x1-1 of rows y0..y1-1 set to the colour, sixteen at a time where the processor
 // can. The rectangle lies inside the rows (the caller sees to it).

@@ -372,15 +372,11 @@ bool WriteSmallStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y,
     if ((!st.small && st.rowBits.empty()) || !WritesPixels(st) || x + st.left < out.Left || y + st.top < out.Top ||
         x + st.right > out.Right || y + st.bottom > out.Bottom)
         return false;
-    if (!st.rowBits.empty()) {
-        // Every column or none: whether the rows can be written so depends on the processor only.
-        const int ih = st.bottom - st.top;
-        bool written = true;
-        for (int k = 0; k < st.rowWords && written; ++k)
-            written = draw_raster::FillRowBits(bits, bpl, x + st.left + 32 * k, y + st.top,
-                                               st.rowBits.data() + std::size_t(k) * std::size_t(ih), ih, colour);
-        if (written) return true;
-    }
+    // Every column at once, where the processor can.
+    if (!st.rowBits.empty() &&
+        draw_raster::FillRowBits(bits, bpl, x + st.left, y + st.top, st.rowBits.data(), st.bottom - st.top, colour,
+                                 st.rowWords))
+        return true;
     if (!st.small) return false;
     const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
     if (st.inkStride != stride) {
@@ -1531,7 +1527,14 @@ void WritePlacement(const KeptPlacement& k, const TextTarget& target)
             for (int r = r0; r < r1; ++r) __builtin_prefetch(target.bits + qsizetype(r) * target.bpl + qsizetype(c0) * 4, 1);
         }
         const PlacedText& p = k.placed[i];
-        WriteStamp(target.bits, target.out, target.bpl, p.x, p.y, *p.stamp, p.colour);
+        const TextStamp& st = *p.stamp;
+        const bool inside = p.x + st.left >= target.out.Left && p.y + st.top >= target.out.Top &&
+                            p.x + st.right <= target.out.Right && p.y + st.bottom <= target.out.Bottom;
+        if (inside && !st.rowBits.empty() &&
+            draw_raster::FillRowBits(target.bits, target.bpl, p.x + st.left, p.y + st.top, st.rowBits.data(),
+                                     st.bottom - st.top, p.colour, st.rowWords))
+            continue;
+        WriteStamp(target.bits, target.out, target.bpl, p.x, p.y, st, p.colour);
     }
 }
 
