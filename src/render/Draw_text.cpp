@@ -834,20 +834,43 @@ void ProbePairs(GlyphAtlas& at, const std::vector<PairBlock>& blocks)
     }
 }
 
-// Makes ready what placing the text's glyphs needs: the pixels of its characters and the blocks
-// of its pairs, each missing part for all of the text at once (one painter, one line to shape).
-void PrepareGlyphs(GlyphAtlas& at, const QChar* c, qsizetype n)
+int LargestDrawnSize();
+int StyleOf(const text_struct& e);
+
+// The text layer pass being drawn: when a text needs glyphs or pairs not made yet, those of the
+// texts of the next kReadyAhead locations in the same font are made with them (a first pass over
+// a view then paints and shapes a few times, not once per text that brings a new character).
+struct PassAhead {
+    int slot = -1;
+    const std::vector<std::int32_t>* hexes = nullptr;
+    std::size_t next = 0;      // the location being drawn
+    std::size_t readyTo = 0;   // the locations before it are made ready
+};
+PassAhead g_ahead;
+constexpr std::size_t kReadyAhead = 512;
+
+// Whether the character's glyph and pixels are not known yet.
+bool GlyphMissing(const GlyphAtlas& at, char16_t ch)
 {
-    bool pictures = false;
-    std::vector<PairBlock> blocks;
+    const GlyphPic& g = at.glyphs[ch];
+    return !g.made || (g.usable && !g.pictured);
+}
+
+// Adds what the text needs and the atlas has not made yet: its characters' glyphs (each once,
+// `seen`) and the blocks of its pairs. False when the atlas cannot write it at all.
+bool AddMissing(GlyphAtlas& at, const QChar* c, qsizetype n, std::vector<char16_t>& chars,
+                std::vector<std::uint8_t>& seen, std::vector<PairBlock>& blocks)
+{
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t ch = c[i].unicode();
-        if (ch >= kAtlasChars) return;   // the shaper writes the text
-        const GlyphPic& g = at.glyphs[ch];
-        pictures = pictures || !g.made || (g.usable && !g.pictured);
+        if (ch >= kAtlasChars) return false;
+        if (!seen[ch] && GlyphMissing(at, ch)) {
+            seen[ch] = 1;
+            chars.push_back(ch);
+        }
         if (i + 1 == n) break;
         const char16_t next = c[i + 1].unicode();
-        if (next >= kAtlasChars) return;
+        if (next >= kAtlasChars) return false;
         std::unique_ptr<PairRow>& row = at.pairs[ch];
         if (!row) row = std::make_unique<PairRow>();
         const int block = next / kPairBlock;
@@ -857,7 +880,57 @@ void PrepareGlyphs(GlyphAtlas& at, const QChar* c, qsizetype n)
             if (!listed) blocks.push_back({ch, block});
         }
     }
-    if (pictures) GlyphPictures(at, reinterpret_cast<const char16_t*>(c), std::size_t(n));
+    return true;
+}
+
+// What the texts of the pass's next locations in the atlas's font need, made (once per stretch
+// of locations).
+void ReadyAhead(GlyphAtlas& at, std::vector<char16_t>& chars, std::vector<std::uint8_t>& seen,
+                std::vector<PairBlock>& blocks)
+{
+    if (!g_ahead.hexes || g_ahead.next < g_ahead.readyTo) return;
+    const std::vector<std::int32_t>& hexes = *g_ahead.hexes;
+    const std::size_t end = std::min(hexes.size(), g_ahead.next + kReadyAhead);
+    g_ahead.readyTo = end;
+    const TextLists& lists = std::as_const(MapLayers[std::size_t(g_ahead.slot)]).HexTextLists;
+    const int z = ZoomLevel, largest = LargestDrawnSize();
+    for (std::size_t k = g_ahead.next; k < end; ++k) {
+        const std::size_t h = std::size_t(hexes[k]);
+        if (h >= lists.size()) continue;
+        for (const text_struct& e : lists[h]) {
+            if (e.Text.isEmpty() || z < 0 || z >= int(e.FontSizes.size())) continue;
+            const int size = std::min(e.FontSizes[std::size_t(z)], largest);
+            if (size < 6 || size != at.font.Size || StyleOf(e) != at.font.Style) continue;
+            if (e.FontName.constData() != at.font.Name.constData() && e.FontName != at.font.Name) continue;
+            AddMissing(at, e.Text.constData(), e.Text.size(), chars, seen, blocks);
+        }
+    }
+}
+
+// Makes ready what placing the text's glyphs needs: the pixels of its characters and the blocks
+// of its pairs, each missing part for all of the text at once (one painter, one line to shape),
+// with those of the texts ahead in the pass.
+void PrepareGlyphs(GlyphAtlas& at, const QChar* c, qsizetype n)
+{
+    bool missing = false;
+    for (qsizetype i = 0; i < n && !missing; ++i) {
+        const char16_t ch = c[i].unicode();
+        if (ch >= kAtlasChars) return;   // the shaper writes the text
+        missing = GlyphMissing(at, ch);
+        if (i + 1 < n) {
+            const char16_t next = c[i + 1].unicode();
+            if (next >= kAtlasChars) return;
+            const std::unique_ptr<PairRow>& row = at.pairs[ch];
+            missing = missing || !row || !row->probed.test(std::size_t(next / kPairBlock));
+        }
+    }
+    if (!missing) return;
+    std::vector<char16_t> chars;
+    std::vector<std::uint8_t> seen(kAtlasChars, 0);
+    std::vector<PairBlock> blocks;
+    if (!AddMissing(at, c, n, chars, seen, blocks)) return;
+    ReadyAhead(at, chars, seen, blocks);
+    if (!chars.empty()) GlyphPictures(at, chars.data(), chars.size());
     if (!blocks.empty()) ProbePairs(at, blocks);
 }
 
@@ -1362,7 +1435,14 @@ public:
     {
         if (!Place(e, h, i, x, y)) {
             Flush();
+            const std::uint64_t epoch = g_entryEpoch;
             if (DrawEntry(slot_, h, i, x, y, reach_, clips_, target_)) allPlaced_ = false;
+            // A stamp made: the pass is not kept, so it lists nothing more.
+            if (g_entryEpoch != epoch && placed_) {
+                allPlaced_ = false;
+                placed_->clear();
+                placed_ = nullptr;
+            }
         }
     }
 
@@ -1589,11 +1669,14 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
             return;
         }
     }
+    if (whole) made.placed.reserve(count);
     TextLayerPass pass(slot, target, whole ? &made.reach : reach, clips, whole ? &made.placed : nullptr);
     // What the entries of later locations need, fetched in steps: a location's list first, then
     // its first entry's sizes and anchors and the slot of its stamp's key, then the stamp's record.
     constexpr std::size_t kListAhead = 24, kFieldsAhead = 12, kStampAhead = 6;
+    g_ahead = PassAhead{slot, &hexes, 0, 0};
     for (std::size_t k = 0; k < count; ++k) {
+        g_ahead.next = k;
         if (k + kListAhead < count && hexes[k + kListAhead] < n) {
             const char* at = reinterpret_cast<const char*>(lists[std::size_t(hexes[k + kListAhead])].data());
             __builtin_prefetch(at);
@@ -1617,6 +1700,7 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
         const int entries = int(list.size());
         for (int e = 0; e < entries; ++e) pass.Entry(list[std::size_t(e)], h, e, HexViewX[h], HexViewY[h]);
     }
+    g_ahead = PassAhead{};
     pass.Flush();
     if (!whole) return;
     if (reach) AddReach(*reach, made.reach);
