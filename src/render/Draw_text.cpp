@@ -1607,14 +1607,7 @@ void WritePlacement(const KeptPlacement& k, const TextTarget& target)
             for (int r = r0; r < r1; ++r) __builtin_prefetch(target.bits + qsizetype(r) * target.bpl + qsizetype(c0) * 4, 1);
         }
         const PlacedText& p = k.placed[i];
-        const TextStamp& st = *p.stamp;
-        const bool inside = p.x + st.left >= target.out.Left && p.y + st.top >= target.out.Top &&
-                            p.x + st.right <= target.out.Right && p.y + st.bottom <= target.out.Bottom;
-        if (inside && !st.rowBits.empty() &&
-            draw_raster::FillRowBits(target.bits, target.bpl, p.x + st.left, p.y + st.top, st.rowBits.data(),
-                                     st.bottom - st.top, p.colour, st.rowWords))
-            continue;
-        WriteStamp(target.bits, target.out, target.bpl, p.x, p.y, st, p.colour);
+        WriteStamp(target.bits, target.out, target.bpl, p.x, p.y, *p.stamp, p.colour);
     }
 }
 
