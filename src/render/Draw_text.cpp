@@ -1697,8 +1697,11 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
     pass.Flush();
     if (!whole) return;
     if (reach) AddReach(*reach, made.reach);
-    // Kept only when no stamp was made, moved or freed meanwhile (the list points at them).
+    // Kept only when no stamp was made, moved or freed meanwhile (the list points at them), and
+    // while it takes no more than the stamps may per pixel of the view.
     if (!pass.AllPlaced() || g_entryEpoch != epoch) return;
+    const std::int64_t bytes = std::int64_t(made.placed.size() * sizeof(PlacedText) + 3 * count * sizeof(std::int32_t));
+    if (bytes > kEntryBytesPerViewPixel * std::int64_t(std::max(ViewWidthPx, 1)) * std::max(ViewHeightPx, 1)) return;
     made.slot = slot;
     made.revision = lists.Revision();
     made.entryEpoch = g_entryEpoch;
