@@ -1289,6 +1289,23 @@ __attribute__((target("avx512f"))) void FillRowBitsWide(uchar* bits, qsizetype b
         }
     }
 }
+
+// The writes in order, each a few writes after the rows it writes and its bits are fetched.
+__attribute__((target("avx512f"))) void FillRowBitsListWide(uchar* bits, qsizetype bpl, const RowBitsWrite* writes,
+                                                            std::size_t n)
+{
+    constexpr std::size_t kAhead = 6;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const RowBitsWrite& later = writes[i + kAhead];
+            __builtin_prefetch(later.rowBits);
+            const uchar* row = bits + qsizetype(later.y) * bpl + qsizetype(later.x) * 4;
+            for (int r = 0; r < later.rows; ++r) __builtin_prefetch(row + qsizetype(r) * bpl, 1);
+        }
+        const RowBitsWrite& w = writes[i];
+        FillRowBitsWide(bits, bpl, w.x, w.y, w.rowBits, w.rows, w.colour, w.columns);
+    }
+}
 }  // namespace
 #endif
 
@@ -1334,6 +1351,18 @@ bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* 
     return true;
 #else
     (void)bits, (void)bpl, (void)x, (void)y, (void)rowBits, (void)rows, (void)colour, (void)columns;
+    return false;
+#endif
+}
+
+bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std::size_t n)
+{
+#if QEL3_WIDE_ROWS
+    if (!WideRows()) return false;
+    FillRowBitsListWide(bits, bpl, writes, n);
+    return true;
+#else
+    (void)bits, (void)bpl, (void)writes, (void)n;
     return false;
 #endif
 }

@@ -67,6 +67,16 @@ void ClearRasterCaches();
 // rowBits + k * rows. Every pixel written lies inside dst's rows (the caller sees to it).
 bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour,
                  int columns = 1);
+// One FillRowBits of a list.
+struct RowBitsWrite {
+    const std::uint32_t* rowBits;
+    int x, y;
+    std::int16_t rows, columns;
+    QRgb colour;
+};
+// The writes one after another, as FillRowBits writes each; false (nothing written) where the
+// processor cannot.
+bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std::size_t n);
 
 // The pixels x0..x1-1 of rows y0..y1-1 set to the colour, sixteen at a time where the processor
 // can. The rectangle lies inside the rows (the caller sees to it).

@@ -1564,6 +1564,9 @@ struct KeptPlacement {
     std::vector<std::int32_t> hexes, xs, ys;
     TextReach reach;
     std::vector<PlacedText> placed;
+    // Beside each text placed, its row bits' write when it has them and lies wholly inside what
+    // may be written (else no columns: written as any stamp).
+    std::vector<draw_raster::RowBitsWrite> writes;
 };
 constexpr std::size_t kKeptPlacements = 4;
 std::vector<KeptPlacement> g_placements;   // the layers passed last at the back
@@ -1595,19 +1598,37 @@ KeptPlacement* FindPlacement(int slot, std::uint64_t revision, const TextTarget&
 // rows are fetched.
 void WritePlacement(const KeptPlacement& k, const TextTarget& target)
 {
-    constexpr std::size_t kAhead = 6;
     const std::size_t n = k.placed.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const PlacedText& later = k.placed[i + kAhead];
-            const TextStamp& st = *later.stamp;
-            __builtin_prefetch(&st.rowBits);
-            const int r0 = std::max(later.y + st.top, target.out.Top), r1 = std::min(later.y + st.bottom, target.out.Bottom);
-            const int c0 = std::max(later.x + st.left, target.out.Left);
-            for (int r = r0; r < r1; ++r) __builtin_prefetch(target.bits + qsizetype(r) * target.bpl + qsizetype(c0) * 4, 1);
+    for (std::size_t i = 0; i < n;) {
+        // A run of texts written from their row bits in one go, else a text written as any stamp.
+        std::size_t end = i;
+        while (end < n && k.writes[end].columns > 0) ++end;
+        if (end > i && draw_raster::FillRowBitsList(target.bits, target.bpl, &k.writes[i], end - i)) {
+            i = end;
+            continue;
         }
-        const PlacedText& p = k.placed[i];
-        WriteStamp(target.bits, target.out, target.bpl, p.x, p.y, *p.stamp, p.colour);
+        end = std::max(end, i + 1);
+        for (; i < end; ++i) {
+            const PlacedText& p = k.placed[i];
+            WriteStamp(target.bits, target.out, target.bpl, p.x, p.y, *p.stamp, p.colour);
+        }
+    }
+}
+
+// The row bits' write of each text placed that has them and lies wholly inside `out`.
+void PlanWrites(KeptPlacement& k)
+{
+    k.writes.clear();
+    k.writes.reserve(k.placed.size());
+    for (const PlacedText& p : k.placed) {
+        const TextStamp& st = *p.stamp;
+        const bool inside = WritesPixels(st) && p.x + st.left >= k.out.Left && p.y + st.top >= k.out.Top &&
+                            p.x + st.right <= k.out.Right && p.y + st.bottom <= k.out.Bottom;
+        if (inside && !st.rowBits.empty())
+            k.writes.push_back({st.rowBits.data(), p.x + st.left, p.y + st.top, std::int16_t(st.bottom - st.top),
+                                std::int16_t(st.rowWords), p.colour});
+        else
+            k.writes.push_back({nullptr, 0, 0, 0, 0, 0});
     }
 }
 
@@ -1700,7 +1721,8 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
     // Kept only when no stamp was made, moved or freed meanwhile (the list points at them), and
     // while it takes no more than the stamps may per pixel of the view.
     if (!pass.AllPlaced() || g_entryEpoch != epoch) return;
-    const std::int64_t bytes = std::int64_t(made.placed.size() * sizeof(PlacedText) + 3 * count * sizeof(std::int32_t));
+    const std::int64_t bytes = std::int64_t(made.placed.size() * (sizeof(PlacedText) + sizeof(draw_raster::RowBitsWrite)) +
+                                            3 * count * sizeof(std::int32_t));
     if (bytes > kEntryBytesPerViewPixel * std::int64_t(std::max(ViewWidthPx, 1)) * std::max(ViewHeightPx, 1)) return;
     made.slot = slot;
     made.revision = lists.Revision();
@@ -1717,6 +1739,7 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
         made.xs[i] = HexViewX[std::size_t(hexes[i])];
         made.ys[i] = HexViewY[std::size_t(hexes[i])];
     }
+    PlanWrites(made);
     KeepPlacement(std::move(made));
 }
 

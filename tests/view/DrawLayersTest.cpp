@@ -1439,22 +1439,30 @@ TEST_F(TextFromGlyphs, ARedrawOfTheSameViewEqualsOneFromNothing)
              MakeView(300, 200);
          }, false},
     };
-    // The first pass makes the stamps; a pass that made none is kept.
-    ViewTopLeftHex = 0;
-    ASSERT_TRUE(RedrawMap());
-    ASSERT_TRUE(RedrawMap());
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.apply();
-        const std::int64_t repeated = TextLayerPassesRepeated();
-        ASSERT_TRUE(RedrawMap());
-        EXPECT_EQ(TextLayerPassesRepeated() - repeated, c.repeated ? 1 : 0);
-        const QImage kept = MapBuffer->Image().copy();
+    // The first pass makes the stamps; a pass that made none is kept. Written with the
+    // processor's wide rows and pixel by pixel.
+    for (const bool wide : {true, false}) {
+        draw_raster::SetWideRowsForTests(wide);
+        ZoomLevel = 0;
+        MakeView(300, 200);
+        ViewTopLeftHex = 0;
         ClearTextStampCache();
         ASSERT_TRUE(RedrawMap());
-        EXPECT_EQ(kept, MapBuffer->Image());
-        ASSERT_TRUE(RedrawMap());   // kept, as it made no stamp
+        ASSERT_TRUE(RedrawMap());
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.what) + (wide ? " wide" : " narrow"));
+            c.apply();
+            const std::int64_t repeated = TextLayerPassesRepeated();
+            ASSERT_TRUE(RedrawMap());
+            EXPECT_EQ(TextLayerPassesRepeated() - repeated, c.repeated ? 1 : 0);
+            const QImage kept = MapBuffer->Image().copy();
+            ClearTextStampCache();
+            ASSERT_TRUE(RedrawMap());
+            EXPECT_EQ(kept, MapBuffer->Image());
+            ASSERT_TRUE(RedrawMap());   // kept, as it made no stamp
+        }
     }
+    draw_raster::SetWideRowsForTests(true);
 }
 
 TEST_F(TextFromGlyphs, TheStampsOfTheViewStayWhileScrolling)
