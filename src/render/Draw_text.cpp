@@ -586,20 +586,41 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     const bool rows = draw_raster::TargetRows(MapBuffer, bits, W, H, bpl);
     const TRect out = draw_raster::WritableRect(MapBuffer);
     const QRgb colour = TColorToQRgb(f.Color) | 0xFF000000u;
+    // The values of known stamps wholly inside what may be written go from their row bits in
+    // lists, written in order before any other value is (a stamp found or made meanwhile may
+    // move those listed).
+    constexpr std::size_t kListed = 64;
+    draw_raster::RowBitsWrite listed[kListed];
+    std::size_t count = 0;
+    auto flush = [&] {
+        if (count > 0) draw_raster::FillRowBitsList(bits, bpl, listed, count);
+        count = 0;
+    };
+    const bool lists = rows && draw_raster::FillRowBitsList(bits, bpl, listed, 0);
     for (const int h : hexes) {
         if (h >= n) continue;
         const int v = values[std::size_t(h)];
         const TextStamp* st = KnownElevationStamp(v);
         const QString* text = nullptr;
         if (!st) {
+            flush();
             text = &NumberText(v, scratch);
             st = &ElevationStampOf(v, *text, f);
         }
         const int x = HexViewX[h] + c / 2 - st->w / 2, y = HexViewY[h] + c / 2 - st->h / 2;
+        if (lists && !st->rowBits.empty() && WritesPixels(*st) && x + st->left >= out.Left && y + st->top >= out.Top &&
+            x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
+            listed[count++] = {st->rowBits.data(), x + st->left, y + st->top, std::int16_t(st->bottom - st->top),
+                               std::int16_t(st->rowWords), colour};
+            if (count == kListed) flush();
+            continue;
+        }
+        flush();
         if (rows && WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) continue;
         if (!text) text = &NumberText(v, scratch);
         StampTextWith(MapBuffer, x, y, *text, f, st);
     }
+    flush();
 }
 
 // ---- the glyph atlas ---------------------------------------------------------------------------
