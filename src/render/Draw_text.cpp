@@ -435,11 +435,47 @@ void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont&
     WriteStamp(bits, out, bpl, x, y, *st, TColorToQRgb(font.Color) | 0xFF000000u);
 }
 
+// The stamp's row bits written at (x, y) inside `out` only: its rows cut to out's rows, and the
+// bits of each column of 32 masked to out's columns (shifted so that the first pixel written is
+// bit 0). False (nothing written) where the processor cannot write row bits.
+bool WriteClippedRowBits(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour)
+{
+    const int ih = st.bottom - st.top, top = y + st.top;
+    const int r0 = std::max(0, out.Top - top), r1 = std::min(ih, out.Bottom - top);
+    if (r0 >= r1) return true;
+    const std::uint32_t* const all = st.rowBits.data();
+    constexpr int kChunk = 64;
+    std::uint32_t masked[kChunk];
+    for (int k = 0; k < st.rowWords; ++k) {
+        const int x0 = x + st.left + 32 * k;   // the pixel of bit 0
+        const int lo = std::max(0, out.Left - x0), hi = std::min(32, out.Right - x0);
+        if (lo >= hi) continue;
+        const std::uint32_t* from = all + std::size_t(k) * std::size_t(ih);
+        if (lo == 0 && hi == 32) {
+            if (!draw_raster::FillRowBits(bits, bpl, x0, top + r0, from + r0, r1 - r0, colour)) return false;
+            continue;
+        }
+        const std::uint32_t keep = (hi == 32 ? ~0u : (1u << hi) - 1u) & (~0u << lo);
+        for (int r = r0; r < r1; r += kChunk) {
+            const int n = std::min(kChunk, r1 - r);
+            std::uint32_t any = 0;
+            for (int i = 0; i < n; ++i) any |= masked[i] = (from[r + i] & keep) >> lo;
+            if (any && !draw_raster::FillRowBits(bits, bpl, x0 + lo, top + r, masked, n, colour)) return false;
+        }
+    }
+    return true;
+}
+
 void WriteStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& stamp, QRgb colour)
 {
     const TextStamp* st = &stamp;
     if (WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) return;
-    if (x + st->left >= out.Left && y + st->top >= out.Top && x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
+    const bool inside =
+        x + st->left >= out.Left && y + st->top >= out.Top && x + st->right <= out.Right && y + st->bottom <= out.Bottom;
+    // Crossing out's edge: written from the row bits when the processor can (every column or
+    // none: the first column tells), else run by run.
+    if (!inside && !st->rowBits.empty() && WriteClippedRowBits(bits, out, bpl, x, y, *st, colour)) return;
+    if (inside) {
         // Wholly inside the target: no clipping per run.
         ForEachRun(*st, [&](int ry, int x0, int x1) {
             QRgb* row = reinterpret_cast<QRgb*>(bits + (y + ry) * bpl);
