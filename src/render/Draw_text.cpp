@@ -975,7 +975,13 @@ struct EntryStamp {
     std::int64_t bytes = 0;
 };
 std::vector<EntryStamp> g_entries;
-std::vector<std::uint32_t> g_entryIndex;   // open addressing by key: entry + 1, 0 free; a power of two long
+// Open addressing by key, a power of two long: a slot holds the key with its entry + 1 (0: free),
+// so that a probe reads no entry but the one found.
+struct EntrySlot {
+    std::uint64_t key = 0;
+    std::uint32_t entry = 0;
+};
+std::vector<EntrySlot> g_entryIndex;
 std::int64_t g_entryBytes = 0, g_nextSweep = 0;
 std::uint64_t g_useTick = 1;
 std::int64_t g_madeFromGlyphs = 0, g_madeByShaper = 0;
@@ -998,9 +1004,9 @@ EntryStamp* FindEntry(std::uint64_t key)
     if (g_entryIndex.empty()) return nullptr;
     const std::size_t mask = g_entryIndex.size() - 1;
     for (std::size_t p = KeyHash(key) & mask;; p = (p + 1) & mask) {
-        const std::uint32_t v = g_entryIndex[p];
-        if (v == 0) return nullptr;
-        if (g_entries[v - 1].key == key) return &g_entries[v - 1];
+        const EntrySlot& v = g_entryIndex[p];
+        if (v.entry == 0) return nullptr;
+        if (v.key == key) return &g_entries[v.entry - 1];
     }
 }
 
@@ -1008,18 +1014,18 @@ void RebuildEntryIndex()
 {
     std::size_t size = 1024;
     while (size < g_entries.size() * 2 + 2) size *= 2;
-    g_entryIndex.assign(size, 0u);
+    g_entryIndex.assign(size, EntrySlot{});
     const std::size_t mask = size - 1;
     for (std::size_t e = 0; e < g_entries.size(); ++e) {
         std::size_t p = KeyHash(g_entries[e].key) & mask;
-        while (g_entryIndex[p] != 0) p = (p + 1) & mask;
-        g_entryIndex[p] = std::uint32_t(e + 1);
+        while (g_entryIndex[p].entry != 0) p = (p + 1) & mask;
+        g_entryIndex[p] = EntrySlot{g_entries[e].key, std::uint32_t(e + 1)};
     }
 }
 
 std::int64_t BytesOf(const EntryStamp& e)
 {
-    return std::int64_t(sizeof(EntryStamp)) + 2 * std::int64_t(sizeof(std::uint32_t)) +
+    return std::int64_t(sizeof(EntryStamp)) + 2 * std::int64_t(sizeof(EntrySlot)) +
            std::int64_t(e.stamp.spans.capacity() * sizeof(TextSpan)) +
            std::int64_t(e.stamp.rowBits.capacity() * sizeof(std::uint32_t)) + 2 * e.text.size();
 }
@@ -1109,8 +1115,8 @@ const TextStamp& StoreEntryStamp(std::uint64_t key, const QString& text, const T
         } else {
             const std::size_t mask = g_entryIndex.size() - 1;
             std::size_t p = KeyHash(key) & mask;
-            while (g_entryIndex[p] != 0) p = (p + 1) & mask;
-            g_entryIndex[p] = std::uint32_t(g_entries.size());
+            while (g_entryIndex[p].entry != 0) p = (p + 1) & mask;
+            g_entryIndex[p] = EntrySlot{key, std::uint32_t(g_entries.size())};
         }
     }
     e->text = text;
@@ -1388,7 +1394,7 @@ private:
 void PrefetchEntry(std::uint64_t key)
 {
     if (g_entryIndex.empty()) return;
-    const std::uint32_t v = g_entryIndex[KeyHash(key) & (g_entryIndex.size() - 1)];
+    const std::uint32_t v = g_entryIndex[KeyHash(key) & (g_entryIndex.size() - 1)].entry;
     if (v == 0) return;
     const char* at = reinterpret_cast<const char*>(&g_entries[v - 1]);
     __builtin_prefetch(at);
