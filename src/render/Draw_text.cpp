@@ -1136,17 +1136,19 @@ const TextStamp& StoreEntryStamp(std::uint64_t key, const QString& text, const T
     return e->stamp;
 }
 
-// The entry's measure: from its kept stamp, else from its glyphs (no stamp made), else from the
-// stamp the shaper makes for it (kept). `stamp`: the kept stamp, null when none was made.
-TextMeasure EntryMeasure(std::uint64_t key, const QString& text, const TFont& f, const TextStamp*& stamp, bool& fromAtlas)
+// The measure of an entry that has no kept stamp: from its glyphs (its stamp made and kept from
+// them with `keep`, else none made), else from the stamp the shaper makes for it (kept).
+// `stamp`: the kept stamp, null when none was made.
+TextMeasure EntryMeasure(std::uint64_t key, const QString& text, const TFont& f, const TextStamp*& stamp, bool& fromAtlas,
+                         bool keep)
 {
     fromAtlas = false;
-    if (const TextStamp* kept = KeptEntryStamp(key, text, f.Name, f.Size, f.Style)) {
-        stamp = kept;
-        return MeasureOfStamp(*kept);
-    }
     TextMeasure m;
     if (GlyphAtlas* at = AtlasOf(f); at && AtlasMeasure(*at, text, m)) {
+        if (keep) {
+            stamp = &StoreEntryStamp(key, text, f, &m);
+            return MeasureOfStamp(*stamp);
+        }
         stamp = nullptr;
         fromAtlas = true;
         return m;
@@ -1456,9 +1458,10 @@ namespace {
 
 // Where and in which colour the entry writes its text; false when it writes nothing. `m` is its
 // measure, `stamp` its kept stamp (null: not made yet; `fromAtlas` then tells that its glyphs
-// are placed for AtlasStamp). `f` is its font, its name set only when `named`.
+// are placed for AtlasStamp). `f` is its font, its name set only when `named`. With `keep` the
+// stamp of a text measured from its glyphs is made and kept at once (it is about to be drawn).
 bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, bool& named, TColor& colour, int& tx, int& ty,
-                     TextMeasure& m, const TextStamp*& stamp, bool& fromAtlas)
+                     TextMeasure& m, const TextStamp*& stamp, bool& fromAtlas, bool keep)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return false;
     const layer_struct& L = MapLayers[slot];
@@ -1489,7 +1492,7 @@ bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, bool& named
     } else {
         f.Name = e.FontName;
         named = true;
-        m = EntryMeasure(key, e.Text, f, stamp, fromAtlas);
+        m = EntryMeasure(key, e.Text, f, stamp, fromAtlas, keep);
     }
     tx = 0;
     ty = 0;
@@ -1526,7 +1529,7 @@ void DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std
     TextMeasure m;
     const TextStamp* st = nullptr;
     bool fromAtlas = false;
-    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas)) return;
+    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas, false)) return;
     TRect box;
     if (!MeasureBox(m, tx, ty, box)) return;
     if (clips) {
@@ -1571,7 +1574,9 @@ bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box)
     TextMeasure m;
     const TextStamp* st = nullptr;
     bool fromAtlas = false;
-    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas)) return false;
+    // A text is measured before it is drawn (the reach of a pass): its stamp is made now, so
+    // that the drawing finds it.
+    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas, true)) return false;
     return MeasureBox(m, tx, ty, box);
 }
 
