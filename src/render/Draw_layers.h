@@ -60,7 +60,8 @@ void DrawElevationValue(int slot, int h, int x, int y);
 void DrawTextEntries(int slot, int h, int x, int y);
 void DrawTextEntry(int slot, int h, int i, int x, int y);
 // The box of the pixels the entry's text writes when its location lies at (x, y), overhangs
-// included; false when the entry writes nothing.
+// included; false when the entry writes nothing. The entry's stamp is made and kept when it has
+// none (a text is measured before it is drawn).
 bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box);
 // How far past a cell of the given size a number of at most `chars` characters, centred in the
 // cell in the font, can reach.

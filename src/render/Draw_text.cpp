@@ -433,11 +433,47 @@ void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont&
     WriteStamp(bits, out, bpl, x, y, *st, TColorToQRgb(font.Color) | 0xFF000000u);
 }
 
+// The stamp's row bits written at (x, y) inside `out` only: its rows cut to out's rows, and the
+// bits of each column of 32 masked to out's columns (shifted so that the first pixel written is
+// bit 0). False (nothing written) where the processor cannot write row bits.
+bool WriteClippedRowBits(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour)
+{
+    const int ih = st.bottom - st.top, top = y + st.top;
+    const int r0 = std::max(0, out.Top - top), r1 = std::min(ih, out.Bottom - top);
+    if (r0 >= r1) return true;
+    const std::uint32_t* const all = st.rowBits.data();
+    constexpr int kChunk = 64;
+    std::uint32_t masked[kChunk];
+    for (int k = 0; k < st.rowWords; ++k) {
+        const int x0 = x + st.left + 32 * k;   // the pixel of bit 0
+        const int lo = std::max(0, out.Left - x0), hi = std::min(32, out.Right - x0);
+        if (lo >= hi) continue;
+        const std::uint32_t* from = all + std::size_t(k) * std::size_t(ih);
+        if (lo == 0 && hi == 32) {
+            if (!draw_raster::FillRowBits(bits, bpl, x0, top + r0, from + r0, r1 - r0, colour)) return false;
+            continue;
+        }
+        const std::uint32_t keep = (hi == 32 ? ~0u : (1u << hi) - 1u) & (~0u << lo);
+        for (int r = r0; r < r1; r += kChunk) {
+            const int n = std::min(kChunk, r1 - r);
+            std::uint32_t any = 0;
+            for (int i = 0; i < n; ++i) any |= masked[i] = (from[r + i] & keep) >> lo;
+            if (any && !draw_raster::FillRowBits(bits, bpl, x0 + lo, top + r, masked, n, colour)) return false;
+        }
+    }
+    return true;
+}
+
 void WriteStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& stamp, QRgb colour)
 {
     const TextStamp* st = &stamp;
     if (WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) return;
-    if (x + st->left >= out.Left && y + st->top >= out.Top && x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
+    const bool inside =
+        x + st->left >= out.Left && y + st->top >= out.Top && x + st->right <= out.Right && y + st->bottom <= out.Bottom;
+    // Crossing out's edge: written from the row bits when the processor can (every column or
+    // none: the first column tells), else run by run.
+    if (!inside && !st->rowBits.empty() && WriteClippedRowBits(bits, out, bpl, x, y, *st, colour)) return;
+    if (inside) {
         // Wholly inside the target: no clipping per run.
         ForEachRun(*st, [&](int ry, int x0, int x1) {
             QRgb* row = reinterpret_cast<QRgb*>(bits + (y + ry) * bpl);
@@ -1114,7 +1150,13 @@ struct EntryStamp {
     std::int64_t bytes = 0;
 };
 std::vector<EntryStamp> g_entries;
-std::vector<std::uint32_t> g_entryIndex;   // open addressing by key: entry + 1, 0 free; a power of two long
+// Open addressing by key, a power of two long: a slot holds the key with its entry + 1 (0: free),
+// so that a probe reads no entry but the one found.
+struct EntrySlot {
+    std::uint64_t key = 0;
+    std::uint32_t entry = 0;
+};
+std::vector<EntrySlot> g_entryIndex;
 std::int64_t g_entryBytes = 0, g_nextSweep = 0;
 std::uint64_t g_useTick = 1;
 // Counts the changes that may move, free or remake an entry's stamp (one stored, the stamps
@@ -1140,9 +1182,9 @@ EntryStamp* FindEntry(std::uint64_t key)
     if (g_entryIndex.empty()) return nullptr;
     const std::size_t mask = g_entryIndex.size() - 1;
     for (std::size_t p = KeyHash(key) & mask;; p = (p + 1) & mask) {
-        const std::uint32_t v = g_entryIndex[p];
-        if (v == 0) return nullptr;
-        if (g_entries[v - 1].key == key) return &g_entries[v - 1];
+        const EntrySlot& v = g_entryIndex[p];
+        if (v.entry == 0) return nullptr;
+        if (v.key == key) return &g_entries[v.entry - 1];
     }
 }
 
@@ -1150,18 +1192,18 @@ void RebuildEntryIndex()
 {
     std::size_t size = 1024;
     while (size < g_entries.size() * 2 + 2) size *= 2;
-    g_entryIndex.assign(size, 0u);
+    g_entryIndex.assign(size, EntrySlot{});
     const std::size_t mask = size - 1;
     for (std::size_t e = 0; e < g_entries.size(); ++e) {
         std::size_t p = KeyHash(g_entries[e].key) & mask;
-        while (g_entryIndex[p] != 0) p = (p + 1) & mask;
-        g_entryIndex[p] = std::uint32_t(e + 1);
+        while (g_entryIndex[p].entry != 0) p = (p + 1) & mask;
+        g_entryIndex[p] = EntrySlot{g_entries[e].key, std::uint32_t(e + 1)};
     }
 }
 
 std::int64_t BytesOf(const EntryStamp& e)
 {
-    return std::int64_t(sizeof(EntryStamp)) + 2 * std::int64_t(sizeof(std::uint32_t)) +
+    return std::int64_t(sizeof(EntryStamp)) + 2 * std::int64_t(sizeof(EntrySlot)) +
            std::int64_t(e.stamp.spans.capacity() * sizeof(TextSpan)) +
            std::int64_t(e.stamp.rowBits.capacity() * sizeof(std::uint32_t)) + 2 * e.text.size();
 }
@@ -1253,8 +1295,8 @@ const TextStamp& StoreEntryStamp(std::uint64_t key, const QString& text, const T
         } else {
             const std::size_t mask = g_entryIndex.size() - 1;
             std::size_t p = KeyHash(key) & mask;
-            while (g_entryIndex[p] != 0) p = (p + 1) & mask;
-            g_entryIndex[p] = std::uint32_t(g_entries.size());
+            while (g_entryIndex[p].entry != 0) p = (p + 1) & mask;
+            g_entryIndex[p] = EntrySlot{key, std::uint32_t(g_entries.size())};
         }
     }
     e->text = text;
@@ -1274,17 +1316,19 @@ const TextStamp& StoreEntryStamp(std::uint64_t key, const QString& text, const T
     return e->stamp;
 }
 
-// The entry's measure: from its kept stamp, else from its glyphs (no stamp made), else from the
-// stamp the shaper makes for it (kept). `stamp`: the kept stamp, null when none was made.
-TextMeasure EntryMeasure(std::uint64_t key, const QString& text, const TFont& f, const TextStamp*& stamp, bool& fromAtlas)
+// The measure of an entry that has no kept stamp: from its glyphs (its stamp made and kept from
+// them with `keep`, else none made), else from the stamp the shaper makes for it (kept).
+// `stamp`: the kept stamp, null when none was made.
+TextMeasure EntryMeasure(std::uint64_t key, const QString& text, const TFont& f, const TextStamp*& stamp, bool& fromAtlas,
+                         bool keep)
 {
     fromAtlas = false;
-    if (const TextStamp* kept = KeptEntryStamp(key, text, f.Name, f.Size, f.Style)) {
-        stamp = kept;
-        return MeasureOfStamp(*kept);
-    }
     TextMeasure m;
     if (GlyphAtlas* at = AtlasOf(f); at && AtlasMeasure(*at, text, m)) {
+        if (keep) {
+            stamp = &StoreEntryStamp(key, text, f, &m);
+            return MeasureOfStamp(*stamp);
+        }
         stamp = nullptr;
         fromAtlas = true;
         return m;
@@ -1562,7 +1606,7 @@ private:
 void PrefetchEntry(std::uint64_t key)
 {
     if (g_entryIndex.empty()) return;
-    const std::uint32_t v = g_entryIndex[KeyHash(key) & (g_entryIndex.size() - 1)];
+    const std::uint32_t v = g_entryIndex[KeyHash(key) & (g_entryIndex.size() - 1)].entry;
     if (v == 0) return;
     const char* at = reinterpret_cast<const char*>(&g_entries[v - 1]);
     __builtin_prefetch(at);
@@ -1777,9 +1821,10 @@ namespace {
 
 // Where and in which colour the entry writes its text; false when it writes nothing. `m` is its
 // measure, `stamp` its kept stamp (null: not made yet; `fromAtlas` then tells that its glyphs
-// are placed for AtlasStamp). `f` is its font, its name set only when `named`.
+// are placed for AtlasStamp). `f` is its font, its name set only when `named`. With `keep` the
+// stamp of a text measured from its glyphs is made and kept at once (it is about to be drawn).
 bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, bool& named, TColor& colour, int& tx, int& ty,
-                     TextMeasure& m, const TextStamp*& stamp, bool& fromAtlas)
+                     TextMeasure& m, const TextStamp*& stamp, bool& fromAtlas, bool keep)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return false;
     const layer_struct& L = MapLayers[slot];
@@ -1810,7 +1855,7 @@ bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, bool& named
     } else {
         f.Name = e.FontName;
         named = true;
-        m = EntryMeasure(key, e.Text, f, stamp, fromAtlas);
+        m = EntryMeasure(key, e.Text, f, stamp, fromAtlas, keep);
     }
     tx = 0;
     ty = 0;
@@ -1847,7 +1892,7 @@ bool DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std
     TextMeasure m;
     const TextStamp* st = nullptr;
     bool fromAtlas = false;
-    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas)) return false;
+    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas, false)) return false;
     TRect box;
     if (!MeasureBox(m, tx, ty, box)) return false;
     if (clips) {
@@ -1893,7 +1938,9 @@ bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box)
     TextMeasure m;
     const TextStamp* st = nullptr;
     bool fromAtlas = false;
-    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas)) return false;
+    // A text is measured before it is drawn (the reach of a pass): its stamp is made now, so
+    // that the drawing finds it.
+    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas, true)) return false;
     return MeasureBox(m, tx, ty, box);
 }
 

@@ -812,9 +812,15 @@ void MovePixels(TBitmap* b, const PixelMove& move)
     uchar* bits = img.bits();
     const qsizetype bpl = img.bytesPerLine();
     if (dy != 0) {
-        // Destination rows whose source row lies in the bitmap: one block.
+        // Destination rows whose source row lies in the bitmap, row by row in the order that
+        // reads each row before it is written: a row's copy is as fast as the rows of a frame
+        // copy, where one move of the whole block is slower.
         const int lo = std::max({move.from, 0, -dy}), hi = std::min({move.to, H, H - dy});
-        if (lo < hi) std::memmove(bits + lo * bpl, bits + (lo + dy) * bpl, std::size_t(hi - lo) * std::size_t(bpl));
+        const std::size_t n = std::size_t(bpl);
+        if (dy > 0)
+            for (int y = lo; y < hi; ++y) std::memcpy(bits + y * bpl, bits + (y + dy) * bpl, n);
+        else
+            for (int y = hi - 1; y >= lo; --y) std::memcpy(bits + y * bpl, bits + (y + dy) * bpl, n);
         return;
     }
     const int lo = std::max({move.from, 0, -dx}), hi = std::min({move.to, W, W - dx});

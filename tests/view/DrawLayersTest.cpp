@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 
+#include <cstring>
 #include <functional>
 
 using namespace rfx;
@@ -455,6 +456,79 @@ TEST_F(DrawLayers, SmallStampsEqualTheCanvasTextBothWays)
             }
             EXPECT_TRUE(SameImage(&viaCanvas, &fast)) << (wide ? "row bits" : "pixel by pixel") << " width " << width;
         }
+    draw_raster::SetWideRowsForTests(true);
+}
+
+// Stamps crossing the edge of a clipped pass: written from their row bits masked to the clip
+// where the processor can, run by run where it cannot. At every offset across each edge (and
+// across the corners), the clip holds the canvas's text and nothing outside it is written:
+// texts of one to four columns of 32 and a tall one of more rows than are masked at once.
+TEST_F(DrawLayers, StampsCrossingAClipsEdgesEqualTheCanvasTextInsideIt)
+{
+    const TRect clip = Rect(70, 60, 190, 150);
+    TBitmap background(260, 210), viaCanvas(260, 210), expected(260, 210), fast(260, 210);
+    QRandomGenerator rng(13);
+    RandomFill(&background, rng, false);
+    const std::size_t rowBytes = std::size_t(background.Width()) * 4;
+    struct Case {
+        const char* text;
+        int size;
+    };
+    for (const bool wide : {true, false}) {
+        draw_raster::SetWideRowsForTests(wide);
+        ClearTextStampCache();
+        for (const Case k : {Case{"7", 8}, Case{"Hill 203", 8}, Case{"WMWMWMWMWM", 10}, Case{"|j", 60}}) {
+            const QString text = QString::fromLatin1(k.text);
+            TFont f;
+            f.Name = QStringLiteral("DejaVu Sans");
+            f.Size = k.size;
+            f.Color = 0x30C0F0;
+            int w, h;
+            MeasureText(text, f, w, h);
+            // Text origins moving the text from wholly outside to wholly inside across each edge,
+            // and across each corner.
+            std::vector<QPoint> at;
+            const int midX = (clip.Left + clip.Right - w) / 2, midY = (clip.Top + clip.Bottom - h) / 2;
+            for (int d = -w - 6; d <= 6; ++d) {
+                at.emplace_back(clip.Left + d, midY);
+                at.emplace_back(clip.Right - w - d, midY);
+            }
+            for (int d = -h - 6; d <= 6; ++d) {
+                at.emplace_back(midX, clip.Top + d);
+                at.emplace_back(midX, clip.Bottom - h - d);
+            }
+            for (int d = -std::max(w, h) - 6; d <= 6; d += 3) {
+                at.emplace_back(clip.Left + d, clip.Top + d);
+                at.emplace_back(clip.Right - w - d, clip.Bottom - h - d);
+                at.emplace_back(clip.Right - w - d, clip.Top + d);
+                at.emplace_back(clip.Left + d, clip.Bottom - h - d);
+            }
+            int written = 0;
+            for (const QPoint p : at) {
+                viaCanvas.Assign(&background);
+                TCanvas* c = viaCanvas.Canvas();
+                c->Font = f;
+                c->Brush.Style = bsClear;
+                c->TextOut(p.x(), p.y(), text);
+                expected.Assign(&background);
+                for (int y = clip.Top; y < clip.Bottom; ++y)
+                    std::memcpy(expected.ScanLine(y) + std::size_t(clip.Left) * 4,
+                                viaCanvas.ScanLine(y) + std::size_t(clip.Left) * 4, std::size_t(clip.Right - clip.Left) * 4);
+                fast.Assign(&background);
+                ASSERT_TRUE(draw_raster::BeginClippedPass(&fast, clip));
+                StampText(&fast, p.x(), p.y(), text, f);
+                draw_raster::EndPass();
+                bool same = true, any = false;
+                for (int y = 0; y < fast.Height(); ++y) {
+                    same = same && std::memcmp(fast.ScanLine(y), expected.ScanLine(y), rowBytes) == 0;
+                    any = any || std::memcmp(fast.ScanLine(y), background.ScanLine(y), rowBytes) != 0;
+                }
+                written += any;
+                ASSERT_TRUE(same) << k.text << " at " << p.x() << ", " << p.y() << (wide ? " row bits" : " run by run");
+            }
+            EXPECT_GT(written, int(at.size()) / 2) << k.text;
+        }
+    }
     draw_raster::SetWideRowsForTests(true);
 }
 
