@@ -310,6 +310,15 @@ private:
         if (!HexCountFits(hexes, 4)) return false;
         const std::int64_t entryBytes = 10 + 8 * std::int64_t(zoomLevels_);
         l.HexTextLists.resize(static_cast<std::size_t>(hexes));
+        // The few fonts a map's texts use, each held once: the entries share its characters
+        // (less memory, and a font found by where its name lies).
+        std::vector<QString> fonts;
+        auto shared = [&fonts](QString&& name) {
+            for (const QString& f : fonts)
+                if (f == name) return f;
+            if (fonts.size() < 64) fonts.push_back(name);
+            return std::move(name);
+        };
         for (auto& list : l.HexTextLists) {
             const std::int32_t n = Int();
             if (!CountFits(n, entryBytes, kAnyCount)) return false;
@@ -318,7 +327,7 @@ private:
                 t.TextColour = Int();
                 t.FontStyle = static_cast<std::uint8_t>(Int());
                 t.Text = Str();
-                t.FontName = Str();
+                t.FontName = shared(Str());
                 t.FontSizes.assign(static_cast<std::size_t>(zoomLevels_), 0);
                 t.TextAnchors.assign(static_cast<std::size_t>(zoomLevels_), 0);
                 for (std::int32_t z = 0; z < zoomLevels_; ++z) {

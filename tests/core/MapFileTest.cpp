@@ -314,6 +314,37 @@ TEST_F(MapFile, RoundTripOfEveryLayerKind)
     EXPECT_EQ(differing, 1);
 }
 
+// The texts of a map read back hold each font's name once: entries of one font share its
+// characters (names written as separate strings), and each keeps its own name.
+TEST_F(MapFile, TextsReadBackShareTheirFontsNames)
+{
+    BuildFullMap();
+    layer_struct& texts = L(4);
+    ASSERT_EQ(texts.LayerType, LayerText);
+    const QString fonts[] = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")};
+    for (int h = 0; h < 6; ++h) {
+        text_struct t;
+        t.Text = QStringLiteral("T%1").arg(h);
+        t.FontName = QString(fonts[h % 2].constData(), fonts[h % 2].size());   // a copy of its own
+        t.FontSizes = {8, 8, 8};
+        t.TextAnchors = {0, 0, 0};
+        texts.HexTextLists[std::size_t(h)] = {t, t};
+    }
+    ASSERT_EQ(WriteMapFile(Path("fonts.qm3")), 1);
+    ResetLayerStoreGlobals();
+    ResetMapFileGlobals();
+    MapFileName = Path("fonts.qm3");
+    ASSERT_EQ(ReadMapFile(0, MapFileName), 1);
+    const TextLists& read = std::as_const(MapLayers[4]).HexTextLists;
+    ASSERT_EQ(read.size(), 6u);
+    for (int h = 0; h < 6; ++h)
+        for (const text_struct& t : read[std::size_t(h)]) {
+            EXPECT_EQ(t.FontName, fonts[h % 2]);
+            EXPECT_EQ(t.FontName.constData(), read[std::size_t(h % 2)][0].FontName.constData());
+        }
+    EXPECT_NE(read[0][0].FontName.constData(), read[1][0].FontName.constData());
+}
+
 // A 0 inside any text of the map ends it in the file: the map written reads back, byte for
 // byte what the texts cut at their 0 give.
 TEST_F(MapFile, ATextHoldingAZeroEndsThereAndTheFileReopens)
