@@ -331,6 +331,69 @@ TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
     draw_raster::SetWideRowsForTests(true);
 }
 
+// A fill that waits for the symbol copies of the pass against the fill made first and the
+// copies after it: copies in row order, out of order, cut by the target's edges, a lattice (one
+// cell everywhere), the fill's rectangle smaller than the target and a pass whose copies end
+// above its bottom; the rows still waiting are filled when the pass ends or by FinishFill. A
+// pass that does not keep every pixel leaves the fill to the caller.
+TEST_F(DrawLayers, FillAheadOfSymbolCopiesEqualsTheFillMadeFirst)
+{
+    constexpr QRgb kTable = 0xFF406040u;
+    QRandomGenerator rng(61);
+    struct Case {
+        const char* name;
+        int cell;
+        TRect fill;
+        bool lattice, shuffled, endByFinish;
+    };
+    const std::vector<Case> cases = {
+        {"row order", 12, Rect(0, 0, 97, 83), false, false, false},
+        {"shuffled", 12, Rect(0, 0, 97, 83), false, true, true},
+        {"part of the target", 20, Rect(5, 7, 90, 61), false, false, true},
+        {"lattice", 12, Rect(0, 0, 97, 83), true, false, false},
+        {"small cells", 5, Rect(-3, -3, 200, 200), false, false, false},
+        {"copies stop early", 20, Rect(0, 0, 97, 83), false, false, true},
+    };
+    for (const Case& k : cases) {
+        TBitmap sheet(k.cell * 3, k.cell), mask(k.cell * 3, k.cell, pf8bit), expected(97, 83), drawn(97, 83);
+        SymbolSheet(&sheet, &mask, Mixed, rng);
+        RandomFill(&expected, rng, false);
+        drawn.Assign(&expected);
+        std::vector<draw_raster::SymbolCopy> copies;
+        if (k.lattice) {
+            for (int r = 0; r < 10; ++r)
+                for (int c = 0; c < 12; ++c) copies.push_back({-5 + c * 9, -4 + r * 11 + (c % 2 ? 5 : 0), k.cell, 0});
+        } else {
+            const int rows = std::string(k.name) == "copies stop early" ? 40 : 83;
+            for (int y = -k.cell + 1; y < rows; y += std::max(1, k.cell - 3))
+                for (int x = -k.cell + 2; x < 97; x += k.cell - 2) copies.push_back({x, y, k.cell * rng.bounded(0, 3), 0});
+            if (k.shuffled)
+                for (std::size_t i = copies.size(); i > 1; --i) std::swap(copies[i - 1], copies[std::size_t(rng.bounded(int(i)))]);
+        }
+        const int x0 = std::max(0, k.fill.Left), y0 = std::max(0, k.fill.Top);
+        const int x1 = std::min(97, k.fill.Right), y1 = std::min(83, k.fill.Bottom);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) reinterpret_cast<QRgb*>(expected.ScanLine(y))[x] = kTable;
+        for (const draw_raster::SymbolCopy& c : copies) RuleCopy(&expected, sheet, mask, c.x, c.y, k.cell, c.sx, c.sy);
+        draw_raster::BeginPass(&drawn);
+        ASSERT_TRUE(draw_raster::FillAhead(k.fill, kTable)) << k.name;
+        draw_raster::MaskedSymbolBlits(&drawn, k.cell, k.cell, &sheet, &mask, copies.data(), int(copies.size()));
+        if (k.endByFinish) draw_raster::FinishFill();
+        draw_raster::EndPass();
+        EXPECT_TRUE(SameImage(&expected, &drawn)) << k.name;
+    }
+    // Passes that do not keep every pixel, or none at all: nothing waits.
+    TBitmap b(40, 30);
+    const std::vector<TRect> keep = {Rect(0, 0, 10, 10)};
+    draw_raster::BeginPass(&b, &keep);
+    EXPECT_FALSE(draw_raster::FillAhead(Rect(0, 0, 40, 30), kTable));
+    draw_raster::EndPass();
+    ASSERT_TRUE(draw_raster::BeginClippedPass(&b, Rect(0, 0, 20, 20)));
+    EXPECT_FALSE(draw_raster::FillAhead(Rect(0, 0, 40, 30), kTable));
+    draw_raster::EndPass();
+    EXPECT_FALSE(draw_raster::FillAhead(Rect(0, 0, 40, 30), kTable));
+}
+
 // Thin line entries written as the pixels of their type and bytes against each entry drawn
 // alone with the canvas, in order: every direction and side bit, all pen styles, a wide look
 // between thin ones, cells cut at the buffer's edges, and a pass that keeps a strip; the canvas
