@@ -317,6 +317,10 @@ struct LineLook {
     bool thin = false;   // a one-pixel pen of a known style (thinStyle)
     TPenStyle thinStyle = psSolid;
     QRgb rgb = 0;        // the colour as the buffer's pixels hold it
+    // The entries are written as their pixels (ThinEntries): a thin pen, or a solid one wider
+    // than a pixel (pixelWidth, as drawn).
+    bool pixels = false;
+    int pixelWidth = 1;
 };
 
 const std::vector<LineLook>& LineLooksNow()
@@ -330,6 +334,8 @@ const std::vector<LineLook>& LineLooksNow()
         k.thin = k.drawn && k.w == 1 && k.style >= 1 && k.style <= 5;
         if (k.thin) k.thinStyle = styles[k.style - 1];
         k.rgb = TColorToQRgb(k.colour) | 0xFF000000u;
+        k.pixels = k.thin || (k.drawn && k.style == 1 && k.w > 1);
+        k.pixelWidth = k.thin ? 1 : std::min(k.w, kMaxDrawnLineWidth);
     }
     return looks;
 }
@@ -389,12 +395,14 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
 
 namespace {
 
-// The pixels a thin entry draws, as offsets in the buffer's rows from its cell's corner, and
-// their bounds relative to that corner: the same entry of the same look draws the same pixels
-// at every location whose cell lies far enough inside the buffer.
+// The pixels a thin entry (or one of a wide solid pen) draws, as offsets in the buffer's rows
+// from its cell's corner, and their bounds relative to that corner: the same entry of the same
+// look draws the same pixels at every location whose cell lies far enough inside the buffer.
 struct ThinEntry {
     int key = -1;   // type and bytes
     TPenStyle style = psSolid;
+    int width = 1;
+    bool usable = true;   // false: a wide segment too long for its pixels to be kept (the canvas draws it)
     // The entry's pixels all take its one colour, so they may be written in any order: level
     // runs of several pixels as runs, the others one by one.
     struct Run {
@@ -452,7 +460,7 @@ public:
     {
         const int key = t < (1 << 14) ? (t << 16) | (A << 8) | B : -1;
         ThinEntry& e = slots_[key < 0 ? 0 : std::size_t(key * 31 + (key >> 11)) & (kSlots - 1)];
-        if (key >= 0 && e.key == key && e.style == look.thinStyle) return e;
+        if (key >= 0 && e.key == key && e.style == look.thinStyle && e.width == look.pixelWidth) return e;
         Make(e, key, shapes, look, A, B);
         return e;
     }
@@ -463,11 +471,13 @@ private:
         e = ThinEntry{};
         e.key = key;
         e.style = look.thinStyle;
+        e.width = look.pixelWidth;
         draw_raster::LineSeg segs[16];
         const int n = EntrySegs(shapes, 0, 0, A, B, segs);
         points_.clear();
-        draw_raster::ThinLinePixels(look.thinStyle, segs, n, points_);
-        if (points_.empty()) return;
+        if (e.width == 1) draw_raster::ThinLinePixels(look.thinStyle, segs, n, points_);
+        else e.usable = draw_raster::WideLinePixels(e.width, segs, n, points_);
+        if (!e.usable || points_.empty()) return;
         e.left = e.right = points_[0].x();
         e.top = e.bottom = points_[0].y();
         const qsizetype stride = bpl_ / qsizetype(sizeof(QRgb));
@@ -594,12 +604,14 @@ void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes,
                 const LineLook& look = looks[std::size_t(t)];
                 std::uint8_t A, B;
                 bytesOf(e, A, B);
-                if (look.thin && thin.Usable()) {
+                if (look.pixels && thin.Usable()) {
                     const ThinEntry& px = thin.Of(shapes, look, t, A, B);
-                    batch.Flush(false);   // what came before it first
-                    thin.Write(px, x, y, look);
-                    last = Last{t, x, y, A, B};
-                    continue;
+                    if (px.usable) {
+                        batch.Flush(false);   // what came before it first
+                        thin.Write(px, x, y, look);
+                        last = Last{t, x, y, A, B};
+                        continue;
+                    }
                 }
                 last.t = -1;
                 draw_raster::LineSeg* segs = batch.Room(look, shapes.n);

@@ -1237,6 +1237,23 @@ void ThinLinePixels(TPenStyle style, const LineSeg* segs, int n, std::vector<QPo
     }
 }
 
+bool WideLinePixels(int width, const LineSeg* segs, int n, std::vector<QPoint>& out)
+{
+    if (width < 2 || width > (1 << 24)) return false;
+    std::vector<LineSpan> scratch;
+    for (int q = 0; q < n; ++q) {
+        const LineSeg& s = segs[q];
+        const std::int64_t dx = std::int64_t(s.x2) - s.x1, dy = std::int64_t(s.y2) - s.y1;
+        if (std::abs(dx) > (1 << 20) || std::abs(dy) > (1 << 20)) return false;
+        const QRect area = WideLineArea(int(dx), int(dy), width);
+        if (std::int64_t(area.width()) * area.height() > kMaxKeptWideArea) return false;
+        // The spans DrawSegs writes for the segment (kept ones: the target's size plays no part).
+        for (const LineSpan& sp : WideLineSpans(s.x1, s.y1, int(dx), int(dy), width, 0, 0, scratch))
+            for (int x = sp.x0; x < sp.x1; ++x) out.push_back(QPoint(s.x1 + x, s.y1 + sp.y));
+    }
+    return true;
+}
+
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
 {
     const LineSeg seg{x1, y1, x2, y2};

@@ -39,6 +39,9 @@ bool ThinLines(TBitmap* dst, TColor colour, TPenStyle style, const LineSeg* segs
 // The pixels (x, y) that ThinLines draws for the segments, in drawing order, where each segment
 // lies wholly inside the target (the same segment draws the same pixels wherever it lies).
 void ThinLinePixels(TPenStyle style, const LineSeg* segs, int n, std::vector<QPoint>& out);
+// The same for a solid pen `width` (2 .. 255) pixels wide; false (some pixels left out) when a
+// segment is too long for its pixels to be kept.
+bool WideLinePixels(int width, const LineSeg* segs, int n, std::vector<QPoint>& out);
 
 // The drawing pass into dst begins and ends: meanwhile the fast paths find dst's rows once (the
 // pass is dst's only writer) and keep the last symbol sheet's rows. With `keep`, only the pixels

@@ -394,12 +394,14 @@ TEST_F(DrawLayers, FillAheadOfSymbolCopiesEqualsTheFillMadeFirst)
     EXPECT_FALSE(draw_raster::FillAhead(Rect(0, 0, 40, 30), kTable));
 }
 
-// Thin line entries written as the pixels of their type and bytes against each entry drawn
-// alone with the canvas, in order: every direction and side bit, all pen styles, a wide look
-// between thin ones, cells cut at the buffer's edges, and a pass that keeps a strip; the canvas
-// ends with the pen and position the last entry leaves.
+// Thin line entries, and wide solid ones, written as the pixels of their type and bytes against
+// each entry drawn alone with the canvas, in order: every direction and side bit, all pen styles,
+// thin looks mixed with a wide patterned one or with wide solid ones, cells cut at the buffer's
+// edges, and a pass that keeps a strip; the canvas ends with the pen and position the last entry
+// leaves.
 TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
 {
+    for (const bool wideSolid : {false, true})
     for (const int gridKind : {1, 3}) {
         ResetAll();
         MakeTerrainSet(gridKind, gridKind == 3 ? 0 : 1, {20}, 1);
@@ -407,7 +409,12 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
         MakeView(150, 110);
         std::vector<int> types;
         for (int style = 1; style <= 5; ++style) types.push_back(AddLineDef(TColor(0x101010 * style + 0x0000C0), style, {1}));
-        types.push_back(AddLineDef(0x40C040, 4, {3}));   // wide and patterned: drawn through the canvas
+        if (wideSolid) {
+            types.push_back(AddLineDef(0xC04040, 1, {2}));   // wide and solid: written as their pixels
+            types.push_back(AddLineDef(0x4040C0, 1, {5}));
+        } else {
+            types.push_back(AddLineDef(0x40C040, 4, {3}));   // wide and patterned: drawn through the canvas
+        }
         const int lines = AddLayer(LayerHexLines), sides = AddLayer(LayerHexSides);
         QRandomGenerator rng(41 + gridKind);
         for (int h = 0; h < MapData.MapHexCount; ++h) {
@@ -448,7 +455,7 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
             for (int y = 0; y < buffer->Height() && same; ++y)
                 for (int x = 0; x < buffer->Width() && same; ++x)
                     if (!strip || (y >= 40 && y < 61)) same = Px(&expected, x, y) == Px(buffer, x, y);
-            EXPECT_TRUE(same) << "grid " << gridKind << (strip ? " strip" : "");
+            EXPECT_TRUE(same) << "grid " << gridKind << (strip ? " strip" : "") << (wideSolid ? " wide solid" : "");
             const TCanvas* a = expected.Canvas();
             const TCanvas* b = buffer->Canvas();
             EXPECT_EQ(a->PenPos(), b->PenPos());
