@@ -466,6 +466,71 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
     }
 }
 
+// The canvas after a lines layer whose entries are written as their pixels ends as drawing each
+// entry alone with it leaves it: the pen of the last entry, at the place of the last one that
+// moves it (a wide patterned entry wholly outside the buffer keeps no copy and moves it not).
+TEST_F(DrawLayers, LineEntriesLeaveThePenAsTheCanvasDoes)
+{
+    ResetAll();
+    MakeTerrainSet(1, 1, {20}, 1);
+    MakeMap(4, 1);
+    MakeView(150, 110);
+    const int thin = AddLineDef(0x2040C0, 1, {1}), solid = AddLineDef(0xC04040, 1, {3});
+    const int dashed = AddLineDef(0x40C040, 4, {3}), dotted = AddLineDef(0x4080C0, 2, {2});
+    const int lines = AddLayer(LayerHexLines);
+    struct Entry {
+        int type, x, y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Entry> entries;
+    };
+    const int out = 1000;   // wholly outside the buffer
+    const std::vector<Case> cases = {
+        {"thin, then wide patterned outside", {{thin, 20, 20}, {dashed, out, out}}},
+        {"wide patterned inside, then outside", {{dashed, 30, 30}, {dotted, out, 20}, {dashed, 20, out}}},
+        {"wide solid, then wide patterned outside", {{solid, 40, 10}, {dotted, out, out}}},
+        {"outside first, then inside", {{dashed, out, out}, {thin, 50, 50}}},
+        {"all outside", {{dashed, out, out}, {dotted, -out, 0}}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::int32_t> hexes;
+        HexViewX.assign(4, 0);
+        HexViewY.assign(4, 0);
+        for (std::size_t i = 0; i < k.entries.size(); ++i) {
+            MapLayers[lines].HexLineLists[i] = {{std::uint8_t(k.entries[i].type), 0xFF, 0x0F}};
+            HexViewX[i] = k.entries[i].x;
+            HexViewY[i] = k.entries[i].y;
+            hexes.push_back(std::int32_t(i));
+        }
+        TBitmap* const buffer = MapBuffer;
+        TBitmap expected(buffer->Width(), buffer->Height());
+        ClearBuffer(buffer, 0x202020);
+        expected.Assign(buffer);
+        // Both canvases start from the same pen.
+        for (TCanvas* c : {expected.Canvas(), buffer->Canvas()}) {
+            c->MoveTo(3, 4);
+            c->Pen.Color = clWhite;
+            c->Pen.Width = 7;
+            c->Pen.Style = psSolid;
+        }
+        MapBuffer = &expected;
+        for (const Entry& e : k.entries) DrawHexLine(e.x, e.y, e.type, 0xFF, 0x0F);
+        MapBuffer = buffer;
+        draw_raster::BeginPass(buffer);
+        DrawHexLinesLayer(lines, hexes);
+        draw_raster::EndPass();
+        EXPECT_TRUE(SameImage(&expected, buffer)) << k.name;
+        const TCanvas* a = expected.Canvas();
+        const TCanvas* b = buffer->Canvas();
+        EXPECT_EQ(a->PenPos(), b->PenPos()) << k.name;
+        EXPECT_EQ(a->Pen.Color, b->Pen.Color) << k.name;
+        EXPECT_EQ(a->Pen.Width, b->Pen.Width) << k.name;
+        EXPECT_EQ(a->Pen.Style, b->Pen.Style) << k.name;
+        for (std::size_t i = 0; i < 4; ++i) MapLayers[lines].HexLineLists[i].clear();
+    }
+}
+
 TEST_F(DrawLayers, TextStampsInsideTheTargetEqualTheCanvasText)
 {
     TBitmap viaCanvas(240, 90), fast(240, 90);
