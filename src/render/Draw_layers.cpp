@@ -55,6 +55,33 @@ bool LineTypeLook(int t, TColor& colour, int& style, int& width)
 // the stored widths keep their values.
 constexpr int kMaxDrawnLineWidth = 255;
 
+// A patterned line wider than one pixel is drawn as w one-pixel lines side by side, at the
+// offsets 0, 1, .., h - 1 and then -1, .., -h2 (along y for a horizontal line, else along x):
+// those copies of the segments appended to out; with `cull`, a copy that lies wholly outside
+// the buffer is left out (it would write nothing).
+void SideBySide(const draw_raster::LineSeg* segs, int n, int w, bool cull, std::vector<draw_raster::LineSeg>& out)
+{
+    const int h = w / 2, h2 = h + (w % 2);
+    const std::int64_t W = MapBuffer ? MapBuffer->Width() : 0, H = MapBuffer ? MapBuffer->Height() : 0;
+    for (int q = 0; q < n; ++q) {
+        const draw_raster::LineSeg& l = segs[q];
+        const bool horizontal = (l.y1 == l.y2) && (l.x1 != l.x2);
+        const std::int64_t x0 = std::min(l.x1, l.x2), x1 = std::max(l.x1, l.x2);
+        const std::int64_t y0 = std::min(l.y1, l.y2), y1 = std::max(l.y1, l.y2);
+        auto copy = [&](int off) {
+            if (horizontal) {
+                if (cull && (x1 < 0 || x0 >= W || y0 + off < 0 || y0 + off >= H)) return;
+                out.push_back({l.x1, l.y1 + off, l.x2, l.y2 + off});
+            } else {
+                if (cull && (y1 < 0 || y0 >= H || x1 + off < 0 || x0 + off >= W)) return;
+                out.push_back({l.x1 + off, l.y1, l.x2 + off, l.y2});
+            }
+        };
+        for (int k = 0; k < h; ++k) copy(k);
+        for (int k = 1; k <= h2; ++k) copy(-k);
+    }
+}
+
 // DrawCanvasLine for several segments of one look, with the canvas set up once.
 void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int style, int w)
 {
@@ -77,31 +104,11 @@ void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int
         draw_raster::CanvasLines(MapBuffer, segs, n);
         return;
     }
-    // A patterned line wider than one pixel: w one-pixel lines side by side, at the offsets
-    // 0, 1, .., h - 1 and then -1, .., -h2 (along y for a horizontal line, else along x). A copy
-    // that lies wholly outside the buffer is left out: it would write nothing.
+    // A patterned line wider than one pixel: one-pixel lines side by side.
     cv->Pen.Width = 1;
-    const int h = w / 2, h2 = h + (w % 2);
-    const std::int64_t W = MapBuffer->Width(), H = MapBuffer->Height();
     static std::vector<draw_raster::LineSeg> copies;
     copies.clear();
-    for (int q = 0; q < n; ++q) {
-        const draw_raster::LineSeg& l = segs[q];
-        const bool horizontal = (l.y1 == l.y2) && (l.x1 != l.x2);
-        const std::int64_t x0 = std::min(l.x1, l.x2), x1 = std::max(l.x1, l.x2);
-        const std::int64_t y0 = std::min(l.y1, l.y2), y1 = std::max(l.y1, l.y2);
-        auto copy = [&](int off) {
-            if (horizontal) {
-                if (x1 < 0 || x0 >= W || y0 + off < 0 || y0 + off >= H) return;
-                copies.push_back({l.x1, l.y1 + off, l.x2, l.y2 + off});
-            } else {
-                if (y1 < 0 || y0 >= H || x1 + off < 0 || x0 + off >= W) return;
-                copies.push_back({l.x1 + off, l.y1, l.x2 + off, l.y2});
-            }
-        };
-        for (int k = 0; k < h; ++k) copy(k);
-        for (int k = 1; k <= h2; ++k) copy(-k);
-    }
+    SideBySide(segs, n, w, true, copies);
     draw_raster::CanvasLines(MapBuffer, copies.data(), int(copies.size()));
 }
 
@@ -317,6 +324,11 @@ struct LineLook {
     bool thin = false;   // a one-pixel pen of a known style (thinStyle)
     TPenStyle thinStyle = psSolid;
     QRgb rgb = 0;        // the colour as the buffer's pixels hold it
+    // The entries are written as their pixels (ThinEntries): a thin pen, or a wider one
+    // (pixelWidth, as drawn), solid or of a known pattern (thinStyle).
+    bool pixels = false;
+    int pixelWidth = 1;
+    bool patterned = false;   // wider than a pixel and patterned: drawn as thin copies side by side
 };
 
 const std::vector<LineLook>& LineLooksNow()
@@ -328,8 +340,11 @@ const std::vector<LineLook>& LineLooksNow()
         k.drawn = LineTypeLook(t, k.colour, k.style, k.w);
         const TPenStyle styles[] = {psSolid, psDot, psDashDot, psDash, psDashDotDot};
         k.thin = k.drawn && k.w == 1 && k.style >= 1 && k.style <= 5;
-        if (k.thin) k.thinStyle = styles[k.style - 1];
+        if (k.drawn && k.style >= 1 && k.style <= 5) k.thinStyle = styles[k.style - 1];
         k.rgb = TColorToQRgb(k.colour) | 0xFF000000u;
+        k.pixels = k.drawn && k.style >= 1 && k.style <= 5;
+        k.pixelWidth = k.thin ? 1 : std::min(k.w, kMaxDrawnLineWidth);
+        k.patterned = k.pixels && k.pixelWidth > 1 && k.style != 1;
     }
     return looks;
 }
@@ -389,12 +404,15 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits)
 
 namespace {
 
-// The pixels a thin entry draws, as offsets in the buffer's rows from its cell's corner, and
-// their bounds relative to that corner: the same entry of the same look draws the same pixels
-// at every location whose cell lies far enough inside the buffer.
+// The pixels a thin entry (or one of a wide solid pen) draws, as offsets in the buffer's rows
+// from its cell's corner, and their bounds relative to that corner: the same entry of the same
+// look draws the same pixels at every location whose cell lies far enough inside the buffer.
 struct ThinEntry {
     int key = -1;   // type and bytes
     TPenStyle style = psSolid;
+    int width = 1;
+    bool usable = true;   // false: a wide segment too long for its pixels to be kept (the canvas draws it)
+    int segs = 0;         // the entry's segments (none: the canvas draws nothing for it)
     // The entry's pixels all take its one colour, so they may be written in any order: level
     // runs of several pixels as runs, the others one by one.
     struct Run {
@@ -452,7 +470,7 @@ public:
     {
         const int key = t < (1 << 14) ? (t << 16) | (A << 8) | B : -1;
         ThinEntry& e = slots_[key < 0 ? 0 : std::size_t(key * 31 + (key >> 11)) & (kSlots - 1)];
-        if (key >= 0 && e.key == key && e.style == look.thinStyle) return e;
+        if (key >= 0 && e.key == key && e.style == look.thinStyle && e.width == look.pixelWidth) return e;
         Make(e, key, shapes, look, A, B);
         return e;
     }
@@ -463,11 +481,21 @@ private:
         e = ThinEntry{};
         e.key = key;
         e.style = look.thinStyle;
+        e.width = look.pixelWidth;
         draw_raster::LineSeg segs[16];
         const int n = EntrySegs(shapes, 0, 0, A, B, segs);
+        e.segs = n;
         points_.clear();
-        draw_raster::ThinLinePixels(look.thinStyle, segs, n, points_);
-        if (points_.empty()) return;
+        if (e.width == 1) {
+            draw_raster::ThinLinePixels(look.thinStyle, segs, n, points_);
+        } else if (look.thinStyle == psSolid) {
+            e.usable = draw_raster::WideLinePixels(e.width, segs, n, points_);
+        } else {
+            copies_.clear();
+            SideBySide(segs, n, e.width, false, copies_);
+            draw_raster::ThinLinePixels(look.thinStyle, copies_.data(), int(copies_.size()), points_);
+        }
+        if (!e.usable || points_.empty()) return;
         e.left = e.right = points_[0].x();
         e.top = e.bottom = points_[0].y();
         const qsizetype stride = bpl_ / qsizetype(sizeof(QRgb));
@@ -520,7 +548,17 @@ private:
     {
         QRgb* const corner = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bpl_) + x;
         for (const ThinEntry::Run& run : e.runs) std::fill_n(corner + run.offset, run.len, colour);
-        for (const qsizetype o : e.offsets) corner[o] = colour;
+        const qsizetype* o = e.offsets.data();
+        const qsizetype* const end = o + e.offsets.size();
+        // Four at a time: the stores, not the loop, bound the pace.
+        for (; end - o >= 4; o += 4) {
+            const qsizetype a = o[0], b = o[1], c = o[2], d = o[3];
+            corner[a] = colour;
+            corner[b] = colour;
+            corner[c] = colour;
+            corner[d] = colour;
+        }
+        for (; o != end; ++o) corner[*o] = colour;
     }
     // The rest of Write: the entry's pixels inside that part and kept.
     __attribute__((noinline)) void WriteClipped(const ThinEntry& e, int x, int y, const LineLook& look) const
@@ -564,23 +602,37 @@ private:
     qsizetype bpl_ = 0;
     ThinEntry* slots_ = nullptr;
     std::vector<QPoint> points_;
+    std::vector<draw_raster::LineSeg> copies_;
 };
+
+// Drawing the entry at (x, y) with a patterned pen `w` (> 1) pixels wide through the canvas
+// keeps a copy of one of its segments, and so moves the pen.
+__attribute__((noinline)) bool PatternedMovesPen(const SegShapes& shapes, int x, int y, std::uint8_t A, std::uint8_t B, int w)
+{
+    draw_raster::LineSeg segs[16];
+    static std::vector<draw_raster::LineSeg> copies;
+    copies.clear();
+    SideBySide(segs, EntrySegs(shapes, x, y, A, B, segs), w, true, copies);
+    return !copies.empty();
+}
 
 // The entries of a lines or sides layer at the locations, in order: typeOf(entry) gives an
 // entry's line type (-1: nothing drawn), bytesOf(entry, A, B) the bits that pick its segments.
-template <class Lists, class TypeOf, class BytesOf>
-void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf,
-                     BytesOf bytesOf)
+// kPatterned: some look is patterned and wider than a pixel (the loop for the others is spared
+// following where such entries leave the pen).
+template <bool kPatterned, class Lists, class TypeOf, class BytesOf>
+void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, const std::vector<std::int32_t>& hexes,
+                       const SegShapes& shapes, TypeOf typeOf, BytesOf bytesOf)
 {
-    const std::vector<LineLook>& looks = LineLooksNow();
-    if (std::none_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.drawn; })) return;
     const int n = int(lists.size()), types = int(looks.size());
     ThinEntries thin(shapes);
-    // The entry drawn last when it was written as its pixels (type -1: none).
+    // The entry with segments drawn last when it was written as its pixels, and the last such one
+    // whose drawing with the canvas ends with the pen at one of its segments (type -1: none).
     struct Last {
         int t = -1, x = 0, y = 0;
         std::uint8_t A = 0, B = 0;
-    } last;
+    } last, moved;
+    bool movedIsLast = false;   // `last` moves the pen (`moved` is then the one before it)
     {
         LineBatch batch;
         for (std::size_t i = 0; i < hexes.size(); ++i) {
@@ -594,26 +646,62 @@ void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes,
                 const LineLook& look = looks[std::size_t(t)];
                 std::uint8_t A, B;
                 bytesOf(e, A, B);
-                if (look.thin && thin.Usable()) {
+                if (look.pixels && thin.Usable()) {
                     const ThinEntry& px = thin.Of(shapes, look, t, A, B);
-                    batch.Flush(false);   // what came before it first
-                    thin.Write(px, x, y, look);
-                    last = Last{t, x, y, A, B};
-                    continue;
+                    if (px.usable) {
+                        batch.Flush(false);   // what came before it first
+                        thin.Write(px, x, y, look);
+                        if (kPatterned && look.patterned) {
+                            if (px.segs > 0) {
+                                if (movedIsLast) moved = last;   // the one before moved the pen
+                                last = Last{t, x, y, A, B};
+                                movedIsLast = PatternedMovesPen(shapes, x, y, A, B, look.pixelWidth);
+                            }
+                        } else {
+                            last = Last{t, x, y, A, B};
+                            movedIsLast = true;
+                        }
+                        continue;
+                    }
                 }
                 last.t = -1;
+                moved.t = -1;
+                movedIsLast = false;
                 draw_raster::LineSeg* segs = batch.Room(look, shapes.n);
                 batch.Keep(shapes.n, EntrySegs(shapes, x, y, A, B, segs));
             }
         }
     }
-    // The canvas's pen and position as drawing the last entry with the canvas leaves them: that
-    // entry drawn once more (its one colour over its own pixels changes none of them).
+    // The canvas's pen and position as drawing each entry with the canvas leaves them: the pen
+    // moved to where the last entry that moves it leaves it (when that is not the last entry: a
+    // patterned one wholly outside the buffer moves it not), then the last entry drawn once more
+    // (its one colour over its own pixels changes none of them).
+    if (!movedIsLast && moved.t >= 0) {
+        const LineLook& look = looks[std::size_t(moved.t)];
+        draw_raster::LineSeg segs[16];
+        const int k = EntrySegs(shapes, moved.x, moved.y, moved.A, moved.B, segs);
+        std::vector<draw_raster::LineSeg> copies;
+        if (look.pixelWidth > 1 && look.thinStyle != psSolid) SideBySide(segs, k, look.pixelWidth, true, copies);
+        else copies.assign(segs, segs + k);
+        if (!copies.empty()) MapBuffer->Canvas()->MoveTo(copies.back().x2, copies.back().y2);
+    }
     if (last.t >= 0) {
         const LineLook& look = looks[std::size_t(last.t)];
         draw_raster::LineSeg segs[16];
         DrawCanvasLines(segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
     }
+}
+
+template <class Lists, class TypeOf, class BytesOf>
+void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf,
+                     BytesOf bytesOf)
+{
+    const std::vector<LineLook>& looks = LineLooksNow();
+    if (std::none_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.drawn; })) return;
+    if (std::any_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.patterned; }))
+        DrawLineEntriesOf<true>(looks, lists, hexes, shapes, typeOf, bytesOf);
+    else
+        DrawLineEntriesOf<false>(looks, lists, hexes, shapes, typeOf, bytesOf);
 }
 
 }  // namespace

@@ -48,6 +48,27 @@ struct Target {
 };
 Target g_pass;
 
+// A fill of the pass's target with one colour that waits for the rows to be written: rows
+// [next, y1) of the columns [x0, x1) are still to be filled. A symbol copy fills the rows down
+// to its bottom edge first (the rows of the next copies are then written while they are still at
+// hand); FinishFill fills the rest before any other drawing.
+struct FillAheadState {
+    bool on = false;
+    QRgb colour = 0;
+    int x0 = 0, x1 = 0, next = 0, y1 = 0;
+};
+FillAheadState g_fill;
+
+// The rows of the waiting fill above row y filled (y may lie past either end).
+void FillRowsAbove(std::int64_t y)
+{
+    if (!g_fill.on || y <= g_fill.next) return;
+    const int to = int(std::min<std::int64_t>(y, g_fill.y1));
+    FillRect32(g_pass.bits, g_pass.bpl, g_fill.x0, g_fill.x1, g_fill.next, to, g_fill.colour);
+    g_fill.next = to;
+    if (to >= g_fill.y1) g_fill.on = false;
+}
+
 bool TargetOf(TBitmap* dst, Target& t)
 {
     if (g_pass.b && dst == g_pass.b) {
@@ -422,6 +443,7 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
                       const TBitmap* mask, int sx, int sy)
 {
     if (!dst || !sheet || w <= 0 || h <= 0) return;
+    if (g_fill.on && dst == g_pass.b) FillRowsAbove(std::int64_t(y) + h);
     // The usual case during a pass: the sheet of the last copy, the whole cell inside the target.
     if (mask && g_pass.b == dst && g_src.sheet == sheet && g_src.mask == mask && g_src.sameSize && g_src.mimg &&
         x >= g_pass.x0 && y >= g_pass.y0 && sx >= 0 && sy >= 0 && w <= g_pass.x1 - x && h <= g_pass.y1 - y &&
@@ -741,6 +763,7 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
     const std::int64_t periodY = std::int64_t(l.sY) * (l.dxOdd != 0 ? 2 : 1);
     // Worth it when the inside repeats its period several times; its rows are at most the inside.
     if (ix1 - ix0 < 2 * periodX || iy1 - iy0 < 2 * periodY) return false;
+    FinishFill();   // the inside is written row by row over the whole lattice at once
 
     const CellPlan& plan = CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
     const int width = int(ix1 - ix0);
@@ -907,6 +930,7 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
     const unsigned maxX = fits ? unsigned(ux1 - ux0) : 0u, maxY = fits ? unsigned(uy1 - uy0) : 0u;
     for (int i = 1; i < n; ++i) {
         const SymbolCopy& c = copies[i];
+        if (g_fill.on) FillRowsAbove(std::int64_t(c.y) + h);
         const bool onSheet = sheetFits && unsigned(c.sx) <= maxSx && unsigned(c.sy) <= maxSy;
         if (!onSheet) {
             MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
@@ -1213,6 +1237,23 @@ void ThinLinePixels(TPenStyle style, const LineSeg* segs, int n, std::vector<QPo
     }
 }
 
+bool WideLinePixels(int width, const LineSeg* segs, int n, std::vector<QPoint>& out)
+{
+    if (width < 2 || width > (1 << 24)) return false;
+    std::vector<LineSpan> scratch;
+    for (int q = 0; q < n; ++q) {
+        const LineSeg& s = segs[q];
+        const std::int64_t dx = std::int64_t(s.x2) - s.x1, dy = std::int64_t(s.y2) - s.y1;
+        if (std::abs(dx) > (1 << 20) || std::abs(dy) > (1 << 20)) return false;
+        const QRect area = WideLineArea(int(dx), int(dy), width);
+        if (std::int64_t(area.width()) * area.height() > kMaxKeptWideArea) return false;
+        // The spans DrawSegs writes for the segment (kept ones: the target's size plays no part).
+        for (const LineSpan& sp : WideLineSpans(s.x1, s.y1, int(dx), int(dy), width, 0, 0, scratch))
+            for (int x = sp.x0; x < sp.x1; ++x) out.push_back(QPoint(s.x1 + x, s.y1 + sp.y));
+    }
+    return true;
+}
+
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
 {
     const LineSeg seg{x1, y1, x2, y2};
@@ -1221,6 +1262,7 @@ void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
 
 void BeginPass(TBitmap* dst, const std::vector<TRect>* keep)
 {
+    FinishFill();
     g_pass = Target{};
     g_src = Source{};
     g_keep.clear();
@@ -1241,8 +1283,29 @@ bool BeginClippedPass(TBitmap* dst, const TRect& clip)
     return true;
 }
 
+bool FillAhead(const TRect& r, QRgb colour)
+{
+    if (!g_pass.b || g_pass.x0 != 0 || g_pass.y0 != 0 || g_pass.x1 != g_pass.W || g_pass.y1 != g_pass.H || !g_keep.empty())
+        return false;
+    FinishFill();
+    g_fill.x0 = std::clamp(r.Left, 0, g_pass.W);
+    g_fill.x1 = std::clamp(r.Right, g_fill.x0, g_pass.W);
+    g_fill.next = std::clamp(r.Top, 0, g_pass.H);
+    g_fill.y1 = std::clamp(r.Bottom, g_fill.next, g_pass.H);
+    g_fill.colour = colour;
+    g_fill.on = g_fill.x0 < g_fill.x1 && g_fill.next < g_fill.y1;
+    return true;
+}
+
+void FinishFill()
+{
+    if (g_fill.on) FillRowsAbove(g_fill.y1);
+    g_fill = FillAheadState{};
+}
+
 void EndPass()
 {
+    FinishFill();
     g_pass = Target{};
     g_src = Source{};
     g_keep.clear();

@@ -39,6 +39,9 @@ bool ThinLines(TBitmap* dst, TColor colour, TPenStyle style, const LineSeg* segs
 // The pixels (x, y) that ThinLines draws for the segments, in drawing order, where each segment
 // lies wholly inside the target (the same segment draws the same pixels wherever it lies).
 void ThinLinePixels(TPenStyle style, const LineSeg* segs, int n, std::vector<QPoint>& out);
+// The same for a solid pen `width` (2 .. 255) pixels wide; false (some pixels left out) when a
+// segment is too long for its pixels to be kept.
+bool WideLinePixels(int width, const LineSeg* segs, int n, std::vector<QPoint>& out);
 
 // The drawing pass into dst begins and ends: meanwhile the fast paths find dst's rows once (the
 // pass is dst's only writer) and keep the last symbol sheet's rows. With `keep`, only the pixels
@@ -48,7 +51,15 @@ void BeginPass(TBitmap* dst, const std::vector<TRect>* keep = nullptr);
 // every other drawing made during it (WritableRect). False (no pass) when dst's rows cannot be
 // written directly.
 bool BeginClippedPass(TBitmap* dst, const TRect& clip);
+// Ends the pass (a fill still waiting is made first).
 void EndPass();
+// The pass under way (a whole pass that keeps every pixel) fills the rectangle of its target
+// with the colour, as a fill made now would, but row by row just before its symbol copies reach
+// the rows; FinishFill fills the rows still waiting. Every drawing into the target other than
+// the symbol copies must come after FinishFill. False (nothing waits) for another pass: the
+// caller fills the rectangle itself.
+bool FillAhead(const TRect& r, QRgb colour);
+void FinishFill();
 // The pass under way throws away every pixel of the rectangle (it lies outside the rectangles
 // the pass keeps); false outside a pass and for a pass that keeps all.
 bool MissesKept(const TRect& r);

@@ -526,6 +526,7 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
     for (const int slot : DrawList()) {
         if (!IsLayerDrawn(slot)) continue;
         const layer_struct& L = MapLayers[slot];
+        if (L.LayerType != LayerSymbols) draw_raster::FinishFill();   // only symbol copies fill ahead
         const std::vector<std::int32_t>& hexes = candidates.For(layerReach(slot));
         switch (L.LayerType) {
         case LayerSymbols: DrawSymbolsLayer(slot, hexes); break;
@@ -554,6 +555,7 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
             break;
         }
     }
+    draw_raster::FinishFill();
 
     // Location group numbers while the area fill tool is active.
     if (DesignMode == 3 || PrevDesignMode == 3) {
@@ -1237,7 +1239,6 @@ bool RedrawMap()
         mc->StretchDraw(all, Prefs.TableImageBitmap);
         mc->CopyMode = old;
     } else {
-        FillArea(MapBuffer, all, TColor(Prefs.PrefTableColor));
         mc->Brush.Style = bsSolid;
         mc->Brush.Color = TColor(Prefs.PrefTableColor);
     }
@@ -1248,11 +1249,15 @@ bool RedrawMap()
     OverlayBuffer = nullptr;   // the sketch objects' hit colours are painted when read
     ViewTopLeftHex = b.top;
     draw_raster::BeginPass(MapBuffer);
+    // The table colour: filled by the pass just ahead of its symbol copies, or here.
+    if (!TableImageShown() && !draw_raster::FillAhead(all, TColorToQRgb(TColor(Prefs.PrefTableColor)) | 0xFF000000u))
+        FillArea(MapBuffer, all, TColor(Prefs.PrefTableColor));
     if (FillPassHexes(b)) {
         TextReaches texts;
         DrawPass(b, nullptr, nullptr, &texts);
         reach = ComputeReach(&texts);
     }
+    draw_raster::FinishFill();
     DrawLosMarkers();
     draw_raster::EndPass();
     OverlayBuffer = overlay;

@@ -334,12 +334,77 @@ TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
     draw_raster::SetWideRowsForTests(true);
 }
 
-// Thin line entries written as the pixels of their type and bytes against each entry drawn
-// alone with the canvas, in order: every direction and side bit, all pen styles, a wide look
-// between thin ones, cells cut at the buffer's edges, and a pass that keeps a strip; the canvas
-// ends with the pen and position the last entry leaves.
+// A fill that waits for the symbol copies of the pass against the fill made first and the
+// copies after it: copies in row order, out of order, cut by the target's edges, a lattice (one
+// cell everywhere), the fill's rectangle smaller than the target and a pass whose copies end
+// above its bottom; the rows still waiting are filled when the pass ends or by FinishFill. A
+// pass that does not keep every pixel leaves the fill to the caller.
+TEST_F(DrawLayers, FillAheadOfSymbolCopiesEqualsTheFillMadeFirst)
+{
+    constexpr QRgb kTable = 0xFF406040u;
+    QRandomGenerator rng(61);
+    struct Case {
+        const char* name;
+        int cell;
+        TRect fill;
+        bool lattice, shuffled, endByFinish;
+    };
+    const std::vector<Case> cases = {
+        {"row order", 12, Rect(0, 0, 97, 83), false, false, false},
+        {"shuffled", 12, Rect(0, 0, 97, 83), false, true, true},
+        {"part of the target", 20, Rect(5, 7, 90, 61), false, false, true},
+        {"lattice", 12, Rect(0, 0, 97, 83), true, false, false},
+        {"small cells", 5, Rect(-3, -3, 200, 200), false, false, false},
+        {"copies stop early", 20, Rect(0, 0, 97, 83), false, false, true},
+    };
+    for (const Case& k : cases) {
+        TBitmap sheet(k.cell * 3, k.cell), mask(k.cell * 3, k.cell, pf8bit), expected(97, 83), drawn(97, 83);
+        SymbolSheet(&sheet, &mask, Mixed, rng);
+        RandomFill(&expected, rng, false);
+        drawn.Assign(&expected);
+        std::vector<draw_raster::SymbolCopy> copies;
+        if (k.lattice) {
+            for (int r = 0; r < 10; ++r)
+                for (int c = 0; c < 12; ++c) copies.push_back({-5 + c * 9, -4 + r * 11 + (c % 2 ? 5 : 0), k.cell, 0});
+        } else {
+            const int rows = std::string(k.name) == "copies stop early" ? 40 : 83;
+            for (int y = -k.cell + 1; y < rows; y += std::max(1, k.cell - 3))
+                for (int x = -k.cell + 2; x < 97; x += k.cell - 2) copies.push_back({x, y, k.cell * rng.bounded(0, 3), 0});
+            if (k.shuffled)
+                for (std::size_t i = copies.size(); i > 1; --i) std::swap(copies[i - 1], copies[std::size_t(rng.bounded(int(i)))]);
+        }
+        const int x0 = std::max(0, k.fill.Left), y0 = std::max(0, k.fill.Top);
+        const int x1 = std::min(97, k.fill.Right), y1 = std::min(83, k.fill.Bottom);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) reinterpret_cast<QRgb*>(expected.ScanLine(y))[x] = kTable;
+        for (const draw_raster::SymbolCopy& c : copies) RuleCopy(&expected, sheet, mask, c.x, c.y, k.cell, c.sx, c.sy);
+        draw_raster::BeginPass(&drawn);
+        ASSERT_TRUE(draw_raster::FillAhead(k.fill, kTable)) << k.name;
+        draw_raster::MaskedSymbolBlits(&drawn, k.cell, k.cell, &sheet, &mask, copies.data(), int(copies.size()));
+        if (k.endByFinish) draw_raster::FinishFill();
+        draw_raster::EndPass();
+        EXPECT_TRUE(SameImage(&expected, &drawn)) << k.name;
+    }
+    // Passes that do not keep every pixel, or none at all: nothing waits.
+    TBitmap b(40, 30);
+    const std::vector<TRect> keep = {Rect(0, 0, 10, 10)};
+    draw_raster::BeginPass(&b, &keep);
+    EXPECT_FALSE(draw_raster::FillAhead(Rect(0, 0, 40, 30), kTable));
+    draw_raster::EndPass();
+    ASSERT_TRUE(draw_raster::BeginClippedPass(&b, Rect(0, 0, 20, 20)));
+    EXPECT_FALSE(draw_raster::FillAhead(Rect(0, 0, 40, 30), kTable));
+    draw_raster::EndPass();
+    EXPECT_FALSE(draw_raster::FillAhead(Rect(0, 0, 40, 30), kTable));
+}
+
+// Thin line entries, and wide solid ones, written as the pixels of their type and bytes against
+// each entry drawn alone with the canvas, in order: every direction and side bit, all pen styles,
+// thin looks mixed with a wide patterned one or with wide solid ones, cells cut at the buffer's
+// edges, and a pass that keeps a strip; the canvas ends with the pen and position the last entry
+// leaves.
 TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
 {
+    for (const bool wideSolid : {false, true})
     for (const int gridKind : {1, 3}) {
         ResetAll();
         MakeTerrainSet(gridKind, gridKind == 3 ? 0 : 1, {20}, 1);
@@ -347,7 +412,12 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
         MakeView(150, 110);
         std::vector<int> types;
         for (int style = 1; style <= 5; ++style) types.push_back(AddLineDef(TColor(0x101010 * style + 0x0000C0), style, {1}));
-        types.push_back(AddLineDef(0x40C040, 4, {3}));   // wide and patterned: drawn through the canvas
+        if (wideSolid) {
+            types.push_back(AddLineDef(0xC04040, 1, {2}));   // wide and solid: written as their pixels
+            types.push_back(AddLineDef(0x4040C0, 1, {5}));
+        } else {
+            types.push_back(AddLineDef(0x40C040, 4, {3}));   // wide and patterned: drawn through the canvas
+        }
         const int lines = AddLayer(LayerHexLines), sides = AddLayer(LayerHexSides);
         QRandomGenerator rng(41 + gridKind);
         for (int h = 0; h < MapData.MapHexCount; ++h) {
@@ -388,7 +458,7 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
             for (int y = 0; y < buffer->Height() && same; ++y)
                 for (int x = 0; x < buffer->Width() && same; ++x)
                     if (!strip || (y >= 40 && y < 61)) same = Px(&expected, x, y) == Px(buffer, x, y);
-            EXPECT_TRUE(same) << "grid " << gridKind << (strip ? " strip" : "");
+            EXPECT_TRUE(same) << "grid " << gridKind << (strip ? " strip" : "") << (wideSolid ? " wide solid" : "");
             const TCanvas* a = expected.Canvas();
             const TCanvas* b = buffer->Canvas();
             EXPECT_EQ(a->PenPos(), b->PenPos());
@@ -396,6 +466,71 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
             EXPECT_EQ(a->Pen.Width, b->Pen.Width);
             EXPECT_EQ(a->Pen.Style, b->Pen.Style);
         }
+    }
+}
+
+// The canvas after a lines layer whose entries are written as their pixels ends as drawing each
+// entry alone with it leaves it: the pen of the last entry, at the place of the last one that
+// moves it (a wide patterned entry wholly outside the buffer keeps no copy and moves it not).
+TEST_F(DrawLayers, LineEntriesLeaveThePenAsTheCanvasDoes)
+{
+    ResetAll();
+    MakeTerrainSet(1, 1, {20}, 1);
+    MakeMap(4, 1);
+    MakeView(150, 110);
+    const int thin = AddLineDef(0x2040C0, 1, {1}), solid = AddLineDef(0xC04040, 1, {3});
+    const int dashed = AddLineDef(0x40C040, 4, {3}), dotted = AddLineDef(0x4080C0, 2, {2});
+    const int lines = AddLayer(LayerHexLines);
+    struct Entry {
+        int type, x, y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Entry> entries;
+    };
+    const int out = 1000;   // wholly outside the buffer
+    const std::vector<Case> cases = {
+        {"thin, then wide patterned outside", {{thin, 20, 20}, {dashed, out, out}}},
+        {"wide patterned inside, then outside", {{dashed, 30, 30}, {dotted, out, 20}, {dashed, 20, out}}},
+        {"wide solid, then wide patterned outside", {{solid, 40, 10}, {dotted, out, out}}},
+        {"outside first, then inside", {{dashed, out, out}, {thin, 50, 50}}},
+        {"all outside", {{dashed, out, out}, {dotted, -out, 0}}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::int32_t> hexes;
+        HexViewX.assign(4, 0);
+        HexViewY.assign(4, 0);
+        for (std::size_t i = 0; i < k.entries.size(); ++i) {
+            MapLayers[lines].HexLineLists[i] = {{std::uint8_t(k.entries[i].type), 0xFF, 0x0F}};
+            HexViewX[i] = k.entries[i].x;
+            HexViewY[i] = k.entries[i].y;
+            hexes.push_back(std::int32_t(i));
+        }
+        TBitmap* const buffer = MapBuffer;
+        TBitmap expected(buffer->Width(), buffer->Height());
+        ClearBuffer(buffer, 0x202020);
+        expected.Assign(buffer);
+        // Both canvases start from the same pen.
+        for (TCanvas* c : {expected.Canvas(), buffer->Canvas()}) {
+            c->MoveTo(3, 4);
+            c->Pen.Color = clWhite;
+            c->Pen.Width = 7;
+            c->Pen.Style = psSolid;
+        }
+        MapBuffer = &expected;
+        for (const Entry& e : k.entries) DrawHexLine(e.x, e.y, e.type, 0xFF, 0x0F);
+        MapBuffer = buffer;
+        draw_raster::BeginPass(buffer);
+        DrawHexLinesLayer(lines, hexes);
+        draw_raster::EndPass();
+        EXPECT_TRUE(SameImage(&expected, buffer)) << k.name;
+        const TCanvas* a = expected.Canvas();
+        const TCanvas* b = buffer->Canvas();
+        EXPECT_EQ(a->PenPos(), b->PenPos()) << k.name;
+        EXPECT_EQ(a->Pen.Color, b->Pen.Color) << k.name;
+        EXPECT_EQ(a->Pen.Width, b->Pen.Width) << k.name;
+        EXPECT_EQ(a->Pen.Style, b->Pen.Style) << k.name;
+        for (std::size_t i = 0; i < 4; ++i) MapLayers[lines].HexLineLists[i].clear();
     }
 }
 
