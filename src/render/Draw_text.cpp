@@ -211,19 +211,23 @@ SharedText& SharedSlot(const QString& text)
 // The bounds of the stamp's runs, and the forms it is written in: the offsets of its pixels
 // while the inks stay within their bound, the bits of its rows when it is narrow enough.
 // With the bounds already set in `st` when `boundsKnown`.
+// The bounds of the runs (right and bottom exclusive); the runs are not empty.
+void BoundsOfSpans(const std::vector<TextSpan>& spans, int& left, int& top, int& right, int& bottom)
+{
+    left = top = std::numeric_limits<int>::max();
+    right = bottom = std::numeric_limits<int>::min();
+    for (const TextSpan& sp : spans) {
+        left = std::min<int>(left, sp.x0);
+        right = std::max<int>(right, sp.x1);
+        top = std::min<int>(top, sp.y);
+        bottom = std::max<int>(bottom, sp.y + 1);
+    }
+}
+
 void FinishStamp(TextStamp& st, bool boundsKnown = false)
 {
     if (st.spans.empty()) return;
-    if (!boundsKnown) {
-        st.left = st.top = std::numeric_limits<int>::max();
-        st.right = st.bottom = std::numeric_limits<int>::min();
-        for (const TextSpan& sp : st.spans) {
-            st.left = std::min<int>(st.left, sp.x0);
-            st.right = std::max<int>(st.right, sp.x1);
-            st.top = std::min<int>(st.top, sp.y);
-            st.bottom = std::max<int>(st.bottom, sp.y + 1);
-        }
-    }
+    if (!boundsKnown) BoundsOfSpans(st.spans, st.left, st.top, st.right, st.bottom);
     const int iw = st.right - st.left, ih = st.bottom - st.top;
     st.small = iw * ih <= kMaxInkPixels;   // its ink is made when first written that way
     if (iw <= kMaxRowWords * 32) {
@@ -807,14 +811,7 @@ void GlyphPictures(GlyphAtlas& a, const char16_t* chars, std::size_t n)
         for (const TextRun& r : runs[i])
             g.spans.push_back({std::int16_t(r.y - m), std::int16_t(r.x0 - m), std::int16_t(r.x1 - m)});
         if (g.spans.empty()) continue;
-        g.left = g.top = std::numeric_limits<int>::max();
-        g.right = g.bottom = std::numeric_limits<int>::min();
-        for (const TextSpan& sp : g.spans) {
-            g.left = std::min<int>(g.left, sp.x0);
-            g.right = std::max<int>(g.right, sp.x1);
-            g.top = std::min<int>(g.top, sp.y);
-            g.bottom = std::max<int>(g.bottom, sp.y + 1);
-        }
+        BoundsOfSpans(g.spans, g.left, g.top, g.right, g.bottom);
         if (g.right - g.left <= 64) {
             g.rows.assign(std::size_t(g.bottom - g.top), 0u);
             for (const TextSpan& sp : g.spans) {

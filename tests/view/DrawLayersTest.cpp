@@ -1514,6 +1514,20 @@ namespace {
 
 class TextFromGlyphs : public RenderTest {};
 
+// A text in every location of the map: `prefix` and the location's number, in one font.
+void TextInEveryLocation(int slot, const char* prefix, std::vector<std::int32_t> sizes, std::vector<std::int32_t> anchors)
+{
+    for (int h = 0; h < MapData.MapHexCount; ++h) {
+        text_struct e;
+        e.FontName = QStringLiteral("DejaVu Sans");
+        e.Text = QString::fromLatin1(prefix) + QString::number(h);
+        e.TextColour = std::int32_t(kLine);
+        e.FontSizes = sizes;
+        e.TextAnchors = anchors;
+        MapLayers[std::size_t(slot)].HexTextLists[std::size_t(h)] = {e};
+    }
+}
+
 // Text entries written from the glyphs made once per font equal the canvas's text: kerning
 // pairs, accents, bold and italic overhangs. Texts the glyphs cannot write as the shaper does
 // (a ligature, a character beyond the glyphs or one the font lacks, an underline) are written
@@ -1619,15 +1633,7 @@ TEST_F(TextFromGlyphs, ARedrawOfTheSameViewEqualsOneFromNothing)
     MakeView(300, 200);
     const int slot = AddLayer(LayerText);
     auto lists = [&]() -> TextLists& { return MapLayers[std::size_t(slot)].HexTextLists; };
-    for (int h = 0; h < MapData.MapHexCount; ++h) {
-        text_struct e;
-        e.FontName = QStringLiteral("DejaVu Sans");
-        e.Text = QStringLiteral("Ka%1").arg(h);
-        e.TextColour = std::int32_t(kLine);
-        e.FontSizes = {8, 12};
-        e.TextAnchors = {8, 2};
-        lists()[std::size_t(h)] = {e};
-    }
+    TextInEveryLocation(slot, "Ka", {8, 12}, {8, 2});
     const int inView = 3 * MapData.MapCols + 4;
     struct Change {
         const char* what;
@@ -1680,15 +1686,7 @@ TEST_F(TextFromGlyphs, TheStampsOfTheViewStayWhileScrolling)
     MakeMap(120, 120);
     MakeView(200, 150);
     const int slot = AddLayer(LayerText);
-    for (int h = 0; h < MapData.MapHexCount; ++h) {
-        text_struct e;
-        e.FontName = QStringLiteral("DejaVu Sans");
-        e.Text = QStringLiteral("Wy%1").arg(h);
-        e.TextColour = std::int32_t(kLine);
-        e.FontSizes = {8, 8};
-        e.TextAnchors = {8, 8};
-        MapLayers[std::size_t(slot)].HexTextLists[std::size_t(h)] = {e};
-    }
+    TextInEveryLocation(slot, "Wy", {8, 8}, {8, 8});
     ClearTextStampCache();
     ViewTopLeftHex = 0;
     ASSERT_TRUE(RedrawMap());
