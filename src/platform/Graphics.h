@@ -237,8 +237,8 @@ constexpr std::int64_t MaxBitmapPixels = 64LL * 1024 * 1024;
 // that the kernel may map in huge pages: first touching the pixels of a 12-million-pixel picture
 // otherwise costs a page fault every 4 KB.
 // What TextOut with a clear brush writes for each of several texts in one font (not turned),
-// each written alone at (x, y) into a bitmap of its own of width x height pixels; all found with
-// one painter. runs[i] gets the runs of texts[i]'s pixels, row by row.
+// each written alone at (x, y) into a bitmap of its own of width x height pixels; found with one
+// painter per few thousand pixels of width. runs[i] gets the runs of texts[i]'s pixels, row by row.
 struct TextAlone {
     QString text;
     int x = 0, y = 0, width = 0, height = 0;

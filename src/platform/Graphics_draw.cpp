@@ -549,51 +549,62 @@ void TextOutRuns(const TFont& font, const std::vector<TextAlone>& texts, std::ve
     const QFont f = font.ToQFont();
     const QFontMetrics fm(f);
     const int ascent = fm.ascent();
-    // Each text's part of its own bitmap, as DrawText finds it, the parts side by side in one
-    // layer; each text is clipped to its part, as the layer of its own would clip it.
+    // Each text's part of its own bitmap, as DrawText finds it.
     std::vector<QRect> areas(texts.size());
-    std::vector<int> at(texts.size(), 0);
-    int width = 0, height = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const TextAlone& t = texts[i];
         if (t.text.isEmpty()) continue;
         const QRect ink = TextInkBox(fm, t.text, fm.horizontalAdvance(t.text), fm.height());
         areas[i] = ink.translated(t.x, t.y).intersected(QRect(0, 0, t.width, t.height));
-        if (areas[i].isEmpty()) continue;
-        at[i] = width;
-        width += areas[i].width();
-        height = std::max(height, areas[i].height());
     }
-    if (width == 0) return;
-    QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull()) return;
-    layer.fill(0u);
-    {
-        QPainter p(&layer);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const QRect& a = areas[i];
-            if (texts[i].text.isEmpty() || a.isEmpty()) continue;
-            p.resetTransform();   // the clip is set in the layer's own pixels
-            p.setClipRect(QRect(at[i], 0, a.width(), a.height()));
-            p.translate(at[i] - a.left() + texts[i].x, texts[i].y - a.top());
-            p.drawText(0, ascent, texts[i].text);
+    // The parts side by side in layers of at most kLayerWidth pixels (a part wider than that in
+    // a layer of its own); each text is clipped to its part, as a bitmap of its own would clip it.
+    constexpr int kLayerWidth = 4096;
+    std::vector<int> at(texts.size(), 0);
+    for (std::size_t first = 0; first < texts.size();) {
+        std::size_t past = first;
+        int width = 0, height = 0;
+        for (; past < texts.size(); ++past) {
+            const QRect& a = areas[past];
+            if (a.isEmpty()) continue;
+            if (width > 0 && width + a.width() > kLayerWidth) break;
+            at[past] = width;
+            width += a.width();
+            height = std::max(height, a.height());
         }
-    }
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const QRect& a = areas[i];
-        if (texts[i].text.isEmpty() || a.isEmpty()) continue;
-        for (int y = 0; y < a.height(); ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y)) + at[i];
-            int x = 0;
-            while (x < a.width()) {
-                while (x < a.width() && qAlpha(row[x]) < 128) ++x;
-                const int start = x;
-                while (x < a.width() && qAlpha(row[x]) >= 128) ++x;
-                if (x > start) runs[i].push_back({a.top() + y, a.left() + start, a.left() + x});
+        const std::size_t from = first;
+        first = past;
+        if (width == 0) continue;
+        QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
+        if (layer.isNull()) continue;
+        layer.fill(0u);
+        {
+            QPainter p(&layer);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            p.setFont(f);
+            p.setPen(Qt::white);
+            for (std::size_t i = from; i < past; ++i) {
+                const QRect& a = areas[i];
+                if (a.isEmpty()) continue;
+                p.resetTransform();   // the clip is set in the layer's own pixels
+                p.setClipRect(QRect(at[i], 0, a.width(), a.height()));
+                p.translate(at[i] - a.left() + texts[i].x, texts[i].y - a.top());
+                p.drawText(0, ascent, texts[i].text);
+            }
+        }
+        for (std::size_t i = from; i < past; ++i) {
+            const QRect& a = areas[i];
+            if (a.isEmpty()) continue;
+            for (int y = 0; y < a.height(); ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y)) + at[i];
+                int x = 0;
+                while (x < a.width()) {
+                    while (x < a.width() && qAlpha(row[x]) < 128) ++x;
+                    const int start = x;
+                    while (x < a.width() && qAlpha(row[x]) >= 128) ++x;
+                    if (x > start) runs[i].push_back({a.top() + y, a.left() + start, a.left() + x});
+                }
             }
         }
     }

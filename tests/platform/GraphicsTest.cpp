@@ -403,6 +403,20 @@ TEST(GraphicsText, TextOutRunsEqualEachTextWrittenAlone)
             EXPECT_EQ(alone.empty(), texts[i].text.isEmpty());
         }
     }
+    // More texts than one layer holds side by side: each writes what it writes in the first.
+    TFont f;
+    f.Size = 36;
+    const std::vector<TextAlone> one{TextAlone{QStringLiteral("WMW"), 10, 10, 200, 90}};
+    std::vector<std::vector<TextRun>> alone, many;
+    TextOutRuns(f, one, alone);
+    ASSERT_FALSE(alone[0].empty());
+    TextOutRuns(f, std::vector<TextAlone>(60, one[0]), many);
+    ASSERT_EQ(many.size(), 60u);
+    for (const std::vector<TextRun>& r : many) {
+        ASSERT_EQ(r.size(), alone[0].size());
+        for (std::size_t k = 0; k < r.size(); ++k)
+            EXPECT_TRUE(r[k].y == alone[0][k].y && r[k].x0 == alone[0][k].x0 && r[k].x1 == alone[0][k].x1);
+    }
 }
 
 TEST(GraphicsBmp, RoundTripKeepsPixelsAndFormat)
