@@ -901,7 +901,7 @@ struct PassAhead {
     std::size_t readyTo = 0;   // the locations before it are made ready
 };
 PassAhead g_ahead;
-constexpr std::size_t kReadyAhead = 512;
+constexpr std::size_t kReadyAhead = 512, kBlocksAhead = 256;
 
 // Whether the character's glyph and pixels are not known yet.
 bool GlyphMissing(const GlyphAtlas& at, char16_t ch)
@@ -949,6 +949,11 @@ void ReadyAhead(GlyphAtlas& at, std::vector<char16_t>& chars, std::vector<std::u
     const TextLists& lists = std::as_const(MapLayers[std::size_t(g_ahead.slot)]).HexTextLists;
     const int z = ZoomLevel, largest = LargestDrawnSize();
     for (std::size_t k = g_ahead.next; k < end; ++k) {
+        // A bound on one line for the shaper: the rest is made when a text there needs it.
+        if (blocks.size() >= kBlocksAhead) {
+            g_ahead.readyTo = k;
+            return;
+        }
         const std::size_t h = std::size_t(hexes[k]);
         if (h >= lists.size()) continue;
         for (const text_struct& e : lists[h]) {
