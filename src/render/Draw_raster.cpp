@@ -56,15 +56,29 @@ struct FillAheadState {
     bool on = false;
     QRgb colour = 0;
     int x0 = 0, x1 = 0, next = 0, y1 = 0;
+    // A rectangle inside the fill's that it leaves out: a symbol copy writes every pixel of it
+    // without reading what lies under it before any other drawing (empty: none).
+    int outX0 = 0, outX1 = 0, outY0 = 0, outY1 = 0;
 };
 FillAheadState g_fill;
+std::int64_t g_fillsLeftOut = 0;
 
 // The rows of the waiting fill above row y filled (y may lie past either end).
 void FillRowsAbove(std::int64_t y)
 {
     if (!g_fill.on || y <= g_fill.next) return;
-    const int to = int(std::min<std::int64_t>(y, g_fill.y1));
-    FillRect32(g_pass.bits, g_pass.bpl, g_fill.x0, g_fill.x1, g_fill.next, to, g_fill.colour);
+    const int from = g_fill.next, to = int(std::min<std::int64_t>(y, g_fill.y1));
+    const FillAheadState& f = g_fill;
+    if (f.outX0 < f.outX1 && f.outY0 < f.outY1) {
+        // The rows beside the rectangle left out in part, the others whole.
+        const int a = std::clamp(f.outY0, from, to), b = std::clamp(f.outY1, a, to);
+        FillRect32(g_pass.bits, g_pass.bpl, f.x0, f.x1, from, a, f.colour);
+        FillRect32(g_pass.bits, g_pass.bpl, f.x0, f.outX0, a, b, f.colour);
+        FillRect32(g_pass.bits, g_pass.bpl, f.outX1, f.x1, a, b, f.colour);
+        FillRect32(g_pass.bits, g_pass.bpl, f.x0, f.x1, b, to, f.colour);
+    } else {
+        FillRect32(g_pass.bits, g_pass.bpl, f.x0, f.x1, from, to, f.colour);
+    }
     g_fill.next = to;
     if (to >= g_fill.y1) g_fill.on = false;
 }
@@ -538,7 +552,7 @@ struct Lattice {
     int x0 = 0, y0 = 0, cols = 0, rows = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
 };
 
-bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l)
+bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l, bool oneCell = true)
 {
     if (n < 4) return false;
     const int sx = copies[0].sx, sy = copies[0].sy;
@@ -559,12 +573,118 @@ bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l)
         for (int k = 0; k < cols; ++k, ++c) {
             const std::int64_t x = std::int64_t(l.x0) + std::int64_t(k) * l.sX + ((r & 1) ? l.dxOdd : 0);
             const std::int64_t y = std::int64_t(l.y0) + std::int64_t(r) * l.sY + ((k & 1) ? l.dyOdd : 0);
-            if (c->x != x || c->y != y || c->sx != sx || c->sy != sy) return false;
+            if (c->x != x || c->y != y || (oneCell && (c->sx != sx || c->sy != sy))) return false;
         }
     return true;
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The pixels [ix0, ix1) x [iy0, iy1) of a W x H target that every copy of the unbounded lattice
+// covering them belongs to the lattice of w x h cells, and the period its copies repeat with.
+void LatticeInside(const Lattice& l, int w, int h, int W, int H, std::int64_t& ix0, std::int64_t& ix1, std::int64_t& iy0,
+                   std::int64_t& iy1, std::int64_t& periodX, std::int64_t& periodY)
+{
+    ix0 = std::max<std::int64_t>(0, std::int64_t(l.x0) - l.sX + std::max(0, l.dxOdd) + w);
+    ix1 = std::min<std::int64_t>(W, std::int64_t(l.x0) + std::int64_t(l.cols) * l.sX + std::min(0, l.dxOdd));
+    iy0 = std::max<std::int64_t>(0, std::int64_t(l.y0) - l.sY + std::max(0, l.dyOdd) + h);
+    iy1 = std::min<std::int64_t>(H, std::int64_t(l.y0) + std::int64_t(l.rows) * l.sY + std::min(0, l.dyOdd));
+    periodX = std::int64_t(l.sX) * (l.dyOdd != 0 ? 2 : 1);
+    periodY = std::int64_t(l.sY) * (l.dxOdd != 0 ? 2 : 1);
+}
+
+// Whether the copies' runs that ignore the pixels under them ("copy" runs) cover every pixel
+// of the unbounded lattice whatever cell each place holds: the pixels that every cell's copy
+// runs cover, moved to each place, leave no pixel of one period out. Found once for the
+// lattice's steps and cells of the same sheet and mask.
+struct CoverKey {
+    qint64 skey = 0, mkey = 0;
+    int w = 0, h = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
+    std::vector<std::pair<int, int>> cells;
+    bool operator==(const CoverKey&) const = default;
+};
+bool CopyRunsCoverLattice(const Source& src, const Lattice& l, int w, int h, std::vector<std::pair<int, int>>& cells)
+{
+    static CoverKey last;
+    static bool lastCovers = false;
+    std::sort(cells.begin(), cells.end());
+    CoverKey key{src.skey, src.mkey, w, h, l.sX, l.sY, l.dxOdd, l.dyOdd, {}};
+    key.cells.swap(cells);
+    if (key == last) {
+        cells.swap(key.cells);
+        return lastCovers;
+    }
+    // The pixels of the cell that every cell's copy runs write.
+    std::vector<std::uint8_t> core(std::size_t(w) * std::size_t(h), 1);
+    std::vector<std::uint8_t> runs(core.size());
+    for (const auto& [sx, sy] : key.cells) {
+        std::fill(runs.begin(), runs.end(), std::uint8_t(0));
+        const CellPlan& plan = CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
+        for (const CellRun& r : plan.runs)
+            if (r.copy) std::fill_n(runs.begin() + std::ptrdiff_t(r.row) * w + r.x0, r.len, std::uint8_t(1));
+        for (std::size_t i = 0; i < core.size(); ++i) core[i] &= runs[i];
+    }
+    const std::int64_t periodX = std::int64_t(l.sX) * (l.dyOdd != 0 ? 2 : 1);
+    const std::int64_t periodY = std::int64_t(l.sY) * (l.dxOdd != 0 ? 2 : 1);
+    bool covers = true;
+    for (std::int64_t py = 0; py < periodY && covers; ++py)
+        for (std::int64_t px = 0; px < periodX && covers; ++px) {
+            // The places of the unbounded lattice whose cell may hold the pixel (px, py).
+            bool hit = false;
+            const std::int64_t k0 = FloorDiv(px - w - std::abs(l.dxOdd), l.sX), k1 = FloorDiv(px + std::abs(l.dxOdd), l.sX);
+            const std::int64_t r0 = FloorDiv(py - h - std::abs(l.dyOdd), l.sY), r1 = FloorDiv(py + std::abs(l.dyOdd), l.sY);
+            for (std::int64_t r = r0; r <= r1 && !hit; ++r)
+                for (std::int64_t k = k0; k <= k1 && !hit; ++k) {
+                    const std::int64_t dx = px - (k * l.sX + ((r & 1) ? l.dxOdd : 0));
+                    const std::int64_t dy = py - (r * l.sY + ((k & 1) ? l.dyOdd : 0));
+                    hit = dx >= 0 && dx < w && dy >= 0 && dy < h && core[std::size_t(dy * w + dx)];
+                }
+            covers = hit;
+        }
+    cells.swap(key.cells);
+    last = key;
+    last.cells = cells;
+    lastCovers = covers;
+    return covers;
+}
+
+// Copies laid out as a lattice, one at each place of any cells, whose copy runs cover every
+// pixel inside it: the waiting fill leaves that inside out (each of its pixels is written by a
+// copy that ignores what lay under it; a copy before that one may read what the fill would have
+// left, but what it writes there is written over).
+void LeaveCoveredOutOfFill(const Source& src, int w, int h, const SymbolCopy* copies, int n)
+{
+    if (!g_fill.on || !g_keep.empty() || g_fill.outX0 < g_fill.outX1 || n < 4) return;
+    Lattice l;
+    if (!LatticeOf(copies, n, l, false)) return;
+    std::int64_t ix0, ix1, iy0, iy1, periodX, periodY;
+    LatticeInside(l, w, h, g_pass.W, g_pass.H, ix0, ix1, iy0, iy1, periodX, periodY);
+    ix0 = std::max<std::int64_t>(ix0, g_fill.x0);
+    ix1 = std::min<std::int64_t>(ix1, g_fill.x1);
+    iy0 = std::max<std::int64_t>(iy0, g_fill.next);
+    iy1 = std::min<std::int64_t>(iy1, g_fill.y1);
+    if (ix1 - ix0 < 2 * periodX || iy1 - iy0 < 2 * periodY) return;
+    // The cells the copies hold (a terrain layer uses few), all on the sheet.
+    static std::vector<std::pair<int, int>> cells;
+    cells.clear();
+    int lastSx = -1, lastSy = -1;
+    for (int i = 0; i < n; ++i) {
+        const SymbolCopy& c = copies[i];
+        if (c.sx == lastSx && c.sy == lastSy) continue;
+        lastSx = c.sx;
+        lastSy = c.sy;
+        if (c.sx < 0 || c.sy < 0 || c.sx > src.sW - w || c.sy > src.sH - h) return;
+        if (std::find(cells.begin(), cells.end(), std::pair{c.sx, c.sy}) != cells.end()) continue;
+        if (cells.size() == 64) return;
+        cells.emplace_back(c.sx, c.sy);
+    }
+    if (!CopyRunsCoverLattice(src, l, w, h, cells)) return;
+    g_fill.outX0 = int(ix0);
+    g_fill.outX1 = int(ix1);
+    g_fill.outY0 = int(iy0);
+    g_fill.outY1 = int(iy1);
+    ++g_fillsLeftOut;
+}
 
 // The lattice's pixels whose every covering copy belongs to it repeat the same combined rule
 // with the lattice's period: d := (d AND K) OR P (the copies' rules applied in turn give that
@@ -754,13 +874,8 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
     if (sx < 0 || sy < 0 || sx > src.sW - w || sy > src.sH - h) return false;
     Lattice l;
     if (!LatticeOf(copies, n, l)) return false;
-    // The pixels every copy of the unbounded lattice that covers them belongs to this one.
-    const std::int64_t ix0 = std::max<std::int64_t>(0, std::int64_t(l.x0) - l.sX + std::max(0, l.dxOdd) + w);
-    const std::int64_t ix1 = std::min<std::int64_t>(t.W, std::int64_t(l.x0) + std::int64_t(l.cols) * l.sX + std::min(0, l.dxOdd));
-    const std::int64_t iy0 = std::max<std::int64_t>(0, std::int64_t(l.y0) - l.sY + std::max(0, l.dyOdd) + h);
-    const std::int64_t iy1 = std::min<std::int64_t>(t.H, std::int64_t(l.y0) + std::int64_t(l.rows) * l.sY + std::min(0, l.dyOdd));
-    const std::int64_t periodX = std::int64_t(l.sX) * (l.dyOdd != 0 ? 2 : 1);
-    const std::int64_t periodY = std::int64_t(l.sY) * (l.dxOdd != 0 ? 2 : 1);
+    std::int64_t ix0, ix1, iy0, iy1, periodX, periodY;
+    LatticeInside(l, w, h, t.W, t.H, ix0, ix1, iy0, iy1, periodX, periodY);
     // Worth it when the inside repeats its period several times; its rows are at most the inside.
     if (ix1 - ix0 < 2 * periodX || iy1 - iy0 < 2 * periodY) return false;
     FinishFill();   // the inside is written row by row over the whole lattice at once
@@ -978,6 +1093,7 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
     // the others, which leaves its pixels as they are (a copy's rule applied twice gives the
     // same pixel as once).
     if (LatticeBlits(g_pass, g_src, w, h, copies, n)) return;
+    LeaveCoveredOutOfFill(g_src, w, h, copies, n);
     // Small square cells (the whole map at a small zoom: many copies of few pixels) by their size.
     // Larger ones are written faster by their plans' rows (measured at 15 pixels).
     static_assert(10 * 10 <= kSmallCellPixels, "the small cells' plans have keep and put words");
@@ -1296,6 +1412,8 @@ bool FillAhead(const TRect& r, QRgb colour)
     g_fill.on = g_fill.x0 < g_fill.x1 && g_fill.next < g_fill.y1;
     return true;
 }
+
+std::int64_t FillsLeftOut() { return g_fillsLeftOut; }
 
 void FinishFill()
 {

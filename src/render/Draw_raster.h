@@ -60,6 +60,9 @@ void EndPass();
 // caller fills the rectangle itself.
 bool FillAhead(const TRect& r, QRgb colour);
 void FinishFill();
+// How many times a waiting fill left out the inside of a lattice of symbol copies whose pixels
+// all ignore what lies under them (they write every pixel of it): for tests.
+std::int64_t FillsLeftOut();
 // The pass under way throws away every pixel of the rectangle (it lies outside the rectangles
 // the pass keeps); false outside a pass and for a pass that keeps all.
 bool MissesKept(const TRect& r);

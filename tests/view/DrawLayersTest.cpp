@@ -397,6 +397,58 @@ TEST_F(DrawLayers, FillAheadOfSymbolCopiesEqualsTheFillMadeFirst)
     EXPECT_FALSE(draw_raster::FillAhead(Rect(0, 0, 40, 30), kTable));
 }
 
+// Symbol copies at every place of a lattice whose cells write each pixel of their middle whatever
+// lies under it, the middles touching: the waiting fill leaves the lattice's inside out, and the
+// pixels are still those of the fill made first (the buffer held other pixels before). Middles
+// one pixel apart, copies of different cells or only some places filled still get the fill.
+TEST_F(DrawLayers, AFillUnderCopiesThatCoverItIsLeftOutWithTheSamePixels)
+{
+    constexpr QRgb kTable = 0xFF406040u;
+    constexpr int c = 12;
+    QRandomGenerator rng(83);
+    // Three cells: grey-masked (read what lies under) around a middle of mask 0 (written as is).
+    TBitmap sheet(c * 3, c), mask(c * 3, c, pf8bit);
+    RandomFill(&sheet, rng, true);
+    for (int y = 0; y < c; ++y)
+        for (int x = 0; x < c * 3; ++x) {
+            const int cx = x % c;
+            const bool middle = cx >= 2 && cx < c - 2 && y >= 2 && y < c - 2;
+            mask.ScanLine(y)[x] = middle ? 0 : std::uint8_t(rng.bounded(1, 256));
+        }
+    struct Case {
+        const char* name;
+        int sX, sY, dyOdd;
+        bool everyPlace, leftOut;
+    };
+    const std::vector<Case> cases = {
+        {"middles touch", c - 4, c - 4, 0, true, true},
+        {"hex columns, middles overlap", c - 5, c - 4, 4, true, true},
+        {"middles one pixel apart", c - 3, c - 4, 0, true, false},
+        {"a place left empty", c - 4, c - 4, 0, false, false},
+    };
+    for (const Case& k : cases) {
+        TBitmap expected(97, 83), drawn(97, 83);
+        RandomFill(&expected, rng, false);
+        drawn.Assign(&expected);
+        std::vector<draw_raster::SymbolCopy> copies;
+        // Inside the target, with a border the fill must still reach.
+        for (int r = 0; r < 9; ++r)
+            for (int col = 0; col < 10; ++col)
+                if (k.everyPlace || r != 4 || col != 5)
+                    copies.push_back({5 + col * k.sX, 4 + r * k.sY + (col % 2 ? k.dyOdd : 0), c * rng.bounded(0, 3), 0});
+        for (int y = 0; y < 83; ++y)
+            for (int x = 0; x < 97; ++x) reinterpret_cast<QRgb*>(expected.ScanLine(y))[x] = kTable;
+        for (const draw_raster::SymbolCopy& s : copies) RuleCopy(&expected, sheet, mask, s.x, s.y, c, s.sx, s.sy);
+        const std::int64_t before = draw_raster::FillsLeftOut();
+        draw_raster::BeginPass(&drawn);
+        ASSERT_TRUE(draw_raster::FillAhead(Rect(0, 0, 97, 83), kTable)) << k.name;
+        draw_raster::MaskedSymbolBlits(&drawn, c, c, &sheet, &mask, copies.data(), int(copies.size()));
+        draw_raster::EndPass();
+        EXPECT_TRUE(SameImage(&expected, &drawn)) << k.name;
+        EXPECT_EQ(draw_raster::FillsLeftOut() - before, k.leftOut ? 1 : 0) << k.name;
+    }
+}
+
 // Thin line entries, and wide solid ones, written as the pixels of their type and bytes against
 // each entry drawn alone with the canvas, in order: every direction and side bit, all pen styles,
 // thin looks mixed with a wide patterned one or with wide solid ones, cells cut at the buffer's
