@@ -279,32 +279,55 @@ __attribute__((target("avx512f"))) void CopyPlainWide(QRgb* d, const QRgb* s, in
     }
 }
 
+// d := s, opaque, over n >= 1 pixels sixteen at a time (the last group under a mask).
+__attribute__((target("avx512f"), always_inline)) inline void CopyOpaqueWide(QRgb* d, const QRgb* s, int n)
+{
+    const __m512i opaque = _mm512_set1_epi32(int(kOpaque));
+    for (; n > 16; n -= 16, d += 16, s += 16) _mm512_storeu_si512(d, _mm512_or_si512(_mm512_loadu_si512(s), opaque));
+    const __mmask16 k = __mmask16((1u << n) - 1u);
+    _mm512_mask_storeu_epi32(d, k, _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
+}
+
+// d := (d AND m) OR s, opaque, over n >= 1 pixels sixteen at a time (the last group under a mask).
+__attribute__((target("avx512f"), always_inline)) inline void MaskWide(QRgb* d, const QRgb* s, const QRgb* m, int n)
+{
+    const __m512i opaque = _mm512_set1_epi32(int(kOpaque));
+    for (; n > 0; n -= 16, d += 16, s += 16, m += 16) {
+        const __mmask16 k = n >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << n) - 1u);
+        const __m512i v = _mm512_or_si512(_mm512_and_si512(_mm512_maskz_loadu_epi32(k, d), _mm512_maskz_loadu_epi32(k, m)),
+                                          _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
+        _mm512_mask_storeu_epi32(d, k, v);
+    }
+}
+
 // A whole cell's runs sixteen pixels at a time: the same pixels as the rows four at a time.
 __attribute__((target("avx512f"))) void WriteRunsWide(uchar* dbits, const uchar* sbits, const uchar* mbits, const PlanRun* run,
                                                       const PlanRun* plainEnd, const PlanRun* copyEnd, const PlanRun* end)
 {
-    const __m512i opaque = _mm512_set1_epi32(int(kOpaque));
     for (; run != plainEnd; ++run)
         CopyPlainWide(reinterpret_cast<QRgb*>(dbits + run->d), reinterpret_cast<const QRgb*>(sbits + run->s), run->len);
-    for (; run != copyEnd; ++run) {
-        QRgb* d = reinterpret_cast<QRgb*>(dbits + run->d);
-        const QRgb* s = reinterpret_cast<const QRgb*>(sbits + run->s);
-        int n = run->len;
-        for (; n > 16; n -= 16, d += 16, s += 16) _mm512_storeu_si512(d, _mm512_or_si512(_mm512_loadu_si512(s), opaque));
-        const __mmask16 k = __mmask16((1u << n) - 1u);
-        _mm512_mask_storeu_epi32(d, k, _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
-    }
+    for (; run != copyEnd; ++run)
+        CopyOpaqueWide(reinterpret_cast<QRgb*>(dbits + run->d), reinterpret_cast<const QRgb*>(sbits + run->s), run->len);
+    for (; run != end; ++run)
+        MaskWide(reinterpret_cast<QRgb*>(dbits + run->d), reinterpret_cast<const QRgb*>(sbits + run->s),
+                 reinterpret_cast<const QRgb*>(mbits + run->m), run->len);
+}
+
+// The runs [run, end) of the cell at (x, y) of the target cut to its columns [c0, c1), sixteen
+// pixels at a time: `s` and `m` are the cell's first pixel in the sheet and the mask.
+__attribute__((target("avx512f"))) void WriteCutRunsWide(uchar* dbits, qsizetype dbpl, int x, int y, const uchar* s,
+                                                         qsizetype sbpl, const uchar* m, qsizetype mbpl,
+                                                         const CellRun* run, const CellRun* end, int c0, int c1)
+{
     for (; run != end; ++run) {
-        QRgb* d = reinterpret_cast<QRgb*>(dbits + run->d);
-        const QRgb* s = reinterpret_cast<const QRgb*>(sbits + run->s);
-        const QRgb* m = reinterpret_cast<const QRgb*>(mbits + run->m);
-        int n = run->len;
-        for (; n > 0; n -= 16, d += 16, s += 16, m += 16) {
-            const __mmask16 k = n >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << n) - 1u);
-            const __m512i v = _mm512_or_si512(_mm512_and_si512(_mm512_maskz_loadu_epi32(k, d), _mm512_maskz_loadu_epi32(k, m)),
-                                              _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
-            _mm512_mask_storeu_epi32(d, k, v);
-        }
+        const int a = std::max(run->x0, c0), b = std::min(run->x0 + run->len, c1);
+        if (a >= b) continue;
+        const int row = run->row;
+        QRgb* const dp = reinterpret_cast<QRgb*>(dbits + (y + row) * dbpl) + (x + a);
+        const QRgb* const sp = reinterpret_cast<const QRgb*>(s + row * sbpl) + a;
+        if (run->plain) CopyPlainWide(dp, sp, b - a);
+        else if (run->copy) CopyOpaqueWide(dp, sp, b - a);
+        else MaskWide(dp, sp, reinterpret_cast<const QRgb*>(m + row * mbpl) + a, b - a);
     }
 }
 #endif
@@ -377,6 +400,12 @@ void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int
     const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
     const CellRun* const first = plan.runs.data() + plan.rowRuns[std::size_t(r0)];
     const CellRun* const end = plan.runs.data() + plan.rowRuns[std::size_t(r1)];
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        WriteCutRunsWide(t.bits, t.bpl, x, y, sbits, src.sbpl, mbits, src.mbpl, first, end, c0, c1);
+        return;
+    }
+#endif
     for (const CellRun* p = first; p != end; ++p) {
         const CellRun& run = *p;
         const int a = std::max(run.x0, c0), b = std::min(run.x0 + run.len, c1);
