@@ -1570,11 +1570,13 @@ private:
         waiting_[(first_ + count_) % kWaiting] = Waiting{st, tx, ty, TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u};
         if (placed_) placed_->push_back(PlacedText{st, tx, ty, waiting_[(first_ + count_) % kWaiting].colour});
         ++count_;
-        // What the write will read and write, fetched now.
+        // What the write will read and write, fetched now; a clipped pass writes rows its other
+        // layers have just written (they are at hand already).
         if (!st->rowBits.empty()) {
             __builtin_prefetch(st->rowBits.data());
             if (st->rowBits.size() > 16) __builtin_prefetch(st->rowBits.data() + 16);
         }
+        if (clips_) return true;
         const int r0 = std::max(box.Top, out.Top), r1 = std::min(box.Bottom, out.Bottom);
         const int c0 = std::max(box.Left, out.Left), c1 = std::min(box.Right, out.Right) - 1;
         for (int r = r0; r < r1; ++r) {
