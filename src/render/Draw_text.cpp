@@ -1089,7 +1089,24 @@ void AtlasStamp(const TextMeasure& m, TextStamp& st)
             if (g.rows.empty()) continue;
             const int off = p.x + g.left - st.left, word = off / 32, shift = off % 32;
             const std::size_t r0 = std::size_t(g.top - st.top);
-            for (std::size_t r = 0; r < g.rows.size(); ++r) {
+            const std::size_t rows = g.rows.size();
+            // A glyph's rows hold no bit past its ink's width: most lie within one or two words
+            // of the stamp's rows (the ink lies inside the stamp's bounds).
+            const int reach = shift + (g.right - g.left);
+            std::uint32_t* const col = bits + std::size_t(word) * std::size_t(ih) + r0;
+            if (reach <= 32) {
+                for (std::size_t r = 0; r < rows; ++r) col[r] |= std::uint32_t(g.rows[r] << shift);
+                continue;
+            }
+            if (reach <= 64) {
+                for (std::size_t r = 0; r < rows; ++r) {
+                    const std::uint64_t v = g.rows[r] << shift;
+                    col[r] |= std::uint32_t(v);
+                    col[std::size_t(ih) + r] |= std::uint32_t(v >> 32);
+                }
+                continue;
+            }
+            for (std::size_t r = 0; r < rows; ++r) {
                 const unsigned __int128 v = static_cast<unsigned __int128>(g.rows[r]) << shift;
                 for (int k = 0; k < 3 && word + k < st.rowWords; ++k)
                     if (const auto part = std::uint32_t(v >> (32 * k)))
