@@ -1091,19 +1091,25 @@ bool ScrollRedraw(int oldTop)
             else if (along >= keptHi) hi.push_back(row * mapCols + col);
             else split = false;
         };
-        for (int row = r0; row < r1; ++row) {
-            const bool kept = row >= wr0 && row < wr1;
-            for (int col = c0; col < c1; ++col)
-                if (!kept || col < wc0 || col >= wc1) {
-                    joined.push_back(row * mapCols + col);
-                    if (split) sort(row, col, joinedBefore, joinedAfter);
-                }
-        }
-        for (int row = wr0; split && row < wr1; ++row) {
-            const bool kept = row >= r0 && row < r1;
-            for (int col = wc0; split && col < wc1; ++col)
-                if (!kept || col < c0 || col >= c1) sort(row, col, leftBefore, leftAfter);
-        }
+        // The columns [lo, hi) of a row outside the other block's columns [olo, ohi) when the row
+        // is in both blocks (else all of them), in order: only those are looked at.
+        const auto outside = [](bool kept, int lo, int hi, int olo, int ohi, auto&& each) {
+            if (!kept || ohi <= olo) {
+                for (int col = lo; col < hi; ++col) each(col);
+                return;
+            }
+            for (int col = lo, end = std::min(hi, olo); col < end; ++col) each(col);
+            for (int col = std::max(lo, ohi); col < hi; ++col) each(col);
+        };
+        for (int row = r0; row < r1; ++row)
+            outside(row >= wr0 && row < wr1, c0, c1, wc0, wc1, [&](int col) {
+                joined.push_back(row * mapCols + col);
+                if (split) sort(row, col, joinedBefore, joinedAfter);
+            });
+        for (int row = wr0; split && row < wr1; ++row)
+            outside(row >= r0 && row < r1, wc0, wc1, c0, c1, [&](int col) {
+                if (split) sort(row, col, leftBefore, leftAfter);
+            });
         if (split) {
             // Each location is measured once: the bound takes those that joined.
             before = ComputeReachOver(joinedBefore);
