@@ -183,6 +183,9 @@ struct CellPlan {
     std::vector<CellRun> runs;
     std::vector<int> rowRuns;   // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
     std::vector<QRgb> keep, put;
+    // The same words for a larger cell, made when it is first written cut sixteen pixels at a
+    // time (a cut cell's rows then take no test per run).
+    mutable std::vector<QRgb> cutKeep, cutPut;
     // The runs grouped by kind (plain copies, then opaque copies, then the rule: a cell's runs
     // do not overlap, so their order does not matter), for the row strides they were made for.
     mutable qsizetype dbpl = -1, sbpl = -1, mbpl = -1;
@@ -293,33 +296,59 @@ __attribute__((target("avx512f"))) void CopyPlainWide(QRgb* d, const QRgb* s, in
     }
 }
 
+// d := s, opaque, over n >= 1 pixels sixteen at a time (the last group under a mask).
+__attribute__((target("avx512f"), always_inline)) inline void CopyOpaqueWide(QRgb* d, const QRgb* s, int n)
+{
+    const __m512i opaque = _mm512_set1_epi32(int(kOpaque));
+    for (; n > 16; n -= 16, d += 16, s += 16) _mm512_storeu_si512(d, _mm512_or_si512(_mm512_loadu_si512(s), opaque));
+    const __mmask16 k = __mmask16((1u << n) - 1u);
+    _mm512_mask_storeu_epi32(d, k, _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
+}
+
+// d := (d AND m) OR s, opaque, over n >= 1 pixels sixteen at a time (the last group under a mask).
+__attribute__((target("avx512f"), always_inline)) inline void MaskWide(QRgb* d, const QRgb* s, const QRgb* m, int n)
+{
+    const __m512i opaque = _mm512_set1_epi32(int(kOpaque));
+    for (; n > 0; n -= 16, d += 16, s += 16, m += 16) {
+        const __mmask16 k = n >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << n) - 1u);
+        const __m512i v = _mm512_or_si512(_mm512_and_si512(_mm512_maskz_loadu_epi32(k, d), _mm512_maskz_loadu_epi32(k, m)),
+                                          _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
+        _mm512_mask_storeu_epi32(d, k, v);
+    }
+}
+
 // A whole cell's runs sixteen pixels at a time: the same pixels as the rows four at a time.
 __attribute__((target("avx512f"))) void WriteRunsWide(uchar* dbits, const uchar* sbits, const uchar* mbits, const PlanRun* run,
                                                       const PlanRun* plainEnd, const PlanRun* copyEnd, const PlanRun* end)
 {
-    const __m512i opaque = _mm512_set1_epi32(int(kOpaque));
     for (; run != plainEnd; ++run)
         CopyPlainWide(reinterpret_cast<QRgb*>(dbits + run->d), reinterpret_cast<const QRgb*>(sbits + run->s), run->len);
-    for (; run != copyEnd; ++run) {
-        QRgb* d = reinterpret_cast<QRgb*>(dbits + run->d);
-        const QRgb* s = reinterpret_cast<const QRgb*>(sbits + run->s);
-        int n = run->len;
-        for (; n > 16; n -= 16, d += 16, s += 16) _mm512_storeu_si512(d, _mm512_or_si512(_mm512_loadu_si512(s), opaque));
-        const __mmask16 k = __mmask16((1u << n) - 1u);
-        _mm512_mask_storeu_epi32(d, k, _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
+    for (; run != copyEnd; ++run)
+        CopyOpaqueWide(reinterpret_cast<QRgb*>(dbits + run->d), reinterpret_cast<const QRgb*>(sbits + run->s), run->len);
+    for (; run != end; ++run)
+        MaskWide(reinterpret_cast<QRgb*>(dbits + run->d), reinterpret_cast<const QRgb*>(sbits + run->s),
+                 reinterpret_cast<const QRgb*>(mbits + run->m), run->len);
+}
+
+// d := (d AND keep) OR put over n >= 1 pixels sixteen at a time (the last group under a mask).
+__attribute__((target("avx512f"), always_inline)) inline void KeepPutWide(QRgb* d, const QRgb* keep, const QRgb* put, int n)
+{
+    for (; n > 0; n -= 16, d += 16, keep += 16, put += 16) {
+        const __mmask16 k = n >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << n) - 1u);
+        // (d AND keep) OR put in one operation.
+        const __m512i v = _mm512_ternarylogic_epi32(_mm512_maskz_loadu_epi32(k, d), _mm512_maskz_loadu_epi32(k, keep),
+                                                    _mm512_maskz_loadu_epi32(k, put), 0xEA);
+        _mm512_mask_storeu_epi32(d, k, v);
     }
-    for (; run != end; ++run) {
-        QRgb* d = reinterpret_cast<QRgb*>(dbits + run->d);
-        const QRgb* s = reinterpret_cast<const QRgb*>(sbits + run->s);
-        const QRgb* m = reinterpret_cast<const QRgb*>(mbits + run->m);
-        int n = run->len;
-        for (; n > 0; n -= 16, d += 16, s += 16, m += 16) {
-            const __mmask16 k = n >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << n) - 1u);
-            const __m512i v = _mm512_or_si512(_mm512_and_si512(_mm512_maskz_loadu_epi32(k, d), _mm512_maskz_loadu_epi32(k, m)),
-                                              _mm512_or_si512(_mm512_maskz_loadu_epi32(k, s), opaque));
-            _mm512_mask_storeu_epi32(d, k, v);
-        }
-    }
+}
+
+// The rows [r0, r1) of a cell's keep and put words (w per row) cut to its columns [c0, c1),
+// written at (x, y) of the target sixteen pixels at a time.
+__attribute__((target("avx512f"))) void WriteCutWordsWide(uchar* dbits, qsizetype dbpl, int x, int y, const QRgb* keep,
+                                                          const QRgb* put, int w, int c0, int r0, int c1, int r1)
+{
+    for (int r = r0; r < r1; ++r)
+        KeepPutWide(reinterpret_cast<QRgb*>(dbits + (y + r) * dbpl) + (x + c0), keep + r * w + c0, put + r * w + c0, c1 - c0);
 }
 #endif
 
@@ -376,11 +405,42 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
     }
 }
 
+#if QEL3_WIDE_ROWS
+// The keep and put words of a larger cell's plan from its runs and the cell's sheet and mask
+// pixels at (sx, sy), as a small cell's plan has them.
+void MakeCutWords(const CellPlan& plan, const Source& src, int w, int sx, int sy)
+{
+    const std::size_t n = std::size_t(w) * (plan.rowRuns.size() - 1);
+    plan.cutKeep.assign(n, 0xFFFFFFFFu);
+    plan.cutPut.assign(n, 0u);
+    for (const CellRun& r : plan.runs) {
+        const auto* s = reinterpret_cast<const QRgb*>(src.sbits + (sy + r.row) * src.sbpl) + sx + r.x0;
+        const auto* m = reinterpret_cast<const QRgb*>(src.mbits + (sy + r.row) * src.mbpl) + sx + r.x0;
+        QRgb* const keep = plan.cutKeep.data() + std::size_t(r.row) * std::size_t(w) + r.x0;
+        QRgb* const put = plan.cutPut.data() + std::size_t(r.row) * std::size_t(w) + r.x0;
+        for (int q = 0; q < r.len; ++q) {
+            keep[q] = r.copy ? 0u : m[q];
+            put[q] = s[q] | kOpaque;
+        }
+    }
+    g_cellBytes += 2 * n * sizeof(QRgb);
+}
+#endif
+
 // The part [c0, c1) x [r0, r1) (cell pixels, inside the target) of a whole cell's plan written
 // at (x, y), which may lie partly outside the target.
 void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int x, int y, int w, int sx, int sy,
                    int c0, int r0, int c1, int r1)
 {
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        if (plan.keep.empty() && plan.cutKeep.empty()) MakeCutWords(plan, src, w, sx, sy);
+        const bool small = !plan.keep.empty();
+        WriteCutWordsWide(t.bits, t.bpl, x, y, small ? plan.keep.data() : plan.cutKeep.data(),
+                          small ? plan.put.data() : plan.cutPut.data(), w, c0, r0, c1, r1);
+        return;
+    }
+#endif
     if (!plan.keep.empty()) {
         for (int r = r0; r < r1; ++r)
             KeepPutRow(reinterpret_cast<QRgb*>(t.bits + (y + r) * t.bpl) + x + c0, plan.keep.data() + r * w + c0,

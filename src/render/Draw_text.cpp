@@ -1089,7 +1089,24 @@ void AtlasStamp(const TextMeasure& m, TextStamp& st)
             if (g.rows.empty()) continue;
             const int off = p.x + g.left - st.left, word = off / 32, shift = off % 32;
             const std::size_t r0 = std::size_t(g.top - st.top);
-            for (std::size_t r = 0; r < g.rows.size(); ++r) {
+            const std::size_t rows = g.rows.size();
+            // A glyph's rows hold no bit past its ink's width: most lie within one or two words
+            // of the stamp's rows (the ink lies inside the stamp's bounds).
+            const int reach = shift + (g.right - g.left);
+            std::uint32_t* const col = bits + std::size_t(word) * std::size_t(ih) + r0;
+            if (reach <= 32) {
+                for (std::size_t r = 0; r < rows; ++r) col[r] |= std::uint32_t(g.rows[r] << shift);
+                continue;
+            }
+            if (reach <= 64) {
+                for (std::size_t r = 0; r < rows; ++r) {
+                    const std::uint64_t v = g.rows[r] << shift;
+                    col[r] |= std::uint32_t(v);
+                    col[std::size_t(ih) + r] |= std::uint32_t(v >> 32);
+                }
+                continue;
+            }
+            for (std::size_t r = 0; r < rows; ++r) {
                 const unsigned __int128 v = static_cast<unsigned __int128>(g.rows[r]) << shift;
                 for (int k = 0; k < 3 && word + k < st.rowWords; ++k)
                     if (const auto part = std::uint32_t(v >> (32 * k)))
@@ -1570,11 +1587,13 @@ private:
         waiting_[(first_ + count_) % kWaiting] = Waiting{st, tx, ty, TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u};
         if (placed_) placed_->push_back(PlacedText{st, tx, ty, waiting_[(first_ + count_) % kWaiting].colour});
         ++count_;
-        // What the write will read and write, fetched now.
+        // What the write will read and write, fetched now; a clipped pass writes rows its other
+        // layers have just written (they are at hand already).
         if (!st->rowBits.empty()) {
             __builtin_prefetch(st->rowBits.data());
             if (st->rowBits.size() > 16) __builtin_prefetch(st->rowBits.data() + 16);
         }
+        if (clips_) return true;
         const int r0 = std::max(box.Top, out.Top), r1 = std::min(box.Bottom, out.Bottom);
         const int c0 = std::max(box.Left, out.Left), c1 = std::min(box.Right, out.Right) - 1;
         for (int r = r0; r < r1; ++r) {

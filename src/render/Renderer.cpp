@@ -20,6 +20,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -456,7 +457,9 @@ void Widen(Reach& bound, const Reach& r)
 class Candidates {
 public:
     Candidates(const PassBlock& b, const std::vector<TRect>* clips) : block_(b), clips_(clips) {}
-    const std::vector<std::int32_t>& For(int reach)
+    const std::vector<std::int32_t>& For(int reach) { return For({reach, reach, reach, reach}); }
+    // The same with the square grown by reach[k] towards each side k (kLeft, kUp, kRight, kDown).
+    const std::vector<std::int32_t>& For(const std::array<int, 4>& reach)
     {
         if (!clips_) return g_passHexes;
         for (const auto& [r, list] : lists_)
@@ -467,9 +470,10 @@ public:
             int rowLo, rowHi, colLo, colHi;
         };
         std::vector<Span> spans;
+        const int left = reach[kLeft], up = reach[kUp], right = reach[kRight], down = reach[kDown];
         for (const TRect& c : *clips_) {
-            Span sp{(c.Top - g.cell - reach - g.sY) / g.sY - 1, (c.Bottom + reach) / g.sY + 1,
-                    (c.Left - g.cell - reach - g.sX) / g.sX - 1, (c.Right + reach) / g.sX + 1};
+            Span sp{(c.Top - g.cell - down - g.sY) / g.sY - 1, (c.Bottom + up) / g.sY + 1,
+                    (c.Left - g.cell - right - g.sX) / g.sX - 1, (c.Right + left) / g.sX + 1};
             sp.rowLo = std::max(sp.rowLo, 0);
             sp.colLo = std::max(sp.colLo, 0);
             sp.rowHi = std::min(sp.rowHi, block_.rows - 1);
@@ -490,8 +494,8 @@ public:
                     const int h = (r0 + r) * mapCols + c0 + c;
                     const int x = HexViewX[h], y = HexViewY[h];
                     for (const TRect& k : *clips_)
-                        if (x - reach < k.Right && x + g.cell + reach > k.Left && y - reach < k.Bottom &&
-                            y + g.cell + reach > k.Top) {
+                        if (x - left < k.Right && x + g.cell + right > k.Left && y - up < k.Bottom &&
+                            y + g.cell + down > k.Top) {
                             list.push_back(h);
                             break;
                         }
@@ -506,7 +510,7 @@ public:
 private:
     PassBlock block_;
     const std::vector<TRect>* clips_;
-    std::vector<std::pair<int, std::vector<std::int32_t>>> lists_;
+    std::vector<std::pair<std::array<int, 4>, std::vector<std::int32_t>>> lists_;
 };
 
 // Every layer and overlay of the pass's locations into MapBuffer; with clips only what can
@@ -522,12 +526,21 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
     auto layerReach = [&](int slot) {
         return reach && slot < int(reach->layer.size()) ? reach->layer[std::size_t(slot)] : 0;
     };
+    // A text hangs past its cell towards each side by no more than the layer's reach, nor than
+    // the bound's reach towards that side (a text centred in its cell reaches less up and down).
+    auto sidesReach = [&](int slot) {
+        const int r = layerReach(slot);
+        if (!reach) return std::array<int, 4>{r, r, r, r};
+        return std::array<int, 4>{std::min(r, reach->side[kLeft]), std::min(r, reach->side[kUp]),
+                                  std::min(r, reach->side[kRight]), std::min(r, reach->side[kDown])};
+    };
 
     for (const int slot : DrawList()) {
         if (!IsLayerDrawn(slot)) continue;
         const layer_struct& L = MapLayers[slot];
         if (L.LayerType != LayerSymbols) draw_raster::FinishFill();   // only symbol copies fill ahead
-        const std::vector<std::int32_t>& hexes = candidates.For(layerReach(slot));
+        const std::vector<std::int32_t>& hexes =
+            L.LayerType == LayerText ? candidates.For(sidesReach(slot)) : candidates.For(layerReach(slot));
         switch (L.LayerType) {
         case LayerSymbols: DrawSymbolsLayer(slot, hexes); break;
         case LayerHexLines: DrawHexLinesLayer(slot, hexes); break;
@@ -1078,19 +1091,25 @@ bool ScrollRedraw(int oldTop)
             else if (along >= keptHi) hi.push_back(row * mapCols + col);
             else split = false;
         };
-        for (int row = r0; row < r1; ++row) {
-            const bool kept = row >= wr0 && row < wr1;
-            for (int col = c0; col < c1; ++col)
-                if (!kept || col < wc0 || col >= wc1) {
-                    joined.push_back(row * mapCols + col);
-                    if (split) sort(row, col, joinedBefore, joinedAfter);
-                }
-        }
-        for (int row = wr0; split && row < wr1; ++row) {
-            const bool kept = row >= r0 && row < r1;
-            for (int col = wc0; split && col < wc1; ++col)
-                if (!kept || col < c0 || col >= c1) sort(row, col, leftBefore, leftAfter);
-        }
+        // The columns [lo, hi) of a row outside the other block's columns [olo, ohi) when the row
+        // is in both blocks (else all of them), in order: only those are looked at.
+        const auto outside = [](bool kept, int lo, int hi, int olo, int ohi, auto&& each) {
+            if (!kept || ohi <= olo) {
+                for (int col = lo; col < hi; ++col) each(col);
+                return;
+            }
+            for (int col = lo, end = std::min(hi, olo); col < end; ++col) each(col);
+            for (int col = std::max(lo, ohi); col < hi; ++col) each(col);
+        };
+        for (int row = r0; row < r1; ++row)
+            outside(row >= wr0 && row < wr1, c0, c1, wc0, wc1, [&](int col) {
+                joined.push_back(row * mapCols + col);
+                if (split) sort(row, col, joinedBefore, joinedAfter);
+            });
+        for (int row = wr0; split && row < wr1; ++row)
+            outside(row >= r0 && row < r1, wc0, wc1, c0, c1, [&](int col) {
+                if (split) sort(row, col, leftBefore, leftAfter);
+            });
         if (split) {
             // Each location is measured once: the bound takes those that joined.
             before = ComputeReachOver(joinedBefore);

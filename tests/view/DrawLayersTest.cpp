@@ -264,6 +264,73 @@ TEST_F(DrawLayers, WholeCellRunsOfEveryLengthEqualTheRule)
     draw_raster::SetWideRowsForTests(true);
 }
 
+// Cells cut by each edge and corner of what a pass writes (the whole target, a clipped pass's
+// rectangle, a kept strip), whose runs take every length and are cut anywhere, written sixteen
+// pixels at a time and four at a time against the rule pixel by pixel: the pixels inside are
+// the rule's, and a clipped pass changes none outside its rectangle.
+TEST_F(DrawLayers, CutCellRunsEqualTheRule)
+{
+    enum Area { Target, Clipped, Kept };
+    struct Case {
+        const char* name;
+        Area area;
+        TRect r;
+    };
+    const std::vector<Case> cases = {{"target", Target, Rect(0, 0, 120, 100)},
+                                     {"clipped pass", Clipped, Rect(23, 17, 91, 70)},
+                                     {"kept strip", Kept, Rect(11, 29, 103, 58)}};
+    QRandomGenerator rng(59);
+    for (const bool wide : {true, false}) {
+        draw_raster::SetWideRowsForTests(wide);
+        for (const int cell : {17, 24, 33})
+            for (const Case& k : cases) {
+                TBitmap sheet(cell * 2, cell), mask(cell * 2, cell, pf8bit), expected(120, 100), drawn(120, 100);
+                RandomFill(&sheet, rng, true);
+                for (int y = 0; y < cell; ++y)
+                    for (int x = 0; x < cell * 2; ++x) {
+                        // Row y: runs of y + 1 pixels that alternate copy, rule and keep.
+                        const int kind = (x / (y % cell + 1)) % 3;
+                        mask.ScanLine(y)[x] = std::uint8_t(kind == 0 ? 0 : kind == 1 ? rng.bounded(1, 255) : 255);
+                        if (kind == 2) reinterpret_cast<QRgb*>(sheet.ScanLine(y))[x] = 0xFF000000u;
+                    }
+                RandomFill(&expected, rng, false);
+                drawn.Assign(&expected);
+                // A whole cell first (it sets up the sheet), then cells across each edge and corner
+                // of the area, each cut a different number of pixels.
+                std::vector<draw_raster::SymbolCopy> copies = {{k.r.Left + 2, k.r.Top + 2, 0, 0}};
+                const TRect& a = k.r;
+                int n = 0;
+                for (const int xs : {0, 1, 2})
+                    for (const int ys : {0, 1, 2}) {
+                        if (xs == 1 && ys == 1) continue;
+                        ++n;
+                        const int x = xs == 0 ? a.Left - cell + 1 + n : xs == 1 ? a.Left + 3 * n : a.Right - n - 1;
+                        const int y = ys == 0 ? a.Top - cell + 2 + n : ys == 1 ? a.Top + n : a.Bottom - 2 * n;
+                        copies.push_back({x, y, cell * (n % 2), 0});
+                    }
+                TBitmap reference(120, 100);
+                reference.Assign(&expected);
+                for (const draw_raster::SymbolCopy& c : copies) RuleCopy(&reference, sheet, mask, c.x, c.y, cell, c.sx, c.sy);
+                for (int y = 0; y < 100; ++y)
+                    for (int x = 0; x < 120; ++x)
+                        if (k.area == Target || (x >= a.Left && x < a.Right && y >= a.Top && y < a.Bottom))
+                            reinterpret_cast<QRgb*>(expected.ScanLine(y))[x] = reinterpret_cast<const QRgb*>(reference.ScanLine(y))[x];
+                const std::vector<TRect> keep = {a};
+                if (k.area == Clipped) ASSERT_TRUE(draw_raster::BeginClippedPass(&drawn, a));
+                else draw_raster::BeginPass(&drawn, k.area == Kept ? &keep : nullptr);
+                draw_raster::MaskedSymbolBlits(&drawn, cell, cell, &sheet, &mask, copies.data(), int(copies.size()));
+                draw_raster::EndPass();
+                int wrong = 0;
+                for (int y = 0; y < 100; ++y)
+                    for (int x = 0; x < 120; ++x)
+                        if (k.area != Kept || (x >= a.Left && x < a.Right && y >= a.Top && y < a.Bottom))
+                            wrong += Px(&expected, x, y) != Px(&drawn, x, y);
+                EXPECT_EQ(wrong, 0) << k.name << ", cell " << cell << (wide ? " wide" : " four at a time");
+            }
+    }
+    draw_raster::SetWideRowsForTests(true);
+}
+
 // One cell at every place of a lattice (a grid layer) against the rule written out pixel by
 // pixel, copy by copy in order: squares, hex columns and hex rows with either phase, cells that
 // overlap their neighbours or leave gaps, lattices cut at each edge of the target and lying
