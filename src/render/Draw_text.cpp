@@ -543,16 +543,21 @@ const QString& NumberText(int v, QString& scratch)
 struct KnownElevation {
     const TextStamp* stamp = nullptr;
     std::uint64_t epoch = 0;
+    // What a layer writes of it, read here rather than from the stamp: its row bits (null when it
+    // is not written from them), its ink's top-left from the cell's centre, its ink's size in
+    // pixels and its columns of 32.
+    const std::uint32_t* rowBits = nullptr;
+    int inkX = 0, inkY = 0, inkW = 0, inkH = 0, words = 0;
 };
 constexpr int kLowestKnownValue = -512, kPastKnownValues = 4096;
 std::vector<KnownElevation> g_elevationStamps;
 
 // The value's stamp when it is known (null: look it up with ElevationStampOf).
-const TextStamp* KnownElevationStamp(int v)
+const KnownElevation* KnownElevationOf(int v)
 {
     if (v < kLowestKnownValue || v >= kPastKnownValues || g_elevationStamps.empty()) return nullptr;
     const KnownElevation& k = g_elevationStamps[std::size_t(v - kLowestKnownValue)];
-    return k.stamp && k.epoch == g_stampEpoch ? k.stamp : nullptr;
+    return k.stamp && k.epoch == g_stampEpoch ? &k : nullptr;
 }
 
 const TextStamp& ElevationStampOf(int v, const QString& text, const TFont& font)
@@ -563,6 +568,14 @@ const TextStamp& ElevationStampOf(int v, const QString& text, const TFont& font)
     if (k.stamp && k.epoch == g_stampEpoch) return *k.stamp;
     const TextStamp& st = StampOf(text, font, true);
     k = KnownElevation{&st, g_stampEpoch};
+    if (!st.rowBits.empty() && WritesPixels(st)) {
+        k.rowBits = st.rowBits.data();
+        k.inkX = st.left - st.w / 2;
+        k.inkY = st.top - st.h / 2;
+        k.inkW = st.right - st.left;
+        k.inkH = st.bottom - st.top;
+        k.words = st.rowWords;
+    }
     return st;
 }
 
@@ -640,7 +653,17 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     for (const int h : hexes) {
         if (h >= n) continue;
         const int v = values[std::size_t(h)];
-        const TextStamp* st = KnownElevationStamp(v);
+        const KnownElevation* known = KnownElevationOf(v);
+        if (known && known->rowBits && lists) {
+            // The usual case: a known stamp, its ink wholly inside what may be written.
+            const int x = HexViewX[h] + c / 2 + known->inkX, y = HexViewY[h] + c / 2 + known->inkY;
+            if (x >= out.Left && y >= out.Top && x + known->inkW <= out.Right && y + known->inkH <= out.Bottom) {
+                listed[count++] = {known->rowBits, x, y, std::int16_t(known->inkH), std::int16_t(known->words), colour};
+                if (count == kListed) flush();
+                continue;
+            }
+        }
+        const TextStamp* st = known ? known->stamp : nullptr;
         const QString* text = nullptr;
         if (!st) {
             flush();
