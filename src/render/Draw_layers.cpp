@@ -677,12 +677,21 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
     {
         LineBatch batch;
         bool batched = false;   // the batch may hold segments
-        for (std::size_t i = 0; i < hexes.size(); ++i) {
-            PrefetchEntries(lists, hexes, i);
-            const int h = hexes[i];
+        // The lists and places read through pointers found once: the pixels written between
+        // could otherwise be taken to change the vectors that hold them.
+        const std::int32_t* const at = hexes.data();
+        const std::size_t count = hexes.size();
+        const auto* const listOf = lists.data();
+        const int *const viewX = HexViewX.data(), *const viewY = HexViewY.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                const int later = at[i + kAhead];
+                if (later < n) __builtin_prefetch(listOf[later].data());
+            }
+            const int h = at[i];
             if (h >= n) continue;
-            const int x = HexViewX[h], y = HexViewY[h];
-            for (const auto& e : lists[std::size_t(h)]) {
+            const int x = viewX[h], y = viewY[h];
+            for (const auto& e : listOf[h]) {
                 const int t = typeOf(e);
                 std::uint8_t A, B;
                 bytesOf(e, A, B);
