@@ -552,14 +552,6 @@ struct KnownElevation {
 constexpr int kLowestKnownValue = -512, kPastKnownValues = 4096;
 std::vector<KnownElevation> g_elevationStamps;
 
-// The value's stamp when it is known (null: look it up with ElevationStampOf).
-const KnownElevation* KnownElevationOf(int v)
-{
-    if (v < kLowestKnownValue || v >= kPastKnownValues || g_elevationStamps.empty()) return nullptr;
-    const KnownElevation& k = g_elevationStamps[std::size_t(v - kLowestKnownValue)];
-    return k.stamp && k.epoch == g_stampEpoch ? &k : nullptr;
-}
-
 const TextStamp& ElevationStampOf(int v, const QString& text, const TFont& font)
 {
     if (v < kLowestKnownValue || v >= kPastKnownValues) return StampOf(text, font, true);
@@ -650,13 +642,24 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
         count = 0;
     };
     const bool lists = rows && draw_raster::FillRowBitsList(bits, bpl, listed, 0);
+    // The values, places and known stamps read through pointers found once (and again after a
+    // stamp is made).
+    const std::int32_t* const valueOf = values.data();
+    const int *const viewX = HexViewX.data(), *const viewY = HexViewY.data();
+    const KnownElevation* table = g_elevationStamps.empty() ? nullptr : g_elevationStamps.data();
+    std::uint64_t epoch = g_stampEpoch;
+    const int half = c / 2;
     for (const int h : hexes) {
         if (h >= n) continue;
-        const int v = values[std::size_t(h)];
-        const KnownElevation* known = KnownElevationOf(v);
+        const int v = valueOf[h];
+        const KnownElevation* known = nullptr;
+        if (table && v >= kLowestKnownValue && v < kPastKnownValues) {
+            const KnownElevation& k = table[v - kLowestKnownValue];
+            if (k.stamp && k.epoch == epoch) known = &k;
+        }
         if (known && known->rowBits && lists) {
             // The usual case: a known stamp, its ink wholly inside what may be written.
-            const int x = HexViewX[h] + c / 2 + known->inkX, y = HexViewY[h] + c / 2 + known->inkY;
+            const int x = viewX[h] + half + known->inkX, y = viewY[h] + half + known->inkY;
             if (x >= out.Left && y >= out.Top && x + known->inkW <= out.Right && y + known->inkH <= out.Bottom) {
                 listed[count++] = {known->rowBits, x, y, std::int16_t(known->inkH), std::int16_t(known->words), colour};
                 if (count == kListed) flush();
@@ -669,8 +672,10 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
             flush();
             text = &NumberText(v, scratch);
             st = &ElevationStampOf(v, *text, f);
+            table = g_elevationStamps.empty() ? nullptr : g_elevationStamps.data();
+            epoch = g_stampEpoch;
         }
-        const int x = HexViewX[h] + c / 2 - st->w / 2, y = HexViewY[h] + c / 2 - st->h / 2;
+        const int x = viewX[h] + half - st->w / 2, y = viewY[h] + half - st->h / 2;
         if (lists && !st->rowBits.empty() && WritesPixels(*st) && x + st->left >= out.Left && y + st->top >= out.Top &&
             x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
             listed[count++] = {st->rowBits.data(), x + st->left, y + st->top, std::int16_t(st->bottom - st->top),
@@ -682,6 +687,7 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
         if (rows && WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) continue;
         if (!text) text = &NumberText(v, scratch);
         StampTextWith(MapBuffer, x, y, *text, f, st);
+        epoch = g_stampEpoch;
     }
     flush();
 }
