@@ -1157,6 +1157,62 @@ TEST_F(DrawLayers, ElevationNumbersFromCellSizeTwenty)
     EXPECT_TRUE(QRect(50, 50, 20, 20).adjusted(-4, -4, 4, 4).contains(BoundsOf(px)));
 }
 
+// An elevation layer against each value drawn alone: values met once and many times, cells cut
+// at the buffer's edges, in a whole pass and in one that keeps a strip; and again after the
+// stamps were emptied and others made in their place, so that what a layer kept of a value's
+// stamp from before must not be taken.
+TEST_F(DrawLayers, ElevationLayerEqualsEachValueDrawnAloneAfterTheStampsMove)
+{
+    MakeTerrainSet(3, 0, {20}, 1);
+    MakeMap(9, 7);
+    MakeView(150, 110);
+    const int slot = AddLayer(LayerElevation);
+    std::vector<std::int32_t> hexes;
+    HexViewX.assign(std::size_t(MapData.MapHexCount), 0);
+    HexViewY.assign(std::size_t(MapData.MapHexCount), 0);
+    for (int h = 0; h < MapData.MapHexCount; ++h) {
+        hexes.push_back(h);
+        HexViewX[std::size_t(h)] = 18 * (h % 9) - 8;
+        HexViewY[std::size_t(h)] = 17 * (h / 9) - 6;
+    }
+    TBitmap expected(MapBuffer->Width(), MapBuffer->Height());
+    auto drawAlone = [&] {
+        TBitmap* const buffer = MapBuffer;
+        ClearBuffer(&expected, 0x203040);
+        MapBuffer = &expected;
+        for (const int h : hexes) DrawElevationValue(slot, h, HexViewX[std::size_t(h)], HexViewY[std::size_t(h)]);
+        MapBuffer = buffer;
+    };
+    ClearTextStampCache();
+    for (const int round : {0, 1}) {
+        SCOPED_TRACE(round);
+        for (int h = 0; h < MapData.MapHexCount; ++h)
+            MapLayers[slot].HexElevations[std::size_t(h)] = h % 5 == 0 ? -h : (h * 7) % 12;
+        if (round == 1) {
+            // Other stamps where those of the values were.
+            ClearTextStampCache();
+            for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[slot].HexElevations[std::size_t(h)] = 3000 + h;
+            DrawElevationLayer(slot, hexes);
+            for (int h = 0; h < MapData.MapHexCount; ++h)
+                MapLayers[slot].HexElevations[std::size_t(h)] = h % 5 == 0 ? -h : (h * 7) % 12;
+        }
+        for (const bool strip : {false, true}) {
+            ClearBuffer(MapBuffer, 0x203040);
+            const std::vector<TRect> keep = {Rect(0, 30, MapBuffer->Width(), 52)};
+            draw_raster::BeginPass(MapBuffer, strip ? &keep : nullptr);
+            DrawElevationLayer(slot, hexes);
+            draw_raster::EndPass();
+            drawAlone();
+            bool same = true;
+            for (int y = 0; y < expected.Height() && same; ++y)
+                for (int x = 0; x < expected.Width() && same; ++x)
+                    if (!strip || (y >= 30 && y < 52)) same = Px(&expected, x, y) == Px(MapBuffer, x, y);
+            EXPECT_TRUE(same) << (strip ? "strip" : "whole");
+        }
+    }
+    ClearTextStampCache();
+}
+
 TEST_F(DrawLayers, ImageLayerClippedToThePassAndTransparent)
 {
     MakeTerrainSet(3, 0, {40}, 1);
