@@ -400,10 +400,12 @@ TEST_F(DrawLayers, FillAheadOfSymbolCopiesEqualsTheFillMadeFirst)
 // Thin line entries, and wide solid ones, written as the pixels of their type and bytes against
 // each entry drawn alone with the canvas, in order: every direction and side bit, all pen styles,
 // thin looks mixed with a wide patterned one or with wide solid ones, cells cut at the buffer's
-// edges, and a pass that keeps a strip; the canvas ends with the pen and position the last entry
-// leaves.
+// edges, and a pass that keeps a strip; entries of random types and bytes, or the same entries
+// at every location (found once for all of them, cut cells too); the canvas ends with the pen
+// and position the last entry leaves.
 TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
 {
+    for (const bool alike : {false, true})
     for (const bool wideSolid : {false, true})
     for (const int gridKind : {1, 3}) {
         ResetAll();
@@ -421,6 +423,11 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
         const int lines = AddLayer(LayerHexLines), sides = AddLayer(LayerHexSides);
         QRandomGenerator rng(41 + gridKind);
         for (int h = 0; h < MapData.MapHexCount; ++h) {
+            if (alike) {
+                MapLayers[lines].HexLineLists[h] = {{std::uint8_t(types[0]), 0x11, 0x80}, {std::uint8_t(types[3]), 0x44, 0x22}};
+                MapLayers[sides].HexSideLists[h] = {{std::uint8_t(types[0]), 0x05}, {std::uint8_t(types.back()), 0x98}};
+                continue;
+            }
             const int n = rng.bounded(0, 3);
             for (int k = 0; k < n; ++k) {
                 const std::uint8_t t = std::uint8_t(types[std::size_t(rng.bounded(int(types.size())))]);
@@ -458,7 +465,8 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
             for (int y = 0; y < buffer->Height() && same; ++y)
                 for (int x = 0; x < buffer->Width() && same; ++x)
                     if (!strip || (y >= 40 && y < 61)) same = Px(&expected, x, y) == Px(buffer, x, y);
-            EXPECT_TRUE(same) << "grid " << gridKind << (strip ? " strip" : "") << (wideSolid ? " wide solid" : "");
+            EXPECT_TRUE(same) << "grid " << gridKind << (strip ? " strip" : "") << (wideSolid ? " wide solid" : "")
+                              << (alike ? " alike" : "");
             const TCanvas* a = expected.Canvas();
             const TCanvas* b = buffer->Canvas();
             EXPECT_EQ(a->PenPos(), b->PenPos());
