@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -526,6 +527,25 @@ private:
     }
 
 public:
+    // The corners (x, y) at which all of the entry's pixels lie in the part of the buffer that
+    // may be written and are all kept: x0 <= x <= x0 + w, y0 <= y <= y0 + h. False when there
+    // are none (or the entry has no pixels).
+    bool InsideCorners(const ThinEntry& e, std::int64_t& x0, std::int64_t& y0, std::uint64_t& w, std::uint64_t& h) const
+    {
+        if (!keepsAll_ || e.right < e.left) return false;
+        x0 = std::int64_t(out_.Left) - e.left;
+        y0 = std::int64_t(out_.Top) - e.top;
+        const std::int64_t x1 = std::int64_t(out_.Right) - 1 - e.right, y1 = std::int64_t(out_.Bottom) - 1 - e.bottom;
+        if (x1 < x0 || y1 < y0) return false;
+        w = std::uint64_t(x1 - x0);
+        h = std::uint64_t(y1 - y0);
+        return true;
+    }
+    // The entry's pixels at a corner InsideCorners gives.
+    __attribute__((always_inline)) void WriteInside(const ThinEntry& e, int x, int y, QRgb colour) const
+    {
+        WriteAll(e, x, y, colour);
+    }
     // The entry's pixels at (x, y) that lie in the part of the buffer that may be written (all
     // of it, or the rectangle of a clipped pass), unless the pass throws all of them away: the
     // pixels the canvas draws there for its segments (a segment draws the same pixels wherever
@@ -633,23 +653,82 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
         std::uint8_t A = 0, B = 0;
     } last, moved;
     bool movedIsLast = false;   // `last` moves the pen (`moved` is then the one before it)
+    // The type and bytes met last, found once for the entries after it that have the same ones:
+    // where all of its pixels lie inside (px non-null), they are written with no more look-ups.
+    struct Known {
+        int key = std::numeric_limits<int>::min();
+        const LineLook* look = nullptr;
+        const ThinEntry* px = nullptr;
+        std::int64_t x0 = 0, y0 = 0;
+        std::uint64_t w = 0, h = 0;
+    } known;
+    // The last entry so written, when it is the last one drawn (`last` is then that entry, with
+    // movedIsLast): its location and its entry, `last` made from them only when needed.
+    int pendingH = -1;
+    const typename Lists::value_type::value_type* pendingE = nullptr;
+    auto settle = [&] {
+        if (!pendingE) return;
+        std::uint8_t A, B;
+        bytesOf(*pendingE, A, B);
+        last = Last{typeOf(*pendingE), HexViewX[pendingH], HexViewY[pendingH], A, B};
+        movedIsLast = true;
+        pendingE = nullptr;
+    };
     {
         LineBatch batch;
-        for (std::size_t i = 0; i < hexes.size(); ++i) {
-            PrefetchEntries(lists, hexes, i);
-            const int h = hexes[i];
+        bool batched = false;   // the batch may hold segments
+        // The lists and places read through pointers found once: the pixels written between
+        // could otherwise be taken to change the vectors that hold them.
+        const std::int32_t* const at = hexes.data();
+        const std::size_t count = hexes.size();
+        const auto* const listOf = lists.data();
+        const int *const viewX = HexViewX.data(), *const viewY = HexViewY.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                const int later = at[i + kAhead];
+                if (later < n) __builtin_prefetch(listOf[later].data());
+            }
+            const int h = at[i];
             if (h >= n) continue;
-            const int x = HexViewX[h], y = HexViewY[h];
-            for (const auto& e : lists[std::size_t(h)]) {
+            const int x = viewX[h], y = viewY[h];
+            for (const auto& e : listOf[h]) {
                 const int t = typeOf(e);
-                if (t < 0 || t >= types || !looks[std::size_t(t)].drawn) continue;
-                const LineLook& look = looks[std::size_t(t)];
                 std::uint8_t A, B;
                 bytesOf(e, A, B);
+                const int key = t * 65536 + A * 256 + B;   // t: -1 .. 255
+                if (key != known.key) {
+                    known = Known{};
+                    known.key = key;
+                    if (t >= 0 && t < types) {
+                        const LineLook& look = looks[std::size_t(t)];
+                        if (look.drawn && look.pixels && thin.Usable() && !(kPatterned && look.patterned)) {
+                            const ThinEntry& px = thin.Of(shapes, look, t, A, B);
+                            if (px.usable && thin.InsideCorners(px, known.x0, known.y0, known.w, known.h)) {
+                                known.px = &px;
+                                known.look = &look;
+                            }
+                        }
+                    }
+                }
+                if (known.px && std::uint64_t(std::int64_t(x) - known.x0) <= known.w &&
+                    std::uint64_t(std::int64_t(y) - known.y0) <= known.h) {
+                    if (batched) {
+                        batch.Flush(false);   // what came before it first
+                        batched = false;
+                    }
+                    thin.WriteInside(*known.px, x, y, known.look->rgb);
+                    pendingE = &e;
+                    pendingH = h;
+                    continue;
+                }
+                settle();
+                if (t < 0 || t >= types || !looks[std::size_t(t)].drawn) continue;
+                const LineLook& look = looks[std::size_t(t)];
                 if (look.pixels && thin.Usable()) {
                     const ThinEntry& px = thin.Of(shapes, look, t, A, B);
                     if (px.usable) {
                         batch.Flush(false);   // what came before it first
+                        batched = false;
                         thin.Write(px, x, y, look);
                         if (kPatterned && look.patterned) {
                             if (px.segs > 0) {
@@ -669,8 +748,10 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
                 movedIsLast = false;
                 draw_raster::LineSeg* segs = batch.Room(look, shapes.n);
                 batch.Keep(shapes.n, EntrySegs(shapes, x, y, A, B, segs));
+                batched = true;
             }
         }
+        settle();
     }
     // The canvas's pen and position as drawing each entry with the canvas leaves them: the pen
     // moved to where the last entry that moves it leaves it (when that is not the last entry: a

@@ -543,17 +543,14 @@ const QString& NumberText(int v, QString& scratch)
 struct KnownElevation {
     const TextStamp* stamp = nullptr;
     std::uint64_t epoch = 0;
+    // What a layer writes of it, read here rather than from the stamp: its row bits (null when it
+    // is not written from them), its ink's top-left from the cell's centre, its ink's size in
+    // pixels and its columns of 32.
+    const std::uint32_t* rowBits = nullptr;
+    int inkX = 0, inkY = 0, inkW = 0, inkH = 0, words = 0;
 };
 constexpr int kLowestKnownValue = -512, kPastKnownValues = 4096;
 std::vector<KnownElevation> g_elevationStamps;
-
-// The value's stamp when it is known (null: look it up with ElevationStampOf).
-const TextStamp* KnownElevationStamp(int v)
-{
-    if (v < kLowestKnownValue || v >= kPastKnownValues || g_elevationStamps.empty()) return nullptr;
-    const KnownElevation& k = g_elevationStamps[std::size_t(v - kLowestKnownValue)];
-    return k.stamp && k.epoch == g_stampEpoch ? k.stamp : nullptr;
-}
 
 const TextStamp& ElevationStampOf(int v, const QString& text, const TFont& font)
 {
@@ -563,6 +560,14 @@ const TextStamp& ElevationStampOf(int v, const QString& text, const TFont& font)
     if (k.stamp && k.epoch == g_stampEpoch) return *k.stamp;
     const TextStamp& st = StampOf(text, font, true);
     k = KnownElevation{&st, g_stampEpoch};
+    if (!st.rowBits.empty() && WritesPixels(st)) {
+        k.rowBits = st.rowBits.data();
+        k.inkX = st.left - st.w / 2;
+        k.inkY = st.top - st.h / 2;
+        k.inkW = st.right - st.left;
+        k.inkH = st.bottom - st.top;
+        k.words = st.rowWords;
+    }
     return st;
 }
 
@@ -637,17 +642,40 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
         count = 0;
     };
     const bool lists = rows && draw_raster::FillRowBitsList(bits, bpl, listed, 0);
+    // The values, places and known stamps read through pointers found once (and again after a
+    // stamp is made).
+    const std::int32_t* const valueOf = values.data();
+    const int *const viewX = HexViewX.data(), *const viewY = HexViewY.data();
+    const KnownElevation* table = g_elevationStamps.empty() ? nullptr : g_elevationStamps.data();
+    std::uint64_t epoch = g_stampEpoch;
+    const int half = c / 2;
     for (const int h : hexes) {
         if (h >= n) continue;
-        const int v = values[std::size_t(h)];
-        const TextStamp* st = KnownElevationStamp(v);
+        const int v = valueOf[h];
+        const KnownElevation* known = nullptr;
+        if (table && v >= kLowestKnownValue && v < kPastKnownValues) {
+            const KnownElevation& k = table[v - kLowestKnownValue];
+            if (k.stamp && k.epoch == epoch) known = &k;
+        }
+        if (known && known->rowBits && lists) {
+            // The usual case: a known stamp, its ink wholly inside what may be written.
+            const int x = viewX[h] + half + known->inkX, y = viewY[h] + half + known->inkY;
+            if (x >= out.Left && y >= out.Top && x + known->inkW <= out.Right && y + known->inkH <= out.Bottom) {
+                listed[count++] = {known->rowBits, x, y, std::int16_t(known->inkH), std::int16_t(known->words), colour};
+                if (count == kListed) flush();
+                continue;
+            }
+        }
+        const TextStamp* st = known ? known->stamp : nullptr;
         const QString* text = nullptr;
         if (!st) {
             flush();
             text = &NumberText(v, scratch);
             st = &ElevationStampOf(v, *text, f);
+            table = g_elevationStamps.empty() ? nullptr : g_elevationStamps.data();
+            epoch = g_stampEpoch;
         }
-        const int x = HexViewX[h] + c / 2 - st->w / 2, y = HexViewY[h] + c / 2 - st->h / 2;
+        const int x = viewX[h] + half - st->w / 2, y = viewY[h] + half - st->h / 2;
         if (lists && !st->rowBits.empty() && WritesPixels(*st) && x + st->left >= out.Left && y + st->top >= out.Top &&
             x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
             listed[count++] = {st->rowBits.data(), x + st->left, y + st->top, std::int16_t(st->bottom - st->top),
@@ -659,6 +687,7 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
         if (rows && WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) continue;
         if (!text) text = &NumberText(v, scratch);
         StampTextWith(MapBuffer, x, y, *text, f, st);
+        epoch = g_stampEpoch;
     }
     flush();
 }

@@ -519,10 +519,12 @@ TEST_F(DrawLayers, AFillUnderCopiesThatCoverItIsLeftOutWithTheSamePixels)
 // Thin line entries, and wide solid ones, written as the pixels of their type and bytes against
 // each entry drawn alone with the canvas, in order: every direction and side bit, all pen styles,
 // thin looks mixed with a wide patterned one or with wide solid ones, cells cut at the buffer's
-// edges, and a pass that keeps a strip; the canvas ends with the pen and position the last entry
-// leaves.
+// edges, and a pass that keeps a strip; entries of random types and bytes, or the same entries
+// at every location (found once for all of them, cut cells too); the canvas ends with the pen
+// and position the last entry leaves.
 TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
 {
+    for (const bool alike : {false, true})
     for (const bool wideSolid : {false, true})
     for (const int gridKind : {1, 3}) {
         ResetAll();
@@ -540,6 +542,11 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
         const int lines = AddLayer(LayerHexLines), sides = AddLayer(LayerHexSides);
         QRandomGenerator rng(41 + gridKind);
         for (int h = 0; h < MapData.MapHexCount; ++h) {
+            if (alike) {
+                MapLayers[lines].HexLineLists[h] = {{std::uint8_t(types[0]), 0x11, 0x80}, {std::uint8_t(types[3]), 0x44, 0x22}};
+                MapLayers[sides].HexSideLists[h] = {{std::uint8_t(types[0]), 0x05}, {std::uint8_t(types.back()), 0x98}};
+                continue;
+            }
             const int n = rng.bounded(0, 3);
             for (int k = 0; k < n; ++k) {
                 const std::uint8_t t = std::uint8_t(types[std::size_t(rng.bounded(int(types.size())))]);
@@ -577,7 +584,8 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
             for (int y = 0; y < buffer->Height() && same; ++y)
                 for (int x = 0; x < buffer->Width() && same; ++x)
                     if (!strip || (y >= 40 && y < 61)) same = Px(&expected, x, y) == Px(buffer, x, y);
-            EXPECT_TRUE(same) << "grid " << gridKind << (strip ? " strip" : "") << (wideSolid ? " wide solid" : "");
+            EXPECT_TRUE(same) << "grid " << gridKind << (strip ? " strip" : "") << (wideSolid ? " wide solid" : "")
+                              << (alike ? " alike" : "");
             const TCanvas* a = expected.Canvas();
             const TCanvas* b = buffer->Canvas();
             EXPECT_EQ(a->PenPos(), b->PenPos());
@@ -1274,6 +1282,62 @@ TEST_F(DrawLayers, ElevationNumbersFromCellSizeTwenty)
     const auto px = PixelsOf(MapBuffer, clWhite);
     ASSERT_FALSE(px.empty());
     EXPECT_TRUE(QRect(50, 50, 20, 20).adjusted(-4, -4, 4, 4).contains(BoundsOf(px)));
+}
+
+// An elevation layer against each value drawn alone: values met once and many times, cells cut
+// at the buffer's edges, in a whole pass and in one that keeps a strip; and again after the
+// stamps were emptied and others made in their place, so that what a layer kept of a value's
+// stamp from before must not be taken.
+TEST_F(DrawLayers, ElevationLayerEqualsEachValueDrawnAloneAfterTheStampsMove)
+{
+    MakeTerrainSet(3, 0, {20}, 1);
+    MakeMap(9, 7);
+    MakeView(150, 110);
+    const int slot = AddLayer(LayerElevation);
+    std::vector<std::int32_t> hexes;
+    HexViewX.assign(std::size_t(MapData.MapHexCount), 0);
+    HexViewY.assign(std::size_t(MapData.MapHexCount), 0);
+    for (int h = 0; h < MapData.MapHexCount; ++h) {
+        hexes.push_back(h);
+        HexViewX[std::size_t(h)] = 18 * (h % 9) - 8;
+        HexViewY[std::size_t(h)] = 17 * (h / 9) - 6;
+    }
+    TBitmap expected(MapBuffer->Width(), MapBuffer->Height());
+    auto drawAlone = [&] {
+        TBitmap* const buffer = MapBuffer;
+        ClearBuffer(&expected, 0x203040);
+        MapBuffer = &expected;
+        for (const int h : hexes) DrawElevationValue(slot, h, HexViewX[std::size_t(h)], HexViewY[std::size_t(h)]);
+        MapBuffer = buffer;
+    };
+    ClearTextStampCache();
+    for (const int round : {0, 1}) {
+        SCOPED_TRACE(round);
+        for (int h = 0; h < MapData.MapHexCount; ++h)
+            MapLayers[slot].HexElevations[std::size_t(h)] = h % 5 == 0 ? -h : (h * 7) % 12;
+        if (round == 1) {
+            // Other stamps where those of the values were.
+            ClearTextStampCache();
+            for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[slot].HexElevations[std::size_t(h)] = 3000 + h;
+            DrawElevationLayer(slot, hexes);
+            for (int h = 0; h < MapData.MapHexCount; ++h)
+                MapLayers[slot].HexElevations[std::size_t(h)] = h % 5 == 0 ? -h : (h * 7) % 12;
+        }
+        for (const bool strip : {false, true}) {
+            ClearBuffer(MapBuffer, 0x203040);
+            const std::vector<TRect> keep = {Rect(0, 30, MapBuffer->Width(), 52)};
+            draw_raster::BeginPass(MapBuffer, strip ? &keep : nullptr);
+            DrawElevationLayer(slot, hexes);
+            draw_raster::EndPass();
+            drawAlone();
+            bool same = true;
+            for (int y = 0; y < expected.Height() && same; ++y)
+                for (int x = 0; x < expected.Width() && same; ++x)
+                    if (!strip || (y >= 30 && y < 52)) same = Px(&expected, x, y) == Px(MapBuffer, x, y);
+            EXPECT_TRUE(same) << (strip ? "strip" : "whole");
+        }
+    }
+    ClearTextStampCache();
 }
 
 TEST_F(DrawLayers, ImageLayerClippedToThePassAndTransparent)
