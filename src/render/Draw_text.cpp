@@ -1682,6 +1682,9 @@ struct KeptPlacement {
     // Beside each text placed, its row bits' write when it has them and lies wholly inside what
     // may be written (else no columns: written as any stamp).
     std::vector<draw_raster::RowBitsWrite> writes;
+    // Those writes' row bits, copied one after another in the order they are written (the
+    // stamps' own lie apart in memory: read in turn, a redraw waits on each).
+    std::vector<std::uint32_t> bits;
 };
 constexpr std::size_t kKeptPlacements = 4;
 std::vector<KeptPlacement> g_placements;   // the layers passed last at the back
@@ -1735,15 +1738,28 @@ void PlanWrites(KeptPlacement& k)
 {
     k.writes.clear();
     k.writes.reserve(k.placed.size());
+    std::size_t words = 0;
     for (const PlacedText& p : k.placed) {
         const TextStamp& st = *p.stamp;
         const bool inside = WritesPixels(st) && p.x + st.left >= k.out.Left && p.y + st.top >= k.out.Top &&
                             p.x + st.right <= k.out.Right && p.y + st.bottom <= k.out.Bottom;
-        if (inside && !st.rowBits.empty())
+        if (inside && !st.rowBits.empty()) {
             k.writes.push_back({st.rowBits.data(), p.x + st.left, p.y + st.top, std::int16_t(st.bottom - st.top),
                                 std::int16_t(st.rowWords), p.colour});
-        else
+            words += std::size_t(st.bottom - st.top) * std::size_t(st.rowWords);
+        } else {
             k.writes.push_back({nullptr, 0, 0, 0, 0, 0});
+        }
+    }
+    // The row bits copied in writing order, each write pointed at its copy.
+    k.bits.clear();
+    k.bits.reserve(words);
+    for (draw_raster::RowBitsWrite& w : k.writes) {
+        if (w.columns <= 0) continue;
+        const std::size_t n = std::size_t(w.rows) * std::size_t(w.columns);
+        const std::size_t at = k.bits.size();
+        k.bits.insert(k.bits.end(), w.rowBits, w.rowBits + n);
+        w.rowBits = k.bits.data() + at;
     }
 }
 
@@ -1836,8 +1852,10 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
     // Kept only when no stamp was made, moved or freed meanwhile (the list points at them), and
     // while it takes no more than the stamps may per pixel of the view.
     if (!pass.AllPlaced() || g_entryEpoch != epoch) return;
+    made.out = target.out;
+    PlanWrites(made);
     const std::int64_t bytes = std::int64_t(made.placed.size() * (sizeof(PlacedText) + sizeof(draw_raster::RowBitsWrite)) +
-                                            3 * count * sizeof(std::int32_t));
+                                            made.bits.size() * sizeof(std::uint32_t) + 3 * count * sizeof(std::int32_t));
     if (bytes > kEntryBytesPerViewPixel * std::int64_t(std::max(ViewWidthPx, 1)) * std::max(ViewHeightPx, 1)) return;
     made.slot = slot;
     made.revision = lists.Revision();
@@ -1846,7 +1864,6 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
     made.cell = pass.Cell();
     made.largest = pass.Largest();
     made.bpl = target.bpl;
-    made.out = target.out;
     made.hexes = hexes;
     made.xs.resize(count);
     made.ys.resize(count);
@@ -1854,7 +1871,6 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
         made.xs[i] = HexViewX[std::size_t(hexes[i])];
         made.ys[i] = HexViewY[std::size_t(hexes[i])];
     }
-    PlanWrites(made);
     KeepPlacement(std::move(made));
 }
 
