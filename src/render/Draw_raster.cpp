@@ -330,6 +330,24 @@ __attribute__((target("avx512f"))) void WriteRunsWide(uchar* dbits, const uchar*
                  reinterpret_cast<const QRgb*>(mbits + run->m), run->len);
 }
 
+// The runs [run, end) of the cell at (x, y) of the target cut to its columns [c0, c1), sixteen
+// pixels at a time: `s` and `m` are the cell's first pixel in the sheet and the mask.
+__attribute__((target("avx512f"))) void WriteCutRunsWide(uchar* dbits, qsizetype dbpl, int x, int y, const uchar* s,
+                                                         qsizetype sbpl, const uchar* m, qsizetype mbpl,
+                                                         const CellRun* run, const CellRun* end, int c0, int c1)
+{
+    for (; run != end; ++run) {
+        const int a = std::max(run->x0, c0), b = std::min(run->x0 + run->len, c1);
+        if (a >= b) continue;
+        const int row = run->row;
+        QRgb* const dp = reinterpret_cast<QRgb*>(dbits + (y + row) * dbpl) + (x + a);
+        const QRgb* const sp = reinterpret_cast<const QRgb*>(s + row * sbpl) + a;
+        if (run->plain) CopyPlainWide(dp, sp, b - a);
+        else if (run->copy) CopyOpaqueWide(dp, sp, b - a);
+        else MaskWide(dp, sp, reinterpret_cast<const QRgb*>(m + row * mbpl) + a, b - a);
+    }
+}
+
 // d := (d AND keep) OR put over n >= 1 pixels sixteen at a time (the last group under a mask).
 __attribute__((target("avx512f"), always_inline)) inline void KeepPutWide(QRgb* d, const QRgb* keep, const QRgb* put, int n)
 {
@@ -406,6 +424,10 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
 }
 
 #if QEL3_WIDE_ROWS
+// Cut cells this wide or less are written by their keep and put words (measured at 20 pixels:
+// at 80 their runs are faster).
+constexpr int kWordsWidth = 32;
+
 // The keep and put words of a larger cell's plan from its runs and the cell's sheet and mask
 // pixels at (sx, sy), as a small cell's plan has them.
 void MakeCutWords(const CellPlan& plan, const Source& src, int w, int sx, int sy)
@@ -433,7 +455,10 @@ void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int
                    int c0, int r0, int c1, int r1)
 {
 #if QEL3_WIDE_ROWS
-    if (WideRows()) {
+    // A cell up to kWordsWidth pixels wide by its words: a row takes one or two writes of them,
+    // where its runs would take a test each. A wider cell's runs are longer, and its words
+    // would take more room than its sheet's rows.
+    if (WideRows() && w <= kWordsWidth) {
         if (plan.keep.empty() && plan.cutKeep.empty()) MakeCutWords(plan, src, w, sx, sy);
         const bool small = !plan.keep.empty();
         WriteCutWordsWide(t.bits, t.bpl, x, y, small ? plan.keep.data() : plan.cutKeep.data(),
@@ -451,6 +476,12 @@ void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int
     const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
     const CellRun* const first = plan.runs.data() + plan.rowRuns[std::size_t(r0)];
     const CellRun* const end = plan.runs.data() + plan.rowRuns[std::size_t(r1)];
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        WriteCutRunsWide(t.bits, t.bpl, x, y, sbits, src.sbpl, mbits, src.mbpl, first, end, c0, c1);
+        return;
+    }
+#endif
     for (const CellRun* p = first; p != end; ++p) {
         const CellRun& run = *p;
         const int a = std::max(run.x0, c0), b = std::min(run.x0 + run.len, c1);
