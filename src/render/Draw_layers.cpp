@@ -636,6 +636,68 @@ __attribute__((noinline)) bool PatternedMovesPen(const SegShapes& shapes, int x,
     return !copies.empty();
 }
 
+// The type and bytes of a lines or sides entry met last, found once for the entries after it
+// that have the same ones: where all of its pixels lie inside (px non-null), they are written
+// with no more look-ups (corners x0 <= x <= x0 + w, y0 <= y <= y0 + h).
+struct KnownEntry {
+    int key = std::numeric_limits<int>::min();   // type * 65536 + bytes
+    const LineLook* look = nullptr;
+    const ThinEntry* px = nullptr;
+    std::int64_t x0 = 0, y0 = 0;
+    std::uint64_t w = 0, h = 0;
+};
+
+// The entries from the k-th of the location at[i] on, while each is the known one and lies wholly
+// inside: their pixels written (the last of them in lastEntry, lastAt), (i, k) left at the first
+// that is not; false when none is left. Apart from the rest of the layer's loop, so that what it
+// keeps stays in registers.
+template <class List, class TypeOf, class BytesOf>
+__attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const KnownEntry& known, const std::int32_t* at,
+                                             std::size_t count, const List* listOf, int n, std::size_t& i, std::size_t& k,
+                                             const typename List::value_type*& lastEntry, int& lastAt, TypeOf typeOf,
+                                             BytesOf bytesOf)
+{
+    const ThinEntry& px = *known.px;
+    const QRgb colour = known.look->rgb;
+    const int *const viewX = HexViewX.data(), *const viewY = HexViewY.data();
+    const typename List::value_type* written = lastEntry;
+    int writtenAt = lastAt;
+    std::size_t li = i, lk = k;
+    bool stopped = false;
+    for (; li < count; ++li, lk = 0) {
+        if (lk == 0 && li + kAhead < count) {
+            const int later = at[li + kAhead];
+            if (later < n) __builtin_prefetch(listOf[later].data());
+        }
+        const int h = at[li];
+        if (h >= n) continue;
+        const List& list = listOf[h];
+        const std::size_t size = list.size();
+        if (lk >= size) continue;
+        const int x = viewX[h], y = viewY[h];
+        const bool inside = std::uint64_t(std::int64_t(x) - known.x0) <= known.w &&
+                            std::uint64_t(std::int64_t(y) - known.y0) <= known.h;
+        for (; lk < size; ++lk) {
+            const auto& e = list[lk];
+            std::uint8_t A, B;
+            bytesOf(e, A, B);
+            if (!inside || typeOf(e) * 65536 + A * 256 + B != known.key) {
+                stopped = true;
+                break;
+            }
+            thin.WriteInside(px, x, y, colour);
+            written = &e;
+            writtenAt = h;
+        }
+        if (stopped) break;
+    }
+    lastEntry = written;
+    lastAt = writtenAt;
+    i = li;
+    k = stopped ? lk : 0;
+    return stopped;
+}
+
 // The entries of a lines or sides layer at the locations, in order: typeOf(entry) gives an
 // entry's line type (-1: nothing drawn), bytesOf(entry, A, B) the bits that pick its segments.
 // kPatterned: some look is patterned and wider than a pixel (the loop for the others is spared
@@ -653,15 +715,7 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
         std::uint8_t A = 0, B = 0;
     } last, moved;
     bool movedIsLast = false;   // `last` moves the pen (`moved` is then the one before it)
-    // The type and bytes met last, found once for the entries after it that have the same ones:
-    // where all of its pixels lie inside (px non-null), they are written with no more look-ups.
-    struct Known {
-        int key = std::numeric_limits<int>::min();
-        const LineLook* look = nullptr;
-        const ThinEntry* px = nullptr;
-        std::int64_t x0 = 0, y0 = 0;
-        std::uint64_t w = 0, h = 0;
-    } known;
+    KnownEntry known;
     // The last entry so written, when it is the last one drawn (`last` is then that entry, with
     // movedIsLast): its location and its entry, `last` made from them only when needed.
     int pendingH = -1;
@@ -683,21 +737,30 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
         const std::size_t count = hexes.size();
         const auto* const listOf = lists.data();
         const int *const viewX = HexViewX.data(), *const viewY = HexViewY.data();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) {
+        std::size_t i = 0, k = 0;   // the next entry: the k-th of the location at[i]
+        while (i < count) {
+            if (known.px && !batched &&
+                !WriteKnownRun(thin, known, at, count, listOf, n, i, k, pendingE, pendingH, typeOf, bytesOf))
+                break;
+            if (k == 0 && i + kAhead < count) {
                 const int later = at[i + kAhead];
                 if (later < n) __builtin_prefetch(listOf[later].data());
             }
             const int h = at[i];
-            if (h >= n) continue;
+            if (h >= n || k >= listOf[h].size()) {
+                ++i;
+                k = 0;
+                continue;
+            }
             const int x = viewX[h], y = viewY[h];
-            for (const auto& e : listOf[h]) {
+            {
+                const auto& e = listOf[h][k++];
                 const int t = typeOf(e);
                 std::uint8_t A, B;
                 bytesOf(e, A, B);
                 const int key = t * 65536 + A * 256 + B;   // t: -1 .. 255
                 if (key != known.key) {
-                    known = Known{};
+                    known = KnownEntry{};
                     known.key = key;
                     if (t >= 0 && t < types) {
                         const LineLook& look = looks[std::size_t(t)];
