@@ -595,29 +595,28 @@ void LatticeInside(const Lattice& l, int w, int h, int W, int H, std::int64_t& i
 
 // Whether the copies' runs that ignore the pixels under them ("copy" runs) cover every pixel
 // of the unbounded lattice whatever cell each place holds: the pixels that every cell's copy
-// runs cover, moved to each place, leave no pixel of one period out. Found once for the
-// lattice's steps and cells of the same sheet and mask.
+// runs cover, moved to each place, leave no pixel of one period out. `found` holds the last
+// answer, given again for the same steps and cells of the same sheet and mask.
 struct CoverKey {
     qint64 skey = 0, mkey = 0;
     int w = 0, h = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
-    std::vector<std::pair<int, int>> cells;
+    std::vector<std::pair<int, int>> cells;   // sorted
     bool operator==(const CoverKey&) const = default;
 };
-bool CopyRunsCoverLattice(const Source& src, const Lattice& l, int w, int h, std::vector<std::pair<int, int>>& cells)
+struct CoverFound {
+    CoverKey key;
+    bool covers = false;
+};
+bool CopyRunsCoverLattice(const Source& src, const Lattice& l, int w, int h, std::vector<std::pair<int, int>>& cells,
+                          CoverFound& found)
 {
-    static CoverKey last;
-    static bool lastCovers = false;
     std::sort(cells.begin(), cells.end());
-    CoverKey key{src.skey, src.mkey, w, h, l.sX, l.sY, l.dxOdd, l.dyOdd, {}};
-    key.cells.swap(cells);
-    if (key == last) {
-        cells.swap(key.cells);
-        return lastCovers;
-    }
+    CoverKey key{src.skey, src.mkey, w, h, l.sX, l.sY, l.dxOdd, l.dyOdd, cells};
+    if (key == found.key) return found.covers;
     // The pixels of the cell that every cell's copy runs write.
     std::vector<std::uint8_t> core(std::size_t(w) * std::size_t(h), 1);
     std::vector<std::uint8_t> runs(core.size());
-    for (const auto& [sx, sy] : key.cells) {
+    for (const auto& [sx, sy] : cells) {
         std::fill(runs.begin(), runs.end(), std::uint8_t(0));
         const CellPlan& plan = CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
         for (const CellRun& r : plan.runs)
@@ -641,10 +640,7 @@ bool CopyRunsCoverLattice(const Source& src, const Lattice& l, int w, int h, std
                 }
             covers = hit;
         }
-    cells.swap(key.cells);
-    last = key;
-    last.cells = cells;
-    lastCovers = covers;
+    found = CoverFound{std::move(key), covers};
     return covers;
 }
 
@@ -664,8 +660,15 @@ void LeaveCoveredOutOfFill(const Source& src, int w, int h, const SymbolCopy* co
     iy0 = std::max<std::int64_t>(iy0, g_fill.next);
     iy1 = std::min<std::int64_t>(iy1, g_fill.y1);
     if (ix1 - ix0 < 2 * periodX || iy1 - iy0 < 2 * periodY) return;
-    // The cells the copies hold (a terrain layer uses few), all on the sheet.
+    // The first copy's cell alone first: when its copy runs leave pixels out (symbols drawn
+    // inside their locations' outlines), so do those of every cell together, and the copies'
+    // cells are not looked at.
+    static CoverFound firstFound, allFound;
     static std::vector<std::pair<int, int>> cells;
+    if (copies[0].sx < 0 || copies[0].sy < 0 || copies[0].sx > src.sW - w || copies[0].sy > src.sH - h) return;
+    cells.assign(1, {copies[0].sx, copies[0].sy});
+    if (!CopyRunsCoverLattice(src, l, w, h, cells, firstFound)) return;
+    // The cells the copies hold (a terrain layer uses few), all on the sheet.
     cells.clear();
     int lastSx = -1, lastSy = -1;
     for (int i = 0; i < n; ++i) {
@@ -678,7 +681,7 @@ void LeaveCoveredOutOfFill(const Source& src, int w, int h, const SymbolCopy* co
         if (cells.size() == 64) return;
         cells.emplace_back(c.sx, c.sy);
     }
-    if (!CopyRunsCoverLattice(src, l, w, h, cells)) return;
+    if (!CopyRunsCoverLattice(src, l, w, h, cells, allFound)) return;
     g_fill.outX0 = int(ix0);
     g_fill.outX1 = int(ix1);
     g_fill.outY0 = int(iy0);

@@ -406,25 +406,27 @@ TEST_F(DrawLayers, AFillUnderCopiesThatCoverItIsLeftOutWithTheSamePixels)
     constexpr QRgb kTable = 0xFF406040u;
     constexpr int c = 12;
     QRandomGenerator rng(83);
-    // Three cells: grey-masked (read what lies under) around a middle of mask 0 (written as is).
+    // Three cells: grey-masked (read what lies under) around a middle of mask 0 (written as is),
+    // the third one's middle a pixel narrower.
     TBitmap sheet(c * 3, c), mask(c * 3, c, pf8bit);
     RandomFill(&sheet, rng, true);
     for (int y = 0; y < c; ++y)
         for (int x = 0; x < c * 3; ++x) {
-            const int cx = x % c;
-            const bool middle = cx >= 2 && cx < c - 2 && y >= 2 && y < c - 2;
+            const int cx = x % c, in = x / c == 2 ? 3 : 2;
+            const bool middle = cx >= in && cx < c - in && y >= 2 && y < c - 2;
             mask.ScanLine(y)[x] = middle ? 0 : std::uint8_t(rng.bounded(1, 256));
         }
     struct Case {
         const char* name;
-        int sX, sY, dyOdd;
+        int sX, sY, dyOdd, cells;
         bool everyPlace, leftOut;
     };
     const std::vector<Case> cases = {
-        {"middles touch", c - 4, c - 4, 0, true, true},
-        {"hex columns, middles overlap", c - 5, c - 4, 4, true, true},
-        {"middles one pixel apart", c - 3, c - 4, 0, true, false},
-        {"a place left empty", c - 4, c - 4, 0, false, false},
+        {"middles touch", c - 4, c - 4, 0, 2, true, true},
+        {"hex columns, middles overlap", c - 5, c - 4, 4, 2, true, true},
+        {"middles one pixel apart", c - 3, c - 4, 0, 2, true, false},
+        {"a place left empty", c - 4, c - 4, 0, 2, false, false},
+        {"one cell's middle narrower", c - 4, c - 4, 0, 3, true, false},
     };
     for (const Case& k : cases) {
         TBitmap expected(97, 83), drawn(97, 83);
@@ -435,7 +437,8 @@ TEST_F(DrawLayers, AFillUnderCopiesThatCoverItIsLeftOutWithTheSamePixels)
         for (int r = 0; r < 9; ++r)
             for (int col = 0; col < 10; ++col)
                 if (k.everyPlace || r != 4 || col != 5)
-                    copies.push_back({5 + col * k.sX, 4 + r * k.sY + (col % 2 ? k.dyOdd : 0), c * rng.bounded(0, 3), 0});
+                    copies.push_back({5 + col * k.sX, 4 + r * k.sY + (col % 2 ? k.dyOdd : 0),
+                                      r + col == 0 ? 0 : c * rng.bounded(0, k.cells), 0});
         for (int y = 0; y < 83; ++y)
             for (int x = 0; x < 97; ++x) reinterpret_cast<QRgb*>(expected.ScanLine(y))[x] = kTable;
         for (const draw_raster::SymbolCopy& s : copies) RuleCopy(&expected, sheet, mask, s.x, s.y, c, s.sx, s.sy);
