@@ -552,10 +552,11 @@ struct Lattice {
     int x0 = 0, y0 = 0, cols = 0, rows = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
 };
 
-bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l, bool oneCell = true)
+// The lattice the copies would be, from the first row's copies and the next row's first: false
+// when they cannot be one.
+bool LatticeSteps(const SymbolCopy* copies, int n, Lattice& l)
 {
     if (n < 4) return false;
-    const int sx = copies[0].sx, sy = copies[0].sy;
     int cols = 1;
     while (cols < n && copies[cols].x > copies[cols - 1].x) ++cols;
     if (cols < 2 || cols == n || n % cols != 0) return false;
@@ -567,7 +568,13 @@ bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l, bool oneCell = true)
     l.dyOdd = copies[1].y - l.y0;
     l.sY = copies[cols].y - l.y0;
     l.dxOdd = copies[cols].x - l.x0;
-    if (l.sX <= 0 || l.sY <= 0) return false;
+    return l.sX > 0 && l.sY > 0;
+}
+
+bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l, bool oneCell = true)
+{
+    if (!LatticeSteps(copies, n, l)) return false;
+    const int sx = copies[0].sx, sy = copies[0].sy, cols = l.cols;
     const SymbolCopy* c = copies;
     for (int r = 0; r < l.rows; ++r)
         for (int k = 0; k < cols; ++k, ++c) {
@@ -652,7 +659,7 @@ void LeaveCoveredOutOfFill(const Source& src, int w, int h, const SymbolCopy* co
 {
     if (!g_fill.on || !g_keep.empty() || g_fill.outX0 < g_fill.outX1 || n < 4) return;
     Lattice l;
-    if (!LatticeOf(copies, n, l, false)) return;
+    if (!LatticeSteps(copies, n, l)) return;
     std::int64_t ix0, ix1, iy0, iy1, periodX, periodY;
     LatticeInside(l, w, h, g_pass.W, g_pass.H, ix0, ix1, iy0, iy1, periodX, periodY);
     ix0 = std::max<std::int64_t>(ix0, g_fill.x0);
@@ -661,13 +668,13 @@ void LeaveCoveredOutOfFill(const Source& src, int w, int h, const SymbolCopy* co
     iy1 = std::min<std::int64_t>(iy1, g_fill.y1);
     if (ix1 - ix0 < 2 * periodX || iy1 - iy0 < 2 * periodY) return;
     // The first copy's cell alone first: when its copy runs leave pixels out (symbols drawn
-    // inside their locations' outlines), so do those of every cell together, and the copies'
-    // cells are not looked at.
+    // inside their locations' outlines), so do those of every cell together, and the copies
+    // are not looked at.
     static CoverFound firstFound, allFound;
     static std::vector<std::pair<int, int>> cells;
     if (copies[0].sx < 0 || copies[0].sy < 0 || copies[0].sx > src.sW - w || copies[0].sy > src.sH - h) return;
     cells.assign(1, {copies[0].sx, copies[0].sy});
-    if (!CopyRunsCoverLattice(src, l, w, h, cells, firstFound)) return;
+    if (!CopyRunsCoverLattice(src, l, w, h, cells, firstFound) || !LatticeOf(copies, n, l, false)) return;
     // The cells the copies hold (a terrain layer uses few), all on the sheet.
     cells.clear();
     int lastSx = -1, lastSy = -1;
