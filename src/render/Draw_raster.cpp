@@ -726,6 +726,10 @@ struct LatticeRows {
     // row's start, bit i set where pixel i is a copy (the rule runs are written apart).
     std::vector<std::uint16_t> copyBits;
     int groups = 0;
+    // Every pixel copied by those bits takes one colour (an outline drawn with one pen): the
+    // rows are then written with it, without reading P.
+    bool oneColour = false;
+    QRgb colour = 0;
     // The rule runs alone, by row (what is left to write after a row's copies by their bits).
     std::vector<LatticeRun> rules;
     std::vector<int> rowRules;   // rules [rowRules[r], rowRules[r + 1]) lie on row r
@@ -851,12 +855,19 @@ const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const
     k.rowRules.push_back(int(k.rules.size()));
     k.groups = (width + 15) / 16;
     k.copyBits.assign(std::size_t(k.groups) * std::size_t(periodY), 0);
+    k.oneColour = true;
+    bool any = false;
     for (int r = 0; r < periodY; ++r) {
         const QRgb* K = k.K.data() + std::size_t(r) * std::size_t(width);
         const QRgb* P = k.P.data() + std::size_t(r) * std::size_t(width);
         std::uint16_t* bits = k.copyBits.data() + std::size_t(r) * std::size_t(k.groups);
         for (int x = 0; x < width; ++x)
-            if (K[x] == 0 && (P[x] & kOpaque) == kOpaque) bits[x / 16] = std::uint16_t(bits[x / 16] | (1u << (x % 16)));
+            if (K[x] == 0 && (P[x] & kOpaque) == kOpaque) {
+                bits[x / 16] = std::uint16_t(bits[x / 16] | (1u << (x % 16)));
+                if (!any) k.colour = P[x];
+                k.oneColour = k.oneColour && P[x] == k.colour;
+                any = true;
+            }
     }
     return k;
 }
@@ -871,6 +882,13 @@ __attribute__((target("avx512f"))) void CopyBitsWide(QRgb* d, const QRgb* P, con
         if (b == 0xFFFFu) _mm512_storeu_si512(d, _mm512_loadu_si512(P));
         else if (b != 0) _mm512_mask_storeu_epi32(d, __mmask16(b), _mm512_maskz_loadu_epi32(__mmask16(b), P));
     }
+}
+
+// The same when every pixel copied takes one colour.
+__attribute__((target("avx512f"))) void CopyColourBitsWide(QRgb* d, QRgb colour, const std::uint16_t* bits, int groups)
+{
+    const __m512i c = _mm512_set1_epi32(int(colour));
+    for (int g = 0; g < groups; ++g, d += 16) _mm512_mask_storeu_epi32(d, __mmask16(bits[g]), c);
 }
 #endif
 
@@ -906,7 +924,9 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
         const LatticeRun* const end = rows.runs.data() + rows.rowRuns[std::size_t(r) + 1];
 #if QEL3_WIDE_ROWS
         if (wide) {
-            CopyBitsWide(d, P, rows.copyBits.data() + std::size_t(r) * std::size_t(rows.groups), rows.groups);
+            const std::uint16_t* const bits = rows.copyBits.data() + std::size_t(r) * std::size_t(rows.groups);
+            if (rows.oneColour) CopyColourBitsWide(d, rows.colour, bits, rows.groups);
+            else CopyBitsWide(d, P, bits, rows.groups);
             const LatticeRun* const rulesEnd = rows.rules.data() + rows.rowRules[std::size_t(r) + 1];
             for (const LatticeRun* run = rows.rules.data() + rows.rowRules[std::size_t(r)]; run != rulesEnd; ++run)
                 KeepPutRow(d + run->x0, K + run->x0, P + run->x0, run->len);

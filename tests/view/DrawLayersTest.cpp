@@ -281,7 +281,7 @@ TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
                 v = (v & (g | (g << 8) | (g << 16))) | reinterpret_cast<const QRgb*>(sheet.ScanLine(sy + r))[sx + i] | 0xFF000000u;
             }
     };
-    enum MaskKind { KeepAll, CopyAll, Mixed, Grey };
+    enum MaskKind { KeepAll, CopyAll, Mixed, Grey, Outline };   // Outline: Mixed, the sheet of one colour
     struct Layout {
         int sX, sY, dxOdd, dyOdd;
     };
@@ -295,15 +295,21 @@ TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
     QRandomGenerator rng(31);
     TBitmap sheet(c * 3, c), mask(c * 3, c, pf8bit);
     for (const bool wide : {true, false})
-        for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey}) {
+        for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey, Outline}) {
             draw_raster::SetWideRowsForTests(wide);
             RandomFill(&sheet, rng, true);
+            if (kind == Outline)
+                for (int y = 0; y < c; ++y)
+                    for (int x = 0; x < c * 3; ++x) {
+                        QRgb& v = reinterpret_cast<QRgb*>(sheet.ScanLine(y))[x];
+                        if ((v & 0xFFFFFFu) != 0) v = 0xFF303030u;
+                    }
             for (int y = 0; y < c; ++y)
                 for (int x = 0; x < c * 3; ++x) {
                     const bool black = (reinterpret_cast<const QRgb*>(sheet.ScanLine(y))[x] & 0xFFFFFFu) == 0;
                     std::uint8_t m = 0;
                     if (kind == KeepAll) m = 255;
-                    else if (kind == Mixed) m = black ? 255 : 0;
+                    else if (kind == Mixed || kind == Outline) m = black ? 255 : 0;
                     else if (kind == Grey) m = std::uint8_t(rng.bounded(256));
                     mask.ScanLine(y)[x] = m;
                 }
