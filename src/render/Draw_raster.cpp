@@ -643,10 +643,11 @@ struct Lattice {
     int x0 = 0, y0 = 0, cols = 0, rows = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
 };
 
-bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l, bool oneCell = true)
+// The lattice the copies would be, from the first row's copies and the next row's first: false
+// when they cannot be one.
+bool LatticeSteps(const SymbolCopy* copies, int n, Lattice& l)
 {
     if (n < 4) return false;
-    const int sx = copies[0].sx, sy = copies[0].sy;
     int cols = 1;
     while (cols < n && copies[cols].x > copies[cols - 1].x) ++cols;
     if (cols < 2 || cols == n || n % cols != 0) return false;
@@ -658,7 +659,13 @@ bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l, bool oneCell = true)
     l.dyOdd = copies[1].y - l.y0;
     l.sY = copies[cols].y - l.y0;
     l.dxOdd = copies[cols].x - l.x0;
-    if (l.sX <= 0 || l.sY <= 0) return false;
+    return l.sX > 0 && l.sY > 0;
+}
+
+bool LatticeOf(const SymbolCopy* copies, int n, Lattice& l, bool oneCell = true)
+{
+    if (!LatticeSteps(copies, n, l)) return false;
+    const int sx = copies[0].sx, sy = copies[0].sy, cols = l.cols;
     const SymbolCopy* c = copies;
     for (int r = 0; r < l.rows; ++r)
         for (int k = 0; k < cols; ++k, ++c) {
@@ -686,29 +693,28 @@ void LatticeInside(const Lattice& l, int w, int h, int W, int H, std::int64_t& i
 
 // Whether the copies' runs that ignore the pixels under them ("copy" runs) cover every pixel
 // of the unbounded lattice whatever cell each place holds: the pixels that every cell's copy
-// runs cover, moved to each place, leave no pixel of one period out. Found once for the
-// lattice's steps and cells of the same sheet and mask.
+// runs cover, moved to each place, leave no pixel of one period out. `found` holds the last
+// answer, given again for the same steps and cells of the same sheet and mask.
 struct CoverKey {
     qint64 skey = 0, mkey = 0;
     int w = 0, h = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
-    std::vector<std::pair<int, int>> cells;
+    std::vector<std::pair<int, int>> cells;   // sorted
     bool operator==(const CoverKey&) const = default;
 };
-bool CopyRunsCoverLattice(const Source& src, const Lattice& l, int w, int h, std::vector<std::pair<int, int>>& cells)
+struct CoverFound {
+    CoverKey key;
+    bool covers = false;
+};
+bool CopyRunsCoverLattice(const Source& src, const Lattice& l, int w, int h, std::vector<std::pair<int, int>>& cells,
+                          CoverFound& found)
 {
-    static CoverKey last;
-    static bool lastCovers = false;
     std::sort(cells.begin(), cells.end());
-    CoverKey key{src.skey, src.mkey, w, h, l.sX, l.sY, l.dxOdd, l.dyOdd, {}};
-    key.cells.swap(cells);
-    if (key == last) {
-        cells.swap(key.cells);
-        return lastCovers;
-    }
+    CoverKey key{src.skey, src.mkey, w, h, l.sX, l.sY, l.dxOdd, l.dyOdd, cells};
+    if (key == found.key) return found.covers;
     // The pixels of the cell that every cell's copy runs write.
     std::vector<std::uint8_t> core(std::size_t(w) * std::size_t(h), 1);
     std::vector<std::uint8_t> runs(core.size());
-    for (const auto& [sx, sy] : key.cells) {
+    for (const auto& [sx, sy] : cells) {
         std::fill(runs.begin(), runs.end(), std::uint8_t(0));
         const CellPlan& plan = CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
         for (const CellRun& r : plan.runs)
@@ -732,10 +738,7 @@ bool CopyRunsCoverLattice(const Source& src, const Lattice& l, int w, int h, std
                 }
             covers = hit;
         }
-    cells.swap(key.cells);
-    last = key;
-    last.cells = cells;
-    lastCovers = covers;
+    found = CoverFound{std::move(key), covers};
     return covers;
 }
 
@@ -747,7 +750,7 @@ void LeaveCoveredOutOfFill(const Source& src, int w, int h, const SymbolCopy* co
 {
     if (!g_fill.on || !g_keep.empty() || g_fill.outX0 < g_fill.outX1 || n < 4) return;
     Lattice l;
-    if (!LatticeOf(copies, n, l, false)) return;
+    if (!LatticeSteps(copies, n, l)) return;
     std::int64_t ix0, ix1, iy0, iy1, periodX, periodY;
     LatticeInside(l, w, h, g_pass.W, g_pass.H, ix0, ix1, iy0, iy1, periodX, periodY);
     ix0 = std::max<std::int64_t>(ix0, g_fill.x0);
@@ -755,8 +758,15 @@ void LeaveCoveredOutOfFill(const Source& src, int w, int h, const SymbolCopy* co
     iy0 = std::max<std::int64_t>(iy0, g_fill.next);
     iy1 = std::min<std::int64_t>(iy1, g_fill.y1);
     if (ix1 - ix0 < 2 * periodX || iy1 - iy0 < 2 * periodY) return;
-    // The cells the copies hold (a terrain layer uses few), all on the sheet.
+    // The first copy's cell alone first: when its copy runs leave pixels out (symbols drawn
+    // inside their locations' outlines), so do those of every cell together, and the copies
+    // are not looked at.
+    static CoverFound firstFound, allFound;
     static std::vector<std::pair<int, int>> cells;
+    if (copies[0].sx < 0 || copies[0].sy < 0 || copies[0].sx > src.sW - w || copies[0].sy > src.sH - h) return;
+    cells.assign(1, {copies[0].sx, copies[0].sy});
+    if (!CopyRunsCoverLattice(src, l, w, h, cells, firstFound) || !LatticeOf(copies, n, l, false)) return;
+    // The cells the copies hold (a terrain layer uses few), all on the sheet.
     cells.clear();
     int lastSx = -1, lastSy = -1;
     for (int i = 0; i < n; ++i) {
@@ -769,7 +779,7 @@ void LeaveCoveredOutOfFill(const Source& src, int w, int h, const SymbolCopy* co
         if (cells.size() == 64) return;
         cells.emplace_back(c.sx, c.sy);
     }
-    if (!CopyRunsCoverLattice(src, l, w, h, cells)) return;
+    if (!CopyRunsCoverLattice(src, l, w, h, cells, allFound)) return;
     g_fill.outX0 = int(ix0);
     g_fill.outX1 = int(ix1);
     g_fill.outY0 = int(iy0);
@@ -807,6 +817,10 @@ struct LatticeRows {
     // row's start, bit i set where pixel i is a copy (the rule runs are written apart).
     std::vector<std::uint16_t> copyBits;
     int groups = 0;
+    // Every pixel copied by those bits takes one colour (an outline drawn with one pen): the
+    // rows are then written with it, without reading P.
+    bool oneColour = false;
+    QRgb colour = 0;
     // The rule runs alone, by row (what is left to write after a row's copies by their bits).
     std::vector<LatticeRun> rules;
     std::vector<int> rowRules;   // rules [rowRules[r], rowRules[r + 1]) lie on row r
@@ -932,12 +946,19 @@ const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const
     k.rowRules.push_back(int(k.rules.size()));
     k.groups = (width + 15) / 16;
     k.copyBits.assign(std::size_t(k.groups) * std::size_t(periodY), 0);
+    k.oneColour = true;
+    bool any = false;
     for (int r = 0; r < periodY; ++r) {
         const QRgb* K = k.K.data() + std::size_t(r) * std::size_t(width);
         const QRgb* P = k.P.data() + std::size_t(r) * std::size_t(width);
         std::uint16_t* bits = k.copyBits.data() + std::size_t(r) * std::size_t(k.groups);
         for (int x = 0; x < width; ++x)
-            if (K[x] == 0 && (P[x] & kOpaque) == kOpaque) bits[x / 16] = std::uint16_t(bits[x / 16] | (1u << (x % 16)));
+            if (K[x] == 0 && (P[x] & kOpaque) == kOpaque) {
+                bits[x / 16] = std::uint16_t(bits[x / 16] | (1u << (x % 16)));
+                if (!any) k.colour = P[x];
+                k.oneColour = k.oneColour && P[x] == k.colour;
+                any = true;
+            }
     }
     return k;
 }
@@ -952,6 +973,13 @@ __attribute__((target("avx512f"))) void CopyBitsWide(QRgb* d, const QRgb* P, con
         if (b == 0xFFFFu) _mm512_storeu_si512(d, _mm512_loadu_si512(P));
         else if (b != 0) _mm512_mask_storeu_epi32(d, __mmask16(b), _mm512_maskz_loadu_epi32(__mmask16(b), P));
     }
+}
+
+// The same when every pixel copied takes one colour.
+__attribute__((target("avx512f"))) void CopyColourBitsWide(QRgb* d, QRgb colour, const std::uint16_t* bits, int groups)
+{
+    const __m512i c = _mm512_set1_epi32(int(colour));
+    for (int g = 0; g < groups; ++g, d += 16) _mm512_mask_storeu_epi32(d, __mmask16(bits[g]), c);
 }
 #endif
 
@@ -987,7 +1015,9 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
         const LatticeRun* const end = rows.runs.data() + rows.rowRuns[std::size_t(r) + 1];
 #if QEL3_WIDE_ROWS
         if (wide) {
-            CopyBitsWide(d, P, rows.copyBits.data() + std::size_t(r) * std::size_t(rows.groups), rows.groups);
+            const std::uint16_t* const bits = rows.copyBits.data() + std::size_t(r) * std::size_t(rows.groups);
+            if (rows.oneColour) CopyColourBitsWide(d, rows.colour, bits, rows.groups);
+            else CopyBitsWide(d, P, bits, rows.groups);
             const LatticeRun* const rulesEnd = rows.rules.data() + rows.rowRules[std::size_t(r) + 1];
             for (const LatticeRun* run = rows.rules.data() + rows.rowRules[std::size_t(r)]; run != rulesEnd; ++run)
                 KeepPutRow(d + run->x0, K + run->x0, P + run->x0, run->len);

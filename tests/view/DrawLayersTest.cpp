@@ -348,7 +348,7 @@ TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
                 v = (v & (g | (g << 8) | (g << 16))) | reinterpret_cast<const QRgb*>(sheet.ScanLine(sy + r))[sx + i] | 0xFF000000u;
             }
     };
-    enum MaskKind { KeepAll, CopyAll, Mixed, Grey };
+    enum MaskKind { KeepAll, CopyAll, Mixed, Grey, Outline };   // Outline: Mixed, the sheet of one colour
     struct Layout {
         int sX, sY, dxOdd, dyOdd;
     };
@@ -362,15 +362,21 @@ TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
     QRandomGenerator rng(31);
     TBitmap sheet(c * 3, c), mask(c * 3, c, pf8bit);
     for (const bool wide : {true, false})
-        for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey}) {
+        for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey, Outline}) {
             draw_raster::SetWideRowsForTests(wide);
             RandomFill(&sheet, rng, true);
+            if (kind == Outline)
+                for (int y = 0; y < c; ++y)
+                    for (int x = 0; x < c * 3; ++x) {
+                        QRgb& v = reinterpret_cast<QRgb*>(sheet.ScanLine(y))[x];
+                        if ((v & 0xFFFFFFu) != 0) v = 0xFF303030u;
+                    }
             for (int y = 0; y < c; ++y)
                 for (int x = 0; x < c * 3; ++x) {
                     const bool black = (reinterpret_cast<const QRgb*>(sheet.ScanLine(y))[x] & 0xFFFFFFu) == 0;
                     std::uint8_t m = 0;
                     if (kind == KeepAll) m = 255;
-                    else if (kind == Mixed) m = black ? 255 : 0;
+                    else if (kind == Mixed || kind == Outline) m = black ? 255 : 0;
                     else if (kind == Grey) m = std::uint8_t(rng.bounded(256));
                     mask.ScanLine(y)[x] = m;
                 }
@@ -473,25 +479,27 @@ TEST_F(DrawLayers, AFillUnderCopiesThatCoverItIsLeftOutWithTheSamePixels)
     constexpr QRgb kTable = 0xFF406040u;
     constexpr int c = 12;
     QRandomGenerator rng(83);
-    // Three cells: grey-masked (read what lies under) around a middle of mask 0 (written as is).
+    // Three cells: grey-masked (read what lies under) around a middle of mask 0 (written as is),
+    // the third one's middle a pixel narrower.
     TBitmap sheet(c * 3, c), mask(c * 3, c, pf8bit);
     RandomFill(&sheet, rng, true);
     for (int y = 0; y < c; ++y)
         for (int x = 0; x < c * 3; ++x) {
-            const int cx = x % c;
-            const bool middle = cx >= 2 && cx < c - 2 && y >= 2 && y < c - 2;
+            const int cx = x % c, in = x / c == 2 ? 3 : 2;
+            const bool middle = cx >= in && cx < c - in && y >= 2 && y < c - 2;
             mask.ScanLine(y)[x] = middle ? 0 : std::uint8_t(rng.bounded(1, 256));
         }
     struct Case {
         const char* name;
-        int sX, sY, dyOdd;
+        int sX, sY, dyOdd, cells;
         bool everyPlace, leftOut;
     };
     const std::vector<Case> cases = {
-        {"middles touch", c - 4, c - 4, 0, true, true},
-        {"hex columns, middles overlap", c - 5, c - 4, 4, true, true},
-        {"middles one pixel apart", c - 3, c - 4, 0, true, false},
-        {"a place left empty", c - 4, c - 4, 0, false, false},
+        {"middles touch", c - 4, c - 4, 0, 2, true, true},
+        {"hex columns, middles overlap", c - 5, c - 4, 4, 2, true, true},
+        {"middles one pixel apart", c - 3, c - 4, 0, 2, true, false},
+        {"a place left empty", c - 4, c - 4, 0, 2, false, false},
+        {"one cell's middle narrower", c - 4, c - 4, 0, 3, true, false},
     };
     for (const Case& k : cases) {
         TBitmap expected(97, 83), drawn(97, 83);
@@ -502,7 +510,8 @@ TEST_F(DrawLayers, AFillUnderCopiesThatCoverItIsLeftOutWithTheSamePixels)
         for (int r = 0; r < 9; ++r)
             for (int col = 0; col < 10; ++col)
                 if (k.everyPlace || r != 4 || col != 5)
-                    copies.push_back({5 + col * k.sX, 4 + r * k.sY + (col % 2 ? k.dyOdd : 0), c * rng.bounded(0, 3), 0});
+                    copies.push_back({5 + col * k.sX, 4 + r * k.sY + (col % 2 ? k.dyOdd : 0),
+                                      r + col == 0 ? 0 : c * rng.bounded(0, k.cells), 0});
         for (int y = 0; y < 83; ++y)
             for (int x = 0; x < 97; ++x) reinterpret_cast<QRgb*>(expected.ScanLine(y))[x] = kTable;
         for (const draw_raster::SymbolCopy& s : copies) RuleCopy(&expected, sheet, mask, s.x, s.y, c, s.sx, s.sy);
