@@ -1594,11 +1594,11 @@ __attribute__((target("avx512f"))) void FillRowBitsWide(uchar* bits, qsizetype b
 
 // The writes in order, each a few writes after the rows it writes and its bits are fetched.
 __attribute__((target("avx512f"))) void FillRowBitsListWide(uchar* bits, qsizetype bpl, const RowBitsWrite* writes,
-                                                            std::size_t n)
+                                                            std::size_t n, bool fetchAhead)
 {
     constexpr std::size_t kAhead = 6;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
+        if (fetchAhead && i + kAhead < n) {
             const RowBitsWrite& later = writes[i + kAhead];
             __builtin_prefetch(later.rowBits);
             const uchar* row = bits + qsizetype(later.y) * bpl + qsizetype(later.x) * 4;
@@ -1657,14 +1657,14 @@ bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* 
 #endif
 }
 
-bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std::size_t n)
+bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std::size_t n, bool fetchAhead)
 {
 #if QEL3_WIDE_ROWS
     if (!WideRows()) return false;
-    FillRowBitsListWide(bits, bpl, writes, n);
+    FillRowBitsListWide(bits, bpl, writes, n, fetchAhead);
     return true;
 #else
-    (void)bits, (void)bpl, (void)writes, (void)n;
+    (void)bits, (void)bpl, (void)writes, (void)n, (void)fetchAhead;
     return false;
 #endif
 }

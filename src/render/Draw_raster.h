@@ -89,8 +89,10 @@ struct RowBitsWrite {
     QRgb colour;
 };
 // The writes one after another, as FillRowBits writes each; false (nothing written) where the
-// processor cannot.
-bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std::size_t n);
+// processor cannot. With `fetchAhead`, the row bits and rows of the writes a few further on are
+// fetched meanwhile (without: the writes' row bits lie one after another and their rows were
+// just written).
+bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std::size_t n, bool fetchAhead = true);
 
 // The pixels x0..x1-1 of rows y0..y1-1 set to the colour, sixteen at a time where the processor
 // can. The rectangle lies inside the rows (the caller sees to it).

@@ -1721,7 +1721,7 @@ void WritePlacement(const KeptPlacement& k, const TextTarget& target)
         // A run of texts written from their row bits in one go, else a text written as any stamp.
         std::size_t end = i;
         while (end < n && k.writes[end].columns > 0) ++end;
-        if (end > i && draw_raster::FillRowBitsList(target.bits, target.bpl, &k.writes[i], end - i)) {
+        if (end > i && draw_raster::FillRowBitsList(target.bits, target.bpl, &k.writes[i], end - i, false)) {
             i = end;
             continue;
         }
