@@ -226,6 +226,20 @@ TEST_F(DrawLayers, RectanglesOfOneColourWriteOnlyTheirPixels)
     draw_raster::SetWideRowsForTests(true);
 }
 
+namespace {
+// Two cells side by side whose row y holds runs of y + 1 pixels that alternate copy, rule and keep.
+void RunsOfEveryLength(TBitmap* sheet, TBitmap* mask, int cell, QRandomGenerator& rng)
+{
+    RandomFill(sheet, rng, true);
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell * 2; ++x) {
+            const int kind = (x / (y % cell + 1)) % 3;
+            mask->ScanLine(y)[x] = std::uint8_t(kind == 0 ? 0 : kind == 1 ? rng.bounded(1, 255) : 255);
+            if (kind == 2) reinterpret_cast<QRgb*>(sheet->ScanLine(y))[x] = 0xFF000000u;
+        }
+}
+}  // namespace
+
 // Stamps wholly inside the target are written through their ink; the pixels are the canvas's.
 // Whole cells of 17 to 40 pixels, whose runs take every length, written sixteen pixels at a time
 // and four at a time against the rule pixel by pixel, masks that copy, keep and mix.
@@ -236,14 +250,7 @@ TEST_F(DrawLayers, WholeCellRunsOfEveryLengthEqualTheRule)
         draw_raster::SetWideRowsForTests(wide);
         for (const int cell : {17, 24, 33, 40}) {
             TBitmap sheet(cell * 2, cell), mask(cell * 2, cell, pf8bit), expected(120, 100), drawn(120, 100);
-            RandomFill(&sheet, rng, true);
-            for (int y = 0; y < cell; ++y)
-                for (int x = 0; x < cell * 2; ++x) {
-                    // Row y: runs of y + 1 pixels that alternate copy, rule and keep.
-                    const int kind = (x / (y % cell + 1)) % 3;
-                    mask.ScanLine(y)[x] = std::uint8_t(kind == 0 ? 0 : kind == 1 ? rng.bounded(1, 255) : 255);
-                    if (kind == 2) reinterpret_cast<QRgb*>(sheet.ScanLine(y))[x] = 0xFF000000u;
-                }
+            RunsOfEveryLength(&sheet, &mask, cell, rng);
             RandomFill(&expected, rng, false);
             drawn.Assign(&expected);
             std::vector<draw_raster::SymbolCopy> copies;
@@ -285,14 +292,7 @@ TEST_F(DrawLayers, CutCellRunsEqualTheRule)
         for (const int cell : {17, 24, 33})
             for (const Case& k : cases) {
                 TBitmap sheet(cell * 2, cell), mask(cell * 2, cell, pf8bit), expected(120, 100), drawn(120, 100);
-                RandomFill(&sheet, rng, true);
-                for (int y = 0; y < cell; ++y)
-                    for (int x = 0; x < cell * 2; ++x) {
-                        // Row y: runs of y + 1 pixels that alternate copy, rule and keep.
-                        const int kind = (x / (y % cell + 1)) % 3;
-                        mask.ScanLine(y)[x] = std::uint8_t(kind == 0 ? 0 : kind == 1 ? rng.bounded(1, 255) : 255);
-                        if (kind == 2) reinterpret_cast<QRgb*>(sheet.ScanLine(y))[x] = 0xFF000000u;
-                    }
+                RunsOfEveryLength(&sheet, &mask, cell, rng);
                 RandomFill(&expected, rng, false);
                 drawn.Assign(&expected);
                 // A whole cell first (it sets up the sheet), then cells across each edge and corner
