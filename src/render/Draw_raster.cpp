@@ -179,6 +179,10 @@ struct PlanRun {
     qsizetype d, s, m;
     int len;
 };
+struct PlainRun {
+    std::uint32_t d, s;
+    int len;
+};
 struct CellPlan {
     std::vector<CellRun> runs;
     std::vector<int> rowRuns;   // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
@@ -191,6 +195,9 @@ struct CellPlan {
     mutable qsizetype dbpl = -1, sbpl = -1, mbpl = -1;
     mutable std::vector<PlanRun> byKind;
     mutable std::size_t plainEnd = 0, copyEnd = 0;
+    // The plain copies of byKind [0, plainEnd) as smaller records, for the wide rows (empty when
+    // an offset does not fit in them: byKind's are used).
+    mutable std::vector<PlainRun> plain;
 };
 constexpr int kSmallCellPixels = 16 * 16;
 // The plans are emptied when they hold more cells or more bytes than these.
@@ -264,7 +271,7 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
     }
     plan.rowRuns.push_back(int(runs.size()));
     g_cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) +
-                   plan.runs.size() * (sizeof(CellRun) + sizeof(PlanRun)) + plan.rowRuns.size() * sizeof(int);
+                   plan.runs.size() * (sizeof(CellRun) + sizeof(PlanRun) + sizeof(PlainRun)) + plan.rowRuns.size() * sizeof(int);
     const CellPlan& stored = g_cells.emplace(key, std::move(plan)).first->second;
     front = CellSlot{key, &stored};
     return stored;
@@ -282,7 +289,7 @@ bool WideRows()
 // d := s over n >= 1 pixels, sixteen or eight at a time: a plain copy may write a pixel twice,
 // so the last group overlaps the one before it instead of being cut; a short row is written
 // under a mask (which neither reads nor writes the pixels it leaves out).
-__attribute__((target("avx512f"))) void CopyPlainWide(QRgb* d, const QRgb* s, int n)
+__attribute__((target("avx512f"), always_inline)) inline void CopyPlainWide(QRgb* d, const QRgb* s, int n)
 {
     if (n >= 16) {
         for (int i = 0; i + 16 < n; i += 16) _mm512_storeu_si512(d + i, _mm512_loadu_si512(s + i));
@@ -370,6 +377,31 @@ __attribute__((target("avx512f"))) void WriteCutWordsWide(uchar* dbits, qsizetyp
 }
 #endif
 
+// The plan's runs grouped by kind for the target's and the source's row strides.
+void GroupRuns(const CellPlan& plan, const Target& t, const Source& src)
+{
+    plan.byKind.clear();
+    for (const int kind : {0, 1, 2}) {
+        for (const CellRun& r : plan.runs)
+            if ((r.plain ? 0 : r.copy ? 1 : 2) == kind)
+                plan.byKind.push_back({r.row * t.bpl + qsizetype(r.x0) * 4, r.row * src.sbpl + qsizetype(r.x0) * 4,
+                                       r.row * src.mbpl + qsizetype(r.x0) * 4, r.len});
+        if (kind == 0) plan.plainEnd = plan.byKind.size();
+        if (kind == 1) plan.copyEnd = plan.byKind.size();
+    }
+    plan.plain.clear();
+    bool fit = true;
+    for (std::size_t i = 0; i < plan.plainEnd && fit; ++i) {
+        const PlanRun& r = plan.byKind[i];
+        fit = r.d >= 0 && r.s >= 0 && r.d <= qsizetype(UINT32_MAX) && r.s <= qsizetype(UINT32_MAX);
+        plan.plain.push_back({std::uint32_t(r.d), std::uint32_t(r.s), r.len});
+    }
+    if (!fit) plan.plain.clear();
+    plan.dbpl = t.bpl;
+    plan.sbpl = src.sbpl;
+    plan.mbpl = src.mbpl;
+}
+
 // A whole cell written at (x, y) of the target by its plan.
 void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, int y, int w, int h, int sx, int sy)
 {
@@ -382,20 +414,7 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
     }
     const uchar* const sbits = src.sbits + sy * src.sbpl + qsizetype(sx) * 4;
     const uchar* const mbits = src.mbits + sy * src.mbpl + qsizetype(sx) * 4;
-    if (plan.dbpl != t.bpl || plan.sbpl != src.sbpl || plan.mbpl != src.mbpl) {
-        plan.byKind.clear();
-        for (const int kind : {0, 1, 2}) {
-            for (const CellRun& r : plan.runs)
-                if ((r.plain ? 0 : r.copy ? 1 : 2) == kind)
-                    plan.byKind.push_back({r.row * t.bpl + qsizetype(r.x0) * 4, r.row * src.sbpl + qsizetype(r.x0) * 4,
-                                           r.row * src.mbpl + qsizetype(r.x0) * 4, r.len});
-            if (kind == 0) plan.plainEnd = plan.byKind.size();
-            if (kind == 1) plan.copyEnd = plan.byKind.size();
-        }
-        plan.dbpl = t.bpl;
-        plan.sbpl = src.sbpl;
-        plan.mbpl = src.mbpl;
-    }
+    if (plan.dbpl != t.bpl || plan.sbpl != src.sbpl || plan.mbpl != src.mbpl) GroupRuns(plan, t, src);
     // The run's fields are read into locals: the pixel writes could otherwise alias them and
     // keep the loops from working on several pixels at a time.
     const PlanRun* run = plan.byKind.data();
@@ -1102,6 +1121,101 @@ inline void WriteSmallPlan(uchar* d, qsizetype bpl, const QRgb* __restrict keep,
     }
 }
 
+// The plans of the cells met so far in one MaskedSymbolBlits, by their place on the sheet (a
+// layer uses few symbols); emptied whenever the plans themselves may have been (only a plan made
+// or a copy made alone can empty them).
+struct KnownPlans {
+    struct Known {
+        int sx = -1, sy = -1;
+        const CellPlan* plan = nullptr;
+        const QRgb* keep = nullptr;
+        const QRgb* put = nullptr;
+    };
+    const Source& src;
+    int w, h;
+    std::uint64_t gen = g_cellGen;
+    Known known[256];
+
+    KnownPlans(const Source& s, int cw, int ch) : src(s), w(cw), h(ch) {}
+    void ForgetIfEmptied()
+    {
+        if (g_cellGen == gen) return;
+        for (Known& e : known) e = Known{};
+        gen = g_cellGen;
+    }
+    const Known& Of(int sx, int sy)
+    {
+        // A few places tried in turn (symbols whose first place is taken do not push each other out).
+        const std::uint32_t at = (std::uint32_t(sx) * 0x9E3779B1u + std::uint32_t(sy) * 0x85EBCA77u) >> 24;
+        for (std::uint32_t q = 0; q < 4; ++q) {
+            const Known& e = known[(at + q) & 255u];
+            if (e.sx == sx && e.sy == sy) return e;
+            if (e.sx < 0) break;
+        }
+        return Add(sx, sy, at);
+    }
+    __attribute__((noinline)) const Known& Add(int sx, int sy, std::uint32_t at)
+    {
+        Known* free = &known[at];
+        for (std::uint32_t q = 0; q < 4; ++q)
+            if (known[(at + q) & 255u].sx < 0) {
+                free = &known[(at + q) & 255u];
+                break;
+            }
+        const CellPlan* plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
+        ForgetIfEmptied();
+        *free = Known{sx, sy, plan, plan->keep.data(), plan->put.data()};
+        return *free;
+    }
+};
+
+// Where whole cells are written and kept (see WriteCopies): corner offsets from (ux0, uy0) up to
+// (maxX, maxY), sheet cells up to (maxSx, maxSy), all unsigned.
+struct WholePlaces {
+    int ux0, uy0;
+    unsigned maxX, maxY, maxSx, maxSy;
+    bool Whole(const SymbolCopy& c) const
+    {
+        return unsigned(c.sx) <= maxSx && unsigned(c.sy) <= maxSy && unsigned(c.x - ux0) <= maxX &&
+               unsigned(c.y - uy0) <= maxY;
+    }
+};
+
+#if QEL3_WIDE_ROWS
+// The copies from i on written sixteen pixels at a time while each is a whole cell written and
+// kept (the usual case) by a larger cell's plan, in one loop: the index of the first copy that is
+// not, or n.
+__attribute__((target("avx512f"))) int WriteWholeCopiesWide(const Target& t, const Source& src, KnownPlans& known,
+                                                            const WholePlaces& places, const SymbolCopy* copies, int i,
+                                                            int n)
+{
+    const int w = known.w, h = known.h;
+    for (; i < n; ++i) {
+        const SymbolCopy& c = copies[i];
+        if (g_fill.on) FillRowsAbove(std::int64_t(c.y) + h);
+        if (!places.Whole(c)) return i;
+        const CellPlan& plan = *known.Of(c.sx, c.sy).plan;
+        if (!plan.keep.empty() || plan.dbpl != t.bpl || plan.sbpl != src.sbpl || plan.mbpl != src.mbpl) {
+            WritePlan(t, src, plan, c.x, c.y, w, h, c.sx, c.sy);
+            continue;
+        }
+        uchar* const dbits = t.bits + c.y * t.bpl + qsizetype(c.x) * 4;
+        const uchar* const sbits = src.sbits + c.sy * src.sbpl + qsizetype(c.sx) * 4;
+        const PlanRun* run = plan.byKind.data();
+        const PlanRun* const end = run + plan.byKind.size();
+        if (!plan.plain.empty()) {
+            for (const PlainRun& r : plan.plain)
+                CopyPlainWide(reinterpret_cast<QRgb*>(dbits + r.d), reinterpret_cast<const QRgb*>(sbits + r.s), r.len);
+            run += plan.plainEnd;
+            if (run == end) continue;
+        }
+        const uchar* const mbits = src.mbits + c.sy * src.mbpl + qsizetype(c.sx) * 4;
+        WriteRunsWide(dbits, sbits, mbits, run, plan.byKind.data() + plan.plainEnd, plan.byKind.data() + plan.copyEnd, end);
+    }
+    return n;
+}
+#endif
+
 // The copies after the first of MaskedSymbolBlits, the sheet and mask set up for the pass. W > 0:
 // the cells are W x W pixels and so have keep and put words (WriteSmallPlan); W == 0: any cell,
 // written by its plan.
@@ -1110,44 +1224,9 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
 {
     const Target t = g_pass;
     const Source src = g_src;
-    // The plans of the cells met so far in this call, by their place on the sheet (a layer uses
-    // few symbols); emptied whenever the plans themselves may have been (only a plan made or a
-    // copy made alone can empty them).
-    struct Known {
-        int sx = -1, sy = -1;
-        const CellPlan* plan = nullptr;
-        const QRgb* keep = nullptr;
-        const QRgb* put = nullptr;
-    };
-    Known known[256];
-    std::uint64_t gen = g_cellGen;
-    auto forgetIfEmptied = [&] {
-        if (g_cellGen == gen) return;
-        for (Known& e : known) e = Known{};
-        gen = g_cellGen;
-    };
-    auto planOf = [&](int sx, int sy) -> const Known& {
-        // A few places tried in turn (symbols whose first place is taken do not push each other out).
-        const std::uint32_t at = (std::uint32_t(sx) * 0x9E3779B1u + std::uint32_t(sy) * 0x85EBCA77u) >> 24;
-        for (std::uint32_t q = 0; q < 4; ++q) {
-            Known& e = known[(at + q) & 255u];
-            if (e.sx == sx && e.sy == sy) return e;
-            if (e.sx < 0) break;
-        }
-        Known* free = &known[at];
-        for (std::uint32_t q = 0; q < 4; ++q)
-            if (known[(at + q) & 255u].sx < 0) {
-                free = &known[(at + q) & 255u];
-                break;
-            }
-        Known& k = *free;
-        {
-            const CellPlan* plan = &CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
-            forgetIfEmptied();
-            k = Known{sx, sy, plan, plan->keep.data(), plan->put.data()};
-        }
-        return k;
-    };
+    KnownPlans known(src, w, h);
+    auto forgetIfEmptied = [&] { known.ForgetIfEmptied(); };
+    auto planOf = [&](int sx, int sy) -> const KnownPlans::Known& { return known.Of(sx, sy); };
     // Sheet cells and target places (unsigned: a negative one is out) of a whole cell.
     const unsigned maxSx = unsigned(src.sW - w), maxSy = unsigned(src.sH - h);
     const bool sheetFits = src.sW >= w && src.sH >= h;
@@ -1164,7 +1243,17 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
     }
     const bool fits = sheetFits && (g_keep.size() <= 1) && ux0 <= ux1 && uy0 <= uy1;
     const unsigned maxX = fits ? unsigned(ux1 - ux0) : 0u, maxY = fits ? unsigned(uy1 - uy0) : 0u;
+#if QEL3_WIDE_ROWS
+    const bool wholeWide = W == 0 && fits && WideRows();
+    const WholePlaces places{ux0, uy0, maxX, maxY, maxSx, maxSy};
+#endif
     for (int i = 1; i < n; ++i) {
+#if QEL3_WIDE_ROWS
+        if (wholeWide) {
+            i = WriteWholeCopiesWide(t, src, known, places, copies, i, n);
+            if (i == n) break;
+        }
+#endif
         const SymbolCopy& c = copies[i];
         if (g_fill.on) FillRowsAbove(std::int64_t(c.y) + h);
         const bool onSheet = sheetFits && unsigned(c.sx) <= maxSx && unsigned(c.sy) <= maxSy;
@@ -1175,7 +1264,7 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
         }
         if (fits && unsigned(c.x - ux0) <= maxX && unsigned(c.y - uy0) <= maxY) {
             // The usual case: the whole cell written and kept.
-            const Known& k = planOf(c.sx, c.sy);
+            const KnownPlans::Known& k = planOf(c.sx, c.sy);
             if constexpr (W > 0)
                 WriteSmallPlan<W>(t.bits + c.y * t.bpl + qsizetype(c.x) * 4, t.bpl, k.keep, k.put);
             else

@@ -271,6 +271,54 @@ TEST_F(DrawLayers, WholeCellRunsOfEveryLengthEqualTheRule)
     draw_raster::SetWideRowsForTests(true);
 }
 
+// Many copies of cells whose rows hold one copy run each, of every length up to the cell's
+// width (opaque in most rows, see-through in some), beside kept pixels and a few under the rule;
+// whole copies among copies cut by the target's edges and copies whose source runs past the
+// sheet, written sixteen pixels at a time and four at a time against the rule pixel by pixel.
+TEST_F(DrawLayers, WholeCopiesAmongCutOnesEqualTheRule)
+{
+    QRandomGenerator rng(61);
+    for (const bool wide : {true, false}) {
+        draw_raster::SetWideRowsForTests(wide);
+        for (const int cell : {18, 20, 37}) {
+            TBitmap sheet(cell * 3, cell), mask(cell * 3, cell, pf8bit), expected(150, 110), drawn(150, 110);
+            RandomFill(&sheet, rng, false);
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell * 3; ++x) {
+                    const int i = x % cell, k = x / cell;
+                    const int len = 1 + (y * 7 + k * 5) % cell, at = (y * 3 + k) % (cell - len + 1);
+                    QRgb& v = reinterpret_cast<QRgb*>(sheet.ScanLine(y))[x];
+                    std::uint8_t& g = mask.ScanLine(y)[x];
+                    if (i >= at && i < at + len) {
+                        g = 0;
+                        if (y % 4 == 1) v &= 0x00FFFFFFu;
+                    } else if (y % 3 == 0 && i == (at + len + 1) % cell) {
+                        g = std::uint8_t(rng.bounded(1, 255));
+                    } else {
+                        g = 255;
+                        v = 0xFF000000u;
+                    }
+                }
+            RandomFill(&expected, rng, false);
+            drawn.Assign(&expected);
+            std::vector<draw_raster::SymbolCopy> copies = {{5, 5, 0, 0}};
+            for (int i = 0; i < 300; ++i) {
+                const int sx = i % 29 == 0 ? cell * 2 + rng.bounded(1, cell) : cell * rng.bounded(0, 3);
+                copies.push_back({rng.bounded(-cell / 2, 150 - cell / 2), rng.bounded(-cell / 2, 110 - cell / 2), sx, 0});
+            }
+            for (const draw_raster::SymbolCopy& k : copies) RuleCopy(&expected, sheet, mask, k.x, k.y, cell, k.sx, k.sy);
+            draw_raster::BeginPass(&drawn);
+            draw_raster::MaskedSymbolBlits(&drawn, cell, cell, &sheet, &mask, copies.data(), int(copies.size()));
+            draw_raster::EndPass();
+            int wrong = 0;
+            for (int y = 0; y < expected.Height(); ++y)
+                for (int x = 0; x < expected.Width(); ++x) wrong += Px(&expected, x, y) != Px(&drawn, x, y);
+            EXPECT_EQ(wrong, 0) << "cell " << cell << (wide ? " wide" : " four at a time");
+        }
+    }
+    draw_raster::SetWideRowsForTests(true);
+}
+
 // Cells cut by each edge and corner of what a pass writes (the whole target, a clipped pass's
 // rectangle, a kept strip), whose runs take every length and are cut anywhere, written sixteen
 // pixels at a time and four at a time against the rule pixel by pixel: the pixels inside are
