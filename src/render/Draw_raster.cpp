@@ -223,6 +223,16 @@ void ClearCellRuns()
     for (CellSlot& e : g_cellFront) e = CellSlot{};
 }
 
+// The keep and put words of a run's n pixels from its sheet and mask pixels: a copy run keeps
+// nothing under it, a rule run keeps what its mask lets through.
+void RunWords(bool copy, const QRgb* s, const QRgb* m, int n, QRgb* keep, QRgb* put)
+{
+    for (int q = 0; q < n; ++q) {
+        keep[q] = copy ? 0u : m[q];
+        put[q] = s[q] | kOpaque;
+    }
+}
+
 const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKey& key)
 {
     CellSlot& front = g_cellFront[std::size_t(key.sx * 31 + key.sy * 17 + key.w) & 255u];
@@ -261,10 +271,8 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
                 for (int q = i; plain && q < j; ++q) plain = (s[q] & 0xFF000000u) == 0xFF000000u;
                 runs.push_back({r, i, j - i, k == 1, plain});
                 if (small)
-                    for (int q = i; q < j; ++q) {
-                        plan.keep[std::size_t(r * key.w + q)] = k == 1 ? 0u : m[q];
-                        plan.put[std::size_t(r * key.w + q)] = s[q] | 0xFF000000u;
-                    }
+                    RunWords(k == 1, s + i, m + i, j - i, &plan.keep[std::size_t(r * key.w + i)],
+                             &plan.put[std::size_t(r * key.w + i)]);
             }
             i = j;
         }
@@ -457,12 +465,8 @@ void MakeCutWords(const CellPlan& plan, const Source& src, int w, int sx, int sy
     for (const CellRun& r : plan.runs) {
         const auto* s = reinterpret_cast<const QRgb*>(src.sbits + (sy + r.row) * src.sbpl) + sx + r.x0;
         const auto* m = reinterpret_cast<const QRgb*>(src.mbits + (sy + r.row) * src.mbpl) + sx + r.x0;
-        QRgb* const keep = plan.cutKeep.data() + std::size_t(r.row) * std::size_t(w) + r.x0;
-        QRgb* const put = plan.cutPut.data() + std::size_t(r.row) * std::size_t(w) + r.x0;
-        for (int q = 0; q < r.len; ++q) {
-            keep[q] = r.copy ? 0u : m[q];
-            put[q] = s[q] | kOpaque;
-        }
+        RunWords(r.copy, s, m, r.len, plan.cutKeep.data() + std::size_t(r.row) * std::size_t(w) + r.x0,
+                 plan.cutPut.data() + std::size_t(r.row) * std::size_t(w) + r.x0);
     }
     g_cellBytes += 2 * n * sizeof(QRgb);
 }
@@ -660,6 +664,9 @@ namespace {
 // of hex columns (dyOdd) or of hex rows (dxOdd).
 struct Lattice {
     int x0 = 0, y0 = 0, cols = 0, rows = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
+    // The steps after which its copies repeat (shifted columns or rows repeat every other one).
+    std::int64_t PeriodX() const { return std::int64_t(sX) * (dyOdd != 0 ? 2 : 1); }
+    std::int64_t PeriodY() const { return std::int64_t(sY) * (dxOdd != 0 ? 2 : 1); }
 };
 
 // The lattice the copies would be, from the first row's copies and the next row's first: false
@@ -706,8 +713,8 @@ void LatticeInside(const Lattice& l, int w, int h, int W, int H, std::int64_t& i
     ix1 = std::min<std::int64_t>(W, std::int64_t(l.x0) + std::int64_t(l.cols) * l.sX + std::min(0, l.dxOdd));
     iy0 = std::max<std::int64_t>(0, std::int64_t(l.y0) - l.sY + std::max(0, l.dyOdd) + h);
     iy1 = std::min<std::int64_t>(H, std::int64_t(l.y0) + std::int64_t(l.rows) * l.sY + std::min(0, l.dyOdd));
-    periodX = std::int64_t(l.sX) * (l.dyOdd != 0 ? 2 : 1);
-    periodY = std::int64_t(l.sY) * (l.dxOdd != 0 ? 2 : 1);
+    periodX = l.PeriodX();
+    periodY = l.PeriodY();
 }
 
 // Whether the copies' runs that ignore the pixels under them ("copy" runs) cover every pixel
@@ -740,8 +747,7 @@ bool CopyRunsCoverLattice(const Source& src, const Lattice& l, int w, int h, std
             if (r.copy) std::fill_n(runs.begin() + std::ptrdiff_t(r.row) * w + r.x0, r.len, std::uint8_t(1));
         for (std::size_t i = 0; i < core.size(); ++i) core[i] &= runs[i];
     }
-    const std::int64_t periodX = std::int64_t(l.sX) * (l.dyOdd != 0 ? 2 : 1);
-    const std::int64_t periodY = std::int64_t(l.sY) * (l.dxOdd != 0 ? 2 : 1);
+    const std::int64_t periodX = l.PeriodX(), periodY = l.PeriodY();
     bool covers = true;
     for (std::int64_t py = 0; py < periodY && covers; ++py)
         for (std::int64_t px = 0; px < periodX && covers; ++px) {
@@ -1225,8 +1231,6 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
     const Target t = g_pass;
     const Source src = g_src;
     KnownPlans known(src, w, h);
-    auto forgetIfEmptied = [&] { known.ForgetIfEmptied(); };
-    auto planOf = [&](int sx, int sy) -> const KnownPlans::Known& { return known.Of(sx, sy); };
     // Sheet cells and target places (unsigned: a negative one is out) of a whole cell.
     const unsigned maxSx = unsigned(src.sW - w), maxSy = unsigned(src.sH - h);
     const bool sheetFits = src.sW >= w && src.sH >= h;
@@ -1259,12 +1263,12 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
         const bool onSheet = sheetFits && unsigned(c.sx) <= maxSx && unsigned(c.sy) <= maxSy;
         if (!onSheet) {
             MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
-            forgetIfEmptied();
+            known.ForgetIfEmptied();
             continue;
         }
         if (fits && unsigned(c.x - ux0) <= maxX && unsigned(c.y - uy0) <= maxY) {
             // The usual case: the whole cell written and kept.
-            const KnownPlans::Known& k = planOf(c.sx, c.sy);
+            const KnownPlans::Known& k = known.Of(c.sx, c.sy);
             if constexpr (W > 0)
                 WriteSmallPlan<W>(t.bits + c.y * t.bpl + qsizetype(c.x) * 4, t.bpl, k.keep, k.put);
             else
@@ -1279,7 +1283,7 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
         c1 = std::min(c1, t.x1 - c.x);
         r1 = std::min(r1, t.y1 - c.y);
         if (c0 >= c1 || r0 >= r1) continue;
-        const CellPlan& plan = *planOf(c.sx, c.sy).plan;
+        const CellPlan& plan = *known.Of(c.sx, c.sy).plan;
         if (c0 != 0 || r0 != 0 || c1 != w || r1 != h)
             WritePlanPart(t, src, plan, c.x, c.y, w, c.sx, c.sy, c0, r0, c1, r1);
         else
