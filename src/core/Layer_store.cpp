@@ -22,11 +22,7 @@ namespace {
 std::uint64_t g_textListsRevision = 0;
 }
 
-std::vector<map_text_type_struct>& TextLists::Touch()
-{
-    revision_ = ++g_textListsRevision;
-    return v_;
-}
+std::uint64_t NewListsRevision() { return ++g_textListsRevision; }
 std::vector<std::int32_t> LayerDrawOrder;
 std::int32_t CurrentLayer = -1;
 map_data_struct MapData;
@@ -575,7 +571,7 @@ int AppendLayerContents(int src, int dst)
     if (!s || !d || s->LayerType != d->LayerType)
         return -1;
     switch (d->LayerType) {
-    case LayerSymbols: AppendPerHex(d->HexSymbolLists, s->HexSymbolLists); break;
+    case LayerSymbols: AppendPerHex(d->HexSymbolLists.Edit(), s->HexSymbolLists.Items()); break;
     case LayerHexLines: AppendPerHex(d->HexLineLists, s->HexLineLists); break;
     case LayerHexSides: AppendPerHex(d->HexSideLists, s->HexSideLists); break;
     case LayerText: AppendPerHex(d->HexTextLists.Edit(), s->HexTextLists.Items()); break;

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 // ---- per-location entries -----------------------------------------------------------------
@@ -64,34 +65,36 @@ using map_hexline_type_struct = std::vector<hxline_struct>;
 using map_hexside_type_struct = std::vector<hxside_struct>;
 using map_text_type_struct = std::vector<text_struct>;
 
-// The text lists of a layer, one per location: a vector that takes a new revision whenever it
-// may change. Every access that could change it (a non-const element, iterator or member call,
+// The per-location items of a layer (texts, terrain symbols, elevation values), one per
+// location: a vector that takes a new revision whenever it may change. Every access that could change it (a non-const element, iterator or member call,
 // a copy or a move into it) first sets its revision to a value no other state of any text
 // lists has had, so an unchanged revision means unchanged contents: what is derived from the
-// texts (the drawing's summary of their sizes) is kept with the revision and is still right
-// while the revision is the same.
-class TextLists {
+// lists (the drawing's summary of the texts' sizes, the symbol copies of the view) is kept with
+// the revision and is still right while the revision is the same.
+std::uint64_t NewListsRevision();
+template <class T>
+class RevisedLists {
 public:
-    using value_type = map_text_type_struct;
+    using value_type = T;
     using size_type = std::size_t;
     using iterator = std::vector<value_type>::iterator;
     using const_iterator = std::vector<value_type>::const_iterator;
 
-    TextLists() = default;
-    TextLists(size_type n, const value_type& x) : v_(n, x) { Touch(); }
-    TextLists(const TextLists& o) : v_(o.v_) { Touch(); }
-    TextLists(TextLists&& o) noexcept : v_(std::move(o.v_))
+    RevisedLists() = default;
+    RevisedLists(size_type n, const value_type& x) : v_(n, x) { Touch(); }
+    RevisedLists(const RevisedLists& o) : v_(o.v_) { Touch(); }
+    RevisedLists(RevisedLists&& o) noexcept : v_(std::move(o.v_))
     {
         Touch();
         o.Touch();
     }
-    TextLists& operator=(const TextLists& o)
+    RevisedLists& operator=(const RevisedLists& o)
     {
         Touch();
         v_ = o.v_;
         return *this;
     }
-    TextLists& operator=(TextLists&& o) noexcept
+    RevisedLists& operator=(RevisedLists&& o) noexcept
     {
         Touch();
         o.Touch();
@@ -99,6 +102,16 @@ public:
         return *this;
     }
 
+    RevisedLists& operator=(std::initializer_list<value_type> items)
+    {
+        Touch() = items;
+        return *this;
+    }
+    RevisedLists& operator=(const std::vector<value_type>& items)
+    {
+        Touch() = items;
+        return *this;
+    }
     std::uint64_t Revision() const { return revision_; }
 
     size_type size() const { return v_.size(); }
@@ -113,7 +126,8 @@ public:
     const_iterator cbegin() const { return v_.cbegin(); }
     const_iterator cend() const { return v_.cend(); }
     const std::vector<value_type>& Items() const { return v_; }
-    bool operator==(const TextLists& o) const { return v_ == o.v_; }
+    bool operator==(const RevisedLists& o) const { return v_ == o.v_; }
+    bool operator==(const std::vector<value_type>& o) const { return v_ == o; }
 
     value_type& operator[](size_type i) { return Touch()[i]; }
     value_type& at(size_type i) { return Touch().at(i); }
@@ -134,15 +148,23 @@ public:
     iterator erase(const_iterator from, const_iterator to) { return Touch().erase(from, to); }
     iterator insert(const_iterator at, const value_type& x) { return Touch().insert(at, x); }
     template <class It> iterator insert(const_iterator at, It from, It to) { return Touch().insert(at, from, to); }
-    void swap(TextLists& o) noexcept { Touch().swap(o.Touch()); }
+    void swap(RevisedLists& o) noexcept { Touch().swap(o.Touch()); }
     // The items to change as a plain vector (the revision is taken first).
     std::vector<value_type>& Edit() { return Touch(); }
 
 private:
-    std::vector<value_type>& Touch();
+    std::vector<value_type>& Touch()
+    {
+        revision_ = NewListsRevision();
+        return v_;
+    }
     std::vector<value_type> v_;
     std::uint64_t revision_ = 0;   // 0: empty since made, never changed
 };
+
+using TextLists = RevisedLists<map_text_type_struct>;
+using SymbolLists = RevisedLists<map_ter_sym_struct>;
+using ElevationValues = RevisedLists<std::int32_t>;
 
 // One picture of an image layer. Bitmaps and masks are owned by the record's layer: the
 // store frees them when the layer is freed or emptied (copies of the record share them).
@@ -184,11 +206,11 @@ struct layer_struct {
     std::int32_t PinnedZoomLevel = -1;
     std::int32_t ZoomFromPercent = 0;
     std::int32_t ZoomToPercent = 200;
-    std::vector<map_ter_sym_struct> HexSymbolLists;
+    SymbolLists HexSymbolLists;
     std::vector<map_hexline_type_struct> HexLineLists;
     std::vector<map_hexside_type_struct> HexSideLists;
     TextLists HexTextLists;
-    std::vector<std::int32_t> HexElevations;
+    ElevationValues HexElevations;
     std::int32_t GridSymbol = -1;
     std::vector<map_image_struct> LayerImages;
     std::vector<vectortype_struct> LayerObjects;

@@ -27,7 +27,7 @@ PerHex* HexList(std::vector<PerHex>& lists, int location)
 std::vector<std::int32_t>* SymbolsAt(int layer, int location)
 {
     layer_struct* l = LayerAt(layer);
-    return l ? HexList(l->HexSymbolLists, location) : nullptr;
+    return l ? HexList(l->HexSymbolLists.Edit(), location) : nullptr;
 }
 
 map_hexline_type_struct* LinesAt(int layer, int location)

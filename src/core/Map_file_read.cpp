@@ -253,7 +253,7 @@ private:
             list.resize(static_cast<std::size_t>(n));
             for (std::int32_t& sym : list) sym = Int();
         }
-        ToLocationCount(l.HexSymbolLists);
+        ToLocationCount(l.HexSymbolLists.Edit());
         return EndMark();
     }
 
@@ -300,7 +300,7 @@ private:
         if (!HexCountFits(n, 4)) return false;
         l.HexElevations.resize(static_cast<std::size_t>(n));
         for (std::int32_t& e : l.HexElevations) e = Int();
-        ToLocationCount(l.HexElevations);
+        ToLocationCount(l.HexElevations.Edit());
         return EndMark();
     }
 

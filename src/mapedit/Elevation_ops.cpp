@@ -41,7 +41,7 @@ std::vector<int> HexesOutsideElevationRange(int layer, int lo, int hi)
     std::vector<int> found;
     if (!IsValidLayerSlot(layer) || MapLayers[static_cast<std::size_t>(layer)].LayerType != LayerElevation) return found;
     if (lo > hi) std::swap(lo, hi);
-    const std::vector<std::int32_t>& elevations = MapLayers[static_cast<std::size_t>(layer)].HexElevations;
+    const std::vector<std::int32_t>& elevations = MapLayers[static_cast<std::size_t>(layer)].HexElevations.Items();
     const int n = std::min(MapData.MapHexCount, static_cast<int>(elevations.size()));
     for (int h = 0; h < n; ++h)
         if (elevations[static_cast<std::size_t>(h)] < lo || elevations[static_cast<std::size_t>(h)] > hi) found.push_back(h);
@@ -51,7 +51,7 @@ std::vector<int> HexesOutsideElevationRange(int layer, int lo, int hi)
 bool SetHexElevationValue(int layer, int location, std::int32_t value)
 {
     if (!IsValidLayerSlot(layer) || MapLayers[static_cast<std::size_t>(layer)].LayerType != LayerElevation) return false;
-    std::vector<std::int32_t>& elevations = MapLayers[static_cast<std::size_t>(layer)].HexElevations;
+    std::vector<std::int32_t>& elevations = MapLayers[static_cast<std::size_t>(layer)].HexElevations.Edit();
     if (location < 0 || location >= MapData.MapHexCount || static_cast<std::size_t>(location) >= elevations.size())
         return false;
     elevations[static_cast<std::size_t>(location)] = value;

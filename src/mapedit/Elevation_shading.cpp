@@ -21,7 +21,7 @@ const std::vector<std::int32_t>* ElevationsOf(int layer)
 {
     if (!IsValidLayerSlot(layer) || MapLayers[static_cast<std::size_t>(layer)].LayerType != LayerElevation)
         return nullptr;
-    return &MapLayers[static_cast<std::size_t>(layer)].HexElevations;
+    return &MapLayers[static_cast<std::size_t>(layer)].HexElevations.Items();
 }
 
 // The elevations of the map's locations (those the layer holds).

@@ -188,7 +188,7 @@ int MergeLayers(int kind, const std::vector<int>& sources, int destination, cons
         // All sources at once: one allocation per location of the destination.
         auto& dst = MapLayers[static_cast<std::size_t>(destination)].HexSymbolLists;
         std::vector<const std::vector<map_ter_sym_struct>*> from;
-        for (int s : merged) from.push_back(&MapLayers[static_cast<std::size_t>(s)].HexSymbolLists);
+        for (int s : merged) from.push_back(&MapLayers[static_cast<std::size_t>(s)].HexSymbolLists.Items());
         for (std::size_t h = 0; h < dst.size(); ++h) {
             std::size_t n = dst[h].size();
             for (const auto* f : from)

@@ -52,7 +52,7 @@ std::vector<int> OrderedLayersOfType(int kind)
 map_ter_sym_struct* SymbolsAt(int layer, int location)
 {
     if (!IsValidLayerSlot(layer) || location < 0) return nullptr;
-    std::vector<map_ter_sym_struct>& lists = MapLayers[static_cast<std::size_t>(layer)].HexSymbolLists;
+    std::vector<map_ter_sym_struct>& lists = MapLayers[static_cast<std::size_t>(layer)].HexSymbolLists.Edit();
     return static_cast<std::size_t>(location) < lists.size() ? &lists[static_cast<std::size_t>(location)] : nullptr;
 }
 
@@ -152,7 +152,7 @@ void OverlayLayerChoice::Build()
             }
     const std::size_t hexes = static_cast<std::size_t>(std::max(0, MapData.MapHexCount));
     for (int slot : candidates_) {
-        const std::vector<map_ter_sym_struct>& lists = MapLayers[static_cast<std::size_t>(slot)].HexSymbolLists;
+        const std::vector<map_ter_sym_struct>& lists = MapLayers[static_cast<std::size_t>(slot)].HexSymbolLists.Items();
         const std::size_t n = std::min(hexes, lists.size());
         for (std::size_t h = 0; h < n && missing > 0; ++h)
             for (std::int32_t s : lists[h])
@@ -170,7 +170,7 @@ void OverlayLayerChoice::LookFor(int symbol)
     looked_[static_cast<std::size_t>(symbol)] = 1;
     const std::size_t hexes = static_cast<std::size_t>(std::max(0, MapData.MapHexCount));
     for (int slot : candidates_) {
-        const std::vector<map_ter_sym_struct>& lists = MapLayers[static_cast<std::size_t>(slot)].HexSymbolLists;
+        const std::vector<map_ter_sym_struct>& lists = MapLayers[static_cast<std::size_t>(slot)].HexSymbolLists.Items();
         const std::size_t n = std::min(hexes, lists.size());
         for (std::size_t h = 0; h < n; ++h)
             if (std::find(lists[h].begin(), lists[h].end(), symbol) != lists[h].end()) {
@@ -249,7 +249,7 @@ public:
         if (symbol < 0) return;
         const int layer = choice_.Choose(symbol);
         if (layer < 0) return;
-        std::vector<map_ter_sym_struct>& lists = MapLayers[static_cast<std::size_t>(layer)].HexSymbolLists;
+        std::vector<map_ter_sym_struct>& lists = MapLayers[static_cast<std::size_t>(layer)].HexSymbolLists.Edit();
         if (static_cast<std::size_t>(location) >= lists.size()) return;
         lists[static_cast<std::size_t>(location)].push_back(symbol);
         choice_.Placed(symbol, layer);

@@ -326,7 +326,7 @@ void FillNullTerrain()
     struct SymbolsLayer { int slot; std::vector<map_ter_sym_struct>* lists; };
     std::vector<SymbolsLayer> layers;
     for (std::int32_t s : LayerDrawOrder)
-        if (IsValidLayerSlot(s) && L(s).LayerType == LayerSymbols) layers.push_back({s, &L(s).HexSymbolLists});
+        if (IsValidLayerSlot(s) && L(s).LayerType == LayerSymbols) layers.push_back({s, &L(s).HexSymbolLists.Edit()});
     // Whether each terrain symbol is a base terrain, looked up once by its name.
     const int symbolCount = TerrainSymbolCount();
     std::vector<std::uint8_t> base(static_cast<std::size_t>(std::max(symbolCount, 0)));

@@ -10,6 +10,7 @@
 
 
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -147,6 +148,54 @@ inline void PrefetchEntries(const Lists& lists, const std::vector<std::int32_t>&
 
 }  // namespace
 
+void PassLocations::Take(const std::vector<std::int32_t>& from)
+{
+    hexes = from;
+    xs.resize(from.size());
+    ys.resize(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        xs[i] = HexViewX[std::size_t(from[i])];
+        ys[i] = HexViewY[std::size_t(from[i])];
+    }
+}
+
+bool PassLocations::Same(const std::vector<std::int32_t>& other) const
+{
+    if (hexes != other) return false;
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        const std::size_t h = std::size_t(other[i]);
+        if (xs[i] != HexViewX[h] || ys[i] != HexViewY[h]) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A symbol's cell at the zoom slot.
+struct SymbolCell {
+    int sx = 0, sy = 0;
+    bool has = false;   // false: the symbol's cell lists do not reach the slot
+    bool operator==(const SymbolCell&) const = default;
+};
+
+// The copies a symbols layer's last pass made, with what they were made from: a pass of the same
+// locations at the same pixels, while the layer's lists keep their revision and the symbols
+// their cells, makes the same copies (the view's only: the list is as large as the view's).
+struct KeptCopies {
+    int slot = -1;
+    std::uint64_t revision = 0;
+    std::vector<SymbolCell> cells;
+    PassLocations locations;
+    std::vector<draw_raster::SymbolCopy> copies;
+};
+constexpr std::size_t kKeptCopies = 4;
+std::vector<KeptCopies> g_keptCopies;   // the layers passed last at the back
+std::int64_t g_copiesKeptUsed = 0;
+
+}  // namespace
+
+std::int64_t SymbolCopiesKeptUsed() { return g_copiesKeptUsed; }
+
 void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
@@ -156,17 +205,22 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
     const std::vector<symbol_data_struct>& symbols = TerrainSymbolSets[0].Symbols;
     const int count = int(symbols.size()), z = ZoomLevel;
     // Each symbol's cell at the slot, found once per layer.
-    struct Cell {
-        int sx = 0, sy = 0;
-        bool has = false;   // false: the symbol's cell lists do not reach the slot
-    };
-    static std::vector<Cell> cells;
-    cells.assign(symbols.size(), Cell{});
+    static std::vector<SymbolCell> cells;
+    cells.assign(symbols.size(), SymbolCell{});
     for (int s = 0; s < count; ++s) {
         const symbol_data_struct& sym = symbols[std::size_t(s)];
         if (z < int(sym.Left.size()) && z < int(sym.Top.size())) cells[std::size_t(s)] = {sym.Left[z], sym.Top[z], true};
     }
-    const std::vector<map_ter_sym_struct>& lists = MapLayers[slot].HexSymbolLists;
+    const SymbolLists& symbolLists = std::as_const(MapLayers[std::size_t(slot)]).HexSymbolLists;
+    // Only a pass that keeps every pixel is kept (a clipped pass's locations are a strip's).
+    const bool whole = draw_raster::KeepsAll();
+    for (const KeptCopies& k : g_keptCopies)
+        if (whole && k.slot == slot && k.revision == symbolLists.Revision() && k.cells == cells && k.locations.Same(hexes)) {
+            ++g_copiesKeptUsed;
+            draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, k.copies.data(), int(k.copies.size()));
+            return;
+        }
+    const std::vector<map_ter_sym_struct>& lists = symbolLists.Items();
     const int n = int(lists.size());
     std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
     for (std::size_t i = 0; i < hexes.size(); ++i) {
@@ -175,11 +229,22 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
         if (h >= n) continue;
         for (const std::int32_t s : lists[std::size_t(h)]) {
             if (s < 0 || s >= count) continue;
-            const Cell& cell = cells[std::size_t(s)];
+            const SymbolCell& cell = cells[std::size_t(s)];
             if (cell.has) copies.push_back({HexViewX[h], HexViewY[h], cell.sx, cell.sy});
         }
     }
     draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
+    if (!whole) return;
+    // Kept for the next pass, the oldest kept layer making room.
+    auto at = std::find_if(g_keptCopies.begin(), g_keptCopies.end(), [slot](const KeptCopies& k) { return k.slot == slot; });
+    if (at != g_keptCopies.end()) g_keptCopies.erase(at);
+    else if (g_keptCopies.size() >= kKeptCopies) g_keptCopies.erase(g_keptCopies.begin());
+    KeptCopies& k = g_keptCopies.emplace_back();
+    k.slot = slot;
+    k.revision = symbolLists.Revision();
+    k.cells = cells;
+    k.locations.Take(hexes);
+    k.copies = copies;
 }
 
 void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes)
@@ -884,4 +949,5 @@ void ResetDrawLayersGlobals()
     SketchHandleSize = 8;
     ClearTextStampCache();
     draw_raster::ClearRasterCaches();
+    g_keptCopies.clear();
 }

@@ -34,13 +34,25 @@ void DrawHexSides(int x, int y, int t, std::uint8_t bits);
 void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w);
 
 // ---- whole layers -------------------------------------------------------------------------------
+// The locations of a whole pass with their pixels (HexViewX/HexViewY) as they were then: what a
+// layer keeps from its last pass serves again only a pass of the same locations at the same
+// pixels.
+struct PassLocations {
+    std::vector<std::int32_t> hexes, xs, ys;
+    void Take(const std::vector<std::int32_t>& from);
+    bool Same(const std::vector<std::int32_t>& other) const;
+};
 // The layer's items at the locations (pixels in HexViewX/HexViewY), in order, as the routines
 // per location draw them, with what every location shares found once for the layer.
 void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes);
+// How many symbols layer passes drew the copies kept from the layer's last pass: for tests.
+std::int64_t SymbolCopiesKeptUsed();
 void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes);
 void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes);
 void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes);
 void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes);
+// How many elevation layer passes wrote again the values kept from the layer's last pass: for tests.
+std::int64_t ElevationPassesRepeated();
 // How far the boxes of the texts drawn (TextEntryBox) reach from their locations' pixels: left
 // of x and above y, right of x and below y (the most of every box); `any`: a text was drawn.
 struct TextReach {

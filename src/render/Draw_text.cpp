@@ -614,6 +614,37 @@ void DrawElevationValue(int slot, int h, int x, int y)
     StampTextWith(MapBuffer, x + c / 2 - st.w / 2, y + c / 2 - st.h / 2, text, f, &st);
 }
 
+namespace {
+
+// The last whole pass of an elevation layer over the view, when every value was written from its
+// known stamp, by its row bits or cut at the edge of what may be written: the writes, with what
+// they depended on. A whole pass of the same locations at the same pixels, while the values keep
+// their revision and no stamp has moved, writes them again without looking each value up (the
+// view's values only). Every value writes the one colour, so the order of the writes does not
+// change a pixel.
+struct KeptElevations {
+    int slot = -1;
+    std::uint64_t revision = 0, epoch = 0;
+    int cell = 0;
+    qsizetype bpl = 0;
+    TRect out{};
+    PassLocations locations;
+    std::vector<draw_raster::RowBitsWrite> writes;
+    // The values written otherwise: small stamps pixel by pixel, the others cut at the edge.
+    struct Cut {
+        const TextStamp* stamp;
+        int x, y;
+        bool small;
+    };
+    std::vector<Cut> cut;
+};
+KeptElevations g_keptElevations;
+std::int64_t g_elevationPassesRepeated = 0;
+
+}  // namespace
+
+std::int64_t ElevationPassesRepeated() { return g_elevationPassesRepeated; }
+
 void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
@@ -621,7 +652,7 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     if (c < 20) return;
     // DrawElevationValue for each location, with the font and the cell found once.
     const TFont f = ElevationFont();
-    const auto& values = MapLayers[slot].HexElevations;
+    const ElevationValues& values = std::as_const(MapLayers[std::size_t(slot)]).HexElevations;
     const int n = int(values.size());
     QString scratch;
     // The buffer's rows and the colour found once for the values written pixel by pixel.
@@ -637,17 +668,41 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     constexpr std::size_t kListed = 64;
     draw_raster::RowBitsWrite listed[kListed];
     std::size_t count = 0;
+    const bool lists = rows && draw_raster::FillRowBitsList(bits, bpl, listed, 0);
+    // A whole pass: the same as the layer's last one when nothing it depended on has changed;
+    // else its writes are listed, to be kept when every value went from its row bits.
+    const bool whole = lists && draw_raster::KeepsAll();
+    const std::uint64_t revision = values.Revision();
+    KeptElevations& kept = g_keptElevations;
+    if (whole && kept.slot == slot && kept.revision == revision && kept.epoch == g_stampEpoch && kept.cell == c &&
+        kept.bpl == bpl && kept.out.Left == out.Left && kept.out.Top == out.Top && kept.out.Right == out.Right &&
+        kept.out.Bottom == out.Bottom && kept.locations.Same(hexes)) {
+        draw_raster::FillRowBitsList(bits, bpl, kept.writes.data(), kept.writes.size());
+        for (const KeptElevations::Cut& k : kept.cut) {
+            if (k.small) WriteSmallStamp(bits, out, bpl, k.x, k.y, *k.stamp, colour);
+            else WriteStamp(bits, out, bpl, k.x, k.y, *k.stamp, colour);
+        }
+        ++g_elevationPassesRepeated;
+        return;
+    }
+    static std::vector<draw_raster::RowBitsWrite> made;
+    static std::vector<KeptElevations::Cut> madeCut;
+    made.clear();
+    madeCut.clear();
+    bool keepable = whole;
     auto flush = [&] {
-        if (count > 0) draw_raster::FillRowBitsList(bits, bpl, listed, count);
+        if (count == 0) return;
+        draw_raster::FillRowBitsList(bits, bpl, listed, count);
+        if (keepable) made.insert(made.end(), listed, listed + count);
         count = 0;
     };
-    const bool lists = rows && draw_raster::FillRowBitsList(bits, bpl, listed, 0);
     // The values, places and known stamps read through pointers found once (and again after a
     // stamp is made).
     const std::int32_t* const valueOf = values.data();
     const int *const viewX = HexViewX.data(), *const viewY = HexViewY.data();
     const KnownElevation* table = g_elevationStamps.empty() ? nullptr : g_elevationStamps.data();
     std::uint64_t epoch = g_stampEpoch;
+    const std::uint64_t startEpoch = epoch;
     const int half = c / 2;
     for (const int h : hexes) {
         if (h >= n) continue;
@@ -670,6 +725,7 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
         const QString* text = nullptr;
         if (!st) {
             flush();
+            keepable = false;
             text = &NumberText(v, scratch);
             st = &ElevationStampOf(v, *text, f);
             table = g_elevationStamps.empty() ? nullptr : g_elevationStamps.data();
@@ -684,12 +740,29 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
             continue;
         }
         flush();
-        if (rows && WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) continue;
+        if (rows && WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) {
+            if (keepable) madeCut.push_back({st, x, y, true});
+            continue;
+        }
+        // Written from its stamp cut to what may be written (as StampTextWith writes it), or
+        // else through the canvas: the pass is then not kept.
+        if (keepable && rows && !st->direct && f.Orientation == 0) madeCut.push_back({st, x, y, false});
+        else keepable = false;
         if (!text) text = &NumberText(v, scratch);
         StampTextWith(MapBuffer, x, y, *text, f, st);
         epoch = g_stampEpoch;
     }
     flush();
+    if (!keepable || g_stampEpoch != startEpoch) return;
+    kept.slot = slot;
+    kept.revision = revision;
+    kept.epoch = g_stampEpoch;
+    kept.cell = c;
+    kept.bpl = bpl;
+    kept.out = out;
+    kept.locations.Take(hexes);
+    kept.writes.assign(made.begin(), made.end());
+    kept.cut.assign(madeCut.begin(), madeCut.end());
 }
 
 // ---- the glyph atlas ---------------------------------------------------------------------------
@@ -1413,6 +1486,7 @@ void ClearTextStampCache()
     g_lastStamp = LastStamp{};
     g_fonts.clear();
     ++g_stampEpoch;
+    g_keptElevations = KeptElevations{};
     g_lastFont = 0;
     g_stampCount = 0;
     g_spanCount = 0;
@@ -1676,7 +1750,7 @@ struct KeptPlacement {
     int zoom = 0, cell = 0, largest = 0;
     qsizetype bpl = 0;
     TRect out{};
-    std::vector<std::int32_t> hexes, xs, ys;
+    PassLocations locations;
     TextReach reach;
     std::vector<PlacedText> placed;
     // Beside each text placed, its row bits' write when it has them and lies wholly inside what
@@ -1690,16 +1764,6 @@ constexpr std::size_t kKeptPlacements = 4;
 std::vector<KeptPlacement> g_placements;   // the layers passed last at the back
 std::int64_t g_placementsWritten = 0;
 
-bool SameLocations(const KeptPlacement& k, const std::vector<std::int32_t>& hexes)
-{
-    if (k.hexes != hexes) return false;
-    for (std::size_t i = 0; i < hexes.size(); ++i) {
-        const std::size_t h = std::size_t(hexes[i]);
-        if (k.xs[i] != HexViewX[h] || k.ys[i] != HexViewY[h]) return false;
-    }
-    return true;
-}
-
 KeptPlacement* FindPlacement(int slot, std::uint64_t revision, const TextTarget& target, int cell, int largest,
                              const std::vector<std::int32_t>& hexes)
 {
@@ -1707,7 +1771,7 @@ KeptPlacement* FindPlacement(int slot, std::uint64_t revision, const TextTarget&
         if (k.slot == slot && k.revision == revision && k.entryEpoch == g_entryEpoch && k.zoom == ZoomLevel &&
             k.cell == cell && k.largest == largest && k.bpl == target.bpl && k.out.Left == target.out.Left &&
             k.out.Top == target.out.Top && k.out.Right == target.out.Right && k.out.Bottom == target.out.Bottom &&
-            SameLocations(k, hexes))
+            k.locations.Same(hexes))
             return &k;
     return nullptr;
 }
@@ -1864,13 +1928,7 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
     made.cell = pass.Cell();
     made.largest = pass.Largest();
     made.bpl = target.bpl;
-    made.hexes = hexes;
-    made.xs.resize(count);
-    made.ys.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        made.xs[i] = HexViewX[std::size_t(hexes[i])];
-        made.ys[i] = HexViewY[std::size_t(hexes[i])];
-    }
+    made.locations.Take(hexes);
     KeepPlacement(std::move(made));
 }
 
@@ -2014,7 +2072,15 @@ int ElevationReachOver(int slot, const std::vector<std::int32_t>& hexes)
 {
     const int c = CellSizeNow();
     if (slot < 0 || slot >= int(MapLayers.size()) || c < 20) return 0;
-    const std::vector<std::int32_t>& values = MapLayers[std::size_t(slot)].HexElevations;
+    const ElevationValues& revised = std::as_const(MapLayers[std::size_t(slot)]).HexElevations;
+    // The answer for the same values at the same locations and cell, given again.
+    static struct {
+        int slot = -1, cell = 0, reach = 0;
+        std::uint64_t revision = 0;
+        std::vector<std::int32_t> hexes;
+    } last;
+    if (last.slot == slot && last.cell == c && last.revision == revised.Revision() && last.hexes == hexes) return last.reach;
+    const std::vector<std::int32_t>& values = revised.Items();
     const int n = int(values.size());
     const TFont f = ElevationFont();
     // The reach of each value met, kept for the values a map's elevations usually take while the
@@ -2046,5 +2112,10 @@ int ElevationReachOver(int slot, const std::vector<std::int32_t>& hexes)
         if (k < 0) k = std::int16_t(std::min(reachOf(v), 0x7FFF));
         reach = std::max<int>(reach, k);
     }
+    last.slot = slot;
+    last.cell = c;
+    last.revision = revised.Revision();
+    last.hexes = hexes;
+    last.reach = reach;
     return reach;
 }

@@ -27,7 +27,7 @@ namespace {
 class ElevationPanel : public DesignPanels {
 protected:
     TDsnPnl_Elevation* P() const { return DsnPnl_Elevation; }
-    std::vector<std::int32_t>& E() { return MapLayers[elevation_].HexElevations; }
+    std::vector<std::int32_t>& E() { return MapLayers[elevation_].HexElevations.Edit(); }
     void Undo() { form_->UnDoIt->click(); }
 };
 

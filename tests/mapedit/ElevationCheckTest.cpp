@@ -34,7 +34,7 @@ protected:
         check_.reset();
         MapEditing::TearDown();
     }
-    std::vector<std::int32_t>& Elev() { return MapLayers[std::size_t(elevation_)].HexElevations; }
+    std::vector<std::int32_t>& Elev() { return MapLayers[std::size_t(elevation_)].HexElevations.Edit(); }
     void Range(int lo, int hi)
     {
         check_->MinUD->SetPosition(lo);

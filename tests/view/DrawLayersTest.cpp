@@ -1920,6 +1920,118 @@ TEST_F(TextFromGlyphs, ARedrawOfTheSameViewEqualsOneFromNothing)
     draw_raster::SetWideRowsForTests(true);
 }
 
+// A redraw of the same view draws the symbol copies its symbols layer kept from the pass before,
+// and finds them anew when what they were made from changed: a location's symbols, a symbol's
+// cell on the sheet, the layer itself replaced, the view, the zoom. Each time the pixels are
+// those of a pass that kept nothing.
+TEST_F(DrawLayers, ARedrawDrawsTheSymbolCopiesKeptTillWhatTheyCameFromChanges)
+{
+    MakeTerrainSet(1, 1, {20, 40}, 4, SheetLook::Solid);
+    MakeMap(14, 11);
+    const int slot = AddLayer(LayerSymbols);
+    for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(slot)].HexSymbolLists[std::size_t(h)] = {h % 3};
+    const int inView = 2 * MapData.MapCols + 3;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool kept;   // the redraw draws the copies kept
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, true},
+        {"a location's symbols", [&] { MapLayers[std::size_t(slot)].HexSymbolLists[std::size_t(inView)] = {3, 1}; }, false},
+        {"nothing again", [] {}, true},
+        {"a symbol's cell", [] { TerrainSymbolSets[0].Symbols[1].Left[0] = 3 * 20; }, false},
+        {"the layer replaced", [&] {
+             layer_struct other = MapLayers[std::size_t(slot)];
+             other.HexSymbolLists[std::size_t(inView)] = {0};
+             MapLayers[std::size_t(slot)] = other;
+         }, false},
+        {"the view", [] { ViewTopLeftHex = 2 * MapData.MapCols + 2; }, false},
+        {"the zoom", [] {
+             ZoomLevel = 1;
+             MakeView(300, 200);
+         }, false},
+    };
+    ZoomLevel = 0;
+    MakeView(200, 150);
+    ViewTopLeftHex = 0;
+    ASSERT_TRUE(RedrawMap());
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        const std::int64_t used = SymbolCopiesKeptUsed();
+        ASSERT_TRUE(RedrawMap());
+        EXPECT_EQ(SymbolCopiesKeptUsed() - used, c.kept ? 1 : 0);
+        const QImage kept = MapBuffer->Image().copy();
+        ResetDrawLayersGlobals();
+        ASSERT_TRUE(RedrawMap());
+        EXPECT_EQ(kept, MapBuffer->Image());
+    }
+}
+
+// The same for an elevation layer's values, those cut at the view's edges too: written again
+// from the last pass while its values, the stamps, the view and the zoom stay; found anew after
+// any of them changed.
+TEST_F(DrawLayers, ARedrawWritesTheElevationValuesKeptTillWhatTheyCameFromChanges)
+{
+    MakeTerrainSet(1, 1, {20, 40}, 4, SheetLook::Solid);
+    MakeMap(30, 25);   // larger than the view: the values at its edges are cut
+    const int symbols = AddLayer(LayerSymbols);
+    for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(symbols)].HexSymbolLists[std::size_t(h)] = {h % 3};
+    const int slot = AddLayer(LayerElevation);
+    for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(slot)].HexElevations[std::size_t(h)] = h % 37;
+    const int inView = 2 * MapData.MapCols + 3;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool kept;   // the redraw writes the values kept
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, true},
+        {"a value", [&] { MapLayers[std::size_t(slot)].HexElevations[std::size_t(inView)] = 250; }, false},
+        {"nothing again", [] {}, true},
+        {"the values assigned anew", [&] {
+             std::vector<std::int32_t> v(std::size_t(MapData.MapHexCount), 8);
+             MapLayers[std::size_t(slot)].HexElevations = v;
+         }, false},
+        {"the stamps emptied", [] { ClearTextStampCache(); }, false},
+        {"the view", [] { ViewTopLeftHex = 2 * MapData.MapCols + 2; }, false},
+        {"the zoom", [] {
+             ZoomLevel = 1;
+             MakeView(300, 200);
+         }, false},
+    };
+    for (const bool wide : {true, false}) {
+        draw_raster::SetWideRowsForTests(wide);
+        ZoomLevel = 0;
+        MakeView(200, 150);
+        ViewTopLeftHex = 0;
+        // Values of four digits in the first column: wider than their cells, cut by the view's edge.
+        for (int h = 0; h < MapData.MapHexCount; ++h)
+            MapLayers[std::size_t(slot)].HexElevations[std::size_t(h)] = h % MapData.MapCols == 0 ? 4000 + h % 90 : h % 37;
+        // The stamps are made, then found by every value, then a pass is kept.
+        auto settle = [] {
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(RedrawMap());
+        };
+        settle();
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.what) + (wide ? " wide" : " narrow"));
+            c.apply();
+            const std::int64_t repeated = ElevationPassesRepeated();
+            ASSERT_TRUE(RedrawMap());
+            // Kept only where the values go by their row bits (the processor's wide rows).
+            const bool byRowBits = draw_raster::FillRowBitsList(nullptr, 0, nullptr, 0);
+            EXPECT_EQ(ElevationPassesRepeated() - repeated, c.kept && byRowBits ? 1 : 0);
+            const QImage kept = MapBuffer->Image().copy();
+            ResetDrawLayersGlobals();
+            ASSERT_TRUE(RedrawMap());
+            EXPECT_EQ(kept, MapBuffer->Image());
+            settle();
+        }
+    }
+    draw_raster::SetWideRowsForTests(true);
+}
+
 TEST_F(TextFromGlyphs, TheStampsOfTheViewStayWhileScrolling)
 {
     MakeTerrainSet(1, 0, {20, 40}, 1);

@@ -226,7 +226,7 @@ TEST_F(MapClicks, ElevationSetPaintAndFill)
     EXPECT_EQ(ElevationDisplayFlag, 1);
     CurrentElevation = 12;
     // (An undo reads the layers back: always look the list up afresh.)
-    const auto E = [this]() -> std::vector<std::int32_t>& { return MapLayers[elevation_].HexElevations; };
+    const auto E = [this]() -> std::vector<std::int32_t>& { return MapLayers[elevation_].HexElevations.Edit(); };
     const QByteArray saved = MapBytes();
     int x = 0, y = 0;
     CellOrigin(6, x, y);

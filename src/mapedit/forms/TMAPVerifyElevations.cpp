@@ -160,7 +160,7 @@ void TMAPVerifyElevations::FindHexesOutsideRange()
     ChngElv->setEnabled(false);
     FoundHexes = HexesOutsideElevationRange(ElevLayer, MinUD->Position(), MaxUD->Position());
     ListBox1->clear();
-    const std::vector<std::int32_t>& elevations = MapLayers[static_cast<std::size_t>(ElevLayer)].HexElevations;
+    const std::vector<std::int32_t>& elevations = MapLayers[static_cast<std::size_t>(ElevLayer)].HexElevations.Items();
     for (int h : FoundHexes) ListBox1->addItem(ResultRow("Loc: ", h, elevations[static_cast<std::size_t>(h)]));
     if (!FoundHexes.empty()) ShowEditControls(true, false);
     else Label5->show();
