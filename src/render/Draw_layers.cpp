@@ -180,7 +180,7 @@ struct SymbolCell {
 
 // The copies a symbols layer's last pass made, with what they were made from: a pass of the same
 // locations at the same pixels, while the layer's lists keep their revision and the symbols
-// their cells, makes the same copies (the view's only: the list is as large as the view's).
+// their cells, makes the same copies (the view's only, within a bound per pixel of it).
 struct KeptCopies {
     int slot = -1;
     std::uint64_t revision = 0;
@@ -189,7 +189,13 @@ struct KeptCopies {
     std::vector<draw_raster::SymbolCopy> copies;
 };
 constexpr std::size_t kKeptCopies = 4;
+constexpr std::int64_t kKeptCopyBytesPerViewPixel = 2;
 std::vector<KeptCopies> g_keptCopies;   // the layers passed last at the back
+
+std::int64_t KeptBytes(std::size_t copies, std::size_t locations)
+{
+    return std::int64_t(copies * sizeof(draw_raster::SymbolCopy) + 3 * locations * sizeof(std::int32_t));
+}
 std::int64_t g_copiesKeptUsed = 0;
 
 }  // namespace
@@ -235,10 +241,20 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
     }
     draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
     if (!whole) return;
-    // Kept for the next pass, the oldest kept layer making room.
+    // Kept for the next pass, the oldest kept layers making room: all of them together take no
+    // more than kKeptCopyBytesPerViewPixel bytes per pixel of the view (a view of many small
+    // cells holds many locations).
     auto at = std::find_if(g_keptCopies.begin(), g_keptCopies.end(), [slot](const KeptCopies& k) { return k.slot == slot; });
     if (at != g_keptCopies.end()) g_keptCopies.erase(at);
-    else if (g_keptCopies.size() >= kKeptCopies) g_keptCopies.erase(g_keptCopies.begin());
+    const std::int64_t budget = kKeptCopyBytesPerViewPixel * std::max(ViewWidthPx, 1) * std::max(ViewHeightPx, 1);
+    const std::int64_t bytes = KeptBytes(copies.size(), hexes.size());
+    if (bytes > budget) return;
+    std::int64_t held = 0;
+    for (const KeptCopies& k : g_keptCopies) held += KeptBytes(k.copies.size(), k.locations.hexes.size());
+    while (!g_keptCopies.empty() && (g_keptCopies.size() >= kKeptCopies || held + bytes > budget)) {
+        held -= KeptBytes(g_keptCopies.front().copies.size(), g_keptCopies.front().locations.hexes.size());
+        g_keptCopies.erase(g_keptCopies.begin());
+    }
     KeptCopies& k = g_keptCopies.emplace_back();
     k.slot = slot;
     k.revision = symbolLists.Revision();

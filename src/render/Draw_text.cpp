@@ -620,8 +620,8 @@ namespace {
 // known stamp, by its row bits or cut at the edge of what may be written: the writes, with what
 // they depended on. A whole pass of the same locations at the same pixels, while the values keep
 // their revision and no stamp has moved, writes them again without looking each value up (the
-// view's values only). Every value writes the one colour, so the order of the writes does not
-// change a pixel.
+// view's values only, and at most a byte per pixel of it). Every value writes the one colour, so
+// the order of the writes does not change a pixel.
 struct KeptElevations {
     int slot = -1;
     std::uint64_t revision = 0, epoch = 0;
@@ -754,6 +754,11 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     }
     flush();
     if (!keepable || g_stampEpoch != startEpoch) return;
+    // Kept while it takes no more than a byte per pixel of the view.
+    const std::int64_t bytes = std::int64_t(made.size() * sizeof(draw_raster::RowBitsWrite) +
+                                            madeCut.size() * sizeof(KeptElevations::Cut) +
+                                            3 * hexes.size() * sizeof(std::int32_t));
+    if (bytes > std::int64_t(std::max(ViewWidthPx, 1)) * std::max(ViewHeightPx, 1)) return;
     kept.slot = slot;
     kept.revision = revision;
     kept.epoch = g_stampEpoch;
