@@ -66,11 +66,12 @@ using map_hexside_type_struct = std::vector<hxside_struct>;
 using map_text_type_struct = std::vector<text_struct>;
 
 // The per-location items of a layer (texts, terrain symbols, elevation values), one per
-// location: a vector that takes a new revision whenever it may change. Every access that could change it (a non-const element, iterator or member call,
-// a copy or a move into it) first sets its revision to a value no other state of any text
-// lists has had, so an unchanged revision means unchanged contents: what is derived from the
-// lists (the drawing's summary of the texts' sizes, the symbol copies of the view) is kept with
-// the revision and is still right while the revision is the same.
+// location: a vector that takes a new revision whenever it may change. Every access that could
+// change it (a non-const element, iterator or member call, a copy or a move into it) marks it
+// changed, and the revision asked for after that is a value no other state of any such lists
+// has had, so an unchanged revision means unchanged contents: what is derived from the lists
+// (the drawing's summary of the texts' sizes, the symbol copies of the view) is kept with the
+// revision and is still right while the revision is the same.
 std::uint64_t NewListsRevision();
 template <class T>
 class RevisedLists {
@@ -112,7 +113,16 @@ public:
         Touch() = items;
         return *this;
     }
-    std::uint64_t Revision() const { return revision_; }
+    // A change is only marked; the new revision is taken when the revision is next asked for
+    // (a loop changing every location marks it once per location, cheaply).
+    std::uint64_t Revision() const
+    {
+        if (changed_) {
+            revision_ = NewListsRevision();
+            changed_ = false;
+        }
+        return revision_;
+    }
 
     size_type size() const { return v_.size(); }
     bool empty() const { return v_.empty(); }
@@ -155,11 +165,12 @@ public:
 private:
     std::vector<value_type>& Touch()
     {
-        revision_ = NewListsRevision();
+        changed_ = true;
         return v_;
     }
     std::vector<value_type> v_;
-    std::uint64_t revision_ = 0;   // 0: empty since made, never changed
+    mutable std::uint64_t revision_ = 0;   // 0: empty since made, never changed
+    mutable bool changed_ = false;         // changed since the revision was last asked for
 };
 
 using TextLists = RevisedLists<map_text_type_struct>;

@@ -1860,6 +1860,28 @@ TEST_F(TextFromGlyphs, EntriesEqualTheCanvasTextAndTheirBoxesTheirPixels)
     EXPECT_EQ(after, canvas);
 }
 
+namespace {
+
+// A change before a redraw, and whether the redraw draws a layer's last pass again.
+struct PassChange {
+    const char* what;
+    std::function<void()> apply;
+    bool kept;
+};
+// The changes every kept pass must notice at the end of `changes`: the view moved to another
+// place, then the zoom changed (the view made at the window's size of `winW` x `winH`).
+std::vector<PassChange> ThenTheViewAndTheZoom(std::vector<PassChange> changes, int winW, int winH)
+{
+    changes.push_back({"the view", [] { ViewTopLeftHex = 2 * MapData.MapCols + 2; }, false});
+    changes.push_back({"the zoom", [winW, winH] {
+                           ZoomLevel = 1;
+                           MakeView(winW, winH);
+                       }, false});
+    return changes;
+}
+
+}  // namespace
+
 // Scrolling over a map with a text in every location keeps the stamps of every text in view
 // and drops those that left it: a whole redraw after many scroll steps makes no stamp, and what
 // the stamps take stays near their budget (those in view stay whatever they take).
@@ -1875,25 +1897,18 @@ TEST_F(TextFromGlyphs, ARedrawOfTheSameViewEqualsOneFromNothing)
     auto lists = [&]() -> TextLists& { return MapLayers[std::size_t(slot)].HexTextLists; };
     TextInEveryLocation(slot, "Ka", {8, 12}, {8, 2});
     const int inView = 3 * MapData.MapCols + 4;
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        bool repeated;   // the redraw writes the last pass's texts again
-    };
-    const Change changes[] = {
-        {"nothing", [] {}, true},
-        {"a text", [&] { lists()[std::size_t(inView)][0].Text = QStringLiteral("Wavy"); }, false},
-        {"nothing again", [] {}, true},
-        {"a colour", [&] { lists()[std::size_t(inView)][0].TextColour = 0x00FF00; }, false},
-        {"an anchor", [&] { lists()[std::size_t(inView)][0].TextAnchors[0] = 4; }, false},
-        {"a second entry", [&] { lists()[std::size_t(inView)].push_back(lists()[std::size_t(inView)][0]); }, false},
-        {"the view", [&] { ViewTopLeftHex = 2 * MapData.MapCols + 2; }, false},
-        {"the stamps emptied", [] { ClearTextEntryStamps(); }, false},
-        {"the zoom", [&] {
-             ZoomLevel = 1;
-             MakeView(300, 200);
-         }, false},
-    };
+    // kept: the redraw writes the last pass's texts again.
+    const std::vector<PassChange> changes = ThenTheViewAndTheZoom(
+        {
+            {"nothing", [] {}, true},
+            {"a text", [&] { lists()[std::size_t(inView)][0].Text = QStringLiteral("Wavy"); }, false},
+            {"nothing again", [] {}, true},
+            {"a colour", [&] { lists()[std::size_t(inView)][0].TextColour = 0x00FF00; }, false},
+            {"an anchor", [&] { lists()[std::size_t(inView)][0].TextAnchors[0] = 4; }, false},
+            {"a second entry", [&] { lists()[std::size_t(inView)].push_back(lists()[std::size_t(inView)][0]); }, false},
+            {"the stamps emptied", [] { ClearTextEntryStamps(); }, false},
+        },
+        300, 200);
     // The first pass makes the stamps; a pass that made none is kept. Written with the
     // processor's wide rows and pixel by pixel.
     for (const bool wide : {true, false}) {
@@ -1904,12 +1919,12 @@ TEST_F(TextFromGlyphs, ARedrawOfTheSameViewEqualsOneFromNothing)
         ClearTextStampCache();
         ASSERT_TRUE(RedrawMap());
         ASSERT_TRUE(RedrawMap());
-        for (const Change& c : changes) {
+        for (const PassChange& c : changes) {
             SCOPED_TRACE(std::string(c.what) + (wide ? " wide" : " narrow"));
             c.apply();
             const std::int64_t repeated = TextLayerPassesRepeated();
             ASSERT_TRUE(RedrawMap());
-            EXPECT_EQ(TextLayerPassesRepeated() - repeated, c.repeated ? 1 : 0);
+            EXPECT_EQ(TextLayerPassesRepeated() - repeated, c.kept ? 1 : 0);
             const QImage kept = MapBuffer->Image().copy();
             ClearTextStampCache();
             ASSERT_TRUE(RedrawMap());
@@ -1931,32 +1946,25 @@ TEST_F(DrawLayers, ARedrawDrawsTheSymbolCopiesKeptTillWhatTheyCameFromChanges)
     const int slot = AddLayer(LayerSymbols);
     for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(slot)].HexSymbolLists[std::size_t(h)] = {h % 3};
     const int inView = 2 * MapData.MapCols + 3;
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        bool kept;   // the redraw draws the copies kept
-    };
-    const Change changes[] = {
-        {"nothing", [] {}, true},
-        {"a location's symbols", [&] { MapLayers[std::size_t(slot)].HexSymbolLists[std::size_t(inView)] = {3, 1}; }, false},
-        {"nothing again", [] {}, true},
-        {"a symbol's cell", [] { TerrainSymbolSets[0].Symbols[1].Left[0] = 3 * 20; }, false},
-        {"the layer replaced", [&] {
-             layer_struct other = MapLayers[std::size_t(slot)];
-             other.HexSymbolLists[std::size_t(inView)] = {0};
-             MapLayers[std::size_t(slot)] = other;
-         }, false},
-        {"the view", [] { ViewTopLeftHex = 2 * MapData.MapCols + 2; }, false},
-        {"the zoom", [] {
-             ZoomLevel = 1;
-             MakeView(300, 200);
-         }, false},
-    };
+    // kept: the redraw draws the copies kept.
+    const std::vector<PassChange> changes = ThenTheViewAndTheZoom(
+        {
+            {"nothing", [] {}, true},
+            {"a location's symbols", [&] { MapLayers[std::size_t(slot)].HexSymbolLists[std::size_t(inView)] = {3, 1}; }, false},
+            {"nothing again", [] {}, true},
+            {"a symbol's cell", [] { TerrainSymbolSets[0].Symbols[1].Left[0] = 3 * 20; }, false},
+            {"the layer replaced", [&] {
+                 layer_struct other = MapLayers[std::size_t(slot)];
+                 other.HexSymbolLists[std::size_t(inView)] = {0};
+                 MapLayers[std::size_t(slot)] = other;
+             }, false},
+        },
+        300, 200);
     ZoomLevel = 0;
     MakeView(200, 150);
     ViewTopLeftHex = 0;
     ASSERT_TRUE(RedrawMap());
-    for (const Change& c : changes) {
+    for (const PassChange& c : changes) {
         SCOPED_TRACE(c.what);
         c.apply();
         const std::int64_t used = SymbolCopiesKeptUsed();
@@ -1981,26 +1989,19 @@ TEST_F(DrawLayers, ARedrawWritesTheElevationValuesKeptTillWhatTheyCameFromChange
     const int slot = AddLayer(LayerElevation);
     for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(slot)].HexElevations[std::size_t(h)] = h % 37;
     const int inView = 2 * MapData.MapCols + 3;
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        bool kept;   // the redraw writes the values kept
-    };
-    const Change changes[] = {
-        {"nothing", [] {}, true},
-        {"a value", [&] { MapLayers[std::size_t(slot)].HexElevations[std::size_t(inView)] = 250; }, false},
-        {"nothing again", [] {}, true},
-        {"the values assigned anew", [&] {
-             std::vector<std::int32_t> v(std::size_t(MapData.MapHexCount), 8);
-             MapLayers[std::size_t(slot)].HexElevations = v;
-         }, false},
-        {"the stamps emptied", [] { ClearTextStampCache(); }, false},
-        {"the view", [] { ViewTopLeftHex = 2 * MapData.MapCols + 2; }, false},
-        {"the zoom", [] {
-             ZoomLevel = 1;
-             MakeView(300, 200);
-         }, false},
-    };
+    // kept: the redraw writes the values kept.
+    const std::vector<PassChange> changes = ThenTheViewAndTheZoom(
+        {
+            {"nothing", [] {}, true},
+            {"a value", [&] { MapLayers[std::size_t(slot)].HexElevations[std::size_t(inView)] = 250; }, false},
+            {"nothing again", [] {}, true},
+            {"the values assigned anew", [&] {
+                 std::vector<std::int32_t> v(std::size_t(MapData.MapHexCount), 8);
+                 MapLayers[std::size_t(slot)].HexElevations = v;
+             }, false},
+            {"the stamps emptied", [] { ClearTextStampCache(); }, false},
+        },
+        300, 200);
     for (const bool wide : {true, false}) {
         draw_raster::SetWideRowsForTests(wide);
         ZoomLevel = 0;
@@ -2014,7 +2015,7 @@ TEST_F(DrawLayers, ARedrawWritesTheElevationValuesKeptTillWhatTheyCameFromChange
             for (int i = 0; i < 3; ++i) ASSERT_TRUE(RedrawMap());
         };
         settle();
-        for (const Change& c : changes) {
+        for (const PassChange& c : changes) {
             SCOPED_TRACE(std::string(c.what) + (wide ? " wide" : " narrow"));
             c.apply();
             const std::int64_t repeated = ElevationPassesRepeated();
