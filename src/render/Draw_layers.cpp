@@ -159,6 +159,8 @@ void PassLocations::Take(const std::vector<std::int32_t>& from)
     }
 }
 
+std::int64_t ViewPixels() { return std::int64_t(std::max(ViewWidthPx, 1)) * std::max(ViewHeightPx, 1); }
+
 bool PassLocations::Same(const std::vector<std::int32_t>& other) const
 {
     if (hexes != other) return false;
@@ -220,12 +222,13 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
     const SymbolLists& symbolLists = std::as_const(MapLayers[std::size_t(slot)]).HexSymbolLists;
     // Only a pass that keeps every pixel is kept (a clipped pass's locations are a strip's).
     const bool whole = draw_raster::KeepsAll();
-    for (const KeptCopies& k : g_keptCopies)
-        if (whole && k.slot == slot && k.revision == symbolLists.Revision() && k.cells == cells && k.locations.Same(hexes)) {
-            ++g_copiesKeptUsed;
-            draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, k.copies.data(), int(k.copies.size()));
-            return;
-        }
+    if (whole)
+        for (const KeptCopies& k : g_keptCopies)
+            if (k.slot == slot && k.revision == symbolLists.Revision() && k.cells == cells && k.locations.Same(hexes)) {
+                ++g_copiesKeptUsed;
+                draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, k.copies.data(), int(k.copies.size()));
+                return;
+            }
     const std::vector<map_ter_sym_struct>& lists = symbolLists.Items();
     const int n = int(lists.size());
     std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
@@ -246,7 +249,7 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
     // cells holds many locations).
     auto at = std::find_if(g_keptCopies.begin(), g_keptCopies.end(), [slot](const KeptCopies& k) { return k.slot == slot; });
     if (at != g_keptCopies.end()) g_keptCopies.erase(at);
-    const std::int64_t budget = kKeptCopyBytesPerViewPixel * std::max(ViewWidthPx, 1) * std::max(ViewHeightPx, 1);
+    const std::int64_t budget = kKeptCopyBytesPerViewPixel * ViewPixels();
     const std::int64_t bytes = KeptBytes(copies.size(), hexes.size());
     if (bytes > budget) return;
     std::int64_t held = 0;

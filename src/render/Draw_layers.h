@@ -42,6 +42,8 @@ struct PassLocations {
     void Take(const std::vector<std::int32_t>& from);
     bool Same(const std::vector<std::int32_t>& other) const;
 };
+// The pixels of the view buffer (at least one): what the layers keep of a pass is bounded per pixel.
+std::int64_t ViewPixels();
 // The layer's items at the locations (pixels in HexViewX/HexViewY), in order, as the routines
 // per location draw them, with what every location shares found once for the layer.
 void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes);

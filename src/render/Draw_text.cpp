@@ -675,8 +675,7 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     const std::uint64_t revision = values.Revision();
     KeptElevations& kept = g_keptElevations;
     if (whole && kept.slot == slot && kept.revision == revision && kept.epoch == g_stampEpoch && kept.cell == c &&
-        kept.bpl == bpl && kept.out.Left == out.Left && kept.out.Top == out.Top && kept.out.Right == out.Right &&
-        kept.out.Bottom == out.Bottom && kept.locations.Same(hexes)) {
+        kept.bpl == bpl && kept.out == out && kept.locations.Same(hexes)) {
         draw_raster::FillRowBitsList(bits, bpl, kept.writes.data(), kept.writes.size());
         for (const KeptElevations::Cut& k : kept.cut) {
             if (k.small) WriteSmallStamp(bits, out, bpl, k.x, k.y, *k.stamp, colour);
@@ -758,7 +757,7 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     const std::int64_t bytes = std::int64_t(made.size() * sizeof(draw_raster::RowBitsWrite) +
                                             madeCut.size() * sizeof(KeptElevations::Cut) +
                                             3 * hexes.size() * sizeof(std::int32_t));
-    if (bytes > std::int64_t(std::max(ViewWidthPx, 1)) * std::max(ViewHeightPx, 1)) return;
+    if (bytes > ViewPixels()) return;
     kept.slot = slot;
     kept.revision = revision;
     kept.epoch = g_stampEpoch;
@@ -1339,8 +1338,7 @@ std::int64_t g_budgetForTests = 0;
 std::int64_t EntryBudget()
 {
     if (g_budgetForTests > 0) return g_budgetForTests;
-    return std::max(kLeastEntryBytes, kEntryBytesPerViewPixel * std::int64_t(std::max(ViewWidthPx, 1)) *
-                                          std::int64_t(std::max(ViewHeightPx, 1)));
+    return std::max(kLeastEntryBytes, kEntryBytesPerViewPixel * ViewPixels());
 }
 
 // Drops the stamps that left the view longest ago until they take three quarters of the budget;
@@ -1774,8 +1772,7 @@ KeptPlacement* FindPlacement(int slot, std::uint64_t revision, const TextTarget&
 {
     for (KeptPlacement& k : g_placements)
         if (k.slot == slot && k.revision == revision && k.entryEpoch == g_entryEpoch && k.zoom == ZoomLevel &&
-            k.cell == cell && k.largest == largest && k.bpl == target.bpl && k.out.Left == target.out.Left &&
-            k.out.Top == target.out.Top && k.out.Right == target.out.Right && k.out.Bottom == target.out.Bottom &&
+            k.cell == cell && k.largest == largest && k.bpl == target.bpl && k.out == target.out &&
             k.locations.Same(hexes))
             return &k;
     return nullptr;
@@ -1925,7 +1922,7 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
     PlanWrites(made);
     const std::int64_t bytes = std::int64_t(made.placed.size() * (sizeof(PlacedText) + sizeof(draw_raster::RowBitsWrite)) +
                                             made.bits.size() * sizeof(std::uint32_t) + 3 * count * sizeof(std::int32_t));
-    if (bytes > kEntryBytesPerViewPixel * std::int64_t(std::max(ViewWidthPx, 1)) * std::max(ViewHeightPx, 1)) return;
+    if (bytes > kEntryBytesPerViewPixel * ViewPixels()) return;
     made.slot = slot;
     made.revision = lists.Revision();
     made.entryEpoch = g_entryEpoch;
