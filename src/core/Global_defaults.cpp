@@ -43,7 +43,7 @@ void InitGlobalDefaults()
     // the view and the tools
     CurrentElevation = 0;
     ElevationDisplayFlag = 0;
-    DesignMode = 0;
+    DesignMode = ToolPieces;
     TextDrawingOn = 1;
     CurrentTerrainSymbol = 0;
     CurrentLineType = 0;

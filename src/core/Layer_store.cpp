@@ -340,16 +340,16 @@ bool IsLayerEditableInMode(int slot, int designMode)
     const layer_struct* l = Slot(slot);
     if (!l)
         return false;
-    if (designMode < 1)
+    if (designMode <= ToolPieces)   // no tool, or the pieces
         return true;
     switch (designMode) {
-    case 1:
-    case 3: return l->LayerType == LayerSymbols;
-    case 4: return l->LayerType == LayerText;
-    case 7: return l->LayerType == LayerHexLines;
-    case 8: return l->LayerType == LayerHexSides;
-    case 10:
-    case 11: return l->LayerType == LayerElevation;
+    case ToolPlaceSymbols:
+    case ToolFillSymbols: return l->LayerType == LayerSymbols;
+    case ToolText: return l->LayerType == LayerText;
+    case ToolHexLines: return l->LayerType == LayerHexLines;
+    case ToolHexSides: return l->LayerType == LayerHexSides;
+    case ToolElevation:
+    case ToolFillElevation: return l->LayerType == LayerElevation;
     default: return false;
     }
 }

@@ -106,7 +106,7 @@ bool GameUndo(int op)
     ShowLastCaption();
 
     if (step.undoKind < 0) {
-        DesignMode = 0;
+        DesignMode = ToolPieces;
         ClearDesignModeInWindow();
         return true;
     }
@@ -117,7 +117,7 @@ bool GameUndo(int op)
         CombatDefenders = PendingUndoListB;
         CombatListsRestoredInWindow();
     }
-    if (DesignMode == 30) RefreshPlaceUnitsListInWindow();
+    if (DesignMode == ToolPlaceUnits) RefreshPlaceUnitsListInWindow();
     StepBackStructuredMove();
     return true;
 }

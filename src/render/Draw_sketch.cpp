@@ -162,7 +162,7 @@ bool SelectionShown(int slot)
 {
     const layer_struct& layer = MapLayers[std::size_t(slot)];
     const int sel = render_links::SelectedSketchObjectIndex();
-    return DesignMode >= 200 && DesignMode <= 203 && render_links::SelectedSketchLayerSlot() == slot && sel >= 0 &&
+    return IsSketchDrawTool(DesignMode) && render_links::SelectedSketchLayerSlot() == slot && sel >= 0 &&
            sel < int(layer.LayerObjects.size()) && layer.LayerObjects[std::size_t(sel)].VecKind >= 0;
 }
 

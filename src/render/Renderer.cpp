@@ -421,7 +421,7 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes, const TextReaches
             reach.stacks = std::max({reach.stacks, w - g.cell, ht - g.cell});
         }
     }
-    if (DesignMode == 3 || PrevDesignMode == 3) {
+    if (SymbolFillToolActive()) {
         const std::vector<std::int32_t>* groups = render_links::HexGroupNumbersList();
         if (groups && !groups->empty()) {
             int chars = 1;
@@ -571,7 +571,7 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
     draw_raster::FinishFill();
 
     // Location group numbers while the area fill tool is active.
-    if (DesignMode == 3 || PrevDesignMode == 3) {
+    if (SymbolFillToolActive()) {
         const std::vector<std::int32_t>* groups = render_links::HexGroupNumbersList();
         if (groups && !groups->empty()) {
             for (const int h : candidates.For(reach ? reach->groups : 0)) {
@@ -615,7 +615,7 @@ ViewWide CurrentViewWide()
     ViewWide v;
     for (const int slot : DrawList())
         if (IsLayerDrawn(slot)) v.drawn.push_back(slot);
-    v.groups = DesignMode == 3 || PrevDesignMode == 3;
+    v.groups = SymbolFillToolActive();
     v.path = StructuredMoveActive == 1;
     if (v.path) v.movePath = MovePath;
     v.los[0] = LosLineShown;
@@ -877,7 +877,7 @@ void MoveAndCopyRects(const PixelMove& move, const TBitmap* region, const std::v
 // trail, highlights, line of sight) do not, so none of them may draw there.
 bool PassClipsItself(const PassBlock& b, const std::vector<TRect>& clips, const Reach& reach)
 {
-    if (DesignMode == 3 || PrevDesignMode == 3) {
+    if (SymbolFillToolActive()) {
         const std::vector<std::int32_t>* groups = render_links::HexGroupNumbersList();
         if (groups && !groups->empty()) return false;
     }

@@ -39,8 +39,8 @@ std::int32_t ZoomCursor = 2;
 std::uint8_t HoverBoxShown = 0;
 
 std::uint8_t ProgramMode = 0;
-std::int32_t DesignMode = 0;
-std::int32_t PrevDesignMode = 0;
+std::int32_t DesignMode = ToolPieces;
+std::int32_t PrevDesignMode = ToolPieces;
 std::int32_t CurrentTerrainSymbol = 0;
 std::int32_t CurrentElevation = 0;
 std::int32_t CurrentLineType = 0;
@@ -108,8 +108,8 @@ void ResetViewStateGlobals()
     HoverBoxShown = 0;
 
     ProgramMode = 0;
-    DesignMode = 0;
-    PrevDesignMode = 0;
+    DesignMode = ToolPieces;
+    PrevDesignMode = ToolPieces;
     CurrentTerrainSymbol = 0;
     CurrentElevation = 0;
     CurrentLineType = 0;

@@ -57,12 +57,75 @@ extern std::int32_t SketchHandleSize; // half the size of a sketch selection han
 
 // ---- modes ----------------------------------------------------------------------------------------
 extern std::uint8_t ProgramMode;      // 0 none yet, 1 Map Creation, 2 Game Creation, 3 Game Play
-extern std::int32_t DesignMode;       // the tool mode: -1 none, 0 pieces can be dragged, ...
+extern std::int32_t DesignMode;       // the tool mode (ToolModeCode below)
 extern std::int32_t PrevDesignMode;   // saved while zoom-by-click is active
 extern std::int32_t CurrentTerrainSymbol;
 extern std::int32_t CurrentElevation;
 extern std::int32_t CurrentLineType;
 extern std::int32_t LineTypeChosen;
+
+// The tool modes: what a left press on the map does (DesignMode). SetDesignMode docks the panel of
+// a mode; the ranges below are those the panels and the mouse handlers go by.
+enum ToolModeCode : std::int32_t {
+    ToolNone = -1,                  // a press does nothing ("Clear Design Mode")
+    ToolPieces = 0,                 // game pieces are pressed and dragged (start-up, a panel closed)
+    ToolPlaceSymbols = 1,
+    ToolFillSymbols = 3,            // a symbol fills an area
+    ToolText = 4,
+    ToolViewContents = 6,           // the read-outs are the tool; also while the overlay symbol is picked
+    ToolHexLines = 7,
+    ToolHexSides = 8,
+    ToolZoomByClick = 9,            // the mode it interrupts waits in PrevDesignMode
+    ToolElevation = 10,             // painted while the button is held
+    ToolFillElevation = 11,
+    ToolRandomSymbols = 20,
+    ToolPlaceUnits = 30,            // 30 .. 38: the game-play tools
+    ToolPlaceCards = 31,
+    ToolMoveUnits = 32,             // structured unit movement
+    ToolPickAttackers = 35,
+    ToolPickDefenders = 36,
+    ToolMoveAttackers = 37,         // after a combat
+    ToolMoveDefenders = 38,
+    ToolLosSpotter = 40,            // point-to-point line of sight: the first location,
+    ToolLosTarget = 41,             // then every further press opens a check from it
+    ToolRemoveSymbols = 101,        // 101 .. 199: the remove-items panel
+    ToolRemoveHexLines = 102,
+    ToolRemoveHexSides = 103,
+    ToolRemoveText = 105,
+    ToolSketchLine = 200,           // 200 .. 999: the sketch panel; the drawing tools are 200 plus
+    ToolSketchRectangle = 201,      // the kind of sketch object they draw
+    ToolSketchEllipse = 202,
+    ToolSketchText = 203,
+    ToolSketchGrabColour = 204,
+    ToolSketchPick = 205,
+    ToolCrop = 300,
+    ToolEditTerrainSymbols = 1001,  // the symbol editor: 1000 plus the kind of set it edits
+    ToolEditUnitSymbols = 1002,
+};
+inline constexpr std::int32_t SymbolEditorToolBase = 1000;
+
+constexpr bool IsGamePlayTool(int mode) { return mode >= ToolPlaceUnits && mode <= ToolMoveDefenders; }
+constexpr bool IsCombatPickTool(int mode) { return mode == ToolPickAttackers || mode == ToolPickDefenders; }
+constexpr bool IsRemoveItemsTool(int mode) { return mode >= ToolRemoveSymbols && mode <= 199; }
+// Every mode the sketch panel is docked for.
+constexpr bool IsSketchPanelTool(int mode) { return mode >= ToolSketchLine && mode <= 999; }
+// The six tools of the sketch panel's buttons.
+constexpr bool IsSketchTool(int mode) { return mode >= ToolSketchLine && mode <= ToolSketchPick; }
+// The tools that draw a sketch object with a press, a drag and a release.
+constexpr bool IsSketchDrawTool(int mode) { return mode >= ToolSketchLine && mode <= ToolSketchText; }
+// The tools whose pointer moves the sketch handling follows (the drawing tools and colour grab).
+constexpr bool IsSketchPointerTool(int mode) { return mode >= ToolSketchLine && mode <= ToolSketchGrabColour; }
+// A sketch tool's place in the panel's row of tools: for a drawing tool the kind of object it draws
+// (0 line, 1 rectangle, 2 ellipse, 3 text); and the tool at a place.
+constexpr int SketchToolKind(int mode) { return mode - ToolSketchLine; }
+constexpr int SketchToolOf(int kind) { return ToolSketchLine + kind; }
+// The symbol editor's modes (the Undo command undoes the editor's drawing in them), and the mode
+// of the editor on a kind of set (1 terrain, 2 unit) and back.
+constexpr bool IsSymbolEditorTool(int mode) { return mode >= SymbolEditorToolBase; }
+constexpr int SymbolEditorToolOf(int kind) { return SymbolEditorToolBase + kind; }
+constexpr int SymbolEditorKind(int mode) { return mode - SymbolEditorToolBase; }
+// The area fill tool shows the location group numbers, also while a zoom click interrupts it.
+inline bool SymbolFillToolActive() { return DesignMode == ToolFillSymbols || PrevDesignMode == ToolFillSymbols; }
 
 // ---- program: start-up state -------------------------------------------------------------------
 extern std::int32_t RevealAllObjects; // 1: every piece is shown to everybody (--reveal-all)

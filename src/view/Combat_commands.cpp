@@ -15,11 +15,11 @@ void BeginCombatUnitSelection(int side, int location, bool reset, const std::vec
 {
     if (GMESelectCombatUnits && GMESelectCombatUnits->isVisible()) GMESelectCombatUnits->hide();
     if (side != 1) {
-        SetDesignMode(MainForm, 36, location);
+        SetDesignMode(MainForm, ToolPickDefenders, location);
         SetStatusText(MainForm, QStringLiteral("Select Defending Units..."));
     } else {
         if (reset) ResetCombatPanel(DsnPnl_Combat, units);
-        SetDesignMode(MainForm, 35, location);
+        SetDesignMode(MainForm, ToolPickAttackers, location);
         SetStatusText(MainForm, QStringLiteral("Select Attacking Units..."));
     }
     if (location > -1 && GMESelectCombatUnits) {
@@ -33,12 +33,14 @@ void gmePopStartCombatClick(TMainForm*) { BeginCombatUnitSelection(1, MapData.Se
 void CombatMapPress(TMainForm* form, int mode, int location)
 {
     if (location < 0 || location >= MapData.MapHexCount) return;
-    if (mode == 35 || mode == 36) {
+    if (IsCombatPickTool(mode)) {
         // Once the combat is entered its sides are fixed until the next one starts.
         if (!GMESelectCombatUnits || (DsnPnl_Combat && !DsnPnl_Combat->btnAddAtk->isEnabled())) return;
         SetupCombatSelection(GMESelectCombatUnits, location, true);
         GMESelectCombatUnits->show();
         return;
     }
-    if ((mode == 37 || mode == 38) && MoveCombatUnits(mode == 37 ? 1 : 2, location)) RefreshMap(form);
+    if ((mode == ToolMoveAttackers || mode == ToolMoveDefenders) &&
+        MoveCombatUnits(mode == ToolMoveAttackers ? 1 : 2, location))
+        RefreshMap(form);
 }

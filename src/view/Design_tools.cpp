@@ -130,7 +130,7 @@ void HideSidePanel(TMainForm* form)
 
 void ExitDesignMode(TMainForm* form)
 {
-    DesignMode = -1;
+    DesignMode = ToolNone;
     CurrentLayer = -1;
     ShowLayersWindow(form, 3);
     HideSidePanel(form);
@@ -164,7 +164,7 @@ void ShowLayersWindow(TMainForm* form, int how)
 QString LineSidePromptText()
 {
     QString text;
-    if (DesignMode == 8) text = QStringLiteral(" Hex Sides: Select Hex to Add/Modify HexSides ");
+    if (DesignMode == ToolHexSides) text = QStringLiteral(" Hex Sides: Select Hex to Add/Modify HexSides ");
     else if (LineTypeChosen == 1) text = QStringLiteral(" Hex Lines: Select Source Hex for ");
     else text = QStringLiteral(" Hex Lines: Select connecting Hex for ");
     if (!LineDefs.empty()) {
@@ -277,11 +277,11 @@ void MM_PlaceSymsClick(TMainForm* form)
     const int layer = GetOrCreateLayer(LayerSymbols);
     if (layer < 0) return;
     SetCurrentLayer(form, layer);
-    DesignMode = 1;
+    DesignMode = ToolPlaceSymbols;
     SetHandCursor(form);
     form->StatusBar->setText(QStringLiteral("Place Symbols: Click Hex to Place Terrain ") + TerrainSymbolName(CurrentTerrainSymbol));
     ClearHexHighlight(form);
-    SetDesignMode(form, 1, -1);
+    SetDesignMode(form, ToolPlaceSymbols, -1);
     ShowLayersWindow(form, 1);
     RefreshMap(form);
 }
@@ -292,11 +292,11 @@ void MM_PlaceTextClick(TMainForm* form)
     const int layer = GetOrCreateLayer(LayerText);
     if (layer < 0) return;
     SetCurrentLayer(form, layer);
-    DesignMode = 4;
+    DesignMode = ToolText;
     SetHandCursor(form);
     form->StatusBar->setText(QStringLiteral("Select Location to Add/Modify Map Text."));
     ClearHexHighlight(form);
-    SetDesignMode(form, 4, -1);
+    SetDesignMode(form, ToolText, -1);
 }
 
 void MM_PlaceHexLinesClick(TMainForm* form)
@@ -305,12 +305,12 @@ void MM_PlaceHexLinesClick(TMainForm* form)
     const int layer = GetOrCreateLayer(LayerHexLines);
     if (layer < 0) return;
     SetCurrentLayer(form, layer);
-    DesignMode = 7;
+    DesignMode = ToolHexLines;
     LineTypeChosen = 1;
     ClearHexHighlight(form);
     ShowLineSidePrompt(form);
     RefreshMap(form);
-    SetDesignMode(form, 7, -1);
+    SetDesignMode(form, ToolHexLines, -1);
     ShowLayersWindow(form, 1);
     SetupLinesPanel(1);
 }
@@ -321,11 +321,11 @@ void MM_PlaceHexSidesClick(TMainForm* form)
     const int layer = GetOrCreateLayer(LayerHexSides);
     if (layer < 0) return;
     SetCurrentLayer(form, layer);
-    DesignMode = 8;
+    DesignMode = ToolHexSides;
     SetHandCursor(form);
     ShowLineSidePrompt(form);
     ClearHexHighlight(form);
-    SetDesignMode(form, 8, -1);
+    SetDesignMode(form, ToolHexSides, -1);
     ShowLayersWindow(form, 1);
     SetupLinesPanel(2);
 }
@@ -339,14 +339,14 @@ void MM_SetHexElvClick(TMainForm* form)
     form->ButtonHeld = 0;
     SetElevationPanelMode(form, 0);
     SetCurrentLayer(form, layer);
-    DesignMode = 10;
+    DesignMode = ToolElevation;
     SetHandCursor(form);
     form->StatusBar->setText(QStringLiteral("Set Hex Elevation"));
     ClearHexHighlight(form);
     ElevationDisplayFlag = 1;
     SetElevationCaption(form, QStringLiteral("Map Elevation Display is:On"));
     RefreshMap(form);
-    SetDesignMode(form, 10, -1);
+    SetDesignMode(form, ToolElevation, -1);
 }
 
 void MM_RndMapSymsClick(TMainForm* form)
@@ -354,33 +354,33 @@ void MM_RndMapSymsClick(TMainForm* form)
     const int layer = GetOrCreateLayer(LayerSymbols);
     if (layer < 0) return;
     SetCurrentLayer(form, layer);
-    DesignMode = 20;
+    DesignMode = ToolRandomSymbols;
     SetHandCursor(form);
     form->StatusBar->setText(QStringLiteral("Randomize Symbols: Click Hex to Place Terrain "));
     CurrentTerrainSymbol = -1;
     ClearHexHighlight(form);
-    SetDesignMode(form, 20, -1);
+    SetDesignMode(form, ToolRandomSymbols, -1);
     RefreshMap(form);
 }
 
 void MM_XBoardSymsClick(TMainForm* form)
 {
-    RemoveCommand(form, LayerSymbols, 101, "Click Hex to Remove Terrain Symbols", "Visible Symbol Layers", "All Symbol Layers");
+    RemoveCommand(form, LayerSymbols, ToolRemoveSymbols, "Click Hex to Remove Terrain Symbols", "Visible Symbol Layers", "All Symbol Layers");
 }
 
 void MM_XLinesClick(TMainForm* form)
 {
-    RemoveCommand(form, LayerHexLines, 102, "Click Hex to Remove HexLines", "Visible HexLine Layers", "All HexLine Layers");
+    RemoveCommand(form, LayerHexLines, ToolRemoveHexLines, "Click Hex to Remove HexLines", "Visible HexLine Layers", "All HexLine Layers");
 }
 
 void MM_XSidesClick(TMainForm* form)
 {
-    RemoveCommand(form, LayerHexSides, 103, "Click Hex to Remove HexSides", "Visible HexSide Layers", "All HexSide Layers");
+    RemoveCommand(form, LayerHexSides, ToolRemoveHexSides, "Click Hex to Remove HexSides", "Visible HexSide Layers", "All HexSide Layers");
 }
 
 void MM_XTextClick(TMainForm* form)
 {
-    RemoveCommand(form, LayerText, 105, "Click Hex to Remove Map Text", "Visible Map Text Layers", "All Map Text Layers");
+    RemoveCommand(form, LayerText, ToolRemoveText, "Click Hex to Remove Map Text", "Visible Map Text Layers", "All Map Text Layers");
 }
 
 void MM_MapElvDispClick(TMainForm* form)
@@ -421,7 +421,7 @@ bool FormKeyDown(TMainForm*, int key)
         LeaveLosTool();
         return true;
     }
-    if (DesignMode != 10 || (key != Qt::Key_1 && key != Qt::Key_2)) return false;
+    if (DesignMode != ToolElevation || (key != Qt::Key_1 && key != Qt::Key_2)) return false;
     // Typing digits into an edit box stays typing.
     QWidget* focus = QApplication::focusWidget();
     if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
@@ -445,7 +445,7 @@ void EnterSketchMode(TMainForm* form, int layer)
     ZoomByLevel = 1;
     // The zoom slot may have changed size: buffers, scroll bars, redraw and the zoom controls.
     RefreshAll(form);
-    SetDesignMode(form, 200, -1);
+    SetDesignMode(form, ToolSketchLine, -1);
     if (DsnPnl_Sketch) DsnPnl_Sketch->ShowSketchTool();
     FillSketchObjectList(CurrentLayer);
     ShowLayersWindow(form, 1);

@@ -63,8 +63,8 @@ void ResetDocumentTools(TMainForm* form)
     ResetLineTypeUndoGlobals();
     UpdateUndoButton(QString());
 
-    DesignMode = 0;
-    PrevDesignMode = 0;
+    DesignMode = ToolPieces;
+    PrevDesignMode = ToolPieces;
     CurrentLayer = -1;
     CurrentLineType = 0;
     LineTypeChosen = 0;

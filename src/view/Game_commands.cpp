@@ -306,7 +306,7 @@ void ShowLocationUnits(TMainForm* form, int location)
     std::vector<int> objects;
     std::vector<QString> texts;
     GetVisibleObjectsAtHex(location, objects, texts, false);
-    if (objects.empty() && DesignMode == 0 && !MapData.HighlightHexes.empty())
+    if (objects.empty() && DesignMode == ToolPieces && !MapData.HighlightHexes.empty())
         GetVisibleObjectsAtHex(MapData.HighlightHexes[0], objects, texts, false);
     QTableWidget* grid = form->untStatsGrid;
     if (objects.empty()) {
@@ -515,7 +515,7 @@ void gmePopPickUpAllClick(TMainForm* form, int group)
 
 void TMainForm::MapWinDblClick()
 {
-    if ((ProgramMode != 2 && ProgramMode != 3) || DesignMode != 0 || PopupObjects.empty()) return;
+    if ((ProgramMode != 2 && ProgramMode != 3) || DesignMode != ToolPieces || PopupObjects.empty()) return;
     if (GameData.CurrentPlayer < 0) return;   // a visitor moves nothing
     const int from = MapData.SelectedHex, to = PressHex;
     if (to < 0 || to >= MapData.MapHexCount || to == from) return;

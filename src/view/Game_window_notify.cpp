@@ -23,7 +23,7 @@ void RefreshMapWindow()
 void ClearDesignModeInWindow()
 {
     if (MainForm) ClearDesignMode(MainForm);
-    else DesignMode = 0;
+    else DesignMode = ToolPieces;
 }
 
 bool RestorePlaceCardsPanelFromUndo(const std::vector<int>& listA, const std::vector<int>& listB)
@@ -67,7 +67,7 @@ void CurrentPlayerChangedInWindow()
     for (QWidget* w : {static_cast<QWidget*>(GMESelectCombatUnits), static_cast<QWidget*>(GMELocSelUnits)})
         if (w && w->isVisible()) w->hide();
     ResetCombatPanel(DsnPnl_Combat, {});
-    if (DesignMode >= 30 && DesignMode <= 38) ClearDesignMode(MainForm);
+    if (IsGamePlayTool(DesignMode)) ClearDesignMode(MainForm);
     UpdatePlayerLabel(MainForm);
     RefreshLocationUnits(MainForm);
 }

@@ -62,6 +62,9 @@ namespace {
 
 bool OnMap(int location) { return location >= 0 && location < MapData.MapHexCount; }
 
+// The kind of items a remove tool clears (1 symbols, 2 hex lines, 3 hex sides, 4 text).
+int RemovedItemKind(int mode) { return mode == ToolRemoveText ? 4 : mode - ToolRemoveSymbols + 1; }
+
 QString TerrainName(int symbol)
 {
     if (TerrainSymbolSets.empty() || symbol < 0 || static_cast<std::size_t>(symbol) >= TerrainSymbolSets[0].Symbols.size())
@@ -122,7 +125,7 @@ void CropPress(TMainForm* form, int location)
         TMAPGetCroppedName dialog(form);
         if (Dialogs::ShowModal(&dialog) == 1) cropped = CropMapToSelection(CropCorners, CropMapName);
     }
-    DesignMode = cropped ? 0 : 300;
+    DesignMode = cropped ? ToolPieces : ToolCrop;
     CropCorners.clear();
     if (cropped) {
         SaveMap(form);
@@ -183,9 +186,9 @@ void SetDesignMode(TMainForm* form, int mode, int location)
         p->hide();
     }
 
-    if (mode == 1001 || mode == 1002) {
+    if (mode == ToolEditTerrainSymbols || mode == ToolEditUnitSymbols) {
         if (DsnPnl_Symbols) DsnPnl_Symbols->imgXClr->Fill(SymTransparentColor);
-        SymbolEditKind = mode - 1000;
+        SymbolEditKind = SymbolEditorKind(mode);
         if (DsnPnl_Symbols) {
             DsnPnl_Symbols->show();
             DsnPnl_Symbols->raise();
@@ -198,46 +201,46 @@ void SetDesignMode(TMainForm* form, int mode, int location)
 
     QWidget* panel = nullptr;
     bool refreshLayers = false;
-    if (mode == 1) {
+    if (mode == ToolPlaceSymbols) {
         panel = DsnPnl_PlaceSyms;
         refreshLayers = true;
-    } else if (mode == 4) {
+    } else if (mode == ToolText) {
         panel = DsnPnl_Text;
         refreshLayers = true;
-    } else if (mode == 7 || mode == 8) {
+    } else if (mode == ToolHexLines || mode == ToolHexSides) {
         panel = DsnPnl_Lines;
         refreshLayers = true;
-    } else if (mode == 10) {
+    } else if (mode == ToolElevation) {
         panel = DsnPnl_Elevation;
         refreshLayers = true;
-    } else if (mode == 20) {
+    } else if (mode == ToolRandomSymbols) {
         panel = DsnPnl_RndTer;
-    } else if (mode == 30) {
+    } else if (mode == ToolPlaceUnits) {
         panel = DsnPnl_PlaceUnits;
-    } else if (mode == 31) {
+    } else if (mode == ToolPlaceCards) {
         panel = DsnPnl_PlaceCards;
-    } else if (mode == 32) {
+    } else if (mode == ToolMoveUnits) {
         panel = DsnPnl_MoveUnits;
-    } else if (mode == 35) {
+    } else if (mode == ToolPickAttackers) {
         panel = DsnPnl_Combat;
-    } else if (mode >= 101 && mode <= 199) {
+    } else if (IsRemoveItemsTool(mode)) {
         panel = DsnPnl_XItems;
         refreshLayers = true;
-    } else if (mode >= 200 && mode <= 999) {
+    } else if (IsSketchPanelTool(mode)) {
         panel = DsnPnl_Sketch;
         refreshLayers = true;
     }
     if (panel) {
         DockIntoSidePanel(form, panel);
-        if (mode == 1 && DsnPnl_PlaceSyms) DsnPnl_PlaceSyms->ActivatePlaceSymsPanel();
-        else if (mode == 4) SetupTextPanel();
-        else if (mode >= 200 && mode <= 999 && DsnPnl_Sketch) DsnPnl_Sketch->SetupSketchPanel();
-        else if (mode == 32) BeginStructuredMove(location);   // every unit offered there starts selected
+        if (mode == ToolPlaceSymbols && DsnPnl_PlaceSyms) DsnPnl_PlaceSyms->ActivatePlaceSymsPanel();
+        else if (mode == ToolText) SetupTextPanel();
+        else if (IsSketchPanelTool(mode) && DsnPnl_Sketch) DsnPnl_Sketch->SetupSketchPanel();
+        else if (mode == ToolMoveUnits) BeginStructuredMove(location);   // every unit offered there starts selected
         panel->show();
-        if (mode == 30) InitPlaceUnitsPanel(DsnPnl_PlaceUnits);
-        if (mode == 31) InitPlaceCardsPanel(DsnPnl_PlaceCards);
-        if (mode == 32) InitMoveUnitsPanel(DsnPnl_MoveUnits, location);
-        if ((mode == 30 && location > -1) || mode == 32) {
+        if (mode == ToolPlaceUnits) InitPlaceUnitsPanel(DsnPnl_PlaceUnits);
+        if (mode == ToolPlaceCards) InitPlaceCardsPanel(DsnPnl_PlaceCards);
+        if (mode == ToolMoveUnits) InitMoveUnitsPanel(DsnPnl_MoveUnits, location);
+        if ((mode == ToolPlaceUnits && location > -1) || mode == ToolMoveUnits) {
             ShowUnitsAtLocation(GMELocSelUnits, location);
             if (GMELocSelUnits) GMELocSelUnits->show();
         }
@@ -245,7 +248,7 @@ void SetDesignMode(TMainForm* form, int mode, int location)
     }
     if (refreshLayers) ShowLayersWindow(form, 2);
     DesignMode = mode;
-    if (mode == 10) ElevationPanelShown(form);   // the panel's "Fill Mode" box picks 10 or 11
+    if (mode == ToolElevation) ElevationPanelShown(form);   // the panel's "Fill Mode" box picks 10 or 11
     ShowSidePanel(form);
 }
 
@@ -257,7 +260,7 @@ void ClearDesignMode(TMainForm* form)
     HideSidePanel(form);
     CurrentLayer = -1;
     SetSingleHexHighlight(-1, 0x00FF00);
-    DesignMode = 0;
+    DesignMode = ToolPieces;
     RefreshMap(form);
     if (form) form->StatusBar->setText(QString());
     ZoomLocked = 0;
@@ -311,34 +314,34 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
 {
     // First pass: the modes up to 41.
     switch (DesignMode) {
-    case 0: GamePiecePress(this, location, X, Y); return;
-    case 1: {
+    case ToolPieces: GamePiecePress(this, location, X, Y); return;
+    case ToolPlaceSymbols: {
         const bool erase = DsnPnl_PlaceSyms && DsnPnl_PlaceSyms->EraseCB->isChecked();
         SymbolToolPress(this, location);
         if (erase) return;
         break;
     }
-    case 3: FillSymbolArea(this, location); break;
-    case 4:
+    case ToolFillSymbols: FillSymbolArea(this, location); break;
+    case ToolText:
         if (OnMap(location)) {
             SetTextPanelLocation(location);
-            SetDesignMode(this, 4, -1);
+            SetDesignMode(this, ToolText, -1);
         }
         break;
-    case 7: {
+    case ToolHexLines: {
         const bool erase = LinesPanelEraseChecked();
         HexLineToolPress(this, location);
         if (erase) return;
         break;
     }
-    case 8: {
+    case ToolHexSides: {
         const bool erase = LinesPanelEraseChecked();
         HexSideToolPress(this);
         if (erase) return;
         break;
     }
-    case 9: ZoomByClickPress(this, location); break;
-    case 10:
+    case ToolZoomByClick: ZoomByClickPress(this, location); break;
+    case ToolElevation:
         if (OnMap(location) && CurrentElevationLayer()) {
             BeginUndoStep(-1, QStringLiteral("Map elevation change"));
             UndoOperation(1);
@@ -346,26 +349,28 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
             RedrawAfterHexChange(this, location, -1);
         }
         break;
-    case 11: FillElevationArea(this, location); break;
-    case 20:
+    case ToolFillElevation: FillElevationArea(this, location); break;
+    case ToolRandomSymbols:
         CurrentTerrainSymbol = CycleHexSymbol(location, CurrentTerrainSymbol);
         if (CurrentTerrainSymbol >= 0 && DsnPnl_RndTer) DsnPnl_RndTer->RndSymRB->setText(TerrainName(CurrentTerrainSymbol));
         break;
-    case 30:
+    case ToolPlaceUnits:
         if (PlaceSelectedUnits(location)) {
             RefreshPlaceUnitsList(DsnPnl_PlaceUnits);
             RefreshMap(this);
         }
         break;
-    case 32: StructuredMovePress(this, location); break;
-    case 31: PlaceCardsMapPress(this, location, X, Y); break;
-    case 35: case 36: case 37: case 38: CombatMapPress(this, DesignMode, location); break;
-    case 40:
+    case ToolMoveUnits: StructuredMovePress(this, location); break;
+    case ToolPlaceCards: PlaceCardsMapPress(this, location, X, Y); break;
+    case ToolPickAttackers: case ToolPickDefenders: case ToolMoveAttackers: case ToolMoveDefenders:
+        CombatMapPress(this, DesignMode, location);
+        break;
+    case ToolLosSpotter:
         LosSpotterHex = location;
         StatusBar->setText(QStringLiteral("Point to Point LOS: Select second point map location"));
-        DesignMode = 41;
+        DesignMode = ToolLosTarget;
         break;
-    case 41:
+    case ToolLosTarget:
         LosTargetHex = location;
         OpenLosCheck(this, LosSpotterHex, LosTargetHex);
         break;
@@ -374,19 +379,18 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
 
     // Second pass: by the mode as it is now (zoom by click may have restored one of these).
     switch (DesignMode) {
-    case 101: case 102: case 103: case 105:
+    case ToolRemoveSymbols: case ToolRemoveHexLines: case ToolRemoveHexSides: case ToolRemoveText:
         if (OnMap(location)) {
-            const int kind = DesignMode == 105 ? 4 : DesignMode - 100;
-            ClearHexItems(this, kind, location, true);
+            ClearHexItems(this, RemovedItemKind(DesignMode), location, true);
             RefreshMap(this);
         }
         break;
-    case 200: case 201: case 202: case 203: case 205:
+    case ToolSketchLine: case ToolSketchRectangle: case ToolSketchEllipse: case ToolSketchText: case ToolSketchPick:
         SketchPress(this, DesignMode, X, Y);
         break;
-    case 204: SketchPickColour(this, Qt::LeftButton, MouseX, MouseY); break;
-    case 300: CropPress(this, location); break;
-    case 1001: {
+    case ToolSketchGrabColour: SketchPickColour(this, Qt::LeftButton, MouseX, MouseY); break;
+    case ToolCrop: CropPress(this, location); break;
+    case ToolEditTerrainSymbols: {
         const int sym = CycleHexSymbol(location, SymEditSymbol);
         // The symbol being edited stays open as it is: reopening it would drop the drawing.
         if (sym > -1 && sym != SymEditSymbol && DsnPnl_Symbols) {
@@ -405,11 +409,11 @@ void TMainForm::MapWinRightPress(int location, int X, int Y)
 {
     ButtonHeld = 0;
     if (GMESelectObjects && GMESelectObjects->isVisible()) GMESelectObjects->close();
-    if (DesignMode == 204) {
+    if (DesignMode == ToolSketchGrabColour) {
         SketchPickColour(this, Qt::RightButton, MouseX, MouseY);
         return;
     }
-    const bool symbolTool = DesignMode == 1;
+    const bool symbolTool = DesignMode == ToolPlaceSymbols;
     if (QAction* a = Item(QStringLiteral("ClearLastEntered"))) a->setVisible(symbolTool);
     if (QAction* a = Item(QStringLiteral("Symbols1"))) a->setVisible(symbolTool);
     if (QAction* a = Item(QStringLiteral("ClearCurrentLayer1"))) {
@@ -440,16 +444,16 @@ void TMainForm::MapWinMouseMove(Qt::KeyboardModifiers, int X, int Y)
     const int location = PixelToHex(X, Y);
     GamePiecesDragMove(this, X, Y);
     DrawHoverBox(this, X, Y, location, 1);
-    if (DesignMode >= 200 && DesignMode <= 204 && SketchPointerMove(this, X, Y)) return;
+    if (IsSketchPointerTool(DesignMode) && SketchPointerMove(this, X, Y)) return;
 
-    if (location != PressHex && OnMap(location) && ButtonHeld == 1 && DesignMode == 10) {
+    if (location != PressHex && OnMap(location) && ButtonHeld == 1 && DesignMode == ToolElevation) {
         PressHex = location;
         if (SetCurrentElevationAt(location)) RedrawAfterHexChange(this, location, -1);
     }
     if (!OnMap(location)) return;   // outside the map the read-outs keep their last text
     ShowReadOuts(location);
-    if (DesignMode == 205) VectorReadOut(this, X, Y);
-    if (DesignMode == 8) UpdateHoverSide(this, X, Y);
+    if (DesignMode == ToolSketchPick) VectorReadOut(this, X, Y);
+    if (DesignMode == ToolHexSides) UpdateHoverSide(this, X, Y);
 }
 
 void TMainForm::ShowReadOutsUnderPointer()
@@ -465,7 +469,7 @@ void TMainForm::ShowReadOuts(int location)
     const int col = location % MapData.MapCols, row = location / MapData.MapCols;
     QString t = QStringLiteral("LOC: (") + QString::number(location) + QStringLiteral(") ") + GetHexLabel(location) +
                 QStringLiteral("  (") + QString::number(col) + QLatin1Char(',') + QString::number(row) + QLatin1Char(')');
-    if (DesignMode == 3) {
+    if (DesignMode == ToolFillSymbols) {
         const int n = static_cast<std::size_t>(location) < HexGroupNumbers.size()
                           ? HexGroupNumbers[static_cast<std::size_t>(location)] : 0;
         t += QStringLiteral(" Sym Pattern: ") + QString::number(n);
@@ -493,5 +497,5 @@ void TMainForm::MapWinMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int
         ShowReadOutsUnderPointer();   // the dropped pieces, not what stood there before
         return;
     }
-    if (DesignMode >= 200 && DesignMode <= 203) SketchRelease(this, button, X, Y);
+    if (IsSketchDrawTool(DesignMode)) SketchRelease(this, button, X, Y);
 }

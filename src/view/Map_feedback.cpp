@@ -95,14 +95,14 @@ namespace {
 void RubberBandShape(TCanvas* c, int x1, int y1, int x2, int y2)
 {
     switch (DesignMode) {
-    case 200:
+    case ToolSketchLine:
         c->Rectangle(x1, y1, x2, y2);
         c->MoveTo(x1, y1);
         c->LineTo(x2, y2);
         break;
-    case 201:
-    case 203: c->Rectangle(x1, y1, x2, y2); break;
-    case 202: c->Ellipse(x1, y1, x2, y2); break;
+    case ToolSketchRectangle:
+    case ToolSketchText: c->Rectangle(x1, y1, x2, y2); break;
+    case ToolSketchEllipse: c->Ellipse(x1, y1, x2, y2); break;
     default: break;
     }
 }

@@ -167,7 +167,7 @@ void MM_SetOverlaySymClick(TMainForm* form)
     const int savedSymbol = CurrentTerrainSymbol;
     const int layer = GetOrCreateLayer(LayerGrid);
     if (layer < 0) return;
-    DesignMode = 6;
+    DesignMode = ToolViewContents;
     SymbolEditKind = 1;
     SetCurrentLayer(form, layer);
     if (form) form->StatusBar->setText(QStringLiteral("Select the overlay grid symbol and click [OK]."));
@@ -221,7 +221,7 @@ void MM_CropMapClick(TMainForm* form)
 void BeginCropTool(TMainForm* form)
 {
     if (!MapData.MapLoaded) return;
-    DesignMode = 300;
+    DesignMode = ToolCrop;
     CropCorners.clear();
     CropMapName = QStringLiteral("New Map");
     if (form) form->StatusBar->setText(QStringLiteral("Select upper left corner of map to crop"));

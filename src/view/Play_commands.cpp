@@ -70,7 +70,7 @@ void MM_PlaceCardsClick(TMainForm* form)
     if (form->MapWin) form->MapWin->setCursor(ProgramCursor(HandCursor));
     form->StatusBar->setText(QStringLiteral("Place Cards: Click Board to Place Card "));
     ClearHexHighlight(form);
-    SetDesignMode(form, 31, -1);
+    SetDesignMode(form, ToolPlaceCards, -1);
     RefreshMap(form);
 }
 

@@ -50,7 +50,7 @@ void DropOutline(TMainForm* form)
 
 void SketchPress(TMainForm* form, int mode, int x, int y)
 {
-    if (mode == 205) {
+    if (mode == ToolSketchPick) {
         TBitmap* const hits = SketchHitPicture();
         if (!hits) return;
         const TColor v = hits->Canvas()->Pixel(x + BufferOffsetX, y + BufferOffsetY);
@@ -58,7 +58,7 @@ void SketchPress(TMainForm* form, int mode, int x, int y)
         if (DsnPnl_Sketch) DsnPnl_Sketch->SelectSketchObject(static_cast<int>(v - 1000), true);
         return;
     }
-    if (mode < 200 || mode > 203) return;
+    if (!IsSketchDrawTool(mode)) return;
     SetMapCursor(form, Qt::ArrowCursor);
     MapVec.SketchPressMode = mode;
     const int h = HitSketchHandle(x, y);
@@ -127,7 +127,7 @@ void SketchRelease(TMainForm* form, Qt::MouseButton button, int x, int y)
         return;
     }
     // Only the release of a left press in this tool stores anything.
-    if (button != Qt::LeftButton || pressMode != DesignMode || DesignMode < 200 || DesignMode > 203) {
+    if (button != Qt::LeftButton || pressMode != DesignMode || !IsSketchDrawTool(DesignMode)) {
         DropOutline(form);
         return;
     }
@@ -206,9 +206,9 @@ void SketchRelease(TMainForm* form, Qt::MouseButton button, int x, int y)
         X2 = px;
         Y2 = py;
     }
-    MapLayers[static_cast<std::size_t>(target)].LayerObjects[static_cast<std::size_t>(o)].VecKind = DesignMode - 200;
+    MapLayers[static_cast<std::size_t>(target)].LayerObjects[static_cast<std::size_t>(o)].VecKind = SketchToolKind(DesignMode);
     if (DsnPnl_Sketch) DsnPnl_Sketch->ApplySketchStyleToSelected();
-    if (DesignMode == 203) {
+    if (DesignMode == ToolSketchText) {
         const int s = SketchFontSizes.empty() ? 0 : SketchFontSizes[0];
         X2 = X1 + s;
         Y2 = Y1 + s;

@@ -45,7 +45,7 @@ void UnDoItClick(TMainForm* form)
         if (form) form->ShowReadOutsUnderPointer();
         return;
     }
-    if (DesignMode < 1000) {
+    if (!IsSymbolEditorTool(DesignMode)) {
         if (ProgramMode == 1) {
             if (UndoOperation(2)) {
                 LineTypesAfterUndo();

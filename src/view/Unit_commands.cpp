@@ -22,7 +22,7 @@ void MM_PlaceUnitsClick(TMainForm* form)
     if (form->MapWin) form->MapWin->setCursor(ProgramCursor(HandCursor));
     form->StatusBar->setText(QStringLiteral("Place Units: Click Map to Place Unit "));
     ClearHexHighlight(form);
-    SetDesignMode(form, 30, -1);
+    SetDesignMode(form, ToolPlaceUnits, -1);
     RefreshMap(form);
 }
 
@@ -51,7 +51,7 @@ void gmePopMoveUnitsClick(TMainForm* form)
     RefreshMap(form);
     ShowUnitsAtLocation(GMELocSelUnits, location);
     if (GMELocSelUnits) GMELocSelUnits->show();
-    SetDesignMode(form, 32, location);
+    SetDesignMode(form, ToolMoveUnits, location);
 }
 
 void gmePopEditUnitsClick(TMainForm* form)

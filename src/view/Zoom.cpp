@@ -23,9 +23,6 @@
 
 namespace {
 
-// The zoom mode of a press on the map.
-constexpr int kZoomByClickMode = 9;
-
 // The middle of the view that the last zoom kept, and the origin it gave.
 struct zoom_anchor {
     int topLeft = -1;
@@ -84,9 +81,9 @@ void BindOnce(Sender* sender, Signal signal, Slot slot)
 void ZoomInClick(TMainForm* form)
 {
     // A second press while zoom by click is already waiting keeps the mode saved by the first.
-    if (DesignMode != kZoomByClickMode) PrevDesignMode = DesignMode;
+    if (DesignMode != ToolZoomByClick) PrevDesignMode = DesignMode;
     if (form && form->MapWin) form->MapWin->setCursor(ProgramCursor(ZoomCursor));
-    DesignMode = kZoomByClickMode;
+    DesignMode = ToolZoomByClick;
 }
 
 void ZoomOutClick(TMainForm* form) { ZoomStepOut(form); }

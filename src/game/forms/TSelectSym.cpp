@@ -120,7 +120,7 @@ void TSelectSym::SetMode(int showButtons, int kind, int symbol, int setIndex)
 
 void TSelectSym::UpdateCaption()
 {
-    setWindowTitle(DesignMode == 6 ? QStringLiteral("Overlay Symbol") : QStringLiteral("Select Symbol"));
+    setWindowTitle(DesignMode == ToolViewContents ? QStringLiteral("Overlay Symbol") : QStringLiteral("Select Symbol"));
 }
 
 namespace {

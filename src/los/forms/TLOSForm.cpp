@@ -177,7 +177,7 @@ void TLOSForm::Button1Click()
     LosLineShown = 0;
     LosLineFromHex = -1;
     LosLineToHex = -1;
-    DesignMode = 40;
+    DesignMode = ToolLosSpotter;
     SetStatusText(MainForm, QStringLiteral("Point to Point LOS: Select first point map location"));
     done(QDialog::Accepted);
 }
@@ -296,7 +296,7 @@ void OpenLosCheck(TMainForm* form, int spotter, int target)
     Dialogs::ShowModal(&window);
 }
 
-bool LosToolActive() { return DesignMode == 40 || DesignMode == 41; }
+bool LosToolActive() { return DesignMode == ToolLosSpotter || DesignMode == ToolLosTarget; }
 
 void LeaveLosTool()
 {
@@ -316,6 +316,6 @@ void SB_LOSPTPClick(TMainForm* form)
     }
     LosSpotterHex = -1;
     LosTargetHex = -1;
-    DesignMode = 40;
+    DesignMode = ToolLosSpotter;
     SetStatusText(form, QStringLiteral("Point to Point LOS: Select first point map location"));
 }

@@ -34,7 +34,7 @@ const char* const FillHelp =
 
 void SetModeAndStatus(TMainForm* form, int fill)
 {
-    DesignMode = fill == 1 ? 11 : 10;
+    DesignMode = fill == 1 ? ToolFillElevation : ToolElevation;
     if (QLabel* status = MainStatusBar(form)) status->setText(fill == 1 ? QStringLiteral("Fill Map Elevations") : QStringLiteral("Set Hex Elevation"));
 }
 

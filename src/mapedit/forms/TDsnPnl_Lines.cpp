@@ -200,7 +200,7 @@ void TDsnPnl_Lines::SetupLinesPanel(int mode)
         ShowLineWidths();
     }
     SelectWidthCell();
-    DsnLbl->setText(DesignMode == 7 ? QStringLiteral("Design: Lines") : QStringLiteral("Design: Sides"));
+    DsnLbl->setText(DesignMode == ToolHexLines ? QStringLiteral("Design: Lines") : QStringLiteral("Design: Sides"));
     setWindowTitle(DsnLbl->text());
     ClearHexHighlight(MainForm);
     ZoomByLevel = 1;

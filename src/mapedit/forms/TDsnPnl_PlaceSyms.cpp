@@ -223,11 +223,11 @@ void TDsnPnl_PlaceSyms::SymFillCBClick()
 {
     EraseCB->setChecked(false);
     if (SymFillCB->isChecked()) {
-        DesignMode = 3;
+        DesignMode = ToolFillSymbols;
         RebuildHexGroupNumbers();
         if (QLabel* status = MainStatusBar(MainForm)) status->setText(QStringLiteral("Fill Terrain:  ") + NameOf(CurrentTerrainSymbol));
     } else {
-        DesignMode = 1;
+        DesignMode = ToolPlaceSymbols;
         if (MainForm) {
             MainMapWindow(MainForm)->setCursor(ProgramCursor(HandCursor));
             MainStatusBar(MainForm)->setText(QStringLiteral("Place Symbols: Click Hex to Place Terrain "));

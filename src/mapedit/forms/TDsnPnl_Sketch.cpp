@@ -425,7 +425,7 @@ void TDsnPnl_Sketch::ApplySketchStyleToSelected()
         o->BrushColour = static_cast<std::int32_t>(SwatchColour(1));
         const bool patterns = !BrushPatternBitmaps.empty();
         o->CustomPattern = o->BrushStyle == 8 && patterns ? BrushBar->value() : -1;
-        if (DesignMode == 203) {
+        if (DesignMode == ToolSketchText) {
             o->TextAngle = Sktch_AngleUD->value();
             o->Text = Sktch_TxtBox->text();
             o->FontName = SketchFontName;
@@ -530,7 +530,7 @@ void TDsnPnl_Sketch::Sk_ColorGridMouseDown(Qt::MouseButton button, int x, int y)
 
 void TDsnPnl_Sketch::Sktch_TxtBoxChange()
 {
-    if (DesignMode != 203) return;
+    if (DesignMode != ToolSketchText) return;
     vectortype_struct* o = SelectedObject();
     if (!o) return;
     o->Text = Sktch_TxtBox->text();
@@ -541,7 +541,7 @@ void TDsnPnl_Sketch::Sktch_TxtBoxChange()
 
 void TDsnPnl_Sketch::Sktch_EdtBxChange()
 {
-    if (DesignMode != 203) return;
+    if (DesignMode != ToolSketchText) return;
     vectortype_struct* o = SelectedObject();
     if (!o) return;
     o->TextAngle = Sktch_AngleUD->value();
@@ -678,7 +678,7 @@ void TDsnPnl_Sketch::SelectSketchObject(int object, bool listIt)
         }
     }
     ShowSketchGroups(o.VecKind);
-    DesignMode = 200 + o.VecKind;
+    DesignMode = SketchToolOf(o.VecKind);
     if (listIt) SelectObjectRow(object);
     ShowSketchModePrompt();
     CheckModeButton();
@@ -689,53 +689,53 @@ void TDsnPnl_Sketch::ShowSketchModePrompt()
 {
     static const char* const prompts[] = {"Draw Lines", "Draw Rectangle", "Draw Ellipse",
                                           "Add Text",   "Pick Color",     "Select Vector"};
-    if (DesignMode < 200 || DesignMode > 205 || !MainStatusBar(MainForm)) return;
-    MainStatusBar(MainForm)->setText(QLatin1String(prompts[DesignMode - 200]));
+    if (!IsSketchTool(DesignMode) || !MainStatusBar(MainForm)) return;
+    MainStatusBar(MainForm)->setText(QLatin1String(prompts[SketchToolKind(DesignMode)]));
 }
 
 void TDsnPnl_Sketch::ShowSketchTool()
 {
-    if (DesignMode >= 200 && DesignMode <= 203) ShowSketchGroups(DesignMode - 200);
+    if (IsSketchDrawTool(DesignMode)) ShowSketchGroups(SketchToolKind(DesignMode));
     CheckModeButton();
 }
 
 void TDsnPnl_Sketch::CheckModeButton()
 {
     QToolButton* buttons[] = {Sktch_Line, Sktch_Box, Sktch_Ellipse, Sktch_Txt, Sktch_GrbClr, Sktch_Pick};
-    for (int i = 0; i < 6; ++i) buttons[i]->setChecked(DesignMode == 200 + i);
+    for (int i = 0; i < 6; ++i) buttons[i]->setChecked(DesignMode == SketchToolOf(i));
 }
 
 void TDsnPnl_Sketch::SetSketchMode(int mode)
 {
     DesignMode = mode;
-    if (mode != 205) MapVec.SketchDragHandle = 0;
+    if (mode != ToolSketchPick) MapVec.SketchDragHandle = 0;
     MapVec.SelectedSketchObject = -1;
-    if (mode <= 203) ShowSketchGroups(mode - 200);
+    if (mode <= ToolSketchText) ShowSketchGroups(SketchToolKind(mode));
     ShowSketchModePrompt();
     CheckModeButton();
 }
 
 void TDsnPnl_Sketch::Sktch_LineClick()
 {
-    SetSketchMode(200);
+    SetSketchMode(ToolSketchLine);
     RefreshMap(MainForm);
 }
 
 void TDsnPnl_Sketch::Sktch_BoxClick()
 {
-    SetSketchMode(201);
+    SetSketchMode(ToolSketchRectangle);
     RefreshMap(MainForm);
 }
 
 void TDsnPnl_Sketch::Sktch_EllipseClick()
 {
-    SetSketchMode(202);
+    SetSketchMode(ToolSketchEllipse);
     RefreshMap(MainForm);
 }
 
 void TDsnPnl_Sketch::Sktch_TxtClick()
 {
-    SetSketchMode(203);
+    SetSketchMode(ToolSketchText);
     Sktch_TxtBox->setEnabled(true);
     if (SketchFontName.isEmpty()) SketchFontName = QStringLiteral("Arial");
     if (SketchFontSizes.empty()) SketchFontSizes.assign(2, 0);
@@ -746,13 +746,13 @@ void TDsnPnl_Sketch::Sktch_TxtClick()
 
 void TDsnPnl_Sketch::Sktch_GrbClrClick()
 {
-    SetSketchMode(204);
+    SetSketchMode(ToolSketchGrabColour);
     RefreshMap(MainForm);
 }
 
 void TDsnPnl_Sketch::Sktch_PickClick()
 {
-    SetSketchMode(205);
+    SetSketchMode(ToolSketchPick);
     MapVec.SelectedSketchLayer = CurrentLayer;
     RefreshMap(MainForm);
 }

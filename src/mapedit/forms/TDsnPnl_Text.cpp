@@ -442,7 +442,7 @@ void TDsnPnl_Text::RemveBtnClick()
     SelectedText = -1;
     LocText->clear();
     Txt_Pnl->setEnabled(false);
-    DesignMode = 4;
+    DesignMode = ToolText;
     if (MainForm) {
         MainStatusBar(MainForm)->setText(QStringLiteral("Select Location to Add/Modify Map Text."));
         ClearHexHighlight(MainForm);

@@ -66,10 +66,10 @@ void TDsnPnl_XItems::MM_XALLClick()
     int kind = 0;
     QString noun;
     switch (DesignMode) {
-    case 101: kind = 1; noun = QStringLiteral("symbols"); break;
-    case 102: kind = 2; noun = QStringLiteral("lines"); break;
-    case 103: kind = 3; noun = QStringLiteral("sides"); break;
-    case 105: kind = 4; noun = QStringLiteral("text"); break;
+    case ToolRemoveSymbols: kind = 1; noun = QStringLiteral("symbols"); break;
+    case ToolRemoveHexLines: kind = 2; noun = QStringLiteral("lines"); break;
+    case ToolRemoveHexSides: kind = 3; noun = QStringLiteral("sides"); break;
+    case ToolRemoveText: kind = 4; noun = QStringLiteral("text"); break;
     default: return;
     }
     const int scope = Scope();

@@ -331,7 +331,7 @@ void TDsnPnl_Combat::btnDefMveClick() { MoveAfterCombat(2); }
 void TDsnPnl_Combat::MoveAfterCombat(int side)
 {
     SelectedUnits = SelectedOfSide(side);
-    DesignMode = side == 1 ? 37 : 38;
+    DesignMode = side == 1 ? ToolMoveAttackers : ToolMoveDefenders;
     SetStatusText(MainForm, side == 1 ? QStringLiteral("Click location to move attacking units to")
                                       : QStringLiteral("Click location to move defending units to."));
     RefreshMap(MainForm);

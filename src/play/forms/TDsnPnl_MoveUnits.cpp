@@ -164,7 +164,7 @@ void RefreshMoveChecks(TDsnPnl_MoveUnits* panel)
 void EndStructuredMove(TDsnPnl_MoveUnits*)
 {
     FinishStructuredMove();
-    DesignMode = 0;
+    DesignMode = ToolPieces;
     if (GMELocSelUnits && GMELocSelUnits->isVisible()) GMELocSelUnits->hide();
     RefreshMap(MainForm);
 }

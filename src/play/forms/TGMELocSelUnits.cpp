@@ -89,7 +89,7 @@ void TGMELocSelUnits::DrawGridClick(int column, int row)
     const auto it = std::find(SelectedUnits.begin(), SelectedUnits.end(), unit);
     if (it == SelectedUnits.end()) SelectedUnits.push_back(unit);
     else SelectedUnits.erase(it);
-    if (DesignMode == 32) RefreshMoveChecks(DsnPnl_MoveUnits);
+    if (DesignMode == ToolMoveUnits) RefreshMoveChecks(DsnPnl_MoveUnits);
     DrawAllCells();
 }
 

@@ -75,16 +75,16 @@ void SetupCombatSelection(TGMESelectCombatUnits* dialog, int location, bool auto
     if (!dialog) return;
     dialog->Location = location;
     dialog->DrawGrid->setRowCount(0);
-    const bool attackers = DesignMode == 35;
+    const bool attackers = DesignMode == ToolPickAttackers;
     dialog->mdeLbl->setText((attackers ? QStringLiteral("Attackers Loc: ") : QStringLiteral("Defenders Loc: ")) +
                             QString::number(location));
     const bool automatic = autoSelect && ((attackers && CombatAttackers.empty()) ||
-                                          (DesignMode == 36 && CombatDefenders.empty()));
+                                          (DesignMode == ToolPickDefenders && CombatDefenders.empty()));
     dialog->Objects = CombatObjectsAt(location);
     dialog->Flags.assign(dialog->Objects.size(), 0);
     for (std::size_t i = 0; i < dialog->Objects.size(); ++i) {
         const int o = dialog->Objects[i];
-        if ((attackers && Contains(CombatAttackers, o)) || (DesignMode == 36 && Contains(CombatDefenders, o)))
+        if ((attackers && Contains(CombatAttackers, o)) || (DesignMode == ToolPickDefenders && Contains(CombatDefenders, o)))
             dialog->Flags[i] = 1;
     }
     SizePictureGrid(dialog->DrawGrid, static_cast<int>(dialog->Objects.size()), CellSide);
@@ -142,8 +142,8 @@ void TGMESelectCombatUnits::DrawGridClick(int column, int row)
     const auto i = static_cast<std::size_t>(index);
     Flags[i] = Flags[i] == 1 ? 0 : 1;
     const int object = Objects[i];
-    if (DesignMode == 35 || DesignMode == 36) {
-        const int side = DesignMode == 35 ? 1 : 2;
+    if (IsCombatPickTool(DesignMode)) {
+        const int side = DesignMode == ToolPickAttackers ? 1 : 2;
         const bool listed = Contains(CombatSide(side), object);
         if (listed != (Flags[i] == 1)) ToggleCombatant(side, object);
         RefreshCombatLists(DsnPnl_Combat, side);
@@ -153,8 +153,8 @@ void TGMESelectCombatUnits::DrawGridClick(int column, int row)
 
 void TGMESelectCombatUnits::btnCloseClick()
 {
-    if (DesignMode == 35) BeginCombatUnitSelection(2, -1, false, {});
-    else DesignMode = 37;
+    if (DesignMode == ToolPickAttackers) BeginCombatUnitSelection(2, -1, false, {});
+    else DesignMode = ToolMoveAttackers;
     close();
 }
 

@@ -894,7 +894,7 @@ void TDsnPnl_Symbols::DrwHexClick()
 
 void TDsnPnl_Symbols::SE_SettingsClick()
 {
-    if ((DesignMode == 1001 || DesignMode == 1002) && SymEditSymbol >= 0) CommitCanvasToEditBitmap();
+    if ((DesignMode == ToolEditTerrainSymbols || DesignMode == ToolEditUnitSymbols) && SymEditSymbol >= 0) CommitCanvasToEditBitmap();
     if (!SymEditPrefs) SymEditPrefs = new TSymEditPrefs(this);
     const TColor old = SymTransparentColor;
     Dialogs::ShowModal(SymEditPrefs);
@@ -940,12 +940,12 @@ void TDsnPnl_Symbols::SE_EditMapSymsClick()
 {
     if (SymbolEditKind == 1) return;
     ConfirmSaveActiveSymbol();
-    DesignMode = 1001;
+    DesignMode = ToolEditTerrainSymbols;
     SymEditZoom = GetZoomLevelCount(1) - 1;
     ZmLvMin->setEnabled(true);
     if (SelectSymbolForEditing(1, 0) >= 0) {
         FillSymbolList();
-        SetEditKindDesignMode(1001);
+        SetEditKindDesignMode(ToolEditTerrainSymbols);
         RefreshEditView();
         SetEditZoom();
         ClearEditUndo();
@@ -961,12 +961,12 @@ void TDsnPnl_Symbols::SE_EditUnitSymsClick()
 {
     if (SymbolEditKind == 2) return;
     ConfirmSaveActiveSymbol();
-    DesignMode = 1002;
+    DesignMode = ToolEditUnitSymbols;
     SymEditZoom = 2;
     ZmLvMin->setEnabled(true);
     if (SelectSymbolForEditing(2, 0) < 0) return;
     FillSymbolList();
-    SetEditKindDesignMode(1002);
+    SetEditKindDesignMode(ToolEditUnitSymbols);
     RefreshEditView();
     SetEditZoom();
     ClearEditUndo();
@@ -983,8 +983,8 @@ void MM_SymbolEditorClick(TMainForm* form)
     TDsnPnl_Symbols* p = DsnPnl_Symbols;
     int kind = 1;
     if (!SetOfKind(1) && !UnitSymbolSets.empty()) kind = 2;
-    if (form) SetDesignMode(form, 1000 + kind, -1);
-    DesignMode = 1000 + kind;
+    if (form) SetDesignMode(form, SymbolEditorToolOf(kind), -1);
+    DesignMode = SymbolEditorToolOf(kind);
     SymEditZoom = SetOfKind(1) ? GetZoomLevelCount(1) - 1 : 0;
     p->ZmLvMin->setEnabled(true);
     p->SelectSymbolForEditing(kind, 0);

@@ -231,7 +231,7 @@ void TDsnPnl_Symbols::btnTypTglClick()
 void TDsnPnl_Symbols::OpenSetInEditor()
 {
     const int kind = EditKind();
-    DesignMode = 1000 + kind;
+    DesignMode = SymbolEditorToolOf(kind);
     SymEditZoom = GetZoomLevelCount(kind, kind == 2 ? CurUnitSet : -1) - 1;
     ZmLvMin->setEnabled(true);
     // A set comes up in its own order.
