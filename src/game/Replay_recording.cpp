@@ -259,7 +259,7 @@ int RecordPlayerSettingsReplay(int player, const std::vector<int>&)
 
 void RecordPiecesMovedReplay(const std::vector<int>& objects, int location)
 {
-    if (ProgramMode != 3) return;
+    if (ProgramMode != GamePlayMode) return;
     std::vector<int> units, cards;
     FilterUnits(objects, units);
     FilterCards(objects, cards);

@@ -28,6 +28,6 @@ QStringList DiceResultLines(const std::vector<int>& values)
 std::vector<int> RollAndRecordDice(int count, int sides)
 {
     std::vector<int> values = RollDice(count, sides);
-    if (ProgramMode == 3) RecordDiceReplay(count, sides, values);
+    if (ProgramMode == GamePlayMode) RecordDiceReplay(count, sides, values);
     return values;
 }

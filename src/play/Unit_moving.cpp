@@ -56,7 +56,7 @@ MoveStepResult StructuredMoveStep(int location)
     MovePath.push_back(location);
     if (MapData.HighlightHexes.empty()) MapData.HighlightHexes.push_back(location);
     else MapData.HighlightHexes[0] = location;
-    if (ProgramMode == 3) RecordMoveUnitsReplay(units, location);
+    if (ProgramMode == GamePlayMode) RecordMoveUnitsReplay(units, location);
     return MoveStepResult::Moved;
 }
 
@@ -70,7 +70,7 @@ bool MoveSelectedUnitsToPool(int pool)
     for (int object : units)
         if (IsValidObject(object)) GameObjects[static_cast<std::size_t>(object)].forcePool = pool;
     MovePath.push_back(-(pool + 1));
-    if (ProgramMode == 3) RecordMoveToPoolReplay(pool, units);
+    if (ProgramMode == GamePlayMode) RecordMoveToPoolReplay(pool, units);
     return true;
 }
 

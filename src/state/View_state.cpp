@@ -38,7 +38,7 @@ std::int32_t HandCursor = 1;
 std::int32_t ZoomCursor = 2;
 std::uint8_t HoverBoxShown = 0;
 
-std::uint8_t ProgramMode = 0;
+std::uint8_t ProgramMode = NoProgramMode;
 std::int32_t DesignMode = ToolPieces;
 std::int32_t PrevDesignMode = ToolPieces;
 std::int32_t CurrentTerrainSymbol = 0;
@@ -107,7 +107,7 @@ void ResetViewStateGlobals()
     ZoomCursor = 2;
     HoverBoxShown = 0;
 
-    ProgramMode = 0;
+    ProgramMode = NoProgramMode;
     DesignMode = ToolPieces;
     PrevDesignMode = ToolPieces;
     CurrentTerrainSymbol = 0;

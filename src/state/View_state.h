@@ -56,13 +56,24 @@ extern std::uint8_t HoverBoxShown;    // 1 while the hover box is on the map win
 extern std::int32_t SketchHandleSize; // half the size of a sketch selection handle in pixels
 
 // ---- modes ----------------------------------------------------------------------------------------
-extern std::uint8_t ProgramMode;      // 0 none yet, 1 Map Creation, 2 Game Creation, 3 Game Play
+extern std::uint8_t ProgramMode;      // the program mode (ProgramModeCode below)
 extern std::int32_t DesignMode;       // the tool mode (ToolModeCode below)
 extern std::int32_t PrevDesignMode;   // saved while zoom-by-click is active
 extern std::int32_t CurrentTerrainSymbol;
 extern std::int32_t CurrentElevation;
 extern std::int32_t CurrentLineType;
 extern std::int32_t LineTypeChosen;
+
+// The program modes (ProgramMode): the tool buttons, menus and map pop-up shown, the store the
+// Undo command undoes. Only SetProgramMode writes it.
+enum ProgramModeCode : std::uint8_t {
+    NoProgramMode = 0,              // before a mode was first chosen, and while nothing is open
+    MapCreationMode = 1,
+    GameCreationMode = 2,
+    GamePlayMode = 3,
+};
+// The two modes of an open game (the game pop-up menu).
+constexpr bool IsGameProgramMode(int mode) { return mode == GameCreationMode || mode == GamePlayMode; }
 
 // The tool modes: what a left press on the map does (DesignMode). SetDesignMode docks the panel of
 // a mode; the ranges below are those the panels and the mouse handlers go by.

@@ -102,7 +102,7 @@ void MapReplacesDocument(TMainForm* form)
 {
     ResetDocumentTools(form);
     SetDocumentState(form, 1);
-    SetProgramMode(form, 1);
+    SetProgramMode(form, MapCreationMode);
 }
 
 void GameReplacesDocument(TMainForm* form)
@@ -116,7 +116,7 @@ void GameReplacesDocument(TMainForm* form)
     GameData.GameActive = 1;
     GameData.ReplayRunning = 0;
     SetDocumentState(form, 1);
-    SetProgramMode(form, GameData.CurrentTurn > 0 ? 3 : 2);
+    SetProgramMode(form, GameData.CurrentTurn > 0 ? GamePlayMode : GameCreationMode);
     ShowCurrentTurn(form);
 }
 
@@ -129,7 +129,7 @@ void LeaveNothingOpen(TMainForm* form)
     ResetDocumentTools(form);
     if (!form) return;
     SetDocumentState(form, 0);
-    SetProgramMode(form, 0);
+    SetProgramMode(form, NoProgramMode);
     for (const char* zoom : {"QZmP", "QZmM"}) SetCommandEnabled(form, QLatin1String(zoom), false);
     // Nothing is left to save.
     for (char group : {'S', 'A'})

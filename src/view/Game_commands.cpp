@@ -515,7 +515,7 @@ void gmePopPickUpAllClick(TMainForm* form, int group)
 
 void TMainForm::MapWinDblClick()
 {
-    if ((ProgramMode != 2 && ProgramMode != 3) || DesignMode != ToolPieces || PopupObjects.empty()) return;
+    if (!IsGameProgramMode(ProgramMode) || DesignMode != ToolPieces || PopupObjects.empty()) return;
     if (GameData.CurrentPlayer < 0) return;   // a visitor moves nothing
     const int from = MapData.SelectedHex, to = PressHex;
     if (to < 0 || to >= MapData.MapHexCount || to == from) return;

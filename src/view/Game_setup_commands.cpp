@@ -20,6 +20,7 @@
 #include "view/Map_commands.h"
 #include "view/Menus.h"
 #include "render/Unit_stacks.h"
+#include "state/View_state.h"
 #include "view/Zoom.h"
 #include "view/mapmain.h"
 
@@ -66,12 +67,12 @@ void MM_CreateGameClick(TMainForm* form)
     RunEditor(new TGMECreateNew(form, true));
     if (GameData.GameActive) {
         SetZoom(form, 100, -1, 0);
-        SetProgramMode(form, 2);
+        SetProgramMode(form, GameCreationMode);
         UpdateMenusAfterLoad(form);
         UpdateMainCaption(form);
         AfterGameEdit(form);
     } else {
-        SetProgramMode(form, 1);
+        SetProgramMode(form, MapCreationMode);
     }
 }
 

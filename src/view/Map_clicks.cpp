@@ -427,9 +427,9 @@ void TMainForm::MapWinRightPress(int location, int X, int Y)
     MapData.SelectedHex = location;
     LastPopupPoint = MapWin->mapToGlobal(QPoint(X, Y));
     LastPopup = nullptr;
-    if (ProgramMode == 1) {
+    if (ProgramMode == MapCreationMode) {
         LastPopup = mapMainPop;
-    } else if (ProgramMode == 2 || ProgramMode == 3) {
+    } else if (IsGameProgramMode(ProgramMode)) {
         PrepareGamePopup(this, X, Y);
         LastPopup = gmeMainPop;
     }

@@ -583,36 +583,36 @@ void SetProgramMode(TMainForm* form, int mode)
     QAction* playView = form->Item(QStringLiteral("MM_PlayView"));
     for (QAction* a : {mapView, gameView, playView})
         if (a) a->setChecked(false);
-    if (mode == 0) {
+    if (mode == NoProgramMode) {
         // Nothing open: the window as it starts, before any mode was chosen.
         if (form->pnlMapEdtSpdBtns) form->pnlMapEdtSpdBtns->show();
         for (QWidget* p : {form->pnlGmeEdtSpdBtns, form->pnlGmePlySpdBtns, form->pnlGmeInfo})
             if (p) p->hide();
-        ProgramMode = 0;
+        ProgramMode = NoProgramMode;
         return;
     }
-    if (mode < 1 || mode > 3) return;
+    if (mode < MapCreationMode || mode > GamePlayMode) return;
 
     QWidget* panels[] = {form->pnlMapEdtSpdBtns, form->pnlGmeEdtSpdBtns, form->pnlGmePlySpdBtns};
     for (int i = 0; i < 3; ++i) {
         QWidget* p = panels[i];
         if (!p) continue;
-        if (i == mode - 1) {
+        if (i == mode - MapCreationMode) {   // the panels in the order of the modes
             p->move(6, 4);
             p->show();
         } else {
             p->hide();
         }
     }
-    if (QAction* maps = MenuAction(form->MM_Maps)) maps->setEnabled(mode == 1);
-    if (QAction* games = MenuAction(form->MM_Games)) games->setEnabled(mode != 1);
+    if (QAction* maps = MenuAction(form->MM_Maps)) maps->setEnabled(mode == MapCreationMode);
+    if (QAction* games = MenuAction(form->MM_Games)) games->setEnabled(mode != MapCreationMode);
     const bool game = GameData.GameActive != 0;
     switch (mode) {
-    case 1:
+    case MapCreationMode:
         if (mapView) mapView->setEnabled(true), mapView->setChecked(true);
         if (gameView) gameView->setEnabled(game);
         break;
-    case 2:
+    case GameCreationMode:
         if (mapView) mapView->setEnabled(true);
         if (gameView) gameView->setEnabled(true), gameView->setChecked(true);
         break;
@@ -622,19 +622,19 @@ void SetProgramMode(TMainForm* form, int mode)
         if (playView) playView->setChecked(true);
         break;
     }
-    if (form->pnlGmeInfo) form->pnlGmeInfo->setVisible(mode != 1);
+    if (form->pnlGmeInfo) form->pnlGmeInfo->setVisible(mode != MapCreationMode);
     ProgramMode = static_cast<std::uint8_t>(mode);
 }
 
-void MM_MapViewClick(TMainForm* form) { SetProgramMode(form, 1); }
+void MM_MapViewClick(TMainForm* form) { SetProgramMode(form, MapCreationMode); }
 
-void MM_GameViewClick(TMainForm* form) { SetProgramMode(form, 2); }
+void MM_GameViewClick(TMainForm* form) { SetProgramMode(form, GameCreationMode); }
 
 void MM_PlayViewClick(TMainForm* form)
 {
     // Game Play again is the way back from the line-of-sight tool as well.
     if (LosToolActive()) LeaveLosTool();
-    SetProgramMode(form, 3);
+    SetProgramMode(form, GamePlayMode);
     // Starting the game: its first turn, the turn names and a fresh replay start point.
     if (GameData.CurrentTurn <= 0) StartGame();
 }
@@ -683,4 +683,4 @@ void SetDocumentState(TMainForm* form, int open)
     SetCommandEnabled(form, QStringLiteral("MM_CloseMap"), false);
 }
 
-void ResetMenusGlobals() { ProgramMode = 0; }
+void ResetMenusGlobals() { ProgramMode = NoProgramMode; }

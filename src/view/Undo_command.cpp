@@ -46,7 +46,7 @@ void UnDoItClick(TMainForm* form)
         return;
     }
     if (!IsSymbolEditorTool(DesignMode)) {
-        if (ProgramMode == 1) {
+        if (ProgramMode == MapCreationMode) {
             if (UndoOperation(2)) {
                 LineTypesAfterUndo();
                 if (DsnPnl_Lines && !DsnPnl_Lines->isHidden()) DsnPnl_Lines->MapRestored();

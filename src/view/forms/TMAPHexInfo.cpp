@@ -129,7 +129,7 @@ int TMAPHexInfo::GridSelectedRow() const { return ObjGrd->currentRow(); }
 void TMAPHexInfo::FormActivate()
 {
     activated_ = true;
-    const bool design = ProgramMode == 1;
+    const bool design = ProgramMode == MapCreationMode;
     ClrElmBtn->setVisible(design);
     ClrSecBtn->setVisible(design);
     ClrHexBtn->setVisible(design);
