@@ -1,4 +1,4 @@
 #include "app/WinMain.h"
 #include "state/Edition.h"
 
-int main(int argc, char** argv) { Edition = 2; return WinMain(argc, argv); }
+int main(int argc, char** argv) { Edition = EditionMapBuilder; return WinMain(argc, argv); }

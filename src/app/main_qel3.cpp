@@ -1,4 +1,4 @@
 #include "app/WinMain.h"
 #include "state/Edition.h"
 
-int main(int argc, char** argv) { Edition = 1; return WinMain(argc, argv); }
+int main(int argc, char** argv) { Edition = EditionMain; return WinMain(argc, argv); }

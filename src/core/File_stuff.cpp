@@ -683,7 +683,7 @@ QString TilesFolder()
 
 DialogForm OpenForm(int kind)
 {
-    const QString mapFilter = Edition == 2
+    const QString mapFilter = Edition == EditionMapBuilder
         ? QStringLiteral("QEL 3 Map Files (*.qm3)|*.qm3|All Files|*.*")
         : QStringLiteral("QEL 3 Map Files (*.qm3)|*.qm3|QEL Map Files (*.map)|*.map|All Files|*.*");
     switch (kind) {

@@ -158,7 +158,7 @@ int InitProgramFolders()
     if (ProgramFolder.isEmpty()) ProgramFolder = LocateProgramFolder();
     ProgramFolder = WithSlash(ProgramFolder);
 
-    if (Edition == 3) {
+    if (Edition == EditionTileMap) {
         const int code = CheckTilewrightInstall();
         TileMapFolder = WithSlash(DataFolder) + QStringLiteral("Tilewright/");
         if (code < 0)
@@ -198,7 +198,7 @@ int InitProgramFolders()
     MakeFolderOrWarn(ProgramFolder + QStringLiteral("QMD"), "Warning. Could not create All Map Data directory.");
 
     GamesFolder = ProgramFolder + QStringLiteral("Games/");
-    if (Edition == 1) {
+    if (Edition == EditionMain) {
         MakeFolderOrWarn(GamesFolder, "Warning. Could not create Game directory.");
         MakeFolderOrWarn(ProgramFolder + QStringLiteral("sys_temp"),
                          "Warning. Could not create QEL3 Sys Temp directory.");

@@ -337,14 +337,14 @@ void ListOnMap(bool redraw)
 
 void RebuildOnMapObjects()
 {
-    if (Edition == 2 || Edition == 3) return;
+    if (IsMapOnlyEdition(Edition)) return;
     SizeHexUnitImages(MapData.MapHexCount);
     ListOnMap(true);
 }
 
 void ListOnMapObjects()
 {
-    if (Edition == 2 || Edition == 3) return;
+    if (IsMapOnlyEdition(Edition)) return;
     SizeHexUnitImages(0);
     SizeHexUnitImages(MapData.MapHexCount);
     ListOnMap(false);

@@ -145,7 +145,7 @@ bool MakeSampleGame(const QString& programFolder)
 {
     ProgramFolder = programFolder.endsWith(QLatin1Char('/')) ? programFolder : programFolder + QLatin1Char('/');
     const std::int8_t edition = Edition;
-    Edition = 1;
+    Edition = EditionMain;
     const int folders = InitProgramFolders();
     ResetAllData();
     ResetMapFileGlobals();

@@ -1,6 +1,6 @@
 #include "state/Edition.h"
 
-std::int8_t Edition = 1;
+std::int8_t Edition = EditionMain;
 
 const EditionTexts& EditionInfo(int edition)
 {
@@ -14,6 +14,6 @@ const EditionTexts& EditionInfo(int edition)
         {QStringLiteral("QEL3 Pro"), QStringLiteral("QEL3 Pro"), QStringLiteral("About QEL3 Pro"),
          QStringLiteral("QEL 3 Pro"), QStringLiteral("system\\mainscrn-1.bmp"), QStringLiteral("qel3prefs.dat")},
     };
-    if (edition < 1 || edition > 4) return editions[0];
-    return editions[edition - 1];
+    if (edition < EditionMain || edition > EditionPro) return editions[0];
+    return editions[edition - EditionMain];
 }

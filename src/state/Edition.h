@@ -1,6 +1,5 @@
-// The edition code of this build: 1 main product, 2 map-building edition, 3 tile-map edition,
-// 4 professional edition. The edition's entry sets it before WinMain runs; the main window's
-// creation stores it again before anything else reads it.
+// The edition code of this build. The edition's entry sets it before WinMain runs; the main
+// window's creation stores it again before anything else reads it.
 #pragma once
 
 #include <QString>
@@ -8,6 +7,15 @@
 #include <cstdint>
 
 extern std::int8_t Edition;
+
+enum EditionCode : std::int8_t {
+    EditionMain = 1,        // the main product
+    EditionMapBuilder = 2,  // the map-building edition: maps only, made from the set chosen first
+    EditionTileMap = 3,     // the tile-map edition: the tile composer, run by a calling program
+    EditionPro = 4,         // the professional edition
+};
+// The editions without games.
+constexpr bool IsMapOnlyEdition(int edition) { return edition == EditionMapBuilder || edition == EditionTileMap; }
 
 // What each edition shows of itself.
 struct EditionTexts {

@@ -660,7 +660,7 @@ bool MakeSampleData(const QString& programFolder)
 {
     ProgramFolder = programFolder.endsWith(QLatin1Char('/')) ? programFolder : programFolder + QLatin1Char('/');
     const std::int8_t edition = Edition;
-    Edition = 1;
+    Edition = EditionMain;
     const int folders = InitProgramFolders();
     Edition = edition;
     if (folders < 0) return false;

@@ -436,7 +436,7 @@ QString FindSymbolSetFile(const QString& pathIn, bool legacy, bool prompt)
 {
     QString path = pathIn;
     if (!IsDriveReady(path)) path = ExtractFileName(path);
-    if (Edition == 3) path = ProgramFolder + QStringLiteral("symbols\\") + ExtractFileName(path);
+    if (Edition == EditionTileMap) path = ProgramFolder + QStringLiteral("symbols\\") + ExtractFileName(path);
     if (!LocalFileExists(path)) {
         const QString found = FindFileInFolders(ExtractFileName(path));
         if (!found.isEmpty()) path = found;

@@ -100,7 +100,7 @@ bool ImportLegacyGame(TMainForm* form, const QString& path)
 
 void OpenGame(TMainForm* form)
 {
-    if (Edition == 2 || Edition == 3) return;
+    if (IsMapOnlyEdition(Edition)) return;
     if (AskSaveChanges(form) < 0) return;
     const QString path = AbsoluteLocalPath(OpenFileDialog(8));
     if (path.isEmpty()) return;

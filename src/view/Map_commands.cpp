@@ -119,7 +119,7 @@ int AskSaveChanges(TMainForm* form)
 
 int LoadMap(TMainForm* form, const QString& path, int keepGame)
 {
-    if (Edition == 2 && HasExtension(path, ".MAP")) {
+    if (Edition == EditionMapBuilder && HasExtension(path, ".MAP")) {
         MessageDlgEx(QStringLiteral("Load Map"), QStringLiteral("QEL 2 format maps are not supported by the Jex Plotsmith."),
                      QStringLiteral("mtInformation"), QStringLiteral("OK"));
         return 0;
@@ -136,7 +136,7 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
     // A map of the older format (by its extension or its first byte) is parsed whole before
     // anything of the open document is touched: a damaged one leaves it as it was.
     const bool legacy = IsLegacyMapFile(file);
-    if (legacy && Edition == 2) {
+    if (legacy && Edition == EditionMapBuilder) {
         MessageDlgEx(QStringLiteral("Load Map"), QStringLiteral("QEL 2 format maps are not supported by the Jex Plotsmith."),
                      QStringLiteral("mtInformation"), QStringLiteral("OK"));
         return 0;
@@ -144,7 +144,7 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
     legacy_map_document legacyDoc;
     if (legacy && !ParseLegacyMapFile(file, legacyDoc)) return 0;
 
-    if (Edition != 3 && form) HideSidePanel(form);
+    if (Edition != EditionTileMap && form) HideSidePanel(form);
     if (keepGame == 1) ClearMapLayers();
     else ResetAllData();
     MapFileName = file;
@@ -189,7 +189,7 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
                                                              QStringLiteral(" Layers Created."));
     }
 
-    if (Edition == 3 && BuilderHandOffCommand == 3) return 1;
+    if (Edition == EditionTileMap && BuilderHandOffCommand == 3) return 1;
     MapReplacesDocument(form);
     return 1;
 }
@@ -310,7 +310,7 @@ void ReopenFile(TMainForm* form, int index)
 void OpenFileByKind(TMainForm* form, const QString& path)
 {
     const bool game = IsGameFileName(path) || HasExtension(path, ".OPS");
-    if (game && (Edition == 2 || Edition == 3)) return;
+    if (game && IsMapOnlyEdition(Edition)) return;
     if (AskSaveChanges(form) < 0) return;
     if (game) OpenGameFile(form, path);
     else if (LoadMap(form, path, 0) != 0) AfterMapLoaded(form);
@@ -320,7 +320,7 @@ void OpenFileByKind(TMainForm* form, const QString& path)
 
 void OpenMapFileClick(TMainForm* form)
 {
-    if (Edition == 3 || AskSaveChanges(form) < 0) return;
+    if (Edition == EditionTileMap || AskSaveChanges(form) < 0) return;
     const QString path = OpenFileDialog(1);
     if (path.isEmpty()) return;
     if (form) form->repaint();
@@ -329,7 +329,7 @@ void OpenMapFileClick(TMainForm* form)
 
 void OpenTileClick(TMainForm* form)
 {
-    if (Edition == 3 || AskSaveChanges(form) < 0) return;
+    if (Edition == EditionTileMap || AskSaveChanges(form) < 0) return;
     const QString path = OpenFileDialog(2);
     if (path.isEmpty()) return;
     if (form) form->repaint();
@@ -341,7 +341,7 @@ void OpenTileClick(TMainForm* form)
 
 void CreateNewMap1Click(TMainForm* form)
 {
-    if (Edition == 3 || AskSaveChanges(form) < 0) return;
+    if (Edition == EditionTileMap || AskSaveChanges(form) < 0) return;
     TMAPCreateNew dialog(form);
     const int result = Dialogs::ShowModal(&dialog);
     AfterCreateNewMapDialog(form, result == QDialog::Accepted, dialog.FailedAttempt);

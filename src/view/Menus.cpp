@@ -669,7 +669,7 @@ void SetDocumentState(TMainForm* form, int open)
         UpdateMenusAfterLoad(form);
         UpdateMainCaption(form);
         SetMapOnlyCommands(form, MapKind == 3 ? 2 : 1);
-        const bool gameSaves = Edition == 1 || Edition == 4;
+        const bool gameSaves = Edition == EditionMain || Edition == EditionPro;
         SetCommandEnabled(form, QStringLiteral("MM_SaveGame"), gameSaves);
         SetCommandEnabled(form, QStringLiteral("MM_SaveGameAs"), gameSaves);
         SetCommandEnabled(form, QStringLiteral("MM_CloseMap"), true);

@@ -499,7 +499,7 @@ void TMainForm::FormCreate()
         if (!LocalFileExists(CommandLineFile)) CommandLineFilePending = 0;
     }
 
-    if (Edition != 3) {
+    if (Edition != EditionTileMap) {
         LoadRecentFiles();
         FillReopenMenu(this);
         PrepareUndoFolder(this);
@@ -522,7 +522,7 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormShow()
 {
-    if (Edition != 3 || StartupFatal) return;
+    if (Edition != EditionTileMap || StartupFatal) return;
     if (BuilderHandOffCommand != 3) {
         ShowPlotsmithTimer->start();
         return;
@@ -583,7 +583,7 @@ void TMainForm::FormClose()
     for (TBitmap* b : BrushPatternBitmaps) delete b;
     BrushPatternBitmaps.clear();
 
-    if (Edition != 3) {
+    if (Edition != EditionTileMap) {
         SaveRestoreFormPosition(this, 1, 0);
         SavePreferences();
     } else {
@@ -805,7 +805,7 @@ void DrawSplashScreen(TMainForm* form)
     canvas->Brush.Style = bsSolid;
     canvas->FillRect(Rect(0, 0, MapWinWidth, MapWinHeight));
     const QString picture = CurrentEdition().StartPicture;
-    if (Edition != 3 && !picture.isEmpty() && LocalFileExists(ProgramFolder + picture)) {
+    if (Edition != EditionTileMap && !picture.isEmpty() && LocalFileExists(ProgramFolder + picture)) {
         TBitmap start;
         if (start.LoadFromFile(ProgramFolder + picture)) {
             canvas->CopyMode = cmSrcCopy;
@@ -839,7 +839,7 @@ void ApplyEdition(TMainForm* form, int edition)
     const EditionTexts& texts = EditionInfo(edition);
     for (const char* n : {"MM_ViewEditUvoRotationSyms", "MM_HexNumbering", "SaveMapAsTile"}) SetVisible(form, n, false);
 
-    if (edition == 3) {
+    if (edition == EditionTileMap) {
         for (const char* n : {"MM_Games", "MM_Maps", "MM_OpenGame", "MM_CreateMapWAD", "MM_File", "MM_Layers",
                               "MM_TerSyms", "MM_HexLines", "MM_HexSides", "MM_MapText", "MM_SketchLayer",
                               "MM_ImageLayer", "MM_Elevation", "MM_HexNumbering", "MM_Preferences", "MM_Tools",
@@ -855,7 +855,7 @@ void ApplyEdition(TMainForm* form, int edition)
         form->StatusBar->setText(texts.StatusText);
         return;
     }
-    if (edition == 2) {
+    if (edition == EditionMapBuilder) {
         for (const char* n : {"MM_Games", "MM_OpenGame", "MM_SaveGame", "MM_SaveGameAs", "MM_CreateMapWAD",
                               "MM_SketchLayer", "MM_Preferences", "MM_ImportLineDefsFromMap",
                               "MM_ExportLineDefsToSymSet", "MM_SaveLayerAndLineConfig", "MM_OpenMapWAD",
@@ -865,7 +865,7 @@ void ApplyEdition(TMainForm* form, int edition)
     } else {
         for (const char* n : {"MM_OpenGame", "MM_CreateMapWAD", "MM_HexNumbering"}) SetVisible(form, n, true);
         SetEnabled(form, "MM_OpenMapWAD", true);
-        if (edition == 4)
+        if (edition == EditionPro)
             for (const char* n : {"MM_ViewEditUvoRotationSyms", "SaveMapAsTile"}) SetVisible(form, n, true);
     }
     form->StatusBar->setText(texts.StatusText);

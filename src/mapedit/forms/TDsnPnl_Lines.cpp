@@ -174,7 +174,7 @@ TDsnPnl_Lines::~TDsnPnl_Lines()
 
 void TDsnPnl_Lines::SetupLinesPanel(int mode)
 {
-    DelLine->setVisible(Edition != 2);
+    DelLine->setVisible(Edition != EditionMapBuilder);
     LinesPanelMode = mode == 2 ? 2 : 1;
     SelectedLineType = -1;
     ZoomColumn = BaseZoomLevel;

@@ -53,7 +53,7 @@ TQEL_MoveItemsForm::TQEL_MoveItemsForm(QWidget* owner) : QDialog(owner)
     XRotSyms = new QPushButton(QStringLiteral("Replace Rotation Syms"), this);
     XRotSyms->setObjectName(QStringLiteral("XRotSyms"));
     XRotSyms->setGeometry(240, 288, 170, 30);
-    XRotSyms->setVisible(Edition != 2);
+    XRotSyms->setVisible(Edition != EditionMapBuilder);
     DneBtn = new QPushButton(QStringLiteral("Done"), this);
     DneBtn->setObjectName(QStringLiteral("DneBtn"));
     DneBtn->setGeometry(512, 288, 100, 30);

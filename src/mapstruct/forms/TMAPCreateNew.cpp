@@ -260,7 +260,7 @@ void TMAPCreateNew::FormActivate()
     TileCB->setEnabled(tiles);
     if (!tiles) TileCB->setChecked(false);
 
-    if (Edition == 2) {
+    if (Edition == EditionMapBuilder) {
         GetSet->hide();
         UseRawRB->hide();
     }

@@ -95,7 +95,7 @@ protected:
     {
         // Recreated at the sketch's size and redrawn with a new scale, except while a BUILD run
         // assembles without the window.
-        if (Edition == 3 && BuilderHandOffCommand == 3) return;
+        if (Edition == EditionTileMap && BuilderHandOffCommand == 3) return;
         delete composer_->SketchBitmap;
         composer_->SketchBitmap = new TBitmap;
         composer_->SketchBitmap->SetPixelFormat(pf24bit);
@@ -276,7 +276,7 @@ void TUVOPlotsmith::ApplyEdition()
 {
     // The assembly options, the utilities and the typed position belong to the Pro edition; the
     // others always assemble with every option on.
-    const bool pro = Edition == 4;
+    const bool pro = Edition == EditionPro;
     for (QCheckBox* c : {NullSymsCB, AddSymsCB, ConnectLinesCB}) c->setVisible(pro);
     Utilities->menuAction()->setVisible(pro);
     PositionPanel->setVisible(pro);
@@ -696,7 +696,7 @@ int TUVOPlotsmith::SaveTileMapSet(int mode)
     // A failed write has been reported; the set still counts as changed.
     if (WriteTessellarSource(TessellarSourceFileName) != 1 || !WriteBuiltMap()) return 0;
     Changed = 0;
-    if (Edition == 3 && Main())
+    if (Edition == EditionTileMap && Main())
         MainWindowWidget(Main())->setWindowTitle(QStringLiteral("Tilewright: ") + ExtractFileName(TessellarSourceFileName));
     return 1;
 }
@@ -729,7 +729,7 @@ void TUVOPlotsmith::AfterSetRestored(const QString& path)
     MarkMapBuilt();
     SelectTile(0);
     RefreshTileGrid();
-    if (Edition != 3) {
+    if (Edition != EditionTileMap) {
         MapNeedsName = 1;
         MapFileName = QStringLiteral("new_map.qm3");
         if (Main()) UpdateMainCaption(Main());
@@ -875,7 +875,7 @@ void PrepareTileBuilder(TUVOPlotsmith* composer)
 void TUVOPlotsmith::FormFirstPaint()
 {
     FirstPaintPending = 0;
-    if (Edition == 3 && BuilderHandOffCommand >= 3) return;
+    if (Edition == EditionTileMap && BuilderHandOffCommand >= 3) return;
     const int answer = MessageDlgEx(QStringLiteral("Tessellar Plotsmith"), QStringLiteral("How would you like to begin?"),
                                     QStringLiteral("mtConfirmation"), QStringLiteral("Load Map|Create Map"));
     RenderMissingTileImages(TileFolder);
@@ -886,7 +886,7 @@ void TUVOPlotsmith::FormFirstPaint()
 
 void TUVOPlotsmith::OKClick()
 {
-    if (Edition == 3) {
+    if (Edition == EditionTileMap) {
         if (!TessellarMaps.empty()) {
             if (BuilderHandOffCommand == 2) SaveTileMapSet(3);
             else if (Changed) AskSaveTileMapSet(BuilderHandOffCommand != 0);
@@ -918,7 +918,7 @@ void TUVOPlotsmith::showEvent(QShowEvent* event)
 void TUVOPlotsmith::closeEvent(QCloseEvent* event)
 {
     TMainForm* form = Main();
-    if (Edition != 3) {
+    if (Edition != EditionTileMap) {
         if (!TessellarMaps.empty()) {
             MapNeedsName = 1;
             MapFileName = QStringLiteral("new_map.qm3");
@@ -930,6 +930,6 @@ void TUVOPlotsmith::closeEvent(QCloseEvent* event)
     if (form) UpdateMainCaption(form);
     event->accept();
     // In the tile-map edition the composer is the program: closing it ends the run.
-    if (QWidget* window = Edition == 3 ? MainWindowWidget(form) : nullptr)
+    if (QWidget* window = Edition == EditionTileMap ? MainWindowWidget(form) : nullptr)
         QTimer::singleShot(0, window, [window] { window->close(); });
 }

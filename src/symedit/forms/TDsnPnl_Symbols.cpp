@@ -605,7 +605,7 @@ void TDsnPnl_Symbols::OpenSymbolInEditor(int symbol)
     c->Pen.Width = SymEditPenWidth;
     ApplyPenStyle(SymEditPenStyle);
     ApplyBrushStyle(SymEditBrushStyle);
-    if (Edition == 2) {
+    if (Edition == EditionMapBuilder) {
         XSym->setEnabled(false);
         if (kind == 1) SymNam->setEnabled(false);
     }
@@ -620,7 +620,7 @@ void TDsnPnl_Symbols::RefreshEditView()
     SetItemEnabled(Item(QStringLiteral("SE_EditUnitSyms")), !UnitSymbolSets.empty());
     SetItemEnabled(Item(QStringLiteral("SE_EditMapSyms")), SetOfKind(1) != nullptr);
     SetItemEnabled(Item(QStringLiteral("SE_Edit")), true);
-    SetItemEnabled(Item(QStringLiteral("SE_EditGameViews")), !(Edition == 2 && SymbolEditKind == 1));
+    SetItemEnabled(Item(QStringLiteral("SE_EditGameViews")), !(Edition == EditionMapBuilder && SymbolEditKind == 1));
     SetItemEnabled(Item(QStringLiteral("SE_Utilities")), true);
     if (SymEditZoom < 0 || SymEditZoom >= static_cast<int>(SymEditBitmaps.size())) SymEditZoom = 0;
     const TBitmap* work = SymEditBitmaps[SymEditZoom];
@@ -732,15 +732,15 @@ void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
         NewSym->setEnabled(false);
         if (!TerrainSetFileName.isEmpty()) {
             SetItemEnabled(Item(QStringLiteral("SE_EditMapSyms")), true);
-            if (Edition == 1) NewSym->setEnabled(true);
+            if (Edition == EditionMain) NewSym->setEnabled(true);
         }
         if (!UnitSetFileName.isEmpty()) {
             SetItemEnabled(Item(QStringLiteral("SE_EditUnitSyms")), true);
-            if (Edition == 1) NewSym->setEnabled(true);
+            if (Edition == EditionMain) NewSym->setEnabled(true);
         }
     }
     SetItemEnabled(Item(QStringLiteral("SE_CloseSet")), on && !mapOpen);
-    if (Edition == 2) {
+    if (Edition == EditionMapBuilder) {
         for (const char* n : {"SE_CreateNewSet", "SE_LoadQEL2Set", "SE_SaveSetAs", "SE_Utilities"})
             SetItemVisible(Item(QLatin1String(n)), false);
         SymUp->setEnabled(false);
@@ -978,7 +978,7 @@ void TDsnPnl_Symbols::SE_EditUnitSymsClick()
 
 void MM_SymbolEditorClick(TMainForm* form)
 {
-    if (Edition == 3) return;
+    if (Edition == EditionTileMap) return;
     if (!DsnPnl_Symbols) DsnPnl_Symbols = new TDsnPnl_Symbols(MainWindowWidget(form));
     TDsnPnl_Symbols* p = DsnPnl_Symbols;
     int kind = 1;
@@ -1071,7 +1071,7 @@ void TDsnPnl_Symbols::RefreshSymbolList()
     if (SetOfKind(1)) {
         const int n = GetEditSetSymbolCount(1);
         if (static_cast<int>(SetOfKind(1)->DisplayOrder.size()) != n) BuildSymbolOrder(0, 1);
-        XSym->setEnabled(n != 1 && Edition != 2);
+        XSym->setEnabled(n != 1 && Edition != EditionMapBuilder);
     }
     FillSymbolList();
     if (GetEditSetSymbolCount(SymbolEditKind == 2 ? 2 : 1) > 0) {

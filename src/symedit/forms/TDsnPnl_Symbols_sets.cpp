@@ -150,7 +150,7 @@ void TDsnPnl_Symbols::ApplyListSort(bool sorted)
 {
     BuildSymbolOrder(sorted ? 1 : 0, EditKind());
     FillSymbolList();
-    const bool movable = !sorted && Edition != 2;
+    const bool movable = !sorted && Edition != EditionMapBuilder;
     SymUp->setEnabled(movable);
     SymDn->setEnabled(movable);
     SymMv->setEnabled(movable);
@@ -236,7 +236,7 @@ void TDsnPnl_Symbols::OpenSetInEditor()
     ZmLvMin->setEnabled(true);
     // A set comes up in its own order.
     SortCB->setChecked(false);
-    const bool movable = Edition != 2;
+    const bool movable = Edition != EditionMapBuilder;
     SymUp->setEnabled(movable);
     SymDn->setEnabled(movable);
     SymMv->setEnabled(movable);
@@ -310,7 +310,7 @@ void TDsnPnl_Symbols::XSymClick()
     if (symbol < 0 || !DeleteSymbol(kind, symbol)) return;
     BuildSheetMasks(kind);
     const int count = GetEditSetSymbolCount(kind);
-    if (kind == 1) XSym->setEnabled(count > 1 && Edition != 2);
+    if (kind == 1) XSym->setEnabled(count > 1 && Edition != EditionMapBuilder);
     BuildSymbolOrder(SortCB->isChecked() ? 1 : 0, kind);
     FillSymbolList();
     if (count == 0) {

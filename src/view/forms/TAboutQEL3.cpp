@@ -137,16 +137,16 @@ void TAboutQEL3::FormActivate()
     imgQEL3->hide();
     imgJEX->hide();
     switch (Edition) {
-    case 2:
+    case EditionMapBuilder:
         imgJEX->show();
         Label5->setText(QStringLiteral("Jex Plotsmith"));
         Label14->setText(QStringLiteral("Version 0.80"));
         break;
-    case 3:
+    case EditionTileMap:
         imgJEX->show();
         Label5->setText(QStringLiteral("Tilewright"));
         break;
-    case 4:
+    case EditionPro:
         imgQEL3->show();
         Label5->setText(QStringLiteral("QEL 3 Pro"));
         break;
