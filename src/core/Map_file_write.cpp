@@ -255,7 +255,7 @@ int WriteMapFile(const QString& path, bool undoSnapshot)
     EcxFileName = SettleCompanionFileName(ExtractFileName(TerrainSetFileName), EcxFileName);
     Str(s, EcxFileName);
     Byte(s, MapKind);
-    Byte(s, terrain ? terrain->GridKind : 0);
+    Byte(s, terrain ? terrain->GridKind : NoGridKind);
     Int(s, MapData.MapCols);
     Int(s, MapData.MapRows);
     Int(s, zoomLevels);

@@ -48,6 +48,23 @@ struct unit_symbol_struct {
     void Free();   // deletes both bitmaps and clears the pointers
 };
 
+// The grid kind of a terrain set (symbol_data::GridKind, kept in the set, map and tile files);
+// the map's grid is that of its terrain set. A unit set, and a map without a terrain set, have
+// none.
+enum GridKindValue : std::int32_t {
+    NoGridKind = 0,
+    GridHexColumns = 1,   // odd columns half a row lower
+    GridHexRows = 2,      // odd rows half a column to the right
+    GridSquares = 3,
+};
+// A grid kind not known (yet): what a reader gives before a set header is read, and the kind the
+// creation dialog works with before a grid is chosen.
+constexpr std::int32_t UnknownGridKind = -1;
+// One of the three grids a map can have.
+constexpr bool IsGridKind(int kind) { return kind >= GridHexColumns && kind <= GridSquares; }
+// Hexagons are drawn for every kind below the squares.
+constexpr bool IsHexGridKind(int kind) { return kind < GridSquares; }
+
 // A symbol set (terrain .tst or unit .ust).
 struct symbol_data {
     QString FileName;                      // full path of the set file

@@ -3,6 +3,7 @@
 #include "core/Hex_layout.h"
 #include "game/Game_objects.h"
 #include "core/Game_records.h"
+#include "core/Symbol_set_records.h"
 #include "game/Game_visibility.h"
 #include "game/Replay_recording.h"
 #include "state/Stack_marks.h"
@@ -96,7 +97,7 @@ bool ParseNumericActionValue(const QString& text, int& value)
     return true;
 }
 
-int FacingStep() { return MapGridKind() == 3 ? 45 : 30; }
+int FacingStep() { return MapGridKind() == GridSquares ? 45 : 30; }
 
 QString AutoFlipText(int object)
 {

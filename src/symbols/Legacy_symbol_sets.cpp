@@ -28,6 +28,8 @@ void ResetLegacySymbolSetsGlobals()
 namespace {
 
 constexpr int kLegacyLevels = 3;
+// The grid kind and hex flag of a header not read (yet): as the signed byte a set keeps, -1.
+constexpr int kUnreadHeaderByte = 255;
 // Cell coordinates beyond this (either sign) cannot belong to a sheet.
 constexpr std::int32_t kMaxCellCoordinate = 65535;
 // The terrain set's hex masks (one square of its cell size per level) hold at most this many
@@ -47,8 +49,8 @@ void ShowDamage(const QString& path, const QString& section)
 struct LegacySetFile {
     int version = 0;
     int levels = 3;
-    int gridKind = 255;
-    int hexShaped = 255;
+    int gridKind = kUnreadHeaderByte;
+    int hexShaped = kUnreadHeaderByte;
     int option = 0;
     int counts[3] = {0, 0, 0};
     std::vector<QString> names[3];
@@ -240,8 +242,8 @@ bool ReadLegacySetHeader(CStream* s, int& version, int& levels, int& gridKind, i
 {
     version = 0;
     levels = 3;
-    gridKind = 255;
-    hexShaped = 255;
+    gridKind = kUnreadHeaderByte;
+    hexShaped = kUnreadHeaderByte;
     option = 0;
     const int v = ReadByte(s);
     if (v < 0) return false;

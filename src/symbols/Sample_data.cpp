@@ -224,7 +224,7 @@ void DrawTerrain(int symbol, CellPainter& p)
 // The hex outline of a cell, in dark grey, on an otherwise black (see-through) cell.
 void DrawGridOutline(TBitmap* cell, int c)
 {
-    BuildCellOutline(c, 1);
+    BuildCellOutline(c, GridHexColumns);
     TCanvas* cv = cell->Canvas();
     cv->Pen.Color = Rgb(48, 48, 48);
     cv->Pen.Width = 1;
@@ -247,7 +247,7 @@ void PutCell(symbol_data& set, int symbol, int z, const TBitmap& drawn)
                               Rect(0, 0, drawn.Width(), drawn.Height()));
 }
 
-bool MakeTerrainSet(const QString& path, std::int32_t gridKind = 1)
+bool MakeTerrainSet(const QString& path, std::int32_t gridKind = GridHexColumns)
 {
     const std::vector<std::int32_t> cellSizes = {30, 45, 60};
     TerrainSymbolSets.clear();
@@ -644,7 +644,7 @@ bool MakeTilewrightData(const QString& programFolder)
     ResetAllData();
     ResetMapFileGlobals();
     const QString set = folder + QStringLiteral("Symbol Set/") + QString::fromLatin1(TilewrightSetName);
-    bool ok = MakeTerrainSet(set, 2);
+    bool ok = MakeTerrainSet(set, GridHexRows);
     if (ok) {
         TerrainSetFileName = set;
         const QString setName = QStringLiteral("Symbol Set\\") + QString::fromLatin1(TilewrightSetName);

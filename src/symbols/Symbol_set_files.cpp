@@ -91,7 +91,7 @@ Parse ParseSetFile(CStream* s, int kind, bool checkKind, symbol_data& set, std::
         set.GridKind = gridKind;
         set.HexShaped = hexShaped;
     } else {
-        set.GridKind = 0;
+        set.GridKind = NoGridKind;
         set.HexShaped = 0;
     }
     const std::int32_t zoomCount = Int(s);
@@ -293,7 +293,7 @@ bool ReadSymbolSetHeader(const QString& path, int kind, int& gridKind, int& hexS
                          std::vector<symbol_data_struct>& symbols, symbol_header_struct& header,
                          std::vector<std::int32_t>& order, QString& setText)
 {
-    gridKind = -1;
+    gridKind = UnknownGridKind;
     hexShaped = -1;
     if (!LocalFileExists(path)) return false;
     CStream* s = OpenCStream(path, "rb");

@@ -61,7 +61,7 @@ bool SaveSymbolSet(const QString& path, int kind, int setIndex, int withSheets)
     const std::int32_t zoomCount = set.ZoomCount;
     WriteUInt32BE(s, SymbolSetWriteVersion);
     WriteUInt32BE(s, kind);
-    WriteUInt32BE(s, kind == 1 ? set.GridKind : 0);
+    WriteUInt32BE(s, kind == 1 ? set.GridKind : NoGridKind);
     WriteUInt32BE(s, kind == 1 ? set.HexShaped : 0);
     WriteUInt32BE(s, zoomCount);
 

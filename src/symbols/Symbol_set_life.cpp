@@ -58,7 +58,7 @@ bool CreateNewTerrainSet(const QString& pathIn, int gridKind, const std::vector<
         symbol_data& set = TerrainSymbolSets[0];
         set.CellSizes = cellSizes;
         set.GridKind = gridKind;
-        set.HexShaped = gridKind < 3 ? 1 : 0;
+        set.HexShaped = IsHexGridKind(gridKind) ? 1 : 0;
         set.ZoomCount = z;
         set.FileName = path;
         set.Kind = 1;

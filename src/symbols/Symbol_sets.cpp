@@ -423,7 +423,7 @@ void BuildCellOutline(int c, int gridKind)
     const int a = c / 5;
     const int b = c - (a + 1);
     const int m = c / 2;
-    if (gridKind == 3) {
+    if (gridKind == GridSquares) {
         add(0, 0, e, 0);
         add(0, 0, 0, e);
         add(0, e, e, e);
@@ -438,7 +438,7 @@ void BuildCellOutline(int c, int gridKind)
         return;
     }
     if (c == 10) {
-        if (gridKind == 1) {
+        if (gridKind == GridHexColumns) {
             add(2, 0, 7, 0); add(2, 9, 7, 9); add(2, 0, 2, 1); add(1, 2, 1, 3);
             add(0, 4, 0, 5); add(1, 6, 1, 7); add(2, 8, 2, 9); add(7, 0, 7, 1);
             add(8, 2, 8, 3); add(9, 4, 9, 5); add(8, 6, 8, 7); add(7, 8, 7, 9);
@@ -449,14 +449,14 @@ void BuildCellOutline(int c, int gridKind)
         }
         return;
     }
-    if (gridKind == 1) {
+    if (gridKind == GridHexColumns) {
         add(a, 0, b, 0);
         add(a, e, b, e);
         add(b, 0, e, m);
         add(b, e, e, m);
         add(a, 0, 0, m);
         add(a, e, 0, m);
-    } else if (gridKind == 2) {
+    } else if (gridKind == GridHexRows) {
         add(0, a, 0, b);
         add(e, a, e, b);
         add(m, 0, e, a);
@@ -597,7 +597,7 @@ void SetZoomLevelCount(int count)
     for (int z = 0; z < count; ++z) {
         HexStepX[z] = HexStepY[z] = set.CellSizes[z];
         if (set.HexShaped == 0) continue;
-        if (set.GridKind == 1) {
+        if (set.GridKind == GridHexColumns) {
             HexStepX[z] = (HexStepX[z] * 4) / 5;
             if (LegacyStepTrim) {
                 HexStepY[z] -= 2;
@@ -605,7 +605,7 @@ void SetZoomLevelCount(int count)
             } else {
                 HexStepY[z] -= 1;
             }
-        } else if (set.GridKind == 2) {
+        } else if (set.GridKind == GridHexRows) {
             HexStepY[z] = (HexStepY[z] * 4) / 5;
             if (LegacyStepTrim) {
                 HexStepX[z] -= 2;
@@ -624,7 +624,7 @@ void BuildZoomSideLayout(int count)
     const symbol_data& set = TerrainSymbolSets[0];
     count = std::min<int>(count, static_cast<int>(set.CellSizes.size()));
     if (static_cast<int>(ZoomSideLayout.size()) < count) ZoomSideLayout.resize(count);
-    const bool square = set.GridKind == 3 || set.HexShaped == 0;
+    const bool square = set.GridKind == GridSquares || set.HexShaped == 0;
     auto T = [](double v) { return static_cast<std::int32_t>(v); };   // truncates toward zero
     for (int z = 0; z < count; ++z) {
         const int c = set.CellSizes[z];
@@ -633,7 +633,7 @@ void BuildZoomSideLayout(int count)
         if (square) {
             p = {{{3 * c / 4, 0}, {c, 0}, {c, c / 4}, {c, 3 * c / 4}, {c, c}, {3 * c / 4, c},
                   {c / 4, c}, {0, c}, {0, 3 * c / 4}, {0, c / 4}, {0, 0}, {c / 4, 0}}};
-        } else if (set.GridKind == 1) {
+        } else if (set.GridKind == GridHexColumns) {
             const double p15 = 0.15 * d, p05 = 0.05 * d, p125 = 0.125 * d, half = 0.5 * d;
             p = {{{T(d - p15), T(p125)}, {9 * c / 10, c / 4}, {T(d - p05), T(half - p125)},
                   {T(d - p05), T(half + p125)}, {9 * c / 10, 3 * c / 4}, {T(d - p15), T(d - p125)},

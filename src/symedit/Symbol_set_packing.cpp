@@ -102,7 +102,8 @@ bool DefragmentSymbolSet(int kind, int perRow, const std::function<void(int, int
 bool MergeSource::Read(const QString& file, int kind)
 {
     path = file;
-    gridKind = hexShaped = -1;
+    gridKind = UnknownGridKind;
+    hexShaped = -1;
     zoomCount = 0;
     symbols.clear();
     header = {};

@@ -381,7 +381,7 @@ int UpdateHoverSide(TMainForm* form, int x, int y)
     const bool lastCol = col == cols - 1, lastRow = row == MapData.MapRows - 1;
     int bit = 0;
     const int kind = MapGridKind();
-    if (kind == 3) {
+    if (kind == GridSquares) {
         if ((dy <= h / 3 || dy >= 2 * h / 3) && dx >= w / 6 && dx < 5 * w / 6) {
             bit = 128;
             if (dy > h / 3) L = lastRow ? -1 : L + cols;
@@ -391,7 +391,7 @@ int UpdateHoverSide(TMainForm* form, int x, int y)
         } else {
             L = -1;
         }
-    } else if (kind == 1) {
+    } else if (kind == GridHexColumns) {
         if ((dy <= h / 3 || dy >= 2 * h / 3) && dx > w / 5 + 1) {
             bit = 4;
             if (dy > h / 3) L = lastRow ? -1 : L + cols;

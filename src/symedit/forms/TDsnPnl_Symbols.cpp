@@ -877,7 +877,7 @@ void TDsnPnl_Symbols::DrwHexClick()
     SymEditChanged = 3;
     int h = 0, w = 0;
     GetZoomCellSize(SymEditZoom, h, w);
-    BuildCellOutline(w, TerrainSymbolSets.empty() ? 1 : TerrainSymbolSets[0].GridKind);
+    BuildCellOutline(w, TerrainSymbolSets.empty() ? GridHexColumns : TerrainSymbolSets[0].GridKind);
     SetCanvasColours(1);
     TCanvas* c = Canvas()->Canvas();
     for (int k = 0; k < CellOutlineSegments.Count; ++k) {

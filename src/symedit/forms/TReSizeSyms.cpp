@@ -310,7 +310,7 @@ bool TReSizeSyms::ResizeTerrainLevel(bool increase, int step, int level, bool to
     if (toNewLevel) ScaleLineAndTextSizes(1.0f, level, target);   // the new level starts as a copy
 
     // Inside the new hexagon (outline included), for trimming full hex pictures.
-    const bool hex = set.HexShaped != 0 && set.GridKind != 3;
+    const bool hex = set.HexShaped != 0 && set.GridKind != GridSquares;
     std::vector<std::uint8_t> inside;
     if (hex) {
         TBitmap mask(W, H, pf24bit);
@@ -410,7 +410,7 @@ bool TReSizeSyms::ResizeUnitLevel(bool increase, int step, int level, bool toNew
 
 bool TReSizeSyms::IsFullHexImage(const QImage& image, int gridKind)
 {
-    if (gridKind == 3 || image.isNull()) return false;
+    if (gridKind == GridSquares || image.isNull()) return false;
     BuildCellOutline(image.width(), gridKind);
     for (int k = 0; k < CellOutlineSegments.Count; ++k) {
         const CellSegment& s = CellOutlineSegments.Segments[k];
