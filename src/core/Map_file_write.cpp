@@ -245,7 +245,7 @@ int WriteMapFile(const QString& path, bool undoSnapshot)
         return 0;
     }
     WaitCursor wait;
-    const int zoomLevels = GetZoomLevelCount(1);
+    const int zoomLevels = GetZoomLevelCount(TerrainSetKind);
     const symbol_data* terrain = TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
 
     Int(s, MapFileIdentifier);

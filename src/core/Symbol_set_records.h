@@ -48,6 +48,16 @@ struct unit_symbol_struct {
     void Free();   // deletes both bitmaps and clears the pointers
 };
 
+// The kind of a symbol set (symbol_data::Kind, kept in the set file): every symbol operation
+// names its set by one, the terrain set or the current unit set.
+enum SymbolSetKind : std::int32_t {
+    NoSetKind = 0,            // a released record; no set chosen yet
+    TerrainSetKind = 1,
+    UnitSetKind = 2,
+};
+// One of the two kinds a set can have.
+constexpr bool IsSymbolSetKind(int kind) { return kind == TerrainSetKind || kind == UnitSetKind; }
+
 // The grid kind of a terrain set (symbol_data::GridKind, kept in the set, map and tile files);
 // the map's grid is that of its terrain set. A unit set, and a map without a terrain set, have
 // none.

@@ -708,9 +708,9 @@ bool OpenGameDocuments(const QString& gamePath, const QString& mapFile, const st
         return false;
     }
     for (const QString& name : unitSets) {
-        const QString found = FindDocumentFile(name, gamePath, 2);
+        const QString found = FindDocumentFile(name, gamePath, UnitSetKind);
         UnitSetFileName = found.isEmpty() ? name : found;
-        if (found.isEmpty() || !LoadSymbolSet(found, 2)) {
+        if (found.isEmpty() || !LoadSymbolSet(found, UnitSetKind)) {
             InformationMessage(QStringLiteral("QEL3 Could not load unit set: ") + name);
             return false;
         }

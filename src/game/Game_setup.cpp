@@ -54,7 +54,7 @@ bool AddDashboardUnitSet(const QString& path)
     const QString ext = ExtractFileExt(path).toUpper();
     bool loaded = false;
     if (ext == QLatin1String(".SET")) loaded = LoadLegacySymbolSet(path, 1, 1);
-    else if (ext == QLatin1String(".UST")) loaded = LoadSymbolSet(path, 2);
+    else if (ext == QLatin1String(".UST")) loaded = LoadSymbolSet(path, UnitSetKind);
     if (loaded) EnsureGameMaster();
     return loaded;
 }
@@ -151,7 +151,7 @@ bool RemoveTurnName(int turn)
 void PrepareFacingSets()
 {
     EnsureFacingSets();
-    int levels = GetZoomLevelCount(1);
+    int levels = GetZoomLevelCount(TerrainSetKind);
     if (levels < 1) levels = 3;
     for (facing_set_struct& f : GameData.FacingSets)
         while (static_cast<int>(f.sizes.size()) < levels) f.sizes.push_back(3);

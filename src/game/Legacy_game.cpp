@@ -635,7 +635,7 @@ bool InstallLegacyImport(LegacyImport& import)
     ConvertLegacyGameData();
     // One facing set per player, each with a size per zoom level of the map.
     EnsureFacingSets();
-    const std::size_t levels = static_cast<std::size_t>(std::max(GetZoomLevelCount(1), 0));
+    const std::size_t levels = static_cast<std::size_t>(std::max(GetZoomLevelCount(TerrainSetKind), 0));
     for (facing_set_struct& f : GameData.FacingSets)
         if (levels > 0) f.sizes.resize(levels, f.sizes.empty() ? 0 : f.sizes.back());
     for (units_struct& o : GameObjects)

@@ -66,8 +66,8 @@ bool BuildGame()
     if (ReadMapFile(0, map) != 1) return false;
     MapData.MapLoaded = 1;
     MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
-    if (!LoadSymbolSet(SymbolSetsFolder + QString::fromLatin1(SampleTerrainSetName), 1)) return false;
-    if (!LoadSymbolSet(SymbolSetsFolder + QString::fromLatin1(SampleUnitSetName), 2)) return false;
+    if (!LoadSymbolSet(SymbolSetsFolder + QString::fromLatin1(SampleTerrainSetName), TerrainSetKind)) return false;
+    if (!LoadSymbolSet(SymbolSetsFolder + QString::fromLatin1(SampleUnitSetName), UnitSetKind)) return false;
     RebuildOnMapObjects();
 
     const int master = AddGameMasterPlayer();

@@ -194,6 +194,6 @@ int PrioritySlotOf(const PriorityTable& table, int type)
 
 void ExtendZoomList(std::vector<std::int32_t>& list, std::int32_t fill)
 {
-    const std::size_t need = static_cast<std::size_t>(std::max({GetZoomLevelCount(1), ZoomLevel, BaseZoomLevel}) + 1);
+    const std::size_t need = static_cast<std::size_t>(std::max({GetZoomLevelCount(TerrainSetKind), ZoomLevel, BaseZoomLevel}) + 1);
     if (list.size() < need) list.resize(need, fill);
 }

@@ -120,7 +120,7 @@ bool NewMapFilesExist(const QString& mapPath, bool raw, int levels)
     const QString set = ChangeFileExt(mapPath, QStringLiteral(".tst"));
     if (LocalFileExists(set)) return true;
     for (int j = 0; j < levels; ++j)
-        if (LocalFileExists(SheetFileName(set, 1, j))) return true;
+        if (LocalFileExists(SheetFileName(set, TerrainSetKind, j))) return true;
     return false;
 }
 
@@ -141,7 +141,7 @@ NewMapResult CreateNewMap(const new_map_request& r, QString* madePath)
         std::vector<std::int32_t> order;
         QString text;
         if (r.SetFileName.isEmpty() || !LocalFileExists(r.SetFileName)
-            || !ReadSymbolSetHeader(r.SetFileName, 1, kind, hex, zooms, symbols, header, order, text)) {
+            || !ReadSymbolSetHeader(r.SetFileName, TerrainSetKind, kind, hex, zooms, symbols, header, order, text)) {
             Dialogs::ShowMessage(QStringLiteral("Error"),
                                  QStringLiteral("Could not open the terrain symbol set: ") + r.SetFileName);
             return NewMapStopped;

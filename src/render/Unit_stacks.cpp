@@ -275,7 +275,7 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
         placement at{&p, nullptr, nullptr, TRect{}, 0, 0};
         if (!SymbolCell(p.set, p.symbol, at.sheet, at.mask, at.cell)) continue;
         int w = 0, h = 0;
-        GetSymbolPixelSize(2, ZoomLevel, p.symbol, p.set, w, h);
+        GetSymbolPixelSize(UnitSetKind, ZoomLevel, p.symbol, p.set, w, h);
         w += 1;
         h += 1;
         at.x = std::max(0, (c - w) / 2);

@@ -85,8 +85,8 @@ void GetSymbolCellExtent(int kind, int setIndex, int symbol, int zoom, int& widt
 void GetSymbolPixelSize(int kind, int zoom, int symbol, int setIndex, int& width, int& height)
 {
     width = height = -1;
-    const std::vector<symbol_data>& sets = kind == 1 ? TerrainSymbolSets : UnitSymbolSets;
-    if (setIndex < 0) setIndex = kind == 1 ? 0 : CurUnitSet;
+    const std::vector<symbol_data>& sets = kind == TerrainSetKind ? TerrainSymbolSets : UnitSymbolSets;
+    if (setIndex < 0) setIndex = kind == TerrainSetKind ? 0 : CurUnitSet;
     if (setIndex < 0 || setIndex >= static_cast<int>(sets.size())) return;
     const symbol_data& set = sets[setIndex];
     if (symbol < 0 || symbol >= static_cast<int>(set.Symbols.size())) return;
@@ -258,7 +258,7 @@ int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& he
 
 int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
 {
-    if (kind != 1 && kind != 2) return -1;
+    if (!IsSymbolSetKind(kind)) return -1;
     symbol_data* set = SetOfKind(kind);
     if (!set) return -1;
     const int zc = GetZoomLevelCount(kind);
@@ -271,7 +271,7 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
     }
     // A size list shorter than the levels cannot place the cells.
     for (const NewSymbol& add : symbols) {
-        const bool cellSizes = kind == 1 && add.heights.empty();
+        const bool cellSizes = kind == TerrainSetKind && add.heights.empty();
         const std::size_t hs = cellSizes ? set->CellSizes.size() : add.heights.size();
         const std::size_t ws = cellSizes ? set->CellSizes.size() : add.widths.size();
         if (static_cast<int>(hs) < zc || static_cast<int>(ws) < zc) return -1;
@@ -298,8 +298,8 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
     };
     SheetEnd sheetEnd(*set, zc);
     for (const NewSymbol& add : symbols) {
-        const std::vector<std::int32_t>& heights = kind == 1 && add.heights.empty() ? set->CellSizes : add.heights;
-        const std::vector<std::int32_t>& widths = kind == 1 && add.heights.empty() ? set->CellSizes : add.widths;
+        const std::vector<std::int32_t>& heights = kind == TerrainSetKind && add.heights.empty() ? set->CellSizes : add.heights;
+        const std::vector<std::int32_t>& widths = kind == TerrainSetKind && add.heights.empty() ? set->CellSizes : add.widths;
         const int rows = sheetEnd.Rows();
         const int last = sheetEnd.LastSymbol();
         const int n = static_cast<int>(set->Symbols.size());
@@ -378,7 +378,7 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
             c->FillRect(Rect(s.Left[z], s.Top[z], s.Right[z] + 1, s.Bottom[z] + 1));
         }
         // The editor cuts a hex-shaped cell to its mask: the level has one from now on.
-        if (kind == 1 && set->HexShaped == 1) EnsureHexMask(z);
+        if (kind == TerrainSetKind && set->HexShaped == 1) EnsureHexMask(z);
         set->Sheets[z].Sheet = sheet;   // the new sheet replaces the old one
         delete old;
     }
@@ -391,7 +391,7 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
 bool BuildSheetMasks(int kind, int setIndex)
 {
     if (!ResolveSetRef(kind, setIndex)) return false;
-    symbol_data& set = kind == 1 ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
+    symbol_data& set = kind == TerrainSetKind ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
     for (unit_symbol_struct& entry : set.Sheets) {
         DeleteAndNull(entry.Mask);
         if (!entry.Sheet) continue;
@@ -655,8 +655,8 @@ void BuildZoomSideLayout(int count)
 std::vector<int> SavedZoomOrder(int kind, int setIndex)
 {
     std::vector<int> order;
-    if (!ResolveSetRef(kind == 2 ? 2 : 1, setIndex)) return order;
-    if (kind == 2) {
+    if (!ResolveSetRef(kind == UnitSetKind ? UnitSetKind : TerrainSetKind, setIndex)) return order;
+    if (kind == UnitSetKind) {
         for (int z = 0; z < UnitSymbolSets[setIndex].ZoomCount; ++z) order.push_back(z);
         return order;
     }
@@ -675,7 +675,7 @@ std::vector<int> SavedZoomOrder(int kind, int setIndex)
 
 QString SheetFileName(const QString& setPath, int kind, int position)
 {
-    return ChangeFileExt(setPath, QString()) + (kind == 1 ? QStringLiteral("-t") : QStringLiteral("-u"))
+    return ChangeFileExt(setPath, QString()) + (kind == TerrainSetKind ? QStringLiteral("-t") : QStringLiteral("-u"))
            + QString::number(position + 1) + QStringLiteral(".BMP");
 }
 

@@ -159,7 +159,7 @@ void TGMECreateNew::RefreshDashboard()
     lbUntSets->clear();
     for (const QString& s : v.unitSets) lbUntSets->addItem(s);
     if (keep >= 0 && keep < lbUntSets->count()) lbUntSets->setCurrentRow(keep);
-    btnRemUntSet->setEnabled(lbUntSets->currentRow() >= 0 && CanRemoveSymbolSet(2, lbUntSets->currentRow()));
+    btnRemUntSet->setEnabled(lbUntSets->currentRow() >= 0 && CanRemoveSymbolSet(UnitSetKind, lbUntSets->currentRow()));
     lblPlayers->setText(v.playersLabel);
     lblUnits->setText(v.unitsLabel);
     lblPools->setText(v.poolsLabel);
@@ -195,14 +195,14 @@ void TGMECreateNew::btnAddUntSetClick()
 void TGMECreateNew::lbUntSetsClick()
 {
     const int row = lbUntSets->currentRow();
-    btnRemUntSet->setEnabled(row >= 0 && CanRemoveSymbolSet(2, row));
+    btnRemUntSet->setEnabled(row >= 0 && CanRemoveSymbolSet(UnitSetKind, row));
 }
 
 void TGMECreateNew::btnRemUntSetClick()
 {
     const int row = lbUntSets->currentRow();
-    if (row < 0 || !CanRemoveSymbolSet(2, row)) return;
-    RemoveUnitSet(2, row);
+    if (row < 0 || !CanRemoveSymbolSet(UnitSetKind, row)) return;
+    RemoveUnitSet(UnitSetKind, row);
     lbUntSets->setCurrentRow(-1);
     RefreshDashboard();
 }
@@ -291,7 +291,7 @@ bool LoadDashboardMap(TMainForm* form, const QString& path)
         MapFileName = mapFile;
     }
     if (UnitSymbolSets.empty())
-        for (const QString& set : unitSets) LoadSymbolSet(set, 2);
+        for (const QString& set : unitSets) LoadSymbolSet(set, UnitSetKind);
     if (gameSaved) {
         LoadGameFile(gameCopy, true, true, true);
         RebuildOnMapObjects();

@@ -430,7 +430,7 @@ void TGMEUnits::DrawObjectSymbol(int which, int set, int symbol)
             image->clear();
         return;
     }
-    DrawSymbolBitmap(2, present ? set : 0, present ? symbol : -1, -1, WorkBitmap);
+    DrawSymbolBitmap(UnitSetKind, present ? set : 0, present ? symbol : -1, -1, WorkBitmap);
     DrawBitmapCentred(WorkBitmap, image->width(), image->height());
     image->setPixmap(QPixmap::fromImage(WorkBitmap->Image()));
 }
@@ -668,7 +668,7 @@ void TGMEUnits::PickSymbol(bool hidden)
     if (!IsValidObject(EditedObject)) return;
     units_struct& o = Obj(EditedObject);
     const std::unique_ptr<TSelectSym> picker(new TSelectSym(this));
-    picker->SetMode(1, 2, hidden ? o.hiddenSymbol : o.symbol, hidden ? o.hiddenSymbolSet : o.symbolSet);
+    picker->SetMode(1, UnitSetKind, hidden ? o.hiddenSymbol : o.symbol, hidden ? o.hiddenSymbolSet : o.symbolSet);
     if (Dialogs::ShowModal(picker.get()) != 1) return;
     units_struct& edited = Obj(EditedObject);
     if (hidden) {

@@ -281,7 +281,7 @@ bool TMAPCreateNew::LoadSetHeaderForNewMap()
     symbol_header_struct header;
     std::vector<std::int32_t> order;
     QString text;
-    const bool read = ReadSymbolSetHeader(SetFileName, 1, kind, hex, zooms, symbols, header, order, text);
+    const bool read = ReadSymbolSetHeader(SetFileName, TerrainSetKind, kind, hex, zooms, symbols, header, order, text);
     bool cells = read && zooms > 0 && !symbols.empty();
     if (cells) {
         const symbol_data_struct& first = symbols.front();
