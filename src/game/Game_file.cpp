@@ -209,7 +209,7 @@ bool ReadObject(GameReader& r, units_struct& o)
     o.hiddenSymbolSet = r.Int();
     o.owner = r.Int();
     o.kind = r.Int();
-    if (o.kind == 0) o.kind = 1;
+    if (o.kind == NoObjectKind) o.kind = ObjectUnit;
     o.legacyCode = r.Int();
     o.facing = r.Int();
     o.location = r.Int();
@@ -1040,7 +1040,7 @@ void KeepStrayPiecesOffTheMap(const QString& path)
 {
     int stray = 0;
     for (units_struct& o : GameObjects)
-        if (o.kind >= 0 && o.location >= 0 && !IsValidLocation(o.location)) {
+        if (!IsFreeObjectSlot(o.kind) && o.location >= 0 && !IsValidLocation(o.location)) {
             o.location = -1;
             ++stray;
         }

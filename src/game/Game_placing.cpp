@@ -59,10 +59,10 @@ int ObjectsAtPoint(int filter, int x, int y, std::vector<int>& objects, int& uni
         if (!IsValidObject(object)) continue;
         const units_struct& o = Obj(object);
         if (!IsValidLocation(o.location) || o.hitId != colour) continue;   // left the map: a stale colour
-        if (filter > 0 && o.kind != filter) continue;
+        if (filter > NoObjectKind && o.kind != filter) continue;
         objects.push_back(object);
-        if (o.kind == 1) ++units;
-        else if (o.kind == 2) ++cards;
+        if (o.kind == ObjectUnit) ++units;
+        else if (o.kind == ObjectCard) ++cards;
     }
     return static_cast<int>(objects.size());
 }
@@ -77,7 +77,7 @@ std::vector<int> ObjectsAtPoint(int filter, int x, int y)
 
 int GetCardLocationAtPoint(int x, int y)
 {
-    const std::vector<int> cards = ObjectsAtPoint(2, x, y);
+    const std::vector<int> cards = ObjectsAtPoint(ObjectCard, x, y);
     return cards.empty() ? -1 : Obj(cards.front()).location;
 }
 

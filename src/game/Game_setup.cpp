@@ -31,12 +31,12 @@ dashboard_view_struct DashboardView()
     v.mapLabel = map.isEmpty() ? QStringLiteral("Game Map/Board: Not Selected") : QStringLiteral("Game Map/Board: ") + map;
     for (const symbol_data& s : UnitSymbolSets) v.unitSets.push_back(ExtractFileName(s.FileName));
     const int players = static_cast<int>(PlayerList.size());
-    const int units = CountObjectsOfKind(1);
+    const int units = CountObjectsOfKind(ObjectUnit);
     v.playersLabel = CountLabel("Players: ", players, "Players:-");
     v.unitsLabel = CountLabel("Units: ", units, "Units: -");
     v.poolsLabel = CountLabel("Force Pools: ", static_cast<int>(GameData.ForcePoolList.size()), "Force Pools: -");
     const bool sets = !UnitSymbolSets.empty();
-    const bool objects = std::any_of(GameObjects.begin(), GameObjects.end(), [](const units_struct& o) { return o.kind >= 0; });
+    const bool objects = std::any_of(GameObjects.begin(), GameObjects.end(), [](const units_struct& o) { return !IsFreeObjectSlot(o.kind); });
     v.players = sets;
     v.cards = sets;
     v.units = sets && players > 0;

@@ -159,8 +159,8 @@ std::vector<int> RedrawChangedObjects()
         }
         const unit_undo_display_struct& s = states[i];
         bool changed = o.location != s.location || o.symbol != s.symbol || o.symbolSet != s.symbolSet;
-        if (o.kind == 1) changed = changed || o.facing != s.facing || o.fought != s.fought || o.moved != s.moved;
-        if (o.kind == 2) changed = changed || o.faceUp != s.faceUp;
+        if (o.kind == ObjectUnit) changed = changed || o.facing != s.facing || o.fought != s.fought || o.moved != s.moved;
+        if (o.kind == ObjectCard) changed = changed || o.faceUp != s.faceUp;
         if (!changed) continue;
         collect(s.location);
         collect(o.location);

@@ -77,7 +77,7 @@ void DeletePlayer(int player)
     PlayerList.erase(PlayerList.begin() + player);
 
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
-        if (GameObjects[static_cast<std::size_t>(i)].owner == player && GameObjects[static_cast<std::size_t>(i)].kind >= 0)
+        if (GameObjects[static_cast<std::size_t>(i)].owner == player && !IsFreeObjectSlot(GameObjects[static_cast<std::size_t>(i)].kind))
             DeleteObject(i);
     for (units_struct& o : GameObjects) o.owner = Renumbered(o.owner, player);
 

@@ -211,7 +211,7 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
         o.location = r.U16();
         o.legacyCode = r.Byte();
         o.facing = r.Byte();
-        o.kind = o.legacyFlags[0] == 10 ? 2 : 1;
+        o.kind = o.legacyFlags[0] == 10 ? ObjectCard : ObjectUnit;
         o.templateIndex = -1;
         if (o.legacyClass >= 0 && o.legacyClass < classCount) {
             const qel2_unit_class_struct& c = g.classes[static_cast<std::size_t>(o.legacyClass)];

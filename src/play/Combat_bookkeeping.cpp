@@ -50,7 +50,7 @@ std::vector<int> CombatObjectsAt(int location)
     VisibilityListing listing;
     for (std::size_t i = 0; i < GameObjects.size(); ++i) {
         const units_struct& o = GameObjects[i];
-        if (o.kind <= 0 || o.location != location) continue;
+        if (o.kind <= NoObjectKind || o.location != location) continue;
         if (GetObjectVisibilityToViewer(static_cast<int>(i)) == 0) continue;
         objects.push_back(static_cast<int>(i));
     }

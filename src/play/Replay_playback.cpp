@@ -246,7 +246,7 @@ void PlayUnitAdded(int index, const replay_struct& e, EntryAccount& a, const QSt
     a.Empty();
     if (grow > 0) {
         units_struct freeSlot;
-        freeSlot.kind = -1;
+        freeSlot.kind = FreeObjectSlot;
         GameObjects.resize(static_cast<std::size_t>(object) + 1, freeSlot);
     }
     InstallObjectCopy(object, e.entryObjectCopy);

@@ -19,7 +19,7 @@ std::vector<int> MovableUnitsAt(int location)
     for (int object : OnMapObjects) {
         if (!IsValidObject(object)) continue;
         const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
-        if (o.kind != 1 || (location >= 0 && o.location != location)) continue;
+        if (o.kind != ObjectUnit || (location >= 0 && o.location != location)) continue;
         if (location < 0 && o.location < 0) continue;
         if (GetObjectVisibilityToViewer(object) == 0) continue;
         if (ownOnly && o.owner != GameData.CurrentPlayer) continue;

@@ -255,7 +255,7 @@ void DrawCardImage(int card, int cardGroup, bool showBack, int width, int height
     bool cardBackFile = false;
     if (card >= 0 && card < static_cast<int>(GameObjects.size())) {
         const units_struct& o = GameObjects[card];
-        const int symbol = o.kind == 2 ? o.symbol : -1;
+        const int symbol = o.kind == ObjectCard ? o.symbol : -1;
         if (symbol >= 0)
             DrawSymbolBitmap(UnitSetKind, o.symbolSet, showBack ? 0 : symbol, -1, picture);
         else
@@ -263,7 +263,7 @@ void DrawCardImage(int card, int cardGroup, bool showBack, int width, int height
     } else if (cardGroup >= 0 && cardGroup < static_cast<int>(CardContainers.size())) {
         int first = -1;
         for (int i = 0; i < static_cast<int>(GameObjects.size()) && first < 0; ++i)
-            if (GameObjects[i].kind == 2 && GameObjects[i].cardGroup == cardGroup) first = i;
+            if (GameObjects[i].kind == ObjectCard && GameObjects[i].cardGroup == cardGroup) first = i;
         if (first >= 0)
             DrawSymbolBitmap(UnitSetKind, GameObjects[first].symbolSet, 0, -1, picture);
         else

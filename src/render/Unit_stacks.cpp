@@ -176,10 +176,10 @@ void PreDrawHexUnits(int location)
                 continue;
             }
             const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
-            const bool faceDownCard = o.kind == 2 && o.faceUp == 0;
+            const bool faceDownCard = o.kind == ObjectCard && o.faceUp == 0;
             symbols.push_back(faceDownCard ? 0 : o.symbol);
             sets.push_back(o.symbolSet);
-            if (o.kind == 2) ++cards;
+            if (o.kind == ObjectCard) ++cards;
             else ++units;
         }
         RenderHexUnitStack(location, units, cards, objects, symbols, sets);
@@ -247,7 +247,7 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
                 hidden = true;
                 if (!HiddenStandIn(o, symbol, set)) continue;
             }
-            if (o.kind == 2) ++drawnCards;
+            if (o.kind == ObjectCard) ++drawnCards;
             else ++drawnUnits;
         }
         anyHidden = anyHidden || hidden;

@@ -204,7 +204,7 @@ bool CanRemoveSymbolSet(int kind, int setIndex)
 {
     if (kind == TerrainSetKind) return MapData.MapHexCount <= 0;
     for (const units_struct& o : GameObjects) {
-        if (o.kind <= 0) continue;   // free slot
+        if (o.kind <= NoObjectKind) continue;   // free slot
         if (o.symbolSet == setIndex) return false;
         if (o.hiddenSymbol >= 0 && o.hiddenSymbolSet == setIndex) return false;
     }
@@ -244,7 +244,7 @@ void RemoveUnitSet(int kind, int setIndex)
 void ReindexUnitSetRefs(int removedIndex)
 {
     for (units_struct& o : GameObjects) {
-        if (o.kind <= 0) continue;   // free slot
+        if (o.kind <= NoObjectKind) continue;   // free slot
         if (o.symbolSet > removedIndex) --o.symbolSet;
         if (o.hiddenSymbolSet > removedIndex) --o.hiddenSymbolSet;
     }

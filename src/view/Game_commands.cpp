@@ -136,7 +136,7 @@ int MiddleOfThePieces()
     if (cols <= 0) return -1;
     int left = -1, right = -1, top = -1, bottom = -1;
     for (const units_struct& o : GameObjects) {
-        if (o.kind < 0 || !IsValidLocation(o.location)) continue;
+        if (IsFreeObjectSlot(o.kind) || !IsValidLocation(o.location)) continue;
         const int c = o.location % cols, r = o.location / cols;
         if (left < 0 || c < left) left = c;
         if (c > right) right = c;
@@ -493,7 +493,7 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
 {
     // The units at the location that the viewer may see: hidden pieces are not his to move.
     std::vector<int> units, shown;
-    GetObjectsAtLocation(MapData.SelectedHex, 1, units);
+    GetObjectsAtLocation(MapData.SelectedHex, ObjectUnit, units);
     for (int u : units)
         if (GetObjectVisibilityToViewer(u) != 0) shown.push_back(u);
     if (shown.empty()) return;

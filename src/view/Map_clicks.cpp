@@ -31,6 +31,7 @@
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_sets.h"
 #include "core/Symbol_editor_state.h"
+#include "core/Game_records.h"
 #include "symedit/forms/TDsnPnl_Symbols.h"
 #include "controls/TSymImageBox.h"
 #include "view/Combat_commands.h"
@@ -297,7 +298,7 @@ void TMainForm::MapWinMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, i
     if (button == Qt::LeftButton) ButtonHeld = 1;   // only the left button paints while held
     PressX = X;
     PressY = Y;
-    const std::vector<std::int32_t> objects = ObjectsAtPoint(-1, X, Y);
+    const std::vector<std::int32_t> objects = ObjectsAtPoint(AnyObjectKind, X, Y);
     (void)objects;   // the game pop-up counts them when it is prepared
 
     if (button == Qt::LeftButton) {

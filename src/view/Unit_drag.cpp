@@ -76,7 +76,7 @@ int CreateDragImage(const std::vector<int>& objects, int x, int y)
         const int object = list[i];
         if (!IsValidObject(object)) continue;
         const units_struct& o = Obj(object);
-        const int symbol = (o.kind == 2 && o.faceUp == 0) ? 0 : o.symbol;   // a face-down card shows its back
+        const int symbol = (o.kind == ObjectCard && o.faceUp == 0) ? 0 : o.symbol;   // a face-down card shows its back
         const int offset = 2 * static_cast<int>(std::min<std::size_t>(i, 100));
         const TBitmap* sheet = nullptr;
         TRect cell;
@@ -95,7 +95,7 @@ int CreateDragImage(const std::vector<int>& objects, int x, int y)
             DragActive = 1;
         }
         DraggedObjects.push_back(object);
-        (o.kind == 1 ? sawUnit : sawOther) = true;
+        (o.kind == ObjectUnit ? sawUnit : sawOther) = true;
         DragKind = sawUnit && sawOther ? 3 : sawUnit ? 1 : 2;
     }
 
@@ -141,7 +141,7 @@ void PutPiecesBack()
 void OfferObjectsAtPoint(int x, int y)
 {
     if (!GMESelectObjects) return;
-    const std::vector<int> objects = ObjectsAtPoint(-1, x, y);
+    const std::vector<int> objects = ObjectsAtPoint(AnyObjectKind, x, y);
     const int location = objects.empty() ? -1 : GameObjects[static_cast<std::size_t>(objects.front())].location;
     if (objects.size() > 1 && ShowObjectsAtHex(GMESelectObjects, objects, location) > 1) {
         GMESelectObjects->show();
@@ -181,7 +181,7 @@ void TMainForm::dragDropTimerTimer()
     if (ButtonHeld == 1) {
         if (GameData.ReplayRunning != 0 || DragActive) return;
         const bool windowShown = GMESelectObjects && GMESelectObjects->isVisible();
-        std::vector<int> objects = windowShown ? SelectedHexObjects : ObjectsAtPoint(-1, PressX, PressY);
+        std::vector<int> objects = windowShown ? SelectedHexObjects : ObjectsAtPoint(AnyObjectKind, PressX, PressY);
         if (!windowShown && StackDisplayMode == 0 && objects.size() > 1) objects = {objects.back()};
         if (objects.empty()) return;
         BeginUndoStep(100, QStringLiteral("Unit Movement"));

@@ -444,7 +444,7 @@ void TGMEUnits::TakeObjectSnapshot()
 
 void TGMEUnits::RecordObjectAdjustment()
 {
-    if (!IsValidObject(EditedObject) || Obj(EditedObject).kind < 0) return;
+    if (!IsValidObject(EditedObject) || IsFreeObjectSlot(Obj(EditedObject).kind)) return;
     std::vector<QString> lines;
     if (DescribeUnitChanges(Obj(EditedObject), BeforeCopy, lines) > 0) {
         Changed = true;
@@ -532,9 +532,9 @@ void TGMEUnits::btnNewUnitClick()
 {
     RecordObjectAdjustment();
     LinkObjectToTemplate();
-    const int object = NewObject(1);
+    const int object = NewObject(ObjectUnit);
     Obj(object).owner = OwnerFromCombo();
-    if (Templates()) Obj(object).kind = 4;
+    if (Templates()) Obj(object).kind = ObjectTemplate;
     EditedObject = object;
     PickSymbol(false);
     Changed = true;
@@ -579,7 +579,7 @@ void TGMEUnits::btnCreateFromTemplateClick()
     dialog->udCreate->setEnabled(true);
     if (result < 1) return;
     const int templateObject = result - 1;
-    if (!IsValidObject(templateObject) || Obj(templateObject).kind != 4) return;
+    if (!IsValidObject(templateObject) || Obj(templateObject).kind != ObjectTemplate) return;
     const int count = Templates() ? 1 : dialog->udCreate->value();
     Changed = true;
     int last = -1;

@@ -360,7 +360,7 @@ void TDsnPnl_PlaceCards::ShowGroupsAgain(int group)
 void RefreshPlaceCardsGroups(TDsnPnl_PlaceCards* panel)
 {
     if (!panel) return;
-    std::erase_if(panel->SelectedCards, [](int c) { return !IsValidObject(c) || Obj(c).kind != 2; });
+    std::erase_if(panel->SelectedCards, [](int c) { return !IsValidObject(c) || Obj(c).kind != ObjectCard; });
     panel->ShowGroupsAgain(panel->CurrentGroup);
 }
 

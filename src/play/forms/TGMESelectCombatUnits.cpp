@@ -34,7 +34,7 @@ bool Contains(const std::vector<int>& list, int value) { return std::find(list.b
 void DrawObjectSymbol(int object, TBitmap*& bitmap)
 {
     const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
-    if (o.kind == 2 && o.faceUp == 0) DrawCardImage(object, -1, true, -1, -1, bitmap);
+    if (o.kind == ObjectCard && o.faceUp == 0) DrawCardImage(object, -1, true, -1, -1, bitmap);
     else DrawSymbolBitmap(UnitSetKind, o.symbolSet, o.symbol, 2, bitmap);
 }
 
