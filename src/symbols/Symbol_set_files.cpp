@@ -441,7 +441,7 @@ QString FindSymbolSetFile(const QString& pathIn, bool legacy, bool prompt)
         const QString found = FindFileInFolders(ExtractFileName(path));
         if (!found.isEmpty()) path = found;
     }
-    if (!LocalFileExists(path) && prompt) path = OpenFileDialog(legacy ? 3 : 7);
+    if (!LocalFileExists(path) && prompt) path = OpenFileDialog(legacy ? FileKind::LegacySymbolSet : FileKind::UnitSet);
     return !path.isEmpty() && LocalFileExists(path) ? path : QString();
 }
 

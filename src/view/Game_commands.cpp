@@ -102,7 +102,7 @@ void OpenGame(TMainForm* form)
 {
     if (Edition == 2 || Edition == 3) return;
     if (AskSaveChanges(form) < 0) return;
-    const QString path = AbsoluteLocalPath(OpenFileDialog(8));
+    const QString path = AbsoluteLocalPath(OpenFileDialog(FileKind::Game));
     if (path.isEmpty()) return;
     if (form) form->repaint();
     OpenGameFile(form, path);
@@ -206,7 +206,7 @@ int SaveGameAs(TMainForm* form)
 {
     QString name = ExtractFileName(GameData.GameFileName);
     if (HasExtension(name, ".OPS")) name = ChangeFileExt(name, QStringLiteral(".GME"));
-    const QString path = SaveFileDialog(8, name, ExtractFilePath(GameData.GameFileName));
+    const QString path = SaveFileDialog(FileKind::Game, name, ExtractFilePath(GameData.GameFileName));
     if (path.isEmpty()) return 0;
     if (!SaveGameFile(path, false)) return 0;
     GameData.GameFileName = path;

@@ -271,7 +271,7 @@ void TGMEAddCards::TrackBar1Change(int percent)
 void TGMEAddCards::btnAddCardSetClick()
 {
     if (GameData.CurrentTurn >= 1) return;
-    const QString path = OpenFileDialog(7);
+    const QString path = OpenFileDialog(FileKind::UnitSet);
     if (path.isEmpty()) return;
     const QString ext = ExtractFileExt(path).toUpper();
     bool loaded = false;

@@ -177,7 +177,7 @@ void TGMECreateNew::RefreshDashboard()
 
 void TGMECreateNew::btnSetMapClick()
 {
-    const QString path = OpenFileDialog(1);
+    const QString path = OpenFileDialog(FileKind::Map);
     if (path.isEmpty()) return;
     if (MainForm) MainWindowWidget(MainForm)->repaint();
     LoadDashboardMap(MainForm, path);
@@ -187,7 +187,7 @@ void TGMECreateNew::btnSetMapClick()
 
 void TGMECreateNew::btnAddUntSetClick()
 {
-    const QString path = OpenFileDialog(9);
+    const QString path = OpenFileDialog(FileKind::UnitOrLegacySet);
     if (!path.isEmpty()) AddDashboardUnitSet(path);
     RefreshDashboard();
 }
@@ -245,7 +245,7 @@ void TGMECreateNew::btnLOSClick() { ShowTecEditor(this); }
 
 void TGMECreateNew::btnCreateGameClick()
 {
-    const QString path = SaveFileDialog(8, QStringLiteral("NewGame.gme"), ProgramFolder + QStringLiteral("Games"));
+    const QString path = SaveFileDialog(FileKind::Game, QStringLiteral("NewGame.gme"), ProgramFolder + QStringLiteral("Games"));
     if (path.isEmpty()) return;
     if (LocalFileExists(path) &&
         MessageDlgEx(QStringLiteral("Create New Game"), QStringLiteral("Selected File already exists. Overwrite?"),

@@ -488,7 +488,7 @@ void TMAPAdjustImageLayer::LoadLayerImageClick(int index)
         if (index < 0) return;
         Grid->setRowCount(ImageCount() + 1);
     }
-    const QString path = OpenFileDialog(10);
+    const QString path = OpenFileDialog(FileKind::AnyImage);
     if (path.isEmpty() || !LoadLayerImage(Layer, index, path, isNew, Level)) {
         // A new entry stays, without a file ("None").
         if (isNew) {

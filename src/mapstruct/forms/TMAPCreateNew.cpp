@@ -333,7 +333,7 @@ void TMAPCreateNew::ApplySymbolSetToForm()
 
 void TMAPCreateNew::GetSetClick()
 {
-    const QString path = OpenFileDialog(6);
+    const QString path = OpenFileDialog(FileKind::TerrainSet);
     if (path.isEmpty()) return;
     SetFileName = path;
     if (!LocalFileExists(SetFileName)) return;
@@ -477,7 +477,7 @@ int TMAPCreateNew::BaseElevation() const { return UpDown2->Position(); }
 void TMAPCreateNew::OKBtnClick()
 {
     const bool tile = TileCB->isChecked();
-    const QString chosen = SaveFileDialog(tile ? 2 : 1, QStringLiteral("NewMap"));
+    const QString chosen = SaveFileDialog(tile ? FileKind::Tile : FileKind::Map, QStringLiteral("NewMap"));
     if (chosen.isEmpty()) return;
 
     new_map_request r;

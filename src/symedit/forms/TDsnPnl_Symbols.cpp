@@ -1492,7 +1492,7 @@ void TDsnPnl_Symbols::SE_ImportCBClick()
 
 void TDsnPnl_Symbols::SE_ImportImageClick()
 {
-    const QString path = OpenFileDialog(4);
+    const QString path = OpenFileDialog(FileKind::Image);
     if (path.isEmpty()) return;
     auto* loaded = new TBitmap;
     if (!loaded->LoadFromFile(path)) {
@@ -1512,7 +1512,7 @@ void TDsnPnl_Symbols::SE_ImportImageClick()
 void TDsnPnl_Symbols::SE_ExportImageClick()
 {
     if (!SymEditGrabBitmap) return;
-    const QString path = SaveFileDialog(4);
+    const QString path = SaveFileDialog(FileKind::Image);
     if (path.isEmpty()) return;
     if (!SymEditGrabBitmap->SaveToFile(path))
         Dialogs::MessageBox(QStringLiteral("File Error"), QStringLiteral("Could not save the image file ") + path);

@@ -338,7 +338,7 @@ bool TDsnPnl_Symbols::ConfirmReleaseSet()
 void TDsnPnl_Symbols::TerrainSet1Click()
 {
     if (MapData.MapLoaded || !ConfirmReleaseSet()) return;
-    const QString path = OpenFileDialog(6);
+    const QString path = OpenFileDialog(FileKind::TerrainSet);
     if (path.isEmpty()) return;
     ReleaseAllSymbolSets();
     UnitSetFileName.clear();
@@ -356,7 +356,7 @@ void TDsnPnl_Symbols::TerrainSet1Click()
 void TDsnPnl_Symbols::SE_UnitSetClick()
 {
     if (MapData.MapLoaded || !ConfirmReleaseSet()) return;
-    const QString path = OpenFileDialog(7);
+    const QString path = OpenFileDialog(FileKind::UnitSet);
     if (path.isEmpty()) return;
     ReleaseAllSymbolSets();
     TerrainSetFileName.clear();
@@ -377,7 +377,7 @@ void TDsnPnl_Symbols::SE_UnitSetClick()
 void TDsnPnl_Symbols::SE_LoadQEL2SetClick()
 {
     if (MapData.MapLoaded || !ConfirmReleaseSet()) return;
-    const QString path = OpenFileDialog(3);
+    const QString path = OpenFileDialog(FileKind::LegacySymbolSet);
     if (path.isEmpty()) return;
     ReleaseAllSymbolSets();
     TerrainSetFileName.clear();
@@ -402,7 +402,7 @@ void TDsnPnl_Symbols::SE_SaveSetAsClick()
     symbol_data* set = SetOfKind(kind);
     if (!set) return;
     const QString old = kind == TerrainSetKind ? TerrainSetFileName : UnitSetFileName;
-    const QString path = SaveFileDialog(kind == TerrainSetKind ? 6 : 7, FileNameOnly(old), FolderOf(old));
+    const QString path = SaveFileDialog(kind == TerrainSetKind ? FileKind::TerrainSet : FileKind::UnitSet, FileNameOnly(old), FolderOf(old));
     if (path.isEmpty()) return;
     if (LocalFileExists(path) &&
         MessageDlgEx(QStringLiteral("Save Symbol Set"), QStringLiteral("Selected File already exists. Overwrite?"),

@@ -82,7 +82,7 @@ void TMergeSyms::FormActivate()
 void TMergeSyms::GetSetClick()
 {
     const int kind = SymbolEditKind == TerrainSetKind ? TerrainSetKind : UnitSetKind;
-    const QString path = OpenFileDialog(kind == TerrainSetKind ? 6 : 7);
+    const QString path = OpenFileDialog(kind == TerrainSetKind ? FileKind::TerrainSet : FileKind::UnitSet);
     if (path.isEmpty()) return;
     MergePath = path;
     Merge->setEnabled(false);
