@@ -17,7 +17,7 @@ void PlaceOrMoveUnits(int location, const std::vector<int>& objects, int mode)
     if (!IsValidLocation(location)) return;
     const std::vector<int> list = objects;   // the caller's list may be one the placing changes
     if (mode == 1 || mode == 2) {
-        BeginUndoStep(100, mode == 1 ? QStringLiteral("Unit Placement") : QStringLiteral("Unit Movement"));
+        BeginUndoStep(UndoKindPlaceOrMove, mode == 1 ? QStringLiteral("Unit Placement") : QStringLiteral("Unit Movement"));
         GameUndo(1);
     }
     for (int object : list) {

@@ -105,14 +105,14 @@ bool GameUndo(int op)
     PendingUndo.UndoListB = step.UndoListB;
     ShowLastCaption();
 
-    if (step.undoKind < 0) {
+    if (UndoLeavesToolMode(step.undoKind)) {
         DesignMode = 0;
         ClearDesignModeInWindow();
         return true;
     }
-    if (step.undoKind == 1000 && RestorePlaceCardsPanelFromUndo(PendingUndoListA, PendingUndoListB)) return true;
-    if (step.undoKind == 1001 && RestoreSelectObjectsFromUndo(PendingUndoListA, PendingUndoListB)) return true;
-    if (step.undoKind == 100 && (!PendingUndoListA.empty() || !PendingUndoListB.empty())) {
+    if (step.undoKind == UndoKindPlaceCards && RestorePlaceCardsPanelFromUndo(PendingUndoListA, PendingUndoListB)) return true;
+    if (step.undoKind == UndoKindSelectObjects && RestoreSelectObjectsFromUndo(PendingUndoListA, PendingUndoListB)) return true;
+    if (step.undoKind == UndoKindPlaceOrMove && (!PendingUndoListA.empty() || !PendingUndoListB.empty())) {
         CombatAttackers = PendingUndoListA;
         CombatDefenders = PendingUndoListB;
         CombatListsRestoredInWindow();

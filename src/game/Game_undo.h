@@ -5,11 +5,9 @@
 // copies of its lists A and B, in which a play panel parks its own state. Step n has the snapshot
 // "gm_" + n + ".dat" in this program's undo folder (UndoFolder()).
 //
-// Kinds: -1 map operations, the replay, moves to a container, editing units, alliances, card
-// groups, picking up all cards (undo leaves the tool mode); 1 players and force-pool actions; 100
-// placing and moving, and the combat results (their steps carry the attackers in list A and the
-// defenders in list B, which an undo puts back); 200 moving to a force pool; 1000 the place-cards panel and 1001 the
-// select-objects window (they put themselves back when shown); 1100 editing units while placing.
+// The kinds (UndoKind, beside undo_struct) say what an undo puts back besides the game: a step
+// of no kind leaves the tool mode; the place-cards panel and the select-objects window put
+// themselves back when shown; a placing or moving step puts back the combat lists.
 //
 // The usual sequence: BeginUndoStep(kind, caption); optionally fill PendingUndoListA/B; if
 // GameUndo(1) answered true and the change does not happen after all, DiscardLastGameUndo().

@@ -63,7 +63,7 @@ bool ValidTypeNumber(int n) { return n >= 0 && n < static_cast<int>(LineDefs.siz
 
 bool PushLineTypeUndoStep(const QString& caption)
 {
-    BeginUndoStep(-1, caption);
+    BeginUndoStep(UndoKindNone, caption);
     // Tables kept for steps that are gone (a document given up since) never come back.
     const std::size_t step = MapData.MapUndoList.size();
     std::erase_if(KeptTables, [step](const line_type_tables_struct& t) { return t.step >= step; });

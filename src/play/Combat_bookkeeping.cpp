@@ -95,7 +95,7 @@ bool EnterCombat()
 
 void RemoveCombatUnits(int side, const std::vector<int>& units)
 {
-    BeginUndoStep(100, QStringLiteral("Remove Units"));
+    BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Remove Units"));
     ParkCombatSides();
     GameUndo(1);
     RemoveObjectsFromMap(units);
@@ -105,7 +105,7 @@ void RemoveCombatUnits(int side, const std::vector<int>& units)
 
 void FlipCombatUnits(int side, const std::vector<int>& units)
 {
-    BeginUndoStep(100, QStringLiteral("Flip Units"));
+    BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Flip Units"));
     ParkCombatSides();
     GameUndo(1);
     for (int unit : units) {

@@ -18,7 +18,7 @@ void AddTurnNamesUpTo(int n)
 int AdvanceTurn(bool clearReplay, bool clearMoves, bool clearCombat)
 {
     if (!clearReplay) {
-        BeginUndoStep(1, QStringLiteral("Advance Turn"));
+        BeginUndoStep(UndoKindPlayersOrPools, QStringLiteral("Advance Turn"));
         GameUndo(1);
     }
     ++GameData.CurrentTurn;

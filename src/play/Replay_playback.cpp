@@ -527,7 +527,7 @@ bool RunReplayPlayback(ReplayLogSink& sink)
     const std::vector<int> drawOrder = OnMapObjects;
     const int viewer = GameData.CurrentPlayer;
 
-    BeginUndoStep(-1, QStringLiteral("Replay"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Replay"));
     if (!GameUndo(1)) {
         sink.AddReplayLogLine(QStringLiteral("The game could not be saved before the replay: it was not played."));
         return false;

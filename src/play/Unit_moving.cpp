@@ -64,7 +64,7 @@ bool MoveSelectedUnitsToPool(int pool)
 {
     if (SelectedUnits.empty() || pool < 0 || pool >= static_cast<int>(GameData.ForcePoolList.size())) return false;
     const std::vector<int> units = SelectedUnits;
-    BeginUndoStep(200, QStringLiteral("UnitMovement"));
+    BeginUndoStep(UndoKindToForcePool, QStringLiteral("UnitMovement"));
     GameUndo(1);
     RemoveObjectsFromMap(units);
     for (int object : units)

@@ -213,7 +213,7 @@ void ClearHexItems(TMainForm* form, int kind, int location, bool undo)
 {
     if (kind < 1 || kind > 4) return;
     if (undo) {
-        BeginUndoStep(-1, QStringLiteral("Location Clear"));
+        BeginUndoStep(UndoKindNone, QStringLiteral("Location Clear"));
         UndoOperation(1);
     }
     ClearHexItemsAt(kind, location);

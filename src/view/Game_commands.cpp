@@ -430,7 +430,7 @@ void gmePopFlipCardClick(TMainForm* form)
     if (PopupCards.empty()) return;
     const int card = PopupCards.back();
     if (!IsValidObject(card)) return;
-    BeginUndoStep(-1, QStringLiteral("Flip Card"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Flip Card"));
     GameUndo(1);
     units_struct& o = GameObjects[static_cast<std::size_t>(card)];
     o.faceUp = o.faceUp == 0 ? 1 : 0;
@@ -482,7 +482,7 @@ void ShowCardsAtHex(int location)
 void gmePopPickUpClick(TMainForm* form, int group)
 {
     if (PopupCards.empty()) return;
-    BeginUndoStep(-1, QStringLiteral("Move cards to deck/hand"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
     GameUndo(1);
     PickUpCards(PopupCards, group, 0, 0, true);
     RebuildStacksAfterMove();
@@ -497,7 +497,7 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
     for (int u : units)
         if (GetObjectVisibilityToViewer(u) != 0) shown.push_back(u);
     if (shown.empty()) return;
-    BeginUndoStep(-1, QStringLiteral("Move objects to container"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
     GameUndo(1);
     if (AssignObjectsToForcePool(pool, shown) == 1) RecordMoveToPoolReplay(pool, shown);
     RebuildStacksAfterMove();
@@ -506,7 +506,7 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
 
 void gmePopPickUpAllClick(TMainForm* form, int group)
 {
-    BeginUndoStep(-1, QStringLiteral("Pick Up All Cards"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Pick Up All Cards"));
     GameUndo(1);
     MoveCardsOnBoardToGroup(group, 0, 0, true);
     RebuildStacksAfterMove();
@@ -523,7 +523,7 @@ void TMainForm::MapWinDblClick()
     for (int o : PopupObjects)
         if (IsValidObject(o) && GameObjects[static_cast<std::size_t>(o)].location == from) objects.push_back(o);
     if (objects.empty()) return;
-    BeginUndoStep(100, QStringLiteral("Unit Movement"));
+    BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Unit Movement"));
     GameUndo(1);
     MoveObjectsToLocation(to, objects, true);
     RecordPiecesMovedReplay(objects, to);
@@ -557,14 +557,14 @@ void EditCardGroups(TMainForm* form)
 
 void MM_CardsClick(TMainForm* form)
 {
-    BeginUndoStep(-1, QStringLiteral("Edit Card Decks/Hands"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Edit Card Decks/Hands"));
     GameUndo(1);
     EditCardGroups(form);
 }
 
 void MM_EditPoolsClick(TMainForm* form)
 {
-    BeginUndoStep(1, QStringLiteral("Force Pool Actions"));
+    BeginUndoStep(UndoKindPlayersOrPools, QStringLiteral("Force Pool Actions"));
     GameUndo(1);
     ShowForcePools();
     RefreshMap(form);

@@ -83,7 +83,7 @@ void MM_DashBoardClick(TMainForm* form)
 
 void MM_EditPlayersClick(TMainForm* form)
 {
-    BeginUndoStep(1, QStringLiteral("Edit Players"));
+    BeginUndoStep(UndoKindPlayersOrPools, QStringLiteral("Edit Players"));
     GameUndo(1);
     RunEditor(new TGme_EditPlayerForm(form));
     AfterGameEdit(form);
@@ -91,7 +91,7 @@ void MM_EditPlayersClick(TMainForm* form)
 
 void MM_AlliancesClick(TMainForm* form)
 {
-    BeginUndoStep(-1, QStringLiteral("Edit Alliances"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Edit Alliances"));
     GameUndo(1);
     RunEditor(new TGMEAlliances(form, GameData.CurrentPlayer));
     AfterGameEdit(form);

@@ -341,7 +341,7 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
     case 9: ZoomByClickPress(this, location); break;
     case 10:
         if (OnMap(location) && CurrentElevationLayer()) {
-            BeginUndoStep(-1, QStringLiteral("Map elevation change"));
+            BeginUndoStep(UndoKindNone, QStringLiteral("Map elevation change"));
             UndoOperation(1);
             SetCurrentElevationAt(location);
             RedrawAfterHexChange(this, location, -1);

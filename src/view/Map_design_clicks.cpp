@@ -169,7 +169,7 @@ void SymbolToolPress(TMainForm* form, int location)
     if (!OnMap(location)) return;   // nothing outside the map, and no undo step
     const bool erase = DsnPnl_PlaceSyms && DsnPnl_PlaceSyms->EraseCB->isChecked();
     if (!erase && !CurrentLayerOfKind(LayerSymbols)) return;
-    BeginUndoStep(-1, QStringLiteral("Terrain Change"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Terrain Change"));
     UndoOperation(1);
     if (erase) EraseTopSymbolAtHex(form, location);
     else PlaceSymbolAtHex(form, location);
@@ -190,7 +190,7 @@ void FillSymbolArea(TMainForm* form, int location)
     WaitCursor wait;
     MapModified = 1;
     TBitmap overview = MakeOverview();
-    BeginUndoStep(-1, QStringLiteral("Map Fill"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Map Fill"));
     UndoOperation(1);
     for (int i = 0; i < MapData.MapHexCount; ++i)
         FillOverviewHex(i, HexGroupNumbers[static_cast<std::size_t>(i)] == g ? clWhite : clBlack, &overview);
@@ -219,7 +219,7 @@ void FillElevationArea(TMainForm* form, int location)
     WaitCursor wait;
     MapModified = 1;
     TBitmap overview = MakeOverview();
-    BeginUndoStep(-1, QStringLiteral("Elevation Fill"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Elevation Fill"));
     UndoOperation(1);
     l = CurrentLayerOfKind(LayerElevation);
     if (!l) return;
@@ -282,7 +282,7 @@ void HexLineToolPress(TMainForm* form, int location)
     if (!OnMap(location)) return;
     if (LinesPanelEraseChecked()) {
         if (!CurrentLayerOfKind(LayerHexLines)) return;
-        BeginUndoStep(-1, QStringLiteral("Map lines change"));
+        BeginUndoStep(UndoKindNone, QStringLiteral("Map lines change"));
         UndoOperation(1);
         ClearHexLines(location, CurrentLayer);
         MapModified = 1;
@@ -299,7 +299,7 @@ void HexLineToolPress(TMainForm* form, int location)
         RefreshMapLocations(form, {location});
         return;
     }
-    BeginUndoStep(-1, QStringLiteral("Map lines change"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Map lines change"));
     UndoOperation(1);
     ExtendHexLineChain(form, location);
     MapModified = 1;
@@ -309,7 +309,7 @@ void HexSideToolPress(TMainForm* form)
 {
     // Only the side under the marker counts; with none marked nothing happens.
     if (!OnMap(HoverSideHex) || HoverSideBit == 0 || !CurrentLayerOfKind(LayerHexSides)) return;
-    BeginUndoStep(-1, QStringLiteral("Map side lines change"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Map side lines change"));
     UndoOperation(1);
     MapModified = 1;
     // A side is drawn by the location that holds it; adding one sorts every location's sides.

@@ -42,7 +42,7 @@ std::vector<std::int32_t>* CurrentSymbolList(int location)
 
 void TakeUndoStep(const char* caption)
 {
-    BeginUndoStep(-1, QLatin1String(caption));
+    BeginUndoStep(UndoKindNone, QLatin1String(caption));
     UndoOperation(1);
 }
 

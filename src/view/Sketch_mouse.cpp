@@ -151,7 +151,7 @@ void SketchRelease(TMainForm* form, Qt::MouseButton button, int x, int y)
         return;
     }
     CurrentLayer = layer;
-    BeginUndoStep(-1, QStringLiteral("Map Operation"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Map Operation"));
     UndoOperation(1);
 
     auto& objects = MapLayers[static_cast<std::size_t>(layer)].LayerObjects;

@@ -184,7 +184,7 @@ void TMainForm::dragDropTimerTimer()
         std::vector<int> objects = windowShown ? SelectedHexObjects : ObjectsAtPoint(AnyObjectKind, PressX, PressY);
         if (!windowShown && StackDisplayMode == 0 && objects.size() > 1) objects = {objects.back()};
         if (objects.empty()) return;
-        BeginUndoStep(100, QStringLiteral("Unit Movement"));
+        BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Unit Movement"));
         g_undoPushed = GameUndo(1);
         SetSingleHexHighlight(-1, 0xFFFFFF);
         g_drawOrderBefore = OnMapObjects;

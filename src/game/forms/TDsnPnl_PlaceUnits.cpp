@@ -226,7 +226,7 @@ void TDsnPnl_PlaceUnits::btnSelAllClick()
 
 void TDsnPnl_PlaceUnits::btnEditUnitClick()
 {
-    EditUnitsAsUndoStep(1100, PanelPreviewUnit, -1);
+    EditUnitsAsUndoStep(UndoKindEditUnitsWhilePlacing, PanelPreviewUnit, -1);
     ShowPreview();   // the unit as the editor left it (its symbol may have changed)
 }
 

@@ -223,7 +223,7 @@ void TGMECreateNew::btnAddUnitsClick()
 {
     // The same route as the menu's units editor, with its undo step.
     if (UnitSymbolSets.empty()) return;
-    EditUnitsAsUndoStep(-1, -1, -1);
+    EditUnitsAsUndoStep(UndoKindNone, -1, -1);
     RefreshDashboard();
 }
 

@@ -155,7 +155,7 @@ void TDsnPnl_Elevation::btnAdjElevClick()
         return;
     }
     if (!IsValidLayerSlot(CurrentLayer) || MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerType != LayerElevation) return;
-    BeginUndoStep(-1, QStringLiteral("Map elevation change"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Map elevation change"));
     UndoOperation(1);
     AdjustElevationsByPercent(CurrentLayer, percent);
     MapModified = 1;

@@ -69,7 +69,7 @@ void TDsnPnl_RndTer::RndmMapClick()
         symbol = CurrentTerrainSymbol;
         if (symbol < 0) return;   // no symbol picked yet
     }
-    BeginUndoStep(-1, QStringLiteral("Randomize terrain symbols"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Randomize terrain symbols"));
     UndoOperation(1);
     RandomizeTerrainSymbols(scope, symbol);
     MapModified = 1;

@@ -105,7 +105,7 @@ void SetRemoveItemsCaptions(const QString& second, const QString& third)
 void ClearAllLocationItems(TMainForm* form, int kind, QLabel* status)
 {
     if (kind < 1 || kind > 4) return;
-    BeginUndoStep(-1, QStringLiteral("Remove location objects"));
+    BeginUndoStep(UndoKindNone, QStringLiteral("Remove location objects"));
     UndoOperation(1);
     ClearItemsAtEveryLocation(kind, status);
     MapModified = 1;
