@@ -67,7 +67,7 @@ bool PushLineTypeUndoStep(const QString& caption)
     // Tables kept for steps that are gone (a document given up since) never come back.
     const std::size_t step = MapData.MapUndoList.size();
     std::erase_if(KeptTables, [step](const line_type_tables_struct& t) { return t.step >= step; });
-    if (!UndoOperation(1)) return false;
+    if (!UndoOperation(MapUndoOp::Push)) return false;
     KeptTables.push_back({MapData.MapUndoList.size() - 1, LineSymbolLinks, TecLineTypes});
     return true;
 }

@@ -214,7 +214,7 @@ void ClearHexItems(TMainForm* form, int kind, int location, bool undo)
     if (kind < 1 || kind > 4) return;
     if (undo) {
         BeginUndoStep(UndoKindNone, QStringLiteral("Location Clear"));
-        UndoOperation(1);
+        UndoOperation(MapUndoOp::Push);
     }
     ClearHexItemsAt(kind, location);
     MapModified = 1;

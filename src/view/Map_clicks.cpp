@@ -342,7 +342,7 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
     case 10:
         if (OnMap(location) && CurrentElevationLayer()) {
             BeginUndoStep(UndoKindNone, QStringLiteral("Map elevation change"));
-            UndoOperation(1);
+            UndoOperation(MapUndoOp::Push);
             SetCurrentElevationAt(location);
             RedrawAfterHexChange(this, location, -1);
         }

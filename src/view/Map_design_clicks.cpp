@@ -170,7 +170,7 @@ void SymbolToolPress(TMainForm* form, int location)
     const bool erase = DsnPnl_PlaceSyms && DsnPnl_PlaceSyms->EraseCB->isChecked();
     if (!erase && !CurrentLayerOfKind(LayerSymbols)) return;
     BeginUndoStep(UndoKindNone, QStringLiteral("Terrain Change"));
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     if (erase) EraseTopSymbolAtHex(form, location);
     else PlaceSymbolAtHex(form, location);
     RefreshMapLocations(form, {location});
@@ -191,7 +191,7 @@ void FillSymbolArea(TMainForm* form, int location)
     MapModified = 1;
     TBitmap overview = MakeOverview();
     BeginUndoStep(UndoKindNone, QStringLiteral("Map Fill"));
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     for (int i = 0; i < MapData.MapHexCount; ++i)
         FillOverviewHex(i, HexGroupNumbers[static_cast<std::size_t>(i)] == g ? clWhite : clBlack, &overview);
     FloodFromHex(h, overview);
@@ -220,7 +220,7 @@ void FillElevationArea(TMainForm* form, int location)
     MapModified = 1;
     TBitmap overview = MakeOverview();
     BeginUndoStep(UndoKindNone, QStringLiteral("Elevation Fill"));
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     l = CurrentLayerOfKind(LayerElevation);
     if (!l) return;
     auto& elevations = l->HexElevations;
@@ -283,7 +283,7 @@ void HexLineToolPress(TMainForm* form, int location)
     if (LinesPanelEraseChecked()) {
         if (!CurrentLayerOfKind(LayerHexLines)) return;
         BeginUndoStep(UndoKindNone, QStringLiteral("Map lines change"));
-        UndoOperation(1);
+        UndoOperation(MapUndoOp::Push);
         ClearHexLines(location, CurrentLayer);
         MapModified = 1;
         RefreshMapLocations(form, {location});
@@ -300,7 +300,7 @@ void HexLineToolPress(TMainForm* form, int location)
         return;
     }
     BeginUndoStep(UndoKindNone, QStringLiteral("Map lines change"));
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     ExtendHexLineChain(form, location);
     MapModified = 1;
 }
@@ -310,7 +310,7 @@ void HexSideToolPress(TMainForm* form)
     // Only the side under the marker counts; with none marked nothing happens.
     if (!OnMap(HoverSideHex) || HoverSideBit == 0 || !CurrentLayerOfKind(LayerHexSides)) return;
     BeginUndoStep(UndoKindNone, QStringLiteral("Map side lines change"));
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     MapModified = 1;
     // A side is drawn by the location that holds it; adding one sorts every location's sides.
     std::vector<int> changed{HoverSideHex};

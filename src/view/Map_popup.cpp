@@ -43,7 +43,7 @@ std::vector<std::int32_t>* CurrentSymbolList(int location)
 void TakeUndoStep(const char* caption)
 {
     BeginUndoStep(UndoKindNone, QLatin1String(caption));
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
 }
 
 void ToggleLayerKind(TMainForm* form, int kind, const char* item)

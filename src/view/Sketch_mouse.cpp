@@ -152,7 +152,7 @@ void SketchRelease(TMainForm* form, Qt::MouseButton button, int x, int y)
     }
     CurrentLayer = layer;
     BeginUndoStep(UndoKindNone, QStringLiteral("Map Operation"));
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
 
     auto& objects = MapLayers[static_cast<std::size_t>(layer)].LayerObjects;
     int target = layer;

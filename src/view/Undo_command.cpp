@@ -47,7 +47,7 @@ void UnDoItClick(TMainForm* form)
     }
     if (DesignMode < 1000) {
         if (ProgramMode == 1) {
-            if (UndoOperation(2)) {
+            if (UndoOperation(MapUndoOp::Undo)) {
                 LineTypesAfterUndo();
                 if (DsnPnl_Lines && !DsnPnl_Lines->isHidden()) DsnPnl_Lines->MapRestored();
                 MapModified = 1;

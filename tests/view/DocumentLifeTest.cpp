@@ -46,7 +46,7 @@ public:
     void EditBoth(TMainForm* f)
     {
         BeginUndoStep(-1, QStringLiteral("Map edit"));
-        ASSERT_TRUE(UndoOperation(1));
+        ASSERT_TRUE(UndoOperation(MapUndoOp::Push));
         MapLayers[static_cast<std::size_t>(LayerDrawOrder[0])].LayerName = QStringLiteral("Edited");
         BeginUndoStep(100, QStringLiteral("Move"));
         ASSERT_TRUE(GameUndo(1));

@@ -156,7 +156,7 @@ void TDsnPnl_Elevation::btnAdjElevClick()
     }
     if (!IsValidLayerSlot(CurrentLayer) || MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerType != LayerElevation) return;
     BeginUndoStep(UndoKindNone, QStringLiteral("Map elevation change"));
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     AdjustElevationsByPercent(CurrentLayer, percent);
     MapModified = 1;
     RefreshMap(MainForm);

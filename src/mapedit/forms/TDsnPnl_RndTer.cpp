@@ -70,7 +70,7 @@ void TDsnPnl_RndTer::RndmMapClick()
         if (symbol < 0) return;   // no symbol picked yet
     }
     BeginUndoStep(UndoKindNone, QStringLiteral("Randomize terrain symbols"));
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     RandomizeTerrainSymbols(scope, symbol);
     MapModified = 1;
     RefreshMap(MainForm);

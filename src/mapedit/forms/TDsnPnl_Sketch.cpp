@@ -630,7 +630,7 @@ void TDsnPnl_Sketch::Sktch_XVecClick()
     const int object = SketchObjectRows[static_cast<std::size_t>(row)];
     if (!SketchObjectExists(CurrentLayer, object)) return;
     BeginUndoStep(UndoKindNone, QStringLiteral("Map Operation"));
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     DeleteSketchObject(object, CurrentLayer);
     MapModified = 1;
     FillSketchObjectList(CurrentLayer);

@@ -106,7 +106,7 @@ void ClearAllLocationItems(TMainForm* form, int kind, QLabel* status)
 {
     if (kind < 1 || kind > 4) return;
     BeginUndoStep(UndoKindNone, QStringLiteral("Remove location objects"));
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     ClearItemsAtEveryLocation(kind, status);
     MapModified = 1;
     RefreshMap(form);
