@@ -50,7 +50,7 @@ void BM_GameUndoPushAndUndo(benchmark::State& state)
     int to = 0;
     for (auto _ : state) {
         PlaceOrMoveUnits(to, {1}, 2);
-        if (GameData.GameUndoStack.size() != 1 || !GameUndo(2)) state.SkipWithError("the step was not pushed or undone");
+        if (GameData.GameUndoStack.size() != 1 || !UndoGameStep(GameUndoRead::Whole)) state.SkipWithError("the step was not pushed or undone");
         to = (to + 251) % MapData.MapHexCount;
     }
     ResetAllData();

@@ -18,7 +18,7 @@ void PlaceOrMoveUnits(int location, const std::vector<int>& objects, int mode)
     const std::vector<int> list = objects;   // the caller's list may be one the placing changes
     if (mode == 1 || mode == 2) {
         BeginUndoStep(UndoKindPlaceOrMove, mode == 1 ? QStringLiteral("Unit Placement") : QStringLiteral("Unit Movement"));
-        GameUndo(1);
+        PushGameUndo();
     }
     for (int object : list) {
         if (!IsValidObject(object)) continue;

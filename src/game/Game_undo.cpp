@@ -61,22 +61,24 @@ QString GameUndoFile(int step)
     return UndoFolder() + QStringLiteral("gm_") + QString::number(step) + QStringLiteral(".dat");
 }
 
-bool GameUndo(int op)
+bool PushGameUndo()
 {
-    if (op == 1) {
-        if (GameData.ReplayRunning) return false;
-        const int n = static_cast<int>(Steps().size());
-        if (!SaveGameFile(GameUndoFile(n), true)) return false;   // the writer has said why
-        undo_struct step;
-        step.caption = PendingUndo.caption;
-        step.undoKind = PendingUndo.undoKind;
-        step.UndoListA = PendingUndo.UndoListA;
-        step.UndoListB = PendingUndo.UndoListB;
-        Steps().push_back(std::move(step));
-        UpdateUndoButton(PendingUndo.caption);
-        return true;
-    }
-    if ((op != 2 && op != 3) || Steps().empty()) return false;
+    if (GameData.ReplayRunning) return false;
+    const int n = static_cast<int>(Steps().size());
+    if (!SaveGameFile(GameUndoFile(n), true)) return false;   // the writer has said why
+    undo_struct step;
+    step.caption = PendingUndo.caption;
+    step.undoKind = PendingUndo.undoKind;
+    step.UndoListA = PendingUndo.UndoListA;
+    step.UndoListB = PendingUndo.UndoListB;
+    Steps().push_back(std::move(step));
+    UpdateUndoButton(PendingUndo.caption);
+    return true;
+}
+
+bool UndoGameStep(GameUndoRead read)
+{
+    if (Steps().empty()) return false;
 
     const int n = static_cast<int>(Steps().size()) - 1;
     const QString file = GameUndoFile(n);
@@ -91,7 +93,7 @@ bool GameUndo(int op)
         const units_struct& o = GameObjects[i];
         states[i] = {o.location, o.symbol, o.symbolSet, o.facing, o.faceUp, o.fought, o.moved};
     }
-    if (!LoadGameFile(file, true, op == 3, true)) return false;   // the reader has said why
+    if (!LoadGameFile(file, true, read == GameUndoRead::KeepReplay, true)) return false;   // the reader has said why
     GameData.GameActive = 1;
     QFile::remove(ToLocalPath(file));
     CompleteDrawingOrder();

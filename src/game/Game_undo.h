@@ -10,7 +10,7 @@
 // themselves back when shown; a placing or moving step puts back the combat lists.
 //
 // The usual sequence: BeginUndoStep(kind, caption); optionally fill PendingUndoListA/B; if
-// GameUndo(1) answered true and the change does not happen after all, DiscardLastGameUndo().
+// PushGameUndo() answered true and the change does not happen after all, DiscardLastGameUndo().
 #pragma once
 
 #include <QString>
@@ -20,12 +20,15 @@
 // The snapshot file of game undo step n.
 QString GameUndoFile(int step);
 
-// op 1: pushes PendingUndo with a snapshot of the game; false (nothing pushed) while a replay runs
-// or when the snapshot cannot be written (the writer says why once; the change may still go
-// ahead). op 2: undoes the last step; op 3: the same, keeping the replay log and the drawing order
-// in memory. False with an empty stack, and when the snapshot cannot be read (step, file and game
-// stay as they were).
-bool GameUndo(int op);
+// Pushes PendingUndo with a snapshot of the game; false (nothing pushed) while a replay runs or
+// when the snapshot cannot be written (the writer says why once; the change may still go ahead).
+bool PushGameUndo();
+// What an undo reads back from its snapshot: the whole game, or all of it but the replay log and
+// the drawing order, which stay as they are in memory (the end of a replay).
+enum class GameUndoRead { Whole = 2, KeepReplay = 3 };
+// Undoes the last step. False with an empty stack, and when the snapshot cannot be read (step,
+// file and game stay as they were).
+bool UndoGameStep(GameUndoRead read);
 // Drops the last step and its snapshot without restoring it; nothing with an empty stack.
 void DiscardLastGameUndo();
 // Drops every step and its snapshot (the Undo button goes off).

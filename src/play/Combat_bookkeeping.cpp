@@ -97,7 +97,7 @@ void RemoveCombatUnits(int side, const std::vector<int>& units)
 {
     BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Remove Units"));
     ParkCombatSides();
-    GameUndo(1);
+    PushGameUndo();
     RemoveObjectsFromMap(units);
     RecordCombatResultReplay(side, units);
     RemoveFromCombatSide(side, units);
@@ -107,7 +107,7 @@ void FlipCombatUnits(int side, const std::vector<int>& units)
 {
     BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Flip Units"));
     ParkCombatSides();
-    GameUndo(1);
+    PushGameUndo();
     for (int unit : units) {
         if (FlipObject(unit) != 1) continue;
         const int location = GameObjects[static_cast<std::size_t>(unit)].location;

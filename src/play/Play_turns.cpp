@@ -19,7 +19,7 @@ int AdvanceTurn(bool clearReplay, bool clearMoves, bool clearCombat)
 {
     if (!clearReplay) {
         BeginUndoStep(UndoKindPlayersOrPools, QStringLiteral("Advance Turn"));
-        GameUndo(1);
+        PushGameUndo();
     }
     ++GameData.CurrentTurn;
     TurnChangedInWindow();

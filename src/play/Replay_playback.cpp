@@ -528,7 +528,7 @@ bool RunReplayPlayback(ReplayLogSink& sink)
     const int viewer = GameData.CurrentPlayer;
 
     BeginUndoStep(UndoKindNone, QStringLiteral("Replay"));
-    if (!GameUndo(1)) {
+    if (!PushGameUndo()) {
         sink.AddReplayLogLine(QStringLiteral("The game could not be saved before the replay: it was not played."));
         return false;
     }
@@ -544,7 +544,7 @@ bool RunReplayPlayback(ReplayLogSink& sink)
     } else {
         sink.AddReplayLogLine(QString::fromLatin1(ReplayNoStartPointText));
     }
-    GameUndo(3);
+    UndoGameStep(GameUndoRead::KeepReplay);
     SetCurrentPlayer(viewer);
     OnMapObjects = drawOrder;
     RebuildHexObjectList(-1, false);

@@ -65,7 +65,7 @@ bool MoveSelectedUnitsToPool(int pool)
     if (SelectedUnits.empty() || pool < 0 || pool >= static_cast<int>(GameData.ForcePoolList.size())) return false;
     const std::vector<int> units = SelectedUnits;
     BeginUndoStep(UndoKindToForcePool, QStringLiteral("UnitMovement"));
-    GameUndo(1);
+    PushGameUndo();
     RemoveObjectsFromMap(units);
     for (int object : units)
         if (IsValidObject(object)) GameObjects[static_cast<std::size_t>(object)].forcePool = pool;

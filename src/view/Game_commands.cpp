@@ -431,7 +431,7 @@ void gmePopFlipCardClick(TMainForm* form)
     const int card = PopupCards.back();
     if (!IsValidObject(card)) return;
     BeginUndoStep(UndoKindNone, QStringLiteral("Flip Card"));
-    GameUndo(1);
+    PushGameUndo();
     units_struct& o = GameObjects[static_cast<std::size_t>(card)];
     o.faceUp = o.faceUp == 0 ? 1 : 0;
     PreDrawHexUnits(o.location);
@@ -483,7 +483,7 @@ void gmePopPickUpClick(TMainForm* form, int group)
 {
     if (PopupCards.empty()) return;
     BeginUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
-    GameUndo(1);
+    PushGameUndo();
     PickUpCards(PopupCards, group, 0, 0, true);
     RebuildStacksAfterMove();
     RefreshMap(form);
@@ -498,7 +498,7 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
         if (GetObjectVisibilityToViewer(u) != 0) shown.push_back(u);
     if (shown.empty()) return;
     BeginUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
-    GameUndo(1);
+    PushGameUndo();
     if (AssignObjectsToForcePool(pool, shown) == 1) RecordMoveToPoolReplay(pool, shown);
     RebuildStacksAfterMove();
     RefreshMap(form);
@@ -507,7 +507,7 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
 void gmePopPickUpAllClick(TMainForm* form, int group)
 {
     BeginUndoStep(UndoKindNone, QStringLiteral("Pick Up All Cards"));
-    GameUndo(1);
+    PushGameUndo();
     MoveCardsOnBoardToGroup(group, 0, 0, true);
     RebuildStacksAfterMove();
     RefreshMap(form);
@@ -524,7 +524,7 @@ void TMainForm::MapWinDblClick()
         if (IsValidObject(o) && GameObjects[static_cast<std::size_t>(o)].location == from) objects.push_back(o);
     if (objects.empty()) return;
     BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Unit Movement"));
-    GameUndo(1);
+    PushGameUndo();
     MoveObjectsToLocation(to, objects, true);
     RecordPiecesMovedReplay(objects, to);
     RebuildStacksAfterMove();
@@ -558,14 +558,14 @@ void EditCardGroups(TMainForm* form)
 void MM_CardsClick(TMainForm* form)
 {
     BeginUndoStep(UndoKindNone, QStringLiteral("Edit Card Decks/Hands"));
-    GameUndo(1);
+    PushGameUndo();
     EditCardGroups(form);
 }
 
 void MM_EditPoolsClick(TMainForm* form)
 {
     BeginUndoStep(UndoKindPlayersOrPools, QStringLiteral("Force Pool Actions"));
-    GameUndo(1);
+    PushGameUndo();
     ShowForcePools();
     RefreshMap(form);
 }

@@ -84,7 +84,7 @@ void MM_DashBoardClick(TMainForm* form)
 void MM_EditPlayersClick(TMainForm* form)
 {
     BeginUndoStep(UndoKindPlayersOrPools, QStringLiteral("Edit Players"));
-    GameUndo(1);
+    PushGameUndo();
     RunEditor(new TGme_EditPlayerForm(form));
     AfterGameEdit(form);
 }
@@ -92,7 +92,7 @@ void MM_EditPlayersClick(TMainForm* form)
 void MM_AlliancesClick(TMainForm* form)
 {
     BeginUndoStep(UndoKindNone, QStringLiteral("Edit Alliances"));
-    GameUndo(1);
+    PushGameUndo();
     RunEditor(new TGMEAlliances(form, GameData.CurrentPlayer));
     AfterGameEdit(form);
 }

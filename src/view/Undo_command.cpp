@@ -60,7 +60,7 @@ void UnDoItClick(TMainForm* form)
                 RebuildHexGroupNumbers();
             }
         } else {
-            GameUndo(2);
+            UndoGameStep(GameUndoRead::Whole);
         }
         RefreshMap(form);
         if (form) form->ShowReadOutsUnderPointer();   // what the location holds now

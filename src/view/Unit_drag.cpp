@@ -185,7 +185,7 @@ void TMainForm::dragDropTimerTimer()
         if (!windowShown && StackDisplayMode == 0 && objects.size() > 1) objects = {objects.back()};
         if (objects.empty()) return;
         BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Unit Movement"));
-        g_undoPushed = GameUndo(1);
+        g_undoPushed = PushGameUndo();
         SetSingleHexHighlight(-1, 0xFFFFFF);
         g_drawOrderBefore = OnMapObjects;
         if (CreateDragImage(objects, PressX, PressY) < 0) {

@@ -258,7 +258,7 @@ TEST(CreateDragImage_, AFailedDragLeavesTheUndoStackAndFolderAsTheyWere)
     }
     RebuildOnMapObjects();
     BeginUndoStep(100, QStringLiteral("Unit Movement"));
-    ASSERT_TRUE(GameUndo(1));
+    ASSERT_TRUE(PushGameUndo());
     ASSERT_EQ(CreateDragImage({0, 1}, 3, 3), 2);
     PlaceOrMoveUnits(DragSourceHex, DraggedObjects, 5);
     DiscardLastGameUndo();

@@ -46,7 +46,7 @@ TEST_F(GameUndoStacks, AnUnchangedStackIsPickedAfterUndo)
     const std::vector<int> blue = HexObjects[static_cast<std::size_t>(lone)];
     ASSERT_EQ(blue.size(), 1u);
     BeginUndoStep(100, QStringLiteral("Move"));
-    ASSERT_TRUE(GameUndo(1));
+    ASSERT_TRUE(PushGameUndo());
     GameObjects[static_cast<std::size_t>(blue[0])].location = lone + 1;
     RebuildHexObjectList(-1, true);
     RefreshMap(f);
@@ -79,7 +79,7 @@ TEST_F(GameUndoStacks, APieceHiddenAgainByUndoLeavesTheMap)
 
     // Red's unit moves next to it with an undo step: the blue unit shows.
     BeginUndoStep(100, QStringLiteral("Move"));
-    ASSERT_TRUE(GameUndo(1));
+    ASSERT_TRUE(PushGameUndo());
     GameObjects[static_cast<std::size_t>(redUnit)].location = lone + 2;
     RebuildHexObjectList(-1, true);
     RefreshMap(f);

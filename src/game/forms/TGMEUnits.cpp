@@ -259,7 +259,7 @@ int EditUnitsAsUndoStep(int undoKind, int object, int locationFilter)
 {
     if (!GMEUnits) return 0;
     BeginUndoStep(undoKind, QStringLiteral("Edit Units"));
-    const bool pushed = GameUndo(1);
+    const bool pushed = PushGameUndo();
     ShowUnitsEditor(GMEUnits, object, locationFilter);
     const int result = Dialogs::ShowModal(GMEUnits);
     if (result < 0 && pushed) DiscardLastGameUndo();

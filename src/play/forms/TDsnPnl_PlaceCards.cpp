@@ -298,7 +298,7 @@ static bool SavePlaceCardsPanelStatePushed(TDsnPnl_PlaceCards* panel, const QStr
                         panel->cmboPckUp->currentIndex(), panel->Press.currentRow, panel->Press.previousRow,
                         panel->DrawGrid->Row()};
     PendingUndoListB = panel->SelectedCards;
-    return GameUndo(1);
+    return PushGameUndo();
 }
 
 void SavePlaceCardsPanelState(TDsnPnl_PlaceCards* panel, const QString& caption)

@@ -386,7 +386,7 @@ void TGMESelectObjects::MoveCardsToGroupClick(int group)
     std::vector<int> cards;
     FilterCards(SelectedHexObjects, cards);
     BeginUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
-    GameUndo(1);
+    PushGameUndo();
     PickUpCards(cards, group, 0, 0, true);
     std::vector<int> left;
     for (int o : Objects)
@@ -400,7 +400,7 @@ void TGMESelectObjects::MoveUnitsToPoolClick(int pool)
     std::vector<int> units;
     FilterUnits(SelectedHexObjects, units);
     BeginUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
-    GameUndo(1);
+    PushGameUndo();
     std::vector<int> locations;
     for (int u : units) locations.push_back(Obj(u).location);
     if (AssignObjectsToForcePool(pool, units) == 1) RecordMoveToPoolReplay(pool, units);
@@ -426,7 +426,7 @@ void SaveSelectObjectsState(TGMESelectObjects* window, const QString& caption)
     BeginUndoStep(UndoKindSelectObjects, caption);
     PendingUndoListA = {window->Press.currentRow, window->Press.previousRow};
     PendingUndoListB = SelectedHexObjects;
-    GameUndo(1);
+    PushGameUndo();
 }
 
 bool RestoreSelectObjectsState(TGMESelectObjects* window, const std::vector<int>& listA, const std::vector<int>& listB)
