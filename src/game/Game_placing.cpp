@@ -1,6 +1,5 @@
 #include "game/Game_placing.h"
 
-#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
 #include "core/Game_records.h"
 #include "game/Game_undo.h"
@@ -17,7 +16,7 @@ void PlaceOrMoveUnits(int location, const std::vector<int>& objects, int mode)
     if (!IsValidLocation(location)) return;
     const std::vector<int> list = objects;   // the caller's list may be one the placing changes
     if (mode == 1 || mode == 2) {
-        BeginUndoStep(UndoKindPlaceOrMove, mode == 1 ? QStringLiteral("Unit Placement") : QStringLiteral("Unit Movement"));
+        BeginGameUndoStep(UndoKindPlaceOrMove, mode == 1 ? QStringLiteral("Unit Placement") : QStringLiteral("Unit Movement"));
         PushGameUndo();
     }
     for (int object : list) {

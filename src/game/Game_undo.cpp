@@ -61,6 +61,8 @@ QString GameUndoFile(int step)
     return UndoFolder() + QStringLiteral("gm_") + QString::number(step) + QStringLiteral(".dat");
 }
 
+void BeginGameUndoStep(int kind, const QString& caption) { BeginUndoStep(kind, caption); }
+
 bool PushGameUndo()
 {
     if (GameData.ReplayRunning) return false;

@@ -9,9 +9,11 @@
 // of no kind leaves the tool mode; the place-cards panel and the select-objects window put
 // themselves back when shown; a placing or moving step puts back the combat lists.
 //
-// The usual sequence: BeginUndoStep(kind, caption); optionally fill PendingUndoListA/B; if
+// The usual sequence: BeginGameUndoStep(kind, caption); optionally fill PendingUndoListA/B; if
 // PushGameUndo() answered true and the change does not happen after all, DiscardLastGameUndo().
 #pragma once
+
+#include "core/Layer_store.h"
 
 #include <QString>
 
@@ -19,6 +21,11 @@
 
 // The snapshot file of game undo step n.
 QString GameUndoFile(int step);
+
+// Starts the pending step of a game change with its kind (UndoKind) and caption. The pending step
+// is the one the map's steps are prepared in (PendingUndo), and is prepared the same way: its
+// lists emptied and the layers that are switched on recorded.
+void BeginGameUndoStep(int kind, const QString& caption);
 
 // Pushes PendingUndo with a snapshot of the game; false (nothing pushed) while a replay runs or
 // when the snapshot cannot be written (the writer says why once; the change may still go ahead).

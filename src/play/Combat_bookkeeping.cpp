@@ -95,7 +95,7 @@ bool EnterCombat()
 
 void RemoveCombatUnits(int side, const std::vector<int>& units)
 {
-    BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Remove Units"));
+    BeginGameUndoStep(UndoKindPlaceOrMove, QStringLiteral("Remove Units"));
     ParkCombatSides();
     PushGameUndo();
     RemoveObjectsFromMap(units);
@@ -105,7 +105,7 @@ void RemoveCombatUnits(int side, const std::vector<int>& units)
 
 void FlipCombatUnits(int side, const std::vector<int>& units)
 {
-    BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Flip Units"));
+    BeginGameUndoStep(UndoKindPlaceOrMove, QStringLiteral("Flip Units"));
     ParkCombatSides();
     PushGameUndo();
     for (int unit : units) {

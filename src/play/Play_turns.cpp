@@ -1,6 +1,5 @@
 #include "play/Play_turns.h"
 
-#include "mapedit/Map_undo.h"
 #include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/Game_utilities.h"
@@ -18,7 +17,7 @@ void AddTurnNamesUpTo(int n)
 int AdvanceTurn(bool clearReplay, bool clearMoves, bool clearCombat)
 {
     if (!clearReplay) {
-        BeginUndoStep(UndoKindPlayersOrPools, QStringLiteral("Advance Turn"));
+        BeginGameUndoStep(UndoKindPlayersOrPools, QStringLiteral("Advance Turn"));
         PushGameUndo();
     }
     ++GameData.CurrentTurn;

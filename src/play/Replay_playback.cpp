@@ -1,7 +1,6 @@
 #include "play/Replay_playback.h"
 
 #include "core/Layer_store.h"
-#include "mapedit/Map_undo.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
 #include "game/Game_utilities.h"
@@ -527,7 +526,7 @@ bool RunReplayPlayback(ReplayLogSink& sink)
     const std::vector<int> drawOrder = OnMapObjects;
     const int viewer = GameData.CurrentPlayer;
 
-    BeginUndoStep(UndoKindNone, QStringLiteral("Replay"));
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Replay"));
     if (!PushGameUndo()) {
         sink.AddReplayLogLine(QStringLiteral("The game could not be saved before the replay: it was not played."));
         return false;

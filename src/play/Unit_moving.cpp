@@ -2,7 +2,6 @@
 
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
-#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
 #include "core/Game_records.h"
@@ -64,7 +63,7 @@ bool MoveSelectedUnitsToPool(int pool)
 {
     if (SelectedUnits.empty() || pool < 0 || pool >= static_cast<int>(GameData.ForcePoolList.size())) return false;
     const std::vector<int> units = SelectedUnits;
-    BeginUndoStep(UndoKindToForcePool, QStringLiteral("UnitMovement"));
+    BeginGameUndoStep(UndoKindToForcePool, QStringLiteral("UnitMovement"));
     PushGameUndo();
     RemoveObjectsFromMap(units);
     for (int object : units)

@@ -16,7 +16,6 @@
 #include "game/forms/TGMECardClasses.h"
 #include "game/Legacy_game.h"
 #include "game/forms/TGMELegacyPasswords.h"
-#include "mapedit/Map_undo.h"
 #include "platform/Dialogs.h"
 #include "game/Replay_recording.h"
 #include "play/forms/TGMESelectObjects.h"
@@ -430,7 +429,7 @@ void gmePopFlipCardClick(TMainForm* form)
     if (PopupCards.empty()) return;
     const int card = PopupCards.back();
     if (!IsValidObject(card)) return;
-    BeginUndoStep(UndoKindNone, QStringLiteral("Flip Card"));
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Flip Card"));
     PushGameUndo();
     units_struct& o = GameObjects[static_cast<std::size_t>(card)];
     o.faceUp = o.faceUp == 0 ? 1 : 0;
@@ -482,7 +481,7 @@ void ShowCardsAtHex(int location)
 void gmePopPickUpClick(TMainForm* form, int group)
 {
     if (PopupCards.empty()) return;
-    BeginUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
     PushGameUndo();
     PickUpCards(PopupCards, group, 0, 0, true);
     RebuildStacksAfterMove();
@@ -497,7 +496,7 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
     for (int u : units)
         if (GetObjectVisibilityToViewer(u) != 0) shown.push_back(u);
     if (shown.empty()) return;
-    BeginUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
     PushGameUndo();
     if (AssignObjectsToForcePool(pool, shown) == 1) RecordMoveToPoolReplay(pool, shown);
     RebuildStacksAfterMove();
@@ -506,7 +505,7 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
 
 void gmePopPickUpAllClick(TMainForm* form, int group)
 {
-    BeginUndoStep(UndoKindNone, QStringLiteral("Pick Up All Cards"));
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Pick Up All Cards"));
     PushGameUndo();
     MoveCardsOnBoardToGroup(group, 0, 0, true);
     RebuildStacksAfterMove();
@@ -523,7 +522,7 @@ void TMainForm::MapWinDblClick()
     for (int o : PopupObjects)
         if (IsValidObject(o) && GameObjects[static_cast<std::size_t>(o)].location == from) objects.push_back(o);
     if (objects.empty()) return;
-    BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Unit Movement"));
+    BeginGameUndoStep(UndoKindPlaceOrMove, QStringLiteral("Unit Movement"));
     PushGameUndo();
     MoveObjectsToLocation(to, objects, true);
     RecordPiecesMovedReplay(objects, to);
@@ -557,14 +556,14 @@ void EditCardGroups(TMainForm* form)
 
 void MM_CardsClick(TMainForm* form)
 {
-    BeginUndoStep(UndoKindNone, QStringLiteral("Edit Card Decks/Hands"));
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Edit Card Decks/Hands"));
     PushGameUndo();
     EditCardGroups(form);
 }
 
 void MM_EditPoolsClick(TMainForm* form)
 {
-    BeginUndoStep(UndoKindPlayersOrPools, QStringLiteral("Force Pool Actions"));
+    BeginGameUndoStep(UndoKindPlayersOrPools, QStringLiteral("Force Pool Actions"));
     PushGameUndo();
     ShowForcePools();
     RefreshMap(form);

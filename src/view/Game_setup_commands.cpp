@@ -1,6 +1,5 @@
 #include "view/Game_setup_commands.h"
 
-#include "mapedit/Map_undo.h"
 #include "core/Reset_all.h"
 #include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
@@ -83,7 +82,7 @@ void MM_DashBoardClick(TMainForm* form)
 
 void MM_EditPlayersClick(TMainForm* form)
 {
-    BeginUndoStep(UndoKindPlayersOrPools, QStringLiteral("Edit Players"));
+    BeginGameUndoStep(UndoKindPlayersOrPools, QStringLiteral("Edit Players"));
     PushGameUndo();
     RunEditor(new TGme_EditPlayerForm(form));
     AfterGameEdit(form);
@@ -91,7 +90,7 @@ void MM_EditPlayersClick(TMainForm* form)
 
 void MM_AlliancesClick(TMainForm* form)
 {
-    BeginUndoStep(UndoKindNone, QStringLiteral("Edit Alliances"));
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Edit Alliances"));
     PushGameUndo();
     RunEditor(new TGMEAlliances(form, GameData.CurrentPlayer));
     AfterGameEdit(form);

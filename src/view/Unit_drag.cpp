@@ -1,7 +1,6 @@
 #include "view/Unit_drag.h"
 
 #include "core/Layer_store.h"
-#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
 #include "core/Game_records.h"
@@ -184,7 +183,7 @@ void TMainForm::dragDropTimerTimer()
         std::vector<int> objects = windowShown ? SelectedHexObjects : ObjectsAtPoint(AnyObjectKind, PressX, PressY);
         if (!windowShown && StackDisplayMode == 0 && objects.size() > 1) objects = {objects.back()};
         if (objects.empty()) return;
-        BeginUndoStep(UndoKindPlaceOrMove, QStringLiteral("Unit Movement"));
+        BeginGameUndoStep(UndoKindPlaceOrMove, QStringLiteral("Unit Movement"));
         g_undoPushed = PushGameUndo();
         SetSingleHexHighlight(-1, 0xFFFFFF);
         g_drawOrderBefore = OnMapObjects;

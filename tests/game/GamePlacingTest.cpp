@@ -257,7 +257,7 @@ TEST(CreateDragImage_, AFailedDragLeavesTheUndoStackAndFolderAsTheyWere)
         O(i).symbol = 1;
     }
     RebuildOnMapObjects();
-    BeginUndoStep(100, QStringLiteral("Unit Movement"));
+    BeginGameUndoStep(100, QStringLiteral("Unit Movement"));
     ASSERT_TRUE(PushGameUndo());
     ASSERT_EQ(CreateDragImage({0, 1}, 3, 3), 2);
     PlaceOrMoveUnits(DragSourceHex, DraggedObjects, 5);

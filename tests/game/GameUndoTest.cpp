@@ -35,7 +35,7 @@ protected:
     void TearDown() override { form_.reset(); }
     static bool Push(int kind, const QString& caption)
     {
-        BeginUndoStep(kind, caption);
+        BeginGameUndoStep(kind, caption);
         return PushGameUndo();
     }
     static bool SnapshotExists(int n) { return QFileInfo::exists(GameUndoFile(n)); }
@@ -191,7 +191,7 @@ TEST_F(GameUndo_, RestoreByKindAndTheStructuredMove)
     StructuredMoveHex = 5;
     MapData.HighlightHexes = {5};
     MapData.HighlightColours = {0x00FF00};
-    BeginUndoStep(1000, QStringLiteral("Place Cards"));
+    BeginGameUndoStep(1000, QStringLiteral("Place Cards"));
     PendingUndoListA = {1, 2};
     PendingUndoListB = {7};
     ASSERT_TRUE(PushGameUndo());

@@ -169,7 +169,7 @@ TEST_F(AdvanceTurn_, TheTickedBoxesClearTheFlagsAndTheReplayWithTheUndoList)
     TGMEAdvTrn& w = Open(1, {"Turn 0", "Turn 1"});
     // Two earlier steps whose snapshots carry the old log.
     for (int i = 0; i < 2; ++i) {
-        BeginUndoStep(100, QStringLiteral("Unit Movement"));
+        BeginGameUndoStep(100, QStringLiteral("Unit Movement"));
         ASSERT_TRUE(PushGameUndo());
     }
     ASSERT_TRUE(LocalFileExists(GameUndoFile(1)));

@@ -48,7 +48,7 @@ public:
         BeginUndoStep(-1, QStringLiteral("Map edit"));
         ASSERT_TRUE(UndoOperation(MapUndoOp::Push));
         MapLayers[static_cast<std::size_t>(LayerDrawOrder[0])].LayerName = QStringLiteral("Edited");
-        BeginUndoStep(100, QStringLiteral("Move"));
+        BeginGameUndoStep(100, QStringLiteral("Move"));
         ASSERT_TRUE(PushGameUndo());
         GameObjects[0].location = Loc(1, 1);
         MapModified = 0;

@@ -1,7 +1,6 @@
 #include "game/forms/TGMEUnits.h"
 
 #include "game/Game_objects.h"
-#include "mapedit/Map_undo.h"
 #include "game/Game_undo.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
@@ -258,7 +257,7 @@ void ShowUnitsEditor(TGMEUnits* editor, int object, int locationFilter)
 int EditUnitsAsUndoStep(int undoKind, int object, int locationFilter)
 {
     if (!GMEUnits) return 0;
-    BeginUndoStep(undoKind, QStringLiteral("Edit Units"));
+    BeginGameUndoStep(undoKind, QStringLiteral("Edit Units"));
     const bool pushed = PushGameUndo();
     ShowUnitsEditor(GMEUnits, object, locationFilter);
     const int result = Dialogs::ShowModal(GMEUnits);

@@ -291,7 +291,7 @@ void InitPlaceCardsPanel(TDsnPnl_PlaceCards* panel)
 
 static bool SavePlaceCardsPanelStatePushed(TDsnPnl_PlaceCards* panel, const QString& caption)
 {
-    BeginUndoStep(UndoKindPlaceCards, caption);
+    BeginGameUndoStep(UndoKindPlaceCards, caption);
     // The list's own row last: the last press need not be the row the list shows (a refill puts
     // the list on its first row).
     PendingUndoListA = {panel->cmboHotCls->currentIndex(), panel->cmboMveCls->currentIndex(),

@@ -385,7 +385,7 @@ void TGMESelectObjects::MoveCardsToGroupClick(int group)
     if (SelectedHexObjects.empty() || !IsValidGroup(group)) return;
     std::vector<int> cards;
     FilterCards(SelectedHexObjects, cards);
-    BeginUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
     PushGameUndo();
     PickUpCards(cards, group, 0, 0, true);
     std::vector<int> left;
@@ -399,7 +399,7 @@ void TGMESelectObjects::MoveUnitsToPoolClick(int pool)
     if (SelectedHexObjects.empty()) return;
     std::vector<int> units;
     FilterUnits(SelectedHexObjects, units);
-    BeginUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
     PushGameUndo();
     std::vector<int> locations;
     for (int u : units) locations.push_back(Obj(u).location);
@@ -423,7 +423,7 @@ void TGMESelectObjects::popBeginCombatClick()
 void SaveSelectObjectsState(TGMESelectObjects* window, const QString& caption)
 {
     if (!window) return;
-    BeginUndoStep(UndoKindSelectObjects, caption);
+    BeginGameUndoStep(UndoKindSelectObjects, caption);
     PendingUndoListA = {window->Press.currentRow, window->Press.previousRow};
     PendingUndoListB = SelectedHexObjects;
     PushGameUndo();
