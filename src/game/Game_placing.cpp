@@ -11,18 +11,18 @@
 
 #include <algorithm>
 
-void PlaceOrMoveUnits(int location, const std::vector<int>& objects, int mode)
+void PlaceOrMoveUnits(int location, const std::vector<int>& objects, PlaceMode mode)
 {
     if (!IsValidLocation(location)) return;
     const std::vector<int> list = objects;   // the caller's list may be one the placing changes
-    if (mode == 1 || mode == 2) {
-        BeginGameUndoStep(UndoKindPlaceOrMove, mode == 1 ? QStringLiteral("Unit Placement") : QStringLiteral("Unit Movement"));
+    if (mode == PlaceMode::Placing || mode == PlaceMode::Moving) {
+        BeginGameUndoStep(UndoKindPlaceOrMove, mode == PlaceMode::Placing ? QStringLiteral("Unit Placement") : QStringLiteral("Unit Movement"));
         PushGameUndo();
     }
     for (int object : list) {
         if (!IsValidObject(object)) continue;
         PlaceObjectAtHex(object, location, true);
-        if (mode == 2) Obj(object).moved = 1;
+        if (mode == PlaceMode::Moving) Obj(object).moved = 1;
     }
     MarkHexStacksForRebuild(location);
 }

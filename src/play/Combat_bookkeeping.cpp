@@ -120,7 +120,7 @@ bool MoveCombatUnits(int side, int location)
 {
     if (SelectedUnits.empty() || !IsValidLocation(location)) return false;
     const std::vector<int> units = SelectedUnits;
-    PlaceOrMoveUnits(location, units, 2);
+    PlaceOrMoveUnits(location, units, PlaceMode::Moving);
     if (MapData.HighlightHexes.empty()) {
         MapData.HighlightHexes.push_back(location);
         MapData.HighlightColours.push_back(side == 1 ? AttackerColour : DefenderColour);

@@ -146,7 +146,7 @@ void PlayMoves(const replay_struct& e, EntryAccount& a, const QString& heading)
     a.Empty();
     a.Text(heading);
     for (int u : units) a.Piece(u);
-    PlaceOrMoveUnits(e.entryLocation, units, 3);
+    PlaceOrMoveUnits(e.entryLocation, units, PlaceMode::WithoutUndo);
     Redraw();
     a.Empty();
 }

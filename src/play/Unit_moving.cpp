@@ -50,7 +50,7 @@ MoveStepResult StructuredMoveStep(int location)
     if (location == StructuredMoveHex) return MoveStepResult::ReopenSelection;
     if (SelectedUnits.empty() || !StructuredStepAllowed(location)) return MoveStepResult::Nothing;
     const std::vector<int> units = SelectedUnits;
-    PlaceOrMoveUnits(location, units, 2);
+    PlaceOrMoveUnits(location, units, PlaceMode::Moving);
     StructuredMoveHex = location;
     MovePath.push_back(location);
     if (MapData.HighlightHexes.empty()) MapData.HighlightHexes.push_back(location);

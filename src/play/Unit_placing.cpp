@@ -47,6 +47,6 @@ bool PlaceSelectedUnits(int location)
     if (PlaceUnitsSelection.empty() || !IsValidLocation(location)) return false;
     const std::vector<int> units = PlaceUnitsSelection;
     RecordAddUnitsReplay(units, location);
-    PlaceOrMoveUnits(location, units, 1);
+    PlaceOrMoveUnits(location, units, PlaceMode::Placing);
     return true;
 }

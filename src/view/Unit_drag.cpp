@@ -128,7 +128,7 @@ std::vector<std::int32_t> g_drawOrderBefore; // OnMapObjects when the drag began
 void PutPiecesBack()
 {
     const int source = DragSourceHex;
-    PlaceOrMoveUnits(source, DraggedObjects, 5);
+    PlaceOrMoveUnits(source, DraggedObjects, PlaceMode::WithoutUndo);
     OnMapObjects = g_drawOrderBefore;
     if (source >= 0 && source < static_cast<int>(HexObjects.size())) RebuildHexObjectList(source, true);
     if (g_undoPushed) DiscardLastGameUndo();
@@ -219,7 +219,7 @@ void GamePiecesDrop(TMainForm* form, int location, int x, int y)
         PutPiecesBack();
     } else {
         const std::vector<int> moved = DraggedObjects;
-        PlaceOrMoveUnits(location, moved, 4);
+        PlaceOrMoveUnits(location, moved, PlaceMode::WithoutUndo);
         RecordPiecesMovedReplay(moved, location);
         g_undoPushed = false;
         RebuildStacksAfterMove();

@@ -288,7 +288,7 @@ TEST(LinkedAsShipped, AGameMoveIsRecordedAndUndoneFromTheUndoButton)
     RebuildOnMapObjects();
     ProgramMode = 3;
 
-    PlaceOrMoveUnits(2, {unit}, 2);
+    PlaceOrMoveUnits(2, {unit}, PlaceMode::Moving);
     RecordPiecesMovedReplay({unit}, 2);
     EXPECT_EQ(GameObjects[0].location, 2);
     EXPECT_EQ(GameObjects[0].moved, 1);
