@@ -15,16 +15,20 @@ void PlaceOrMoveUnits(int location, const std::vector<int>& objects, PlaceMode m
 {
     if (!IsValidLocation(location)) return;
     const std::vector<int> list = objects;   // the caller's list may be one the placing changes
-    if (mode == PlaceMode::Placing || mode == PlaceMode::Moving) {
-        BeginGameUndoStep(UndoKindPlaceOrMove, mode == PlaceMode::Placing ? QStringLiteral("Unit Placement") : QStringLiteral("Unit Movement"));
-        PushGameUndo();
-    }
+    if (mode == PlaceMode::Placing || mode == PlaceMode::Moving) PushPlaceOrMoveUndo(mode);
     for (int object : list) {
         if (!IsValidObject(object)) continue;
         PlaceObjectAtHex(object, location, true);
         if (mode == PlaceMode::Moving) Obj(object).moved = 1;
     }
     MarkHexStacksForRebuild(location);
+}
+
+bool PushPlaceOrMoveUndo(PlaceMode mode)
+{
+    BeginGameUndoStep(UndoKindPlaceOrMove,
+                      mode == PlaceMode::Placing ? QStringLiteral("Unit Placement") : QStringLiteral("Unit Movement"));
+    return PushGameUndo();
 }
 
 void MoveObjectsToLocation(int location, const std::vector<int>& objects, bool putLast)

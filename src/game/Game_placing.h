@@ -15,6 +15,10 @@ enum class PlaceMode { Placing = 1, Moving = 2, WithoutUndo = 3 };
 // "Unit Movement"; Moving also marks the objects as moved. WithoutUndo places without an undo
 // step and leaves the moved flags. A location outside the map does nothing.
 void PlaceOrMoveUnits(int location, const std::vector<int>& objects, PlaceMode mode);
+// Begins and pushes the game undo step of putting pieces down, kind UndoKindPlaceOrMove:
+// "Unit Placement" for Placing, else "Unit Movement" (also the step a drag of pieces takes when it
+// begins). True when it was pushed.
+bool PushPlaceOrMoveUndo(PlaceMode mode);
 // Puts each object on the location (PlaceObjectAtHex with putLast), then re-renders the
 // location's stack. No undo step.
 void MoveObjectsToLocation(int location, const std::vector<int>& objects, bool putLast);

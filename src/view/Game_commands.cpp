@@ -522,8 +522,7 @@ void TMainForm::MapWinDblClick()
     for (int o : PopupObjects)
         if (IsValidObject(o) && GameObjects[static_cast<std::size_t>(o)].location == from) objects.push_back(o);
     if (objects.empty()) return;
-    BeginGameUndoStep(UndoKindPlaceOrMove, QStringLiteral("Unit Movement"));
-    PushGameUndo();
+    PushPlaceOrMoveUndo(PlaceMode::Moving);
     MoveObjectsToLocation(to, objects, true);
     RecordPiecesMovedReplay(objects, to);
     RebuildStacksAfterMove();

@@ -183,8 +183,7 @@ void TMainForm::dragDropTimerTimer()
         std::vector<int> objects = windowShown ? SelectedHexObjects : ObjectsAtPoint(AnyObjectKind, PressX, PressY);
         if (!windowShown && StackDisplayMode == 0 && objects.size() > 1) objects = {objects.back()};
         if (objects.empty()) return;
-        BeginGameUndoStep(UndoKindPlaceOrMove, QStringLiteral("Unit Movement"));
-        g_undoPushed = PushGameUndo();
+        g_undoPushed = PushPlaceOrMoveUndo(PlaceMode::Moving);
         SetSingleHexHighlight(-1, 0xFFFFFF);
         g_drawOrderBefore = OnMapObjects;
         if (CreateDragImage(objects, PressX, PressY) < 0) {
