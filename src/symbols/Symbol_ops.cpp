@@ -376,7 +376,7 @@ void LoadSymbolForEditing(int kind, int symbol, int& blackTransparent, bool raw)
 
 void MaskEditBitmaps(int kind, int /*symbol*/, int blackTransparent)
 {
-    if (blackTransparent > 0) RecolorEditBitmaps(1);
+    if (blackTransparent > 0) RecolorEditBitmaps(RecolorMode::BlackToTransparent);
     const symbol_data* set = SetOfKind(kind);
     if (!set || kind != TerrainSetKind || set->HexShaped == 0) return;
     for (int z = 0; z < static_cast<int>(SymEditBitmaps.size()); ++z) {
@@ -389,25 +389,25 @@ void MaskEditBitmaps(int kind, int /*symbol*/, int blackTransparent)
     }
 }
 
-void RecolorEditBitmaps(int mode, TColor colour)
+void RecolorEditBitmaps(RecolorMode mode, TColor colour)
 {
     QRgb from = 0, to = 0;
     const QRgb transparent = TColorToQRgb(SymTransparentColor) & 0x00FFFFFFu;
     switch (mode) {
-    case 1:
+    case RecolorMode::BlackToTransparent:
         from = 0;
         to = transparent;
         break;
-    case 2:
+    case RecolorMode::TransparentToBlack:
         from = transparent;
         to = 0;
         break;
-    case 3:
+    case RecolorMode::CornerToTransparent:
         if (SymEditBitmaps.empty() || !SymEditBitmaps[0] || SymEditBitmaps[0]->Empty()) return;
         from = TColorToQRgb(SymEditBitmaps[0]->Canvas()->Pixel(0, 0)) & 0x00FFFFFFu;
         to = transparent;
         break;
-    case 4:
+    case RecolorMode::ColourToTransparent:
         from = TColorToQRgb(colour) & 0x00FFFFFFu;
         to = transparent;
         break;

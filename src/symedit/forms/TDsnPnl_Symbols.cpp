@@ -575,7 +575,7 @@ int TDsnPnl_Symbols::SelectSymbolForEditing(int kind, int symbol)
     // Only see-through pixels may carry the transparent colour: a drawn pixel of that colour is
     // moved off it by one step of red before black turns into it.
     for (TBitmap* b : SymEditBitmaps) NudgeColourPixels(b, SymTransparentColor);
-    RecolorEditBitmaps(1);
+    RecolorEditBitmaps(RecolorMode::BlackToTransparent);
     SymNam->setText(SetOfKind(kind)->Symbols[symbol].Name);
     SymEditChanged = 0;
     return symbol;
@@ -649,9 +649,9 @@ void TDsnPnl_Symbols::CommitCanvasToEditBitmap()
 void TDsnPnl_Symbols::StoreCanvasToSymbol()
 {
     CommitCanvasToEditBitmap();
-    RecolorEditBitmaps(2);
+    RecolorEditBitmaps(RecolorMode::TransparentToBlack);
     StoreEditedSymbol(SymbolEditKind, SymEditSymbol);
-    RecolorEditBitmaps(1);
+    RecolorEditBitmaps(RecolorMode::BlackToTransparent);
 }
 
 bool TDsnPnl_Symbols::StoreActiveSymbol()
@@ -815,7 +815,7 @@ void TDsnPnl_Symbols::ScaleDnClick()
     PushEditUndoFromLevel(SymEditZoom - 1);
     SymEditChanged = 4;
     CommitCanvasToEditBitmap();
-    RecolorEditBitmaps(2);
+    RecolorEditBitmaps(RecolorMode::TransparentToBlack);
     // The picture keeps its aspect inside the lower level, which keeps its cell size: a fit that
     // falls short by a rounding pixel takes the whole side, and what stays uncovered is see-through.
     const int tw = to->Width(), th = to->Height();
