@@ -68,7 +68,7 @@ void UnDoItClick(TMainForm* form)
     }
     if (DsnPnl_Symbols) DsnPnl_Symbols->UndoEditStep();
     if (SymEditUndoBitmaps.empty() && form) form->UnDoIt->setEnabled(false);
-    SymEditChanged = 1;
+    SymEditChanged = SymEditTextOrUndo;
 }
 
 void TMainForm::UnDoItClick() { ::UnDoItClick(this); }

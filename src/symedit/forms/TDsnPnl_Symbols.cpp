@@ -462,7 +462,7 @@ void TDsnPnl_Symbols::FormActivate()
         FillSetCombo(SymbolEditKind);
         if (SymbolEditKind == UnitSetKind && CurUnitSet >= 0 && CurUnitSet < cmboSet->count()) cmboSet->setCurrentIndex(CurUnitSet);
         // Unsaved drawing is never thrown away by a refresh of the list.
-        if (CurrentTerrainSymbol < 0 && SymEditChanged == 0) RefreshSymbolList();
+        if (CurrentTerrainSymbol < 0 && SymEditChanged == SymEditUnchanged) RefreshSymbolList();
     } else {
         EnableSymbolEditing(false);
     }
@@ -577,7 +577,7 @@ int TDsnPnl_Symbols::SelectSymbolForEditing(int kind, int symbol)
     for (TBitmap* b : SymEditBitmaps) NudgeColourPixels(b, SymTransparentColor);
     RecolorEditBitmaps(RecolorMode::BlackToTransparent);
     SymNam->setText(SetOfKind(kind)->Symbols[symbol].Name);
-    SymEditChanged = 0;
+    SymEditChanged = SymEditUnchanged;
     return symbol;
 }
 
@@ -590,7 +590,7 @@ void TDsnPnl_Symbols::OpenSymbolInEditor(int symbol)
     ShowSymbolCaption(symbol);
     const int levels = EditLevelCount();
     if (SymEditZoom < 0 || SymEditZoom > levels - 1) SymEditZoom = levels - 1;
-    SymEditChanged = 0;
+    SymEditChanged = SymEditUnchanged;
     SelectSymbolForEditing(kind, symbol);
     RefreshEditView();
     SetEditZoom();
@@ -669,7 +669,7 @@ bool TDsnPnl_Symbols::StoreActiveSymbol()
     StoreCanvasToSymbol();
     const bool saved = SaveEditedSet(SymbolEditKind);
     if (saved) {
-        SymEditChanged = 0;
+        SymEditChanged = SymEditUnchanged;
     } else {
         // The writer has said why; the work stays marked as unsaved.
         PutSymbolCells(SymbolEditKind, SymEditSymbol, storedCells);
@@ -692,14 +692,14 @@ void TDsnPnl_Symbols::ShowSymbolCaption(int symbol)
 
 void TDsnPnl_Symbols::ConfirmSaveActiveSymbol()
 {
-    if (SymEditChanged == 0 || SymEditSymbol < 0) return;
+    if (SymEditChanged == SymEditUnchanged || SymEditSymbol < 0) return;
     // Only "Yes" stores; "No", the close box and Escape keep the sheets as they are.
     const int answer = MessageDlgEx(QStringLiteral("Save Symbol"), QStringLiteral("Save work to active symbol?"),
                                     QStringLiteral("mtConfirmation"), QStringLiteral("Yes|No"));
     if (answer == 1) StoreActiveSymbol();
 }
 
-void TDsnPnl_Symbols::SymNamChange() { SymEditChanged = 99; }
+void TDsnPnl_Symbols::SymNamChange() { SymEditChanged = SymEditRenamed; }
 
 void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
 {
@@ -813,7 +813,7 @@ void TDsnPnl_Symbols::ScaleDnClick()
     // The editor goes to the lower level: the undo steps are that level's, as after a level change.
     ClearEditUndo();
     PushEditUndoFromLevel(SymEditZoom - 1);
-    SymEditChanged = 4;
+    SymEditChanged = SymEditScaledDown;
     CommitCanvasToEditBitmap();
     RecolorEditBitmaps(RecolorMode::TransparentToBlack);
     // The picture keeps its aspect inside the lower level, which keeps its cell size: a fit that
@@ -846,7 +846,7 @@ void TDsnPnl_Symbols::ReverseActiveLevel(bool mirror)
     if (SymEditSymbol < 0 || SymEditZoom >= static_cast<int>(SymEditBitmaps.size())) return;
     FixSymbolText();
     PushEditUndo();
-    SymEditChanged = mirror ? 6 : 5;
+    SymEditChanged = mirror ? SymEditMirrored : SymEditFlipped;
     CommitCanvasToEditBitmap();
     if (mirror) MirrorEditBitmap(SymEditBitmaps[SymEditZoom]);
     else FlipEditBitmap(SymEditBitmaps[SymEditZoom]);
@@ -859,7 +859,7 @@ void TDsnPnl_Symbols::ClrImgClick()
     if (SymEditSymbol < 0) return;
     FixSymbolText();
     PushEditUndo();
-    SymEditChanged = 2;
+    SymEditChanged = SymEditCleared;
     TCanvas* c = Canvas()->Canvas();
     const TBrush saved = c->Brush;
     c->Brush.Style = bsSolid;
@@ -874,7 +874,7 @@ void TDsnPnl_Symbols::DrwHexClick()
     if (SymEditSymbol < 0) return;
     FixSymbolText();
     PushEditUndo();
-    SymEditChanged = 3;
+    SymEditChanged = SymEditHexSides;
     int h = 0, w = 0;
     GetZoomCellSize(SymEditZoom, h, w);
     BuildCellOutline(w, TerrainSymbolSets.empty() ? GridHexColumns : TerrainSymbolSets[0].GridKind);
@@ -1063,7 +1063,7 @@ void TDsnPnl_Symbols::UpdateSymbolListEntry(int symbol)
 
 void TDsnPnl_Symbols::RefreshSymbolList()
 {
-    SymEditChanged = 0;
+    SymEditChanged = SymEditUnchanged;
     if (SetOfKind(UnitSetKind)) {
         const int n = GetEditSetSymbolCount(UnitSetKind);
         if (static_cast<int>(SetOfKind(UnitSetKind)->DisplayOrder.size()) != n) BuildSymbolOrder(0, UnitSetKind);
@@ -1093,7 +1093,7 @@ void TDsnPnl_Symbols::SymGridClick(int row)
     }
     const int symbol = SymbolAtRow(set, row);
     if (symbol < 0) return;
-    if (SymEditChanged != 0 && !StoreActiveSymbol()) {
+    if (SymEditChanged != SymEditUnchanged && !StoreActiveSymbol()) {
         // The set could not be written: the drawing stays open rather than being lost.
         for (int r = 0; r < SymGrid->rowCount(); ++r)
             if (SymbolAtRow(set, r) == SymEditSymbol) SelectListRow(r);
@@ -1261,7 +1261,7 @@ void TDsnPnl_Symbols::PasteGrabbedRegion(int x, int y)
 void TDsnPnl_Symbols::DrwGrdMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int X, int Y)
 {
     if (SymbolEditKind < TerrainSetKind || SymEditSymbol < 0 || SymEditMagnification <= 0) return;
-    SymEditChanged = 8;
+    SymEditChanged = SymEditDrawn;
     PushEditUndo();
     const bool primary = button == Qt::LeftButton;
     if (SymEditDrawMode == SymToolPaste && button == Qt::RightButton) {
@@ -1370,7 +1370,7 @@ void TDsnPnl_Symbols::UnDoBtnClick()
 {
     UndoEditStep();
     if (SymEditUndoBitmaps.empty()) UnDoBtn->setEnabled(false);
-    SymEditChanged = 1;
+    SymEditChanged = SymEditTextOrUndo;
 }
 
 void TDsnPnl_Symbols::ClearEditUndo() { ClearUndoSnapshots(); }
@@ -1429,7 +1429,7 @@ void TDsnPnl_Symbols::SetTxtMdeClick()
 {
     SetDrawMode(SymToolText);
     RecreateBitmap(SymEditTextBitmap, std::max(Canvas()->Width(), 1), std::max(Canvas()->Height(), 1), 24);
-    SymEditChanged = 1;
+    SymEditChanged = SymEditTextOrUndo;
     PushEditUndo();
     SymEditTextX = 0;
     SymEditTextY = Canvas()->Height() / 2;

@@ -413,7 +413,7 @@ void TDsnPnl_Symbols::SE_SaveSetAsClick()
         set->Symbols[SymEditSymbol].Name = SymNam->text();
         UpdateSymbolListEntry(SymEditSymbol);
         StoreCanvasToSymbol();
-        SymEditChanged = 0;
+        SymEditChanged = SymEditUnchanged;
     }
     if (!SaveSymbolSet(path, kind, kind == TerrainSetKind ? -1 : CurUnitSet, 1)) {
         SymEditSetChanged = 1;   // the stored drawing is only in memory
