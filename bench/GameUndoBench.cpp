@@ -49,8 +49,8 @@ void BM_GameUndoPushAndUndo(benchmark::State& state)
     BuildGame(static_cast<int>(state.range(0)));
     int to = 0;
     for (auto _ : state) {
-        PlaceOrMoveUnits(to, {1}, 2);
-        if (GameData.GameUndoStack.size() != 1 || !GameUndo(2)) state.SkipWithError("the step was not pushed or undone");
+        PlaceOrMoveUnits(to, {1}, PlaceMode::Moving);
+        if (GameData.GameUndoStack.size() != 1 || !UndoGameStep(GameUndoRead::Whole)) state.SkipWithError("the step was not pushed or undone");
         to = (to + 251) % MapData.MapHexCount;
     }
     ResetAllData();

@@ -458,9 +458,9 @@ void BM_UndoMapStepRatio(benchmark::State& state)
     for (auto _ : state) {
         qt += QtReadAndDecode(f);
         BeginUndoStep(-1, QStringLiteral("Bench"));
-        UndoOperation(1);
+        UndoOperation(MapUndoOp::Push);
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(UndoOperation(2));
+        benchmark::DoNotOptimize(UndoOperation(MapUndoOp::Undo));
         ours += Seconds(t0, Clock::now());
     }
     state.counters["undo_ms"] = 1000 * ours / double(state.iterations());

@@ -681,39 +681,39 @@ QString TilesFolder()
     return ToLocalPath(folder + QStringLiteral("Tiles/"));
 }
 
-DialogForm OpenForm(int kind)
+DialogForm OpenForm(FileKind kind)
 {
     const QString mapFilter = Edition == EditionMapBuilder
         ? QStringLiteral("QEL 3 Map Files (*.qm3)|*.qm3|All Files|*.*")
         : QStringLiteral("QEL 3 Map Files (*.qm3)|*.qm3|QEL Map Files (*.map)|*.map|All Files|*.*");
     switch (kind) {
-    case 1: return {QStringLiteral("Open Map"), QStringLiteral(".qm3"), mapFilter, MapsFolder};
-    case 2:
+    case FileKind::Map: return {QStringLiteral("Open Map"), QStringLiteral(".qm3"), mapFilter, MapsFolder};
+    case FileKind::Tile:
         return {QStringLiteral("Open Tile"), QStringLiteral(".qm3"),
                 QStringLiteral("QEL 3 Map Files (*.qm3)|*.qm3|All Files|*.*"), TilesFolder()};
-    case 3:
+    case FileKind::LegacySymbolSet:
         return {QStringLiteral("Open Symbol Set"), QStringLiteral(".set"),
                 QStringLiteral("QEL 2 Symbol Set Files (*.set)|*.set|All Files|*.*"), SymbolSetsFolder};
-    case 4:
+    case FileKind::Image:
         return {QStringLiteral("Open Image"), QStringLiteral(".bmp"),
                 QStringLiteral("BMP Files (*.bmp)|*.bmp|All Files|*.*"), DataFolder};
-    case 5:
+    case FileKind::TileMapSource:
         return {QStringLiteral("Open UvoMap Source File"), QStringLiteral(".qg3"),
                 QStringLiteral("UvoMap Source Files (*.qg3)|*.qg3|All Files|*.*"), MapsFolder};
-    case 6:
+    case FileKind::TerrainSet:
         return {QStringLiteral("Open Terrain Symbol Set"), QStringLiteral(".tst"),
                 QStringLiteral("QEL 3 Terrain Symbol Sets (*.tst)|*.tst|All Files|*.*"), SymbolSetsFolder};
-    case 7:
+    case FileKind::UnitSet:
         return {QStringLiteral("Open Unit Symbol Set"), QStringLiteral(".ust"),
                 QStringLiteral("QEL 3 Unit Symbol Sets (*.ust)|*.ust|All Files|*.*"), SymbolSetsFolder};
-    case 8:
+    case FileKind::Game:
         return {QStringLiteral("Open QEL3 Game"), QStringLiteral(".gme"),
                 QStringLiteral("QEL 3 Games (*.gme)|*.gme|QEL 2 Games|*.ops|All Files|*.*"), GamesFolder};
-    case 9:
+    case FileKind::UnitOrLegacySet:
         return {QStringLiteral("Open Unit Symbol Set"), QStringLiteral(".ust"),
                 QStringLiteral("QEL 3 Unit Symbol Sets (*.ust)|*.ust|QEL2 Symbol Sets (*.set)|*.set"),
                 SymbolSetsFolder};
-    case 10:
+    case FileKind::AnyImage:
         return {QStringLiteral("Open Image"), QStringLiteral(".bmp"),
                 QStringLiteral("Images (*.bmp)|*.bmp|PNG File (*.png)|*.png|JPG File (*.jpg)|*.jpg"),
                 SymbolSetsFolder};
@@ -721,32 +721,32 @@ DialogForm OpenForm(int kind)
     }
 }
 
-DialogForm SaveForm(int kind)
+DialogForm SaveForm(FileKind kind)
 {
     switch (kind) {
-    case 1:
+    case FileKind::Map:
         return {QStringLiteral("Save Map"), QStringLiteral(".qm3"),
                 QStringLiteral("QEL 3 Map Files (*.qm3)|*.qm3|QEL Map Files (*.map)|*.map|All Files|*.*"),
                 MapsFolder};
-    case 2:
+    case FileKind::Tile:
         return {QStringLiteral("Save Tile"), QStringLiteral(".qm3"),
                 QStringLiteral("QEL 3 Map Files (*.qm3)|*.qm3|All Files|*.*"), TilesFolder()};
-    case 3:
+    case FileKind::LegacySymbolSet:
         return {QStringLiteral("Save Symbol Set"), QStringLiteral(".set"),
                 QStringLiteral("QEL 3 Symbol Set Files (*.set)|*.set|All Files|*.*"), SymbolSetsFolder};
-    case 4:
+    case FileKind::Image:
         return {QStringLiteral("Export Image"), QStringLiteral(".bmp"),
                 QStringLiteral("BMP Files (*.bmp)|*.bmp|All Files|*.*"), DataFolder};
-    case 5:
+    case FileKind::TileMapSource:
         return {QStringLiteral("Save UvoMap Source File"), QStringLiteral(".qg3"),
                 QStringLiteral("UvoMap Map Source Files (*.qg3)|*.qg3|All Files|*.*"), MapsFolder};
-    case 6:
+    case FileKind::TerrainSet:
         return {QStringLiteral("Save Terrain Symbol Set"), QStringLiteral(".tst"),
                 QStringLiteral("QEL 3 Terrain Symbol Set Files (*.tst)|*.tst|All Files|*.*"), SymbolSetsFolder};
-    case 7:
+    case FileKind::UnitSet:
         return {QStringLiteral("Save Unit Symbol Set"), QStringLiteral(".ust"),
                 QStringLiteral("QEL 3 Symbol Set Files (*.ust)|*.ust|All Files|*.*"), SymbolSetsFolder};
-    case 8:
+    case FileKind::Game:
         return {QStringLiteral("Save QEL 3 Game"), QStringLiteral(".gme"),
                 QStringLiteral("QEL 3 Game Files (*.gme)|*.gme|All Files|*.*"), GamesFolder};
     default: return {};
@@ -755,13 +755,13 @@ DialogForm SaveForm(int kind)
 
 }  // namespace
 
-QString OpenFileDialog(int kind)
+QString OpenFileDialog(FileKind kind)
 {
     const DialogForm f = OpenForm(kind);
     return Dialogs::OpenFile(f.title, f.filter, f.folder, f.ext);
 }
 
-QString SaveFileDialog(int kind, const QString& initialName, const QString& folder)
+QString SaveFileDialog(FileKind kind, const QString& initialName, const QString& folder)
 {
     const DialogForm f = SaveForm(kind);
     return Dialogs::SaveFile(f.title, f.filter, folder.isEmpty() ? f.folder : folder, initialName, f.ext);

@@ -180,11 +180,23 @@ void FindFilesRecursive(const QString& pattern, QStringList& list);
 // DataFolder, else "".
 QString FindFileInFolders(const QString& fileName);
 
-// File kinds: 1 map, 2 tile, 3 legacy symbol set, 4 image, 5 tile-map source, 6 terrain set,
-// 7 unit set, 8 game, 9 unit or legacy set, 10 image of any supported kind (open only).
+// The kinds of file the open and save dialogs are shown for: each has its title, filter,
+// extension and folder. The last two are offered by the open dialog only.
+enum class FileKind {
+    Map = 1,
+    Tile = 2,
+    LegacySymbolSet = 3,
+    Image = 4,
+    TileMapSource = 5,
+    TerrainSet = 6,
+    UnitSet = 7,
+    Game = 8,
+    UnitOrLegacySet = 9,
+    AnyImage = 10,   // a picture of any supported kind
+};
 // The chosen path, or "" when cancelled. folder "" means the kind's folder.
-QString OpenFileDialog(int kind);
-QString SaveFileDialog(int kind, const QString& initialName = QString(),
+QString OpenFileDialog(FileKind kind);
+QString SaveFileDialog(FileKind kind, const QString& initialName = QString(),
                        const QString& folder = QString());
 
 // No drive letters here: always true.

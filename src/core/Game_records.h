@@ -24,6 +24,20 @@ struct unit_action_vals_struct {
     QString text;         // used for the other value types
 };
 
+// The kind of a game object (units_struct::kind, kept in the game file). A freed object keeps its
+// slot with a negative kind; a kind of 0 is read as a unit.
+enum ObjectKind : std::int32_t {
+    FreeObjectSlot = -1,
+    NoObjectKind = 0,
+    ObjectUnit = 1,
+    ObjectCard = 2,
+    ObjectTemplate = 4,
+};
+constexpr bool IsFreeObjectSlot(int kind) { return kind < 0; }
+// The look-ups by location or by window point take an object kind as their filter, or this for
+// every kind.
+constexpr int AnyObjectKind = -1;
+
 // A game object: a unit (kind 1), a card (kind 2) or a unit template (kind 4); a negative kind
 // marks a free slot.
 struct units_struct {

@@ -23,7 +23,7 @@ struct Step {
 Step StepOf(int kind, bool odd, int d)
 {
     switch (kind) {
-    case 1:
+    case GridHexColumns:
         switch (d) {
         case 1: return odd ? Step{-1, 1, true} : Step{-1, 0, true};
         case 2: return Step{0, 1, true};
@@ -33,7 +33,7 @@ Step StepOf(int kind, bool odd, int d)
         case 9: return odd ? Step{1, 0, true} : Step{1, -1, true};
         default: return {};
         }
-    case 2:
+    case GridHexRows:
         switch (d) {
         case 1: return odd ? Step{0, 1, true} : Step{-1, 1, true};
         case 3: return odd ? Step{1, 1, true} : Step{0, 1, true};
@@ -43,7 +43,7 @@ Step StepOf(int kind, bool odd, int d)
         case 9: return odd ? Step{1, -1, true} : Step{0, -1, true};
         default: return {};
         }
-    case 3:
+    case GridSquares:
         switch (d) {
         case 1: return Step{-1, 1, true};
         case 2: return Step{0, 1, true};
@@ -87,16 +87,16 @@ const std::vector<int>& NeighbourDirections(int kind)
     static const std::vector<int> kind3{8, 9, 6, 3, 2, 1, 4, 7};   // N, NE, E, SE, S, SW, W, NW
     static const std::vector<int> none;
     switch (kind) {
-    case 1: return kind1;
-    case 2: return kind2;
-    case 3: return kind3;
+    case GridHexColumns: return kind1;
+    case GridHexRows: return kind2;
+    case GridSquares: return kind3;
     default: return none;
     }
 }
 
 int MapGridKind()
 {
-    return TerrainSymbolSets.empty() ? 0 : TerrainSymbolSets[0].GridKind;
+    return TerrainSymbolSets.empty() ? NoGridKind : TerrainSymbolSets[0].GridKind;
 }
 
 bool MapHexShaped()
@@ -118,7 +118,7 @@ void GetHexNeighbours(int location, std::vector<int>& neighbours)
     }
     const int cols = MapData.MapCols, rows = MapData.MapRows;
     const int c = location % cols, r = location / cols;
-    const bool odd = kind == 2 ? (r % 2 != 0) : (c % 2 != 0);
+    const bool odd = kind == GridHexRows ? (r % 2 != 0) : (c % 2 != 0);
     for (std::size_t i = 0; i < directions.size(); ++i) {
         const Step s = StepOf(kind, odd, directions[i]);
         const int nc = c + s.dc, nr = r + s.dr;
@@ -157,11 +157,11 @@ void GetSharedSideBits(int gridKind, bool hexShaped, int position, std::uint8_t&
     aMaskA = aMaskB = bMaskA = bMaskB = 0;
     const BitsCell* table = nullptr;
     int size = 6;
-    if (gridKind == 1)
+    if (gridKind == GridHexColumns)
         table = hexShaped ? hexColsSet : hexColsClear;
-    else if (gridKind == 2)
+    else if (gridKind == GridHexRows)
         table = hexShaped ? hexRowsSet : hexRowsClear;
-    else if (gridKind == 3) {
+    else if (gridKind == GridSquares) {
         table = squares;
         size = 8;
     }
@@ -207,7 +207,7 @@ void GetHexSideOwners(int location, std::array<SideOwner_struct, 7>& owners)
     GetHexNeighbours(location, n);
     const int own = location;
     switch (MapGridKind()) {
-    case 1:   // N, NE, SE, S, SW, NW
+    case GridHexColumns:   // N, NE, SE, S, SW, NW
         owners[1] = {own, 4};
         owners[2] = {n[1], 1};
         owners[3] = {n[2], 2};
@@ -215,7 +215,7 @@ void GetHexSideOwners(int location, std::array<SideOwner_struct, 7>& owners)
         owners[5] = {own, 1};
         owners[6] = {own, 2};
         break;
-    case 2:   // NE, E, SE, SW, W, NW
+    case GridHexRows:   // NE, E, SE, SW, W, NW
         owners[1] = {n[0], 8};
         owners[2] = {n[1], 16};
         owners[3] = {n[2], 32};
@@ -223,7 +223,7 @@ void GetHexSideOwners(int location, std::array<SideOwner_struct, 7>& owners)
         owners[5] = {own, 16};
         owners[6] = {own, 32};
         break;
-    case 3:   // N, NE, E, SE, S, SW, W, NW
+    case GridSquares:   // N, NE, E, SE, S, SW, W, NW
         owners[1] = {own, 128};
         owners[2] = {n[2], 64};
         owners[3] = {n[4], 128};
@@ -243,7 +243,7 @@ int HexInDirection(int location, int direction)
     const int c = location % cols;
     const int r = location / cols;
     const int kind = MapGridKind();
-    const bool odd = kind == 2 ? (r % 2 != 0) : (c % 2 != 0);
+    const bool odd = kind == GridHexRows ? (r % 2 != 0) : (c % 2 != 0);
     const Step s = StepOf(kind, odd, direction);
     if (!s.exists)
         return location;
@@ -292,15 +292,15 @@ void HexCentreWorld(int location, double& x, double& y)
     const int c = location % MapData.MapCols;
     const int r = location / MapData.MapCols;
     switch (MapGridKind()) {
-    case 1:
+    case GridHexColumns:
         x = c * 80.0 + 40;
         y = r * 100.0 + 50 + (c % 2 != 0 ? 50 : 0);
         break;
-    case 2:
+    case GridHexRows:
         x = c * 100.0 + 50 + (r % 2 != 0 ? 50 : 0);
         y = r * 80.0 + 40;
         break;
-    case 3:
+    case GridSquares:
         x = c * 100.0 + 50;
         y = r * 100.0 + 50;
         break;
@@ -330,21 +330,21 @@ int DirectionTowardHex(int a, int b)
 {
     const int d = HexBearingDegrees(a, b);
     switch (MapGridKind()) {
-    case 1:
+    case GridHexColumns:
         if (d < 60) return 9;
         if (d < 120) return 8;
         if (d < 180) return 7;
         if (d < 240) return 1;
         if (d < 300) return 2;
         return 3;
-    case 2:
+    case GridHexRows:
         if (d < 30 || d >= 331) return 6;
         if (d < 90) return 9;
         if (d < 150) return 7;
         if (d < 210) return 4;
         if (d < 270) return 1;
         return 3;
-    case 3:
+    case GridSquares:
         if (d < 23 || d >= 339) return 6;
         if (d < 68) return 9;
         if (d < 113) return 8;
@@ -418,19 +418,19 @@ int WorldPointToHex(double x, double y)
         return count;
     double col = 0, row = 0;
     switch (MapGridKind()) {
-    case 1:
+    case GridHexColumns:
         col = WorldFloor(x / 80);
         if (std::fmod(col, 2) != 0)
             y -= 50;
         row = WorldFloor(y / 100);
         break;
-    case 2:
+    case GridHexRows:
         row = WorldFloor(y / 80);
         if (std::fmod(row, 2) != 0)
             x -= 50;
         col = WorldFloor(x / 100);
         break;
-    case 3:
+    case GridSquares:
         col = WorldFloor(x / 100);
         row = WorldFloor(y / 100);
         break;

@@ -229,6 +229,22 @@ struct layer_struct {
 
 // ---- the open-map record and the map file's header values -----------------------------------
 
+// The kind of an undo step (undo_struct::undoKind): what a game undo puts back besides the game.
+// Map steps are of no kind; the map's list does not keep the kind.
+enum UndoKind : std::int32_t {
+    UndoKindNone = -1,                   // map edits, the replay, moves to a container, set-up
+                                         // editors, picking up all cards: the undo leaves the tool mode
+    UndoKindPlayersOrPools = 1,          // "Edit Players", "Force Pool Actions", "Advance Turn"
+    UndoKindPlaceOrMove = 100,           // placing and moving pieces, combat results (lists A and B
+                                         // carry the attackers and defenders)
+    UndoKindToForcePool = 200,           // moving units to a force pool
+    UndoKindPlaceCards = 1000,           // the place-cards panel, which parks its state in lists A, B
+    UndoKindSelectObjects = 1001,        // the select-objects window, the same way
+    UndoKindEditUnitsWhilePlacing = 1100,   // "Edit Units" from the place-units panel
+};
+// An undo of a step of this kind ends by leaving the tool mode.
+constexpr bool UndoLeavesToolMode(int kind) { return kind < 0; }
+
 // A map undo step (the snapshot file of step i is ProgramFolder + "undo/op_" + i + ".dat").
 struct undo_struct {
     QString caption;                          // shown as the Undo button's hint

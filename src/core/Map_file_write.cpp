@@ -245,7 +245,7 @@ int WriteMapFile(const QString& path, bool undoSnapshot)
         return 0;
     }
     WaitCursor wait;
-    const int zoomLevels = GetZoomLevelCount(1);
+    const int zoomLevels = GetZoomLevelCount(TerrainSetKind);
     const symbol_data* terrain = TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
 
     Int(s, MapFileIdentifier);
@@ -255,7 +255,7 @@ int WriteMapFile(const QString& path, bool undoSnapshot)
     EcxFileName = SettleCompanionFileName(ExtractFileName(TerrainSetFileName), EcxFileName);
     Str(s, EcxFileName);
     Byte(s, MapKind);
-    Byte(s, terrain ? terrain->GridKind : 0);
+    Byte(s, terrain ? terrain->GridKind : NoGridKind);
     Int(s, MapData.MapCols);
     Int(s, MapData.MapRows);
     Int(s, zoomLevels);

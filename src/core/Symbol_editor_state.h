@@ -8,6 +8,20 @@
 #include <cstdint>
 #include <vector>
 
+// SymEditChanged: the last kind of change to the symbol being edited. Only whether the symbol is
+// unchanged is ever asked.
+enum SymEditChange : std::int32_t {
+    SymEditUnchanged = 0,
+    SymEditTextOrUndo = 1,    // the text tool entered, or a step undone
+    SymEditCleared = 2,
+    SymEditHexSides = 3,      // the hex sides drawn
+    SymEditScaledDown = 4,
+    SymEditFlipped = 5,
+    SymEditMirrored = 6,
+    SymEditDrawn = 8,         // drawn in the grid
+    SymEditRenamed = 99,
+};
+
 extern std::int32_t SymbolEditKind;              // 1 terrain set, 2 current unit set, 0 not yet opened
 extern std::int32_t SymEditZoom;                 // zoom level being edited
 extern std::int32_t SymEditSymbol;               // symbol being edited, -1 none

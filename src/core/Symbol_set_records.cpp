@@ -47,8 +47,8 @@ void unit_symbol_struct::Free()
 
 symbol_data* SetOfKind(int kind)
 {
-    if (kind == 1) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
-    if (kind == 2) {
+    if (kind == TerrainSetKind) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
+    if (kind == UnitSetKind) {
         if (CurUnitSet >= 0 && CurUnitSet < static_cast<int>(UnitSymbolSets.size()))
             return &UnitSymbolSets[CurUnitSet];
     }
@@ -57,7 +57,7 @@ symbol_data* SetOfKind(int kind)
 
 symbol_data* SetOfKindAt(int kind, int setIndex)
 {
-    if (kind == 1) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
+    if (kind == TerrainSetKind) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
     if (setIndex < 0) setIndex = CurUnitSet;
     if (setIndex >= 0 && setIndex < static_cast<int>(UnitSymbolSets.size())) return &UnitSymbolSets[setIndex];
     return nullptr;
@@ -65,7 +65,7 @@ symbol_data* SetOfKindAt(int kind, int setIndex)
 
 bool ResolveSetRef(int kind, int& setIndex)
 {
-    if (kind != 1) {
+    if (kind != TerrainSetKind) {
         if (setIndex < 0) setIndex = CurUnitSet;
         if (setIndex >= static_cast<int>(UnitSymbolSets.size())) setIndex = -1;
         return setIndex >= 0;
@@ -82,14 +82,14 @@ int TerrainSymbolCount()
 
 int GetZoomLevelCount(int kind, int setIndex)
 {
-    if (kind == 1) return TerrainSymbolSets.empty() ? 0 : TerrainSymbolSets[0].ZoomCount;
-    const symbol_data* set = SetOfKindAt(2, setIndex);
+    if (kind == TerrainSetKind) return TerrainSymbolSets.empty() ? 0 : TerrainSymbolSets[0].ZoomCount;
+    const symbol_data* set = SetOfKindAt(UnitSetKind, setIndex);
     return set ? set->ZoomCount : 0;
 }
 
 int FindSpecialTerrainSymbol(int which)
 {
-    const symbol_data* set = SetOfKind(1);
+    const symbol_data* set = SetOfKind(TerrainSetKind);
     if (!set) return 0;
     for (int i = 0; i < static_cast<int>(set->Symbols.size()); ++i) {
         const QString& name = set->Symbols[i].Name;

@@ -48,6 +48,33 @@ struct unit_symbol_struct {
     void Free();   // deletes both bitmaps and clears the pointers
 };
 
+// The kind of a symbol set (symbol_data::Kind, kept in the set file): every symbol operation
+// names its set by one, the terrain set or the current unit set.
+enum SymbolSetKind : std::int32_t {
+    NoSetKind = 0,            // a released record; no set chosen yet
+    TerrainSetKind = 1,
+    UnitSetKind = 2,
+};
+// One of the two kinds a set can have.
+constexpr bool IsSymbolSetKind(int kind) { return kind == TerrainSetKind || kind == UnitSetKind; }
+
+// The grid kind of a terrain set (symbol_data::GridKind, kept in the set, map and tile files);
+// the map's grid is that of its terrain set. A unit set, and a map without a terrain set, have
+// none.
+enum GridKindValue : std::int32_t {
+    NoGridKind = 0,
+    GridHexColumns = 1,   // odd columns half a row lower
+    GridHexRows = 2,      // odd rows half a column to the right
+    GridSquares = 3,
+};
+// A grid kind not known (yet): what a reader gives before a set header is read, and the kind the
+// creation dialog works with before a grid is chosen.
+constexpr std::int32_t UnknownGridKind = -1;
+// One of the three grids a map can have.
+constexpr bool IsGridKind(int kind) { return kind >= GridHexColumns && kind <= GridSquares; }
+// Hexagons are drawn for every kind below the squares.
+constexpr bool IsHexGridKind(int kind) { return kind < GridSquares; }
+
 // A symbol set (terrain .tst or unit .ust).
 struct symbol_data {
     QString FileName;                      // full path of the set file

@@ -209,7 +209,7 @@ bool ReadObject(GameReader& r, units_struct& o)
     o.hiddenSymbolSet = r.Int();
     o.owner = r.Int();
     o.kind = r.Int();
-    if (o.kind == 0) o.kind = 1;
+    if (o.kind == NoObjectKind) o.kind = ObjectUnit;
     o.legacyCode = r.Int();
     o.facing = r.Int();
     o.location = r.Int();
@@ -708,9 +708,9 @@ bool OpenGameDocuments(const QString& gamePath, const QString& mapFile, const st
         return false;
     }
     for (const QString& name : unitSets) {
-        const QString found = FindDocumentFile(name, gamePath, 2);
+        const QString found = FindDocumentFile(name, gamePath, UnitSetKind);
         UnitSetFileName = found.isEmpty() ? name : found;
-        if (found.isEmpty() || !LoadSymbolSet(found, 2)) {
+        if (found.isEmpty() || !LoadSymbolSet(found, UnitSetKind)) {
             InformationMessage(QStringLiteral("QEL3 Could not load unit set: ") + name);
             return false;
         }
@@ -1040,7 +1040,7 @@ void KeepStrayPiecesOffTheMap(const QString& path)
 {
     int stray = 0;
     for (units_struct& o : GameObjects)
-        if (o.kind >= 0 && o.location >= 0 && !IsValidLocation(o.location)) {
+        if (!IsFreeObjectSlot(o.kind) && o.location >= 0 && !IsValidLocation(o.location)) {
             o.location = -1;
             ++stray;
         }

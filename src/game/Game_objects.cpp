@@ -48,7 +48,7 @@ int NewObject(int kind)
     GameObjects.push_back(std::move(o));
     units_struct& n = GameObjects.back();
     n.id.clear();
-    if (kind == 1) n.typeName = QStringLiteral("Game Piece ") + QString::number(CountObjectsOfKind(1));
+    if (kind == ObjectUnit) n.typeName = QStringLiteral("Game Piece ") + QString::number(CountObjectsOfKind(ObjectUnit));
     else n.typeName = QStringLiteral("Card");
     return ObjectCount() - 1;
 }
@@ -56,7 +56,7 @@ int NewObject(int kind)
 int CopyObject(int source, int target)
 {
     if (!IsValidObject(source)) return -1;
-    if (target < 0) target = NewObject(1);
+    if (target < 0) target = NewObject(ObjectUnit);
     if (!IsValidObject(target)) return -1;
     if (source == target) return target;
     const units_struct& s = Obj(source);
@@ -93,7 +93,7 @@ int FlipObject(int object)
 {
     if (!IsValidObject(object)) return -1;
     const int partner = Obj(object).flipPartner;
-    if (!IsValidObject(partner) || Obj(partner).kind < 0) return -2;
+    if (!IsValidObject(partner) || IsFreeObjectSlot(Obj(partner).kind)) return -2;
     CopyObjectKeepingIdentity(partner, object);
     return 1;
 }
@@ -120,7 +120,7 @@ void DeleteObject(int object)
     if (!IsValidObject(object)) return;
     TakeObjectOffHex(object, true);
     units_struct& o = Obj(object);
-    o.kind = -1;
+    o.kind = FreeObjectSlot;
     o.symbol = -1;
     o.symbolSet = -1;
     o.cardGroup = -1;
@@ -140,7 +140,7 @@ QString GetObjectDescription(int object, bool withLocation, bool withForcePool)
 {
     if (!IsValidObject(object)) return QStringLiteral("-");
     const units_struct& o = Obj(object);
-    if (o.kind == 2) return GetCardName(object);
+    if (o.kind == ObjectCard) return GetCardName(object);
     QString text = o.id + QLatin1Char(' ') + o.typeName;
     const auto& pools = GameData.ForcePoolList;
     if (withForcePool && o.forcePool >= 0 && o.forcePool < static_cast<int>(pools.size()))
@@ -164,7 +164,7 @@ void ListTemplates(std::vector<int>& templates, std::vector<int>& partners)
     templates.clear();
     partners.clear();
     for (int i = 0; i < ObjectCount(); ++i)
-        if (Obj(i).kind == 4) {
+        if (Obj(i).kind == ObjectTemplate) {
             templates.push_back(i);
             partners.push_back(Obj(i).flipPartner);
         }
@@ -177,7 +177,7 @@ int FindTemplateOfObject(int object)
     const QString text = o.id + QLatin1Char(' ') + o.typeName;
     for (int i = 0; i < ObjectCount(); ++i) {
         const units_struct& t = Obj(i);
-        if (t.kind == 4 && t.owner == o.owner && t.symbol == o.symbol && t.symbolSet == o.symbolSet &&
+        if (t.kind == ObjectTemplate && t.owner == o.owner && t.symbol == o.symbol && t.symbolSet == o.symbolSet &&
             t.id + QLatin1Char(' ') + t.typeName == text)
             return i;
     }
@@ -295,7 +295,7 @@ void GetObjectsAtLocation(int location, int filter, std::vector<int>& objects)
         if (!IsValidObject(object)) continue;
         const units_struct& o = Obj(object);
         if (o.location != location) continue;
-        if ((filter == 1 && o.kind != 1) || (filter == 2 && o.kind != 2)) continue;
+        if ((filter == ObjectUnit && o.kind != ObjectUnit) || (filter == ObjectCard && o.kind != ObjectCard)) continue;
         if (std::find(objects.begin(), objects.end(), object) == objects.end()) objects.push_back(object);
     }
 }

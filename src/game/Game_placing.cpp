@@ -1,6 +1,5 @@
 #include "game/Game_placing.h"
 
-#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
 #include "core/Game_records.h"
 #include "game/Game_undo.h"
@@ -12,20 +11,24 @@
 
 #include <algorithm>
 
-void PlaceOrMoveUnits(int location, const std::vector<int>& objects, int mode)
+void PlaceOrMoveUnits(int location, const std::vector<int>& objects, PlaceMode mode)
 {
     if (!IsValidLocation(location)) return;
     const std::vector<int> list = objects;   // the caller's list may be one the placing changes
-    if (mode == 1 || mode == 2) {
-        BeginUndoStep(100, mode == 1 ? QStringLiteral("Unit Placement") : QStringLiteral("Unit Movement"));
-        GameUndo(1);
-    }
+    if (mode == PlaceMode::Placing || mode == PlaceMode::Moving) PushPlaceOrMoveUndo(mode);
     for (int object : list) {
         if (!IsValidObject(object)) continue;
         PlaceObjectAtHex(object, location, true);
-        if (mode == 2) Obj(object).moved = 1;
+        if (mode == PlaceMode::Moving) Obj(object).moved = 1;
     }
     MarkHexStacksForRebuild(location);
+}
+
+bool PushPlaceOrMoveUndo(PlaceMode mode)
+{
+    BeginGameUndoStep(UndoKindPlaceOrMove,
+                      mode == PlaceMode::Placing ? QStringLiteral("Unit Placement") : QStringLiteral("Unit Movement"));
+    return PushGameUndo();
 }
 
 void MoveObjectsToLocation(int location, const std::vector<int>& objects, bool putLast)
@@ -59,10 +62,10 @@ int ObjectsAtPoint(int filter, int x, int y, std::vector<int>& objects, int& uni
         if (!IsValidObject(object)) continue;
         const units_struct& o = Obj(object);
         if (!IsValidLocation(o.location) || o.hitId != colour) continue;   // left the map: a stale colour
-        if (filter > 0 && o.kind != filter) continue;
+        if (filter > NoObjectKind && o.kind != filter) continue;
         objects.push_back(object);
-        if (o.kind == 1) ++units;
-        else if (o.kind == 2) ++cards;
+        if (o.kind == ObjectUnit) ++units;
+        else if (o.kind == ObjectCard) ++cards;
     }
     return static_cast<int>(objects.size());
 }
@@ -77,7 +80,7 @@ std::vector<int> ObjectsAtPoint(int filter, int x, int y)
 
 int GetCardLocationAtPoint(int x, int y)
 {
-    const std::vector<int> cards = ObjectsAtPoint(2, x, y);
+    const std::vector<int> cards = ObjectsAtPoint(ObjectCard, x, y);
     return cards.empty() ? -1 : Obj(cards.front()).location;
 }
 

@@ -5,12 +5,20 @@
 
 #include <vector>
 
+// How PlaceOrMoveUnits puts objects down: placing from the place-units panel, moving (structured
+// and combat moves), or without an undo step (the replay, the drop of a drag and the return of a
+// failed drag, which took the drag's step when it began).
+enum class PlaceMode { Placing = 1, Moving = 2, WithoutUndo = 3 };
+
 // Puts every listed object on the location, in list order, each becoming the last drawn there.
-// Mode 1 (placing from the place-units panel) and 2 (structured and combat moves) first push a
-// game undo step, kind 100, "Unit Placement" or "Unit Movement"; mode 2 also marks the objects
-// as moved. Every other mode (3 replay, 4 drop of a drag, 5 return of a failed drag) places
-// without an undo step and leaves the moved flags. A location outside the map does nothing.
-void PlaceOrMoveUnits(int location, const std::vector<int>& objects, int mode);
+// Placing and Moving first push a game undo step, kind UndoKindPlaceOrMove, "Unit Placement" or
+// "Unit Movement"; Moving also marks the objects as moved. WithoutUndo places without an undo
+// step and leaves the moved flags. A location outside the map does nothing.
+void PlaceOrMoveUnits(int location, const std::vector<int>& objects, PlaceMode mode);
+// Begins and pushes the game undo step of putting pieces down, kind UndoKindPlaceOrMove:
+// "Unit Placement" for Placing, else "Unit Movement" (also the step a drag of pieces takes when it
+// begins). True when it was pushed.
+bool PushPlaceOrMoveUndo(PlaceMode mode);
 // Puts each object on the location (PlaceObjectAtHex with putLast), then re-renders the
 // location's stack. No undo step.
 void MoveObjectsToLocation(int location, const std::vector<int>& objects, bool putLast);

@@ -31,12 +31,12 @@ dashboard_view_struct DashboardView()
     v.mapLabel = map.isEmpty() ? QStringLiteral("Game Map/Board: Not Selected") : QStringLiteral("Game Map/Board: ") + map;
     for (const symbol_data& s : UnitSymbolSets) v.unitSets.push_back(ExtractFileName(s.FileName));
     const int players = static_cast<int>(PlayerList.size());
-    const int units = CountObjectsOfKind(1);
+    const int units = CountObjectsOfKind(ObjectUnit);
     v.playersLabel = CountLabel("Players: ", players, "Players:-");
     v.unitsLabel = CountLabel("Units: ", units, "Units: -");
     v.poolsLabel = CountLabel("Force Pools: ", static_cast<int>(GameData.ForcePoolList.size()), "Force Pools: -");
     const bool sets = !UnitSymbolSets.empty();
-    const bool objects = std::any_of(GameObjects.begin(), GameObjects.end(), [](const units_struct& o) { return o.kind >= 0; });
+    const bool objects = std::any_of(GameObjects.begin(), GameObjects.end(), [](const units_struct& o) { return !IsFreeObjectSlot(o.kind); });
     v.players = sets;
     v.cards = sets;
     v.units = sets && players > 0;
@@ -54,7 +54,7 @@ bool AddDashboardUnitSet(const QString& path)
     const QString ext = ExtractFileExt(path).toUpper();
     bool loaded = false;
     if (ext == QLatin1String(".SET")) loaded = LoadLegacySymbolSet(path, 1, 1);
-    else if (ext == QLatin1String(".UST")) loaded = LoadSymbolSet(path, 2);
+    else if (ext == QLatin1String(".UST")) loaded = LoadSymbolSet(path, UnitSetKind);
     if (loaded) EnsureGameMaster();
     return loaded;
 }
@@ -151,7 +151,7 @@ bool RemoveTurnName(int turn)
 void PrepareFacingSets()
 {
     EnsureFacingSets();
-    int levels = GetZoomLevelCount(1);
+    int levels = GetZoomLevelCount(TerrainSetKind);
     if (levels < 1) levels = 3;
     for (facing_set_struct& f : GameData.FacingSets)
         while (static_cast<int>(f.sizes.size()) < levels) f.sizes.push_back(3);

@@ -61,22 +61,26 @@ QString GameUndoFile(int step)
     return UndoFolder() + QStringLiteral("gm_") + QString::number(step) + QStringLiteral(".dat");
 }
 
-bool GameUndo(int op)
+void BeginGameUndoStep(int kind, const QString& caption) { BeginUndoStep(kind, caption); }
+
+bool PushGameUndo()
 {
-    if (op == 1) {
-        if (GameData.ReplayRunning) return false;
-        const int n = static_cast<int>(Steps().size());
-        if (!SaveGameFile(GameUndoFile(n), true)) return false;   // the writer has said why
-        undo_struct step;
-        step.caption = PendingUndo.caption;
-        step.undoKind = PendingUndo.undoKind;
-        step.UndoListA = PendingUndo.UndoListA;
-        step.UndoListB = PendingUndo.UndoListB;
-        Steps().push_back(std::move(step));
-        UpdateUndoButton(PendingUndo.caption);
-        return true;
-    }
-    if ((op != 2 && op != 3) || Steps().empty()) return false;
+    if (GameData.ReplayRunning) return false;
+    const int n = static_cast<int>(Steps().size());
+    if (!SaveGameFile(GameUndoFile(n), true)) return false;   // the writer has said why
+    undo_struct step;
+    step.caption = PendingUndo.caption;
+    step.undoKind = PendingUndo.undoKind;
+    step.UndoListA = PendingUndo.UndoListA;
+    step.UndoListB = PendingUndo.UndoListB;
+    Steps().push_back(std::move(step));
+    UpdateUndoButton(PendingUndo.caption);
+    return true;
+}
+
+bool UndoGameStep(GameUndoRead read)
+{
+    if (Steps().empty()) return false;
 
     const int n = static_cast<int>(Steps().size()) - 1;
     const QString file = GameUndoFile(n);
@@ -91,7 +95,7 @@ bool GameUndo(int op)
         const units_struct& o = GameObjects[i];
         states[i] = {o.location, o.symbol, o.symbolSet, o.facing, o.faceUp, o.fought, o.moved};
     }
-    if (!LoadGameFile(file, true, op == 3, true)) return false;   // the reader has said why
+    if (!LoadGameFile(file, true, read == GameUndoRead::KeepReplay, true)) return false;   // the reader has said why
     GameData.GameActive = 1;
     QFile::remove(ToLocalPath(file));
     CompleteDrawingOrder();
@@ -105,14 +109,14 @@ bool GameUndo(int op)
     PendingUndo.UndoListB = step.UndoListB;
     ShowLastCaption();
 
-    if (step.undoKind < 0) {
+    if (UndoLeavesToolMode(step.undoKind)) {
         DesignMode = ToolPieces;
         ClearDesignModeInWindow();
         return true;
     }
-    if (step.undoKind == 1000 && RestorePlaceCardsPanelFromUndo(PendingUndoListA, PendingUndoListB)) return true;
-    if (step.undoKind == 1001 && RestoreSelectObjectsFromUndo(PendingUndoListA, PendingUndoListB)) return true;
-    if (step.undoKind == 100 && (!PendingUndoListA.empty() || !PendingUndoListB.empty())) {
+    if (step.undoKind == UndoKindPlaceCards && RestorePlaceCardsPanelFromUndo(PendingUndoListA, PendingUndoListB)) return true;
+    if (step.undoKind == UndoKindSelectObjects && RestoreSelectObjectsFromUndo(PendingUndoListA, PendingUndoListB)) return true;
+    if (step.undoKind == UndoKindPlaceOrMove && (!PendingUndoListA.empty() || !PendingUndoListB.empty())) {
         CombatAttackers = PendingUndoListA;
         CombatDefenders = PendingUndoListB;
         CombatListsRestoredInWindow();
@@ -159,8 +163,8 @@ std::vector<int> RedrawChangedObjects()
         }
         const unit_undo_display_struct& s = states[i];
         bool changed = o.location != s.location || o.symbol != s.symbol || o.symbolSet != s.symbolSet;
-        if (o.kind == 1) changed = changed || o.facing != s.facing || o.fought != s.fought || o.moved != s.moved;
-        if (o.kind == 2) changed = changed || o.faceUp != s.faceUp;
+        if (o.kind == ObjectUnit) changed = changed || o.facing != s.facing || o.fought != s.fought || o.moved != s.moved;
+        if (o.kind == ObjectCard) changed = changed || o.faceUp != s.faceUp;
         if (!changed) continue;
         collect(s.location);
         collect(o.location);

@@ -5,15 +5,15 @@
 // copies of its lists A and B, in which a play panel parks its own state. Step n has the snapshot
 // "gm_" + n + ".dat" in this program's undo folder (UndoFolder()).
 //
-// Kinds: -1 map operations, the replay, moves to a container, editing units, alliances, card
-// groups, picking up all cards (undo leaves the tool mode); 1 players and force-pool actions; 100
-// placing and moving, and the combat results (their steps carry the attackers in list A and the
-// defenders in list B, which an undo puts back); 200 moving to a force pool; 1000 the place-cards panel and 1001 the
-// select-objects window (they put themselves back when shown); 1100 editing units while placing.
+// The kinds (UndoKind, beside undo_struct) say what an undo puts back besides the game: a step
+// of no kind leaves the tool mode; the place-cards panel and the select-objects window put
+// themselves back when shown; a placing or moving step puts back the combat lists.
 //
-// The usual sequence: BeginUndoStep(kind, caption); optionally fill PendingUndoListA/B; if
-// GameUndo(1) answered true and the change does not happen after all, DiscardLastGameUndo().
+// The usual sequence: BeginGameUndoStep(kind, caption); optionally fill PendingUndoListA/B; if
+// PushGameUndo() answered true and the change does not happen after all, DiscardLastGameUndo().
 #pragma once
+
+#include "core/Layer_store.h"
 
 #include <QString>
 
@@ -22,12 +22,20 @@
 // The snapshot file of game undo step n.
 QString GameUndoFile(int step);
 
-// op 1: pushes PendingUndo with a snapshot of the game; false (nothing pushed) while a replay runs
-// or when the snapshot cannot be written (the writer says why once; the change may still go
-// ahead). op 2: undoes the last step; op 3: the same, keeping the replay log and the drawing order
-// in memory. False with an empty stack, and when the snapshot cannot be read (step, file and game
-// stay as they were).
-bool GameUndo(int op);
+// Starts the pending step of a game change with its kind (UndoKind) and caption. The pending step
+// is the one the map's steps are prepared in (PendingUndo), and is prepared the same way: its
+// lists emptied and the layers that are switched on recorded.
+void BeginGameUndoStep(int kind, const QString& caption);
+
+// Pushes PendingUndo with a snapshot of the game; false (nothing pushed) while a replay runs or
+// when the snapshot cannot be written (the writer says why once; the change may still go ahead).
+bool PushGameUndo();
+// What an undo reads back from its snapshot: the whole game, or all of it but the replay log and
+// the drawing order, which stay as they are in memory (the end of a replay).
+enum class GameUndoRead { Whole = 2, KeepReplay = 3 };
+// Undoes the last step. False with an empty stack, and when the snapshot cannot be read (step,
+// file and game stay as they were).
+bool UndoGameStep(GameUndoRead read);
 // Drops the last step and its snapshot without restoring it; nothing with an empty stack.
 void DiscardLastGameUndo();
 // Drops every step and its snapshot (the Undo button goes off).

@@ -20,7 +20,7 @@ facing_set_struct DefaultFacingSet()
     f.flags = 2;
     f.fillColour = 65535;
     f.penColour = 255;
-    int levels = GetZoomLevelCount(1);
+    int levels = GetZoomLevelCount(TerrainSetKind);
     if (levels < 1) levels = 3;
     // Size code 3 (the cell's own size) at every level: the stack drawing reads codes 1 to 5.
     f.sizes.assign(static_cast<std::size_t>(levels), 3);
@@ -42,7 +42,7 @@ int AddPlayer()
 {
     players_struct p;
     p.name = QStringLiteral("Player ") + QString::number(PlayerList.size() + 1);
-    const int levels = GetZoomLevelCount(1);
+    const int levels = GetZoomLevelCount(TerrainSetKind);
     if (levels > 0) {
         p.stackDisplayMode.assign(static_cast<std::size_t>(levels), 1);
         p.stackMaxCount.assign(static_cast<std::size_t>(levels), 5);
@@ -77,7 +77,7 @@ void DeletePlayer(int player)
     PlayerList.erase(PlayerList.begin() + player);
 
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
-        if (GameObjects[static_cast<std::size_t>(i)].owner == player && GameObjects[static_cast<std::size_t>(i)].kind >= 0)
+        if (GameObjects[static_cast<std::size_t>(i)].owner == player && !IsFreeObjectSlot(GameObjects[static_cast<std::size_t>(i)].kind))
             DeleteObject(i);
     for (units_struct& o : GameObjects) o.owner = Renumbered(o.owner, player);
 

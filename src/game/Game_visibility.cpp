@@ -15,7 +15,7 @@ const players_struct& Plr(int player) { return PlayerList[static_cast<std::size_
 
 bool IsOwnPieceOnMap(const units_struct& o, int player)
 {
-    return o.owner == player && o.kind >= 0 && IsValidLocation(o.location);
+    return o.owner == player && !IsFreeObjectSlot(o.kind) && IsValidLocation(o.location);
 }
 
 // The locations that hold at least one piece of a player: a flag per location and their list.
@@ -157,7 +157,7 @@ void GetVisibleObjectsAtHex(int location, std::vector<int>& objects, std::vector
     if (location < 0 || location >= static_cast<int>(HexObjects.size())) return;
     for (int object : HexObjects[static_cast<std::size_t>(location)]) {
         if (!IsValidObject(object) || GetObjectVisibilityToViewer(object) == 0) continue;
-        if (!includeCards && ConstObj(object).kind == 2) continue;
+        if (!includeCards && ConstObj(object).kind == ObjectCard) continue;
         objects.push_back(object);
         texts.push_back(GetObjectDescription(object, false, false));
     }

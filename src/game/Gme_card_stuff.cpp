@@ -12,7 +12,7 @@
 
 namespace {
 
-bool IsCard(int object) { return IsValidObject(object) && GameObjects[static_cast<std::size_t>(object)].kind == 2; }
+bool IsCard(int object) { return IsValidObject(object) && GameObjects[static_cast<std::size_t>(object)].kind == ObjectCard; }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void GetCardsAtHex(int location, std::vector<int>& cards)
 bool AnyCardOnBoard()
 {
     return std::any_of(GameObjects.begin(), GameObjects.end(),
-                       [](const units_struct& o) { return o.kind == 2 && o.location > -1; });
+                       [](const units_struct& o) { return o.kind == ObjectCard && o.location > -1; });
 }
 
 void MoveCardToGroup(int card, int group, int position, int face)
@@ -96,12 +96,12 @@ int NewCardFrom(int group, int set, int symbol, std::size_t& from)
 {
     int slot = -1;
     for (; from < GameObjects.size(); ++from)
-        if (GameObjects[from].kind < 0) {
+        if (IsFreeObjectSlot(GameObjects[from].kind)) {
             slot = static_cast<int>(from);
             break;
         }
     if (slot < 0) {
-        slot = NewObject(2);
+        slot = NewObject(ObjectCard);
     } else {
         // A reused slot starts from the values of a new card, not from what the freed object held.
         units_struct fresh;
@@ -110,7 +110,7 @@ int NewCardFrom(int group, int set, int symbol, std::size_t& from)
     }
     from = static_cast<std::size_t>(slot) + 1;
     units_struct& c = GameObjects[static_cast<std::size_t>(slot)];
-    c.kind = 2;
+    c.kind = ObjectCard;
     c.cardGroup = group;
     c.symbolSet = set;
     c.symbol = symbol;
@@ -132,7 +132,7 @@ int CardsOfGroup(int group, std::vector<int>& cards)
     if (!IsValidGroup(group)) return 0;
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
         const units_struct& o = GameObjects[static_cast<std::size_t>(i)];
-        if (o.kind == 2 && o.cardGroup == group) cards.push_back(i);
+        if (o.kind == ObjectCard && o.cardGroup == group) cards.push_back(i);
     }
     return static_cast<int>(cards.size());
 }
@@ -160,7 +160,7 @@ int CountCardsPerSymbol(int group, int set, std::vector<int>& counts)
     counts.assign(static_cast<std::size_t>(symbols), 0);
     int counted = 0;
     for (const units_struct& o : GameObjects)
-        if (o.kind == 2 && o.cardGroup == group && o.symbolSet == set && o.symbol >= 0 && o.symbol < symbols) {
+        if (o.kind == ObjectCard && o.cardGroup == group && o.symbolSet == set && o.symbol >= 0 && o.symbol < symbols) {
             ++counts[static_cast<std::size_t>(o.symbol)];
             ++counted;
         }

@@ -89,7 +89,7 @@ void ListPoolCandidates(int playerFilter, std::vector<int>& units)
     const VisibilityListing listing;   // each player's pieces indexed once for the whole list
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
         const units_struct& o = GameObjects[static_cast<std::size_t>(i)];
-        if (o.kind != 1) continue;  // cards, templates and free slots are never pooled
+        if (o.kind != ObjectUnit) continue;  // cards, templates and free slots are never pooled
         if (playerFilter >= 0 && o.owner != playerFilter && !(gameMaster && playerFilter == viewer)) continue;
         if (ownOnly && o.owner != viewer) continue;
         if (GetObjectVisibilityToViewer(i) == 0) continue;

@@ -92,10 +92,10 @@ void ImportLegacyCards(const QString& cardSetName, const QString& folder, QStrin
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
         units_struct& o = GameObjects[Z(i)];
         if (o.legacyFlags[0] != 10) {
-            if (o.typeName.compare(QLatin1String("CARD FRONT"), Qt::CaseInsensitive) == 0) o.kind = 2;
+            if (o.typeName.compare(QLatin1String("CARD FRONT"), Qt::CaseInsensitive) == 0) o.kind = ObjectCard;
             continue;
         }
-        o.kind = 2;
+        o.kind = ObjectCard;
         o.cardGroup = -1;
         o.faceUp = 0;
         if (IsClass(o.legacyClass) && UnitClasses[Z(o.legacyClass)].valueTypes[0] == 10)
@@ -218,7 +218,7 @@ void BuildTemplates(Visit&& visit, VisitCopy&& visitCopy)
             continue;
         }
         int& t = classTemplate[Z(o.legacyClass)];
-        if (o.kind == 4) {
+        if (o.kind == ObjectTemplate) {
             if (t < 0) {
                 lateTemplates.push_back(i);
                 continue;
@@ -235,7 +235,7 @@ void BuildTemplates(Visit&& visit, VisitCopy&& visitCopy)
         if (!first) continue;
         GameObjects.push_back(o);
         units_struct& copy = GameObjects.back();
-        copy.kind = 4;
+        copy.kind = ObjectTemplate;
         copy.templateIndex = t;
         copy.flipPartner = -1;
         // A template is a pattern, not a piece: it stands nowhere and lies in no pool, as every

@@ -211,7 +211,7 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
         o.location = r.U16();
         o.legacyCode = r.Byte();
         o.facing = r.Byte();
-        o.kind = o.legacyFlags[0] == 10 ? 2 : 1;
+        o.kind = o.legacyFlags[0] == 10 ? ObjectCard : ObjectUnit;
         o.templateIndex = -1;
         if (o.legacyClass >= 0 && o.legacyClass < classCount) {
             const qel2_unit_class_struct& c = g.classes[static_cast<std::size_t>(o.legacyClass)];
@@ -635,7 +635,7 @@ bool InstallLegacyImport(LegacyImport& import)
     ConvertLegacyGameData();
     // One facing set per player, each with a size per zoom level of the map.
     EnsureFacingSets();
-    const std::size_t levels = static_cast<std::size_t>(std::max(GetZoomLevelCount(1), 0));
+    const std::size_t levels = static_cast<std::size_t>(std::max(GetZoomLevelCount(TerrainSetKind), 0));
     for (facing_set_struct& f : GameData.FacingSets)
         if (levels > 0) f.sizes.resize(levels, f.sizes.empty() ? 0 : f.sizes.back());
     for (units_struct& o : GameObjects)

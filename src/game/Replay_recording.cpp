@@ -57,7 +57,7 @@ units_struct EmptyReplayObjectCopy()
     o.symbol = 0;
     o.symbolSet = 0;
     o.owner = -3;
-    o.kind = 0;
+    o.kind = NoObjectKind;
     o.legacyCode = 0;
     o.location = 0;
     o.forcePool = 0;

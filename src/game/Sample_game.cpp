@@ -24,7 +24,7 @@ int Loc(int col, int row) { return row * SampleMapColumns + col; }
 
 int MakeUnit(int owner, int symbol, const QString& id, int location)
 {
-    const int u = NewObject(1);
+    const int u = NewObject(ObjectUnit);
     units_struct& o = GameObjects[static_cast<std::size_t>(u)];
     o.owner = owner;
     o.symbol = symbol;
@@ -66,8 +66,8 @@ bool BuildGame()
     if (ReadMapFile(0, map) != 1) return false;
     MapData.MapLoaded = 1;
     MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
-    if (!LoadSymbolSet(SymbolSetsFolder + QString::fromLatin1(SampleTerrainSetName), 1)) return false;
-    if (!LoadSymbolSet(SymbolSetsFolder + QString::fromLatin1(SampleUnitSetName), 2)) return false;
+    if (!LoadSymbolSet(SymbolSetsFolder + QString::fromLatin1(SampleTerrainSetName), TerrainSetKind)) return false;
+    if (!LoadSymbolSet(SymbolSetsFolder + QString::fromLatin1(SampleUnitSetName), UnitSetKind)) return false;
     RebuildOnMapObjects();
 
     const int master = AddGameMasterPlayer();
@@ -83,7 +83,7 @@ bool BuildGame()
     CreateDefaultActionValues();
 
     // A template of the blue infantry, and units made from it.
-    const int tmpl = NewObject(4);
+    const int tmpl = NewObject(ObjectTemplate);
     GameObjects[static_cast<std::size_t>(tmpl)].owner = blue;
     GameObjects[static_cast<std::size_t>(tmpl)].symbol = 0;
     GameObjects[static_cast<std::size_t>(tmpl)].typeName = QStringLiteral("Infantry");

@@ -3,6 +3,7 @@
 #include "core/Hex_layout.h"
 #include "game/Game_objects.h"
 #include "core/Game_records.h"
+#include "core/Symbol_set_records.h"
 #include "game/Game_visibility.h"
 #include "game/Replay_recording.h"
 #include "state/Stack_marks.h"
@@ -24,8 +25,8 @@ bool EditorListsObject(int object, int filter, int selectedPlayer, bool template
 {
     if (!IsValidObject(object)) return false;
     const units_struct& o = Obj(object);
-    if (o.kind < 0) return false;
-    if (templates ? o.kind != 4 : (o.kind == 2 || o.kind == 4)) return false;
+    if (IsFreeObjectSlot(o.kind)) return false;
+    if (templates ? o.kind != ObjectTemplate : (o.kind == ObjectCard || o.kind == ObjectTemplate)) return false;
     if (filter >= 0 && o.location != filter) return false;
     if (selectedPlayer >= 0 && o.owner != selectedPlayer && !ViewerIsGameMaster(selectedPlayer)) return false;
     if (GetObjectVisibilityToViewer(object) == 0) return false;
@@ -59,7 +60,7 @@ int LinkObjectToTemplate(int object)
         found = CopyObject(object, -1);
         if (found < 0) return -1;
         units_struct& t = Obj(found);
-        t.kind = 4;
+        t.kind = ObjectTemplate;
         t.location = -1;
         t.templateIndex = -1;
         RecordUnitAddedReplay(found, 2);
@@ -71,10 +72,10 @@ int LinkObjectToTemplate(int object)
 std::vector<int> UpdateUnitsFromTemplate(int templateObject)
 {
     std::vector<int> updated;
-    if (!IsValidObject(templateObject) || Obj(templateObject).kind != 4) return updated;
+    if (!IsValidObject(templateObject) || Obj(templateObject).kind != ObjectTemplate) return updated;
     const int count = static_cast<int>(GameObjects.size());
     for (int i = 0; i < count; ++i) {
-        if (i == templateObject || Obj(i).kind < 0 || Obj(i).templateIndex != templateObject) continue;
+        if (i == templateObject || IsFreeObjectSlot(Obj(i).kind) || Obj(i).templateIndex != templateObject) continue;
         updated.push_back(i);
         CopyObjectKeepingIdentity(templateObject, i);
         Obj(i).templateIndex = templateObject;   // the link it had, which CopyObject overwrote
@@ -96,7 +97,7 @@ bool ParseNumericActionValue(const QString& text, int& value)
     return true;
 }
 
-int FacingStep() { return MapGridKind() == 3 ? 45 : 30; }
+int FacingStep() { return MapGridKind() == GridSquares ? 45 : 30; }
 
 QString AutoFlipText(int object)
 {

@@ -314,7 +314,7 @@ void StepHex(std::int32_t& column, std::int32_t& row, int direction)
 {
     int dc = 0, dr = 0;
     switch (MapGridKind()) {
-    case 1: {
+    case GridHexColumns: {
         const bool odd = IsOdd(column);
         switch (direction) {
         case 1: dc = -1; dr = odd ? 1 : 0; break;
@@ -327,7 +327,7 @@ void StepHex(std::int32_t& column, std::int32_t& row, int direction)
         }
         break;
     }
-    case 2: {
+    case GridHexRows: {
         const bool odd = IsOdd(row);
         switch (direction) {
         case 1: dc = odd ? 0 : -1; dr = 1; break;
@@ -340,7 +340,7 @@ void StepHex(std::int32_t& column, std::int32_t& row, int direction)
         }
         break;
     }
-    case 3:
+    case GridSquares:
         switch (direction) {
         case 1: dc = -1; dr = 1; break;
         case 2: dr = 1; break;
@@ -392,11 +392,11 @@ void HexCentreLos(const LosHexRef& ref, float& x, float& y)
     const std::int32_t c = ref.column, r = ref.row;
     double cx, cy;
     switch (MapGridKind()) {
-    case 1:
+    case GridHexColumns:
         cx = double(c) * s1 + h;
         cy = double(r) * z + h + (IsOdd(c) ? h : 0);
         break;
-    case 2:
+    case GridHexRows:
         cx = double(c) * z + h + (IsOdd(r) ? h : 0);
         cy = double(r) * s1 + h;
         break;
@@ -443,14 +443,14 @@ LosHexRef PointToHex(float x, float y)
     const std::int32_t h = z / 2;
     std::int32_t column, row;
     switch (MapGridKind()) {
-    case 1: {
+    case GridHexColumns: {
         const double a = std::trunc(0.9 * z), s = std::trunc(0.8 * z);
         column = StaggeredCoordinate(x, a, s);
         const double yy = IsOdd(column) ? double(y) - h : double(y);
         row = PlainCoordinate(yy, z);
         break;
     }
-    case 2: {
+    case GridHexRows: {
         const double a = RoundHalfUp(0.9 * z), s = RoundHalfUp(0.8 * z);
         row = StaggeredCoordinate(y, a, s);
         const double xx = IsOdd(row) ? double(x) - h : double(x);
@@ -468,7 +468,7 @@ LosHexRef PointToHex(float x, float y)
 LosHexRef RefineHexForPoint(float x, float y, const LosHexRef& ref)
 {
     const int kind = MapGridKind();
-    if ((kind != 1 && kind != 2) || !ref.valid) return ref;
+    if ((kind != GridHexColumns && kind != GridHexRows) || !ref.valid) return ref;
     const std::int32_t z = MapData.LosZoomPercent;
     std::int32_t cx, cy;
     HexCentreLosInt(ref, cx, cy);
@@ -477,7 +477,7 @@ LosHexRef RefineHexForPoint(float x, float y, const LosHexRef& ref)
     // Fraction of the slanted edge's run per unit across it.
     const double k = h > 0 ? (h - d) / h : 0;
     int direction = 0;
-    if (kind == 1) {
+    if (kind == GridHexColumns) {
         if (x >= cx - d && x <= cx + d) return ref;
         const double across = y >= cy ? y - cy : cy - y;
         if (x > cx + d) {
@@ -589,8 +589,8 @@ void SplitSampleAtHexEdge(los_type_struct& rec, int i, int count, float spacing,
     const float half = 0.5f * MapData.LosZoomPercent;
     const float narrow = 0.9f * half;
     float hw = half, hh = half;
-    if (MapGridKind() == 1) hw = narrow;
-    else if (MapGridKind() == 2) hh = narrow;
+    if (MapGridKind() == GridHexColumns) hw = narrow;
+    else if (MapGridKind() == GridHexRows) hh = narrow;
     const float d = BoxExitIntercept(cx - hw, cy - hh, cx + hw, cy + hh, prev.x, prev.y, bearingDegrees);
     if (d < spacing) {
         cur.in_loc_len += d;
@@ -721,7 +721,7 @@ void SampleGroundElevation(std::vector<lospath_struct>& samples, int i, bool cur
         const int a = static_cast<int>(std::trunc(std::atan2(dy, dx) / DegToRad));
         int d1 = 0, d2 = 0;
         switch (MapGridKind()) {
-        case 1:
+        case GridHexColumns:
             if (a >= 150 || a <= -150) { d1 = 1; d2 = 7; }
             else if (a >= 90) { d1 = 7; d2 = 8; }
             else if (a >= 30) { d1 = 8; d2 = 9; }
@@ -729,7 +729,7 @@ void SampleGroundElevation(std::vector<lospath_struct>& samples, int i, bool cur
             else if (a >= -90) { d1 = 3; d2 = 2; }
             else { d1 = 2; d2 = 1; }
             break;
-        case 2:
+        case GridHexRows:
             if (a >= 120) { d1 = 7; d2 = 4; }
             else if (a >= 60) { d1 = 9; d2 = 7; }
             else if (a >= 0) { d1 = 6; d2 = 9; }
@@ -737,7 +737,7 @@ void SampleGroundElevation(std::vector<lospath_struct>& samples, int i, bool cur
             else if (a >= -120) { d1 = 1; d2 = 3; }
             else { d1 = 4; d2 = 1; }
             break;
-        case 3:
+        case GridSquares:
             if (a >= 90) { d1 = 8; d2 = 4; }
             else if (a >= 0) { d1 = 6; d2 = 8; }
             else if (a >= -90) { d1 = 2; d2 = 6; }
@@ -1095,7 +1095,7 @@ int GetHexsideCodes(const LosHexRef& a, const LosHexRef& b, int direction, std::
         }
     };
     switch (MapGridKind()) {
-    case 1:
+    case GridHexColumns:
         switch (direction) {
         case 1: owner = a.index; bit = 1; break;
         case 2: owner = b.index; bit = 4; break;
@@ -1106,7 +1106,7 @@ int GetHexsideCodes(const LosHexRef& a, const LosHexRef& b, int direction, std::
         default: return 0;
         }
         break;
-    case 2:
+    case GridHexRows:
         switch (direction) {
         case 1: owner = a.index; bit = 8; break;
         case 3: owner = b.index; bit = 32; break;
@@ -1117,7 +1117,7 @@ int GetHexsideCodes(const LosHexRef& a, const LosHexRef& b, int direction, std::
         default: return 0;
         }
         break;
-    case 3: {
+    case GridSquares: {
         // A diagonal step crosses a corner: a type counts when both sides meeting there carry it.
         std::int32_t o1 = -1, o2 = -1;
         std::uint8_t b1 = 0, b2 = 0;

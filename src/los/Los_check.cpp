@@ -63,7 +63,7 @@ void FillLosEndList(int location, std::vector<loc_unit_entry_struct>& list)
     if (!IsHexRefValid(ref) || !ref.valid) return;
     if (ref.index < 0 || ref.index >= static_cast<int>(HexObjects.size())) return;
     for (std::int32_t object : HexObjects[static_cast<std::size_t>(ref.index)]) {
-        if (!InObjects(object) || GameObjects[static_cast<std::size_t>(object)].kind != 1) continue;
+        if (!InObjects(object) || GameObjects[static_cast<std::size_t>(object)].kind != ObjectUnit) continue;
         // Hidden pieces stay hidden: neither their names nor their heights reach the window.
         if (GetObjectVisibilityToViewer(object) == 0) continue;
         AddLosUnitEntry(list, object);

@@ -63,13 +63,13 @@ std::vector<Segment> CellSides(int gridKind, int s)
 {
     const int t = s / 5, e = s - 1, m = s / 2, f = s - (t + 1);
     switch (gridKind) {
-    case 1:
+    case GridHexColumns:
         return {{{t, 0}, {f, 0}}, {{f, 0}, {e, m}}, {{f, e}, {e, m}},
                 {{t, e}, {f, e}}, {{t, e}, {0, m}}, {{t, 0}, {0, m}}};
-    case 2:
+    case GridHexRows:
         return {{{m, 0}, {0, t}}, {{m, 0}, {e, t}}, {{e, t}, {e, f}},
                 {{m, e}, {e, f}}, {{m, e}, {0, f}}, {{0, t}, {0, f}}};
-    case 3:
+    case GridSquares:
         return {{{0, 0}, {e, 0}}, {{e, 0}, {e, e}}, {{e, e}, {0, e}}, {{0, e}, {0, 0}}};
     default:
         return {};
@@ -85,7 +85,7 @@ QPoint Midpoint(const Segment& side)
 // order N, NE, E, SE, S, SW, W, NW, the middles of the sides and their second corners in turn.
 QPoint CentreLineEnd(int gridKind, const std::vector<Segment>& sides, int k)
 {
-    if (gridKind == 3) {
+    if (gridKind == GridSquares) {
         const Segment& side = sides[static_cast<std::size_t>((k - 1) / 2)];
         return k % 2 == 1 ? Midpoint(side) : side.b;
     }
@@ -100,7 +100,7 @@ struct ConfigShape {
 
 ConfigShape ShapeOf(int gridKind, int c)
 {
-    if (gridKind == 1 || gridKind == 2) {
+    if (gridKind == GridHexColumns || gridKind == GridHexRows) {
         if (c == 0) return {5};
         if (c == 1) return {6};
         if (c == 2) return {1};
@@ -112,7 +112,7 @@ ConfigShape ShapeOf(int gridKind, int c)
         if (c == 23) return {0, 5, 6};
         return {};
     }
-    if (gridKind == 3) {
+    if (gridKind == GridSquares) {
         if (c == 0) return {4};
         if (c == 1) return {1};
         if (c <= 9) return {0, c - 1};
@@ -134,9 +134,9 @@ QString LineConfigName(int gridKind, int i)
     if (i < 0) return QString();
     const std::size_t n = static_cast<std::size_t>(i);
     switch (gridKind) {
-    case 1: return n < kHexColumnConfigs.size() ? QLatin1String(kHexColumnConfigs[n]) : QString();
-    case 2: return n < kHexRowConfigs.size() ? QLatin1String(kHexRowConfigs[n]) : QString();
-    case 3: return n < kSquareConfigs.size() ? QLatin1String(kSquareConfigs[n]) : QString();
+    case GridHexColumns: return n < kHexColumnConfigs.size() ? QLatin1String(kHexColumnConfigs[n]) : QString();
+    case GridHexRows: return n < kHexRowConfigs.size() ? QLatin1String(kHexRowConfigs[n]) : QString();
+    case GridSquares: return n < kSquareConfigs.size() ? QLatin1String(kSquareConfigs[n]) : QString();
     default: return QString();
     }
 }
@@ -146,9 +146,9 @@ QString LineConfigName(int i) { return LineConfigName(MapGridKind(), i); }
 int LineConfigCount(int gridKind)
 {
     switch (gridKind) {
-    case 1: return static_cast<int>(kHexColumnConfigs.size());
-    case 2: return static_cast<int>(kHexRowConfigs.size());
-    case 3: return static_cast<int>(kSquareConfigs.size());
+    case GridHexColumns: return static_cast<int>(kHexColumnConfigs.size());
+    case GridHexRows: return static_cast<int>(kHexRowConfigs.size());
+    case GridSquares: return static_cast<int>(kSquareConfigs.size());
     default: return 0;
     }
 }

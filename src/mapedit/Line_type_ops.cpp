@@ -63,11 +63,11 @@ bool ValidTypeNumber(int n) { return n >= 0 && n < static_cast<int>(LineDefs.siz
 
 bool PushLineTypeUndoStep(const QString& caption)
 {
-    BeginUndoStep(-1, caption);
+    BeginUndoStep(UndoKindNone, caption);
     // Tables kept for steps that are gone (a document given up since) never come back.
     const std::size_t step = MapData.MapUndoList.size();
     std::erase_if(KeptTables, [step](const line_type_tables_struct& t) { return t.step >= step; });
-    if (!UndoOperation(1)) return false;
+    if (!UndoOperation(MapUndoOp::Push)) return false;
     KeptTables.push_back({MapData.MapUndoList.size() - 1, LineSymbolLinks, TecLineTypes});
     return true;
 }
@@ -194,6 +194,6 @@ int PrioritySlotOf(const PriorityTable& table, int type)
 
 void ExtendZoomList(std::vector<std::int32_t>& list, std::int32_t fill)
 {
-    const std::size_t need = static_cast<std::size_t>(std::max({GetZoomLevelCount(1), ZoomLevel, BaseZoomLevel}) + 1);
+    const std::size_t need = static_cast<std::size_t>(std::max({GetZoomLevelCount(TerrainSetKind), ZoomLevel, BaseZoomLevel}) + 1);
     if (list.size() < need) list.resize(need, fill);
 }

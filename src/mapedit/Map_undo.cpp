@@ -105,10 +105,10 @@ void BeginUndoStep(int kind, const QString& caption)
             PendingUndo.UndoLayers.push_back(slot);
 }
 
-bool UndoOperation(int op)
+bool UndoOperation(MapUndoOp op)
 {
     std::vector<undo_struct>& steps = MapData.MapUndoList;
-    if (op == 1) {
+    if (op == MapUndoOp::Push) {
         const int i = static_cast<int>(steps.size());
         if (WriteMapFile(MapUndoFile(i), true) != 1) {
             Dialogs::MessageBox(QStringLiteral("Warning"),
@@ -125,7 +125,7 @@ bool UndoOperation(int op)
         ShowUndoCaption(steps.back().caption);
         return true;
     }
-    if (op != 2 || steps.empty()) return false;
+    if (op != MapUndoOp::Undo || steps.empty()) return false;
 
     const int i = static_cast<int>(steps.size()) - 1;
     const QString file = MapUndoFile(i);

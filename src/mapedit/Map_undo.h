@@ -29,13 +29,16 @@ QString MapUndoFile(int step);
 // draw order that are switched on recorded (they are switched on again when the step is undone).
 void BeginUndoStep(int kind, const QString& caption);
 
-// op 1: writes the snapshot of the whole map and pushes PendingUndo as the new last step; when the
-// snapshot cannot be written nothing is pushed and one warning is shown. op 2: restores the map of
+// What UndoOperation does: push a step, or undo the last one.
+enum class MapUndoOp { Push = 1, Undo = 2 };
+
+// Push: writes the snapshot of the whole map and pushes PendingUndo as the new last step; when the
+// snapshot cannot be written nothing is pushed and one warning is shown. Undo: restores the map of
 // the last step, deletes its file and pops the step, rebuilds the scaled zoom slot for the view's
 // zoom, drops the sketch selection and has the main window redraw; when the snapshot cannot be
 // read the step and the current map are kept. Either way the Undo button shows the new last step. Nothing with an empty list. Answers true when the step was pushed or
 // undone.
-bool UndoOperation(int op);
+bool UndoOperation(MapUndoOp op);
 
 // Drops every map undo step with its snapshot file; the Undo button goes off.
 void ClearMapUndoSteps();

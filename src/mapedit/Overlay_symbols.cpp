@@ -20,7 +20,7 @@ const BitTable& MaskABits(int gridKind)
                                       {{0x01, 3}, {0x04, 4}, {0x40, 5}},
                                       {{0x04, 4}, {0x10, 5}, {0x40, 6}},
                                       {{0x01, 2}, {0x04, 3}, {0x10, 4}, {0x40, 5}}};
-    return kinds[gridKind >= 1 && gridKind <= 3 ? gridKind : 0];
+    return kinds[IsGridKind(gridKind) ? gridKind : NoGridKind];
 }
 
 const BitTable& MaskBBits(int gridKind)
@@ -29,7 +29,7 @@ const BitTable& MaskBBits(int gridKind)
                                       {{0x80, 6}, {0x20, 7}, {0x02, 8}},
                                       {{0x20, 7}, {0x08, 8}, {0x02, 3}},
                                       {{0x80, 6}, {0x20, 7}, {0x08, 8}, {0x02, 9}}};
-    return kinds[gridKind >= 1 && gridKind <= 3 ? gridKind : 0];
+    return kinds[IsGridKind(gridKind) ? gridKind : NoGridKind];
 }
 
 int ConfigurationOf(const BitTable& bits, std::uint8_t mask)
@@ -68,7 +68,7 @@ void SideMaskToSides(int gridKind, int mask, std::vector<int>& sides)
 {
     sides.clear();
     static const std::array<std::array<int, 3>, 4> bits = {{{0, 0, 0}, {0x01, 0x02, 0x04}, {0x08, 0x10, 0x20}, {0x40, 0x80, 0}}};
-    if (gridKind < 1 || gridKind > 3) return;
+    if (!IsGridKind(gridKind)) return;
     for (int c = 0; c < 3; ++c) {
         const int bit = bits[static_cast<std::size_t>(gridKind)][static_cast<std::size_t>(c)];
         if (bit != 0 && (mask & bit)) sides.push_back(c);

@@ -4,6 +4,7 @@
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
+#include "core/Symbol_set_records.h"
 #include "symbols/Map_checks.h"
 
 #include <algorithm>
@@ -48,9 +49,9 @@ constexpr OwnedSide kOwnedSquares[] = {{2, 128, false}, {4, 64, true}, {6, 64, f
 std::span<const OwnedSide> OwnedSides(int kind)
 {
     switch (kind) {
-    case 1: return kOwnedHexColumns;
-    case 2: return kOwnedHexRows;
-    case 3: return kOwnedSquares;
+    case GridHexColumns: return kOwnedHexColumns;
+    case GridHexRows: return kOwnedHexRows;
+    case GridSquares: return kOwnedSquares;
     default: return {};
     }
 }
@@ -208,15 +209,15 @@ void GetSideEndPoints(const HexSideRef& side, QPoint& first, QPoint& second)
     const int l = cx - 50, t = cy - 50, r = l + 100, b = t + 100;
     const int kind = MapGridKind();
     auto set = [&](QPoint p, QPoint q) { first = p; second = q; };
-    if (kind == 1) {
+    if (kind == GridHexColumns) {
         if (side.Bit == 1) set({l, cy}, {l + 20, b});
         else if (side.Bit == 2) set({l, cy}, {l + 20, t});
         else if (side.Bit == 4) set({l + 20, t}, {r - 20, t});
-    } else if (kind == 2) {
+    } else if (kind == GridHexRows) {
         if (side.Bit == 8) set({l + 50, b}, {l, b - 20});
         else if (side.Bit == 16) set({l, t + 20}, {l, b - 20});
         else if (side.Bit == 32) set({l, t + 20}, {l + 50, t});
-    } else if (kind == 3) {
+    } else if (kind == GridSquares) {
         if (side.Bit == 64) set({l, t}, {l, b});
         else if (side.Bit == 128) set({l, t}, {r, t});
     }
@@ -242,17 +243,17 @@ void EndsOf(const HexSideRef& side, List& atFirst, List& atSecond)
         if (OnMap(owner)) list.push_back({owner, bit});
     };
     switch (MapGridKind()) {
-    case 1:
+    case GridHexColumns:
         if (side.Bit == 1) { add(atFirst, dir(2), 4); add(atFirst, dir(2), 2); add(atSecond, h, 2); add(atSecond, dir(1), 4); }
         else if (side.Bit == 2) { add(atFirst, h, 1); add(atFirst, dir(1), 4); add(atSecond, h, 4); add(atSecond, dir(8), 1); }
         else if (side.Bit == 4) { add(atFirst, h, 2); add(atFirst, dir(8), 1); add(atSecond, dir(9), 2); add(atSecond, dir(9), 1); }
         break;
-    case 2:
+    case GridHexRows:
         if (side.Bit == 8) { add(atFirst, dir(3), 32); add(atFirst, dir(3), 16); add(atSecond, h, 16); add(atSecond, dir(1), 32); }
         else if (side.Bit == 16) { add(atFirst, h, 8); add(atFirst, dir(1), 32); add(atSecond, h, 32); add(atSecond, dir(7), 8); }
         else if (side.Bit == 32) { add(atFirst, h, 16); add(atFirst, dir(7), 8); add(atSecond, dir(9), 8); add(atSecond, dir(9), 16); }
         break;
-    case 3:
+    case GridSquares:
         if (side.Bit == 64) {
             add(atFirst, dir(2), 128); add(atFirst, dir(2), 64); add(atFirst, dir(1), 128);
             add(atSecond, h, 128); add(atSecond, dir(4), 128); add(atSecond, dir(8), 64);

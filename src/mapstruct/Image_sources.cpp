@@ -61,7 +61,7 @@ float StepAt(const std::vector<float>& steps, int level)
 int BuildImageLayerFromSource(const ScanMap_struct& source, int n, const std::vector<float>& colSteps,
                               const std::vector<float>& rowSteps, std::vector<QString>* saved)
 {
-    const int zooms = GetZoomLevelCount(1);
+    const int zooms = GetZoomLevelCount(TerrainSetKind);
     const int last = std::max(0, zooms - 1);
     TBitmap picture;
     if (!LoadImageFile(&picture, source.FilePath) || picture.Empty()) return -1;

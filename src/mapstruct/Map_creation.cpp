@@ -50,10 +50,10 @@ void CalcCellSteps(const std::vector<std::int32_t>& cellSizes, int kind, int hex
         colSteps[i] = cell;
         rowSteps[i] = cell;
         if (hexShaped == 0) continue;
-        if (kind == 1) {
+        if (kind == GridHexColumns) {
             colSteps[i] = FourFifths(cell);
             rowSteps[i] = cell - 1.0f;
-        } else if (kind == 2) {
+        } else if (kind == GridHexRows) {
             rowSteps[i] = FourFifths(cell) - 1.0f;
         }
     }
@@ -87,10 +87,10 @@ bool SizeFromScale(int gridKind, int width, int height, int scale, int& cols, in
     if (scale == 0) return false;
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
-    if (gridKind == 1) {
+    if (gridKind == GridHexColumns) {
         cols = static_cast<int>(std::ceil(w / FourFifths(static_cast<float>(scale))));
         rows = height / scale;
-    } else if (gridKind == 2) {
+    } else if (gridKind == GridHexRows) {
         cols = width / scale;
         rows = static_cast<int>(std::ceil(h / FourFifths(static_cast<float>(scale))));
     } else {
@@ -120,7 +120,7 @@ bool NewMapFilesExist(const QString& mapPath, bool raw, int levels)
     const QString set = ChangeFileExt(mapPath, QStringLiteral(".tst"));
     if (LocalFileExists(set)) return true;
     for (int j = 0; j < levels; ++j)
-        if (LocalFileExists(SheetFileName(set, 1, j))) return true;
+        if (LocalFileExists(SheetFileName(set, TerrainSetKind, j))) return true;
     return false;
 }
 
@@ -135,13 +135,13 @@ NewMapResult CreateNewMap(const new_map_request& r, QString* madePath)
     if (r.Raw && r.CellSizes.empty()) return NewMapStopped;
     if (!r.Raw) {
         // The set must be readable before the open map is given up for it.
-        int kind = -1, hex = -1, zooms = 0;
+        int kind = UnknownGridKind, hex = -1, zooms = 0;
         std::vector<symbol_data_struct> symbols;
         symbol_header_struct header;
         std::vector<std::int32_t> order;
         QString text;
         if (r.SetFileName.isEmpty() || !LocalFileExists(r.SetFileName)
-            || !ReadSymbolSetHeader(r.SetFileName, 1, kind, hex, zooms, symbols, header, order, text)) {
+            || !ReadSymbolSetHeader(r.SetFileName, TerrainSetKind, kind, hex, zooms, symbols, header, order, text)) {
             Dialogs::ShowMessage(QStringLiteral("Error"),
                                  QStringLiteral("Could not open the terrain symbol set: ") + r.SetFileName);
             return NewMapStopped;

@@ -3,6 +3,8 @@
 // map file). TMAPCreateNew gathers the choices and calls these.
 #pragma once
 
+#include "core/Symbol_set_records.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -35,7 +37,7 @@ struct new_map_request {
     bool Tile = false;                       // "Create as Tile"
     bool MapFolder = false;                  // "Create Folder For Map"
     bool Raw = false;                        // a new, empty terrain set for the map
-    int RawGridKind = 3;                     // 1 hex columns, 2 hex rows, 3 squares (raw only)
+    int RawGridKind = GridSquares;                     // 1 hex columns, 2 hex rows, 3 squares (raw only)
     std::vector<std::int32_t> CellSizes;     // one per zoom level (raw only)
     int Cols = 1;
     int Rows = 1;

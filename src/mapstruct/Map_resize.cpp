@@ -213,8 +213,8 @@ bool TrimMapRowsBottom(int k, bool trimGraphics, const QString& folder, const QS
 
 int GridEdgeCount(int count)
 {
-    const int grid = TerrainSymbolSets.empty() ? 0 : TerrainSymbolSets[0].GridKind;
-    if ((grid == 1 || grid == 2) && count % 2 != 0) return count - (count > 0 ? 1 : -1);
+    const int grid = TerrainSymbolSets.empty() ? NoGridKind : TerrainSymbolSets[0].GridKind;
+    if ((grid == GridHexColumns || grid == GridHexRows) && count % 2 != 0) return count - (count > 0 ? 1 : -1);
     return count;
 }
 
@@ -302,8 +302,8 @@ int AlignCropCornerHex(int location)
     // columns (hex columns) is cut away before the box; lines and sides then keep their
     // neighbours.
     switch (TerrainSymbolSets[0].GridKind) {
-    case 1: return (location % MapData.MapCols) % 2 != 0 ? location - 1 : location;
-    case 2: return (location / MapData.MapCols) % 2 != 0 ? location - MapData.MapCols : location;
+    case GridHexColumns: return (location % MapData.MapCols) % 2 != 0 ? location - 1 : location;
+    case GridHexRows: return (location / MapData.MapCols) % 2 != 0 ? location - MapData.MapCols : location;
     default: return location;
     }
 }

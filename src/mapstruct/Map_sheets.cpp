@@ -45,12 +45,12 @@ bool FindSheetPosition(int sheet, int c, int r, int& colOffset, int& rowOffset)
     if (c < L - 1 || c > Rt + 1 || r < T - 1 || r > B + 1) return false;
     const bool shift = (s->SheetOptions & SheetFirstHexShift) != 0;
     switch (MapGridKind()) {
-    case 3:
+    case GridSquares:
         if (c < L || c > Rt || r < T || r > B) return false;
         colOffset = c - L;
         rowOffset = r - T;
         return true;
-    case 1: {
+    case GridHexColumns: {
         if (c < L || c > Rt) return false;
         int delta = 0;   // rows T + delta .. B + delta
         if (shift && Odd(L) && !Odd(c)) delta = 1;
@@ -60,7 +60,7 @@ bool FindSheetPosition(int sheet, int c, int r, int& colOffset, int& rowOffset)
         rowOffset = r - T - delta;
         return true;
     }
-    case 2: {
+    case GridHexRows: {
         if (r < T || r > B) return false;
         int delta = 0;   // columns L + delta .. Rt + delta
         if (!shift && Odd(T) && !Odd(r)) delta = 1;

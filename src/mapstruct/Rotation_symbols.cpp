@@ -47,7 +47,7 @@ int CreateRotationVariants(int symbol, const std::vector<int>& kinds)
         if (kind < RotationFlip || kind > RotationBoth) return -1;
         copies.push_back({symbol, MakeRotationSymbolName(symbol, kind), kind != RotationMirror, kind != RotationFlip});
     }
-    const int first = CopySymbols(1, copies);
+    const int first = CopySymbols(TerrainSetKind, copies);
     if (first < 0) return -1;
     if (RotatedSymbols.size() < static_cast<std::size_t>(TerrainSymbolCount()))
         RotatedSymbols.resize(static_cast<std::size_t>(TerrainSymbolCount()));

@@ -113,7 +113,7 @@ int TessellarMapColumns()
 
 int TessellarMapRows()
 {
-    const bool hexColumns = MapGridKind() == 1;
+    const bool hexColumns = MapGridKind() == GridHexColumns;
     std::int64_t best = -1;
     for (const uvo_maps_struct& m : TessellarMaps)
         if (m.RowOffset != OffMapHex) {
@@ -426,16 +426,16 @@ bool BuildTessellarMap(int adjustNull, int connectSeams, int addOverlays)
         }
         const bool flip = m.Flip != 0, mirror = m.Mirror != 0;
         if (flip && mirror) {
-            if (grid == 2) {
+            if (grid == GridHexRows) {
                 FlipTileLayers(m.Cols, m.Rows, false);
                 MirrorTileLayers(m.Cols, m.Rows);
             }
         } else if (mirror) {
             MirrorTileLayers(m.Cols, m.Rows);
-            if (grid == 1) m.Rows += 1;
+            if (grid == GridHexColumns) m.Rows += 1;
         } else if (flip) {
-            FlipTileLayers(m.Cols, m.Rows, grid == 1);
-            if (grid == 1) m.Rows += 1;
+            FlipTileLayers(m.Cols, m.Rows, grid == GridHexColumns);
+            if (grid == GridHexColumns) m.Rows += 1;
         }
         for (std::size_t s = 0; s < MapLayers.size(); ++s) {
             if (MapLayers[s].OwnerTag != -1) continue;

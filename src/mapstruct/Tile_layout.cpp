@@ -1,5 +1,6 @@
 #include "mapstruct/Tile_layout.h"
 
+#include "core/Symbol_set_records.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ bool AutoPlaceTiles(std::vector<uvo_maps_struct>& tiles, int mapCols, int gridKi
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         if (tiles[i].ColOffset != TileNotPlaced) continue;
         int col = mapCols;
-        if (gridKind == 2) {
+        if (gridKind == GridHexRows) {
             for (std::size_t j = 0; j < tiles.size(); ++j) {
                 if (j == i) continue;
                 const uvo_maps_struct& o = tiles[j];
@@ -108,16 +109,16 @@ int SnapTile(const std::vector<uvo_maps_struct>& tiles, int dragged, int col, in
 
 void DropParity(uvo_maps_struct& tile, int gridKind)
 {
-    if (gridKind == 2 && tile.RowOffset % 2 != 0) --tile.RowOffset;
-    if (gridKind == 1 && tile.ColOffset % 2 != 0) --tile.ColOffset;
+    if (gridKind == GridHexRows && tile.RowOffset % 2 != 0) --tile.RowOffset;
+    if (gridKind == GridHexColumns && tile.ColOffset % 2 != 0) --tile.ColOffset;
 }
 
 void RebuildParity(std::vector<uvo_maps_struct>& tiles, int gridKind)
 {
     for (uvo_maps_struct& t : tiles) {
         if (!Placed(t)) continue;
-        if (gridKind == 2 && t.RowOffset % 2 != 0) ++t.RowOffset;
-        if (gridKind == 1 && t.ColOffset % 2 != 0) ++t.ColOffset;
+        if (gridKind == GridHexRows && t.RowOffset % 2 != 0) ++t.RowOffset;
+        if (gridKind == GridHexColumns && t.ColOffset % 2 != 0) ++t.ColOffset;
     }
 }
 
@@ -125,7 +126,7 @@ void ToggleTileMirror(uvo_maps_struct& tile, int gridKind)
 {
     tile.Mirror = tile.Mirror ? 0 : 1;
     // A tile not placed yet keeps its mark.
-    if (gridKind != 2 || tile.ColOffset == TileNotPlaced) return;
+    if (gridKind != GridHexRows || tile.ColOffset == TileNotPlaced) return;
     if (tile.Mirror) {
         tile.ColOffset = std::max(0, tile.ColOffset - 1);
     } else {
@@ -136,7 +137,7 @@ void ToggleTileMirror(uvo_maps_struct& tile, int gridKind)
 
 int TileOffsetIncrement(bool columnAxis, int gridKind)
 {
-    return (columnAxis && gridKind == 1) || (!columnAxis && gridKind == 2) ? 2 : 1;
+    return (columnAxis && gridKind == GridHexColumns) || (!columnAxis && gridKind == GridHexRows) ? 2 : 1;
 }
 
 float TileSketchScale(int mapCols, int mapRows, int width, int height)
@@ -152,8 +153,8 @@ QRect TileSketchRect(const uvo_maps_struct& tile, float scale, int gridKind)
 {
     int cols = tile.Cols, rows = tile.Rows;
     if (OneWayTurned(tile)) {
-        if (gridKind == 1) ++rows;
-        if (gridKind == 2) ++cols;
+        if (gridKind == GridHexColumns) ++rows;
+        if (gridKind == GridHexRows) ++cols;
     }
     const float s = scale > 0.0f ? scale : 1.0f;
     const int left = Truncated(static_cast<float>(tile.ColOffset) / s);

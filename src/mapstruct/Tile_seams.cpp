@@ -5,6 +5,7 @@
 #include "core/Location_items.h"
 #include "symbols/Map_checks.h"
 #include "core/Map_file.h"
+#include "core/Symbol_set_records.h"
 #include "mapedit/Overlay_symbols.h"
 #include "mapedit/Side_router.h"
 #include "mapstruct/Tile_assembly.h"
@@ -83,7 +84,7 @@ int PathBetween(int a, int b, std::vector<int>& path)
         return 0;
     }
     const int kind = MapGridKind();
-    const int parity = kind == 2 ? ar % 2 : (kind == 1 ? ac % 2 : 0);
+    const int parity = kind == GridHexRows ? ar % 2 : (kind == GridHexColumns ? ac % 2 : 0);
     KeptPath& kept = g_paths[static_cast<std::size_t>(((dr + kPathReach) * kPathSpan + dc + kPathReach) * 2 + parity)];
     if (kept.known) {
         path.clear();
@@ -132,7 +133,7 @@ template <typename F>
 void ForEachSeamLocation(bool sides, F f)
 {
     const int cols = MapData.MapCols, rows = MapData.MapRows;
-    const bool hexRows = MapGridKind() == 2;
+    const bool hexRows = MapGridKind() == GridHexRows;
     for (const uvo_maps_struct& m : TessellarMaps) {
         const int column = m.ColOffset + (sides && hexRows && m.Mirror != 0 ? 1 : 0);
         if (m.ColOffset == OffMapHex || column <= 0 || column >= cols) continue;

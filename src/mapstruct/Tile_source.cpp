@@ -2,6 +2,7 @@
 
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
+#include "core/Symbol_set_records.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
@@ -112,7 +113,7 @@ int ReadTessellarSource(const QString& path)
             fault = QStringLiteral("tile %1 has %2 columns and %3 rows.").arg(i + 1).arg(m.Cols).arg(m.Rows);
         else if (!FlagValid(m.Flip) || !FlagValid(m.Mirror))
             fault = QStringLiteral("tile %1 has the flip and mirror values %2 and %3.").arg(i + 1).arg(m.Flip).arg(m.Mirror);
-        else if (m.GridKind < 1 || m.GridKind > 3)
+        else if (!IsGridKind(m.GridKind))
             fault = QStringLiteral("tile %1 has the grid kind %2.").arg(i + 1).arg(m.GridKind);
         if (!fault.isEmpty()) {
             CloseCStream(s);

@@ -50,7 +50,7 @@ std::vector<int> CombatObjectsAt(int location)
     VisibilityListing listing;
     for (std::size_t i = 0; i < GameObjects.size(); ++i) {
         const units_struct& o = GameObjects[i];
-        if (o.kind <= 0 || o.location != location) continue;
+        if (o.kind <= NoObjectKind || o.location != location) continue;
         if (GetObjectVisibilityToViewer(static_cast<int>(i)) == 0) continue;
         objects.push_back(static_cast<int>(i));
     }
@@ -95,9 +95,9 @@ bool EnterCombat()
 
 void RemoveCombatUnits(int side, const std::vector<int>& units)
 {
-    BeginUndoStep(100, QStringLiteral("Remove Units"));
+    BeginGameUndoStep(UndoKindPlaceOrMove, QStringLiteral("Remove Units"));
     ParkCombatSides();
-    GameUndo(1);
+    PushGameUndo();
     RemoveObjectsFromMap(units);
     RecordCombatResultReplay(side, units);
     RemoveFromCombatSide(side, units);
@@ -105,9 +105,9 @@ void RemoveCombatUnits(int side, const std::vector<int>& units)
 
 void FlipCombatUnits(int side, const std::vector<int>& units)
 {
-    BeginUndoStep(100, QStringLiteral("Flip Units"));
+    BeginGameUndoStep(UndoKindPlaceOrMove, QStringLiteral("Flip Units"));
     ParkCombatSides();
-    GameUndo(1);
+    PushGameUndo();
     for (int unit : units) {
         if (FlipObject(unit) != 1) continue;
         const int location = GameObjects[static_cast<std::size_t>(unit)].location;
@@ -120,7 +120,7 @@ bool MoveCombatUnits(int side, int location)
 {
     if (SelectedUnits.empty() || !IsValidLocation(location)) return false;
     const std::vector<int> units = SelectedUnits;
-    PlaceOrMoveUnits(location, units, 2);
+    PlaceOrMoveUnits(location, units, PlaceMode::Moving);
     if (MapData.HighlightHexes.empty()) {
         MapData.HighlightHexes.push_back(location);
         MapData.HighlightColours.push_back(side == 1 ? AttackerColour : DefenderColour);

@@ -1,6 +1,5 @@
 #include "play/Play_turns.h"
 
-#include "mapedit/Map_undo.h"
 #include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/Game_utilities.h"
@@ -18,8 +17,8 @@ void AddTurnNamesUpTo(int n)
 int AdvanceTurn(bool clearReplay, bool clearMoves, bool clearCombat)
 {
     if (!clearReplay) {
-        BeginUndoStep(1, QStringLiteral("Advance Turn"));
-        GameUndo(1);
+        BeginGameUndoStep(UndoKindPlayersOrPools, QStringLiteral("Advance Turn"));
+        PushGameUndo();
     }
     ++GameData.CurrentTurn;
     TurnChangedInWindow();

@@ -1,7 +1,6 @@
 #include "play/Replay_playback.h"
 
 #include "core/Layer_store.h"
-#include "mapedit/Map_undo.h"
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
 #include "game/Game_utilities.h"
@@ -147,7 +146,7 @@ void PlayMoves(const replay_struct& e, EntryAccount& a, const QString& heading)
     a.Empty();
     a.Text(heading);
     for (int u : units) a.Piece(u);
-    PlaceOrMoveUnits(e.entryLocation, units, 3);
+    PlaceOrMoveUnits(e.entryLocation, units, PlaceMode::WithoutUndo);
     Redraw();
     a.Empty();
 }
@@ -246,7 +245,7 @@ void PlayUnitAdded(int index, const replay_struct& e, EntryAccount& a, const QSt
     a.Empty();
     if (grow > 0) {
         units_struct freeSlot;
-        freeSlot.kind = -1;
+        freeSlot.kind = FreeObjectSlot;
         GameObjects.resize(static_cast<std::size_t>(object) + 1, freeSlot);
     }
     InstallObjectCopy(object, e.entryObjectCopy);
@@ -527,8 +526,8 @@ bool RunReplayPlayback(ReplayLogSink& sink)
     const std::vector<int> drawOrder = OnMapObjects;
     const int viewer = GameData.CurrentPlayer;
 
-    BeginUndoStep(-1, QStringLiteral("Replay"));
-    if (!GameUndo(1)) {
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Replay"));
+    if (!PushGameUndo()) {
         sink.AddReplayLogLine(QStringLiteral("The game could not be saved before the replay: it was not played."));
         return false;
     }
@@ -544,7 +543,7 @@ bool RunReplayPlayback(ReplayLogSink& sink)
     } else {
         sink.AddReplayLogLine(QString::fromLatin1(ReplayNoStartPointText));
     }
-    GameUndo(3);
+    UndoGameStep(GameUndoRead::KeepReplay);
     SetCurrentPlayer(viewer);
     OnMapObjects = drawOrder;
     RebuildHexObjectList(-1, false);

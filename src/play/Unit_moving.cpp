@@ -2,7 +2,6 @@
 
 #include "core/Hex_layout.h"
 #include "core/Layer_store.h"
-#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
 #include "core/Game_records.h"
@@ -19,7 +18,7 @@ std::vector<int> MovableUnitsAt(int location)
     for (int object : OnMapObjects) {
         if (!IsValidObject(object)) continue;
         const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
-        if (o.kind != 1 || (location >= 0 && o.location != location)) continue;
+        if (o.kind != ObjectUnit || (location >= 0 && o.location != location)) continue;
         if (location < 0 && o.location < 0) continue;
         if (GetObjectVisibilityToViewer(object) == 0) continue;
         if (ownOnly && o.owner != GameData.CurrentPlayer) continue;
@@ -51,7 +50,7 @@ MoveStepResult StructuredMoveStep(int location)
     if (location == StructuredMoveHex) return MoveStepResult::ReopenSelection;
     if (SelectedUnits.empty() || !StructuredStepAllowed(location)) return MoveStepResult::Nothing;
     const std::vector<int> units = SelectedUnits;
-    PlaceOrMoveUnits(location, units, 2);
+    PlaceOrMoveUnits(location, units, PlaceMode::Moving);
     StructuredMoveHex = location;
     MovePath.push_back(location);
     if (MapData.HighlightHexes.empty()) MapData.HighlightHexes.push_back(location);
@@ -64,8 +63,8 @@ bool MoveSelectedUnitsToPool(int pool)
 {
     if (SelectedUnits.empty() || pool < 0 || pool >= static_cast<int>(GameData.ForcePoolList.size())) return false;
     const std::vector<int> units = SelectedUnits;
-    BeginUndoStep(200, QStringLiteral("UnitMovement"));
-    GameUndo(1);
+    BeginGameUndoStep(UndoKindToForcePool, QStringLiteral("UnitMovement"));
+    PushGameUndo();
     RemoveObjectsFromMap(units);
     for (int object : units)
         if (IsValidObject(object)) GameObjects[static_cast<std::size_t>(object)].forcePool = pool;

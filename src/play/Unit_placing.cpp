@@ -32,7 +32,7 @@ std::vector<int> OffMapUnitsOfPool(int pool)
     const int count = static_cast<int>(GameObjects.size());
     for (int i = 0; i < count; ++i) {
         const units_struct& o = GameObjects[static_cast<std::size_t>(i)];
-        if (o.kind < 0 || o.kind == 2 || o.kind == 4) continue;
+        if (IsFreeObjectSlot(o.kind) || o.kind == ObjectCard || o.kind == ObjectTemplate) continue;
         if (o.location >= 0 && o.location < MapData.MapHexCount) continue;
         if (ListedPoolOfObject(i) != pool) continue;
         if (GetObjectVisibilityToViewer(i) == 0) continue;
@@ -47,6 +47,6 @@ bool PlaceSelectedUnits(int location)
     if (PlaceUnitsSelection.empty() || !IsValidLocation(location)) return false;
     const std::vector<int> units = PlaceUnitsSelection;
     RecordAddUnitsReplay(units, location);
-    PlaceOrMoveUnits(location, units, 1);
+    PlaceOrMoveUnits(location, units, PlaceMode::Placing);
     return true;
 }

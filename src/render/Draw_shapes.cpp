@@ -136,7 +136,7 @@ void FacingMarkerPolygonFor(int gridKind, int cellSize, int x, int y, int angle,
 {
     const int s = cellSize - 4;
     const int X0 = x + 2, Y0 = y + 2, X1 = x + s, Y1 = y + s;
-    if (gridKind == 1) {
+    if (gridKind == GridHexColumns) {
         const int a = int(0.2 * s), b = int(0.1 * s), m = int(0.5 * s), m2 = m / 2;
         switch (angle) {
         case 0: pts = {{X1 - b, Y0 + m2}, {X1, Y0 + m}, {X1 - b, Y1 - m2}}; break;
@@ -153,7 +153,7 @@ void FacingMarkerPolygonFor(int gridKind, int cellSize, int x, int y, int angle,
         case 330: pts = {{X1 - a, Y1}, {X1, Y0 + m}}; break;
         default: break;
         }
-    } else if (gridKind == 3) {
+    } else if (gridKind == GridSquares) {
         const int q = (s - s / 2) / 2;
         switch (angle) {
         case 0: pts = {{X1, Y0 + q}, {X1, Y1 - q}, {X1 - 2, Y1 - q}, {X1 - 2, Y0 + q}}; break;
@@ -181,7 +181,7 @@ void FacingAnchorFor(int gridKind, int c, int i, int x, int y, int angle, int& p
 {
     px = 0;
     py = 0;
-    if (gridKind != 1) return;
+    if (gridKind != GridHexColumns) return;
     if (angle >= 360) angle = 0;
     const int k = int(0.16 * c);
     auto T = [](double v) { return int(v); };
@@ -206,13 +206,13 @@ namespace {
 
 void TerrainGridAndCell(int zoom, int& gridKind, int& cell)
 {
-    gridKind = 0;
+    gridKind = NoGridKind;
     cell = 0;
     if (TerrainSymbolSets.empty()) return;
     const symbol_data& set = TerrainSymbolSets[0];
     gridKind = set.GridKind;
     if (zoom >= 0 && zoom < int(set.CellSizes.size())) cell = set.CellSizes[zoom];
-    else gridKind = 0;   // no cell size at that level: no marker
+    else gridKind = NoGridKind;   // no cell size at that level: no marker
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ void DrawSymbolBitmap(int kind, int setIndex, int symbol, int zoom, TBitmap*& bi
         return;
     }
     const symbol_data* set = nullptr;
-    if (kind == 1) {
+    if (kind == TerrainSetKind) {
         if (!TerrainSymbolSets.empty()) {
             if (setIndex < 0 || setIndex >= static_cast<int>(TerrainSymbolSets.size())) setIndex = 0;
             set = &TerrainSymbolSets[setIndex];
@@ -141,7 +141,7 @@ void DrawSymbolBitmap(int kind, int setIndex, int symbol, int zoom, TBitmap*& bi
     // cell each way (its cell is stretched onto it); a unit picture is its cell, pixel for pixel.
     TRect src;
     int w, h;
-    const bool terrain = kind == 1;
+    const bool terrain = kind == TerrainSetKind;
     if (terrain) {
         const int c = zoom < static_cast<int>(set->CellSizes.size()) ? set->CellSizes[zoom]
                                                                        : s.Right[zoom] - s.Left[zoom] + 1;
@@ -205,7 +205,7 @@ void DrawUnitImage(int object, bool honourFacing, TBitmap*& bitmap)
     }
 
     TBitmap* work = nullptr;
-    DrawSymbolBitmap(2, set, symbol, 2, work);
+    DrawSymbolBitmap(UnitSetKind, set, symbol, 2, work);
     RecreateBitmap(bitmap, work->Width(), work->Height(), 24);
 
     if (mode == 1) {
@@ -255,17 +255,17 @@ void DrawCardImage(int card, int cardGroup, bool showBack, int width, int height
     bool cardBackFile = false;
     if (card >= 0 && card < static_cast<int>(GameObjects.size())) {
         const units_struct& o = GameObjects[card];
-        const int symbol = o.kind == 2 ? o.symbol : -1;
+        const int symbol = o.kind == ObjectCard ? o.symbol : -1;
         if (symbol >= 0)
-            DrawSymbolBitmap(2, o.symbolSet, showBack ? 0 : symbol, -1, picture);
+            DrawSymbolBitmap(UnitSetKind, o.symbolSet, showBack ? 0 : symbol, -1, picture);
         else
             cardBackFile = true;
     } else if (cardGroup >= 0 && cardGroup < static_cast<int>(CardContainers.size())) {
         int first = -1;
         for (int i = 0; i < static_cast<int>(GameObjects.size()) && first < 0; ++i)
-            if (GameObjects[i].kind == 2 && GameObjects[i].cardGroup == cardGroup) first = i;
+            if (GameObjects[i].kind == ObjectCard && GameObjects[i].cardGroup == cardGroup) first = i;
         if (first >= 0)
-            DrawSymbolBitmap(2, GameObjects[first].symbolSet, 0, -1, picture);
+            DrawSymbolBitmap(UnitSetKind, GameObjects[first].symbolSet, 0, -1, picture);
         else
             cardBackFile = true;
     } else {

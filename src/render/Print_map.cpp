@@ -79,8 +79,8 @@ void WholeMapPictureSize(int& width, int& height)
     if (!g.ok || cols <= 0 || rows <= 0) return;
     width = (cols - 1) * g.sX + g.cell;
     height = (rows - 1) * g.sY + g.cell;
-    if (g.gridKind == 1 && cols > 1) height += g.sY / 2;
-    if (g.gridKind == 2 && rows > 1) width += g.sX / 2;
+    if (g.gridKind == GridHexColumns && cols > 1) height += g.sY / 2;
+    if (g.gridKind == GridHexRows && rows > 1) width += g.sX / 2;
 }
 
 TBitmap* RenderWholeMapPicture(std::int64_t maxPixels)

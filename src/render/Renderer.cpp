@@ -138,8 +138,8 @@ int GetHexViewPos(int h, bool noShift, int& x, int& y)
     x = g.sX * (d % cols);
     y = g.sY * (d / cols);
     if (!noShift) {
-        if (g.gridKind == 1 && (h % cols) % 2 != 0) y += g.sY / 2;
-        if (g.gridKind == 2 && (h / cols) % 2 != 0) x += g.sX / 2;
+        if (g.gridKind == GridHexColumns && (h % cols) % 2 != 0) y += g.sY / 2;
+        if (g.gridKind == GridHexRows && (h / cols) % 2 != 0) x += g.sX / 2;
     }
     return (x < 0 || y < 0) ? -1 : 1;
 }
@@ -155,8 +155,8 @@ void GetHexScreenPos(int h, int& x, int& y, bool centre)
     const int c = h % cols, r = h / cols;
     x = g.sX * (c - ViewTopLeftHex % cols);
     y = g.sY * (r - ViewTopLeftHex / cols);
-    if (g.gridKind == 1 && c % 2 != 0) y += g.sY / 2;
-    if (g.gridKind == 2 && r % 2 != 0) x += g.sX / 2;
+    if (g.gridKind == GridHexColumns && c % 2 != 0) y += g.sY / 2;
+    if (g.gridKind == GridHexRows && r % 2 != 0) x += g.sX / 2;
     if (centre) {
         x += g.cell / 2;
         y += g.cell / 2;
@@ -173,7 +173,7 @@ int PixelToHex(int px, int py)
     const int x = px + 3;
     const int c0 = ViewTopLeftHex % cols, r0 = ViewTopLeftHex / cols;
     int col = 0, row = 0;
-    if (g.gridKind == 1) {
+    if (g.gridKind == GridHexColumns) {
         col = c0 + x / g.sX;
         int step;
         if (col % 2 != 0)
@@ -181,7 +181,7 @@ int PixelToHex(int px, int py)
         else
             step = py / g.sY;
         row = r0 + step;
-    } else if (g.gridKind == 2) {
+    } else if (g.gridKind == GridHexRows) {
         row = r0 + py / g.sY;
         int step;
         if (row % 2 != 0)
@@ -298,7 +298,7 @@ bool FillPassHexes(PassBlock& b)
     g_passFill = {};
     // Row by row with plain arithmetic (no test per location): an odd column moves down by
     // halfY, an odd row right by halfX.
-    const int halfY = g.gridKind == 1 ? g.sY / 2 : 0, halfX = g.gridKind == 2 ? g.sX / 2 : 0;
+    const int halfY = g.gridKind == GridHexColumns ? g.sY / 2 : 0, halfX = g.gridKind == GridHexRows ? g.sX / 2 : 0;
     std::int32_t* const xs = HexViewX.data();
     std::int32_t* const ys = HexViewY.data();
     std::int32_t* out = g_passHexes.data();
@@ -1134,8 +1134,8 @@ bool ScrollRedraw(int oldTop)
     m[kRight] = before.side[kRight] + 2;
     m[kDown] = before.side[kDown] + 2;
     if (g_wrongReach) std::fill(std::begin(m), std::end(m), 0);
-    const int overX = std::max(0, g.cell - g.sX + (g.gridKind == 2 ? g.sX / 2 : 0));
-    const int overY = std::max(0, g.cell - g.sY + (g.gridKind == 1 ? g.sY / 2 : 0));
+    const int overX = std::max(0, g.cell - g.sX + (g.gridKind == GridHexRows ? g.sX / 2 : 0));
+    const int overY = std::max(0, g.cell - g.sY + (g.gridKind == GridHexColumns ? g.sY / 2 : 0));
     const int oldRight = std::min(W, std::max(was.cols, 0) * g.sX), newRight = std::min(W, std::max(b.cols, 0) * g.sX);
     const int oldBottom = std::min(H, std::max(was.rows, 0) * g.sY), newBottom = std::min(H, std::max(b.rows, 0) * g.sY);
     std::vector<TRect> rects;

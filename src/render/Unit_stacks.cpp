@@ -176,10 +176,10 @@ void PreDrawHexUnits(int location)
                 continue;
             }
             const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
-            const bool faceDownCard = o.kind == 2 && o.faceUp == 0;
+            const bool faceDownCard = o.kind == ObjectCard && o.faceUp == 0;
             symbols.push_back(faceDownCard ? 0 : o.symbol);
             sets.push_back(o.symbolSet);
-            if (o.kind == 2) ++cards;
+            if (o.kind == ObjectCard) ++cards;
             else ++units;
         }
         RenderHexUnitStack(location, units, cards, objects, symbols, sets);
@@ -247,7 +247,7 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
                 hidden = true;
                 if (!HiddenStandIn(o, symbol, set)) continue;
             }
-            if (o.kind == 2) ++drawnCards;
+            if (o.kind == ObjectCard) ++drawnCards;
             else ++drawnUnits;
         }
         anyHidden = anyHidden || hidden;
@@ -275,7 +275,7 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
         placement at{&p, nullptr, nullptr, TRect{}, 0, 0};
         if (!SymbolCell(p.set, p.symbol, at.sheet, at.mask, at.cell)) continue;
         int w = 0, h = 0;
-        GetSymbolPixelSize(2, ZoomLevel, p.symbol, p.set, w, h);
+        GetSymbolPixelSize(UnitSetKind, ZoomLevel, p.symbol, p.set, w, h);
         w += 1;
         h += 1;
         at.x = std::max(0, (c - w) / 2);

@@ -1,6 +1,7 @@
 #include "symbols/Document_files.h"
 
 #include "core/File_stuff.h"
+#include "core/Symbol_set_records.h"
 #include "platform/Paths.h"
 #include "symbols/Symbol_set_files.h"
 
@@ -12,6 +13,6 @@ QString FindDocumentFile(const QString& stored, const QString& documentPath, int
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return QString();
     const QString folder = ExtractFilePath(documentPath);
     if (!documentPath.isEmpty() && LocalFileExists(folder + name)) return folder + name;
-    if (setKind == 1 || setKind == 2) return FindSymbolSetFile(name, false, false);
+    if (IsSymbolSetKind(setKind)) return FindSymbolSetFile(name, false, false);
     return FindFileInFolders(name);
 }

@@ -28,6 +28,8 @@ void ResetLegacySymbolSetsGlobals()
 namespace {
 
 constexpr int kLegacyLevels = 3;
+// The grid kind and hex flag of a header not read (yet): as the signed byte a set keeps, -1.
+constexpr int kUnreadHeaderByte = 255;
 // Cell coordinates beyond this (either sign) cannot belong to a sheet.
 constexpr std::int32_t kMaxCellCoordinate = 65535;
 // The terrain set's hex masks (one square of its cell size per level) hold at most this many
@@ -47,8 +49,8 @@ void ShowDamage(const QString& path, const QString& section)
 struct LegacySetFile {
     int version = 0;
     int levels = 3;
-    int gridKind = 255;
-    int hexShaped = 255;
+    int gridKind = kUnreadHeaderByte;
+    int hexShaped = kUnreadHeaderByte;
     int option = 0;
     int counts[3] = {0, 0, 0};
     std::vector<QString> names[3];
@@ -139,7 +141,7 @@ bool CellsFit(const std::vector<symbol_data_struct>& symbols, int kind)
         }
         if (w * h > MaxBitmapPixels) return false;
     }
-    if (kind == 1 && !symbols.empty()) {
+    if (kind == TerrainSetKind && !symbols.empty()) {
         std::int64_t pixels = 0;
         for (int z = 0; z < kLegacyLevels; ++z) {
             const std::size_t zi = static_cast<std::size_t>(z);
@@ -207,7 +209,7 @@ bool SaveWithBackup(const QString& path, int kind, int setIndex, int withSheets)
 // A legacy set opened for a map must have given it a terrain set.
 bool HasTerrainSet(const QString& path)
 {
-    const symbol_data* set = SetOfKind(1);
+    const symbol_data* set = SetOfKind(TerrainSetKind);
     if (set && !set->Symbols.empty()) return true;
     Dialogs::MessageBox(QStringLiteral("File Error"),
                         QStringLiteral("The symbol set %1 holds no terrain symbols.").arg(ToLocalPath(path)));
@@ -222,12 +224,12 @@ void ConvertedMessage(int showMessage)
 // The map's terrain set is loaded from a current set file; the rest of the opening.
 bool OpenCurrentSet(const QString& path, int withUnits)
 {
-    if (!LoadSymbolSet(path, 1)) return false;
+    if (!LoadSymbolSet(path, TerrainSetKind)) return false;
     TerrainSetFileName = path;
     if (IsTessellarDefaultSet(path)) DeleteLegacySetFiles(path);
     if (withUnits) {
         const QString units = ChangeFileExt(path, QStringLiteral(".ust"));
-        if (LoadSymbolSet(units, 2)) UnitSetFileName = units;
+        if (LoadSymbolSet(units, UnitSetKind)) UnitSetFileName = units;
     }
     return true;
 }
@@ -240,8 +242,8 @@ bool ReadLegacySetHeader(CStream* s, int& version, int& levels, int& gridKind, i
 {
     version = 0;
     levels = 3;
-    gridKind = 255;
-    hexShaped = 255;
+    gridKind = kUnreadHeaderByte;
+    hexShaped = kUnreadHeaderByte;
     option = 0;
     const int v = ReadByte(s);
     if (v < 0) return false;
@@ -352,7 +354,7 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
     const QString terrainPath = ChangeFileExt(path, QStringLiteral(".tst"));
     const QString unitPath = ChangeFileExt(path, QStringLiteral(".ust"));
     if (f.counts[0] > 0 && mode != 1) {
-        PrepareSymbolSetSlot(terrainPath, 1);
+        PrepareSymbolSetSlot(terrainPath, TerrainSetKind);
         FillSet(TerrainSymbolSets[0], terrainPath, 1, f, std::move(f.terrain), f.names[0], f.terrainOrder);
         SetZoomLevelCount(kLegacyLevels);
         if (!LoadTerrainSetSheets(path, 0, 1)) {
@@ -366,7 +368,7 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
     }
     int unitSlot = -1;
     if (f.counts[1] > 0) {
-        unitSlot = PrepareSymbolSetSlot(unitPath, 2);
+        unitSlot = PrepareSymbolSetSlot(unitPath, UnitSetKind);
         FillSet(UnitSymbolSets[static_cast<std::size_t>(unitSlot)], unitPath, 2, f, std::move(f.unit), f.names[1], f.unitOrder);
         if (!LoadUnitSetSheets(path, 1, unitSlot)) {
             Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Unit File Load Error."));
@@ -380,10 +382,10 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
         bool saved = true;
         if (mode == 1) {
             if (TerrainSymbolSets.size() < 2) TerrainSymbolSets.resize(2);
-            ReleaseSymbolSet(1, 1);
+            ReleaseSymbolSet(TerrainSetKind, 1);
             FillSet(TerrainSymbolSets[1], terrainPath, 1, f, std::move(f.terrain), f.names[0], f.terrainOrder);
             saved = SaveWithBackup(terrainPath, 1, 1, 0);
-            ReleaseSymbolSet(1, 1);
+            ReleaseSymbolSet(TerrainSetKind, 1);
             TerrainSymbolSets.resize(1);
         } else {
             saved = SaveWithBackup(TerrainSetFileName, 1, 0, 0);
@@ -452,7 +454,7 @@ int OpenMapSymbolSets(const QString& path, int withUnits, int /*unused*/, int sh
 void ConvertLegacySheetColors(int kind, int setIndex)
 {
     symbol_data* set = nullptr;
-    if (kind == 1) {
+    if (kind == TerrainSetKind) {
         if (!TerrainSymbolSets.empty()) set = &TerrainSymbolSets[0];
     } else {
         const int i = setIndex < 0 ? CurUnitSet : setIndex;
@@ -510,7 +512,7 @@ int LoadOldCardSet(const QString& gamePath, const QString& folder, int n, QStrin
     const QString base = ExtractFilePath(full) + stem + suffix;
     const QString fileName = base + QStringLiteral(".ust");
     if (!CanWriteSetFile(fileName)) return 0;
-    const int slot = PrepareSymbolSetSlot(fileName, 2);
+    const int slot = PrepareSymbolSetSlot(fileName, UnitSetKind);
     FillSet(UnitSymbolSets[static_cast<std::size_t>(slot)], fileName, 2, f, std::move(f.unit), f.names[1], f.unitOrder);
 
     // The old sheets "<set>1.BMP" .. "<set>3.BMP" take the names of a unit set's sheets.

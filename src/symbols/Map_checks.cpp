@@ -29,7 +29,7 @@ std::vector<int> SymbolsLayersInDrawOrder()
 
 QString TerrainSymbolName(std::int32_t symbol)
 {
-    const symbol_data* set = SetOfKind(1);
+    const symbol_data* set = SetOfKind(TerrainSetKind);
     if (!set || symbol < 0 || symbol >= static_cast<std::int32_t>(set->Symbols.size())) return QString();
     return set->Symbols[static_cast<std::size_t>(symbol)].Name;
 }

@@ -224,7 +224,7 @@ void DrawTerrain(int symbol, CellPainter& p)
 // The hex outline of a cell, in dark grey, on an otherwise black (see-through) cell.
 void DrawGridOutline(TBitmap* cell, int c)
 {
-    BuildCellOutline(c, 1);
+    BuildCellOutline(c, GridHexColumns);
     TCanvas* cv = cell->Canvas();
     cv->Pen.Color = Rgb(48, 48, 48);
     cv->Pen.Width = 1;
@@ -247,24 +247,24 @@ void PutCell(symbol_data& set, int symbol, int z, const TBitmap& drawn)
                               Rect(0, 0, drawn.Width(), drawn.Height()));
 }
 
-bool MakeTerrainSet(const QString& path, std::int32_t gridKind = 1)
+bool MakeTerrainSet(const QString& path, std::int32_t gridKind = GridHexColumns)
 {
     const std::vector<std::int32_t> cellSizes = {30, 45, 60};
     TerrainSymbolSets.clear();
     TerrainSymbolSets.resize(1);
     symbol_data& set = TerrainSymbolSets[0];
     set.FileName = path;
-    set.Kind = 1;
+    set.Kind = TerrainSetKind;
     set.GridKind = gridKind;
     set.HexShaped = 1;
     set.ZoomCount = static_cast<std::int32_t>(cellSizes.size());
     set.StoredSymbolCount = 1;
     set.CellSizes = cellSizes;
-    SizeSheetTables(1, 0);
+    SizeSheetTables(TerrainSetKind, 0);
     BuildHexMasks(set.ZoomCount);
     std::vector<NewSymbol> terrain;
     for (int i = 0; i < tTerrainCount; ++i) terrain.push_back(NewSymbol{QString::fromLatin1(kTerrainNames[i]), {}, {}});
-    if (AddSymbols(1, terrain, false) != 0) return false;
+    if (AddSymbols(TerrainSetKind, terrain, false) != 0) return false;
     SetZoomLevelCount(set.ZoomCount);
     BuildHexMasks(set.ZoomCount);
 
@@ -282,8 +282,8 @@ bool MakeTerrainSet(const QString& path, std::int32_t gridKind = 1)
             PutCell(set, i, z, drawn);
         }
     }
-    BuildSheetMasks(1, 0);
-    return SaveSymbolSet(path, 1, 0, 1);
+    BuildSheetMasks(TerrainSetKind, 0);
+    return SaveSymbolSet(path, TerrainSetKind, 0, 1);
 }
 
 // ---- unit symbols -----------------------------------------------------------------------------
@@ -335,13 +335,13 @@ bool MakeUnitSet(const QString& path)
     CurUnitSet = 0;
     symbol_data& set = UnitSymbolSets[0];
     set.FileName = path;
-    set.Kind = 2;
+    set.Kind = UnitSetKind;
     set.ZoomCount = static_cast<std::int32_t>(sizes.size());
     set.StoredSymbolCount = 1;
-    SizeSheetTables(2, 0);
+    SizeSheetTables(UnitSetKind, 0);
     std::vector<NewSymbol> units;
     for (int i = 0; i < kUnitCount; ++i) units.push_back(NewSymbol{QString::fromLatin1(kUnitNames[i]), sizes, sizes});
-    if (AddSymbols(2, units, false) != 0) return false;
+    if (AddSymbols(UnitSetKind, units, false) != 0) return false;
     for (int z = 0; z < set.ZoomCount; ++z) {
         const int c = sizes[static_cast<std::size_t>(z)];
         for (int i = 0; i < kUnitCount; ++i) {
@@ -351,9 +351,9 @@ bool MakeUnitSet(const QString& path)
             PutCell(set, i, z, drawn);
         }
     }
-    BuildSheetMasks(2, 0);
+    BuildSheetMasks(UnitSetKind, 0);
     UnitSetFileName = path;
-    return SaveSymbolSet(path, 2, 0, 1);
+    return SaveSymbolSet(path, UnitSetKind, 0, 1);
 }
 
 // ---- the map ------------------------------------------------------------------------------------
@@ -644,7 +644,7 @@ bool MakeTilewrightData(const QString& programFolder)
     ResetAllData();
     ResetMapFileGlobals();
     const QString set = folder + QStringLiteral("Symbol Set/") + QString::fromLatin1(TilewrightSetName);
-    bool ok = MakeTerrainSet(set, 2);
+    bool ok = MakeTerrainSet(set, GridHexRows);
     if (ok) {
         TerrainSetFileName = set;
         const QString setName = QStringLiteral("Symbol Set\\") + QString::fromLatin1(TilewrightSetName);

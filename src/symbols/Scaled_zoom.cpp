@@ -44,7 +44,7 @@ int Symbol0Extent(const symbol_data& set, int slot, bool height)
 
 symbol_data* SetAt(int kind, int setIndex)
 {
-    if (kind == 1) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
+    if (kind == TerrainSetKind) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
     if (setIndex < 0 || setIndex >= static_cast<int>(UnitSymbolSets.size())) return nullptr;
     return &UnitSymbolSets[setIndex];
 }
@@ -81,7 +81,7 @@ int PickBaseZoomLevel(int kind, int setIndex, float& factor, int& size)
     const symbol_data* set = SetAt(kind, setIndex);
     if (!set || set->ZoomCount < 1) return 0;
     const int last = set->ZoomCount - 1;
-    if (kind == 1) {
+    if (kind == TerrainSetKind) {
         const int wLast = Symbol0Extent(*set, last, false);
         if (factor != 1.0f && HasScaledSlot(*set)) {
             size = TruncTimes(wLast, factor);
@@ -121,12 +121,12 @@ int AppendZoomLevel(int kind, int setIndex, int cellSize, int keepCount)
     symbol_data* set = SetAt(kind, setIndex);
     if (!set) return -1;
     const int k = static_cast<int>(set->Sheets.size());
-    if (kind == 1) {
+    if (kind == TerrainSetKind) {
         set->CellSizes.resize(static_cast<std::size_t>(k), 0);
         set->CellSizes.push_back(cellSize);
     }
     set->Sheets.emplace_back();
-    if (kind == 1) {
+    if (kind == TerrainSetKind) {
         HexStepX.resize(static_cast<std::size_t>(k) + 1, 0);
         HexStepY.resize(static_cast<std::size_t>(k) + 1, 0);
         if (static_cast<int>(HexMasks.size()) <= k) HexMasks.resize(static_cast<std::size_t>(k) + 1, nullptr);
@@ -134,7 +134,7 @@ int AppendZoomLevel(int kind, int setIndex, int cellSize, int keepCount)
     if (keepCount == 0) set->ZoomCount = k + 1;
     for (symbol_data_struct& s : set->Symbols)
         for (auto* list : {&s.Left, &s.Top, &s.Right, &s.Bottom}) list->push_back(0);
-    if (kind == 1) {
+    if (kind == TerrainSetKind) {
         for (layer_struct& layer : MapLayers) {
             if (layer.LayerType != LayerText) continue;
             for (map_text_type_struct& entries : layer.HexTextLists)
@@ -153,7 +153,7 @@ void ReleaseZoomSlotBitmaps(int kind, int setIndex, int slot)
     symbol_data* set = SetAt(kind, setIndex);
     if (!set || slot < 0) return;
     if (slot < static_cast<int>(set->Sheets.size())) DeleteAndNull(set->Sheets[slot].Sheet);
-    if (kind == 1 && slot < static_cast<int>(HexMasks.size())) DeleteAndNull(HexMasks[slot]);
+    if (kind == TerrainSetKind && slot < static_cast<int>(HexMasks.size())) DeleteAndNull(HexMasks[slot]);
 }
 
 int FirstGridOverlaySymbol()
@@ -354,12 +354,12 @@ void AddScaledZoomLevel(int percent, int baseLevel)
         BaseZoomLevel = baseLevel;
         size = T.CellSizes[baseLevel];
     } else {
-        BaseZoomLevel = PickBaseZoomLevel(1, 0, factor, size);
+        BaseZoomLevel = PickBaseZoomLevel(TerrainSetKind, 0, factor, size);
     }
     if (size < 1) size = 1;
 
-    if (!hadSlot) AppendZoomLevel(1, 0, size, 1);
-    else ReleaseZoomSlotBitmaps(1, 0, slot);
+    if (!hadSlot) AppendZoomLevel(TerrainSetKind, 0, size, 1);
+    else ReleaseZoomSlotBitmaps(TerrainSetKind, 0, slot);
 
     const float scale = byLevel ? 1.0f : static_cast<float>(size) / static_cast<float>(lastSize);
     ZoomPercent = percent;
@@ -376,13 +376,13 @@ void AddScaledZoomLevel(int percent, int baseLevel)
         if (!HasCellAt(s, base)) continue;
         const int x = (s.Left[base] / cell) * size;
         const int y = (s.Top[base] / cell) * size;
-        SetSymbolRect(1, slot, i, x, y, x + size, y + size);
+        SetSymbolRect(TerrainSetKind, slot, i, x, y, x + size, y + size);
     }
     const int count = static_cast<int>(T.Sheets.size());
     SetZoomLevelCount(count);
     BuildHexMasks(count);
     RedrawGridOverlaySymbol(slot);
-    BuildSheetMasks(1, -1);
+    BuildSheetMasks(TerrainSetKind, -1);
     ScaleLineAndTextSizes(scale, base, slot);
     ScaleImageLayersToZoom(scale, -1);
     ScaleSketchLayersToZoom(scale, -1);
@@ -394,11 +394,11 @@ void AddScaledZoomLevel(int percent, int baseLevel)
         symbol_data& U = UnitSymbolSets[u];
         if (U.ZoomCount < 1 || static_cast<int>(U.Sheets.size()) < U.ZoomCount) continue;
         const int slotU = U.ZoomCount;
-        if (!HasScaledSlot(U)) AppendZoomLevel(2, u, -1, 1);
-        else ReleaseZoomSlotBitmaps(2, u, slotU);
+        if (!HasScaledSlot(U)) AppendZoomLevel(UnitSetKind, u, -1, 1);
+        else ReleaseZoomSlotBitmaps(UnitSetKind, u, slotU);
         float f = scale;
         int unitSize = size;
-        const int baseU = PickBaseZoomLevel(2, u, f, unitSize);
+        const int baseU = PickBaseZoomLevel(UnitSetKind, u, f, unitSize);
         const TBitmap* from = U.Sheets[baseU].Sheet;
         StretchSheet(U, baseU, slotU, from ? TruncTimes(from->Width(), f) : 0, from ? TruncTimes(from->Height(), f) : 0);
         for (int i = 0; i < static_cast<int>(U.Symbols.size()); ++i) {
@@ -407,9 +407,9 @@ void AddScaledZoomLevel(int percent, int baseLevel)
             const int L = s.Left[baseU], T0 = s.Top[baseU];
             const int w = s.Right[baseU] - L + 1, h = s.Bottom[baseU] - T0 + 1;
             const int x = TruncTimes(L, f), y = TruncTimes(T0, f);
-            SetSymbolRect(2, slotU, i, x, y, x + TruncTimes(w, f), y + TruncTimes(h, f));
+            SetSymbolRect(UnitSetKind, slotU, i, x, y, x + TruncTimes(w, f), y + TruncTimes(h, f));
         }
-        BuildSheetMasks(2, u);
+        BuildSheetMasks(UnitSetKind, u);
     }
 
     ZoomLevel = count - 1;

@@ -88,7 +88,7 @@ void ReverseBitmap(TBitmap* bitmap, bool leftRight)
 
 int ReverseSymbolAllZooms(int kind, int symbol, bool leftRight)
 {
-    if (kind != 1 && kind != 2) return -1;
+    if (!IsSymbolSetKind(kind)) return -1;
     symbol_data* set = SetOfKind(kind);
     if (!ValidSymbol(set, symbol)) return -1;
     const int zc = GetZoomLevelCount(kind);
@@ -106,7 +106,7 @@ int ReverseSymbolAllZooms(int kind, int symbol, bool leftRight)
     }
     BuildSheetMasks(kind, -1);
     // The sheets are written in place beside the set file; a failed write has been reported.
-    return SaveSymbolSetBitmaps(kind, kind == 1 ? 0 : CurUnitSet) ? 1 : 0;
+    return SaveSymbolSetBitmaps(kind, kind == TerrainSetKind ? 0 : CurUnitSet) ? 1 : 0;
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ int CopySymbol(int kind, int symbol, const QString& newName) { return CopySymbol
 
 int CopySymbols(int kind, const std::vector<SymbolCopy>& copies)
 {
-    if (kind != 1 && kind != 2) return -1;
+    if (!IsSymbolSetKind(kind)) return -1;
     symbol_data* set = SetOfKind(kind);
     if (!set) return -1;
     const int zc = GetZoomLevelCount(kind);
@@ -125,7 +125,7 @@ int CopySymbols(int kind, const std::vector<SymbolCopy>& copies)
     for (const SymbolCopy& copy : copies) {
         if (!ValidSymbol(set, copy.symbol)) return -1;
         NewSymbol made{copy.name, {}, {}};
-        if (kind == 2) {
+        if (kind == UnitSetKind) {
             const symbol_data_struct& s = set->Symbols[copy.symbol];
             for (int z = 0; z < zc; ++z) {
                 int l, t, w, h;
@@ -178,7 +178,7 @@ int FlipSymbolAllZooms(int kind, int symbol) { return ReverseSymbolAllZooms(kind
 
 bool DeleteSymbol(int kind, int d)
 {
-    if (kind != 1 && kind != 2) return false;
+    if (!IsSymbolSetKind(kind)) return false;
     symbol_data* set = SetOfKind(kind);
     if (!ValidSymbol(set, d)) return false;
 
@@ -208,7 +208,7 @@ bool DeleteSymbol(int kind, int d)
         for (GameViewSyms_struct& v : sym.GameViews)
             if (v.AltSymbol >= 0) v.AltSymbol = Renumbered(v.AltSymbol, d, -1);
 
-    if (kind == 2) {
+    if (kind == UnitSetKind) {
         const int cur = CurUnitSet;
         for (units_struct& o : GameObjects) {
             if (o.symbolSet == cur) {
@@ -310,18 +310,18 @@ void ListSymbolsInDisplayOrder(int kind, int filter, std::vector<std::int32_t>& 
     out.clear();
     const symbol_data* set = SetOfKind(kind);
     if (!set) return;
-    if (kind == 1 && filter >= 0 && filter != 1) return;
+    if (kind == TerrainSetKind && filter >= 0 && filter != 1) return;
     for (std::int32_t s : set->DisplayOrder) {
         if (!ValidSymbol(set, s)) continue;
-        if (kind == 1 && filter == 1 && !IsListedTerrainSymbol(1, s)) continue;
+        if (kind == TerrainSetKind && filter == 1 && !IsListedTerrainSymbol(TerrainSetKind, s)) continue;
         out.push_back(s);
     }
 }
 
 bool IsListedTerrainSymbol(int kind, int symbol)
 {
-    if (kind != 1) return true;
-    const symbol_data* set = SetOfKind(1);
+    if (kind != TerrainSetKind) return true;
+    const symbol_data* set = SetOfKind(TerrainSetKind);
     if (!ValidSymbol(set, symbol)) return true;
     const QString& name = set->Symbols[symbol].Name;
     return !name.contains(QStringLiteral("<Sys")) && !name.contains(QStringLiteral("UnUsed"));
@@ -342,7 +342,7 @@ int BaseTerrainTypeOfName(const QString& name)
 
 int GetBaseTerrainType(int symbol)
 {
-    const symbol_data* set = SetOfKind(1);
+    const symbol_data* set = SetOfKind(TerrainSetKind);
     if (!ValidSymbol(set, symbol)) return 0;
     return BaseTerrainTypeOfName(set->Symbols[symbol].Name);
 }
@@ -354,7 +354,7 @@ void LoadSymbolForEditing(int kind, int symbol, int& blackTransparent, bool raw)
     blackTransparent = 0;
     symbol_data* set = SetOfKind(kind);
     if (!ValidSymbol(set, symbol)) return;
-    const bool hexTerrain = kind == 1 && set->HexShaped != 0;
+    const bool hexTerrain = kind == TerrainSetKind && set->HexShaped != 0;
     blackTransparent = set->Symbols[symbol].BlackTransparent;
     if (hexTerrain && blackTransparent == 1) blackTransparent = 0;
 
@@ -376,9 +376,9 @@ void LoadSymbolForEditing(int kind, int symbol, int& blackTransparent, bool raw)
 
 void MaskEditBitmaps(int kind, int /*symbol*/, int blackTransparent)
 {
-    if (blackTransparent > 0) RecolorEditBitmaps(1);
+    if (blackTransparent > 0) RecolorEditBitmaps(RecolorMode::BlackToTransparent);
     const symbol_data* set = SetOfKind(kind);
-    if (!set || kind != 1 || set->HexShaped == 0) return;
+    if (!set || kind != TerrainSetKind || set->HexShaped == 0) return;
     for (int z = 0; z < static_cast<int>(SymEditBitmaps.size()); ++z) {
         TBitmap* b = SymEditBitmaps[z];
         if (!b || !EnsureHexMask(z)) continue;
@@ -389,25 +389,25 @@ void MaskEditBitmaps(int kind, int /*symbol*/, int blackTransparent)
     }
 }
 
-void RecolorEditBitmaps(int mode, TColor colour)
+void RecolorEditBitmaps(RecolorMode mode, TColor colour)
 {
     QRgb from = 0, to = 0;
     const QRgb transparent = TColorToQRgb(SymTransparentColor) & 0x00FFFFFFu;
     switch (mode) {
-    case 1:
+    case RecolorMode::BlackToTransparent:
         from = 0;
         to = transparent;
         break;
-    case 2:
+    case RecolorMode::TransparentToBlack:
         from = transparent;
         to = 0;
         break;
-    case 3:
+    case RecolorMode::CornerToTransparent:
         if (SymEditBitmaps.empty() || !SymEditBitmaps[0] || SymEditBitmaps[0]->Empty()) return;
         from = TColorToQRgb(SymEditBitmaps[0]->Canvas()->Pixel(0, 0)) & 0x00FFFFFFu;
         to = transparent;
         break;
-    case 4:
+    case RecolorMode::ColourToTransparent:
         from = TColorToQRgb(colour) & 0x00FFFFFFu;
         to = transparent;
         break;

@@ -67,9 +67,14 @@ int BaseTerrainTypeOfName(const QString& name);
 // hexagon is black.
 void LoadSymbolForEditing(int kind, int symbol, int& blackTransparent, bool raw);
 void MaskEditBitmaps(int kind, int symbol, int blackTransparent);
-// 1 black -> SymTransparentColor; 2 SymTransparentColor -> black; 3 colour of pixel (0, 0) of
-// working bitmap 0 -> SymTransparentColor; 4 the colour -> SymTransparentColor.
-void RecolorEditBitmaps(int mode, TColor colour = 0);
+// Which colour of every working bitmap's pixels RecolorEditBitmaps turns into which.
+enum class RecolorMode {
+    BlackToTransparent = 1,    // black -> SymTransparentColor (after loading a symbol)
+    TransparentToBlack = 2,    // SymTransparentColor -> black (before storing it)
+    CornerToTransparent = 3,   // the colour of pixel (0, 0) of working bitmap 0 -> SymTransparentColor
+    ColourToTransparent = 4,   // the colour given -> SymTransparentColor
+};
+void RecolorEditBitmaps(RecolorMode mode, TColor colour = 0);
 // Copies each working bitmap into the symbol's cell, then rebuilds the masks.
 void StoreEditedSymbol(int kind, int symbol);
 // 24-bit copies of the symbol's cells as the sheets hold them, one per zoom slot (null where a

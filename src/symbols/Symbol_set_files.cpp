@@ -87,11 +87,11 @@ Parse ParseSetFile(CStream* s, int kind, bool checkKind, symbol_data& set, std::
     set.Kind = kind;
     const std::int32_t gridKind = Int(s);
     const std::int32_t hexShaped = Int(s);
-    if (kind == 1) {
+    if (kind == TerrainSetKind) {
         set.GridKind = gridKind;
         set.HexShaped = hexShaped;
     } else {
-        set.GridKind = 0;
+        set.GridKind = NoGridKind;
         set.HexShaped = 0;
     }
     const std::int32_t zoomCount = Int(s);
@@ -163,7 +163,7 @@ Parse ParseSetFile(CStream* s, int kind, bool checkKind, symbol_data& set, std::
             return damaged("symbols", QStringLiteral("the cells of zoom level %1 reach beyond the largest sheet").arg(z + 1));
     }
     // The terrain set's cell sizes (symbol 0) size its hex masks, one square per level.
-    if (kind == 1 && !set.Symbols.empty()) {
+    if (kind == TerrainSetKind && !set.Symbols.empty()) {
         std::int64_t pixels = 0;
         const symbol_data_struct& first = set.Symbols[0];
         for (std::int32_t z = 0; z < zoomCount; ++z) {
@@ -195,7 +195,7 @@ void PadZoomLists(symbol_data& set)
 
 bool LoadSetSheets(const QString& path, int kind, int setIndex, int convert)
 {
-    symbol_data& set = kind == 1 ? TerrainSymbolSets[static_cast<std::size_t>(setIndex)]
+    symbol_data& set = kind == TerrainSetKind ? TerrainSymbolSets[static_cast<std::size_t>(setIndex)]
                                  : UnitSymbolSets[static_cast<std::size_t>(setIndex)];
     if (set.Symbols.empty()) return true;
     SizeSheetTables(kind, setIndex);
@@ -293,7 +293,7 @@ bool ReadSymbolSetHeader(const QString& path, int kind, int& gridKind, int& hexS
                          std::vector<symbol_data_struct>& symbols, symbol_header_struct& header,
                          std::vector<std::int32_t>& order, QString& setText)
 {
-    gridKind = -1;
+    gridKind = UnknownGridKind;
     hexShaped = -1;
     if (!LocalFileExists(path)) return false;
     CStream* s = OpenCStream(path, "rb");
@@ -305,14 +305,14 @@ bool ReadSymbolSetHeader(const QString& path, int kind, int& gridKind, int& hexS
     std::int32_t version = 0;
     ParseFailure failure;
     // Read as the kind asked for: the grid kind and hex flag are kept only for kind 1.
-    const Parse result = ParseSetFile(s, kind == 1 ? 1 : 2, false, read, version, failure);
+    const Parse result = ParseSetFile(s, kind == TerrainSetKind ? TerrainSetKind : UnitSetKind, false, read, version, failure);
     CloseCStream(s);
     if (result != Parse::Ok) {
         ShowDamage(path, failure);
         return false;
     }
     if (failure.orderReset) ShowDamage(path, {QStringLiteral("order list"), QString::fromLatin1(kOrderResetDetail), true});
-    if (kind == 1) {
+    if (kind == TerrainSetKind) {
         gridKind = read.GridKind;
         hexShaped = read.HexShaped;
     }
@@ -341,14 +341,14 @@ bool LoadUnitSetSheets(const QString& path, int convert, int setIndex)
 
 bool LoadSymbolSet(const QString& path, int kind, int /*unused*/, int* outIndex)
 {
-    if (kind != 1 && kind != 2) return false;
+    if (!IsSymbolSetKind(kind)) return false;
     if (!LocalFileExists(path)) return false;
     const std::size_t unitSetsBefore = UnitSymbolSets.size();
     const int slot = PrepareSymbolSetSlot(path, kind);
     if (outIndex) *outIndex = slot;
-    if (kind == 1) {
+    if (kind == TerrainSetKind) {
         symbol_data& set = TerrainSymbolSets[0];
-        if (!ReadSymbolSetFile(path, 1, set)) return false;
+        if (!ReadSymbolSetFile(path, TerrainSetKind, set)) return false;
         if (!LoadTerrainSetSheets(path, 0, 0)) {
             Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Terrain File Load Error."));
             return false;
@@ -384,12 +384,12 @@ bool LoadSymbolSet(const QString& path, int kind, int /*unused*/, int* outIndex)
             UnitSymbolSets.pop_back();
             if (outIndex) *outIndex = -1;
         } else {
-            ReleaseSymbolSet(2, slot);
+            ReleaseSymbolSet(UnitSetKind, slot);
         }
         return false;
     };
     symbol_data& set = UnitSymbolSets[static_cast<std::size_t>(slot)];
-    if (!ReadSymbolSetFile(path, 2, set)) return dropSlot();
+    if (!ReadSymbolSetFile(path, UnitSetKind, set)) return dropSlot();
     if (!LoadUnitSetSheets(path, 0, slot)) {
         Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Unit File Load Error."));
         return dropSlot();
@@ -441,7 +441,7 @@ QString FindSymbolSetFile(const QString& pathIn, bool legacy, bool prompt)
         const QString found = FindFileInFolders(ExtractFileName(path));
         if (!found.isEmpty()) path = found;
     }
-    if (!LocalFileExists(path) && prompt) path = OpenFileDialog(legacy ? 3 : 7);
+    if (!LocalFileExists(path) && prompt) path = OpenFileDialog(legacy ? FileKind::LegacySymbolSet : FileKind::UnitSet);
     return !path.isEmpty() && LocalFileExists(path) ? path : QString();
 }
 
@@ -449,7 +449,7 @@ bool FindSymbolSetByName(const QString& path, int kind, int& index)
 {
     const QString name = ExtractFileName(path).toUpper();
     if (name.isEmpty()) return false;
-    const std::vector<symbol_data>& sets = kind == 1 ? TerrainSymbolSets : UnitSymbolSets;
+    const std::vector<symbol_data>& sets = kind == TerrainSetKind ? TerrainSymbolSets : UnitSymbolSets;
     for (std::size_t i = 0; i < sets.size(); ++i) {
         if (ExtractFileName(sets[i].FileName).toUpper() == name) {
             index = static_cast<int>(i);
@@ -461,16 +461,16 @@ bool FindSymbolSetByName(const QString& path, int kind, int& index)
 
 int PrepareSymbolSetSlot(const QString& path, int kind)
 {
-    if (kind == 1) {
+    if (kind == TerrainSetKind) {
         if (TerrainSymbolSets.empty())
             TerrainSymbolSets.resize(1);
         else
-            ReleaseSymbolSet(1, 0);
+            ReleaseSymbolSet(TerrainSetKind, 0);
         return 0;
     }
     int index = -1;
-    if (FindSymbolSetByName(path, 2, index)) {
-        ReleaseSymbolSet(2, index);
+    if (FindSymbolSetByName(path, UnitSetKind, index)) {
+        ReleaseSymbolSet(UnitSetKind, index);
         return index;
     }
     if (static_cast<int>(UnitSymbolSets.size()) >= MaxUnitSymbolSets) return -1;
@@ -496,7 +496,7 @@ void DeleteLegacySetFiles(const QString& path)
     if (tessellar && LocalFileExists(stem + QStringLiteral(".ust"))) {
         removeIfThere(stem + QStringLiteral(".ust"));
         UnitSetFileName.clear();
-        if (!UnitSymbolSets.empty()) ReleaseSymbolSet(2, 0);
+        if (!UnitSymbolSets.empty()) ReleaseSymbolSet(UnitSetKind, 0);
     }
     for (int n = 1; n <= 3; ++n) {
         const QString num = QString::number(n);

@@ -23,7 +23,7 @@ namespace {
 
 symbol_data& SetAt(int kind, int setIndex)
 {
-    return kind == 1 ? TerrainSymbolSets[static_cast<std::size_t>(setIndex)]
+    return kind == TerrainSetKind ? TerrainSymbolSets[static_cast<std::size_t>(setIndex)]
                      : UnitSymbolSets[static_cast<std::size_t>(setIndex)];
 }
 
@@ -49,7 +49,7 @@ void WriteSymbolOrderList(CStream* stream, const std::vector<std::int32_t>& orde
 
 bool SaveSymbolSet(const QString& path, int kind, int setIndex, int withSheets)
 {
-    if (kind != 1 && kind != 2) return false;
+    if (!IsSymbolSetKind(kind)) return false;
     if (!ResolveSetRef(kind, setIndex)) return false;
     const symbol_data& set = SetAt(kind, setIndex);
 
@@ -61,8 +61,8 @@ bool SaveSymbolSet(const QString& path, int kind, int setIndex, int withSheets)
     const std::int32_t zoomCount = set.ZoomCount;
     WriteUInt32BE(s, SymbolSetWriteVersion);
     WriteUInt32BE(s, kind);
-    WriteUInt32BE(s, kind == 1 ? set.GridKind : 0);
-    WriteUInt32BE(s, kind == 1 ? set.HexShaped : 0);
+    WriteUInt32BE(s, kind == TerrainSetKind ? set.GridKind : NoGridKind);
+    WriteUInt32BE(s, kind == TerrainSetKind ? set.HexShaped : 0);
     WriteUInt32BE(s, zoomCount);
 
     // With the sheets, the levels go in saved zoom order (the order the sheet files hold them);
@@ -98,7 +98,7 @@ bool SaveSymbolSet(const QString& path, int kind, int setIndex, int withSheets)
     // The set file names cells on the sheets: the sheets (and the alternate-symbol list) go first,
     // and the set file replaces the old one only once they are all written.
     if (withSheets) {
-        if (!SaveSymbolSetSheets(path, kind, setIndex) || (kind == 1 && !RotatedSymbols.empty() && SaveAltSymbols(path) < 0)) {
+        if (!SaveSymbolSetSheets(path, kind, setIndex) || (kind == TerrainSetKind && !RotatedSymbols.empty() && SaveAltSymbols(path) < 0)) {
             AbandonCStream(s);
             return false;
         }
@@ -139,7 +139,7 @@ bool SaveSheetWithRetry(const QString& fileName, int zoom, int kind, int setInde
 
 bool SaveSymbolSetSheets(const QString& path, int kind, int setIndex)
 {
-    if (kind != 1 && kind != 2) return false;
+    if (!IsSymbolSetKind(kind)) return false;
     if (!ResolveSetRef(kind, setIndex)) return false;
     std::vector<int> order;
     GetSavedZoomOrder(kind, setIndex, order);
@@ -155,8 +155,8 @@ bool SaveSymbolSetSheets(const QString& path, int kind, int setIndex)
 
 bool SaveSymbolSetBitmaps(int kind, int setIndex)
 {
-    if (kind != 1 && kind != 2) return false;
-    if (kind == 1) setIndex = 0;
+    if (!IsSymbolSetKind(kind)) return false;
+    if (kind == TerrainSetKind) setIndex = 0;
     if (!ResolveSetRef(kind, setIndex)) return false;
     const symbol_data& set = SetAt(kind, setIndex);
     std::vector<int> order;

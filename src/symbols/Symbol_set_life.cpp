@@ -17,7 +17,7 @@ namespace {
 
 symbol_data& SetAt(int kind, int setIndex)
 {
-    return kind == 1 ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
+    return kind == TerrainSetKind ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
 }
 
 void FreeHexMasks()
@@ -30,7 +30,7 @@ void FreeHexMasks()
 
 QString FreeNewSetPath(const QString& folder, int kind)
 {
-    const QString ext = kind == 1 ? QStringLiteral(".tst") : QStringLiteral(".ust");
+    const QString ext = kind == TerrainSetKind ? QStringLiteral(".tst") : QStringLiteral(".ust");
     for (int n = 0;; ++n) {
         const QString path = folder + QStringLiteral("NewSet") + (n == 0 ? QString() : QString::number(n)) + ext;
         bool taken = LocalFileExists(path);
@@ -48,7 +48,7 @@ bool CreateNewTerrainSet(const QString& pathIn, int gridKind, const std::vector<
     if (dir.isEmpty()) dir = SymbolSetsFolder;
     QString path = pathIn;
     if (path.isEmpty())
-        path = FreeNewSetPath(dir, 1);
+        path = FreeNewSetPath(dir, TerrainSetKind);
     else if (ExtractFilePath(path).isEmpty())
         path = dir + path;   // a bare file name goes into the symbol-sets folder
 
@@ -58,12 +58,12 @@ bool CreateNewTerrainSet(const QString& pathIn, int gridKind, const std::vector<
         symbol_data& set = TerrainSymbolSets[0];
         set.CellSizes = cellSizes;
         set.GridKind = gridKind;
-        set.HexShaped = gridKind < 3 ? 1 : 0;
+        set.HexShaped = IsHexGridKind(gridKind) ? 1 : 0;
         set.ZoomCount = z;
         set.FileName = path;
-        set.Kind = 1;
+        set.Kind = TerrainSetKind;
     }
-    SizeSheetTables(1, 0);
+    SizeSheetTables(TerrainSetKind, 0);
     TerrainSymbolSets.resize(1);
     symbol_data& set = TerrainSymbolSets[0];
     set.StoredSymbolCount = 1;
@@ -102,11 +102,11 @@ bool CreateNewTerrainSet(const QString& pathIn, int gridKind, const std::vector<
     LinkFileName.clear();
 
     TerrainSetFileName = set.FileName;
-    const bool saved = SaveSymbolSet(TerrainSetFileName, 1, -1, 1);
+    const bool saved = SaveSymbolSet(TerrainSetFileName, TerrainSetKind, -1, 1);
     // The step tables are needed by the view as soon as the set exists, the masks by the drawing.
     SetZoomLevelCount(z);
     BuildHexMasks(z);
-    BuildSheetMasks(1, 0);
+    BuildSheetMasks(TerrainSetKind, 0);
     return saved;
 }
 
@@ -123,10 +123,10 @@ bool CreateNewUnitSet(const std::vector<std::int32_t>& widths, const std::vector
     {
         symbol_data& set = UnitSymbolSets[CurUnitSet];
         set.ZoomCount = z;
-        set.FileName = FreeNewSetPath(SymbolSetsFolder, 2);
-        set.Kind = 2;
+        set.FileName = FreeNewSetPath(SymbolSetsFolder, UnitSetKind);
+        set.Kind = UnitSetKind;
     }
-    SizeSheetTables(2, CurUnitSet);
+    SizeSheetTables(UnitSetKind, CurUnitSet);
     symbol_data& set = UnitSymbolSets[CurUnitSet];
     set.StoredSymbolCount = 1;
     symbol_data_struct blank;
@@ -150,8 +150,8 @@ bool CreateNewUnitSet(const std::vector<std::int32_t>& widths, const std::vector
         set.Sheets[i].Sheet = sheet;
     }
     UnitSetFileName = set.FileName;
-    const bool saved = SaveSymbolSet(UnitSetFileName, 2, -1, 1);
-    BuildSheetMasks(2, CurUnitSet);
+    const bool saved = SaveSymbolSet(UnitSetFileName, UnitSetKind, -1, 1);
+    BuildSheetMasks(UnitSetKind, CurUnitSet);
     return saved;
 }
 
@@ -162,7 +162,7 @@ void SizeSheetTables(int kind, int setIndex)
     const int z = std::max(set.ZoomCount, 0);
     set.Sheets.clear();   // the entries own their bitmaps
     set.Sheets.resize(z);
-    if (kind == 1 && setIndex == 0) {
+    if (kind == TerrainSetKind && setIndex == 0) {
         FreeHexMasks();
         HexMasks.assign(z, nullptr);
         HexStepX.assign(z, 0);
@@ -181,7 +181,7 @@ void FreeSheetBitmaps(int kind, int setIndex)
 {
     if (!ResolveSetRef(kind, setIndex)) return;
     SetAt(kind, setIndex).Sheets.clear();
-    if (kind == 1 && setIndex == 0) FreeHexMasks();
+    if (kind == TerrainSetKind && setIndex == 0) FreeHexMasks();
 }
 
 void ClearSymbolRecords(int kind, int setIndex)
@@ -190,7 +190,7 @@ void ClearSymbolRecords(int kind, int setIndex)
     symbol_data& set = SetAt(kind, setIndex);
     set.FileName.clear();
     set.SetText.clear();
-    set.Kind = 0;
+    set.Kind = NoSetKind;
     set.ZoomCount = 0;
     set.StoredSymbolCount = 0;
     set.CellSizes.clear();
@@ -202,9 +202,9 @@ void ClearSymbolRecords(int kind, int setIndex)
 
 bool CanRemoveSymbolSet(int kind, int setIndex)
 {
-    if (kind == 1) return MapData.MapHexCount <= 0;
+    if (kind == TerrainSetKind) return MapData.MapHexCount <= 0;
     for (const units_struct& o : GameObjects) {
-        if (o.kind <= 0) continue;   // free slot
+        if (o.kind <= NoObjectKind) continue;   // free slot
         if (o.symbolSet == setIndex) return false;
         if (o.hiddenSymbol >= 0 && o.hiddenSymbolSet == setIndex) return false;
     }
@@ -220,8 +220,8 @@ bool CanRemoveSymbolSet(int kind, int setIndex)
 
 void RemoveUnitSet(int kind, int setIndex)
 {
-    if (kind == 1) {
-        for (int i = static_cast<int>(TerrainSymbolSets.size()) - 1; i >= 0; --i) ReleaseSymbolSet(1, i);
+    if (kind == TerrainSetKind) {
+        for (int i = static_cast<int>(TerrainSymbolSets.size()) - 1; i >= 0; --i) ReleaseSymbolSet(TerrainSetKind, i);
         TerrainSymbolSets.clear();
         FreeHexMasks();
         return;
@@ -229,7 +229,7 @@ void RemoveUnitSet(int kind, int setIndex)
     if (setIndex < 0 || setIndex >= static_cast<int>(UnitSymbolSets.size())) return;
     const QString removedFile = UnitSymbolSets[setIndex].FileName;
     const bool wasLast = setIndex == static_cast<int>(UnitSymbolSets.size()) - 1;
-    ReleaseSymbolSet(2, setIndex);
+    ReleaseSymbolSet(UnitSetKind, setIndex);
     UnitSymbolSets.erase(UnitSymbolSets.begin() + setIndex);
     if (!wasLast) ReindexUnitSetRefs(setIndex);
 
@@ -244,7 +244,7 @@ void RemoveUnitSet(int kind, int setIndex)
 void ReindexUnitSetRefs(int removedIndex)
 {
     for (units_struct& o : GameObjects) {
-        if (o.kind <= 0) continue;   // free slot
+        if (o.kind <= NoObjectKind) continue;   // free slot
         if (o.symbolSet > removedIndex) --o.symbolSet;
         if (o.hiddenSymbolSet > removedIndex) --o.hiddenSymbolSet;
     }
@@ -258,10 +258,10 @@ void ReindexUnitSetRefs(int removedIndex)
 void ReleaseAllSymbolSets()
 {
     for (int i = static_cast<int>(TerrainSymbolSets.size()) - 1; i >= 0; --i)
-        ReleaseSymbolSet(1, i);
+        ReleaseSymbolSet(TerrainSetKind, i);
     TerrainSymbolSets.clear();
     for (int i = static_cast<int>(UnitSymbolSets.size()) - 1; i >= 0; --i)
-        ReleaseSymbolSet(2, i);
+        ReleaseSymbolSet(UnitSetKind, i);
     UnitSymbolSets.clear();
     LegacySetOption = 0;   // the option of the legacy set last read goes with the sets
     SymEditSetChanged = 0;   // what was held only in memory went with the sets

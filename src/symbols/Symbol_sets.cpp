@@ -85,8 +85,8 @@ void GetSymbolCellExtent(int kind, int setIndex, int symbol, int zoom, int& widt
 void GetSymbolPixelSize(int kind, int zoom, int symbol, int setIndex, int& width, int& height)
 {
     width = height = -1;
-    const std::vector<symbol_data>& sets = kind == 1 ? TerrainSymbolSets : UnitSymbolSets;
-    if (setIndex < 0) setIndex = kind == 1 ? 0 : CurUnitSet;
+    const std::vector<symbol_data>& sets = kind == TerrainSetKind ? TerrainSymbolSets : UnitSymbolSets;
+    if (setIndex < 0) setIndex = kind == TerrainSetKind ? 0 : CurUnitSet;
     if (setIndex < 0 || setIndex >= static_cast<int>(sets.size())) return;
     const symbol_data& set = sets[setIndex];
     if (symbol < 0 || symbol >= static_cast<int>(set.Symbols.size())) return;
@@ -258,7 +258,7 @@ int AddSymbol(int kind, const QString& name, const std::vector<std::int32_t>& he
 
 int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
 {
-    if (kind != 1 && kind != 2) return -1;
+    if (!IsSymbolSetKind(kind)) return -1;
     symbol_data* set = SetOfKind(kind);
     if (!set) return -1;
     const int zc = GetZoomLevelCount(kind);
@@ -271,7 +271,7 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
     }
     // A size list shorter than the levels cannot place the cells.
     for (const NewSymbol& add : symbols) {
-        const bool cellSizes = kind == 1 && add.heights.empty();
+        const bool cellSizes = kind == TerrainSetKind && add.heights.empty();
         const std::size_t hs = cellSizes ? set->CellSizes.size() : add.heights.size();
         const std::size_t ws = cellSizes ? set->CellSizes.size() : add.widths.size();
         if (static_cast<int>(hs) < zc || static_cast<int>(ws) < zc) return -1;
@@ -298,8 +298,8 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
     };
     SheetEnd sheetEnd(*set, zc);
     for (const NewSymbol& add : symbols) {
-        const std::vector<std::int32_t>& heights = kind == 1 && add.heights.empty() ? set->CellSizes : add.heights;
-        const std::vector<std::int32_t>& widths = kind == 1 && add.heights.empty() ? set->CellSizes : add.widths;
+        const std::vector<std::int32_t>& heights = kind == TerrainSetKind && add.heights.empty() ? set->CellSizes : add.heights;
+        const std::vector<std::int32_t>& widths = kind == TerrainSetKind && add.heights.empty() ? set->CellSizes : add.widths;
         const int rows = sheetEnd.Rows();
         const int last = sheetEnd.LastSymbol();
         const int n = static_cast<int>(set->Symbols.size());
@@ -378,7 +378,7 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
             c->FillRect(Rect(s.Left[z], s.Top[z], s.Right[z] + 1, s.Bottom[z] + 1));
         }
         // The editor cuts a hex-shaped cell to its mask: the level has one from now on.
-        if (kind == 1 && set->HexShaped == 1) EnsureHexMask(z);
+        if (kind == TerrainSetKind && set->HexShaped == 1) EnsureHexMask(z);
         set->Sheets[z].Sheet = sheet;   // the new sheet replaces the old one
         delete old;
     }
@@ -391,7 +391,7 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
 bool BuildSheetMasks(int kind, int setIndex)
 {
     if (!ResolveSetRef(kind, setIndex)) return false;
-    symbol_data& set = kind == 1 ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
+    symbol_data& set = kind == TerrainSetKind ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
     for (unit_symbol_struct& entry : set.Sheets) {
         DeleteAndNull(entry.Mask);
         if (!entry.Sheet) continue;
@@ -423,7 +423,7 @@ void BuildCellOutline(int c, int gridKind)
     const int a = c / 5;
     const int b = c - (a + 1);
     const int m = c / 2;
-    if (gridKind == 3) {
+    if (gridKind == GridSquares) {
         add(0, 0, e, 0);
         add(0, 0, 0, e);
         add(0, e, e, e);
@@ -438,7 +438,7 @@ void BuildCellOutline(int c, int gridKind)
         return;
     }
     if (c == 10) {
-        if (gridKind == 1) {
+        if (gridKind == GridHexColumns) {
             add(2, 0, 7, 0); add(2, 9, 7, 9); add(2, 0, 2, 1); add(1, 2, 1, 3);
             add(0, 4, 0, 5); add(1, 6, 1, 7); add(2, 8, 2, 9); add(7, 0, 7, 1);
             add(8, 2, 8, 3); add(9, 4, 9, 5); add(8, 6, 8, 7); add(7, 8, 7, 9);
@@ -449,14 +449,14 @@ void BuildCellOutline(int c, int gridKind)
         }
         return;
     }
-    if (gridKind == 1) {
+    if (gridKind == GridHexColumns) {
         add(a, 0, b, 0);
         add(a, e, b, e);
         add(b, 0, e, m);
         add(b, e, e, m);
         add(a, 0, 0, m);
         add(a, e, 0, m);
-    } else if (gridKind == 2) {
+    } else if (gridKind == GridHexRows) {
         add(0, a, 0, b);
         add(e, a, e, b);
         add(m, 0, e, a);
@@ -597,7 +597,7 @@ void SetZoomLevelCount(int count)
     for (int z = 0; z < count; ++z) {
         HexStepX[z] = HexStepY[z] = set.CellSizes[z];
         if (set.HexShaped == 0) continue;
-        if (set.GridKind == 1) {
+        if (set.GridKind == GridHexColumns) {
             HexStepX[z] = (HexStepX[z] * 4) / 5;
             if (LegacyStepTrim) {
                 HexStepY[z] -= 2;
@@ -605,7 +605,7 @@ void SetZoomLevelCount(int count)
             } else {
                 HexStepY[z] -= 1;
             }
-        } else if (set.GridKind == 2) {
+        } else if (set.GridKind == GridHexRows) {
             HexStepY[z] = (HexStepY[z] * 4) / 5;
             if (LegacyStepTrim) {
                 HexStepX[z] -= 2;
@@ -624,7 +624,7 @@ void BuildZoomSideLayout(int count)
     const symbol_data& set = TerrainSymbolSets[0];
     count = std::min<int>(count, static_cast<int>(set.CellSizes.size()));
     if (static_cast<int>(ZoomSideLayout.size()) < count) ZoomSideLayout.resize(count);
-    const bool square = set.GridKind == 3 || set.HexShaped == 0;
+    const bool square = set.GridKind == GridSquares || set.HexShaped == 0;
     auto T = [](double v) { return static_cast<std::int32_t>(v); };   // truncates toward zero
     for (int z = 0; z < count; ++z) {
         const int c = set.CellSizes[z];
@@ -633,7 +633,7 @@ void BuildZoomSideLayout(int count)
         if (square) {
             p = {{{3 * c / 4, 0}, {c, 0}, {c, c / 4}, {c, 3 * c / 4}, {c, c}, {3 * c / 4, c},
                   {c / 4, c}, {0, c}, {0, 3 * c / 4}, {0, c / 4}, {0, 0}, {c / 4, 0}}};
-        } else if (set.GridKind == 1) {
+        } else if (set.GridKind == GridHexColumns) {
             const double p15 = 0.15 * d, p05 = 0.05 * d, p125 = 0.125 * d, half = 0.5 * d;
             p = {{{T(d - p15), T(p125)}, {9 * c / 10, c / 4}, {T(d - p05), T(half - p125)},
                   {T(d - p05), T(half + p125)}, {9 * c / 10, 3 * c / 4}, {T(d - p15), T(d - p125)},
@@ -655,8 +655,8 @@ void BuildZoomSideLayout(int count)
 std::vector<int> SavedZoomOrder(int kind, int setIndex)
 {
     std::vector<int> order;
-    if (!ResolveSetRef(kind == 2 ? 2 : 1, setIndex)) return order;
-    if (kind == 2) {
+    if (!ResolveSetRef(kind == UnitSetKind ? UnitSetKind : TerrainSetKind, setIndex)) return order;
+    if (kind == UnitSetKind) {
         for (int z = 0; z < UnitSymbolSets[setIndex].ZoomCount; ++z) order.push_back(z);
         return order;
     }
@@ -675,7 +675,7 @@ std::vector<int> SavedZoomOrder(int kind, int setIndex)
 
 QString SheetFileName(const QString& setPath, int kind, int position)
 {
-    return ChangeFileExt(setPath, QString()) + (kind == 1 ? QStringLiteral("-t") : QStringLiteral("-u"))
+    return ChangeFileExt(setPath, QString()) + (kind == TerrainSetKind ? QStringLiteral("-t") : QStringLiteral("-u"))
            + QString::number(position + 1) + QStringLiteral(".BMP");
 }
 

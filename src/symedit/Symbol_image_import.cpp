@@ -17,7 +17,7 @@
 
 bool CanImportUnitSymbols()
 {
-    if (SymbolEditKind != 2) return false;
+    if (SymbolEditKind != UnitSetKind) return false;
     std::vector<std::int32_t> widths, heights;
     if (CurUnitSet < 0 || GetLastSymbolSizes(CurUnitSet, widths, heights) <= 0) return false;
     for (std::size_t z = 0; z < widths.size(); ++z)
@@ -59,7 +59,7 @@ SymbolImageBatch::SymbolImageBatch(std::vector<std::int32_t> widths, std::vector
 
 bool SymbolImageBatch::Add(const TBitmap& image, const QString& name)
 {
-    const symbol_data* set = SetOfKind(2);
+    const symbol_data* set = SetOfKind(UnitSetKind);
     const int levels = set ? std::min<int>(set->ZoomCount, static_cast<int>(std::min(widths_.size(), heights_.size()))) : 0;
     const QRgb clear = TColorToQRgb(SymTransparentColor) & 0x00FFFFFFu;
     const QRgb substitute = TColorToQRgb(SymEditReplaceColor);
@@ -99,16 +99,16 @@ int SymbolImageBatch::Import() const
     std::vector<NewSymbol> add;
     add.reserve(names_.size());
     for (const QString& name : names_) add.push_back(NewSymbol{name, heights_, widths_});
-    const int first = AddSymbols(2, add, false);
+    const int first = AddSymbols(UnitSetKind, add, false);
     if (first < 0) return -1;
-    symbol_data* set = SetOfKind(2);
+    symbol_data* set = SetOfKind(UnitSetKind);
     for (int i = 0; i < Count(); ++i) {
         for (int z = 0; z < static_cast<int>(symbols_[i].size()); ++z) {
             TBitmap* sheet = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet : nullptr;
             const QImage& cell = symbols_[i][z];
             if (!sheet || cell.isNull()) continue;
             int l, r, t, b;
-            GetSymbolRect(2, z, first + i, l, r, t, b);
+            GetSymbolRect(UnitSetKind, z, first + i, l, r, t, b);
             TBitmap cellBitmap;
             cellBitmap.SetImage(cell);
             sheet->Canvas()->CopyMode = cmSrcCopy;
@@ -121,7 +121,7 @@ int SymbolImageBatch::Import() const
 
 bool ImportCountAllowed(int count)
 {
-    const symbol_data* set = SetOfKind(2);
+    const symbol_data* set = SetOfKind(UnitSetKind);
     const std::int64_t total = (set ? std::int64_t(set->Symbols.size()) : 0) + count;
     if (total <= MaxSymbolSetSymbols) return true;
     Dialogs::MessageBox(QStringLiteral("Error"),
@@ -131,11 +131,11 @@ bool ImportCountAllowed(int count)
 
 bool FinishSymbolImport()
 {
-    symbol_data* set = SetOfKind(2);
+    symbol_data* set = SetOfKind(UnitSetKind);
     if (!set) return false;
-    BuildSheetMasks(2, CurUnitSet);
+    BuildSheetMasks(UnitSetKind, CurUnitSet);
     if (static_cast<int>(set->Sheets.size()) > set->ZoomCount) RebuildScaledZoomSlot();
-    const bool saved = SaveSymbolSet(UnitSetFileName, 2, -1, 1);
+    const bool saved = SaveSymbolSet(UnitSetFileName, UnitSetKind, -1, 1);
     SymEditSetChanged = saved ? 0 : 1;
     return saved;
 }

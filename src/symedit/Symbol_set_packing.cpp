@@ -15,7 +15,7 @@ namespace {
 
 bool SaveEditedSet(int kind)
 {
-    const bool saved = kind == 1 ? SaveSymbolSet(TerrainSetFileName, 1, -1, 1) : SaveSymbolSet(UnitSetFileName, 2, -1, 1);
+    const bool saved = kind == TerrainSetKind ? SaveSymbolSet(TerrainSetFileName, TerrainSetKind, -1, 1) : SaveSymbolSet(UnitSetFileName, UnitSetKind, -1, 1);
     SymEditSetChanged = saved ? 0 : 1;
     return saved;
 }
@@ -92,7 +92,7 @@ bool DefragmentSymbolSet(int kind, int perRow, const std::function<void(int, int
         delete old;
         set->Sheets[z].Sheet = sheet.release();
     }
-    BuildSheetMasks(kind, kind == 1 ? -1 : CurUnitSet);
+    BuildSheetMasks(kind, kind == TerrainSetKind ? -1 : CurUnitSet);
     if (static_cast<int>(set->Sheets.size()) > set->ZoomCount) RebuildScaledZoomSlot();
     return SaveEditedSet(kind);
 }
@@ -102,7 +102,8 @@ bool DefragmentSymbolSet(int kind, int perRow, const std::function<void(int, int
 bool MergeSource::Read(const QString& file, int kind)
 {
     path = file;
-    gridKind = hexShaped = -1;
+    gridKind = UnknownGridKind;
+    hexShaped = -1;
     zoomCount = 0;
     symbols.clear();
     header = {};
@@ -114,9 +115,9 @@ bool MergeSource::Read(const QString& file, int kind)
 
 QString MergeSource::Refusal(int kind) const
 {
-    const int levels = kind == 1 ? GetZoomLevelCount(1, 0) : GetZoomLevelCount(2, CurUnitSet);
+    const int levels = kind == TerrainSetKind ? GetZoomLevelCount(TerrainSetKind, 0) : GetZoomLevelCount(UnitSetKind, CurUnitSet);
     if (zoomCount != levels) return QStringLiteral("Sets cannot be merged. Zoom Levels Differ.");
-    if (kind == 1) {
+    if (kind == TerrainSetKind) {
         for (int z = 0; z < levels; ++z) {
             int l, r, t, b;
             SymbolRect(z, 0, l, r, t, b);
@@ -146,7 +147,7 @@ bool MergeSource::LoadSheets(int kind)
 {
     sheets.clear();
     if (symbols.empty()) return false;
-    const int levels = kind == 1 ? GetZoomLevelCount(1, 0) : GetZoomLevelCount(2, CurUnitSet);
+    const int levels = kind == TerrainSetKind ? GetZoomLevelCount(TerrainSetKind, 0) : GetZoomLevelCount(UnitSetKind, CurUnitSet);
     sheets.resize(static_cast<std::size_t>(std::max(levels, 0)));
     for (int z = 0; z < levels; ++z) {
         const QString name = SheetFileName(path, kind, z);
@@ -237,7 +238,7 @@ bool MergeSymbolSet(int kind, const MergeSource& source, const std::function<voi
     }
     BuildSymbolOrder(0, kind);
     set->StoredSymbolCount = static_cast<std::int32_t>(set->Symbols.size());
-    BuildSheetMasks(kind, kind == 1 ? -1 : CurUnitSet);
+    BuildSheetMasks(kind, kind == TerrainSetKind ? -1 : CurUnitSet);
     if (static_cast<int>(set->Sheets.size()) > set->ZoomCount) RebuildScaledZoomSlot();
     SymEditSetChanged = 1;
     return true;

@@ -36,7 +36,7 @@ bool DefragmentSymbolSet(int kind, int perRow,
 // Another set file read for appending its symbols (never loaded as a set of its own).
 struct MergeSource {
     QString path;
-    int gridKind = -1;
+    int gridKind = UnknownGridKind;
     int hexShaped = -1;
     int zoomCount = 0;
     std::vector<symbol_data_struct> symbols;

@@ -213,8 +213,8 @@ void ClearHexItems(TMainForm* form, int kind, int location, bool undo)
 {
     if (kind < 1 || kind > 4) return;
     if (undo) {
-        BeginUndoStep(-1, QStringLiteral("Location Clear"));
-        UndoOperation(1);
+        BeginUndoStep(UndoKindNone, QStringLiteral("Location Clear"));
+        UndoOperation(MapUndoOp::Push);
     }
     ClearHexItemsAt(kind, location);
     MapModified = 1;

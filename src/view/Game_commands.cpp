@@ -16,7 +16,6 @@
 #include "game/forms/TGMECardClasses.h"
 #include "game/Legacy_game.h"
 #include "game/forms/TGMELegacyPasswords.h"
-#include "mapedit/Map_undo.h"
 #include "platform/Dialogs.h"
 #include "game/Replay_recording.h"
 #include "play/forms/TGMESelectObjects.h"
@@ -102,7 +101,7 @@ void OpenGame(TMainForm* form)
 {
     if (IsMapOnlyEdition(Edition)) return;
     if (AskSaveChanges(form) < 0) return;
-    const QString path = AbsoluteLocalPath(OpenFileDialog(8));
+    const QString path = AbsoluteLocalPath(OpenFileDialog(FileKind::Game));
     if (path.isEmpty()) return;
     if (form) form->repaint();
     OpenGameFile(form, path);
@@ -136,7 +135,7 @@ int MiddleOfThePieces()
     if (cols <= 0) return -1;
     int left = -1, right = -1, top = -1, bottom = -1;
     for (const units_struct& o : GameObjects) {
-        if (o.kind < 0 || !IsValidLocation(o.location)) continue;
+        if (IsFreeObjectSlot(o.kind) || !IsValidLocation(o.location)) continue;
         const int c = o.location % cols, r = o.location / cols;
         if (left < 0 || c < left) left = c;
         if (c > right) right = c;
@@ -206,7 +205,7 @@ int SaveGameAs(TMainForm* form)
 {
     QString name = ExtractFileName(GameData.GameFileName);
     if (HasExtension(name, ".OPS")) name = ChangeFileExt(name, QStringLiteral(".GME"));
-    const QString path = SaveFileDialog(8, name, ExtractFilePath(GameData.GameFileName));
+    const QString path = SaveFileDialog(FileKind::Game, name, ExtractFilePath(GameData.GameFileName));
     if (path.isEmpty()) return 0;
     if (!SaveGameFile(path, false)) return 0;
     GameData.GameFileName = path;
@@ -430,8 +429,8 @@ void gmePopFlipCardClick(TMainForm* form)
     if (PopupCards.empty()) return;
     const int card = PopupCards.back();
     if (!IsValidObject(card)) return;
-    BeginUndoStep(-1, QStringLiteral("Flip Card"));
-    GameUndo(1);
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Flip Card"));
+    PushGameUndo();
     units_struct& o = GameObjects[static_cast<std::size_t>(card)];
     o.faceUp = o.faceUp == 0 ? 1 : 0;
     PreDrawHexUnits(o.location);
@@ -482,8 +481,8 @@ void ShowCardsAtHex(int location)
 void gmePopPickUpClick(TMainForm* form, int group)
 {
     if (PopupCards.empty()) return;
-    BeginUndoStep(-1, QStringLiteral("Move cards to deck/hand"));
-    GameUndo(1);
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
+    PushGameUndo();
     PickUpCards(PopupCards, group, 0, 0, true);
     RebuildStacksAfterMove();
     RefreshMap(form);
@@ -493,12 +492,12 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
 {
     // The units at the location that the viewer may see: hidden pieces are not his to move.
     std::vector<int> units, shown;
-    GetObjectsAtLocation(MapData.SelectedHex, 1, units);
+    GetObjectsAtLocation(MapData.SelectedHex, ObjectUnit, units);
     for (int u : units)
         if (GetObjectVisibilityToViewer(u) != 0) shown.push_back(u);
     if (shown.empty()) return;
-    BeginUndoStep(-1, QStringLiteral("Move objects to container"));
-    GameUndo(1);
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
+    PushGameUndo();
     if (AssignObjectsToForcePool(pool, shown) == 1) RecordMoveToPoolReplay(pool, shown);
     RebuildStacksAfterMove();
     RefreshMap(form);
@@ -506,8 +505,8 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
 
 void gmePopPickUpAllClick(TMainForm* form, int group)
 {
-    BeginUndoStep(-1, QStringLiteral("Pick Up All Cards"));
-    GameUndo(1);
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Pick Up All Cards"));
+    PushGameUndo();
     MoveCardsOnBoardToGroup(group, 0, 0, true);
     RebuildStacksAfterMove();
     RefreshMap(form);
@@ -523,8 +522,7 @@ void TMainForm::MapWinDblClick()
     for (int o : PopupObjects)
         if (IsValidObject(o) && GameObjects[static_cast<std::size_t>(o)].location == from) objects.push_back(o);
     if (objects.empty()) return;
-    BeginUndoStep(100, QStringLiteral("Unit Movement"));
-    GameUndo(1);
+    PushPlaceOrMoveUndo(PlaceMode::Moving);
     MoveObjectsToLocation(to, objects, true);
     RecordPiecesMovedReplay(objects, to);
     RebuildStacksAfterMove();
@@ -557,15 +555,15 @@ void EditCardGroups(TMainForm* form)
 
 void MM_CardsClick(TMainForm* form)
 {
-    BeginUndoStep(-1, QStringLiteral("Edit Card Decks/Hands"));
-    GameUndo(1);
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Edit Card Decks/Hands"));
+    PushGameUndo();
     EditCardGroups(form);
 }
 
 void MM_EditPoolsClick(TMainForm* form)
 {
-    BeginUndoStep(1, QStringLiteral("Force Pool Actions"));
-    GameUndo(1);
+    BeginGameUndoStep(UndoKindPlayersOrPools, QStringLiteral("Force Pool Actions"));
+    PushGameUndo();
     ShowForcePools();
     RefreshMap(form);
 }

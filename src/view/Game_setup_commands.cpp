@@ -1,6 +1,5 @@
 #include "view/Game_setup_commands.h"
 
-#include "mapedit/Map_undo.h"
 #include "core/Reset_all.h"
 #include "symbols/Reset_all_data.h"
 #include "game/Game_objects.h"
@@ -84,16 +83,16 @@ void MM_DashBoardClick(TMainForm* form)
 
 void MM_EditPlayersClick(TMainForm* form)
 {
-    BeginUndoStep(1, QStringLiteral("Edit Players"));
-    GameUndo(1);
+    BeginGameUndoStep(UndoKindPlayersOrPools, QStringLiteral("Edit Players"));
+    PushGameUndo();
     RunEditor(new TGme_EditPlayerForm(form));
     AfterGameEdit(form);
 }
 
 void MM_AlliancesClick(TMainForm* form)
 {
-    BeginUndoStep(-1, QStringLiteral("Edit Alliances"));
-    GameUndo(1);
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Edit Alliances"));
+    PushGameUndo();
     RunEditor(new TGMEAlliances(form, GameData.CurrentPlayer));
     AfterGameEdit(form);
 }

@@ -31,6 +31,7 @@
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_sets.h"
 #include "core/Symbol_editor_state.h"
+#include "core/Game_records.h"
 #include "symedit/forms/TDsnPnl_Symbols.h"
 #include "controls/TSymImageBox.h"
 #include "view/Combat_commands.h"
@@ -300,7 +301,7 @@ void TMainForm::MapWinMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, i
     if (button == Qt::LeftButton) ButtonHeld = 1;   // only the left button paints while held
     PressX = X;
     PressY = Y;
-    const std::vector<std::int32_t> objects = ObjectsAtPoint(-1, X, Y);
+    const std::vector<std::int32_t> objects = ObjectsAtPoint(AnyObjectKind, X, Y);
     (void)objects;   // the game pop-up counts them when it is prepared
 
     if (button == Qt::LeftButton) {
@@ -343,8 +344,8 @@ void TMainForm::MapWinLeftPress(int location, int X, int Y)
     case ToolZoomByClick: ZoomByClickPress(this, location); break;
     case ToolElevation:
         if (OnMap(location) && CurrentElevationLayer()) {
-            BeginUndoStep(-1, QStringLiteral("Map elevation change"));
-            UndoOperation(1);
+            BeginUndoStep(UndoKindNone, QStringLiteral("Map elevation change"));
+            UndoOperation(MapUndoOp::Push);
             SetCurrentElevationAt(location);
             RedrawAfterHexChange(this, location, -1);
         }

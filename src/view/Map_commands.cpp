@@ -220,7 +220,7 @@ bool SaveMap(TMainForm* form)
 
 QString AskMapSaveName()
 {
-    const int kind = MapKind == 3 ? 2 : 1;
+    const FileKind kind = MapKind == 3 ? FileKind::Tile : FileKind::Map;
     const QString name = ExtractFileName(MapFileName);
     const QString folder = ExtractFilePath(MapFileName);
     for (;;) {
@@ -321,7 +321,7 @@ void OpenFileByKind(TMainForm* form, const QString& path)
 void OpenMapFileClick(TMainForm* form)
 {
     if (Edition == EditionTileMap || AskSaveChanges(form) < 0) return;
-    const QString path = OpenFileDialog(1);
+    const QString path = OpenFileDialog(FileKind::Map);
     if (path.isEmpty()) return;
     if (form) form->repaint();
     if (LoadMap(form, path, 0) != 0) AfterMapLoaded(form);
@@ -330,7 +330,7 @@ void OpenMapFileClick(TMainForm* form)
 void OpenTileClick(TMainForm* form)
 {
     if (Edition == EditionTileMap || AskSaveChanges(form) < 0) return;
-    const QString path = OpenFileDialog(2);
+    const QString path = OpenFileDialog(FileKind::Tile);
     if (path.isEmpty()) return;
     if (form) form->repaint();
     if (LoadMap(form, path, 0) == 0) return;
@@ -402,7 +402,7 @@ void MM_CloseMapClick(TMainForm* form)
 
 void MM_ImportLineDefsFromMapClick(TMainForm* form)
 {
-    const QString path = OpenFileDialog(1);
+    const QString path = OpenFileDialog(FileKind::Map);
     if (path.isEmpty()) return;
     ImportLineDefinitions(path);
     if (MapModified) RefreshMap(form);

@@ -169,8 +169,8 @@ void SymbolToolPress(TMainForm* form, int location)
     if (!OnMap(location)) return;   // nothing outside the map, and no undo step
     const bool erase = DsnPnl_PlaceSyms && DsnPnl_PlaceSyms->EraseCB->isChecked();
     if (!erase && !CurrentLayerOfKind(LayerSymbols)) return;
-    BeginUndoStep(-1, QStringLiteral("Terrain Change"));
-    UndoOperation(1);
+    BeginUndoStep(UndoKindNone, QStringLiteral("Terrain Change"));
+    UndoOperation(MapUndoOp::Push);
     if (erase) EraseTopSymbolAtHex(form, location);
     else PlaceSymbolAtHex(form, location);
     RefreshMapLocations(form, {location});
@@ -190,8 +190,8 @@ void FillSymbolArea(TMainForm* form, int location)
     WaitCursor wait;
     MapModified = 1;
     TBitmap overview = MakeOverview();
-    BeginUndoStep(-1, QStringLiteral("Map Fill"));
-    UndoOperation(1);
+    BeginUndoStep(UndoKindNone, QStringLiteral("Map Fill"));
+    UndoOperation(MapUndoOp::Push);
     for (int i = 0; i < MapData.MapHexCount; ++i)
         FillOverviewHex(i, HexGroupNumbers[static_cast<std::size_t>(i)] == g ? clWhite : clBlack, &overview);
     FloodFromHex(h, overview);
@@ -219,8 +219,8 @@ void FillElevationArea(TMainForm* form, int location)
     WaitCursor wait;
     MapModified = 1;
     TBitmap overview = MakeOverview();
-    BeginUndoStep(-1, QStringLiteral("Elevation Fill"));
-    UndoOperation(1);
+    BeginUndoStep(UndoKindNone, QStringLiteral("Elevation Fill"));
+    UndoOperation(MapUndoOp::Push);
     l = CurrentLayerOfKind(LayerElevation);
     if (!l) return;
     auto& elevations = l->HexElevations;
@@ -282,8 +282,8 @@ void HexLineToolPress(TMainForm* form, int location)
     if (!OnMap(location)) return;
     if (LinesPanelEraseChecked()) {
         if (!CurrentLayerOfKind(LayerHexLines)) return;
-        BeginUndoStep(-1, QStringLiteral("Map lines change"));
-        UndoOperation(1);
+        BeginUndoStep(UndoKindNone, QStringLiteral("Map lines change"));
+        UndoOperation(MapUndoOp::Push);
         ClearHexLines(location, CurrentLayer);
         MapModified = 1;
         RefreshMapLocations(form, {location});
@@ -299,8 +299,8 @@ void HexLineToolPress(TMainForm* form, int location)
         RefreshMapLocations(form, {location});
         return;
     }
-    BeginUndoStep(-1, QStringLiteral("Map lines change"));
-    UndoOperation(1);
+    BeginUndoStep(UndoKindNone, QStringLiteral("Map lines change"));
+    UndoOperation(MapUndoOp::Push);
     ExtendHexLineChain(form, location);
     MapModified = 1;
 }
@@ -309,8 +309,8 @@ void HexSideToolPress(TMainForm* form)
 {
     // Only the side under the marker counts; with none marked nothing happens.
     if (!OnMap(HoverSideHex) || HoverSideBit == 0 || !CurrentLayerOfKind(LayerHexSides)) return;
-    BeginUndoStep(-1, QStringLiteral("Map side lines change"));
-    UndoOperation(1);
+    BeginUndoStep(UndoKindNone, QStringLiteral("Map side lines change"));
+    UndoOperation(MapUndoOp::Push);
     MapModified = 1;
     // A side is drawn by the location that holds it; adding one sorts every location's sides.
     std::vector<int> changed{HoverSideHex};
@@ -381,7 +381,7 @@ int UpdateHoverSide(TMainForm* form, int x, int y)
     const bool lastCol = col == cols - 1, lastRow = row == MapData.MapRows - 1;
     int bit = 0;
     const int kind = MapGridKind();
-    if (kind == 3) {
+    if (kind == GridSquares) {
         if ((dy <= h / 3 || dy >= 2 * h / 3) && dx >= w / 6 && dx < 5 * w / 6) {
             bit = 128;
             if (dy > h / 3) L = lastRow ? -1 : L + cols;
@@ -391,7 +391,7 @@ int UpdateHoverSide(TMainForm* form, int x, int y)
         } else {
             L = -1;
         }
-    } else if (kind == 1) {
+    } else if (kind == GridHexColumns) {
         if ((dy <= h / 3 || dy >= 2 * h / 3) && dx > w / 5 + 1) {
             bit = 4;
             if (dy > h / 3) L = lastRow ? -1 : L + cols;

@@ -34,7 +34,7 @@ void DrawHoverBox(TMainForm* form, int x, int y, int location, int)
     if (!MapWinBitmap || MapWinBitmap->Empty()) return;
     std::vector<QString> lines;
     std::vector<TColor> colours;
-    for (std::int32_t object : ObjectsAtPoint(-1, x, y)) {
+    for (std::int32_t object : ObjectsAtPoint(AnyObjectKind, x, y)) {
         if (GetObjectVisibilityToViewer(object) == 0) continue;   // what the viewer may not see stays out
         lines.push_back(GetObjectDescription(object, false, false));
         const bool selected = std::find(SelectedHexObjects.begin(), SelectedHexObjects.end(), object) !=

@@ -42,8 +42,8 @@ std::vector<std::int32_t>* CurrentSymbolList(int location)
 
 void TakeUndoStep(const char* caption)
 {
-    BeginUndoStep(-1, QLatin1String(caption));
-    UndoOperation(1);
+    BeginUndoStep(UndoKindNone, QLatin1String(caption));
+    UndoOperation(MapUndoOp::Push);
 }
 
 void ToggleLayerKind(TMainForm* form, int kind, const char* item)
@@ -168,12 +168,12 @@ void MM_SetOverlaySymClick(TMainForm* form)
     const int layer = GetOrCreateLayer(LayerGrid);
     if (layer < 0) return;
     DesignMode = ToolViewContents;
-    SymbolEditKind = 1;
+    SymbolEditKind = TerrainSetKind;
     SetCurrentLayer(form, layer);
     if (form) form->StatusBar->setText(QStringLiteral("Select the overlay grid symbol and click [OK]."));
     {
         const std::unique_ptr<TSelectSym> picker(new TSelectSym(form));
-        picker->SetMode(1, 1, 0, 0);
+        picker->SetMode(1, TerrainSetKind, 0, 0);
         if (Dialogs::ShowModal(picker.get()) == 1) {
             MapModified = 1;
             MapLayers[static_cast<std::size_t>(layer)].GridSymbol = picker->PickSymbol;

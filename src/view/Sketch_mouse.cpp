@@ -151,8 +151,8 @@ void SketchRelease(TMainForm* form, Qt::MouseButton button, int x, int y)
         return;
     }
     CurrentLayer = layer;
-    BeginUndoStep(-1, QStringLiteral("Map Operation"));
-    UndoOperation(1);
+    BeginUndoStep(UndoKindNone, QStringLiteral("Map Operation"));
+    UndoOperation(MapUndoOp::Push);
 
     auto& objects = MapLayers[static_cast<std::size_t>(layer)].LayerObjects;
     int target = layer;

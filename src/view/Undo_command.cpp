@@ -47,7 +47,7 @@ void UnDoItClick(TMainForm* form)
     }
     if (!IsSymbolEditorTool(DesignMode)) {
         if (ProgramMode == MapCreationMode) {
-            if (UndoOperation(2)) {
+            if (UndoOperation(MapUndoOp::Undo)) {
                 LineTypesAfterUndo();
                 if (DsnPnl_Lines && !DsnPnl_Lines->isHidden()) DsnPnl_Lines->MapRestored();
                 MapModified = 1;
@@ -60,7 +60,7 @@ void UnDoItClick(TMainForm* form)
                 RebuildHexGroupNumbers();
             }
         } else {
-            GameUndo(2);
+            UndoGameStep(GameUndoRead::Whole);
         }
         RefreshMap(form);
         if (form) form->ShowReadOutsUnderPointer();   // what the location holds now
@@ -68,7 +68,7 @@ void UnDoItClick(TMainForm* form)
     }
     if (DsnPnl_Symbols) DsnPnl_Symbols->UndoEditStep();
     if (SymEditUndoBitmaps.empty() && form) form->UnDoIt->setEnabled(false);
-    SymEditChanged = 1;
+    SymEditChanged = SymEditTextOrUndo;
 }
 
 void TMainForm::UnDoItClick() { ::UnDoItClick(this); }

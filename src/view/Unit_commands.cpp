@@ -39,7 +39,7 @@ void RedrawPlaceUnitsPreview()
 void MM_CreateUnitsClick(TMainForm*)
 {
     if (UnitSymbolSets.empty()) return;
-    EditUnitsAsUndoStep(-1, -1, -1);
+    EditUnitsAsUndoStep(UndoKindNone, -1, -1);
     RedrawPlaceUnitsPreview();
 }
 

@@ -1,7 +1,6 @@
 #include "view/Unit_drag.h"
 
 #include "core/Layer_store.h"
-#include "mapedit/Map_undo.h"
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
 #include "core/Game_records.h"
@@ -76,7 +75,7 @@ int CreateDragImage(const std::vector<int>& objects, int x, int y)
         const int object = list[i];
         if (!IsValidObject(object)) continue;
         const units_struct& o = Obj(object);
-        const int symbol = (o.kind == 2 && o.faceUp == 0) ? 0 : o.symbol;   // a face-down card shows its back
+        const int symbol = (o.kind == ObjectCard && o.faceUp == 0) ? 0 : o.symbol;   // a face-down card shows its back
         const int offset = 2 * static_cast<int>(std::min<std::size_t>(i, 100));
         const TBitmap* sheet = nullptr;
         TRect cell;
@@ -95,7 +94,7 @@ int CreateDragImage(const std::vector<int>& objects, int x, int y)
             DragActive = 1;
         }
         DraggedObjects.push_back(object);
-        (o.kind == 1 ? sawUnit : sawOther) = true;
+        (o.kind == ObjectUnit ? sawUnit : sawOther) = true;
         DragKind = sawUnit && sawOther ? 3 : sawUnit ? 1 : 2;
     }
 
@@ -129,7 +128,7 @@ std::vector<std::int32_t> g_drawOrderBefore; // OnMapObjects when the drag began
 void PutPiecesBack()
 {
     const int source = DragSourceHex;
-    PlaceOrMoveUnits(source, DraggedObjects, 5);
+    PlaceOrMoveUnits(source, DraggedObjects, PlaceMode::WithoutUndo);
     OnMapObjects = g_drawOrderBefore;
     if (source >= 0 && source < static_cast<int>(HexObjects.size())) RebuildHexObjectList(source, true);
     if (g_undoPushed) DiscardLastGameUndo();
@@ -141,7 +140,7 @@ void PutPiecesBack()
 void OfferObjectsAtPoint(int x, int y)
 {
     if (!GMESelectObjects) return;
-    const std::vector<int> objects = ObjectsAtPoint(-1, x, y);
+    const std::vector<int> objects = ObjectsAtPoint(AnyObjectKind, x, y);
     const int location = objects.empty() ? -1 : GameObjects[static_cast<std::size_t>(objects.front())].location;
     if (objects.size() > 1 && ShowObjectsAtHex(GMESelectObjects, objects, location) > 1) {
         GMESelectObjects->show();
@@ -181,11 +180,10 @@ void TMainForm::dragDropTimerTimer()
     if (ButtonHeld == 1) {
         if (GameData.ReplayRunning != 0 || DragActive) return;
         const bool windowShown = GMESelectObjects && GMESelectObjects->isVisible();
-        std::vector<int> objects = windowShown ? SelectedHexObjects : ObjectsAtPoint(-1, PressX, PressY);
+        std::vector<int> objects = windowShown ? SelectedHexObjects : ObjectsAtPoint(AnyObjectKind, PressX, PressY);
         if (!windowShown && StackDisplayMode == 0 && objects.size() > 1) objects = {objects.back()};
         if (objects.empty()) return;
-        BeginUndoStep(100, QStringLiteral("Unit Movement"));
-        g_undoPushed = GameUndo(1);
+        g_undoPushed = PushPlaceOrMoveUndo(PlaceMode::Moving);
         SetSingleHexHighlight(-1, 0xFFFFFF);
         g_drawOrderBefore = OnMapObjects;
         if (CreateDragImage(objects, PressX, PressY) < 0) {
@@ -220,7 +218,7 @@ void GamePiecesDrop(TMainForm* form, int location, int x, int y)
         PutPiecesBack();
     } else {
         const std::vector<int> moved = DraggedObjects;
-        PlaceOrMoveUnits(location, moved, 4);
+        PlaceOrMoveUnits(location, moved, PlaceMode::WithoutUndo);
         RecordPiecesMovedReplay(moved, location);
         g_undoPushed = false;
         RebuildStacksAfterMove();

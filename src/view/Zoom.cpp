@@ -152,7 +152,7 @@ void SetZoom(TMainForm* form, int percent, int level, int zoomingIn)
     if (!MapData.MapLoaded || MapData.MapCols <= 0 || MapData.MapRows <= 0) return;
     if (ZoomByLevel == 0 && (percent < 10 || percent > 200)) return;
     // A level the set does not define would fall back to a 100 % copy of the last level.
-    if (ZoomByLevel != 0 && (level < 0 || level >= GetZoomLevelCount(1))) return;
+    if (ZoomByLevel != 0 && (level < 0 || level >= GetZoomLevelCount(TerrainSetKind))) return;
     // The location in the middle of the view as it is now, measured at the steps it is drawn with
     // now. While the view stays where the last zoom put it, that zoom's middle is kept: a row of
     // zooms in and back out ends where it began.
@@ -207,7 +207,7 @@ void UpdateZoomControls(TMainForm* form)
     bool outOn = ZoomLocked == 0;
     if (ZoomLocked == 0) {
         if (ZoomByLevel != 0) {
-            if (BaseZoomLevel >= GetZoomLevelCount(1) - 1) inOn = false;
+            if (BaseZoomLevel >= GetZoomLevelCount(TerrainSetKind) - 1) inOn = false;
             if (BaseZoomLevel < 1) outOn = false;
         } else {
             if (ZoomPercent >= 200) inOn = false;

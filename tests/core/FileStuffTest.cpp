@@ -586,23 +586,23 @@ TEST(FileStuff, DialogsByKind)
     GamesFolder = "/g/";
     const QString maps1 = "QEL 3 Map Files (*.qm3)|*.qm3|QEL Map Files (*.map)|*.map|All Files|*.*";
     const QString maps2 = "QEL 3 Map Files (*.qm3)|*.qm3|All Files|*.*";
-    struct Form { int kind; const char* title; const char* ext; QString filter; const char* folder; };
+    struct Form { FileKind kind; const char* title; const char* ext; QString filter; const char* folder; };
     const Form opens[] = {
-        {1, "Open Map", ".qm3", maps1, "/m/"},
-        {2, "Open Tile", ".qm3", maps2, "/d/Tilewright/Tiles/"},
-        {3, "Open Symbol Set", ".set", "QEL 2 Symbol Set Files (*.set)|*.set|All Files|*.*", "/s/"},
-        {4, "Open Image", ".bmp", "BMP Files (*.bmp)|*.bmp|All Files|*.*", "/d/"},
-        {5, "Open UvoMap Source File", ".qg3", "UvoMap Source Files (*.qg3)|*.qg3|All Files|*.*", "/m/"},
-        {6, "Open Terrain Symbol Set", ".tst", "QEL 3 Terrain Symbol Sets (*.tst)|*.tst|All Files|*.*", "/s/"},
-        {7, "Open Unit Symbol Set", ".ust", "QEL 3 Unit Symbol Sets (*.ust)|*.ust|All Files|*.*", "/s/"},
-        {8, "Open QEL3 Game", ".gme", "QEL 3 Games (*.gme)|*.gme|QEL 2 Games|*.ops|All Files|*.*", "/g/"},
-        {9, "Open Unit Symbol Set", ".ust", "QEL 3 Unit Symbol Sets (*.ust)|*.ust|QEL2 Symbol Sets (*.set)|*.set",
+        {FileKind::Map, "Open Map", ".qm3", maps1, "/m/"},
+        {FileKind::Tile, "Open Tile", ".qm3", maps2, "/d/Tilewright/Tiles/"},
+        {FileKind::LegacySymbolSet, "Open Symbol Set", ".set", "QEL 2 Symbol Set Files (*.set)|*.set|All Files|*.*", "/s/"},
+        {FileKind::Image, "Open Image", ".bmp", "BMP Files (*.bmp)|*.bmp|All Files|*.*", "/d/"},
+        {FileKind::TileMapSource, "Open UvoMap Source File", ".qg3", "UvoMap Source Files (*.qg3)|*.qg3|All Files|*.*", "/m/"},
+        {FileKind::TerrainSet, "Open Terrain Symbol Set", ".tst", "QEL 3 Terrain Symbol Sets (*.tst)|*.tst|All Files|*.*", "/s/"},
+        {FileKind::UnitSet, "Open Unit Symbol Set", ".ust", "QEL 3 Unit Symbol Sets (*.ust)|*.ust|All Files|*.*", "/s/"},
+        {FileKind::Game, "Open QEL3 Game", ".gme", "QEL 3 Games (*.gme)|*.gme|QEL 2 Games|*.ops|All Files|*.*", "/g/"},
+        {FileKind::UnitOrLegacySet, "Open Unit Symbol Set", ".ust", "QEL 3 Unit Symbol Sets (*.ust)|*.ust|QEL2 Symbol Sets (*.set)|*.set",
          "/s/"},
-        {10, "Open Image", ".bmp", "Images (*.bmp)|*.bmp|PNG File (*.png)|*.png|JPG File (*.jpg)|*.jpg", "/s/"},
-        {11, "", "", "", ""},
+        {FileKind::AnyImage, "Open Image", ".bmp", "Images (*.bmp)|*.bmp|PNG File (*.png)|*.png|JPG File (*.jpg)|*.jpg", "/s/"},
+        {static_cast<FileKind>(11), "", "", "", ""},
     };
     for (const Form& f : opens) {
-        SCOPED_TRACE(f.kind);
+        SCOPED_TRACE(static_cast<int>(f.kind));
         Dialogs::ResetScript();
         Dialogs::QueueOpen("/chosen.x");
         EXPECT_EQ(OpenFileDialog(f.kind), "/chosen.x");
@@ -615,18 +615,18 @@ TEST(FileStuff, DialogsByKind)
         EXPECT_EQ(r.initialDir, f.folder);
     }
     const Form saves[] = {
-        {1, "Save Map", ".qm3", maps1, "/m/"},
-        {2, "Save Tile", ".qm3", maps2, "/d/Tilewright/Tiles/"},
-        {3, "Save Symbol Set", ".set", "QEL 3 Symbol Set Files (*.set)|*.set|All Files|*.*", "/s/"},
-        {4, "Export Image", ".bmp", "BMP Files (*.bmp)|*.bmp|All Files|*.*", "/d/"},
-        {5, "Save UvoMap Source File", ".qg3", "UvoMap Map Source Files (*.qg3)|*.qg3|All Files|*.*", "/m/"},
-        {6, "Save Terrain Symbol Set", ".tst", "QEL 3 Terrain Symbol Set Files (*.tst)|*.tst|All Files|*.*", "/s/"},
-        {7, "Save Unit Symbol Set", ".ust", "QEL 3 Symbol Set Files (*.ust)|*.ust|All Files|*.*", "/s/"},
-        {8, "Save QEL 3 Game", ".gme", "QEL 3 Game Files (*.gme)|*.gme|All Files|*.*", "/g/"},
-        {9, "", "", "", ""},
+        {FileKind::Map, "Save Map", ".qm3", maps1, "/m/"},
+        {FileKind::Tile, "Save Tile", ".qm3", maps2, "/d/Tilewright/Tiles/"},
+        {FileKind::LegacySymbolSet, "Save Symbol Set", ".set", "QEL 3 Symbol Set Files (*.set)|*.set|All Files|*.*", "/s/"},
+        {FileKind::Image, "Export Image", ".bmp", "BMP Files (*.bmp)|*.bmp|All Files|*.*", "/d/"},
+        {FileKind::TileMapSource, "Save UvoMap Source File", ".qg3", "UvoMap Map Source Files (*.qg3)|*.qg3|All Files|*.*", "/m/"},
+        {FileKind::TerrainSet, "Save Terrain Symbol Set", ".tst", "QEL 3 Terrain Symbol Set Files (*.tst)|*.tst|All Files|*.*", "/s/"},
+        {FileKind::UnitSet, "Save Unit Symbol Set", ".ust", "QEL 3 Symbol Set Files (*.ust)|*.ust|All Files|*.*", "/s/"},
+        {FileKind::Game, "Save QEL 3 Game", ".gme", "QEL 3 Game Files (*.gme)|*.gme|All Files|*.*", "/g/"},
+        {FileKind::UnitOrLegacySet, "", "", "", ""},   // offered by the open dialog only
     };
     for (const Form& f : saves) {
-        SCOPED_TRACE(f.kind);
+        SCOPED_TRACE(static_cast<int>(f.kind));
         Dialogs::ResetScript();
         Dialogs::QueueSave("/saved.x");
         EXPECT_EQ(SaveFileDialog(f.kind, "name.x"), "/saved.x");
@@ -643,14 +643,14 @@ TEST(FileStuff, DialogsByKind)
     // The save dialog given a folder starts there; a cancelled dialog answers "".
     Dialogs::ResetScript();
     Dialogs::QueueCancel(Dialogs::Kind::Save);
-    EXPECT_EQ(SaveFileDialog(8, "", "/elsewhere/"), QString());
+    EXPECT_EQ(SaveFileDialog(FileKind::Game, "", "/elsewhere/"), QString());
     EXPECT_EQ(Dialogs::Asked().at(0).initialDir, "/elsewhere/");
 
     // The map-building edition offers no legacy maps.
     Edition = 2;
     Dialogs::ResetScript();
     Dialogs::QueueOpen("/a.qm3");
-    OpenFileDialog(1);
+    OpenFileDialog(FileKind::Map);
     EXPECT_EQ(Dialogs::Asked().at(0).filter, maps2);
     MapsFolder.clear();
     SymbolSetsFolder.clear();

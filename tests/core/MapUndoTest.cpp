@@ -54,7 +54,7 @@ protected:
     static void Push(const QString& caption)
     {
         BeginUndoStep(-1, caption);
-        ASSERT_TRUE(UndoOperation(1));
+        ASSERT_TRUE(UndoOperation(MapUndoOp::Push));
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(MapUndo, PushThreeUndoOne)
     MapVec.SketchDragHandle = 11;
 
     MapData.MapLoaded = 0;
-    ASSERT_TRUE(UndoOperation(2));
+    ASSERT_TRUE(UndoOperation(MapUndoOp::Undo));
     EXPECT_EQ(Symbols(0), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("op_2.dat")));
     EXPECT_EQ(MapData.MapUndoList.size(), 2u);
@@ -90,13 +90,13 @@ TEST_F(MapUndo, PushThreeUndoOne)
     // The layers on when the step began are on again (elevation layers load switched off).
     EXPECT_EQ(MapLayers[1].LayerVisible, 0);
 
-    ASSERT_TRUE(UndoOperation(2));
+    ASSERT_TRUE(UndoOperation(MapUndoOp::Undo));
     EXPECT_EQ(Symbols(0), (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(MapLayers[1].LayerVisible, 1);
-    ASSERT_TRUE(UndoOperation(2));
+    ASSERT_TRUE(UndoOperation(MapUndoOp::Undo));
     EXPECT_EQ(UndoHint(), QString());
     EXPECT_FALSE(form_->UnDoIt->isEnabled());
-    EXPECT_FALSE(UndoOperation(2));   // empty list: nothing
+    EXPECT_FALSE(UndoOperation(MapUndoOp::Undo));   // empty list: nothing
     EXPECT_EQ(Symbols(0), (std::vector<std::int32_t>{1}));
     EXPECT_TRUE(Dialogs::Asked().empty());
 }
@@ -112,7 +112,7 @@ TEST_F(MapUndo, SnapshotThatCannotBeWrittenPushesNothing)
                                   "in the way"));
     BeginUndoStep(-1, QStringLiteral("Place Symbols"));
     Dialogs::QueueButton(1, Dialogs::Kind::Message);
-    EXPECT_FALSE(UndoOperation(1));
+    EXPECT_FALSE(UndoOperation(MapUndoOp::Push));
     EXPECT_TRUE(MapData.MapUndoList.empty());
     ASSERT_EQ(Dialogs::Asked().size(), 1u);
     EXPECT_EQ(Dialogs::Asked()[0].title, QStringLiteral("Warning"));
@@ -130,7 +130,7 @@ TEST_F(MapUndo, RestoreThatFailsKeepsStepAndMap)
     const QByteArray good = QelTest::ReadAll(file);
     ASSERT_TRUE(QelTest::WriteAll(file, good.left(good.size() / 3)));
     Dialogs::QueueButton(1, Dialogs::Kind::Message);
-    EXPECT_FALSE(UndoOperation(2));
+    EXPECT_FALSE(UndoOperation(MapUndoOp::Undo));
     EXPECT_EQ(MapData.MapUndoList.size(), 1u);
     EXPECT_EQ(Symbols(1), (std::vector<std::int32_t>{5}));
     EXPECT_TRUE(QFileInfo::exists(file));
@@ -139,7 +139,7 @@ TEST_F(MapUndo, RestoreThatFailsKeepsStepAndMap)
     // A snapshot that has gone: one warning, nothing changed.
     QFile::remove(file);
     Dialogs::QueueButton(1, Dialogs::Kind::Message);
-    EXPECT_FALSE(UndoOperation(2));
+    EXPECT_FALSE(UndoOperation(MapUndoOp::Undo));
     EXPECT_EQ(MapData.MapUndoList.size(), 1u);
     EXPECT_EQ(Dialogs::Asked().size(), 2u);
     EXPECT_EQ(MapVec.SelectedSketchObject, 3);   // nothing was restored
@@ -185,7 +185,7 @@ TEST_F(MapUndo, BeginUndoStepRecordsTheLayersThatAreOn)
     EXPECT_TRUE(PendingUndo.UndoListA.empty());
     EXPECT_EQ(PendingUndo.UndoLayers, (std::vector<std::int32_t>{1}));
     PendingUndo.UndoListB = {3};
-    ASSERT_TRUE(UndoOperation(1));
+    ASSERT_TRUE(UndoOperation(MapUndoOp::Push));
     EXPECT_EQ(MapData.MapUndoList[0].UndoListB, (std::vector<std::int32_t>{3}));
     EXPECT_EQ(MapData.MapUndoList[0].undoKind, 0);   // the kind is not copied
 }
@@ -213,7 +213,7 @@ TEST_F(MapUndo, UndoAfterTheLayerOrderChangedFindsTheLayersThemselves)
     };
     for (int step = 0; step < 2; ++step) {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(UndoOperation(2));
+        ASSERT_TRUE(UndoOperation(MapUndoOp::Undo));
         ASSERT_EQ(MapLayers.size(), 4u);
         EXPECT_EQ(named("roads").LayerVisible, 0);
         EXPECT_EQ(named("names").LayerVisible, 1);
@@ -259,7 +259,7 @@ TEST_F(MapUndo, UndoTakesTheDecodedPicturesWhileTheirFilesAreUnchanged)
     Symbols(0) = {1};
     Push(QStringLiteral("Place Symbols"));
     Symbols(0) = {2};
-    ASSERT_TRUE(UndoOperation(2));
+    ASSERT_TRUE(UndoOperation(MapUndoOp::Undo));
     EXPECT_EQ(Symbols(0), (std::vector<std::int32_t>{1}));
     EXPECT_EQ(DecodedPictureCount(), decodes);
     ASSERT_NE(image().ImageBitmaps[0], nullptr);
@@ -276,7 +276,7 @@ TEST_F(MapUndo, UndoTakesTheDecodedPicturesWhileTheirFilesAreUnchanged)
     pic.setPixel(7, 5, qRgb(0, 200, 0));
     ASSERT_TRUE(pic.save(file, "PNG", 0));
     QFile(file).setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
-    ASSERT_TRUE(UndoOperation(2));
+    ASSERT_TRUE(UndoOperation(MapUndoOp::Undo));
     EXPECT_EQ(DecodedPictureCount(), decodes + 1);
     EXPECT_EQ(image().ImagePicture, pic);
     EXPECT_EQ(image().ImageBitmaps[0]->Canvas()->Pixel(0, 0), clBlack);

@@ -31,6 +31,7 @@ void SetMap(int cols, int rows)
 
 TEST(PlaceOrMoveUnits_, TheModeTable)
 {
+    // By value: Placing 1, Moving 2, and every other value, WithoutUndo 3 among them, the same.
     struct Case { int mode; int steps; QString caption; bool setsMoved; };
     const Case cases[] = {
         {1, 1, QStringLiteral("Unit Placement"), false},
@@ -49,7 +50,7 @@ TEST(PlaceOrMoveUnits_, TheModeTable)
         O(1).moved = 1;
         RebuildOnMapObjects();
         const std::vector<int> units = {3, 1, 0};
-        PlaceOrMoveUnits(4, units, c.mode);
+        PlaceOrMoveUnits(4, units, static_cast<PlaceMode>(c.mode));
         ASSERT_EQ(static_cast<int>(GameData.GameUndoStack.size()), c.steps) << c.mode;
         if (c.steps) {
             EXPECT_EQ(GameData.GameUndoStack[0].caption, c.caption);
@@ -63,11 +64,11 @@ TEST(PlaceOrMoveUnits_, TheModeTable)
         EXPECT_EQ(OnMapObjects.back(), 0);
     }
     // Moving a unit to where it stands makes it the last drawn there.
-    PlaceOrMoveUnits(4, {4}, 3);
+    PlaceOrMoveUnits(4, {4}, PlaceMode::WithoutUndo);
     EXPECT_EQ(HexObjects[4], (std::vector<std::int32_t>{3, 1, 0, 4}));
     // Outside the map: nothing at all, no undo step.
     for (int outside : {-1, 25, 63000}) {
-        PlaceOrMoveUnits(outside, {2}, 2);
+        PlaceOrMoveUnits(outside, {2}, PlaceMode::Moving);
         EXPECT_EQ(O(2).location, 2);
         EXPECT_TRUE(GameData.GameUndoStack.empty());
         EXPECT_EQ(O(2).moved, 0);
@@ -257,10 +258,10 @@ TEST(CreateDragImage_, AFailedDragLeavesTheUndoStackAndFolderAsTheyWere)
         O(i).symbol = 1;
     }
     RebuildOnMapObjects();
-    BeginUndoStep(100, QStringLiteral("Unit Movement"));
-    ASSERT_TRUE(GameUndo(1));
+    BeginGameUndoStep(100, QStringLiteral("Unit Movement"));
+    ASSERT_TRUE(PushGameUndo());
     ASSERT_EQ(CreateDragImage({0, 1}, 3, 3), 2);
-    PlaceOrMoveUnits(DragSourceHex, DraggedObjects, 5);
+    PlaceOrMoveUnits(DragSourceHex, DraggedObjects, PlaceMode::WithoutUndo);
     DiscardLastGameUndo();
     EXPECT_TRUE(GameData.GameUndoStack.empty());
     EXPECT_FALSE(QFileInfo::exists(GameUndoFile(0)));

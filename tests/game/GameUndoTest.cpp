@@ -35,8 +35,8 @@ protected:
     void TearDown() override { form_.reset(); }
     static bool Push(int kind, const QString& caption)
     {
-        BeginUndoStep(kind, caption);
-        return GameUndo(1);
+        BeginGameUndoStep(kind, caption);
+        return PushGameUndo();
     }
     static bool SnapshotExists(int n) { return QFileInfo::exists(GameUndoFile(n)); }
     QString Hint() const { return form_->UnDoIt->toolTip(); }
@@ -54,7 +54,7 @@ TEST_F(GameUndo_, TwoMovesAndTwoUndosReadTheSnapshotsLastFirst)
     EXPECT_EQ(Hint(), QStringLiteral("Unit Placement"));
     EXPECT_TRUE(form_->UnDoIt->isEnabled());
 
-    ASSERT_TRUE(GameUndo(2));
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));
     EXPECT_FALSE(SnapshotExists(1));
     EXPECT_TRUE(SnapshotExists(0));
     EXPECT_EQ(O(1).location, 2);
@@ -64,14 +64,14 @@ TEST_F(GameUndo_, TwoMovesAndTwoUndosReadTheSnapshotsLastFirst)
     EXPECT_EQ(GameData.GameActive, 1);
     EXPECT_EQ(HexObjects[2], std::vector<std::int32_t>{1});
 
-    ASSERT_TRUE(GameUndo(2));
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));
     EXPECT_FALSE(SnapshotExists(0));
     EXPECT_EQ(O(0).location, 1);
     EXPECT_TRUE(GameData.GameUndoStack.empty());
     EXPECT_TRUE(Hint().isEmpty());
     EXPECT_FALSE(form_->UnDoIt->isEnabled());
-    EXPECT_FALSE(GameUndo(2));   // an empty stack: nothing
-    EXPECT_FALSE(GameUndo(3));
+    EXPECT_FALSE(UndoGameStep(GameUndoRead::Whole));   // an empty stack: nothing
+    EXPECT_FALSE(UndoGameStep(GameUndoRead::KeepReplay));
     EXPECT_EQ(O(0).location, 1);
     EXPECT_TRUE(Dialogs::Asked().empty());
 }
@@ -125,7 +125,7 @@ TEST_F(GameUndo_, UndoOfAMoveReRendersOnlyItsTwoLocations)
     ASSERT_TRUE(Push(100, QStringLiteral("Unit Movement")));
     PlaceObjectAtHex(2, 9, true);
     O(2).moved = 1;
-    ASSERT_TRUE(GameUndo(2));
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));
     // The states saved by the undo against the restored game: the moved unit only, where it
     // stood before the undo, then where it stands now.
     EXPECT_EQ(RedrawChangedObjects(), (std::vector<int>{9, 3}));
@@ -162,7 +162,7 @@ TEST_F(GameUndo_, ASnapshotThatCannotBeReadLeavesStepFileAndGame)
     const QByteArray good = QelTest::ReadAll(file);
     ASSERT_TRUE(QelTest::WriteAll(file, good.left(good.size() / 2)));
     Dialogs::QueueButton(1, Dialogs::Kind::Message);
-    EXPECT_FALSE(GameUndo(2));
+    EXPECT_FALSE(UndoGameStep(GameUndoRead::Whole));
     ASSERT_EQ(Dialogs::Asked().size(), 1u);
     EXPECT_EQ(Dialogs::Asked()[0].title, QStringLiteral("File Error"));
     EXPECT_EQ(GameData.GameUndoStack.size(), 1u);
@@ -172,7 +172,7 @@ TEST_F(GameUndo_, ASnapshotThatCannotBeReadLeavesStepFileAndGame)
 
     QFile::remove(file);   // gone altogether
     Dialogs::QueueButton(1, Dialogs::Kind::Message);
-    EXPECT_FALSE(GameUndo(2));
+    EXPECT_FALSE(UndoGameStep(GameUndoRead::Whole));
     EXPECT_EQ(Dialogs::Asked().size(), 2u);
     EXPECT_EQ(GameData.GameUndoStack.size(), 1u);
     EXPECT_EQ(O(0).location, 8);
@@ -191,20 +191,20 @@ TEST_F(GameUndo_, RestoreByKindAndTheStructuredMove)
     StructuredMoveHex = 5;
     MapData.HighlightHexes = {5};
     MapData.HighlightColours = {0x00FF00};
-    BeginUndoStep(1000, QStringLiteral("Place Cards"));
+    BeginGameUndoStep(1000, QStringLiteral("Place Cards"));
     PendingUndoListA = {1, 2};
     PendingUndoListB = {7};
-    ASSERT_TRUE(GameUndo(1));
+    ASSERT_TRUE(PushGameUndo());
     ASSERT_TRUE(Push(200, QStringLiteral("Move to Force Pool")));
     MovePath = {3, 5, -1};   // then into pool 0
     DesignMode = 30;
     PlaceUnitsSelection = {1};
 
-    ASSERT_TRUE(GameUndo(2));   // the pool step: back to 5
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));   // the pool step: back to 5
     EXPECT_EQ(MovePath, (std::vector<int>{3, 5}));
     EXPECT_EQ(StructuredMoveHex, 5);
     EXPECT_TRUE(PlaceUnitsSelection.empty());   // the place-units list was refreshed
-    ASSERT_TRUE(GameUndo(2));   // the panel's step
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));   // the panel's step
     EXPECT_EQ(MovePath, std::vector<int>{3});
     EXPECT_EQ(StructuredMoveHex, 3);
     EXPECT_EQ(MapData.HighlightHexes[0], 3);
@@ -217,18 +217,18 @@ TEST_F(GameUndo_, RestoreByKindAndTheStructuredMove)
     MovePath = {3, -2, -1};
     ASSERT_TRUE(Push(100, QStringLiteral("Unit Movement")));
     ASSERT_TRUE(Push(100, QStringLiteral("Unit Movement")));
-    ASSERT_TRUE(GameUndo(2));
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));
     EXPECT_EQ(MovePath, (std::vector<int>{3, -2}));
     EXPECT_EQ(StructuredMoveHex, 3);
-    ASSERT_TRUE(GameUndo(2));
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));
     ASSERT_TRUE(Push(100, QStringLiteral("Unit Movement")));
-    ASSERT_TRUE(GameUndo(2));
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));
     EXPECT_EQ(MovePath, std::vector<int>{3});
 
     // Kind -1 leaves the tool mode and touches no trail.
     DesignMode = 32;
     ASSERT_TRUE(Push(-1, QStringLiteral("Replay")));
-    ASSERT_TRUE(GameUndo(2));
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));
     EXPECT_EQ(DesignMode, 0);
     EXPECT_EQ(MovePath, std::vector<int>{3});
 }
@@ -242,17 +242,17 @@ TEST_F(GameUndo_, UndoKeepingTheReplayLogPutsEveryPieceOnTheMapInTheDrawingOrder
     TakeObjectOffHex(2, false);
     OnMapObjects = {1, 0};
     ReplayEntries.resize(3);
-    ASSERT_TRUE(GameUndo(3));
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::KeepReplay));
     EXPECT_EQ(ReplayEntries.size(), 3u);
     EXPECT_EQ(O(2).location, 3);
     EXPECT_EQ(OnMapObjects, (std::vector<std::int32_t>{1, 0, 2}));
     EXPECT_EQ(HexObjects[3], std::vector<std::int32_t>{2});
 
-    // GameUndo(2) takes both the log and the drawing order from the snapshot.
+    // UndoGameStep(GameUndoRead::Whole) takes both the log and the drawing order from the snapshot.
     ASSERT_TRUE(Push(100, QStringLiteral("Unit Movement")));
     ReplayEntries.clear();
     OnMapObjects = {2};
-    ASSERT_TRUE(GameUndo(2));
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));
     EXPECT_EQ(ReplayEntries.size(), 3u);
     EXPECT_EQ(OnMapObjects, (std::vector<std::int32_t>{1, 0, 2}));
 }

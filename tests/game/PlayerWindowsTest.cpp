@@ -717,10 +717,10 @@ TEST_F(GamePages, APictureFromElsewhereSurvivesSaveReopenUndoAndReplay)
     EXPECT_EQ(PlainFileName(Page(0).imageFileName), QStringLiteral("front_1.bmp"));
 
     // An undo and a replay read keep the picture of the game in memory, even with the file gone.
-    BeginUndoStep(1, QStringLiteral("Edit Players"));
-    ASSERT_TRUE(GameUndo(1));
+    BeginGameUndoStep(1, QStringLiteral("Edit Players"));
+    ASSERT_TRUE(PushGameUndo());
     ASSERT_TRUE(QFile::remove(ToLocalPath(GamesFolder + "front_1.bmp")));
-    ASSERT_TRUE(GameUndo(2));
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));
     EXPECT_EQ(pictureWidth(), 30);
     ASSERT_TRUE(SaveGameFile(ProgramFolder + "copy.gme", true));
     ASSERT_TRUE(LoadGameFile(ProgramFolder + "copy.gme", true, true, false));

@@ -241,7 +241,7 @@ TEST(LinkedAsShipped, UndoOfAMapStepRestoresTheMapAndItsWindow)
     ASSERT_FALSE(before.isNull());
 
     BeginUndoStep(1, "Terrain Change");
-    ASSERT_TRUE(UndoOperation(1));
+    ASSERT_TRUE(UndoOperation(MapUndoOp::Push));
     EXPECT_TRUE(form->UnDoIt->isEnabled());
     EXPECT_EQ(form->UnDoIt->toolTip(), "Terrain Change");
 
@@ -256,7 +256,7 @@ TEST(LinkedAsShipped, UndoOfAMapStepRestoresTheMapAndItsWindow)
 
     // The restore redraws the window by itself: it no longer shows the changed terrain, and it
     // shows what a fresh redraw of the restored map shows.
-    ASSERT_TRUE(UndoOperation(2));
+    ASSERT_TRUE(UndoOperation(MapUndoOp::Undo));
     const QImage restored = MapWindowPicture();
     EXPECT_NE(restored, changed) << "the window still shows the undone change";
     for (const layer_struct& layer : MapLayers) {
@@ -288,7 +288,7 @@ TEST(LinkedAsShipped, AGameMoveIsRecordedAndUndoneFromTheUndoButton)
     RebuildOnMapObjects();
     ProgramMode = 3;
 
-    PlaceOrMoveUnits(2, {unit}, 2);
+    PlaceOrMoveUnits(2, {unit}, PlaceMode::Moving);
     RecordPiecesMovedReplay({unit}, 2);
     EXPECT_EQ(GameObjects[0].location, 2);
     EXPECT_EQ(GameObjects[0].moved, 1);
@@ -340,7 +340,7 @@ TEST(LinkedAsShipped, DesignPanelsDockAndEditTheMap)
     ASSERT_TRUE(IsValidLayerSlot(CurrentLayer));
     EXPECT_EQ(MapLayers[static_cast<std::size_t>(CurrentLayer)].HexElevations[static_cast<std::size_t>(location)], 37);
     EXPECT_EQ(form->UnDoIt->toolTip(), "Map elevation change");
-    UndoOperation(2);
+    UndoOperation(MapUndoOp::Undo);
 
     // A docked panel says its title once, in its title bar, and the sides tool names itself there.
     struct Tool {

@@ -208,7 +208,7 @@ TEST_F(LinesPanel, UndoOfADeleteOrMoveBringsBackEveryTableAndTheTypeInRange)
     BuildTypes({0, 1, 2, 3});
     OpenPanel(2);
     BeginUndoStep(-1, QStringLiteral("Edit"));
-    ASSERT_TRUE(UndoOperation(1));
+    ASSERT_TRUE(UndoOperation(MapUndoOp::Push));
     P()->NewBtn->click();
     ASSERT_EQ(LineDefs.size(), 5u);
     ClickRow(4);

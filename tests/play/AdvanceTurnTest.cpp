@@ -159,7 +159,7 @@ TEST_F(AdvanceTurn_, UntickedOnlyTheTurnAndItsNameChangeAndOneUndoTakesThemBack)
     EXPECT_EQ(GameData.GameUndoStack[0].caption, "Advance Turn");
     EXPECT_EQ(form_->UnDoIt->toolTip(), "Advance Turn");
 
-    ASSERT_TRUE(GameUndo(2));
+    ASSERT_TRUE(UndoGameStep(GameUndoRead::Whole));
     EXPECT_EQ(GameData.CurrentTurn, 1);
     EXPECT_EQ(Names().size(), 2u);
 }
@@ -169,8 +169,8 @@ TEST_F(AdvanceTurn_, TheTickedBoxesClearTheFlagsAndTheReplayWithTheUndoList)
     TGMEAdvTrn& w = Open(1, {"Turn 0", "Turn 1"});
     // Two earlier steps whose snapshots carry the old log.
     for (int i = 0; i < 2; ++i) {
-        BeginUndoStep(100, QStringLiteral("Unit Movement"));
-        ASSERT_TRUE(GameUndo(1));
+        BeginGameUndoStep(100, QStringLiteral("Unit Movement"));
+        ASSERT_TRUE(PushGameUndo());
     }
     ASSERT_TRUE(LocalFileExists(GameUndoFile(1)));
     QFile::remove(ToLocalPath(ReplayStartPointPath()));

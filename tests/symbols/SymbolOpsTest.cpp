@@ -339,9 +339,9 @@ TEST_F(SymbolOps, EditingRoundTripKeepsSeeThroughBlack)
     EXPECT_EQ(Px(SymEditBitmaps[0], 1, 0), clRed);
 
     SymEditBitmaps[0]->Canvas()->SetPixel(2, 0, clBlue);
-    RecolorEditBitmaps(2);
+    RecolorEditBitmaps(RecolorMode::TransparentToBlack);
     StoreEditedSymbol(2, 1);
-    RecolorEditBitmaps(1);
+    RecolorEditBitmaps(RecolorMode::BlackToTransparent);
     EXPECT_EQ(Px(sheet, s.Left[0], s.Top[0]), clBlack);
     EXPECT_EQ(Px(sheet, s.Left[0] + 2, s.Top[0]), clBlue);
     EXPECT_EQ(UnitSymbolSets[0].Sheets[0].Mask->ScanLine(s.Top[0])[s.Left[0]], 255);
@@ -366,11 +366,11 @@ TEST_F(SymbolOps, RecolourModesAndPixelHelpers)
 {
     SymEditBitmaps = {new TBitmap(3, 2, pf24bit), new TBitmap(2, 2, pf24bit)};   // white
     SymEditBitmaps[0]->Canvas()->SetPixel(1, 1, clRed);
-    RecolorEditBitmaps(3);   // the top-left colour (white) of bitmap 0, in every bitmap
+    RecolorEditBitmaps(RecolorMode::CornerToTransparent);   // the top-left colour (white) of bitmap 0, in every bitmap
     EXPECT_EQ(Px(SymEditBitmaps[0], 0, 0), SymTransparentColor);
     EXPECT_EQ(Px(SymEditBitmaps[1], 1, 1), SymTransparentColor);
     EXPECT_EQ(Px(SymEditBitmaps[0], 1, 1), clRed);
-    RecolorEditBitmaps(4, clRed);
+    RecolorEditBitmaps(RecolorMode::ColourToTransparent, clRed);
     EXPECT_EQ(Px(SymEditBitmaps[0], 1, 1), SymTransparentColor);
 
     TBitmap b(3, 1, pf24bit);

@@ -46,10 +46,10 @@ public:
     void EditBoth(TMainForm* f)
     {
         BeginUndoStep(-1, QStringLiteral("Map edit"));
-        ASSERT_TRUE(UndoOperation(1));
+        ASSERT_TRUE(UndoOperation(MapUndoOp::Push));
         MapLayers[static_cast<std::size_t>(LayerDrawOrder[0])].LayerName = QStringLiteral("Edited");
-        BeginUndoStep(100, QStringLiteral("Move"));
-        ASSERT_TRUE(GameUndo(1));
+        BeginGameUndoStep(100, QStringLiteral("Move"));
+        ASSERT_TRUE(PushGameUndo());
         GameObjects[0].location = Loc(1, 1);
         MapModified = 0;
         ASSERT_TRUE(f->UnDoIt->isEnabled());
@@ -231,7 +231,7 @@ TEST_F(DocumentLife, EveryGameEntryPointLeavesOnlyTheShownGame)
         EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("Second.gme")));
         EXPECT_NE(GameObjects[0].location, movedTo);
         ExpectNothingToUndo(f);
-        EXPECT_FALSE(GameUndo(2));
+        EXPECT_FALSE(UndoGameStep(GameUndoRead::Whole));
         // A save writes game B as it was opened.
         EXPECT_EQ(SaveGame(f), 1);
         ResetAllData();

@@ -45,8 +45,8 @@ TEST_F(GameUndoStacks, AnUnchangedStackIsPickedAfterUndo)
     // The blue unit moves one location with an undo step, and the move is undone.
     const std::vector<int> blue = HexObjects[static_cast<std::size_t>(lone)];
     ASSERT_EQ(blue.size(), 1u);
-    BeginUndoStep(100, QStringLiteral("Move"));
-    ASSERT_TRUE(GameUndo(1));
+    BeginGameUndoStep(100, QStringLiteral("Move"));
+    ASSERT_TRUE(PushGameUndo());
     GameObjects[static_cast<std::size_t>(blue[0])].location = lone + 1;
     RebuildHexObjectList(-1, true);
     RefreshMap(f);
@@ -78,8 +78,8 @@ TEST_F(GameUndoStacks, APieceHiddenAgainByUndoLeavesTheMap)
     ASSERT_FALSE(PixelOf(lone, x, y)) << "hidden from the start";
 
     // Red's unit moves next to it with an undo step: the blue unit shows.
-    BeginUndoStep(100, QStringLiteral("Move"));
-    ASSERT_TRUE(GameUndo(1));
+    BeginGameUndoStep(100, QStringLiteral("Move"));
+    ASSERT_TRUE(PushGameUndo());
     GameObjects[static_cast<std::size_t>(redUnit)].location = lone + 2;
     RebuildHexObjectList(-1, true);
     RefreshMap(f);

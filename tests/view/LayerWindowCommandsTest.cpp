@@ -122,7 +122,7 @@ TEST_F(LayerWindowCommands, AnUndoKeepsEveryLayerInTheSlotTheWindowsHold)
     ASSERT_TRUE(std::any_of(listed.begin(), listed.end(), [gone](int slot) { return slot > gone; }));
 
     BeginUndoStep(-1, QStringLiteral("Place Symbol"));
-    ASSERT_TRUE(UndoOperation(1));
+    ASSERT_TRUE(UndoOperation(MapUndoOp::Push));
     UnDoItClick(form_.get());
     EXPECT_EQ(MAPQuickLayer->ListedLayers, listed);
     for (int slot : MAPQuickLayer->ListedLayers) {

@@ -547,9 +547,9 @@ TEST_F(MapClicks, UndoButtonHintsAndTheElevationDisplay)
 {
     MakeMap(3, 4, 3);
     BeginUndoStep(-1, "Terrain Change");
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     BeginUndoStep(-1, "Location Clear");
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     EXPECT_EQ(Hint(), "Location Clear");
     // With the elevation display on, the elevation layer is on after the undo whatever the snapshot said.
     ElevationDisplayFlag = 1;
@@ -574,7 +574,7 @@ TEST_F(MapClicks, UndoRebuildsTheScaledZoomSlot)
     const int step = HexStepX[std::size_t(ZoomLevel)];
     ASSERT_EQ(step, 75);
     BeginUndoStep(-1, "Terrain Change");
-    UndoOperation(1);
+    UndoOperation(MapUndoOp::Push);
     MapVec.SelectedSketchObject = 1;
     Undo();
     EXPECT_EQ(ZoomPercent, 150);

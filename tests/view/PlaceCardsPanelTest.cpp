@@ -95,8 +95,8 @@ TEST_F(PlaceCardsPanel, ListsTheCardsOffTheMapAndAPressPlacesTheSelection)
     EXPECT_EQ(O(11).location, O(7).location);
 
     // Undo takes the first placing back with its own step.
-    GameUndo(2);
-    GameUndo(2);
+    UndoGameStep(GameUndoRead::Whole);
+    UndoGameStep(GameUndoRead::Whole);
     EXPECT_LT(O(10).location, 0);
 }
 
@@ -133,7 +133,7 @@ TEST_F(PlaceCardsPanel, ADragReordersTheListedCardsAmongTheirPlaces)
     EXPECT_EQ(ReplayEntries.back().entryObjects, CardContainers[0].pile);
     EXPECT_EQ(LastCaption(), QStringLiteral("Reorder Cards"));
 
-    GameUndo(2);
+    UndoGameStep(GameUndoRead::Whole);
     EXPECT_EQ(CardContainers[0].pile, (std::vector<int>{7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(p->SelectedCards, (std::vector<int>{10, 11}));
 }
@@ -186,7 +186,7 @@ TEST_F(PlaceCardsPanel, UndoAfterShufflePutsThePanelBack)
     p->btnSelAllClick();
     Choose(p, 0);
 
-    GameUndo(2);
+    UndoGameStep(GameUndoRead::Whole);
     EXPECT_EQ(CardContainers[1].pile, pile);
     EXPECT_EQ(p->cmboHotCls->currentIndex(), 1);
     EXPECT_EQ(p->CurrentGroup, 1);

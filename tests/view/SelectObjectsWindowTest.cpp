@@ -122,7 +122,7 @@ TEST_F(SelectObjects, FlipTurnsCardsAndUnitsWithPartnersAndUndoPutsTheWindowBack
     EXPECT_EQ(O(3).symbol, O(0).symbol);
     EXPECT_EQ(ReplayEntries.back().entryKind, ReplayFlip);
     Click(w, 2, Qt::ControlModifier);
-    GameUndo(2);
+    UndoGameStep(GameUndoRead::Whole);
     EXPECT_EQ(O(3).symbol, symbol);
     EXPECT_EQ(SelectedHexObjects, std::vector<int>{3});
     EXPECT_EQ(w->Press.currentRow, 0);

@@ -105,7 +105,7 @@ void InitPlaceUnitsPanel(TDsnPnl_PlaceUnits* panel)
 {
     if (!panel) return;
     int side = 1;
-    const int levels = GetZoomLevelCount(1);
+    const int levels = GetZoomLevelCount(TerrainSetKind);
     if (levels > 0) {
         int height = -1, width = -1;
         GetZoomCellSize(levels - 1, height, width);
@@ -174,7 +174,7 @@ void TDsnPnl_PlaceUnits::ShowPreview()
     if (IsValidObject(PanelPreviewUnit)) {
         const units_struct& o = GameObjects[static_cast<std::size_t>(PanelPreviewUnit)];
         lblSymNam->setText(GetObjectDescription(PanelPreviewUnit, false, false));
-        DrawSymbolBitmap(2, o.symbolSet, o.symbol, -1, PreviewBitmap);
+        DrawSymbolBitmap(UnitSetKind, o.symbolSet, o.symbol, -1, PreviewBitmap);
         DrawBitmapCentred(PreviewBitmap, Image1->width(), Image1->height());
     } else {
         PanelPreviewUnit = -1;
@@ -226,7 +226,7 @@ void TDsnPnl_PlaceUnits::btnSelAllClick()
 
 void TDsnPnl_PlaceUnits::btnEditUnitClick()
 {
-    EditUnitsAsUndoStep(1100, PanelPreviewUnit, -1);
+    EditUnitsAsUndoStep(UndoKindEditUnitsWhilePlacing, PanelPreviewUnit, -1);
     ShowPreview();   // the unit as the editor left it (its symbol may have changed)
 }
 

@@ -41,7 +41,7 @@ QSpinBox* CountBox(QWidget* parent, const char* name, const char* editName, QLin
 QPixmap RowPicture(int set, int symbol, int percent, int& rowHeight)
 {
     TBitmap* picture = nullptr;
-    DrawSymbolBitmap(2, set, symbol, 2, picture);
+    DrawSymbolBitmap(UnitSetKind, set, symbol, 2, picture);
     const int pw = std::max(1, picture->Width());
     const int ph = std::max(1, picture->Height());
     // Scaled by the column width over the picture width, each side rounded up.
@@ -271,7 +271,7 @@ void TGMEAddCards::TrackBar1Change(int percent)
 void TGMEAddCards::btnAddCardSetClick()
 {
     if (GameData.CurrentTurn >= 1) return;
-    const QString path = OpenFileDialog(7);
+    const QString path = OpenFileDialog(FileKind::UnitSet);
     if (path.isEmpty()) return;
     const QString ext = ExtractFileExt(path).toUpper();
     bool loaded = false;
@@ -279,7 +279,7 @@ void TGMEAddCards::btnAddCardSetClick()
         loaded = LoadLegacySymbolSet(path, 1, 1);
     } else if (ext == QLatin1String(".UST")) {
         int existing = -1;
-        if (!FindSymbolSetByName(path, 2, existing)) loaded = LoadSymbolSet(path, 2);
+        if (!FindSymbolSetByName(path, UnitSetKind, existing)) loaded = LoadSymbolSet(path, UnitSetKind);
     }
     if (!loaded) return;
     FillSetCombo();

@@ -159,7 +159,7 @@ void TGMECreateNew::RefreshDashboard()
     lbUntSets->clear();
     for (const QString& s : v.unitSets) lbUntSets->addItem(s);
     if (keep >= 0 && keep < lbUntSets->count()) lbUntSets->setCurrentRow(keep);
-    btnRemUntSet->setEnabled(lbUntSets->currentRow() >= 0 && CanRemoveSymbolSet(2, lbUntSets->currentRow()));
+    btnRemUntSet->setEnabled(lbUntSets->currentRow() >= 0 && CanRemoveSymbolSet(UnitSetKind, lbUntSets->currentRow()));
     lblPlayers->setText(v.playersLabel);
     lblUnits->setText(v.unitsLabel);
     lblPools->setText(v.poolsLabel);
@@ -177,7 +177,7 @@ void TGMECreateNew::RefreshDashboard()
 
 void TGMECreateNew::btnSetMapClick()
 {
-    const QString path = OpenFileDialog(1);
+    const QString path = OpenFileDialog(FileKind::Map);
     if (path.isEmpty()) return;
     if (MainForm) MainWindowWidget(MainForm)->repaint();
     LoadDashboardMap(MainForm, path);
@@ -187,7 +187,7 @@ void TGMECreateNew::btnSetMapClick()
 
 void TGMECreateNew::btnAddUntSetClick()
 {
-    const QString path = OpenFileDialog(9);
+    const QString path = OpenFileDialog(FileKind::UnitOrLegacySet);
     if (!path.isEmpty()) AddDashboardUnitSet(path);
     RefreshDashboard();
 }
@@ -195,14 +195,14 @@ void TGMECreateNew::btnAddUntSetClick()
 void TGMECreateNew::lbUntSetsClick()
 {
     const int row = lbUntSets->currentRow();
-    btnRemUntSet->setEnabled(row >= 0 && CanRemoveSymbolSet(2, row));
+    btnRemUntSet->setEnabled(row >= 0 && CanRemoveSymbolSet(UnitSetKind, row));
 }
 
 void TGMECreateNew::btnRemUntSetClick()
 {
     const int row = lbUntSets->currentRow();
-    if (row < 0 || !CanRemoveSymbolSet(2, row)) return;
-    RemoveUnitSet(2, row);
+    if (row < 0 || !CanRemoveSymbolSet(UnitSetKind, row)) return;
+    RemoveUnitSet(UnitSetKind, row);
     lbUntSets->setCurrentRow(-1);
     RefreshDashboard();
 }
@@ -223,7 +223,7 @@ void TGMECreateNew::btnAddUnitsClick()
 {
     // The same route as the menu's units editor, with its undo step.
     if (UnitSymbolSets.empty()) return;
-    EditUnitsAsUndoStep(-1, -1, -1);
+    EditUnitsAsUndoStep(UndoKindNone, -1, -1);
     RefreshDashboard();
 }
 
@@ -245,7 +245,7 @@ void TGMECreateNew::btnLOSClick() { ShowTecEditor(this); }
 
 void TGMECreateNew::btnCreateGameClick()
 {
-    const QString path = SaveFileDialog(8, QStringLiteral("NewGame.gme"), ProgramFolder + QStringLiteral("Games"));
+    const QString path = SaveFileDialog(FileKind::Game, QStringLiteral("NewGame.gme"), ProgramFolder + QStringLiteral("Games"));
     if (path.isEmpty()) return;
     if (LocalFileExists(path) &&
         MessageDlgEx(QStringLiteral("Create New Game"), QStringLiteral("Selected File already exists. Overwrite?"),
@@ -291,7 +291,7 @@ bool LoadDashboardMap(TMainForm* form, const QString& path)
         MapFileName = mapFile;
     }
     if (UnitSymbolSets.empty())
-        for (const QString& set : unitSets) LoadSymbolSet(set, 2);
+        for (const QString& set : unitSets) LoadSymbolSet(set, UnitSetKind);
     if (gameSaved) {
         LoadGameFile(gameCopy, true, true, true);
         RebuildOnMapObjects();

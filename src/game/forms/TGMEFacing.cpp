@@ -207,7 +207,7 @@ void TGMEFacing::ShowColours()
 
 void TGMEFacing::ShowSizes()
 {
-    const int levels = std::max(1, GetZoomLevelCount(1));
+    const int levels = std::max(1, GetZoomLevelCount(TerrainSetKind));
     LinGrd->setColumnCount(std::max(3, levels));
     const facing_set_struct* f = Current();
     for (int c = 0; c < LinGrd->columnCount(); ++c) {
@@ -313,7 +313,7 @@ void TGMEFacing::ChooseColourOf(int& field)
 
 void TGMEFacing::LinGrdClick(int column)
 {
-    if (!Current() || column < 1 || column >= GetZoomLevelCount(1)) return;
+    if (!Current() || column < 1 || column >= GetZoomLevelCount(TerrainSetKind)) return;
     const int before = BaseZoomLevel;
     CurrentZoom = column;
     ShowZoomLabel();

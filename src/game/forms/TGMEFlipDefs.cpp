@@ -2,6 +2,7 @@
 
 #include "game/Game_objects.h"
 #include "core/Game_records.h"
+#include "core/Symbol_set_records.h"
 #include "platform/Form_layout.h"
 #include "platform/Graphics.h"
 #include "game/Replay_recording.h"
@@ -36,7 +37,7 @@ QTableWidgetItem* SymbolCell(int object)
     if (!IsValidObject(object)) return item;
     const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
     TBitmap* picture = nullptr;
-    DrawSymbolBitmap(2, o.symbolSet, o.symbol, 2, picture);
+    DrawSymbolBitmap(UnitSetKind, o.symbolSet, o.symbol, 2, picture);
     if (picture) {
         const int side = kRowHeight - 4;
         item->setData(Qt::DecorationRole, QPixmap::fromImage(picture->Image().scaled(side, side, Qt::KeepAspectRatio)));

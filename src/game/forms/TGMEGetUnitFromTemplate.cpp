@@ -99,7 +99,7 @@ void TGMEGetUnitFromTemplate::DrawGridDrawCell(int column, int row)
         if (set >= 0 && set < static_cast<int>(UnitSymbolSets.size()) && UnitSymbolSets[set].ZoomCount < 3)
             zoom = UnitSymbolSets[set].ZoomCount - 1;
         TBitmap* drawn = nullptr;
-        DrawSymbolBitmap(2, set, o.symbol, zoom, drawn);
+        DrawSymbolBitmap(UnitSetKind, set, o.symbol, zoom, drawn);
         TBitmap reduced;
         StretchBitmap(drawn, &reduced, 60, 60, true);
         DeleteAndNull(drawn);

@@ -7,6 +7,7 @@
 #include "platform/Bitmap_routines.h"
 #include "platform/Graphics.h"
 #include "core/Play_records.h"
+#include "core/Symbol_set_records.h"
 #include "state/Game_state.h"
 #include "state/Window_notify.h"
 #include "render/General_graphics.h"
@@ -209,7 +210,7 @@ void TGMESetUnitDspOrder::SizeUnitOrderGrid()
     if (Units.empty()) return;
     int set = -1, symbol = -1;
     GetObjectSymbol(Units.front(), set, symbol);
-    DrawSymbolBitmap(2, set, symbol, -1, SymbolBitmap);
+    DrawSymbolBitmap(UnitSetKind, set, symbol, -1, SymbolBitmap);
     DrawGrid->RowHeight = std::max(SymbolBitmap->Height(), 1);
     DrawGrid->ColWidth = SymbolBitmap->Width() + 4;
     DeleteAndNull(SymbolBitmap);
@@ -238,7 +239,7 @@ void TGMESetUnitDspOrder::DrawUnitOrderCell(int row, int object, bool inSelectio
 {
     int set = -1, symbol = -1;
     GetObjectSymbol(object, set, symbol);
-    DrawSymbolBitmap(2, set, symbol, -1, SymbolBitmap);
+    DrawSymbolBitmap(UnitSetKind, set, symbol, -1, SymbolBitmap);
     const int w = SymbolBitmap->Width(), h = SymbolBitmap->Height();
     // The grid follows a symbol of another size.
     if (h != DrawGrid->RowHeight || w + 4 != DrawGrid->ColWidth) {

@@ -58,7 +58,7 @@ bool ValidUnitSymbol(int set, int symbol)
 // Zoom level 2, or the set's last one when it has fewer.
 int CellZoom(int set)
 {
-    const int levels = GetZoomLevelCount(2, set);
+    const int levels = GetZoomLevelCount(UnitSetKind, set);
     return std::min(2, std::max(levels - 1, 0));
 }
 
@@ -179,7 +179,7 @@ void TGMEStackSyms::ShowPlayerDisplaySettings(int player)
         const QSignalBlocker block(cmboPlr);
         cmboPlr->setCurrentIndex(SelectedPlayer);
     }
-    const int levels = GetZoomLevelCount(1);
+    const int levels = GetZoomLevelCount(TerrainSetKind);
     // The terrain set may have gained levels since the player was made: the new ones get defaults.
     PadPlayerZoomSettings(SelectedPlayer, levels);
     ZoomShown = levels - 1;
@@ -192,7 +192,7 @@ void TGMEStackSyms::ShowPlayerDisplaySettings(int player)
 void TGMEStackSyms::ShowZoomSettings()
 {
     const players_struct* p = Player(SelectedPlayer);
-    const int last = GetZoomLevelCount(1) - 1;
+    const int last = GetZoomLevelCount(TerrainSetKind) - 1;
     btnZmUp->setEnabled(ZoomShown >= 0 && ZoomShown < last);
     btnZmDn->setEnabled(ZoomShown > 0);
     if (!p || ZoomShown < 0) {
@@ -217,7 +217,7 @@ void TGMEStackSyms::ShowZoomSettings()
 
 void TGMEStackSyms::btnZmUpClick()
 {
-    const int last = GetZoomLevelCount(1) - 1;
+    const int last = GetZoomLevelCount(TerrainSetKind) - 1;
     if (ZoomShown < last) ++ZoomShown;
     ShowZoomSettings();
 }
@@ -297,7 +297,7 @@ void TGMEStackSyms::DrawTemplateCell(int templ, int column)
             picture = QPixmap::fromImage(CellBitmap->Image());
         }
     } else {
-        DrawSymbolBitmap(2, set, symbol, CellZoom(set), CellBitmap);
+        DrawSymbolBitmap(UnitSetKind, set, symbol, CellZoom(set), CellBitmap);
         picture = QPixmap::fromImage(CellBitmap->Image());
     }
     if (column == 1) Unselected[static_cast<std::size_t>(row)] = unselected;
@@ -324,7 +324,7 @@ void TGMEStackSyms::Button1Click()
     const int templ = SelectedTemplate();
     if (!Player(SelectedPlayer) || templ < 0) return;
     const std::unique_ptr<TSelectSym> picker(new TSelectSym(this));
-    picker->SetMode(0, 2, 0, 0);
+    picker->SetMode(0, UnitSetKind, 0, 0);
     if (Dialogs::ShowModal(picker.get()) != 1) return;
     players_struct& p = *Player(SelectedPlayer);
     const int e = StackEntry(p, templ);

@@ -31,7 +31,7 @@ constexpr TColor PreviewGround = 32896;
 
 int LastTerrainLevel()
 {
-    return std::max(GetZoomLevelCount(1) - 1, 0);
+    return std::max(GetZoomLevelCount(TerrainSetKind) - 1, 0);
 }
 
 std::vector<los_ter_struct>& TableOf(bool lines)
@@ -154,7 +154,7 @@ void TGMETEC::FillTecList()
     RowSymbols.clear();
     QStringList names;
     if (!LineMode) {
-        ListSymbolsInDisplayOrder(1, 1, RowSymbols);
+        ListSymbolsInDisplayOrder(TerrainSetKind, 1, RowSymbols);
         for (std::int32_t s : RowSymbols) names << TerrainSymbolSets[0].Symbols[static_cast<std::size_t>(s)].Name;
     } else {
         for (const linedefs_struct& d : LineDefs) names << d.LineName;
@@ -211,7 +211,7 @@ void TGMETEC::DrawTecPreview()
     if (CurrentEntry < 0) return;
     if (!LineMode) {
         TBitmap* symbol = new TBitmap(PreviewBitmap);
-        DrawSymbolBitmap(1, -1, CurrentEntry, LastTerrainLevel(), symbol);
+        DrawSymbolBitmap(TerrainSetKind, -1, CurrentEntry, LastTerrainLevel(), symbol);
         PreviewBitmap = *symbol;
         delete symbol;
         Image1Picture = PreviewBitmap;

@@ -1,7 +1,6 @@
 #include "game/forms/TGMEUnits.h"
 
 #include "game/Game_objects.h"
-#include "mapedit/Map_undo.h"
 #include "game/Game_undo.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
@@ -258,8 +257,8 @@ void ShowUnitsEditor(TGMEUnits* editor, int object, int locationFilter)
 int EditUnitsAsUndoStep(int undoKind, int object, int locationFilter)
 {
     if (!GMEUnits) return 0;
-    BeginUndoStep(undoKind, QStringLiteral("Edit Units"));
-    const bool pushed = GameUndo(1);
+    BeginGameUndoStep(undoKind, QStringLiteral("Edit Units"));
+    const bool pushed = PushGameUndo();
     ShowUnitsEditor(GMEUnits, object, locationFilter);
     const int result = Dialogs::ShowModal(GMEUnits);
     if (result < 0 && pushed) DiscardLastGameUndo();
@@ -430,7 +429,7 @@ void TGMEUnits::DrawObjectSymbol(int which, int set, int symbol)
             image->clear();
         return;
     }
-    DrawSymbolBitmap(2, present ? set : 0, present ? symbol : -1, -1, WorkBitmap);
+    DrawSymbolBitmap(UnitSetKind, present ? set : 0, present ? symbol : -1, -1, WorkBitmap);
     DrawBitmapCentred(WorkBitmap, image->width(), image->height());
     image->setPixmap(QPixmap::fromImage(WorkBitmap->Image()));
 }
@@ -444,7 +443,7 @@ void TGMEUnits::TakeObjectSnapshot()
 
 void TGMEUnits::RecordObjectAdjustment()
 {
-    if (!IsValidObject(EditedObject) || Obj(EditedObject).kind < 0) return;
+    if (!IsValidObject(EditedObject) || IsFreeObjectSlot(Obj(EditedObject).kind)) return;
     std::vector<QString> lines;
     if (DescribeUnitChanges(Obj(EditedObject), BeforeCopy, lines) > 0) {
         Changed = true;
@@ -532,9 +531,9 @@ void TGMEUnits::btnNewUnitClick()
 {
     RecordObjectAdjustment();
     LinkObjectToTemplate();
-    const int object = NewObject(1);
+    const int object = NewObject(ObjectUnit);
     Obj(object).owner = OwnerFromCombo();
-    if (Templates()) Obj(object).kind = 4;
+    if (Templates()) Obj(object).kind = ObjectTemplate;
     EditedObject = object;
     PickSymbol(false);
     Changed = true;
@@ -579,7 +578,7 @@ void TGMEUnits::btnCreateFromTemplateClick()
     dialog->udCreate->setEnabled(true);
     if (result < 1) return;
     const int templateObject = result - 1;
-    if (!IsValidObject(templateObject) || Obj(templateObject).kind != 4) return;
+    if (!IsValidObject(templateObject) || Obj(templateObject).kind != ObjectTemplate) return;
     const int count = Templates() ? 1 : dialog->udCreate->value();
     Changed = true;
     int last = -1;
@@ -668,7 +667,7 @@ void TGMEUnits::PickSymbol(bool hidden)
     if (!IsValidObject(EditedObject)) return;
     units_struct& o = Obj(EditedObject);
     const std::unique_ptr<TSelectSym> picker(new TSelectSym(this));
-    picker->SetMode(1, 2, hidden ? o.hiddenSymbol : o.symbol, hidden ? o.hiddenSymbolSet : o.symbolSet);
+    picker->SetMode(1, UnitSetKind, hidden ? o.hiddenSymbol : o.symbol, hidden ? o.hiddenSymbolSet : o.symbolSet);
     if (Dialogs::ShowModal(picker.get()) != 1) return;
     units_struct& edited = Obj(EditedObject);
     if (hidden) {

@@ -283,7 +283,7 @@ void TGme_EditPlayerForm::DrawHiddenSymbol()
         const players_struct& p = PlayerList[static_cast<std::size_t>(ShownPlayer)];
         if (p.overrideHiddenSymbols != 0 && p.hiddenPieceSymbol >= 0) {
             TBitmap* symbol = nullptr;
-            DrawSymbolBitmap(2, p.hiddenPieceSymbolSet, p.hiddenPieceSymbol, -1, symbol);
+            DrawSymbolBitmap(UnitSetKind, p.hiddenPieceSymbolSet, p.hiddenPieceSymbol, -1, symbol);
             if (symbol) {
                 ShowPicture(imgSym, *symbol);
                 delete symbol;
@@ -351,7 +351,7 @@ void TGme_EditPlayerForm::imgSymLeftPress()
     if (!IsValidPlayer(ShownPlayer) || UnitSymbolSets.empty()) return;
     players_struct& p = PlayerList[static_cast<std::size_t>(ShownPlayer)];
     const std::unique_ptr<TSelectSym> picker(new TSelectSym(this));
-    picker->SetMode(1, 2, std::max(0, p.hiddenPieceSymbol), p.hiddenPieceSymbolSet);
+    picker->SetMode(1, UnitSetKind, std::max(0, p.hiddenPieceSymbol), p.hiddenPieceSymbolSet);
     if (Dialogs::ShowModal(picker.get()) != 1) return;
     p.hiddenPieceSymbol = picker->PickSymbol;
     p.hiddenPieceSymbolSet = picker->PickSet;

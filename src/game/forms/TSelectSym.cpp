@@ -115,7 +115,7 @@ void TSelectSym::SetMode(int showButtons, int kind, int symbol, int setIndex)
     PickShowButtons = showButtons;
     PickKind = kind;
     PickSymbol = symbol;
-    PickSet = kind == 2 ? setIndex : 0;
+    PickSet = kind == UnitSetKind ? setIndex : 0;
 }
 
 void TSelectSym::UpdateCaption()
@@ -127,7 +127,7 @@ namespace {
 
 symbol_data* ShownSet(int kind, int set)
 {
-    if (kind == 1) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
+    if (kind == TerrainSetKind) return TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
     if (set < 0 || set >= static_cast<int>(UnitSymbolSets.size())) return nullptr;
     return &UnitSymbolSets[std::size_t(set)];
 }
@@ -136,13 +136,13 @@ symbol_data* ShownSet(int kind, int set)
 // unit set: the shown one is made current for the call).
 void BuildShownOrder(int mode, int kind, int set)
 {
-    if (kind != 2) {
-        BuildSymbolOrder(mode, 1);
+    if (kind != UnitSetKind) {
+        BuildSymbolOrder(mode, TerrainSetKind);
         return;
     }
     const std::int8_t saved = CurUnitSet;
     CurUnitSet = static_cast<std::int8_t>(set);
-    BuildSymbolOrder(mode, 2);
+    BuildSymbolOrder(mode, UnitSetKind);
     CurUnitSet = saved;
 }
 

@@ -155,8 +155,8 @@ void TDsnPnl_Elevation::btnAdjElevClick()
         return;
     }
     if (!IsValidLayerSlot(CurrentLayer) || MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerType != LayerElevation) return;
-    BeginUndoStep(-1, QStringLiteral("Map elevation change"));
-    UndoOperation(1);
+    BeginUndoStep(UndoKindNone, QStringLiteral("Map elevation change"));
+    UndoOperation(MapUndoOp::Push);
     AdjustElevationsByPercent(CurrentLayer, percent);
     MapModified = 1;
     RefreshMap(MainForm);

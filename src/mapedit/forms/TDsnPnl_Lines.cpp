@@ -292,7 +292,7 @@ void TDsnPnl_Lines::ShowLineType()
 
 void TDsnPnl_Lines::ShowLineWidths()
 {
-    const int levels = GetZoomLevelCount(1);
+    const int levels = GetZoomLevelCount(TerrainSetKind);
     const QSignalBlocker block(LinGrd);
     LinGrd->setColumnCount(levels);
     for (int i = 0; i < levels; ++i) {
@@ -398,7 +398,7 @@ void TDsnPnl_Lines::NewLineType()
     d.LineName = LNam->text();
     d.LineColour = 0;
     imgLnClr->Fill(0);
-    const int levels = GetZoomLevelCount(1);
+    const int levels = GetZoomLevelCount(TerrainSetKind);
     d.LineWidths.assign(static_cast<std::size_t>(levels + 1), 0);
     for (int i = 0; i < levels; ++i) d.LineWidths[static_cast<std::size_t>(i)] = i + 1;
     ExtendZoomList(d.LineWidths, 0);

@@ -134,7 +134,7 @@ void TDsnPnl_PlaceSyms::ActivatePlaceSymsPanel()
 
 void TDsnPnl_PlaceSyms::FillPlaceSymsGrid()
 {
-    ListSymbolsInDisplayOrder(1, 1, RowSymbols);
+    ListSymbolsInDisplayOrder(TerrainSetKind, 1, RowSymbols);
     const QSignalBlocker block(SymGrid);
     SymGrid->setRowCount(static_cast<int>(RowSymbols.size()));
     for (int i = 0; i < static_cast<int>(RowSymbols.size()); ++i) {
@@ -151,7 +151,7 @@ void TDsnPnl_PlaceSyms::FillPlaceSymsGrid()
 
 void TDsnPnl_PlaceSyms::ShowPlaceSymsPreview()
 {
-    DrawSymbolBitmap(1, -1, CurrentTerrainSymbol, -1, PreviewBitmap);
+    DrawSymbolBitmap(TerrainSetKind, -1, CurrentTerrainSymbol, -1, PreviewBitmap);
     if (PreviewBitmap && !PreviewBitmap->Empty())
         Image1->setPixmap(QPixmap::fromImage(PreviewBitmap->Image().scaled(Image1->size())));
     const QString name = NameOf(CurrentTerrainSymbol);
@@ -214,7 +214,7 @@ void TDsnPnl_PlaceSyms::CheckBox4Click() { SortPlaceSymsList(CheckBox4->isChecke
 
 void TDsnPnl_PlaceSyms::SortPlaceSymsList(int mode)
 {
-    BuildSymbolOrder(mode, 1);
+    BuildSymbolOrder(mode, TerrainSetKind);
     FillPlaceSymsGrid();
     SelectCurrentSymbolInPanel();
 }

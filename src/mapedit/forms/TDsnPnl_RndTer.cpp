@@ -69,8 +69,8 @@ void TDsnPnl_RndTer::RndmMapClick()
         symbol = CurrentTerrainSymbol;
         if (symbol < 0) return;   // no symbol picked yet
     }
-    BeginUndoStep(-1, QStringLiteral("Randomize terrain symbols"));
-    UndoOperation(1);
+    BeginUndoStep(UndoKindNone, QStringLiteral("Randomize terrain symbols"));
+    UndoOperation(MapUndoOp::Push);
     RandomizeTerrainSymbols(scope, symbol);
     MapModified = 1;
     RefreshMap(MainForm);

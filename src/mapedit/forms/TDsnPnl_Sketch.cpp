@@ -629,8 +629,8 @@ void TDsnPnl_Sketch::Sktch_XVecClick()
     if (row < 0 || row >= static_cast<int>(SketchObjectRows.size())) return;
     const int object = SketchObjectRows[static_cast<std::size_t>(row)];
     if (!SketchObjectExists(CurrentLayer, object)) return;
-    BeginUndoStep(-1, QStringLiteral("Map Operation"));
-    UndoOperation(1);
+    BeginUndoStep(UndoKindNone, QStringLiteral("Map Operation"));
+    UndoOperation(MapUndoOp::Push);
     DeleteSketchObject(object, CurrentLayer);
     MapModified = 1;
     FillSketchObjectList(CurrentLayer);

@@ -224,7 +224,7 @@ int TDsnPnl_Text::NewMapText()
     t.TextColour = 0xFFFFFF;
     t.FontStyle = 0;
     t.FontName = QStringLiteral("Arial");
-    const int levels = GetZoomLevelCount(1);
+    const int levels = GetZoomLevelCount(TerrainSetKind);
     t.FontSizes.assign(static_cast<std::size_t>(levels + 1), 0);
     t.TextAnchors.assign(static_cast<std::size_t>(levels + 1), HexCenterAnchor);
     for (int i = 0; i < levels; ++i) t.FontSizes[static_cast<std::size_t>(i)] = 8 + 4 * i;
@@ -290,7 +290,7 @@ void TDsnPnl_Text::ShowMapText()
 void TDsnPnl_Text::ShowTextSizes()
 {
     const text_struct* t = ShownText();
-    const int levels = GetZoomLevelCount(1);
+    const int levels = GetZoomLevelCount(TerrainSetKind);
     const QSignalBlocker block(FntGrd);
     FntGrd->setColumnCount(levels);
     for (int i = 0; i < levels; ++i) {

@@ -105,8 +105,8 @@ void SetRemoveItemsCaptions(const QString& second, const QString& third)
 void ClearAllLocationItems(TMainForm* form, int kind, QLabel* status)
 {
     if (kind < 1 || kind > 4) return;
-    BeginUndoStep(-1, QStringLiteral("Remove location objects"));
-    UndoOperation(1);
+    BeginUndoStep(UndoKindNone, QStringLiteral("Remove location objects"));
+    UndoOperation(MapUndoOp::Push);
     ClearItemsAtEveryLocation(kind, status);
     MapModified = 1;
     RefreshMap(form);

@@ -307,7 +307,7 @@ void TMAPAdjustImageLayer::SetTargetLayer(int slot)
 void TMAPAdjustImageLayer::FormActivate()
 {
     Loading = true;
-    Level = std::max(0, GetZoomLevelCount(1) - 1);
+    Level = std::max(0, GetZoomLevelCount(TerrainSetKind) - 1);
     static const char* const titles[] = {"Images", "Width", "Height", "Left", "Top", "Right", "Bottom"};
     for (int c = 0; c < 7; ++c) {
         auto* item = new QTableWidgetItem(QLatin1String(titles[c]));
@@ -455,7 +455,7 @@ void TMAPAdjustImageLayer::ShowLevelInfo()
                      QStringLiteral(" Pixels ") + QString::number(MapData.MapRows) + QStringLiteral(" Rows x ") +
                      QString::number(MapData.MapCols) + QStringLiteral(" Cols ") + QString::number(MapData.MapCols * sx) +
                      QStringLiteral(" x ") + QString::number(MapData.MapRows * sy) + QStringLiteral(" Pixels"));
-    const int top = GetZoomLevelCount(1) - 1;
+    const int top = GetZoomLevelCount(TerrainSetKind) - 1;
     MMScaleUp->setEnabled(Level < top);
     MMScaleDn->setEnabled(Level > 0);
 }
@@ -488,7 +488,7 @@ void TMAPAdjustImageLayer::LoadLayerImageClick(int index)
         if (index < 0) return;
         Grid->setRowCount(ImageCount() + 1);
     }
-    const QString path = OpenFileDialog(10);
+    const QString path = OpenFileDialog(FileKind::AnyImage);
     if (path.isEmpty() || !LoadLayerImage(Layer, index, path, isNew, Level)) {
         // A new entry stays, without a file ("None").
         if (isNew) {
@@ -572,7 +572,7 @@ void TMAPAdjustImageLayer::ScaleMpClick()
 
 void TMAPAdjustImageLayer::zmUDClick(bool up)
 {
-    const int top = std::max(0, GetZoomLevelCount(1) - 1);
+    const int top = std::max(0, GetZoomLevelCount(TerrainSetKind) - 1);
     Level = std::clamp(Level + (up ? 1 : -1), 0, top);
     ShowLevelInfo();
     ViewAtLevel();

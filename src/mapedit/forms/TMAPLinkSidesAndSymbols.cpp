@@ -211,7 +211,7 @@ void TMAPLinkSidesAndSymbols::FillConfigurationList()
 void TMAPLinkSidesAndSymbols::FillLinkSymbolList()
 {
     TerLst->clear();
-    ListSymbolsInDisplayOrder(1, -1, ListedSymbols);
+    ListSymbolsInDisplayOrder(TerrainSetKind, -1, ListedSymbols);
     for (std::int32_t s : ListedSymbols)
         TerLst->addItem(s >= 0 && s < TerrainSymbolCount() ? TerrainSymbolSets[0].Symbols[static_cast<std::size_t>(s)].Name : QString());
 }
@@ -335,7 +335,7 @@ void TMAPLinkSidesAndSymbols::FindEditChange()
 
 void TMAPLinkSidesAndSymbols::SortCBClick()
 {
-    BuildSymbolOrder(SortCB->isChecked() ? 1 : 0, 1);
+    BuildSymbolOrder(SortCB->isChecked() ? 1 : 0, TerrainSetKind);
     FillLinkSymbolList();
     ShowLinkSymbolPreview(-1);
 }

@@ -158,7 +158,7 @@ void TMAPLinkSymsAndElevations::FormCreate()
 void TMAPLinkSymsAndElevations::FillAvailableSymbols()
 {
     std::vector<std::int32_t> order;
-    ListSymbolsInDisplayOrder(1, -1, order);
+    ListSymbolsInDisplayOrder(TerrainSetKind, -1, order);
     AvailableSymbols.clear();
     SymBox->clear();
     for (std::int32_t s : order)

@@ -58,7 +58,7 @@ void TMapGetPinToLvl::showEvent(QShowEvent* event)
 
 void TMapGetPinToLvl::FormActivate()
 {
-    HighestLevel = std::max(0, GetZoomLevelCount(1) - 1);
+    HighestLevel = std::max(0, GetZoomLevelCount(TerrainSetKind) - 1);
     Level = std::clamp(BaseZoomLevel, 0, HighestLevel);
     RefreshLevel();
 }

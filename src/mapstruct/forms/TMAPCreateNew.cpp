@@ -276,12 +276,12 @@ bool TMAPCreateNew::LoadSetHeaderForNewMap()
         QFile f(ToLocalPath(SetFileName));
         if (SetFileName.isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
     }
-    int kind = -1, hex = -1, zooms = 0;
+    int kind = UnknownGridKind, hex = -1, zooms = 0;
     std::vector<symbol_data_struct> symbols;
     symbol_header_struct header;
     std::vector<std::int32_t> order;
     QString text;
-    const bool read = ReadSymbolSetHeader(SetFileName, 1, kind, hex, zooms, symbols, header, order, text);
+    const bool read = ReadSymbolSetHeader(SetFileName, TerrainSetKind, kind, hex, zooms, symbols, header, order, text);
     bool cells = read && zooms > 0 && !symbols.empty();
     if (cells) {
         const symbol_data_struct& first = symbols.front();
@@ -314,8 +314,8 @@ void TMAPCreateNew::ApplySymbolSetToForm()
     for (QRadioButton* b : {VHex, HHex, GHex, GHexC, GHexR}) b->setEnabled(false);
     FillLevelList();
     QRadioButton* match = nullptr;
-    if (HexShaped == 1) match = GridKind == 1 ? VHex : HHex;
-    else if (HexShaped == 0 && GridKind == 3) match = GHex;
+    if (HexShaped == 1) match = GridKind == GridHexColumns ? VHex : HHex;
+    else if (HexShaped == 0 && GridKind == GridSquares) match = GHex;
     if (match) {
         match->setChecked(true);
         match->setEnabled(true);
@@ -333,7 +333,7 @@ void TMAPCreateNew::ApplySymbolSetToForm()
 
 void TMAPCreateNew::GetSetClick()
 {
-    const QString path = OpenFileDialog(6);
+    const QString path = OpenFileDialog(FileKind::TerrainSet);
     if (path.isEmpty()) return;
     SetFileName = path;
     if (!LocalFileExists(SetFileName)) return;
@@ -389,7 +389,7 @@ void TMAPCreateNew::ApplyCreationMode()
     UpDown4->SetPosition(80);
     ZSEB->setText(QStringLiteral("80"));
     for (QWidget* w : std::initializer_list<QWidget*>{AddLv, DecLv, ZSEB, UpDown4}) w->setEnabled(true);
-    CalcLevelCellSteps(-1, 0);
+    CalcLevelCellSteps(UnknownGridKind, 0);
     UpdateMapSizeInfo();
 }
 
@@ -451,15 +451,15 @@ void TMAPCreateNew::EnableMapSizeControls(bool on)
 
 void TMAPCreateNew::OrientationClick()
 {
-    CalcLevelCellSteps(-1, 0);
+    CalcLevelCellSteps(UnknownGridKind, 0);
     UpdateMapSizeInfo();
 }
 
 int TMAPCreateNew::RawGridKind() const
 {
-    if (VHex->isChecked()) return 1;
-    if (HHex->isChecked()) return 2;
-    return 3;
+    if (VHex->isChecked()) return GridHexColumns;
+    if (HHex->isChecked()) return GridHexRows;
+    return GridSquares;
 }
 
 void TMAPCreateNew::PasteUDClick(int direction)
@@ -477,7 +477,7 @@ int TMAPCreateNew::BaseElevation() const { return UpDown2->Position(); }
 void TMAPCreateNew::OKBtnClick()
 {
     const bool tile = TileCB->isChecked();
-    const QString chosen = SaveFileDialog(tile ? 2 : 1, QStringLiteral("NewMap"));
+    const QString chosen = SaveFileDialog(tile ? FileKind::Tile : FileKind::Map, QStringLiteral("NewMap"));
     if (chosen.isEmpty()) return;
 
     new_map_request r;
@@ -588,7 +588,7 @@ void TMAPCreateNew::UpDown4Click(int direction)
     if (CurrentLevel >= 0 && std::size_t(CurrentLevel) < CellSizes.size())
         CellSizes[std::size_t(CurrentLevel)] = UpDown4->Position();
     FillLevelList();
-    CalcLevelCellSteps(-1, 0);
+    CalcLevelCellSteps(UnknownGridKind, 0);
     UpdateMapSizeInfo();
 }
 
@@ -601,7 +601,7 @@ void TMAPCreateNew::ZSEBChange(const QString& text)
     UpDown4->SetPosition(v);
     if (CurrentLevel >= 0 && std::size_t(CurrentLevel) < CellSizes.size()) CellSizes[std::size_t(CurrentLevel)] = v;
     FillLevelList();
-    CalcLevelCellSteps(-1, 0);
+    CalcLevelCellSteps(UnknownGridKind, 0);
     UpdateMapSizeInfo();
 }
 
@@ -609,7 +609,7 @@ void TMAPCreateNew::AddLvClick()
 {
     CellSizes.push_back(CellSizes.empty() ? 80 : CellSizes.back() + 10);
     FillLevelList();
-    CalcLevelCellSteps(-1, 0);
+    CalcLevelCellSteps(UnknownGridKind, 0);
     LevelBox->setCurrentRow(LevelBox->count() - 1);
     UpdateMapSizeInfo();
 }
@@ -619,7 +619,7 @@ void TMAPCreateNew::DecLvClick()
     const int row = LevelBox->currentRow();
     if (CellSizes.size() <= 1 || row < 0 || std::size_t(row) >= CellSizes.size()) return;
     CellSizes.erase(CellSizes.begin() + row);
-    CalcLevelCellSteps(-1, 0);
+    CalcLevelCellSteps(UnknownGridKind, 0);
     CurrentLevel = 0;
     FillLevelList();
     LevelBox->setCurrentRow(0);

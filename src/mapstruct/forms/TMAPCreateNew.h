@@ -7,6 +7,7 @@
 #pragma once
 
 #include "mapstruct/Image_sources.h"
+#include "core/Symbol_set_records.h"
 
 #include <QDialog>
 #include <QString>
@@ -35,7 +36,7 @@ public:
 
     // ---- state besides the controls ----
     QString SetFileName;                 // the terrain set worked with (empty: none)
-    int GridKind = -1;                   // of that set: 1 hex columns, 2 hex rows, 3 squares
+    int GridKind = UnknownGridKind;                   // of that set: 1 hex columns, 2 hex rows, 3 squares
     int HexShaped = -1;
     int ZoomCount = 0;
     int Rows = 1;

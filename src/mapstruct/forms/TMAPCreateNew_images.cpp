@@ -134,7 +134,7 @@ void TMAPCreateNew::DigitalClick()
         return;
     }
     StoreImageSourceSettings();
-    ImagePath = OpenFileDialog(10);
+    ImagePath = OpenFileDialog(FileKind::AnyImage);
     if (ImagePath.isEmpty() || !LocalFileExists(ImagePath)) return;
     delete SourceBitmap;
     SourceBitmap = LoadSource(ImagePath);

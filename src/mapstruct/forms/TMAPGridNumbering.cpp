@@ -265,7 +265,7 @@ void TMAPGridNumbering::FormActivate()
     ClearVars();
     SLB1->setText(QStringLiteral("Row"));
     SLB2->setText(QStringLiteral("Col"));
-    const bool hexCols = !TerrainSymbolSets.empty() && TerrainSymbolSets[0].GridKind == 1;
+    const bool hexCols = !TerrainSymbolSets.empty() && TerrainSymbolSets[0].GridKind == GridHexColumns;
     FHD->setText(hexCols ? QStringLiteral("First Hex Down") : QStringLiteral("First Hex Left"));
     FHU->setText(hexCols ? QStringLiteral("First Hex UP") : QStringLiteral("First Hex Right"));
     if (!MapSheets.empty()) {

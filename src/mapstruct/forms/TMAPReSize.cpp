@@ -125,8 +125,8 @@ void TMAPReSize::FormActivate()
 {
     Label9->setText(QStringLiteral("Current Playing Area Measurements (W x H): ") + QString::number(MapData.MapCols) +
                     QStringLiteral("  x  ") + QString::number(MapData.MapRows));
-    const int grid = TerrainSymbolSets.empty() ? 0 : TerrainSymbolSets[0].GridKind;
-    Step = grid == 3 ? 1 : 2;
+    const int grid = TerrainSymbolSets.empty() ? NoGridKind : TerrainSymbolSets[0].GridKind;
+    Step = grid == GridSquares ? 1 : 2;
     for (TUpDown* arrows : {UpDownTop, UpDownBottom, UpDownLeft, UpDownRight}) arrows->SetIncrement(Step);
     UpdateTrimGraphicsBox();
 }

@@ -174,7 +174,7 @@ TSetUvoSymRotations::~TSetUvoSymRotations()
     delete GridBitmap;
 }
 
-int TSetUvoSymRotations::TopLevel() const { return std::max(0, GetZoomLevelCount(1) - 1); }
+int TSetUvoSymRotations::TopLevel() const { return std::max(0, GetZoomLevelCount(TerrainSetKind) - 1); }
 
 QString TSetUvoSymRotations::SymbolName(int symbol) const
 {
@@ -237,7 +237,7 @@ void TSetUvoSymRotations::DrawGridDrawCell(int col, int row, const QRect& rect, 
         if (shown < 0) return;
     }
     if (!GridBitmap) return;
-    DrawSymbolBitmap(1, -1, shown, Level, GridBitmap);
+    DrawSymbolBitmap(TerrainSetKind, -1, shown, Level, GridBitmap);
     painter.drawImage(at, GridBitmap->Image());
 }
 
@@ -272,7 +272,7 @@ void TSetUvoSymRotations::SymLstClick()
 void TSetUvoSymRotations::ShowPick(int symbol)
 {
     PickedSymbol = symbol;
-    DrawSymbolBitmap(1, -1, symbol, -1, PreviewBitmap);
+    DrawSymbolBitmap(TerrainSetKind, -1, symbol, -1, PreviewBitmap);
     TBitmap shown;
     StretchBitmap(PreviewBitmap, &shown, Image1->width() - 4, Image1->height() - 4, false);
     Image1->setPixmap(QPixmap::fromImage(shown.Image()));
@@ -303,7 +303,7 @@ void TSetUvoSymRotations::CreateSelected()
     const WaitCursor wait;
     const int made = CreateRotationVariant(SelectedSymbol, SelectedKind);
     if (made >= 0) {
-        SaveSymbolSet(TerrainSetFileName, 1, -1, 1);
+        SaveSymbolSet(TerrainSetFileName, TerrainSetKind, -1, 1);
         auto* item = new QListWidgetItem(QString::number(made) + QStringLiteral(") ") + SymbolName(made), SymLst);
         item->setData(Qt::UserRole, made);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -361,7 +361,7 @@ void TSetUvoSymRotations::DoAllCheckedClick()
     if (failed) Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Error creating Alt Symbol"));
     // What was made stays: the set is saved with it (and so its rotation list).
     if (done > 0 || failed) {
-        SaveSymbolSet(TerrainSetFileName, 1, -1, 1);
+        SaveSymbolSet(TerrainSetFileName, TerrainSetKind, -1, 1);
         SaveAltSymbols();
     }
     DrawGrid->setRowCount(SymbolCount() + 1);
@@ -376,7 +376,7 @@ void TSetUvoSymRotations::CheckBox4Click()
     std::vector<int> checked;
     for (int i = 0; i < SymLst->count(); ++i)
         if (SymLst->item(i)->checkState() == Qt::Checked) checked.push_back(SymLst->item(i)->data(Qt::UserRole).toInt());
-    BuildSymbolOrder(CheckBox4->isChecked() ? 1 : 0, 1);
+    BuildSymbolOrder(CheckBox4->isChecked() ? 1 : 0, TerrainSetKind);
     FillSymbolList();
     for (int s : checked) {
         const int row = ListRowOf(s);

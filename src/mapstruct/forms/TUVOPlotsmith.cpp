@@ -687,7 +687,7 @@ int TUVOPlotsmith::SaveTileMapSet(int mode)
     }
     if (mode != 3) {
         if (TessellarSourceFileName.isEmpty()) TessellarSourceFileName = QStringLiteral("new_map");
-        const QString path = SaveFileDialog(5, ExtractFileName(TessellarSourceFileName), ExtractFilePath(TessellarSourceFileName));
+        const QString path = SaveFileDialog(FileKind::TileMapSource, ExtractFileName(TessellarSourceFileName), ExtractFilePath(TessellarSourceFileName));
         if (path.isEmpty()) return 0;
         TessellarSourceFileName = path;
     } else if (TessellarSourceFileName.isEmpty()) {
@@ -715,7 +715,7 @@ bool TUVOPlotsmith::WriteBuiltMap()
 
 void TUVOPlotsmith::Button3Click()
 {
-    const QString path = OpenFileDialog(5);
+    const QString path = OpenFileDialog(FileKind::TileMapSource);
     if (path.isEmpty()) return;
     LoadTileMapSet(path);
 }

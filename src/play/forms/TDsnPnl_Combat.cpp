@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 #include "play/Combat_bookkeeping.h"
 #include "core/Play_records.h"
+#include "core/Symbol_set_records.h"
 #include "play/forms/TGMEDice.h"
 #include "play/forms/TGMESelectCombatUnits.h"
 #include "state/View_state.h"
@@ -178,8 +179,8 @@ void TDsnPnl_Combat::DrawSideImage(int side, int unit)
     picture.fill(QColor(0x80, 0x80, 0x80));
     if (IsValidObject(unit)) {
         const units_struct& o = GameObjects[static_cast<std::size_t>(unit)];
-        if (o.kind == 2 && o.faceUp == 0) DrawCardImage(unit, -1, true, -1, -1, SymbolBitmap);
-        else DrawSymbolBitmap(2, o.symbolSet, o.symbol, -1, SymbolBitmap);
+        if (o.kind == ObjectCard && o.faceUp == 0) DrawCardImage(unit, -1, true, -1, -1, SymbolBitmap);
+        else DrawSymbolBitmap(UnitSetKind, o.symbolSet, o.symbol, -1, SymbolBitmap);
         TBitmap stretched(image->width(), image->height(), pf24bit);
         stretched.Canvas()->StretchDraw(Rect(0, 0, image->width(), image->height()), SymbolBitmap);
         picture = QPixmap::fromImage(stretched.Image());

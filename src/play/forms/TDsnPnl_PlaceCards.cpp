@@ -291,14 +291,14 @@ void InitPlaceCardsPanel(TDsnPnl_PlaceCards* panel)
 
 static bool SavePlaceCardsPanelStatePushed(TDsnPnl_PlaceCards* panel, const QString& caption)
 {
-    BeginUndoStep(1000, caption);
+    BeginGameUndoStep(UndoKindPlaceCards, caption);
     // The list's own row last: the last press need not be the row the list shows (a refill puts
     // the list on its first row).
     PendingUndoListA = {panel->cmboHotCls->currentIndex(), panel->cmboMveCls->currentIndex(),
                         panel->cmboPckUp->currentIndex(), panel->Press.currentRow, panel->Press.previousRow,
                         panel->DrawGrid->Row()};
     PendingUndoListB = panel->SelectedCards;
-    return GameUndo(1);
+    return PushGameUndo();
 }
 
 void SavePlaceCardsPanelState(TDsnPnl_PlaceCards* panel, const QString& caption)
@@ -360,7 +360,7 @@ void TDsnPnl_PlaceCards::ShowGroupsAgain(int group)
 void RefreshPlaceCardsGroups(TDsnPnl_PlaceCards* panel)
 {
     if (!panel) return;
-    std::erase_if(panel->SelectedCards, [](int c) { return !IsValidObject(c) || Obj(c).kind != 2; });
+    std::erase_if(panel->SelectedCards, [](int c) { return !IsValidObject(c) || Obj(c).kind != ObjectCard; });
     panel->ShowGroupsAgain(panel->CurrentGroup);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Graphics.h"
 #include "play/Combat_bookkeeping.h"
 #include "core/Play_records.h"
+#include "core/Symbol_set_records.h"
 #include "play/forms/TDsnPnl_Combat.h"
 #include "state/View_state.h"
 #include "state/Main_window.h"
@@ -33,8 +34,8 @@ bool Contains(const std::vector<int>& list, int value) { return std::find(list.b
 void DrawObjectSymbol(int object, TBitmap*& bitmap)
 {
     const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
-    if (o.kind == 2 && o.faceUp == 0) DrawCardImage(object, -1, true, -1, -1, bitmap);
-    else DrawSymbolBitmap(2, o.symbolSet, o.symbol, 2, bitmap);
+    if (o.kind == ObjectCard && o.faceUp == 0) DrawCardImage(object, -1, true, -1, -1, bitmap);
+    else DrawSymbolBitmap(UnitSetKind, o.symbolSet, o.symbol, 2, bitmap);
 }
 
 }  // namespace

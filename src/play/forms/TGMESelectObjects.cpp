@@ -204,7 +204,7 @@ void TGMESelectObjects::DrawGridDrawCell(int row, const QRect& rect, QPainter& p
 {
     const int object = ObjectOfRow(row);
     if (object < 0) return;
-    if (Obj(object).kind == 2) DrawCardImage(object, Obj(object).cardGroup, Obj(object).faceUp == 0, -1, -1, NaturalPicture);
+    if (Obj(object).kind == ObjectCard) DrawCardImage(object, Obj(object).cardGroup, Obj(object).faceUp == 0, -1, -1, NaturalPicture);
     else DrawUnitImage(object, true, NaturalPicture);
     if (!NaturalPicture || NaturalPicture->Width() <= 0) return;
     const double factor = static_cast<double>(DrawGrid->ColWidth() - 4) / NaturalPicture->Width();
@@ -280,7 +280,7 @@ void TGMESelectObjects::PreparePopup(int row)
     PopupRow = row;
     const int object = ObjectOfRow(row);
     if (object >= 0) {
-        if (Obj(object).kind == 2) popFlipCard->setEnabled(true);
+        if (Obj(object).kind == ObjectCard) popFlipCard->setEnabled(true);
         else if (Obj(object).flipPartner >= 0) popFlipUnit->setEnabled(true);
     }
     std::vector<int> cards, units;
@@ -316,7 +316,7 @@ void TGMESelectObjects::btnFlipClick()
     std::vector<int> cards, units;
     for (int o : SelectedHexObjects) {
         if (!IsValidObject(o)) continue;
-        if (Obj(o).kind == 2) {
+        if (Obj(o).kind == ObjectCard) {
             FlipCardFace(o);
             cards.push_back(o);
         } else if (Obj(o).flipPartner >= 0) {
@@ -338,7 +338,7 @@ void TGMESelectObjects::TrackBar1Change()
 void TGMESelectObjects::popFlipCardClick()
 {
     const int card = ObjectOfRow(PopupRow);
-    if (card < 0 || Obj(card).kind != 2) return;
+    if (card < 0 || Obj(card).kind != ObjectCard) return;
     SaveSelectObjectsState(this, QStringLiteral("Flip Card"));
     FlipCardFace(card);
     RecordCardFlipReplay(-1, {card});
@@ -374,7 +374,7 @@ void TGMESelectObjects::LetGoOfFreedObjects()
 {
     std::vector<int> left;
     for (int o : Objects)
-        if (IsValidObject(o) && Obj(o).kind >= 0) left.push_back(o);
+        if (IsValidObject(o) && !IsFreeObjectSlot(Obj(o).kind)) left.push_back(o);
     if (left.size() == Objects.size()) return;
     std::erase_if(SelectedHexObjects, [&left](int o) { return std::find(left.begin(), left.end(), o) == left.end(); });
     KeepObjects(left);
@@ -385,8 +385,8 @@ void TGMESelectObjects::MoveCardsToGroupClick(int group)
     if (SelectedHexObjects.empty() || !IsValidGroup(group)) return;
     std::vector<int> cards;
     FilterCards(SelectedHexObjects, cards);
-    BeginUndoStep(-1, QStringLiteral("Move cards to deck/hand"));
-    GameUndo(1);
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
+    PushGameUndo();
     PickUpCards(cards, group, 0, 0, true);
     std::vector<int> left;
     for (int o : Objects)
@@ -399,8 +399,8 @@ void TGMESelectObjects::MoveUnitsToPoolClick(int pool)
     if (SelectedHexObjects.empty()) return;
     std::vector<int> units;
     FilterUnits(SelectedHexObjects, units);
-    BeginUndoStep(-1, QStringLiteral("Move objects to container"));
-    GameUndo(1);
+    BeginGameUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
+    PushGameUndo();
     std::vector<int> locations;
     for (int u : units) locations.push_back(Obj(u).location);
     if (AssignObjectsToForcePool(pool, units) == 1) RecordMoveToPoolReplay(pool, units);
@@ -423,10 +423,10 @@ void TGMESelectObjects::popBeginCombatClick()
 void SaveSelectObjectsState(TGMESelectObjects* window, const QString& caption)
 {
     if (!window) return;
-    BeginUndoStep(1001, caption);
+    BeginGameUndoStep(UndoKindSelectObjects, caption);
     PendingUndoListA = {window->Press.currentRow, window->Press.previousRow};
     PendingUndoListB = SelectedHexObjects;
-    GameUndo(1);
+    PushGameUndo();
 }
 
 bool RestoreSelectObjectsState(TGMESelectObjects* window, const std::vector<int>& listA, const std::vector<int>& listB)

@@ -112,7 +112,7 @@ void TCreateNewSet::FormActivate()
 void TCreateNewSet::ResetLevels()
 {
     Updating = true;
-    GridKind = 1;
+    GridKind = GridHexColumns;
     CurrentLevel = 0;
     CellSizes = {100};
     FillLevelList();
@@ -144,7 +144,7 @@ void TCreateNewSet::DrawPreview(int level)
     c->Brush.Style = bsSolid;
     c->Brush.Color = TColor(0x008080)   /* olive */;
     c->FillRect(Rect(0, 0, s, s));
-    if (GridKind < 3) {
+    if (IsHexGridKind(GridKind)) {
         BuildCellOutline(s, GridKind);
         c->Pen.Color = clBlack;
         c->Brush.Color = clBlack;
@@ -156,19 +156,19 @@ void TCreateNewSet::DrawPreview(int level)
 
 void TCreateNewSet::GrdBtnClick()
 {
-    GridKind = 3;
+    GridKind = GridSquares;
     DrawPreview(CurrentLevel);
 }
 
 void TCreateNewSet::RadioButton1Click()
 {
-    GridKind = 1;
+    GridKind = GridHexColumns;
     DrawPreview(CurrentLevel);
 }
 
 void TCreateNewSet::RadioButton2Click()
 {
-    GridKind = 2;
+    GridKind = GridHexRows;
     DrawPreview(CurrentLevel);
 }
 

@@ -3,6 +3,8 @@
 // cannot be written the writer has said why and the result is 2, as after "Cancel".
 #pragma once
 
+#include "core/Symbol_set_records.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -40,7 +42,7 @@ public:
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
-    std::int32_t GridKind = 1;                 // 1 hex columns, 2 hex rows, 3 squares
+    std::int32_t GridKind = GridHexColumns;    // GridHexColumns, GridHexRows or GridSquares
     std::vector<std::int32_t> CellSizes{100};  // one per zoom level
     int CurrentLevel = 0;
     bool Updating = false;

@@ -83,12 +83,12 @@ void TDefragSyms::Z1EBChange()
 void TDefragSyms::ProjectSheetSizes(int perRow)
 {
     TerrainHeight = TerrainWidth = UnitHeight = UnitWidth = -1;
-    const int kind = SymbolEditKind == 1 ? 1 : 2;
+    const int kind = SymbolEditKind == TerrainSetKind ? TerrainSetKind : UnitSetKind;
     if (const symbol_data* set = SetOfKind(kind)) {
         std::int64_t w, h;
         PackedSheetSize(*set, set->ZoomCount - 1, perRow, w, h);
-        (kind == 1 ? TerrainWidth : UnitWidth) = w;
-        (kind == 1 ? TerrainHeight : UnitHeight) = h;
+        (kind == TerrainSetKind ? TerrainWidth : UnitWidth) = w;
+        (kind == TerrainSetKind ? TerrainHeight : UnitHeight) = h;
     }
     ShowProjection();
 }
@@ -96,11 +96,11 @@ void TDefragSyms::ProjectSheetSizes(int perRow)
 void TDefragSyms::ShowProjection()
 {
     for (QLabel* l : {Label7, Label8, Label10, Label11}) l->setText(QStringLiteral("-"));
-    const int kind = SymbolEditKind == 1 ? 1 : 2;
+    const int kind = SymbolEditKind == TerrainSetKind ? TerrainSetKind : UnitSetKind;
     const symbol_data* set = SetOfKind(kind);
     if (!set) return;
     const QString count = QString::number(set->Symbols.size());
-    if (kind == 2) {
+    if (kind == UnitSetKind) {
         Label11->setText(count);
         Label8->setText(QStringLiteral("%1 x %2").arg(UnitHeight).arg(UnitWidth));
     } else {
@@ -111,15 +111,15 @@ void TDefragSyms::ShowProjection()
 
 void TDefragSyms::Button1Click()
 {
-    const int kind = SymbolEditKind == 1 ? 1 : 2;
+    const int kind = SymbolEditKind == TerrainSetKind ? TerrainSetKind : UnitSetKind;
     const symbol_data* set = SetOfKind(kind);
     if (set) {
         const WaitCursor wait;
         const int n = static_cast<int>(set->Symbols.size());
         DefragmentSymbolSet(kind, SymbolsPerRow, [this, kind, n](int zoom, int symbol) {
             if (symbol == 0) {
-                ProgressBar1->setRange(kind == 1 ? 0 : 1, std::max(n, 1));
-                Label1->setText(kind == 1 ? QStringLiteral("Map/Board Level %1").arg(zoom + 1)
+                ProgressBar1->setRange(kind == TerrainSetKind ? 0 : 1, std::max(n, 1));
+                Label1->setText(kind == TerrainSetKind ? QStringLiteral("Map/Board Level %1").arg(zoom + 1)
                                           : QStringLiteral("Game Piece Level %1").arg(zoom + 1));
             }
             ProgressBar1->setValue(symbol);

@@ -80,7 +80,7 @@ bool TDeleteSyms::eventFilter(QObject* watched, QEvent* event)
 void TDeleteSyms::FormActivate()
 {
     Updating = true;
-    Kind = SymbolEditKind == 1 ? 1 : 2;
+    Kind = SymbolEditKind == TerrainSetKind ? TerrainSetKind : UnitSetKind;
     const symbol_data* set = SetOfKind(Kind);
     ZoomCount = set ? set->ZoomCount : 0;
     SymbolCount = set ? static_cast<int>(set->Symbols.size()) : 0;
@@ -186,7 +186,7 @@ void TDeleteSyms::RemoveListed(std::vector<std::int32_t> symbols, int row)
     symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
     const symbol_data* set = SetOfKind(Kind);
     // The terrain set keeps its first symbol.
-    if (Kind == 1 && set && static_cast<int>(symbols.size()) >= static_cast<int>(set->Symbols.size()) && !symbols.empty())
+    if (Kind == TerrainSetKind && set && static_cast<int>(symbols.size()) >= static_cast<int>(set->Symbols.size()) && !symbols.empty())
         symbols.pop_back();
     for (std::int32_t s : symbols) DeleteSymbol(Kind, s);
     CurrentSymbol = -1;
@@ -204,7 +204,7 @@ void TDeleteSyms::RemoveListed(std::vector<std::int32_t> symbols, int row)
 
 void TDeleteSyms::SaveAndRedraw()
 {
-    const bool saved = Kind == 1 ? SaveSymbolSet(TerrainSetFileName, 1, -1, 1) : SaveSymbolSet(UnitSetFileName, 2, -1, 1);
+    const bool saved = Kind == TerrainSetKind ? SaveSymbolSet(TerrainSetFileName, TerrainSetKind, -1, 1) : SaveSymbolSet(UnitSetFileName, UnitSetKind, -1, 1);
     SymEditSetChanged = saved ? 0 : 1;
     RefreshMapWindow();
 }
@@ -213,7 +213,7 @@ void TDeleteSyms::DelSymClick()
 {
     if (CurrentSymbol >= 0) {
         const symbol_data* set = SetOfKind(Kind);
-        if (Kind == 1 && set && set->Symbols.size() == 1) return;
+        if (Kind == TerrainSetKind && set && set->Symbols.size() == 1) return;
         RemoveListed({CurrentSymbol}, Syms->currentRow());
     }
     SaveAndRedraw();
@@ -240,7 +240,7 @@ void TDeleteSyms::RemAllClick()
     if (set)
         for (int i = 0; i < static_cast<int>(set->Symbols.size()); ++i) all.push_back(i);
     RemoveListed(all, Syms->currentRow());
-    if (Kind == 1) {
+    if (Kind == TerrainSetKind) {
         RotatedSymbols.clear();
         // The emptied list is written too, or the old one would come back with the set.
         SaveAltSymbols();

@@ -2,6 +2,8 @@
 // set and saves it after each removal. The terrain set always keeps one symbol.
 #pragma once
 
+#include "core/Symbol_set_records.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -29,7 +31,7 @@ public:
     QPushButton* RemAll = nullptr;  // "Remove All"
     QPushButton* CanSym = nullptr;  // "Exit"
 
-    std::int32_t Kind = 2;
+    std::int32_t Kind = UnitSetKind;
     std::int32_t CurrentSymbol = -1;
     std::int32_t SymbolCount = 0;   // at opening
     std::int32_t ZoomCount = 0;     // at opening

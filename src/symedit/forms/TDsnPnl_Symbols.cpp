@@ -78,7 +78,7 @@ QString FileNamePart(const QString& path)
 
 int EditLevelCount()
 {
-    return SymbolEditKind == 1 ? GetZoomLevelCount(1) : GetZoomLevelCount(2, CurUnitSet);
+    return SymbolEditKind == TerrainSetKind ? GetZoomLevelCount(TerrainSetKind) : GetZoomLevelCount(UnitSetKind, CurUnitSet);
 }
 
 bool IsDisplayEntry(const symbol_data* set, int row)
@@ -457,12 +457,12 @@ void TDsnPnl_Symbols::FormActivate()
     if (activating_) return;
     activating_ = true;
     MoveSourceRow = -1;
-    if (SymbolEditKind >= 0) {
+    if (SymbolEditKind >= NoSetKind) {
         // The set chooser lists the set being edited.
         FillSetCombo(SymbolEditKind);
-        if (SymbolEditKind == 2 && CurUnitSet >= 0 && CurUnitSet < cmboSet->count()) cmboSet->setCurrentIndex(CurUnitSet);
+        if (SymbolEditKind == UnitSetKind && CurUnitSet >= 0 && CurUnitSet < cmboSet->count()) cmboSet->setCurrentIndex(CurUnitSet);
         // Unsaved drawing is never thrown away by a refresh of the list.
-        if (CurrentTerrainSymbol < 0 && SymEditChanged == 0) RefreshSymbolList();
+        if (CurrentTerrainSymbol < 0 && SymEditChanged == SymEditUnchanged) RefreshSymbolList();
     } else {
         EnableSymbolEditing(false);
     }
@@ -543,17 +543,17 @@ void TDsnPnl_Symbols::ArrangeToolPanels(int layout)
 
 int TDsnPnl_Symbols::GetEditSetSymbolCount(int kind) const
 {
-    if (kind == 1) return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
+    if (kind == TerrainSetKind) return TerrainSymbolSets.empty() ? 0 : static_cast<int>(TerrainSymbolSets[0].Symbols.size());
     if (UnitSymbolSets.empty()) return 0;
-    const symbol_data* set = SetOfKind(2);
+    const symbol_data* set = SetOfKind(UnitSetKind);
     return set ? static_cast<int>(set->Symbols.size()) : 0;
 }
 
 int TDsnPnl_Symbols::SelectSymbolForEditing(int kind, int symbol)
 {
-    if (kind != 1 && kind != 2) {
-        if (GetEditSetSymbolCount(1) >= 1) kind = 1;
-        else if (GetEditSetSymbolCount(2) >= 1) kind = 2;
+    if (!IsSymbolSetKind(kind)) {
+        if (GetEditSetSymbolCount(TerrainSetKind) >= 1) kind = TerrainSetKind;
+        else if (GetEditSetSymbolCount(UnitSetKind) >= 1) kind = UnitSetKind;
         else {
             EnableSymbolEditing(false);
             return -1;
@@ -575,22 +575,22 @@ int TDsnPnl_Symbols::SelectSymbolForEditing(int kind, int symbol)
     // Only see-through pixels may carry the transparent colour: a drawn pixel of that colour is
     // moved off it by one step of red before black turns into it.
     for (TBitmap* b : SymEditBitmaps) NudgeColourPixels(b, SymTransparentColor);
-    RecolorEditBitmaps(1);
+    RecolorEditBitmaps(RecolorMode::BlackToTransparent);
     SymNam->setText(SetOfKind(kind)->Symbols[symbol].Name);
-    SymEditChanged = 0;
+    SymEditChanged = SymEditUnchanged;
     return symbol;
 }
 
 void TDsnPnl_Symbols::OpenSymbolInEditor(int symbol)
 {
-    const int kind = SymbolEditKind == 2 ? 2 : 1;
+    const int kind = SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind;
     const symbol_data* set = SetOfKind(kind);
     if (!set || symbol < 0 || symbol >= static_cast<int>(set->Symbols.size())) return;
     CurrentTerrainSymbol = symbol;
     ShowSymbolCaption(symbol);
     const int levels = EditLevelCount();
     if (SymEditZoom < 0 || SymEditZoom > levels - 1) SymEditZoom = levels - 1;
-    SymEditChanged = 0;
+    SymEditChanged = SymEditUnchanged;
     SelectSymbolForEditing(kind, symbol);
     RefreshEditView();
     SetEditZoom();
@@ -600,14 +600,14 @@ void TDsnPnl_Symbols::OpenSymbolInEditor(int symbol)
     UnDoBtn->setEnabled(false);
     XSym->setEnabled(true);
     SymNam->setEnabled(true);
-    if (kind == 1 && set->Symbols.size() == 1) XSym->setEnabled(false);
+    if (kind == TerrainSetKind && set->Symbols.size() == 1) XSym->setEnabled(false);
     TCanvas* c = Canvas()->Canvas();
     c->Pen.Width = SymEditPenWidth;
     ApplyPenStyle(SymEditPenStyle);
     ApplyBrushStyle(SymEditBrushStyle);
     if (Edition == EditionMapBuilder) {
         XSym->setEnabled(false);
-        if (kind == 1) SymNam->setEnabled(false);
+        if (kind == TerrainSetKind) SymNam->setEnabled(false);
     }
 }
 
@@ -618,9 +618,9 @@ void TDsnPnl_Symbols::RefreshEditView()
         return;
     }
     SetItemEnabled(Item(QStringLiteral("SE_EditUnitSyms")), !UnitSymbolSets.empty());
-    SetItemEnabled(Item(QStringLiteral("SE_EditMapSyms")), SetOfKind(1) != nullptr);
+    SetItemEnabled(Item(QStringLiteral("SE_EditMapSyms")), SetOfKind(TerrainSetKind) != nullptr);
     SetItemEnabled(Item(QStringLiteral("SE_Edit")), true);
-    SetItemEnabled(Item(QStringLiteral("SE_EditGameViews")), !(Edition == EditionMapBuilder && SymbolEditKind == 1));
+    SetItemEnabled(Item(QStringLiteral("SE_EditGameViews")), !(Edition == EditionMapBuilder && SymbolEditKind == TerrainSetKind));
     SetItemEnabled(Item(QStringLiteral("SE_Utilities")), true);
     if (SymEditZoom < 0 || SymEditZoom >= static_cast<int>(SymEditBitmaps.size())) SymEditZoom = 0;
     const TBitmap* work = SymEditBitmaps[SymEditZoom];
@@ -649,9 +649,9 @@ void TDsnPnl_Symbols::CommitCanvasToEditBitmap()
 void TDsnPnl_Symbols::StoreCanvasToSymbol()
 {
     CommitCanvasToEditBitmap();
-    RecolorEditBitmaps(2);
+    RecolorEditBitmaps(RecolorMode::TransparentToBlack);
     StoreEditedSymbol(SymbolEditKind, SymEditSymbol);
-    RecolorEditBitmaps(1);
+    RecolorEditBitmaps(RecolorMode::BlackToTransparent);
 }
 
 bool TDsnPnl_Symbols::StoreActiveSymbol()
@@ -669,7 +669,7 @@ bool TDsnPnl_Symbols::StoreActiveSymbol()
     StoreCanvasToSymbol();
     const bool saved = SaveEditedSet(SymbolEditKind);
     if (saved) {
-        SymEditChanged = 0;
+        SymEditChanged = SymEditUnchanged;
     } else {
         // The writer has said why; the work stays marked as unsaved.
         PutSymbolCells(SymbolEditKind, SymEditSymbol, storedCells);
@@ -685,21 +685,21 @@ bool TDsnPnl_Symbols::StoreActiveSymbol()
 
 void TDsnPnl_Symbols::ShowSymbolCaption(int symbol)
 {
-    const symbol_data* set = SetOfKind(SymbolEditKind == 2 ? 2 : 1);
+    const symbol_data* set = SetOfKind(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind);
     if (!set || symbol < 0 || symbol >= static_cast<int>(set->Symbols.size())) return;
     SymNamPan->setText(set->Symbols[symbol].Name + QStringLiteral(" [") + QString::number(symbol) + QStringLiteral("]"));
 }
 
 void TDsnPnl_Symbols::ConfirmSaveActiveSymbol()
 {
-    if (SymEditChanged == 0 || SymEditSymbol < 0) return;
+    if (SymEditChanged == SymEditUnchanged || SymEditSymbol < 0) return;
     // Only "Yes" stores; "No", the close box and Escape keep the sheets as they are.
     const int answer = MessageDlgEx(QStringLiteral("Save Symbol"), QStringLiteral("Save work to active symbol?"),
                                     QStringLiteral("mtConfirmation"), QStringLiteral("Yes|No"));
     if (answer == 1) StoreActiveSymbol();
 }
 
-void TDsnPnl_Symbols::SymNamChange() { SymEditChanged = 99; }
+void TDsnPnl_Symbols::SymNamChange() { SymEditChanged = SymEditRenamed; }
 
 void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
 {
@@ -713,7 +713,7 @@ void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
     if (mapOpen)
         for (const char* n : {"SE_SaveSetAs", "SE_CreateNewSet", "SE_OpenSymSet", "TerrainSet1"})
             SetItemEnabled(Item(QLatin1String(n)), false);
-    SetItemEnabled(Item(QStringLiteral("SE_EditMapSyms")), on && SetOfKind(1) != nullptr);
+    SetItemEnabled(Item(QStringLiteral("SE_EditMapSyms")), on && SetOfKind(TerrainSetKind) != nullptr);
     SetItemEnabled(Item(QStringLiteral("SE_EditUnitSyms")), on && !UnitSymbolSets.empty());
     for (const char* n : {"SE_ImportCB", "SE_ImportImage", "SE_XSyms", "SE_DefragSet", "SE_MergeSyms", "SE_ReSize"})
         SetItemEnabled(Item(QLatin1String(n)), on);
@@ -724,7 +724,7 @@ void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
         const QClipboard* cb = QGuiApplication::clipboard();
         const QMimeData* data = cb ? cb->mimeData() : nullptr;
         SetItemEnabled(Item(QStringLiteral("SE_ImportCB")), data && data->hasImage());
-        if (GetEditSetSymbolCount(1) < 2) XSym->setEnabled(false);
+        if (GetEditSetSymbolCount(TerrainSetKind) < 2) XSym->setEnabled(false);
     } else {
         SymNam->clear();
         SymEditSymbol = -1;
@@ -746,7 +746,7 @@ void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
         SymUp->setEnabled(false);
         SymDn->setEnabled(false);
         SymMv->setEnabled(false);
-        if (SymbolEditKind == 1) {
+        if (SymbolEditKind == TerrainSetKind) {
             CopySym->setEnabled(false);
             NewSym->setEnabled(false);
             XSym->setEnabled(false);
@@ -813,9 +813,9 @@ void TDsnPnl_Symbols::ScaleDnClick()
     // The editor goes to the lower level: the undo steps are that level's, as after a level change.
     ClearEditUndo();
     PushEditUndoFromLevel(SymEditZoom - 1);
-    SymEditChanged = 4;
+    SymEditChanged = SymEditScaledDown;
     CommitCanvasToEditBitmap();
-    RecolorEditBitmaps(2);
+    RecolorEditBitmaps(RecolorMode::TransparentToBlack);
     // The picture keeps its aspect inside the lower level, which keeps its cell size: a fit that
     // falls short by a rounding pixel takes the whole side, and what stays uncovered is see-through.
     const int tw = to->Width(), th = to->Height();
@@ -846,7 +846,7 @@ void TDsnPnl_Symbols::ReverseActiveLevel(bool mirror)
     if (SymEditSymbol < 0 || SymEditZoom >= static_cast<int>(SymEditBitmaps.size())) return;
     FixSymbolText();
     PushEditUndo();
-    SymEditChanged = mirror ? 6 : 5;
+    SymEditChanged = mirror ? SymEditMirrored : SymEditFlipped;
     CommitCanvasToEditBitmap();
     if (mirror) MirrorEditBitmap(SymEditBitmaps[SymEditZoom]);
     else FlipEditBitmap(SymEditBitmaps[SymEditZoom]);
@@ -859,7 +859,7 @@ void TDsnPnl_Symbols::ClrImgClick()
     if (SymEditSymbol < 0) return;
     FixSymbolText();
     PushEditUndo();
-    SymEditChanged = 2;
+    SymEditChanged = SymEditCleared;
     TCanvas* c = Canvas()->Canvas();
     const TBrush saved = c->Brush;
     c->Brush.Style = bsSolid;
@@ -874,10 +874,10 @@ void TDsnPnl_Symbols::DrwHexClick()
     if (SymEditSymbol < 0) return;
     FixSymbolText();
     PushEditUndo();
-    SymEditChanged = 3;
+    SymEditChanged = SymEditHexSides;
     int h = 0, w = 0;
     GetZoomCellSize(SymEditZoom, h, w);
-    BuildCellOutline(w, TerrainSymbolSets.empty() ? 1 : TerrainSymbolSets[0].GridKind);
+    BuildCellOutline(w, TerrainSymbolSets.empty() ? GridHexColumns : TerrainSymbolSets[0].GridKind);
     SetCanvasColours(1);
     TCanvas* c = Canvas()->Canvas();
     for (int k = 0; k < CellOutlineSegments.Count; ++k) {
@@ -938,19 +938,19 @@ void TDsnPnl_Symbols::SetEditKindDesignMode(int mode)
 
 void TDsnPnl_Symbols::SE_EditMapSymsClick()
 {
-    if (SymbolEditKind == 1) return;
+    if (SymbolEditKind == TerrainSetKind) return;
     ConfirmSaveActiveSymbol();
     DesignMode = ToolEditTerrainSymbols;
-    SymEditZoom = GetZoomLevelCount(1) - 1;
+    SymEditZoom = GetZoomLevelCount(TerrainSetKind) - 1;
     ZmLvMin->setEnabled(true);
-    if (SelectSymbolForEditing(1, 0) >= 0) {
+    if (SelectSymbolForEditing(TerrainSetKind, 0) >= 0) {
         FillSymbolList();
         SetEditKindDesignMode(ToolEditTerrainSymbols);
         RefreshEditView();
         SetEditZoom();
         ClearEditUndo();
         ShowDrawColors();
-        FillSetCombo(1);
+        FillSetCombo(TerrainSetKind);
         EnableSymbolEditing(true);
     } else {
         EnableSymbolEditing(false);
@@ -959,12 +959,12 @@ void TDsnPnl_Symbols::SE_EditMapSymsClick()
 
 void TDsnPnl_Symbols::SE_EditUnitSymsClick()
 {
-    if (SymbolEditKind == 2) return;
+    if (SymbolEditKind == UnitSetKind) return;
     ConfirmSaveActiveSymbol();
     DesignMode = ToolEditUnitSymbols;
     SymEditZoom = 2;
     ZmLvMin->setEnabled(true);
-    if (SelectSymbolForEditing(2, 0) < 0) return;
+    if (SelectSymbolForEditing(UnitSetKind, 0) < 0) return;
     FillSymbolList();
     SetEditKindDesignMode(ToolEditUnitSymbols);
     RefreshEditView();
@@ -972,7 +972,7 @@ void TDsnPnl_Symbols::SE_EditUnitSymsClick()
     ClearEditUndo();
     ShowDrawColors();
     EnableSymbolEditing(true);
-    FillSetCombo(2);
+    FillSetCombo(UnitSetKind);
     if (CurUnitSet >= 0 && CurUnitSet < cmboSet->count()) cmboSet->setCurrentIndex(CurUnitSet);
 }
 
@@ -981,11 +981,11 @@ void MM_SymbolEditorClick(TMainForm* form)
     if (Edition == EditionTileMap) return;
     if (!DsnPnl_Symbols) DsnPnl_Symbols = new TDsnPnl_Symbols(MainWindowWidget(form));
     TDsnPnl_Symbols* p = DsnPnl_Symbols;
-    int kind = 1;
-    if (!SetOfKind(1) && !UnitSymbolSets.empty()) kind = 2;
+    int kind = TerrainSetKind;
+    if (!SetOfKind(TerrainSetKind) && !UnitSymbolSets.empty()) kind = UnitSetKind;
     if (form) SetDesignMode(form, SymbolEditorToolOf(kind), -1);
     DesignMode = SymbolEditorToolOf(kind);
-    SymEditZoom = SetOfKind(1) ? GetZoomLevelCount(1) - 1 : 0;
+    SymEditZoom = SetOfKind(TerrainSetKind) ? GetZoomLevelCount(TerrainSetKind) - 1 : 0;
     p->ZmLvMin->setEnabled(true);
     p->SelectSymbolForEditing(kind, 0);
     p->RefreshEditView();
@@ -999,7 +999,7 @@ void MM_SymbolEditorClick(TMainForm* form)
 
 void TDsnPnl_Symbols::FillSymbolList()
 {
-    const int kind = SymbolEditKind == 2 ? 2 : 1;
+    const int kind = SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind;
     const symbol_data* set = SetOfKind(kind);
     const int n = GetEditSetSymbolCount(kind);
     SymGrid->clearContents();
@@ -1018,7 +1018,7 @@ void TDsnPnl_Symbols::FillSymbolList()
 
 void TDsnPnl_Symbols::ShowEditorCaption(int kind)
 {
-    if (kind == 1) setWindowTitle(QStringLiteral("Symbol Editor: Terrain ") + FileNamePart(TerrainSetFileName));
+    if (kind == TerrainSetKind) setWindowTitle(QStringLiteral("Symbol Editor: Terrain ") + FileNamePart(TerrainSetFileName));
     else setWindowTitle(QStringLiteral("Symbol Editor: Units ") + FileNamePart(UnitSetFileName));
 }
 
@@ -1038,8 +1038,8 @@ int TDsnPnl_Symbols::GetSelectedListRow() const
 
 void TDsnPnl_Symbols::SelectSymbolInList(int symbol)
 {
-    const symbol_data* set = SetOfKind(SymbolEditKind == 2 ? 2 : 1);
-    const int n = GetEditSetSymbolCount(SymbolEditKind == 2 ? 2 : 1);
+    const symbol_data* set = SetOfKind(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind);
+    const int n = GetEditSetSymbolCount(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind);
     for (int row = 0; row < n; ++row) {
         if (SymbolAtRow(set, row) == symbol) {
             SelectListRow(row);
@@ -1052,7 +1052,7 @@ void TDsnPnl_Symbols::SelectSymbolInList(int symbol)
 
 void TDsnPnl_Symbols::UpdateSymbolListEntry(int symbol)
 {
-    const symbol_data* set = SetOfKind(SymbolEditKind == 2 ? 2 : 1);
+    const symbol_data* set = SetOfKind(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind);
     if (!set) return;
     for (int row = 0; row < SymGrid->rowCount(); ++row) {
         if (SymbolAtRow(set, row) != symbol) continue;
@@ -1063,18 +1063,18 @@ void TDsnPnl_Symbols::UpdateSymbolListEntry(int symbol)
 
 void TDsnPnl_Symbols::RefreshSymbolList()
 {
-    SymEditChanged = 0;
-    if (SetOfKind(2)) {
-        const int n = GetEditSetSymbolCount(2);
-        if (static_cast<int>(SetOfKind(2)->DisplayOrder.size()) != n) BuildSymbolOrder(0, 2);
+    SymEditChanged = SymEditUnchanged;
+    if (SetOfKind(UnitSetKind)) {
+        const int n = GetEditSetSymbolCount(UnitSetKind);
+        if (static_cast<int>(SetOfKind(UnitSetKind)->DisplayOrder.size()) != n) BuildSymbolOrder(0, UnitSetKind);
     }
-    if (SetOfKind(1)) {
-        const int n = GetEditSetSymbolCount(1);
-        if (static_cast<int>(SetOfKind(1)->DisplayOrder.size()) != n) BuildSymbolOrder(0, 1);
+    if (SetOfKind(TerrainSetKind)) {
+        const int n = GetEditSetSymbolCount(TerrainSetKind);
+        if (static_cast<int>(SetOfKind(TerrainSetKind)->DisplayOrder.size()) != n) BuildSymbolOrder(0, TerrainSetKind);
         XSym->setEnabled(n != 1 && Edition != EditionMapBuilder);
     }
     FillSymbolList();
-    if (GetEditSetSymbolCount(SymbolEditKind == 2 ? 2 : 1) > 0) {
+    if (GetEditSetSymbolCount(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind) > 0) {
         SelectListRow(0);
         SymGridClick(0);
     }
@@ -1082,7 +1082,7 @@ void TDsnPnl_Symbols::RefreshSymbolList()
 
 void TDsnPnl_Symbols::SymGridClick(int row)
 {
-    const symbol_data* set = SetOfKind(SymbolEditKind == 2 ? 2 : 1);
+    const symbol_data* set = SetOfKind(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind);
     // A move chosen with "To" lands on the clicked row.
     if (MoveSourceRow > -1) {
         InfLbl->setText(QString());
@@ -1093,7 +1093,7 @@ void TDsnPnl_Symbols::SymGridClick(int row)
     }
     const int symbol = SymbolAtRow(set, row);
     if (symbol < 0) return;
-    if (SymEditChanged != 0 && !StoreActiveSymbol()) {
+    if (SymEditChanged != SymEditUnchanged && !StoreActiveSymbol()) {
         // The set could not be written: the drawing stays open rather than being lost.
         for (int r = 0; r < SymGrid->rowCount(); ++r)
             if (SymbolAtRow(set, r) == SymEditSymbol) SelectListRow(r);
@@ -1105,8 +1105,8 @@ void TDsnPnl_Symbols::SymGridClick(int row)
 bool TDsnPnl_Symbols::SaveEditedSet(int kind)
 {
     bool saved = false;
-    if (kind == 1 && !TerrainSetFileName.isEmpty()) saved = SaveSymbolSet(TerrainSetFileName, 1, -1, 1);
-    else if (kind == 2 && !UnitSetFileName.isEmpty()) saved = SaveSymbolSet(UnitSetFileName, 2, CurUnitSet, 1);
+    if (kind == TerrainSetKind && !TerrainSetFileName.isEmpty()) saved = SaveSymbolSet(TerrainSetFileName, TerrainSetKind, -1, 1);
+    else if (kind == UnitSetKind && !UnitSetFileName.isEmpty()) saved = SaveSymbolSet(UnitSetFileName, UnitSetKind, CurUnitSet, 1);
     else return false;
     // A set that could not be written holds changes its file lacks (the writer has said why).
     SymEditSetChanged = saved ? 0 : 1;
@@ -1149,8 +1149,8 @@ void TDsnPnl_Symbols::BuildGridOverlay(int m)
 void TDsnPnl_Symbols::RedrawEditGrid()
 {
     if (SymEditBitmaps.empty()) return;
-    const symbol_data* terrain = SetOfKind(1);
-    if (SymbolEditKind == 1 && terrain && terrain->HexShaped != 0 && SymEditZoom >= 0 &&
+    const symbol_data* terrain = SetOfKind(TerrainSetKind);
+    if (SymbolEditKind == TerrainSetKind && terrain && terrain->HexShaped != 0 && SymEditZoom >= 0 &&
         SymEditZoom < static_cast<int>(HexMasks.size()))
         ApplyHexMask(Canvas(), HexMasks[SymEditZoom]);
     if (!SymEditViewBitmap) RecreateBitmap(SymEditViewBitmap, Canvas()->Width(), Canvas()->Height(), 24);
@@ -1260,8 +1260,8 @@ void TDsnPnl_Symbols::PasteGrabbedRegion(int x, int y)
 
 void TDsnPnl_Symbols::DrwGrdMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int X, int Y)
 {
-    if (SymbolEditKind < 1 || SymEditSymbol < 0 || SymEditMagnification <= 0) return;
-    SymEditChanged = 8;
+    if (SymbolEditKind < TerrainSetKind || SymEditSymbol < 0 || SymEditMagnification <= 0) return;
+    SymEditChanged = SymEditDrawn;
     PushEditUndo();
     const bool primary = button == Qt::LeftButton;
     if (SymEditDrawMode == SymToolPaste && button == Qt::RightButton) {
@@ -1305,7 +1305,7 @@ void TDsnPnl_Symbols::DrwGrdMouseDown(Qt::MouseButton button, Qt::KeyboardModifi
 
 void TDsnPnl_Symbols::DrwGrdMouseMove(Qt::KeyboardModifiers, int X, int Y)
 {
-    if (SymbolEditKind < 1 || SymEditSymbol < 0 || SymEditMagnification <= 0) return;
+    if (SymbolEditKind < TerrainSetKind || SymEditSymbol < 0 || SymEditMagnification <= 0) return;
     const QPoint cell = GridPixelToCell(X, Y, SymEditMagnification);
     const int x = cell.x(), y = cell.y();
     if (SymEditMouseDown == 1) {
@@ -1326,7 +1326,7 @@ void TDsnPnl_Symbols::DrwGrdMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int 
 {
     const bool wasDown = SymEditMouseDown != 0;
     SymEditMouseDown = 0;
-    if (SymbolEditKind < 1 || SymEditSymbol < 0 || SymEditMagnification <= 0) return;
+    if (SymbolEditKind < TerrainSetKind || SymEditSymbol < 0 || SymEditMagnification <= 0) return;
     if (SymEditDrawMode == SymToolSelect && wasDown) {
         RestoreCanvasFromUndo();
         // A release past the edge of the grid ends the region at the cell's edge.
@@ -1370,7 +1370,7 @@ void TDsnPnl_Symbols::UnDoBtnClick()
 {
     UndoEditStep();
     if (SymEditUndoBitmaps.empty()) UnDoBtn->setEnabled(false);
-    SymEditChanged = 1;
+    SymEditChanged = SymEditTextOrUndo;
 }
 
 void TDsnPnl_Symbols::ClearEditUndo() { ClearUndoSnapshots(); }
@@ -1429,7 +1429,7 @@ void TDsnPnl_Symbols::SetTxtMdeClick()
 {
     SetDrawMode(SymToolText);
     RecreateBitmap(SymEditTextBitmap, std::max(Canvas()->Width(), 1), std::max(Canvas()->Height(), 1), 24);
-    SymEditChanged = 1;
+    SymEditChanged = SymEditTextOrUndo;
     PushEditUndo();
     SymEditTextX = 0;
     SymEditTextY = Canvas()->Height() / 2;
@@ -1492,7 +1492,7 @@ void TDsnPnl_Symbols::SE_ImportCBClick()
 
 void TDsnPnl_Symbols::SE_ImportImageClick()
 {
-    const QString path = OpenFileDialog(4);
+    const QString path = OpenFileDialog(FileKind::Image);
     if (path.isEmpty()) return;
     auto* loaded = new TBitmap;
     if (!loaded->LoadFromFile(path)) {
@@ -1512,7 +1512,7 @@ void TDsnPnl_Symbols::SE_ImportImageClick()
 void TDsnPnl_Symbols::SE_ExportImageClick()
 {
     if (!SymEditGrabBitmap) return;
-    const QString path = SaveFileDialog(4);
+    const QString path = SaveFileDialog(FileKind::Image);
     if (path.isEmpty()) return;
     if (!SymEditGrabBitmap->SaveToFile(path))
         Dialogs::MessageBox(QStringLiteral("File Error"), QStringLiteral("Could not save the image file ") + path);

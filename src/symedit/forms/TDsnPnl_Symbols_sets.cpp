@@ -46,7 +46,7 @@
 
 namespace {
 
-int EditKind() { return SymbolEditKind == 2 ? 2 : 1; }
+int EditKind() { return SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind; }
 
 QString FileNameOnly(const QString& path)
 {
@@ -197,7 +197,7 @@ void TDsnPnl_Symbols::FindEditChange()
 void TDsnPnl_Symbols::FillSetCombo(int kind)
 {
     SetFileNames.clear();
-    if (kind == 1 && SetOfKind(1)) {
+    if (kind == TerrainSetKind && SetOfKind(TerrainSetKind)) {
         SetFileNames.push_back(TerrainSymbolSets[0].FileName);
     } else {
         for (const symbol_data& s : UnitSymbolSets) SetFileNames.push_back(s.FileName);
@@ -210,7 +210,7 @@ void TDsnPnl_Symbols::FillSetCombo(int kind)
 
 void TDsnPnl_Symbols::cmboSetChange(int index)
 {
-    if (index < 0 || index >= static_cast<int>(UnitSymbolSets.size()) || SymbolEditKind != 2) return;
+    if (index < 0 || index >= static_cast<int>(UnitSymbolSets.size()) || SymbolEditKind != UnitSetKind) return;
     if (!ConfirmReleaseSet()) {
         cmboSet->setCurrentIndex(CurUnitSet);
         return;
@@ -224,15 +224,15 @@ void TDsnPnl_Symbols::cmboSetChange(int index)
 
 void TDsnPnl_Symbols::btnTypTglClick()
 {
-    if (SymbolEditKind == 2 && SetOfKind(1)) SE_EditMapSymsClick();
-    else if (SymbolEditKind == 1 && !UnitSymbolSets.empty()) SE_EditUnitSymsClick();
+    if (SymbolEditKind == UnitSetKind && SetOfKind(TerrainSetKind)) SE_EditMapSymsClick();
+    else if (SymbolEditKind == TerrainSetKind && !UnitSymbolSets.empty()) SE_EditUnitSymsClick();
 }
 
 void TDsnPnl_Symbols::OpenSetInEditor()
 {
     const int kind = EditKind();
     DesignMode = SymbolEditorToolOf(kind);
-    SymEditZoom = GetZoomLevelCount(kind, kind == 2 ? CurUnitSet : -1) - 1;
+    SymEditZoom = GetZoomLevelCount(kind, kind == UnitSetKind ? CurUnitSet : -1) - 1;
     ZmLvMin->setEnabled(true);
     // A set comes up in its own order.
     SortCB->setChecked(false);
@@ -260,11 +260,11 @@ void TDsnPnl_Symbols::NewSymClick()
 {
     ConfirmSaveActiveSymbol();
     int index = -1;
-    if (SymbolEditKind == 1) {
-        if (!SetOfKind(1)) return;
+    if (SymbolEditKind == TerrainSetKind) {
+        if (!SetOfKind(TerrainSetKind)) return;
         WaitCursor wait;
-        index = AddSymbol(1, QStringLiteral("New Sym ") + QString::number(GetEditSetSymbolCount(1)), {}, {}, false);
-    } else if (SymbolEditKind == 2) {
+        index = AddSymbol(TerrainSetKind, QStringLiteral("New Sym ") + QString::number(GetEditSetSymbolCount(TerrainSetKind)), {}, {}, false);
+    } else if (SymbolEditKind == UnitSetKind) {
         auto window = std::make_unique<TUnitSymSize>(this);
         window->Mode = 0;
         index = Dialogs::ShowModal(window.get()) - 1;
@@ -310,7 +310,7 @@ void TDsnPnl_Symbols::XSymClick()
     if (symbol < 0 || !DeleteSymbol(kind, symbol)) return;
     BuildSheetMasks(kind);
     const int count = GetEditSetSymbolCount(kind);
-    if (kind == 1) XSym->setEnabled(count > 1 && Edition != EditionMapBuilder);
+    if (kind == TerrainSetKind) XSym->setEnabled(count > 1 && Edition != EditionMapBuilder);
     BuildSymbolOrder(SortCB->isChecked() ? 1 : 0, kind);
     FillSymbolList();
     if (count == 0) {
@@ -338,15 +338,15 @@ bool TDsnPnl_Symbols::ConfirmReleaseSet()
 void TDsnPnl_Symbols::TerrainSet1Click()
 {
     if (MapData.MapLoaded || !ConfirmReleaseSet()) return;
-    const QString path = OpenFileDialog(6);
+    const QString path = OpenFileDialog(FileKind::TerrainSet);
     if (path.isEmpty()) return;
     ReleaseAllSymbolSets();
     UnitSetFileName.clear();
     TerrainSetFileName = path;
-    if (LoadSymbolSet(path, 1)) {
-        SymbolEditKind = 1;
+    if (LoadSymbolSet(path, TerrainSetKind)) {
+        SymbolEditKind = TerrainSetKind;
         OpenSetInEditor();
-        FillSetCombo(1);
+        FillSetCombo(TerrainSetKind);
     } else {
         TerrainSetFileName.clear();
         ShowNoEditedSet(this, 1);
@@ -356,17 +356,17 @@ void TDsnPnl_Symbols::TerrainSet1Click()
 void TDsnPnl_Symbols::SE_UnitSetClick()
 {
     if (MapData.MapLoaded || !ConfirmReleaseSet()) return;
-    const QString path = OpenFileDialog(7);
+    const QString path = OpenFileDialog(FileKind::UnitSet);
     if (path.isEmpty()) return;
     ReleaseAllSymbolSets();
     TerrainSetFileName.clear();
     UnitSetFileName = path;
     int slot = -1;
-    if (LoadSymbolSet(path, 2, 0, &slot) && slot >= 0) {
+    if (LoadSymbolSet(path, UnitSetKind, 0, &slot) && slot >= 0) {
         CurUnitSet = static_cast<std::int8_t>(slot);
-        SymbolEditKind = 2;
+        SymbolEditKind = UnitSetKind;
         OpenSetInEditor();
-        FillSetCombo(2);
+        FillSetCombo(UnitSetKind);
         cmboSet->setCurrentIndex(slot);
     } else {
         UnitSetFileName.clear();
@@ -377,7 +377,7 @@ void TDsnPnl_Symbols::SE_UnitSetClick()
 void TDsnPnl_Symbols::SE_LoadQEL2SetClick()
 {
     if (MapData.MapLoaded || !ConfirmReleaseSet()) return;
-    const QString path = OpenFileDialog(3);
+    const QString path = OpenFileDialog(FileKind::LegacySymbolSet);
     if (path.isEmpty()) return;
     ReleaseAllSymbolSets();
     TerrainSetFileName.clear();
@@ -388,7 +388,7 @@ void TDsnPnl_Symbols::SE_LoadQEL2SetClick()
         return;
     }
     if (!UnitSymbolSets.empty()) CurUnitSet = static_cast<std::int8_t>(UnitSymbolSets.size() - 1);
-    SymbolEditKind = SetOfKind(1) ? 1 : 2;
+    SymbolEditKind = SetOfKind(TerrainSetKind) ? TerrainSetKind : UnitSetKind;
     OpenSetInEditor();
     FillSetCombo(SymbolEditKind);
 }
@@ -398,11 +398,11 @@ void TDsnPnl_Symbols::SE_SaveSetClick() { SaveEditedSet(SymbolEditKind); }
 void TDsnPnl_Symbols::SE_SaveSetAsClick()
 {
     const int kind = SymbolEditKind;
-    if (kind != 1 && kind != 2) return;
+    if (!IsSymbolSetKind(kind)) return;
     symbol_data* set = SetOfKind(kind);
     if (!set) return;
-    const QString old = kind == 1 ? TerrainSetFileName : UnitSetFileName;
-    const QString path = SaveFileDialog(kind == 1 ? 6 : 7, FileNameOnly(old), FolderOf(old));
+    const QString old = kind == TerrainSetKind ? TerrainSetFileName : UnitSetFileName;
+    const QString path = SaveFileDialog(kind == TerrainSetKind ? FileKind::TerrainSet : FileKind::UnitSet, FileNameOnly(old), FolderOf(old));
     if (path.isEmpty()) return;
     if (LocalFileExists(path) &&
         MessageDlgEx(QStringLiteral("Save Symbol Set"), QStringLiteral("Selected File already exists. Overwrite?"),
@@ -413,25 +413,25 @@ void TDsnPnl_Symbols::SE_SaveSetAsClick()
         set->Symbols[SymEditSymbol].Name = SymNam->text();
         UpdateSymbolListEntry(SymEditSymbol);
         StoreCanvasToSymbol();
-        SymEditChanged = 0;
+        SymEditChanged = SymEditUnchanged;
     }
-    if (!SaveSymbolSet(path, kind, kind == 1 ? -1 : CurUnitSet, 1)) {
+    if (!SaveSymbolSet(path, kind, kind == TerrainSetKind ? -1 : CurUnitSet, 1)) {
         SymEditSetChanged = 1;   // the stored drawing is only in memory
         return;
     }
-    (kind == 1 ? TerrainSetFileName : UnitSetFileName) = path;
+    (kind == TerrainSetKind ? TerrainSetFileName : UnitSetFileName) = path;
     set->FileName = path;
     SymEditSetChanged = 0;
     ShowEditorCaption(kind);
     FillSetCombo(kind);
-    if (kind == 2 && CurUnitSet >= 0 && CurUnitSet < cmboSet->count()) cmboSet->setCurrentIndex(CurUnitSet);
+    if (kind == UnitSetKind && CurUnitSet >= 0 && CurUnitSet < cmboSet->count()) cmboSet->setCurrentIndex(CurUnitSet);
 }
 
 void TDsnPnl_Symbols::SE_CloseSetClick()
 {
-    if (SymbolEditKind != 1 || MapData.MapLoaded || !SetOfKind(1)) return;
+    if (SymbolEditKind != TerrainSetKind || MapData.MapLoaded || !SetOfKind(TerrainSetKind)) return;
     if (!ConfirmReleaseSet()) return;
-    RemoveUnitSet(1, 0);
+    RemoveUnitSet(TerrainSetKind, 0);
     TerrainSetFileName.clear();
     SymEditSetChanged = 0;
     ShowNoEditedSet(this, 1);
@@ -444,9 +444,9 @@ void TDsnPnl_Symbols::CreateTerrainSet1Click()
     auto window = std::make_unique<TCreateNewSet>(this);
     const int result = Dialogs::ShowModal(window.get());
     if (result == 1) {
-        SymbolEditKind = 1;
-        BuildSymbolOrder(1, 1);
-        FillSetCombo(1);
+        SymbolEditKind = TerrainSetKind;
+        BuildSymbolOrder(1, TerrainSetKind);
+        FillSetCombo(TerrainSetKind);
         OpenSetInEditor();
     } else if (window->SetsReleased) {
         ShowNoEditedSet(this, 1);   // the old sets are gone and the new one could not be made
@@ -459,10 +459,10 @@ void TDsnPnl_Symbols::CreateUnitSet1Click()
     auto window = std::make_unique<TUnitSymSize>(this);
     window->Mode = 1;
     const int result = Dialogs::ShowModal(window.get());
-    if (result > -1 && SetOfKind(2)) {
-        SymbolEditKind = 2;
-        BuildSymbolOrder(1, 2);
-        FillSetCombo(2);
+    if (result > -1 && SetOfKind(UnitSetKind)) {
+        SymbolEditKind = UnitSetKind;
+        BuildSymbolOrder(1, UnitSetKind);
+        FillSetCombo(UnitSetKind);
         OpenSetInEditor();
         if (CurUnitSet >= 0 && CurUnitSet < cmboSet->count()) cmboSet->setCurrentIndex(CurUnitSet);
     } else if (window->SetsReleased) {
@@ -540,12 +540,12 @@ void RunImportWindow(TDsnPnl_Symbols* panel)
 {
     if (!CanImportUnitSymbols()) return;
     panel->ConfirmSaveActiveSymbol();
-    const int before = panel->GetEditSetSymbolCount(2);
+    const int before = panel->GetEditSetSymbolCount(UnitSetKind);
     {
         Window window(panel);
         Dialogs::ShowModal(&window);
     }
-    if (panel->GetEditSetSymbolCount(2) != before) FinishSymbolImport();
+    if (panel->GetEditSetSymbolCount(UnitSetKind) != before) FinishSymbolImport();
     ShowChangedSet(panel);
 }
 

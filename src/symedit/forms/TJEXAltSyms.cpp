@@ -24,7 +24,7 @@ namespace {
 constexpr int kPanelWidth = 250;
 }
 
-TJEXAltSyms::TJEXAltSyms(QWidget* owner, int kind) : QDialog(owner), Kind(kind == 1 ? 1 : 2)
+TJEXAltSyms::TJEXAltSyms(QWidget* owner, int kind) : QDialog(owner), Kind(kind == TerrainSetKind ? TerrainSetKind : UnitSetKind)
 {
     setObjectName(QStringLiteral("JEXAltSyms"));
     setWindowTitle(QStringLiteral("Alternate Symbols"));
@@ -147,7 +147,7 @@ void TJEXAltSyms::FormCreate()
 {
     InputMode = 0;
     pnl_Input->hide();
-    setWindowTitle(Kind == 1 ? QStringLiteral("Terrain Sym Game Views") : QStringLiteral("Unit Sym Game Views"));
+    setWindowTitle(Kind == TerrainSetKind ? QStringLiteral("Terrain Sym Game Views") : QStringLiteral("Unit Sym Game Views"));
     const symbol_data* set = Set();
     // The level shown lies within the edited set's levels.
     const int levels = set ? set->ZoomCount : 0;
@@ -169,7 +169,7 @@ void TJEXAltSyms::FormCreate()
 void TJEXAltSyms::SizeViewGrid()
 {
     int height = 60;
-    if (Kind == 1) {
+    if (Kind == TerrainSetKind) {
         int h, w;
         GetZoomCellSize(Zoom, h, w);
         if (h > 0) height = h + h / 2;
@@ -254,12 +254,12 @@ void TJEXAltSyms::DrawGridSelectCell(int column, int row)
     if (SelSymbol >= 0 && SelSymbol < static_cast<int>(set->Symbols.size()))
         Label1->setText(QStringLiteral("Sym: ") + set->Symbols[SelSymbol].Name);
     CheckBox1->setChecked(false);
-    CheckBox1->setEnabled(Kind == 2);
+    CheckBox1->setEnabled(Kind == UnitSetKind);
     btn_AddView->setEnabled(true);
     if (SelView >= 0 && SelView < ViewCount()) {
         const std::vector<GameViewSyms_struct>& list = set->Symbols[SelSymbol].GameViews;
         const GameViewSyms_struct entry = SelView < static_cast<int>(list.size()) ? list[SelView] : GameViewSyms_struct{};
-        if (Kind == 2) CheckBox1->setChecked(entry.AltValue != 0);
+        if (Kind == UnitSetKind) CheckBox1->setChecked(entry.AltValue != 0);
         btn_NameView->setEnabled(true);
         btn_XView->setEnabled(true);
         btn_SetViewSym->setEnabled(true);
@@ -275,7 +275,7 @@ void TJEXAltSyms::DrawGridSelectCell(int column, int row)
 void TJEXAltSyms::StoreCanRotate()
 {
     symbol_data* set = Set();
-    if (Kind != 2 || !set || SelSymbol < 0 || SelSymbol >= static_cast<int>(set->Symbols.size()) || SelView < 0
+    if (Kind != UnitSetKind || !set || SelSymbol < 0 || SelSymbol >= static_cast<int>(set->Symbols.size()) || SelView < 0
         || SelView >= ViewCount())
         return;
     std::vector<GameViewSyms_struct>& list = set->Symbols[SelSymbol].GameViews;

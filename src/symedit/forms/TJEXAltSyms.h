@@ -4,6 +4,8 @@
 // with the set.
 #pragma once
 
+#include "core/Symbol_set_records.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -54,7 +56,7 @@ public:
     QPushButton* btn_NewAccept = nullptr; // "Ok"
     QPushButton* btn_NewCancel = nullptr; // "Cancel"
 
-    std::int32_t Kind = 1;
+    std::int32_t Kind = TerrainSetKind;
     std::int32_t InputMode = 0;   // 0 none, 1 add view, 2 rename view, 3 remove view
     std::int32_t Zoom = 0;        // the level the grid shows
     std::int32_t ListSymbol = -1; // the candidate alternate

@@ -69,8 +69,8 @@ void TMergeSyms::FormActivate()
         b->setEnabled(false);
         b->setAutoExclusive(true);
     }
-    QRadioButton* own = SymbolEditKind == 1 ? TMrg : UMrg;
-    lblCSet->setText(ExtractFileName(SymbolEditKind == 1 ? TerrainSetFileName : UnitSetFileName));
+    QRadioButton* own = SymbolEditKind == TerrainSetKind ? TMrg : UMrg;
+    lblCSet->setText(ExtractFileName(SymbolEditKind == TerrainSetKind ? TerrainSetFileName : UnitSetFileName));
     own->setEnabled(true);
     own->setChecked(true);
     lblMSet->setText(QStringLiteral("Not Selected"));
@@ -81,8 +81,8 @@ void TMergeSyms::FormActivate()
 
 void TMergeSyms::GetSetClick()
 {
-    const int kind = SymbolEditKind == 1 ? 1 : 2;
-    const QString path = OpenFileDialog(kind == 1 ? 6 : 7);
+    const int kind = SymbolEditKind == TerrainSetKind ? TerrainSetKind : UnitSetKind;
+    const QString path = OpenFileDialog(kind == TerrainSetKind ? FileKind::TerrainSet : FileKind::UnitSet);
     if (path.isEmpty()) return;
     MergePath = path;
     Merge->setEnabled(false);
@@ -116,15 +116,15 @@ void TMergeSyms::XBtnClick() { done(2); }
 
 bool TMergeSyms::LoadMergeSheets(int kind) { return Source.LoadSheets(kind); }
 
-void TMergeSyms::MergeTerrainSymbols() { MergeSymbols(1); }
-void TMergeSyms::MergeUnitSymbols() { MergeSymbols(2); }
+void TMergeSyms::MergeTerrainSymbols() { MergeSymbols(TerrainSetKind); }
+void TMergeSyms::MergeUnitSymbols() { MergeSymbols(UnitSetKind); }
 
 void TMergeSyms::MergeSymbols(int kind)
 {
     if (!LoadMergeSheets(kind)) return;
     const int n = static_cast<int>(Source.symbols.size());
     MergeSymbolSet(kind, Source, [this, kind, n](int i) {
-        InfLbl->setText((kind == 1 ? QStringLiteral("Map Symbol Merge in Progress Symbol %1 of %2")
+        InfLbl->setText((kind == TerrainSetKind ? QStringLiteral("Map Symbol Merge in Progress Symbol %1 of %2")
                                    : QStringLiteral("Game Piece Symbol Merge in Progress Symbol %1 of %2"))
                             .arg(i)
                             .arg(n));

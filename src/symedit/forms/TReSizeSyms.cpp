@@ -84,7 +84,7 @@ bool MapHasLevelSizes()
 QString SizeRow(int level, int kind, int w, int h)
 {
     return QStringLiteral("Zoom Level ") + QString::number(level + 1) +
-           (kind == 1 ? QStringLiteral(" Cell Size: ") : QStringLiteral(" Unit Size: ")) + QString::number(w) +
+           (kind == TerrainSetKind ? QStringLiteral(" Cell Size: ") : QStringLiteral(" Unit Size: ")) + QString::number(w) +
            QLatin1Char('x') + QString::number(h);
 }
 
@@ -163,7 +163,7 @@ void TReSizeSyms::showEvent(QShowEvent* event)
     FormActivate();
 }
 
-int TReSizeSyms::EditedKind() const { return SymbolEditKind == 2 ? 2 : 1; }
+int TReSizeSyms::EditedKind() const { return SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind; }
 
 int TReSizeSyms::LevelCount() const
 {
@@ -191,7 +191,7 @@ void TReSizeSyms::FillLevelList()
     const int n = LevelCount();
     for (int i = 0; i < n; ++i) {
         int w = 0, h = 0;
-        GetSymbolCellExtent(kind, kind == 2 ? CurUnitSet : 0, 0, i, w, h);
+        GetSymbolCellExtent(kind, kind == UnitSetKind ? CurUnitSet : 0, 0, i, w, h);
         LevelWidths.push_back(w);
         LevelHeights.push_back(h);
         LevelBox->addItem(SizeRow(i, kind, w, h));
@@ -264,7 +264,7 @@ void TReSizeSyms::EndChange(int removedLevel)
     if (SymEditZoom >= levels) SymEditZoom = std::max(levels - 1, 0);
     if (!MapData.MapLoaded) return;
     // The map's base level stays a defined level: the nearest one when its own went.
-    const int terrainLevels = GetZoomLevelCount(1);
+    const int terrainLevels = GetZoomLevelCount(TerrainSetKind);
     if (removedLevel >= 0 && BaseZoomLevel > removedLevel) --BaseZoomLevel;
     if (BaseZoomLevel >= terrainLevels) BaseZoomLevel = std::max(terrainLevels - 1, 0);
     if (MapHasLevelSizes()) MapModified = 1;
@@ -273,11 +273,11 @@ void TReSizeSyms::EndChange(int removedLevel)
 
 bool TReSizeSyms::ResizeLevel(bool increase, int step, int level, int kind, bool toNewLevel)
 {
-    if (kind < 1 || step < 1 || kind > 2) return false;
+    if (!IsSymbolSetKind(kind) || step < 1) return false;
     const symbol_data* set = SetOfKind(kind);
     if (!set || level < 0 || level >= std::min<int>(set->ZoomCount, static_cast<int>(set->Sheets.size()))) return false;
     WaitCursor wait;
-    const bool done = kind == 1 ? ResizeTerrainLevel(increase, step, level, toNewLevel)
+    const bool done = kind == TerrainSetKind ? ResizeTerrainLevel(increase, step, level, toNewLevel)
                                 : ResizeUnitLevel(increase, step, level, toNewLevel);
     if (!done) return false;
     Label4->setText(QStringLiteral("Progress: Done"));
@@ -293,7 +293,7 @@ bool TReSizeSyms::ResizeTerrainLevel(bool increase, int step, int level, bool to
 {
     symbol_data& set = TerrainSymbolSets[0];
     int w = 0, h = 0;
-    GetSymbolCellExtent(1, 0, 0, level, w, h);
+    GetSymbolCellExtent(TerrainSetKind, 0, 0, level, w, h);
     if (w < 1 || h < 1) return false;
     const int W = NewLevelSize(increase, step, w);
     const int H = NewLevelSize(increase, step, h);
@@ -305,12 +305,12 @@ bool TReSizeSyms::ResizeTerrainLevel(bool increase, int step, int level, bool to
 
     BeginChange();
     const QImage source = Rgb32(set.Sheets[level].Sheet);
-    const int target = toNewLevel ? AppendZoomLevel(1, 0, W, 0) : level;
+    const int target = toNewLevel ? AppendZoomLevel(TerrainSetKind, 0, W, 0) : level;
     if (target < 0) return false;
     if (toNewLevel) ScaleLineAndTextSizes(1.0f, level, target);   // the new level starts as a copy
 
     // Inside the new hexagon (outline included), for trimming full hex pictures.
-    const bool hex = set.HexShaped != 0 && set.GridKind != 3;
+    const bool hex = set.HexShaped != 0 && set.GridKind != GridSquares;
     std::vector<std::uint8_t> inside;
     if (hex) {
         TBitmap mask(W, H, pf24bit);
@@ -330,7 +330,7 @@ bool TReSizeSyms::ResizeTerrainLevel(bool increase, int step, int level, bool to
         const int x0 = (i % kPerRow) * W;
         const int y0 = (i / kPerRow) * H;
         int l, r, t, b;
-        GetSymbolRect(1, level, i, l, r, t, b);
+        GetSymbolRect(TerrainSetKind, level, i, l, r, t, b);
         const QImage old = l < 0 ? QImage() : CellImage(source, l, t, r - l + 1, b - t + 1);
         if (!old.isNull()) {
             QImage cell = old.scaled(W, H, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
@@ -346,7 +346,7 @@ bool TReSizeSyms::ResizeTerrainLevel(bool increase, int step, int level, bool to
             }
             PutCell(sheet, cell, x0, y0);
         }
-        SetSymbolRect(1, target, i, x0, y0, x0 + W, y0 + H);
+        SetSymbolRect(TerrainSetKind, target, i, x0, y0, x0 + W, y0 + H);
     }
     ReplaceSheet(set, target, sheet);
 
@@ -355,7 +355,7 @@ bool TReSizeSyms::ResizeTerrainLevel(bool increase, int step, int level, bool to
     SetZoomLevelCount(z);
     RedrawGridSymbol(target);
     ScaleLineWidths(target, static_cast<float>(W) / static_cast<float>(w));
-    BuildSheetMasks(1, 0);
+    BuildSheetMasks(TerrainSetKind, 0);
     EndChange(-1);
     return true;
 }
@@ -371,7 +371,7 @@ bool TReSizeSyms::ResizeUnitLevel(bool increase, int step, int level, bool toNew
         int rowH = 0;
         for (int i = start; i < std::min(n, start + kPerRow); ++i) {
             int w = 0, h = 0;
-            GetSymbolCellExtent(2, CurUnitSet, i, level, w, h);
+            GetSymbolCellExtent(UnitSetKind, CurUnitSet, i, level, w, h);
             ws[i] = NewLevelSize(increase, step, w);
             hs[i] = NewLevelSize(increase, step, h);
             xs[i] = static_cast<int>(rowW);
@@ -387,7 +387,7 @@ bool TReSizeSyms::ResizeUnitLevel(bool increase, int step, int level, bool toNew
 
     BeginChange();
     const QImage source = Rgb32(set.Sheets[level].Sheet);
-    const int target = toNewLevel ? AppendZoomLevel(2, CurUnitSet, -1, 0) : level;
+    const int target = toNewLevel ? AppendZoomLevel(UnitSetKind, CurUnitSet, -1, 0) : level;
     if (target < 0) return false;
     QImage sheet(static_cast<int>(std::max<std::int64_t>(sheetW, 1)), static_cast<int>(std::max<std::int64_t>(sheetH, 1)),
                  QImage::Format_RGB32);
@@ -395,22 +395,22 @@ bool TReSizeSyms::ResizeUnitLevel(bool increase, int step, int level, bool toNew
     for (int i = 0; i < n; ++i) {
         ShowProgress(QStringLiteral("Unit Symbols"), i, n);
         int l, r, t, b;
-        GetSymbolRect(2, level, i, l, r, t, b);
+        GetSymbolRect(UnitSetKind, level, i, l, r, t, b);
         const QImage old = l < 0 ? QImage() : CellImage(source, l, t, r - l + 1, b - t + 1);
         if (!old.isNull())
             PutCell(sheet, old.scaled(ws[i], hs[i], Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32),
                     xs[i], ys[i]);
-        SetSymbolRect(2, target, i, xs[i], ys[i], xs[i] + ws[i], ys[i] + hs[i]);
+        SetSymbolRect(UnitSetKind, target, i, xs[i], ys[i], xs[i] + ws[i], ys[i] + hs[i]);
     }
     ReplaceSheet(set, target, sheet);
-    BuildSheetMasks(2, CurUnitSet);
+    BuildSheetMasks(UnitSetKind, CurUnitSet);
     EndChange(-1);
     return true;
 }
 
 bool TReSizeSyms::IsFullHexImage(const QImage& image, int gridKind)
 {
-    if (gridKind == 3 || image.isNull()) return false;
+    if (gridKind == GridSquares || image.isNull()) return false;
     BuildCellOutline(image.width(), gridKind);
     for (int k = 0; k < CellOutlineSegments.Count; ++k) {
         const CellSegment& s = CellOutlineSegments.Segments[k];
@@ -427,7 +427,7 @@ void TReSizeSyms::RedrawGridSymbol(int level)
     symbol_data& set = TerrainSymbolSets[0];
     TBitmap* sheet = set.Sheets[level].Sheet;
     int l, r, t, b;
-    GetSymbolRect(1, level, g, l, r, t, b);
+    GetSymbolRect(TerrainSetKind, level, g, l, r, t, b);
     if (!sheet || l < 0) return;
     const int w = r - l + 1, h = b - t + 1;
     if (w < 1 || h < 1) return;
@@ -479,7 +479,7 @@ void TReSizeSyms::RemoveTerrainLevel(int level)
     --set.ZoomCount;
     SetZoomLevelCount(set.ZoomCount);
     BuildHexMasks(set.ZoomCount);
-    BuildSheetMasks(1, 0);
+    BuildSheetMasks(TerrainSetKind, 0);
     EndChange(level);
     FillLevelList();
     btnXLvl->setEnabled(set.ZoomCount >= 2);
@@ -488,7 +488,7 @@ void TReSizeSyms::RemoveTerrainLevel(int level)
 
 void TReSizeSyms::RemoveUnitLevel(int level)
 {
-    symbol_data* set = SetOfKind(2);
+    symbol_data* set = SetOfKind(UnitSetKind);
     if (!set || set->ZoomCount <= 1 || level < 0 || level >= set->ZoomCount) return;
     BeginChange();
     EraseAt(set->Sheets, level);
@@ -499,7 +499,7 @@ void TReSizeSyms::RemoveUnitLevel(int level)
         SymEditBitmaps.pop_back();
     }
     --set->ZoomCount;
-    BuildSheetMasks(2, CurUnitSet);
+    BuildSheetMasks(UnitSetKind, CurUnitSet);
     EndChange(-1);
     FillLevelList();
     btnXLvl->setEnabled(set->ZoomCount >= 2);

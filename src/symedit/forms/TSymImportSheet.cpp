@@ -181,7 +181,7 @@ void TSymImportSheet::FormShow()
 
 void TSymImportSheet::Button1Click()
 {
-    const QString path = OpenFileDialog(4);
+    const QString path = OpenFileDialog(FileKind::Image);
     if (path.isEmpty() || !LocalFileExists(path)) return;
     OpenSheet(path);
 }

@@ -126,8 +126,8 @@ bool TUnitSymSize::SizesFromUnitSet()
 
 bool TUnitSymSize::SizesFromTerrainSet()
 {
-    if (!SetOfKind(1)) return false;
-    const int levels = GetZoomLevelCount(1);
+    if (!SetOfKind(TerrainSetKind)) return false;
+    const int levels = GetZoomLevelCount(TerrainSetKind);
     if (levels <= 0) return false;
     Widths.clear();
     Heights.clear();
@@ -152,7 +152,7 @@ void TUnitSymSize::LoadDefaultSizes()
     // A new symbol takes one size per level of its set: other defaults are cut, or padded with
     // the last level's size.
     if (Mode == 0 && CurUnitSet >= 0 && CurUnitSet < static_cast<int>(UnitSymbolSets.size())) {
-        const int levels = GetZoomLevelCount(2, CurUnitSet);
+        const int levels = GetZoomLevelCount(UnitSetKind, CurUnitSet);
         if (levels > 0) {
             Widths.resize(levels, Widths.back());
             Heights.resize(levels, Heights.back());
@@ -273,7 +273,7 @@ void TUnitSymSize::OKBtnClick()
         done(-1);
         return;
     }
-    const int index = AddSymbol(2, QStringLiteral("New Sym"), Heights, Widths, true);
+    const int index = AddSymbol(UnitSetKind, QStringLiteral("New Sym"), Heights, Widths, true);
     done(index < 0 ? -1 : index + 1);
 }
 
