@@ -16,7 +16,6 @@
 #include "platform/SafeFile.h"
 #include "platform/Wait_cursor.h"
 #include "core/Play_records.h"
-#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"

@@ -14,7 +14,6 @@
 #include "mapstruct/forms/TMAPGridNumbering.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "state/Edition.h"
 #include "view/Design_tools.h"

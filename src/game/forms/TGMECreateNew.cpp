@@ -21,7 +21,6 @@
 #include "platform/Form_layout.h"
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"
-#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
