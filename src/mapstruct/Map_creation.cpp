@@ -182,7 +182,7 @@ NewMapResult CreateNewMap(const new_map_request& r, QString* madePath)
             return NewMapFailed;
     } else {
         TerrainSetFileName = r.SetFileName;
-        if (OpenMapSymbolSets(TerrainSetFileName, 0, 0, 0) != 1) {
+        if (OpenMapSymbolSets(TerrainSetFileName, 0, 0) != 1) {
             Dialogs::ShowMessage(QStringLiteral("File Error"),
                                  QStringLiteral("Could not open the terrain symbol set: ") + TerrainSetFileName);
             return NewMapFailed;

@@ -542,7 +542,7 @@ bool OpenCurrentSet(const QString& path, int withUnits)
 
 }  // namespace
 
-int OpenMapSymbolSets(const QString& path, int withUnits, int /*unused*/, int showMessage, QString* legacySource)
+int OpenMapSymbolSets(const QString& path, int withUnits, int showMessage, QString* legacySource)
 {
     // A legacy set converted here is preserved at once, or left for the caller to preserve.
     const int preserve = legacySource ? 0 : 1;

@@ -152,9 +152,7 @@ void DeleteLegacySetFiles(const QString& path);
 // program and data trees (never at its stored path) and converted; another name at its stored
 // path, beside the map, then in the trees; then its ".tst" of the same stem; then its ".set" (the
 // open dialog is offered last). 1 opened, 0 when a legacy set was found and could not be read or
-// converted, -1 when nothing was found. The third argument is not read. A legacy set is
-// converted by LoadLegacySymbolSet; one converted here is moved into "QEL3 Auto Preserve" at
-// once; with legacySource it stays where it is and its path is put there, for a caller that
-// moves it once its own files are written.
-int OpenMapSymbolSets(const QString& path, int withUnits, int unused, int showMessage,
-                      QString* legacySource = nullptr);
+// converted, -1 when nothing was found. A legacy set is converted by LoadLegacySymbolSet; one
+// converted here is moved into "QEL3 Auto Preserve" at once; with legacySource it stays where it
+// is and its path is put there, for a caller that moves it once its own files are written.
+int OpenMapSymbolSets(const QString& path, int withUnits, int showMessage, QString* legacySource = nullptr);

@@ -158,7 +158,7 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
         LeaveNothingOpen(form);
         return 0;
     }
-    const int sets = OpenMapSymbolSets(TerrainSetFileName, 0, 1, 1);
+    const int sets = OpenMapSymbolSets(TerrainSetFileName, 0, 1);
     if (sets != 1) {
         if (sets < 0)
             Dialogs::MessageBox(QStringLiteral("File Error"),

@@ -281,7 +281,7 @@ bool LoadDashboardMap(TMainForm* form, const QString& path)
     const bool touched = MapFileName != mapFile || (MapData.MapLoaded != 0) != hadMap ||
                          UnitSymbolSets.size() != unitSets.size();
     if (!touched) return false;
-    if (mapSaved && ReadMapFile(1, mapCopy) > 0 && OpenMapSymbolSets(terrainFile, 0, 1, 0) == 1) {
+    if (mapSaved && ReadMapFile(1, mapCopy) > 0 && OpenMapSymbolSets(terrainFile, 0, 0) == 1) {
         MapFileName = mapFile;
         MapData.MapLoaded = 1;
         MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
