@@ -276,7 +276,7 @@ bool LoadDashboardMap(TMainForm* form, const QString& path)
     const QString gameFile = GameData.GameFileName;
     const int player = GameData.CurrentPlayer;
 
-    if (LoadMap(form, path, 1) > 0) return true;
+    if (LoadMap(form, path, MapOpening::GameCreation) > 0) return true;
 
     const bool touched = MapFileName != mapFile || (MapData.MapLoaded != 0) != hadMap ||
                          UnitSymbolSets.size() != unitSets.size();
