@@ -29,7 +29,7 @@ int main(int argc, char** argv)
 
     const QString tiles = ProgramFolder + QStringLiteral("Zul Shared/Tilewright/Tiles/");
     const QString sample = tiles + QString::fromLatin1(SampleTileName);
-    if (LoadMap(MainForm, sample, 0) != 1) {
+    if (LoadMap(MainForm, sample, MapOpening::Tool) != 1) {
         std::fprintf(stderr, "the sample tile did not load\n");
         return 1;
     }

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     QString out;
     const std::vector<QWidget*> windows = demo::StartProgram(argv, out);
     Dialogs::SetScripted(true);
-    if (LoadMap(MainForm, ProgramFolder + QStringLiteral("Maps/Sample.qm3"), 0) != 1) return 1;
+    if (LoadMap(MainForm, ProgramFolder + QStringLiteral("Maps/Sample.qm3"), MapOpening::Tool) != 1) return 1;
     AddTexts();
     ZoomByLevel = 1;
     SetZoom(MainForm, -1, 1, 1);

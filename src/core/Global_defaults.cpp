@@ -58,26 +58,9 @@ void InitGlobalDefaults()
     delete OverlayBuffer;
     OverlayBuffer = nullptr;
 
-    // the symbol editor
-    SymEditSymbol = -1;
+    // the symbol editor; its secondary colour starts as the see-through colour
     SymTransparentColor = 65280;
-    SymEditChanged = 0;
-    SymEditBlackSubstitute = 5;
-    SymEditPrimaryColor = SymEditBlackSubstitute;
-    SymEditSecondaryColor = SymTransparentColor;
-    SymEditPenWidth = 1;
-    SymEditPenStyle = 0;
-    SymEditBrushStyle = 0;
-    SymEditAirBrushSize = 5;
-    SymEditAirBrushFlow = 5;
-    SymEditGridOverlay = 0;
-    SymEditDrawMode = 0;
-    SymEditToolsLayout = 1;
-    SymEditMouseDown = 0;
-    SymEditTextFont = TFont{};
-    SymEditTextFont.Name = QStringLiteral("Arial");
-    SymEditTextFont.Size = 10;
-    SymEditTextFont.Color = clWhite;
+    ResetSymbolEditorStateGlobals();
 
     // the sketch handles, option and colours
     SketchHandleSize = 8;

@@ -55,5 +55,6 @@ extern TBitmap* SymEditGrabBitmap;               // the grabbed image (owned), n
 
 // Frees the working, undo, view and grab bitmaps.
 void FreeSymEditBitmaps();
-// Frees the bitmaps and sets every value above to its start value.
+// Frees the bitmaps and sets every value above to its start value (the program's start-up
+// defaults run it after setting SymTransparentColor, which the secondary colour starts as).
 void ResetSymbolEditorStateGlobals();

@@ -16,7 +16,6 @@
 #include "platform/SafeFile.h"
 #include "platform/Wait_cursor.h"
 #include "core/Play_records.h"
-#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"
@@ -703,7 +702,7 @@ bool OpenGameDocuments(const QString& gamePath, const QString& mapFile, const st
 
     // The map's terrain set as opening the map alone finds it (an older-format set is converted).
     const QString terrainName = TerrainSetFileName;
-    if (OpenMapSymbolSets(terrainName, 0, 1, 1) != 1) {
+    if (OpenMapSymbolSets(terrainName, 0, 1) != 1) {
         InformationMessage(QStringLiteral("QEL3 Could not load terrain set: ") + terrainName);
         return false;
     }

@@ -12,7 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
-#include "symbols/Legacy_symbol_sets.h"
+#include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 
 #include <QFile>
@@ -623,7 +623,7 @@ bool InstallLegacyImport(LegacyImport& import)
     ConvertLegacyMapToLayers();
     const QString setName = TerrainSetFileName;
     QString legacySet;
-    if (OpenMapSymbolSets(setName, 1, 0, 1, &legacySet) != 1) {
+    if (OpenMapSymbolSets(setName, 1, 1, &legacySet) != 1) {
         PlainBox(QStringLiteral("Could not locate symbol set ") + setName);
         return false;
     }

@@ -7,7 +7,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"
-#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
@@ -183,7 +182,7 @@ NewMapResult CreateNewMap(const new_map_request& r, QString* madePath)
             return NewMapFailed;
     } else {
         TerrainSetFileName = r.SetFileName;
-        if (OpenMapSymbolSets(TerrainSetFileName, 0, 0, 0) != 1) {
+        if (OpenMapSymbolSets(TerrainSetFileName, 0, 0) != 1) {
             Dialogs::ShowMessage(QStringLiteral("File Error"),
                                  QStringLiteral("Could not open the terrain symbol set: ") + TerrainSetFileName);
             return NewMapFailed;

@@ -98,10 +98,23 @@ void ShowUnitOrderForHex(int location);
 // cancelled or a save that was asked for failed (the command that asked then stops); else 0.
 // MapModified is cleared only by a successful save.
 int AskSaveChanges(TMainForm* form);
+// Who opens a map file: what the open document gives up for it and what the opening adds once
+// the map has replaced the open document.
+enum class MapOpening {
+    Command,       // Open Map, a Reopen entry, a file named on the command line: the map goes first
+                   // in the recent files (a converted map by the older file it came from), its
+                   // map-only commands are on, and it is redrawn
+    TileCommand,   // Open Tile: first in the recent files by its own name, redrawn, the map-only
+                   // commands off
+    NewMap,        // Create New Map/Tile (reads no file): nothing more; its first save lists it
+    Tool,          // the tile composer and a tile set's restore: nothing more
+    GameCreation,  // the game creation window: the open game is kept (only the map layers are
+                   // cleared); nothing more
+};
 // Opens a map or tile file; 1 on success, 0 on failure (the loader has said why; a missing file
-// that is not found in the program and data folders gives no message and resets nothing).
-// keepGame 1 keeps the open game (only the map layers are cleared).
-int LoadMap(TMainForm* form, const QString& path, int keepGame);
+// that is not found in the program and data folders gives no message and resets nothing). The map
+// read replaces the open document (MapReplacesDocument) as the opening says.
+int LoadMap(TMainForm* form, const QString& path, MapOpening opening);
 // Saves to MapFileName; true when written.
 bool SaveMap(TMainForm* form);
 

@@ -206,34 +206,6 @@ bool SaveWithBackup(const QString& path, int kind, int setIndex, int withSheets)
     return SaveSymbolSet(path, kind, setIndex, withSheets);
 }
 
-// A legacy set opened for a map must have given it a terrain set.
-bool HasTerrainSet(const QString& path)
-{
-    const symbol_data* set = SetOfKind(TerrainSetKind);
-    if (set && !set->Symbols.empty()) return true;
-    Dialogs::MessageBox(QStringLiteral("File Error"),
-                        QStringLiteral("The symbol set %1 holds no terrain symbols.").arg(ToLocalPath(path)));
-    return false;
-}
-
-void ConvertedMessage(int showMessage)
-{
-    if (showMessage) Dialogs::MessageBox(QStringLiteral("Information"), QStringLiteral("Symbol Set Converted to QEL3 Format."));
-}
-
-// The map's terrain set is loaded from a current set file; the rest of the opening.
-bool OpenCurrentSet(const QString& path, int withUnits)
-{
-    if (!LoadSymbolSet(path, TerrainSetKind)) return false;
-    TerrainSetFileName = path;
-    if (IsTessellarDefaultSet(path)) DeleteLegacySetFiles(path);
-    if (withUnits) {
-        const QString units = ChangeFileExt(path, QStringLiteral(".ust"));
-        if (LoadSymbolSet(units, UnitSetKind)) UnitSetFileName = units;
-    }
-    return true;
-}
-
 }  // namespace
 
 // ---- the readers --------------------------------------------------------------------------------
@@ -406,47 +378,6 @@ int ConvertMapSymbolSets(const QString& path)
     const bool terrain = SaveWithBackup(TerrainSetFileName, 1, -1, 1);
     const bool unit = SaveWithBackup(UnitSetFileName, 2, -1, 1);
     return terrain && unit ? 1 : -1;
-}
-
-int OpenMapSymbolSets(const QString& path, int withUnits, int /*unused*/, int showMessage, QString* legacySource)
-{
-    // A legacy set converted here is preserved at once, or left for the caller to preserve.
-    const int preserve = legacySource ? 0 : 1;
-    auto convert = [&](const QString& file) {
-        if (!LoadLegacySymbolSet(file, 0, preserve)) return false;
-        if (legacySource) *legacySource = file;
-        return true;
-    };
-    const QString plain = PlainFileName(path);
-    if (plain.isEmpty()) return -1;
-    const QString folder = ExtractFilePath(MapFileName);
-    const bool legacy = ExtractFileExt(plain).toUpper() == QLatin1String(".SET");
-    const QString beside = folder.isEmpty() ? QString() : folder + plain;
-
-    // A legacy set is converted where it is found, never at the place its map names.
-    QString first;
-    if (legacy) first = beside;
-    else if (LocalFileExists(path)) first = path;
-    else if (LocalFileExists(beside)) first = beside;
-    if (!first.isEmpty() && LocalFileExists(first)) {
-        if (legacy) {
-            if (!convert(first) || !HasTerrainSet(first)) return 0;
-            ConvertedMessage(showMessage);
-            return 1;
-        }
-        if (OpenCurrentSet(first, withUnits)) return 1;
-    }
-    // The converted set of the same stem, beside the map or in the trees.
-    const QString stem = folder + plain;
-    const QString current = FindSymbolSetFile(ChangeFileExt(stem, QStringLiteral(".tst")), false, false);
-    if (!current.isEmpty() && OpenCurrentSet(current, withUnits)) return 1;
-    const QString old = FindSymbolSetFile(ChangeFileExt(stem, QStringLiteral(".set")), true, true);
-    if (!old.isEmpty() && convert(old)) {
-        if (!HasTerrainSet(old)) return 0;
-        ConvertedMessage(showMessage);
-        return 1;
-    }
-    return -1;
 }
 
 // ---- sheet colours ------------------------------------------------------------------------------

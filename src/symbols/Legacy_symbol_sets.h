@@ -1,7 +1,6 @@
 // Symbol sets of the older format (".set": a terrain set and a unit set in one file, three zoom
 // levels, the sheets "-t" / "-u" n ".BMP" beside it), their conversion into ".tst" and ".ust",
-// the old card sets of legacy games, the legacy colour conversion of sheet pixels, and the one
-// entry through which a map's sets are found and opened.
+// the old card sets of legacy games and the legacy colour conversion of sheet pixels.
 //
 // Legacy set file (b250: two bytes hi * 250 + lo; BE32: big-endian 32-bit):
 //   byte V (below 250 refused) | byte grid kind | byte hex-shaped | byte option
@@ -30,17 +29,6 @@ extern std::uint8_t LegacySetOption;
 
 // The values of this unit back to their start values (tests).
 void ResetLegacySymbolSetsGlobals();
-
-// Opens the map's terrain set (and with withUnits its ".ust"). The stored name is reduced to a
-// plain file name for the searches: a ".set" is looked for beside the open map, then in the
-// program and data trees (never at its stored path) and converted; another name at its stored
-// path, beside the map, then in the trees; then its ".tst" of the same stem; then its ".set" (the
-// open dialog is offered last). 1 opened, 0 when a legacy set was found and could not be read or
-// converted, -1 when nothing was found. The third argument is not read. A legacy set converted
-// here is moved into "QEL3 Auto Preserve" at once; with legacySource it stays where it is and
-// its path is put there, for a caller that moves it once its own files are written.
-int OpenMapSymbolSets(const QString& path, int withUnits, int unused, int showMessage,
-                      QString* legacySource = nullptr);
 
 // Reads a legacy set and writes it as ".tst" and ".ust" beside it (an existing file of those
 // names is kept as ".bak" first). Mode 0: the terrain part becomes the map's terrain set; mode 1:

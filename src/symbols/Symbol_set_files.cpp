@@ -1,5 +1,6 @@
 // Reading the set files: the set record, the header reader, the order list, loading a set into
-// its slot with its sheets and companions, the line-definition file, and finding set files.
+// its slot with its sheets and companions, the line-definition file, finding set files, and
+// opening the map's sets.
 // (Writing is in Symbol_set_files_write.cpp.)
 #include "symbols/Symbol_set_files.h"
 
@@ -505,4 +506,79 @@ void DeleteLegacySetFiles(const QString& path)
         for (const char* part : {"-m", "-u", "-t"})
             removeIfThere(stem + QString::fromLatin1(part) + num + QStringLiteral(".bak"));
     }
+}
+
+// ---- the map's sets ----------------------------------------------------------------------------
+
+namespace {
+
+// A legacy set opened for a map must have given it a terrain set.
+bool HasTerrainSet(const QString& path)
+{
+    const symbol_data* set = SetOfKind(TerrainSetKind);
+    if (set && !set->Symbols.empty()) return true;
+    Dialogs::MessageBox(QStringLiteral("File Error"),
+                        QStringLiteral("The symbol set %1 holds no terrain symbols.").arg(ToLocalPath(path)));
+    return false;
+}
+
+void ConvertedMessage(int showMessage)
+{
+    if (showMessage) Dialogs::MessageBox(QStringLiteral("Information"), QStringLiteral("Symbol Set Converted to QEL3 Format."));
+}
+
+// The map's terrain set is loaded from a current set file; the rest of the opening.
+bool OpenCurrentSet(const QString& path, int withUnits)
+{
+    if (!LoadSymbolSet(path, TerrainSetKind)) return false;
+    TerrainSetFileName = path;
+    if (IsTessellarDefaultSet(path)) DeleteLegacySetFiles(path);
+    if (withUnits) {
+        const QString units = ChangeFileExt(path, QStringLiteral(".ust"));
+        if (LoadSymbolSet(units, UnitSetKind)) UnitSetFileName = units;
+    }
+    return true;
+}
+
+}  // namespace
+
+int OpenMapSymbolSets(const QString& path, int withUnits, int showMessage, QString* legacySource)
+{
+    // A legacy set converted here is preserved at once, or left for the caller to preserve.
+    const int preserve = legacySource ? 0 : 1;
+    auto convert = [&](const QString& file) {
+        if (!LoadLegacySymbolSet(file, 0, preserve)) return false;
+        if (legacySource) *legacySource = file;
+        return true;
+    };
+    const QString plain = PlainFileName(path);
+    if (plain.isEmpty()) return -1;
+    const QString folder = ExtractFilePath(MapFileName);
+    const bool legacy = ExtractFileExt(plain).toUpper() == QLatin1String(".SET");
+    const QString beside = folder.isEmpty() ? QString() : folder + plain;
+
+    // A legacy set is converted where it is found, never at the place its map names.
+    QString first;
+    if (legacy) first = beside;
+    else if (LocalFileExists(path)) first = path;
+    else if (LocalFileExists(beside)) first = beside;
+    if (!first.isEmpty() && LocalFileExists(first)) {
+        if (legacy) {
+            if (!convert(first) || !HasTerrainSet(first)) return 0;
+            ConvertedMessage(showMessage);
+            return 1;
+        }
+        if (OpenCurrentSet(first, withUnits)) return 1;
+    }
+    // The converted set of the same stem, beside the map or in the trees.
+    const QString stem = folder + plain;
+    const QString current = FindSymbolSetFile(ChangeFileExt(stem, QStringLiteral(".tst")), false, false);
+    if (!current.isEmpty() && OpenCurrentSet(current, withUnits)) return 1;
+    const QString old = FindSymbolSetFile(ChangeFileExt(stem, QStringLiteral(".set")), true, true);
+    if (!old.isEmpty() && convert(old)) {
+        if (!HasTerrainSet(old)) return 0;
+        ConvertedMessage(showMessage);
+        return 1;
+    }
+    return -1;
 }

@@ -2,7 +2,8 @@
 // ("-t" / "-u" + n + ".BMP", one per zoom level), the line-definition file ".ldf" beside a
 // terrain set, loading a set into its slot with everything the map's terrain set needs (zoom
 // tables, hex masks, the ".alt" and ".qcx" companions, the ".ldf"), the header reader of the
-// merge and map-creation forms, finding a set file and the clean-up after a legacy conversion.
+// merge and map-creation forms, finding a set file, the clean-up after a legacy conversion, and
+// the one entry through which a map's sets are found and opened (converting a legacy set).
 //
 // Set file (big-endian 32-bit ints, 0-ended 8-bit strings), Z zoom levels, S symbols:
 //   int version (301 written) | int kind (1 terrain, 2 unit) | int grid kind | int hex-shaped
@@ -143,3 +144,15 @@ bool IsTessellarDefaultSet(const QString& path);
 // Deletes what a converted legacy set leaves behind (".set", ".sdx", "-m" sheets, backups; for
 // the default Tessellar set also its ".ust" and "-u" sheets). The new "-t" sheets stay.
 void DeleteLegacySetFiles(const QString& path);
+
+// ---- the map's sets -------------------------------------------------------------------------
+
+// Opens the map's terrain set (and with withUnits its ".ust"). The stored name is reduced to a
+// plain file name for the searches: a ".set" is looked for beside the open map, then in the
+// program and data trees (never at its stored path) and converted; another name at its stored
+// path, beside the map, then in the trees; then its ".tst" of the same stem; then its ".set" (the
+// open dialog is offered last). 1 opened, 0 when a legacy set was found and could not be read or
+// converted, -1 when nothing was found. A legacy set is converted by LoadLegacySymbolSet; one
+// converted here is moved into "QEL3 Auto Preserve" at once; with legacySource it stays where it
+// is and its path is put there, for a caller that moves it once its own files are written.
+int OpenMapSymbolSets(const QString& path, int withUnits, int showMessage, QString* legacySource = nullptr);

@@ -1,6 +1,7 @@
 #include "view/Document_life.h"
 
 #include "core/Layer_store.h"
+#include "core/Map_file.h"
 #include "symbols/Reset_all_data.h"
 #include "core/Game_records.h"
 #include "los/forms/TLOSForm.h"
@@ -23,6 +24,7 @@
 #include "play/forms/TGMEMoveCards.h"
 #include "play/forms/TGMESelectCombatUnits.h"
 #include "play/forms/TGMESelectObjects.h"
+#include "state/Edition.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
 #include "state/Window_notify.h"
@@ -96,22 +98,50 @@ void ResetDocumentTools(TMainForm* form)
     if (form->TerMemo) form->TerMemo->clear();
 }
 
+// The open map's name and saved state.
+void NameMapDocument(const MapDocumentName& name)
+{
+    MapFileName = name.file;
+    MapModified = name.modified;
+    MapNeedsName = 0;
+    LegacyMapSourceFile = name.convertedFrom;
+    LegacyConversionPending = name.convertedFrom.isEmpty() ? 0 : 1;
+}
+
 }  // namespace
 
-void MapReplacesDocument(TMainForm* form)
+void MapReplacesDocument(TMainForm* form, const MapDocumentName& name, MapOpening opening)
 {
-    ResetDocumentTools(form);
-    SetDocumentState(form, 1);
-    SetProgramMode(form, MapCreationMode);
+    NameMapDocument(name);
+    // An unattended tile build (the composer's BUILD hand-off) shows nothing of the maps it opens.
+    if (!(Edition == EditionTileMap && BuilderHandOffCommand == 3)) {
+        ResetDocumentTools(form);
+        SetDocumentState(form, 1);
+        SetProgramMode(form, MapCreationMode);
+    }
+    switch (opening) {
+    case MapOpening::Command:
+        AddRecentFile(form, name.convertedFrom.isEmpty() ? name.file : name.convertedFrom);
+        if (form) SetMapOnlyCommands(form, 1);
+        RefreshMap(form);
+        break;
+    case MapOpening::TileCommand:
+        AddRecentFile(form, name.file);
+        RefreshMap(form);
+        if (form) SetMapOnlyCommands(form, 2);
+        break;
+    case MapOpening::NewMap:
+    case MapOpening::Tool:
+    case MapOpening::GameCreation:
+        break;
+    }
 }
 
 void GameReplacesDocument(TMainForm* form)
 {
     // The game's map was just read from its file under its own name: nothing of it is unsaved,
     // whatever the map open before had.
-    MapModified = 0;
-    MapNeedsName = 0;
-    ResetMapCommandsGlobals();
+    NameMapDocument({MapFileName, 0, QString()});
     ResetDocumentTools(form);
     GameData.GameActive = 1;
     GameData.ReplayRunning = 0;
@@ -123,9 +153,7 @@ void GameReplacesDocument(TMainForm* form)
 void LeaveNothingOpen(TMainForm* form)
 {
     ResetAllData();
-    MapModified = 0;
-    MapNeedsName = 0;
-    ResetMapCommandsGlobals();
+    NameMapDocument({});
     ResetDocumentTools(form);
     if (!form) return;
     SetDocumentState(form, 0);

@@ -14,7 +14,6 @@
 #include "mapstruct/forms/TMAPGridNumbering.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "state/Edition.h"
 #include "view/Design_tools.h"
@@ -117,7 +116,7 @@ int AskSaveChanges(TMainForm* form)
 
 // ---- loading ------------------------------------------------------------------------------
 
-int LoadMap(TMainForm* form, const QString& path, int keepGame)
+int LoadMap(TMainForm* form, const QString& path, MapOpening opening)
 {
     if (Edition == EditionMapBuilder && HasExtension(path, ".MAP")) {
         MessageDlgEx(QStringLiteral("Load Map"), QStringLiteral("QEL 2 format maps are not supported by the Jex Plotsmith."),
@@ -145,13 +144,10 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
     if (legacy && !ParseLegacyMapFile(file, legacyDoc)) return 0;
 
     if (Edition != EditionTileMap && form) HideSidePanel(form);
-    if (keepGame == 1) ClearMapLayers();
+    if (opening == MapOpening::GameCreation) ClearMapLayers();
     else ResetAllData();
+    // The readers find what lies beside the map (its sets, pictures and side files) by its name.
     MapFileName = file;
-    MapModified = 0;
-    MapNeedsName = 0;
-    LegacyConversionPending = 0;
-    LegacyMapSourceFile.clear();
 
     if (legacy) {
         CommitLegacyMapDocument(legacyDoc);
@@ -159,7 +155,7 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
         LeaveNothingOpen(form);
         return 0;
     }
-    const int sets = OpenMapSymbolSets(TerrainSetFileName, 0, 1, 1);
+    const int sets = OpenMapSymbolSets(TerrainSetFileName, 0, 1);
     if (sets != 1) {
         if (sets < 0)
             Dialogs::MessageBox(QStringLiteral("File Error"),
@@ -173,6 +169,7 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
     if (ViewTopLeftHex < 0 || ViewTopLeftHex >= MapData.MapHexCount) ViewTopLeftHex = 0;
     if (MapData.SelectedHex >= MapData.MapHexCount) MapData.SelectedHex = -1;
 
+    MapDocumentName name{MapFileName, 0, QString()};
     if (legacy) {
         if (!ConvertLegacyMapToLayers()) {
             LeaveNothingOpen(form);
@@ -180,25 +177,14 @@ int LoadMap(TMainForm* form, const QString& path, int keepGame)
         }
         // The converted map is written in the current format only when it is saved; its source
         // stays in place until then (and is named in the recent list).
-        LegacyMapSourceFile = MapFileName;
-        MapFileName = ChangeFileExt(MapFileName, QStringLiteral(".qm3"));
-        LegacyConversionPending = 1;
-        MapModified = 1;
+        name = {ChangeFileExt(MapFileName, QStringLiteral(".qm3")), 1, MapFileName};
         Dialogs::MessageBox(QStringLiteral("Information"), QStringLiteral("QEL-3 Conversion Complete. ") +
                                                              QString::number(LayerDrawOrder.size()) +
                                                              QStringLiteral(" Layers Created."));
     }
 
-    if (Edition == EditionTileMap && BuilderHandOffCommand == 3) return 1;
-    MapReplacesDocument(form);
+    MapReplacesDocument(form, name, opening);
     return 1;
-}
-
-void AfterMapLoaded(TMainForm* form)
-{
-    AddRecentFile(form, LegacyConversionPending && !LegacyMapSourceFile.isEmpty() ? LegacyMapSourceFile : MapFileName);
-    if (form) SetMapOnlyCommands(form, 1);
-    RefreshMap(form);
 }
 
 // ---- saving -------------------------------------------------------------------------------
@@ -304,7 +290,7 @@ void ReopenFile(TMainForm* form, int index)
         return;
     }
     if (AskSaveChanges(form) < 0) return;
-    if (LoadMap(form, entry, 0) != 0) AfterMapLoaded(form);
+    LoadMap(form, entry, MapOpening::Command);
 }
 
 void OpenFileByKind(TMainForm* form, const QString& path)
@@ -313,7 +299,7 @@ void OpenFileByKind(TMainForm* form, const QString& path)
     if (game && IsMapOnlyEdition(Edition)) return;
     if (AskSaveChanges(form) < 0) return;
     if (game) OpenGameFile(form, path);
-    else if (LoadMap(form, path, 0) != 0) AfterMapLoaded(form);
+    else LoadMap(form, path, MapOpening::Command);
 }
 
 // ---- handlers -------------------------------------------------------------------------------
@@ -324,7 +310,7 @@ void OpenMapFileClick(TMainForm* form)
     const QString path = OpenFileDialog(FileKind::Map);
     if (path.isEmpty()) return;
     if (form) form->repaint();
-    if (LoadMap(form, path, 0) != 0) AfterMapLoaded(form);
+    LoadMap(form, path, MapOpening::Command);
 }
 
 void OpenTileClick(TMainForm* form)
@@ -333,10 +319,7 @@ void OpenTileClick(TMainForm* form)
     const QString path = OpenFileDialog(FileKind::Tile);
     if (path.isEmpty()) return;
     if (form) form->repaint();
-    if (LoadMap(form, path, 0) == 0) return;
-    AddRecentFile(form, MapFileName);
-    RefreshMap(form);
-    if (form) SetMapOnlyCommands(form, 2);
+    LoadMap(form, path, MapOpening::TileCommand);
 }
 
 void CreateNewMap1Click(TMainForm* form)
@@ -365,22 +348,18 @@ void FinishNewMap(TMainForm* form)
         HideSidePanel(form);
     }
     MapOptionBytes.fill(1);
-    MapModified = 1;
-    MapNeedsName = 0;
     MapData.MapLoaded = 1;
     MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
-    LegacyConversionPending = 0;
     if (form) {
         RefreshAll(form);
         UpdateMenusAfterLoad(form);
         UpdateMainCaption(form);
     }
     EnableMapCommands(form, true);
-    if (!MapFileName.isEmpty() && WriteMapFile(MapFileName) == 1) {
-        AddRecentFile(form, MapFileName);
-        MapModified = 0;
-    }
-    MapReplacesDocument(form);
+    // Until its first save succeeds the new map holds changes no file has.
+    const bool written = !MapFileName.isEmpty() && WriteMapFile(MapFileName) == 1;
+    if (written) AddRecentFile(form, MapFileName);
+    MapReplacesDocument(form, {MapFileName, written ? 0 : 1, QString()}, MapOpening::NewMap);
 }
 
 void SB_SaveMapClick(TMainForm* form) { SaveMap(form); }

@@ -19,9 +19,6 @@ extern std::int32_t LegacyConversionPending;
 // "QEL3 Auto Preserve" after the first successful save of the converted map.
 extern QString LegacyMapSourceFile;
 
-// After a map was opened by a command: recent files, map-only commands, Map Creation, redraw.
-void AfterMapLoaded(TMainForm* form);
-
 // Asks for a file name and saves there; true when written.
 bool SaveMapAs(TMainForm* form);
 // The save dialog of the map's kind (a tile's when MapKind is 3), asking before an existing file

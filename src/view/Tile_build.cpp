@@ -17,7 +17,7 @@ int RestoreTessellarSet(TMainForm* form, const QString& sourcePath, TileSetFailu
         return i;
     };
     const QString first = FindTileFile(TessellarMapsSaved.front().TileFile, sourcePath);
-    if (first.isEmpty() || LoadMap(form, first, 0) < 1) return failed(0);
+    if (first.isEmpty() || LoadMap(form, first, MapOpening::Tool) < 1) return failed(0);
     if (TessellarMaps.empty()) return failed(0);
     AdoptSavedPlacement(TessellarMaps.front(), TessellarMapsSaved.front());
     const QString mapFile = MapFileName;

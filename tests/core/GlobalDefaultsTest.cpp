@@ -98,6 +98,13 @@ TEST(GlobalDefaults, InitSetsTheStartValues)
     TextDrawingOn = 0;
     MapModified = 1;
     SymEditSymbol = 3;
+    // What an editor in use leaves behind: every value of the editor gets its start value.
+    SymbolEditKind = 2;
+    SymEditZoom = 2;
+    SymEditMagnification = 12;
+    SymEditSetChanged = 1;
+    SymEditPenWidth = 4;
+    SymEditTextFont = TFont{QStringLiteral("Courier"), 14, clBlack, 1, 900};
     MapLayers.resize(2);
     GameData.GameActive = 1;
     InitGlobalDefaults();
@@ -116,6 +123,15 @@ TEST(GlobalDefaults, InitSetsTheStartValues)
     EXPECT_EQ(SymEditPrimaryColor, 5u);
     EXPECT_EQ(SymEditSecondaryColor, 65280u);
     EXPECT_EQ(SymEditTextFont.Name, QStringLiteral("Arial"));
+    EXPECT_EQ(SymEditTextFont.Size, 10);
+    EXPECT_EQ(SymEditTextFont.Color, clWhite);
+    EXPECT_EQ(SymEditTextFont.Style, 0);
+    EXPECT_EQ(SymEditTextFont.Orientation, 0);
+    EXPECT_EQ(SymbolEditKind, 0);
+    EXPECT_EQ(SymEditZoom, 0);
+    EXPECT_EQ(SymEditMagnification, 0);
+    EXPECT_EQ(SymEditSetChanged, 0);
+    EXPECT_EQ(SymEditPenWidth, 1);
     ASSERT_EQ(CardDisplayRules.size(), 1u);
     EXPECT_EQ(CardDisplayRules[0].count, 5);
     EXPECT_EQ(CardDisplayRules[0].size, 10);

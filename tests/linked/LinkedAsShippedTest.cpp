@@ -1018,7 +1018,7 @@ TEST(LinkedAsShipped, ATileIsCreatedFromTheProgramFolder)
     }
     EXPECT_TRUE(QFile::exists(tile + ".qm3"));
     ResetAllData();
-    ASSERT_EQ(LoadMap(nullptr, tile + ".qm3", 0), 1);
+    ASSERT_EQ(LoadMap(nullptr, tile + ".qm3", MapOpening::Tool), 1);
     EXPECT_EQ(MapKind, 3);
     EXPECT_EQ(MapData.MapCols, 41);
     EXPECT_EQ(MapData.MapRows, 31);

@@ -123,7 +123,7 @@ TEST_F(ImageSources, CreationBuildsOneLayerPerQueuedImageBesideTheMap)
     // The map written again by the main window reopens with its layers and pictures.
     ASSERT_EQ(WriteMapFile(MapFileName), 1);
     ResetAllData();
-    ASSERT_EQ(LoadMap(nullptr, dir_ + "Test.qm3", 0), 1);
+    ASSERT_EQ(LoadMap(nullptr, dir_ + "Test.qm3", MapOpening::Tool), 1);
     std::vector<int> images;
     ASSERT_EQ(ListImageLayers(images), 2);
     const auto& reread = L(images[1]).LayerImages;

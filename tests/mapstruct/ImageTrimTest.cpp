@@ -227,7 +227,7 @@ TEST_F(ImageTrim, CropAtColumnZeroWritesTheEdgeImagesAndTheReopenedMapShowsThem)
     ASSERT_TRUE(SaveMap(nullptr));
     const QString path = MapFileName;
     ResetAllData();
-    ASSERT_EQ(LoadMap(nullptr, path, 0), 1);
+    ASSERT_EQ(LoadMap(nullptr, path, MapOpening::Tool), 1);
     std::vector<int> layers;
     ASSERT_EQ(ListImageLayers(layers), 1);
     const auto& images = MapLayers[std::size_t(layers[0])].LayerImages;

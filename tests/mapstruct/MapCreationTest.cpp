@@ -75,7 +75,7 @@ protected:
     void Reopen(const QString& path)
     {
         ResetAllData();
-        ASSERT_EQ(LoadMap(nullptr, path, 0), 1);
+        ASSERT_EQ(LoadMap(nullptr, path, MapOpening::Tool), 1);
     }
 
     QString dir_;

@@ -142,7 +142,7 @@ protected:
         const QString path = MapFileName;
         ASSERT_TRUE(SaveMap(nullptr));
         ResetAllData();
-        ASSERT_EQ(LoadMap(nullptr, path, 0), 1);
+        ASSERT_EQ(LoadMap(nullptr, path, MapOpening::Tool), 1);
         std::vector<int> found;
         FindLayersOfType(LayerSymbols, found);
         ASSERT_EQ(found.size(), 1u);

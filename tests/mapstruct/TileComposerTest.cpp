@@ -369,7 +369,7 @@ TEST_F(TileComposer, DoneAfterAnEditHandOffAsksForTheClientAndNamesNothingUnsave
 TEST_F(TileComposer, TheMapsMenuCommandOpensItAndDoneGivesTheMainWindowBack)
 {
     Create(4);
-    ASSERT_EQ(LoadMap(form_.get(), First(), 0), 1);
+    ASSERT_EQ(LoadMap(form_.get(), First(), MapOpening::Tool), 1);
     MapModified = 0;
     // Cancel in the save question keeps the composer closed.
     Dialogs::QueueButton(3);

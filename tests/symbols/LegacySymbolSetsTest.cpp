@@ -235,13 +235,13 @@ TEST_F(LegacySets, MapSetsAreFoundBesideTheMapAndTheConvertedSetServesAGoneOne)
     Dialogs::QueueCancel(Kind::Open);
     ProgramFolder = dir_ + "empty/";
     QDir().mkpath(ProgramFolder);
-    EXPECT_EQ(OpenMapSymbolSets(dir_ + "elsewhere/old.set", 0, 1, 1), -1);
+    EXPECT_EQ(OpenMapSymbolSets(dir_ + "elsewhere/old.set", 0, 1), -1);
     EXPECT_TRUE(QFile::exists(dir_ + "elsewhere/old.set"));
 
     // Beside the map: converted there, with the notice.
     ASSERT_TRUE(LegacyFiles::WriteSmallSet(dir_ + "old.set"));
     Dialogs::QueueButton(1, Kind::Message);
-    EXPECT_EQ(OpenMapSymbolSets("C:\\sets\\old.set", 0, 1, 1), 1);
+    EXPECT_EQ(OpenMapSymbolSets("C:\\sets\\old.set", 0, 1), 1);
     EXPECT_EQ(Dialogs::Asked().back().text, "Symbol Set Converted to QEL3 Format.");
     EXPECT_FALSE(QFile::exists(dir_ + "old.set"));
     EXPECT_TRUE(QFile::exists(dir_ + "old.tst"));
@@ -250,7 +250,7 @@ TEST_F(LegacySets, MapSetsAreFoundBesideTheMapAndTheConvertedSetServesAGoneOne)
     QelTest::ResetProgramState();
     MapFileName = dir_ + "map.MAP";
     const std::size_t asked = Dialogs::Asked().size();
-    EXPECT_EQ(OpenMapSymbolSets("old.set", 1, 1, 1), 1);
+    EXPECT_EQ(OpenMapSymbolSets("old.set", 1, 1), 1);
     EXPECT_EQ(Dialogs::Asked().size(), asked);
     EXPECT_EQ(TerrainSetFileName, dir_ + "old.tst");
     EXPECT_EQ(UnitSetFileName, dir_ + "old.ust");
@@ -300,7 +300,7 @@ TEST_F(LegacySets, SetsOpenedForACallerThatMovesThemStayInPlace)
     MapFileName = dir_ + "map.MAP";
     QString source;
     Dialogs::QueueButton(1, Kind::Message);
-    EXPECT_EQ(OpenMapSymbolSets("old.set", 1, 1, 1, &source), 1);
+    EXPECT_EQ(OpenMapSymbolSets("old.set", 1, 1, &source), 1);
     EXPECT_EQ(source, dir_ + "old.set");
     EXPECT_TRUE(QFile::exists(dir_ + "old.set"));
     EXPECT_TRUE(QFile::exists(dir_ + "old.tst"));

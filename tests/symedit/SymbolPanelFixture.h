@@ -98,8 +98,7 @@ protected:
         Edition = 1;
         form_ = std::make_unique<TMainForm>();
         InstallMenuCommands(form_.get());
-        ASSERT_EQ(LoadMap(form_.get(), mapPath_, 0), 1);
-        AfterMapLoaded(form_.get());
+        ASSERT_EQ(LoadMap(form_.get(), mapPath_, MapOpening::Command), 1);
         panel_ = new TDsnPnl_Symbols(form_.get());
         DsnPnl_Symbols = panel_;
         form_->Item("MM_SymbolEditor")->trigger();

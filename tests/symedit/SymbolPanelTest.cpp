@@ -706,8 +706,7 @@ TEST_F(SymbolPanel, ImportAndExportTheGrabbedImage)
 TEST_F(SymbolPanel, TheMenuCommandEditsASymbolAndTheMapShowsItAfterSave)
 {
     ShowMainForm();
-    ASSERT_EQ(LoadMap(form_.get(), mapPath_, 0), 1);
-    AfterMapLoaded(form_.get());
+    ASSERT_EQ(LoadMap(form_.get(), mapPath_, MapOpening::Command), 1);
     ASSERT_NE(MapWinBitmap, nullptr);
     const TBitmap mapBefore(*MapWinBitmap);
     panel_ = new TDsnPnl_Symbols(form_.get());

@@ -87,8 +87,7 @@ protected:
         Edition = 1;
         form_ = std::make_unique<TMainForm>();
         InstallMenuCommands(form_.get());
-        ASSERT_EQ(LoadMap(form_.get(), mapPath_, 0), 1);
-        AfterMapLoaded(form_.get());
+        ASSERT_EQ(LoadMap(form_.get(), mapPath_, MapOpening::Command), 1);
         SymbolEditKind = 1;
     }
     QString terrainPath_, unitPath_, mapPath_, folder_;

@@ -16,6 +16,7 @@
 #include "state/View_state.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
+#include "view/Map_commands.h"
 #include "view/Undo_command.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +80,7 @@ public:
     }
     void Open(TMainForm* f)
     {
-        ASSERT_EQ(LoadMap(f, MapsFolder + SampleMapName, 0), 1);
-        AfterMapLoaded(f);
+        ASSERT_EQ(LoadMap(f, MapsFolder + SampleMapName, MapOpening::Command), 1);
     }
     void StartWith(TMainForm* f, const QString& file)
     {
@@ -97,6 +97,7 @@ TEST_F(DocumentLife, EveryMapEntryPointLeavesOnlyTheShownMap)
         const char* name;
         std::function<QString(DocumentLife&, TMainForm*)> run;   // answers the map now named
         bool mapOpen;
+        bool mapOnlyCommands;   // the commands a tile has not (a map opened as a tile has them off)
     };
     const Case cases[] = {
         {"Open Map", [](DocumentLife& t, TMainForm* f) {
@@ -105,20 +106,27 @@ TEST_F(DocumentLife, EveryMapEntryPointLeavesOnlyTheShownMap)
              Dialogs::QueueOpen(p);
              OpenMapFileClick(f);
              return p;
-         }, true},
+         }, true, true},
+        {"Open Tile", [](DocumentLife& t, TMainForm* f) {
+             const QString p = t.CopyOfSampleMap("Tile.qm3");
+             AnswerNoToSaving();
+             Dialogs::QueueOpen(p);
+             OpenTileClick(f);
+             return p;
+         }, true, false},
         {"recent list", [](DocumentLife& t, TMainForm* f) {
              const QString p = t.CopyOfSampleMap("Recent.qm3");
              RecentFiles = {p};
              AnswerNoToSaving();
              ReopenFile(f, 0);
              return p;
-         }, true},
+         }, true, true},
         {"command line", [](DocumentLife& t, TMainForm* f) {
              const QString p = t.CopyOfSampleMap("Named.qm3");
              AnswerNoToSaving();   // as Open Map, asking first (at start-up nothing is open)
              t.StartWith(f, p);
              return p;
-         }, true},
+         }, true, true},
         {"Create New Map", [](DocumentLife&, TMainForm* f) {
              AnswerNoToSaving();
              EXPECT_GE(AskSaveChanges(f), 0);
@@ -130,18 +138,18 @@ TEST_F(DocumentLife, EveryMapEntryPointLeavesOnlyTheShownMap)
              EXPECT_EQ(CreateNewMap(r), NewMapCreated);
              AfterCreateNewMapDialog(f, true, false);
              return MapsFolder + "Fresh.qm3";
-         }, true},
+         }, true, true},
         {"failed creation", [](DocumentLife&, TMainForm* f) {
              AnswerNoToSaving();
              EXPECT_GE(AskSaveChanges(f), 0);
              AfterCreateNewMapDialog(f, false, true);
              return QString();
-         }, false},
+         }, false, false},
         {"Close", [](DocumentLife&, TMainForm* f) {
              AnswerNoToSaving(true);
              f->Item("MM_CloseMap")->trigger();
              return QString();
-         }, false},
+         }, false, false},
         {"damaged map", [](DocumentLife&, TMainForm* f) {
              const QString p = MapsFolder + "Damaged.qm3";
              EXPECT_TRUE(QelTest::WriteAll(p, QelTest::ReadAll(MapsFolder + SampleMapName).left(300)));
@@ -150,7 +158,7 @@ TEST_F(DocumentLife, EveryMapEntryPointLeavesOnlyTheShownMap)
              QelTest::AllowUnansweredDialogs();   // the message that names the damage
              OpenMapFileClick(f);
              return QString();
-         }, false},
+         }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,10 +167,22 @@ TEST_F(DocumentLife, EveryMapEntryPointLeavesOnlyTheShownMap)
         TMainForm* f = CreateWithGame();
         ASSERT_EQ(GameData.GameActive, 1);
         EditBoth(f);
+        // The map before has unsaved changes and no file name of its own.
+        MapModified = 1;
+        MapNeedsName = 1;
         const QString named = c.run(*this, f);
 
         EXPECT_EQ(MapData.MapLoaded, c.mapOpen ? 1 : 0);
         EXPECT_EQ(ToLocalPath(MapFileName), ToLocalPath(named));
+        // The map now open is its file as it was read or first written.
+        EXPECT_EQ(MapModified, 0);
+        EXPECT_EQ(MapNeedsName, 0);
+        EXPECT_EQ(LegacyConversionPending, 0);
+        if (c.mapOpen) {
+            ASSERT_FALSE(RecentFiles.empty());
+            EXPECT_EQ(ToLocalPath(RecentFiles.front()), ToLocalPath(named));
+            EXPECT_EQ(IsCommandEnabled(f, QStringLiteral("MM_ResizeMap")), c.mapOnlyCommands);
+        }
         EXPECT_EQ(GameData.GameActive, 0);
         EXPECT_TRUE(GameData.GameFileName.isEmpty());
         EXPECT_TRUE(GameObjects.empty());

@@ -41,8 +41,7 @@ protected:
         MAPQuickLayer = new TMAPQuickLayer(form_.get());
         MAPAdjustImageLayer = new TMAPAdjustImageLayer(form_.get());
         ASSERT_TRUE(MakeSampleData(ProgramFolder));
-        ASSERT_EQ(LoadMap(form_.get(), MapsFolder + SampleMapName, 0), 1);
-        AfterMapLoaded(form_.get());
+        ASSERT_EQ(LoadMap(form_.get(), MapsFolder + SampleMapName, MapOpening::Command), 1);
     }
     void Trigger(const char* name)
     {

@@ -109,7 +109,7 @@ TEST_F(LegacyMapCommands, OpenMapConvertsTheMapAndItsSetAndSavePreservesTheOldFi
     std::vector<QString> names;
     for (int slot : LayerDrawOrder) names.push_back(MapLayers[static_cast<std::size_t>(slot)].LayerName);
     const std::size_t asked0 = Dialogs::Asked().size();
-    ASSERT_EQ(LoadMap(f, dir_ + "old.qm3", 0), 1);
+    ASSERT_EQ(LoadMap(f, dir_ + "old.qm3", MapOpening::Tool), 1);
     EXPECT_EQ(Dialogs::Asked().size(), asked0);
     std::vector<QString> again;
     for (int slot : LayerDrawOrder) again.push_back(MapLayers[static_cast<std::size_t>(slot)].LayerName);
@@ -126,8 +126,7 @@ TEST_F(LegacyMapCommands, ABareRelativeNameOpensAsTheFullPathDoes)
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_));
     ExpectConversionNotices();
-    const int loaded = LoadMap(f, "old.MAP", 0);
-    AfterMapLoaded(f);
+    const int loaded = LoadMap(f, "old.MAP", MapOpening::Command);
     QDir::setCurrent(before);
     ASSERT_EQ(loaded, 1);
     EXPECT_EQ(Dialogs::Asked().size(), 2u);   // the two notices, no "File Error"
@@ -155,7 +154,7 @@ TEST_F(LegacyMapCommands, ASetWithoutTerrainSymbolsIsRefusedBeforeAnyFileChanges
         Dialogs::ResetScript();
         Dialogs::QueueButton(1, Kind::Message);
         Dialogs::QueueButton(1, Kind::Message);
-        EXPECT_EQ(LoadMap(f, dir_ + "old.MAP", 0), 0);
+        EXPECT_EQ(LoadMap(f, dir_ + "old.MAP", MapOpening::Tool), 0);
         ASSERT_FALSE(Dialogs::Asked().empty());
         EXPECT_TRUE(Dialogs::Asked()[0].text.contains("holds no terrain symbols")) << Dialogs::Asked()[0].text.toStdString();
         EXPECT_EQ(QelTest::ReadAll(dir_ + "old.set"), set);
@@ -193,7 +192,7 @@ TEST_F(LegacyMapCommands, ASetThatCannotBeWrittenWritesNoneOfTheConvertedFiles)
         Dialogs::ResetScript();
         Dialogs::QueueButton(1, Kind::Message);
         Dialogs::QueueButton(1, Kind::Message);
-        EXPECT_EQ(LoadMap(f, dir_ + "old.MAP", 0), 0);
+        EXPECT_EQ(LoadMap(f, dir_ + "old.MAP", MapOpening::Tool), 0);
         ASSERT_FALSE(Dialogs::Asked().empty());
         EXPECT_EQ(Dialogs::Asked()[0].text, "Error: Could not save the symbol set file " + ToLocalPath(dir_ + "old.ust") + ".");
         EXPECT_EQ(contents(), before);
@@ -205,8 +204,7 @@ TEST_F(LegacyMapCommands, ANeverSavedConversionLeavesTheOldMapAndASecondPreserve
 {
     TMainForm* f = Create();
     ExpectConversionNotices();
-    ASSERT_EQ(LoadMap(f, dir_ + "old.MAP", 0), 1);
-    AfterMapLoaded(f);
+    ASSERT_EQ(LoadMap(f, dir_ + "old.MAP", MapOpening::Command), 1);
     // Closing without saving: the old map stays.
     Dialogs::QueueButton(2);   // "Save Map": No
     f->Item("MM_CloseMap")->trigger();
@@ -233,7 +231,7 @@ TEST_F(LegacyMapCommands, DamagedOldMapLeavesTheOpenMapAsItWas)
 {
     TMainForm* f = Create();
     ExpectConversionNotices();
-    ASSERT_EQ(LoadMap(f, dir_ + "old.MAP", 0), 1);
+    ASSERT_EQ(LoadMap(f, dir_ + "old.MAP", MapOpening::Tool), 1);
     const std::size_t layers = LayerDrawOrder.size();
     const QString name = MapFileName;
     // Cut inside the hex lines, and a file of the format under another name.
@@ -243,7 +241,7 @@ TEST_F(LegacyMapCommands, DamagedOldMapLeavesTheOpenMapAsItWas)
     for (const char* file : {"cut.MAP", "other.dat"}) {
         SCOPED_TRACE(file);
         Dialogs::QueueButton(1, Kind::Message);
-        EXPECT_EQ(LoadMap(f, dir_ + file, 0), 0);
+        EXPECT_EQ(LoadMap(f, dir_ + file, MapOpening::Tool), 0);
         EXPECT_EQ(Dialogs::Asked().back().title, "File Error");
         EXPECT_EQ(MapData.MapLoaded, 1);
         EXPECT_EQ(MapFileName, name);
@@ -261,7 +259,7 @@ TEST_F(LegacyMapCommands, EditionTwoRefusesAFileOfTheFormatWhateverItsName)
     form_ = std::make_unique<TMainForm>();
     QFile::copy(dir_ + "old.MAP", dir_ + "renamed.qm3");
     Dialogs::QueueButton(1);
-    EXPECT_EQ(LoadMap(form_.get(), dir_ + "renamed.qm3", 0), 0);
+    EXPECT_EQ(LoadMap(form_.get(), dir_ + "renamed.qm3", MapOpening::Tool), 0);
     EXPECT_EQ(Dialogs::Asked().back().text, "QEL 2 format maps are not supported by the Jex Plotsmith.");
     EXPECT_TRUE(Exists(dir_ + "old.set"));
 }
@@ -270,7 +268,7 @@ TEST_F(LegacyMapCommands, LoadLineDefinitionsFromAMapAsksAndAddsOnYes)
 {
     TMainForm* f = Create();
     ExpectConversionNotices();
-    ASSERT_EQ(LoadMap(f, dir_ + "old.MAP", 0), 1);
+    ASSERT_EQ(LoadMap(f, dir_ + "old.MAP", MapOpening::Tool), 1);
     MapModified = 0;
     LegacyFiles::Map other = map_;
     other.lineTypes = {{2, {2, 2, 2}, "Stream", 2}, {3, {1, 1, 1}, "Off", 0}};
@@ -297,7 +295,7 @@ TEST_F(LegacyMapCommands, ALegacySetOptionTurnsTheOverlaySymbolCommandOff)
     QelTest::WriteAll(dir_ + "old.set", set.Build());
     TMainForm* f = Create();
     ExpectConversionNotices();
-    ASSERT_EQ(LoadMap(f, dir_ + "old.MAP", 0), 1);
+    ASSERT_EQ(LoadMap(f, dir_ + "old.MAP", MapOpening::Tool), 1);
     EXPECT_EQ(LegacySetOption, 1);
     EXPECT_FALSE(IsCommandEnabled(f, "MM_SetOverlaySym"));
     EXPECT_TRUE(IsCommandEnabled(f, "MM_PlaceSyms"));

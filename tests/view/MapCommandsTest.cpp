@@ -57,8 +57,7 @@ protected:
     TMainForm* Create(int edition = 1) { return ShowMainForm(edition); }
     void Open(TMainForm* f, const QString& path)
     {
-        ASSERT_EQ(LoadMap(f, path, 0), 1);
-        AfterMapLoaded(f);
+        ASSERT_EQ(LoadMap(f, path, MapOpening::Command), 1);
     }
     // A copy of the sample map under another name in the maps folder (its terrain set is found
     // there by name).
@@ -497,18 +496,18 @@ TEST_F(MapCommands, MissingDamagedAndLegacyFilesLeaveTheWindowSound)
     TMainForm* f = Create(1);
     Open(f, sample_);
     // Not there and not found in the folders: nothing said, nothing reset.
-    EXPECT_EQ(LoadMap(f, root_ + "nowhere/none.qm3", 0), 0);
+    EXPECT_EQ(LoadMap(f, root_ + "nowhere/none.qm3", MapOpening::Tool), 0);
     EXPECT_TRUE(Dialogs::Asked().empty());
     EXPECT_EQ(MapData.MapLoaded, 1);
     // A file found by name in the program folder tree opens.
-    EXPECT_EQ(LoadMap(f, "C:\\elsewhere\\Sample.qm3", 0), 1);
+    EXPECT_EQ(LoadMap(f, "C:\\elsewhere\\Sample.qm3", MapOpening::Tool), 1);
     EXPECT_EQ(MapFileName.toUpper(), sample_.toUpper());
 
     // A damaged map of the older format is refused with a message before anything is touched.
     const QString legacy = MapsFolder + "old.MAP";
     QelTest::WriteAll(legacy, QByteArray("\xfd\x01\x02", 3));
     Dialogs::QueueButton(1, Kind::Message);
-    EXPECT_EQ(LoadMap(f, legacy, 0), 0);
+    EXPECT_EQ(LoadMap(f, legacy, MapOpening::Tool), 0);
     EXPECT_EQ(LastAsked().title, "File Error");
     EXPECT_EQ(MapData.MapLoaded, 1);
     EXPECT_EQ(MapFileName.toUpper(), sample_.toUpper());
@@ -517,7 +516,7 @@ TEST_F(MapCommands, MissingDamagedAndLegacyFilesLeaveTheWindowSound)
     const QString damaged = MapsFolder + "damaged.qm3";
     QelTest::WriteAll(damaged, QelTest::ReadAll(sample_).left(40));
     QelTest::AllowUnansweredDialogs();  // the reader's own message box
-    EXPECT_EQ(LoadMap(f, damaged, 0), 0);
+    EXPECT_EQ(LoadMap(f, damaged, MapOpening::Tool), 0);
     EXPECT_EQ(MapData.MapLoaded, 0);
     EXPECT_FALSE(IsCommandEnabled(f, "MM_CloseMap"));
     EXPECT_FALSE(IsCommandEnabled(f, "Quick_Syms"));
@@ -533,7 +532,7 @@ TEST_F(MapCommands, MapWithoutItsTerrainSetIsRefusedWithAMessage)
     QDir(SymbolSetsFolder).removeRecursively();
     Dialogs::QueueCancel(Kind::Open);   // no older set to convert either
     Dialogs::QueueButton(1, Kind::Message);
-    EXPECT_EQ(LoadMap(f, lone, 0), 0);
+    EXPECT_EQ(LoadMap(f, lone, MapOpening::Tool), 0);
     EXPECT_EQ(LastAsked().title, "File Error");
     EXPECT_EQ(MapData.MapLoaded, 0);
     EXPECT_TRUE(TerrainSymbolSets.empty() || TerrainSymbolSets[0].Symbols.empty());
@@ -543,7 +542,7 @@ TEST_F(MapCommands, EditionTwoRefusesOlderMapsWithItsOwnMessage)
 {
     TMainForm* f = Create(2);
     Dialogs::QueueButton(1);
-    EXPECT_EQ(LoadMap(f, MapsFolder + "x.map", 0), 0);
+    EXPECT_EQ(LoadMap(f, MapsFolder + "x.map", MapOpening::Tool), 0);
     EXPECT_EQ(LastAsked().text, "QEL 2 format maps are not supported by the Jex Plotsmith.");
     EXPECT_EQ(LastAsked().type, "mtInformation");
 }

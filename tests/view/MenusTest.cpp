@@ -51,8 +51,7 @@ protected:
     void OpenSample(TMainForm* f)
     {
         ASSERT_TRUE(MakeSampleData(ProgramFolder));
-        ASSERT_EQ(LoadMap(f, MapsFolder + SampleMapName, 0), 1);
-        AfterMapLoaded(f);
+        ASSERT_EQ(LoadMap(f, MapsFolder + SampleMapName, MapOpening::Command), 1);
     }
     // The item is shown: its own flag and every menu above it (as the table places it).
     bool Shown(TMainForm* f, const menu_rule_struct& r)

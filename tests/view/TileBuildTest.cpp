@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "state/View_state.h"
 #include "symbols/Sample_data.h"
+#include "view/Menus.h"
 #include "view/Tile_build.h"
 
 #include <QDir>
@@ -106,6 +107,28 @@ TEST_F(TileBuild, TheBuildRunWritesBesideTheSourceAndAsksNothing)
         EXPECT_EQ(static_cast<int>(Dialogs::Asked().size()), asked + 1);
         EXPECT_EQ(Dialogs::UnansweredCount(), 0);
     }
+    Dialogs::ResetScript();
+}
+
+TEST_F(TileBuild, TheBuildRunNamesTheMapAndLeavesTheWindowAsItIs)
+{
+    // The tile-map edition started for a BUILD hand-off: the window stays as the start left it.
+    const QString name = QString::fromLatin1(SampleTileName);
+    TessellarMaps = {Rec(name, 0, 0), Rec(name, 12, 0)};
+    ASSERT_EQ(WriteTessellarSource(source_), 1);
+    TessellarMaps.clear();
+    HandOffBuildFile = source_;
+    Edition = 3;
+    BuilderHandOffCommand = 3;
+    MapModified = 1;
+    MapNeedsName = 1;
+    EXPECT_TRUE(RunUnattendedTileBuild(form_.get()));
+    EXPECT_EQ(QFileInfo(MapFileName).canonicalFilePath(), QFileInfo(tile_).canonicalFilePath());
+    EXPECT_EQ(MapModified, 0);
+    EXPECT_EQ(MapNeedsName, 0);
+    EXPECT_EQ(ProgramMode, 0);
+    EXPECT_FALSE(IsCommandEnabled(form_.get(), QStringLiteral("MM_CloseMap")));
+    BuilderHandOffCommand = 0;
     Dialogs::ResetScript();
 }
 

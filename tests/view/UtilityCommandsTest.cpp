@@ -34,8 +34,7 @@ protected:
         EXPECT_TRUE(MakeSampleData(ProgramFolder));
         ResetAll();
         ShowMainForm();
-        EXPECT_EQ(LoadMap(form_.get(), MapsFolder + SampleMapName, 0), 1);
-        AfterMapLoaded(form_.get());
+        EXPECT_EQ(LoadMap(form_.get(), MapsFolder + SampleMapName, MapOpening::Command), 1);
         return form_.get();
     }
 };

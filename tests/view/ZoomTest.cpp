@@ -315,7 +315,7 @@ TEST_F(Zoom, TheSampleMapZoomsThroughEveryStepAndScrollsToItsEdges)
     form_->show();
     QApplication::processEvents();
     ASSERT_GT(MapWinWidth, 200);
-    ASSERT_EQ(LoadMap(form_.get(), MapsFolder + SampleMapName, 0), 1);
+    ASSERT_EQ(LoadMap(form_.get(), MapsFolder + SampleMapName, MapOpening::Tool), 1);
     EXPECT_EQ(ZoomPercent, 100);
     EXPECT_EQ(form_->lblZmScale->text(), "100%");
     EXPECT_TRUE(form_->ScrollHorz->isEnabled());

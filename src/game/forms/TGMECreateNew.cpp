@@ -21,7 +21,6 @@
 #include "platform/Form_layout.h"
 #include "platform/Message_dialog.h"
 #include "platform/Paths.h"
-#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
@@ -277,12 +276,12 @@ bool LoadDashboardMap(TMainForm* form, const QString& path)
     const QString gameFile = GameData.GameFileName;
     const int player = GameData.CurrentPlayer;
 
-    if (LoadMap(form, path, 1) > 0) return true;
+    if (LoadMap(form, path, MapOpening::GameCreation) > 0) return true;
 
     const bool touched = MapFileName != mapFile || (MapData.MapLoaded != 0) != hadMap ||
                          UnitSymbolSets.size() != unitSets.size();
     if (!touched) return false;
-    if (mapSaved && ReadMapFile(1, mapCopy) > 0 && OpenMapSymbolSets(terrainFile, 0, 1, 0) == 1) {
+    if (mapSaved && ReadMapFile(1, mapCopy) > 0 && OpenMapSymbolSets(terrainFile, 0, 0) == 1) {
         MapFileName = mapFile;
         MapData.MapLoaded = 1;
         MapData.MapHexCount = MapData.MapCols * MapData.MapRows;

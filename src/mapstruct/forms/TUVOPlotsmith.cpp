@@ -527,7 +527,7 @@ bool TUVOPlotsmith::AddTileFromFile(const QString& path)
         }
     } else {
         SelectedTile = -1;
-        if (LoadMap(Main(), path, 0) != 1 || TessellarMaps.empty()) {
+        if (LoadMap(Main(), path, MapOpening::Tool) != 1 || TessellarMaps.empty()) {
             TessellarMaps.clear();
             LeaveNothingOpen(Main());
             if (Main()) DrawSplashScreen(Main());
@@ -778,7 +778,7 @@ int TUVOPlotsmith::RenderMissingTileImages(const QString& folder)
         ClearMapLayers();
         MapFileName = file;
         MapModified = 0;
-        if (LoadMap(Main(), file, 0) != 1) continue;
+        if (LoadMap(Main(), file, MapOpening::Tool) != 1) continue;
         // The whole tile at its set's base level, in a picture of its own.
         TBitmap* picture = RenderWholeMapPicture();
         if (picture && picture->SaveToFile(ChangeFileExt(file, QStringLiteral(".bmp")))) ++written;
