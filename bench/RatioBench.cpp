@@ -37,6 +37,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -47,6 +49,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Minor page faults of this thread so far.
+long ThreadFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt;
+}
 
 double Median(std::vector<double> v)
 {
@@ -324,7 +334,10 @@ BENCHMARK(BM_MovedViewRatio)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::
 // - "revisit_ms": after the command back, the command to the same zoom again.
 // "first_over_warm" and "first_over_revisit" are the turns' medians. The first turn of the
 // process is the only one where the new zoom's fonts were never drawn by the process itself
-// (the font engine's own glyph caches stay warm after it): "process_first_over_warm".
+// (the font engine's own glyph caches stay warm after it): "process_first_over_warm". A command
+// that sizes the view buffers anew may be given fresh pages by the system, each faulted in on
+// its first write (on a virtual machine a buffer's worth costs more than the rest of the
+// command): "first_faults" and "revisit_faults" are the minor page faults of the commands, a turn.
 void BM_FirstZoomVisitRatio(benchmark::State& state)
 {
     PrepareRedrawMap();
@@ -345,23 +358,28 @@ void BM_FirstZoomVisitRatio(benchmark::State& state)
     TBitmap window(kWinW, kWinH, pf24bit);
     std::vector<double> overWarm, overRevisit;
     double first = 0, warm = 0, revisit = 0, copy = 0, processFirst = 0, processWarm = 0;
+    long firstFaults = 0, revisitFaults = 0;
     int cell = 0;
     for (auto _ : state) {
         ResetDrawLayersGlobals();
         ResetRendererGlobals();
         zoomToStart();
         RedrawMap();
+        long faults = ThreadFaults();
         const auto t0 = Clock::now();
         toTarget();
         const auto t1 = Clock::now();
+        firstFaults += ThreadFaults() - faults;
         benchmark::DoNotOptimize(RedrawMap());
         const auto t2 = Clock::now();
         cell = TerrainSymbolSets[0].CellSizes[std::size_t(ZoomLevel)];
         back();
         RedrawMap();
+        faults = ThreadFaults();
         const auto t3 = Clock::now();
         toTarget();
         const auto t4 = Clock::now();
+        revisitFaults += ThreadFaults() - faults;
         for (int i = 0; i < 10; ++i) CopyFrame(*MapBuffer, window);
         copy += Seconds(t4, Clock::now()) / 10;
         const double f = Seconds(t0, t1), w = Seconds(t1, t2), r = Seconds(t3, t4);
@@ -383,6 +401,8 @@ void BM_FirstZoomVisitRatio(benchmark::State& state)
     state.counters["first_over_warm"] = Median(overWarm);
     state.counters["first_over_revisit"] = Median(overRevisit);
     state.counters["process_first_over_warm"] = processFirst / processWarm;
+    state.counters["first_faults"] = double(firstFaults) / it;
+    state.counters["revisit_faults"] = double(revisitFaults) / it;
     state.counters["cell"] = cell;
     MapData.SelectedHex = -1;
     LeaveScaledZoom();
