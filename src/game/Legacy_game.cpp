@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "symbols/Legacy_symbol_sets.h"
+#include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 
 #include <QFile>
@@ -627,6 +628,8 @@ bool InstallLegacyImport(LegacyImport& import)
         PlainBox(QStringLiteral("Could not locate symbol set ") + setName);
         return false;
     }
+    // The map keeps the line types it brought; one that brought none takes its set's.
+    SeedLineDefinitions();
 
     // What moves into the auto-preserve folder once the new files are written.
     QStringList preserve{path, import.mapPath};

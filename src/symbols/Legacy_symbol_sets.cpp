@@ -361,8 +361,6 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
         }
         BuildSheetHexMasks(kLegacyLevels);
         TerrainSetFileName = terrainPath;
-        // The line definitions of the set, when a ".ldf" of its stem lies beside it.
-        LoadLineDefinitions();
     }
     int unitSlot = -1;
     if (f.counts[1] > 0) {
