@@ -165,8 +165,7 @@ TEST_F(TileBuildRun, ABuildWritesTheMapTheComposerSavesAndItOpensAsAMap)
         TMainForm form;
         form.resize(900, 650);
         form.show();
-        ASSERT_EQ(LoadMap(&form, root_ + "out/city.QM3", 0), 1);
-        AfterMapLoaded(&form);
+        ASSERT_EQ(LoadMap(&form, root_ + "out/city.QM3", MapOpening::Command), 1);
         EXPECT_EQ(MapKind, 1);
         EXPECT_TRUE(form.windowTitle().endsWith("(Map)")) << form.windowTitle().toStdString();
         Dialogs::ResetScript();

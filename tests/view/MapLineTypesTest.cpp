@@ -162,7 +162,7 @@ TEST_F(MapLineTypes, AMapKeepsItsOwnTypesAndTheSetsLdfGivesTypesOnlyToAMapWithou
              t.WriteOlderMap(DottedAndDashed());
              Dialogs::QueueButton(1, Kind::Message);
              Dialogs::QueueButton(1, Kind::Message);
-             ASSERT_EQ(LoadMap(nullptr, t.dir_ + "old.MAP", 0), 1);
+             ASSERT_EQ(LoadMap(nullptr, t.dir_ + "old.MAP", MapOpening::Command), 1);
              ASSERT_TRUE(SaveMap(nullptr));
              // The set is back in its older form beside the map, with an .ldf of another type.
              QFile::remove(t.dir_ + "old.tst");
