@@ -7,7 +7,10 @@
 // What the import controls is its time per object (a class or a unit: 4,200 objects against
 // 120,000): "large_per_object" = the large case's time per object over the 4,000 case's, which
 // should stay at most 1.5 with the allocator keeping its memory (the "memory_kept" run; the
-// "default_allocator" run shows what page faults add).
+// "default_allocator" run shows what page faults add). The two cases mix their objects unlike
+// (one class to 20 units, one to one), so that ratio also holds what a class costs more than a
+// unit; "large_per_object_same_mix" sets the large case beside 2,000 classes and 2,000 units,
+// its own mix at a thirtieth of its size.
 //
 // The large case holds some 35 MB of records. Its object array is too large for the allocator
 // to keep between runs (it is mapped anew each time), so each run also pays for faulting those
@@ -122,7 +125,7 @@ Timing Import(const QByteArray& bytes)
     return t;
 }
 
-constexpr double kSmallObjects = 200 + 4000, kLargeObjects = 60000 + 60000;
+constexpr double kSmallObjects = 200 + 4000, kLargeObjects = 60000 + 60000, kMixedObjects = 2000 + 2000;
 
 void BM_LegacyImportRatio(benchmark::State& state, bool keepMemory)
 {
@@ -137,6 +140,7 @@ void BM_LegacyImportRatio(benchmark::State& state, bool keepMemory)
     const QByteArray small = GameBytes(200, 4000);
     const QByteArray twice = GameBytes(200, 8000);
     const QByteArray large = GameBytes(60000, 60000);
+    const QByteArray mixed = GameBytes(2000, 2000);
     // Each case is run once before it is timed, and the fastest timed run counts: a case that
     // follows a larger one would otherwise pay for memory the larger one gave back, and other
     // programs on the machine only ever add time.
@@ -145,11 +149,12 @@ void BM_LegacyImportRatio(benchmark::State& state, bool keepMemory)
         const Timing t = Import(bytes);
         if (t.seconds < best.seconds) best = t;
     };
-    Timing a{1e9, 0}, b{1e9, 0}, c{1e9, 0};
+    Timing a{1e9, 0}, b{1e9, 0}, c{1e9, 0}, d{1e9, 0};
     for (auto _ : state) {
         timed(small, a);
         timed(twice, b);
         timed(large, c);
+        timed(mixed, d);
     }
     state.counters["units4000_ms"] = 1000 * a.seconds;
     state.counters["units8000_ms"] = 1000 * b.seconds;
@@ -157,6 +162,8 @@ void BM_LegacyImportRatio(benchmark::State& state, bool keepMemory)
     state.counters["ratio"] = b.seconds / a.seconds;
     state.counters["large_ratio"] = c.seconds / a.seconds;
     state.counters["large_per_object"] = (c.seconds / kLargeObjects) / (a.seconds / kSmallObjects);
+    state.counters["mixed4000_ms"] = 1000 * d.seconds;
+    state.counters["large_per_object_same_mix"] = (c.seconds / kLargeObjects) / (d.seconds / kMixedObjects);
     state.counters["units4000_faults"] = static_cast<double>(a.faults);
     state.counters["units8000_faults"] = static_cast<double>(b.faults);
     state.counters["large_faults"] = static_cast<double>(c.faults);

@@ -1,7 +1,11 @@
 // Benchmarks as ratios to work the same machine does in the same run, so that the figures can be
 // compared between machines:
-// - the redraw of a 1600 x 1000 window at each zoom level, next to copying one full frame of that
-//   size ("ratio" = redraw / frame copy);
+// - the redraw of a 1600 x 1000 window at each zoom level and at zoom percentages, next to
+//   copying one full frame of that size ("ratio" = redraw / frame copy), over a 250 x 250 map
+//   with two line and two side entries of different, wide types in every location; a view just
+//   moved next to one redrawn where it was; the first zoom to a zoom never drawn next to a warm
+//   redraw and to a revisit; and the redraw next to a plain QPainter drawing of one symbol and
+//   an outline per location ("ratio" = ours / the plain painter's);
 // - opening, saving and undoing a 250 x 250 map with a layer of every kind and a 4000 x 3000
 //   transparent picture, next to reading the same bytes and decoding the same picture with Qt
 //   ("ratio" = ours / Qt's). Argument 0: the picture's see-through colour is black (its pixels
@@ -17,8 +21,11 @@
 #include "symbols/Symbol_sets.h"
 #include "render/Draw_layers.h"
 #include "render/Renderer.h"
+#include "state/Main_window.h"
 #include "state/View_state.h"
+#include "view/Zoom.h"
 
+#include "Bench_plain_painter.h"
 #include "Bench_renderer_map.h"
 #include "Bench_terrain.h"
 
@@ -30,6 +37,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -40,6 +49,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Minor page faults of this thread so far.
+long ThreadFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt;
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 constexpr int kCols = 250, kRows = 250, kWinW = 1600, kWinH = 1000, kSymbols = 24;
 constexpr int kPictureW = 4000, kPictureH = 3000;
@@ -63,22 +87,29 @@ void BuildMap(const QString& picture)
     MapData.MapRows = kRows;
     MapData.MapHexCount = kCols * kRows;
     const std::size_t n = std::size_t(kCols) * kRows;
-    linedefs_struct road;
-    road.LineName = QStringLiteral("Road");
-    road.LineColour = 0x2050A0;
-    road.PenStyle = 1;
-    road.LineWidths = {1, 2, 3, 1};
-    linedefs_struct border = road;
-    border.LineName = QStringLiteral("Border");
-    border.PenStyle = 4;
-    LineDefs = {road, border};
+    // Wide line types, as a map's main roads, rivers, borders and walls are: several pixels at
+    // every level, so that they still show one pixel wide when zoomed out to 20 % (the scaled
+    // widths are those of the smallest level times the cell's scale).
+    auto line = [](const char* name, TColor colour, int style, std::vector<std::int32_t> widths) {
+        linedefs_struct d;
+        d.LineName = QLatin1String(name);
+        d.LineColour = std::int32_t(colour);
+        d.PenStyle = style;
+        d.LineWidths = std::move(widths);
+        return d;
+    };
+    LineDefs = {line("Road", 0x2050A0, 1, {6, 8, 12, 6}), line("River", 0xC08020, 1, {8, 12, 20, 8}),
+                line("Border", 0x0000C0, 4, {6, 8, 12, 6}),   // dashed: wide ones are several thin lines
+                line("Wall", 0x606060, 1, {7, 10, 16, 7})};
 
     layer_struct& syms = Add(NewSymbolsLayer());
     for (std::size_t h = 0; h < n; ++h) syms.HexSymbolLists[h] = {int(h % kSymbols)};
+    // Two entries of different types in every location, as where a road meets a river or a wall
+    // runs along a border.
     layer_struct& sides = Add(NewHexSidesLayer());
-    for (std::size_t h = 0; h < n; ++h) sides.HexSideLists[h] = {{1, 0x04}};
+    for (std::size_t h = 0; h < n; ++h) sides.HexSideLists[h] = {{2, 0x04}, {3, 0x03}};
     layer_struct& lines = Add(NewHexLinesLayer());
-    for (std::size_t h = 0; h < n; ++h) lines.HexLineLists[h] = {{0, 0x11, 0x80}};
+    for (std::size_t h = 0; h < n; ++h) lines.HexLineLists[h] = {{0, 0x11, 0x80}, {1, 0x04, 0x20}};
     layer_struct& heights = Add(NewElevationLayer());
     for (std::size_t h = 0; h < n; ++h) heights.HexElevations[h] = int(h % 100);
     layer_struct& text = Add(NewTextLayer());
@@ -171,14 +202,14 @@ void BM_RedrawRatio(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The full redraw at the smallest zoom percentage, in the scaled slot built for it, where the
-// whole 250 x 250 map shows in the window; the slot is taken off again afterwards.
-void BM_RedrawSmallestScaledRatio(benchmark::State& state)
+// The view at a zoom percentage, in the scaled slot built for it as the zoom command builds it
+// (a loaded set carries its scaled slot before the zoom changes), the view buffers sized for it
+// and the view's top-left location at `top`; the line widths the slot was given (the largest).
+int UseScaledZoom(int percent, int top)
 {
-    PrepareRedrawMap();
     ZoomByLevel = 0;
-    AddScaledZoomLevel(100, -1);   // a loaded set carries its scaled slot before the zoom changes
-    AddScaledZoomLevel(10, -1);
+    AddScaledZoomLevel(100, -1);
+    AddScaledZoomLevel(percent, -1);
     const int z = ZoomLevel;
     ViewWidthPx = HexStepX[std::size_t(z)] + kWinW;
     ViewHeightPx = HexStepY[std::size_t(z)] + kWinH;
@@ -186,9 +217,26 @@ void BM_RedrawSmallestScaledRatio(benchmark::State& state)
         delete *b;
         *b = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
     }
-    ViewTopLeftHex = 0;
+    ViewTopLeftHex = top;
+    int widest = 0;
+    for (const linedefs_struct& d : LineDefs) widest = std::max(widest, int(d.LineWidths[std::size_t(z)]));
+    return widest;
+}
+
+// Back to the levels: the scaled slot taken off.
+void LeaveScaledZoom()
+{
+    DropScaledZoomSlots();
+    ZoomByLevel = 1;
+    ZoomPercent = 100;
+    ZoomLevel = 0;
+}
+
+// A warm full redraw of the scaled view against the frame copy, with its cell and percentage.
+void ScaledRedrawRatio(benchmark::State& state)
+{
     RedrawMap();   // the first pass fills the text cache
-    const int cell = TerrainSymbolSets[0].CellSizes[std::size_t(z)];
+    const int cell = TerrainSymbolSets[0].CellSizes[std::size_t(ZoomLevel)];
     RatioToFrameCopy(state, 0, "redraw_ms", [] {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(RedrawMap());
@@ -196,12 +244,173 @@ void BM_RedrawSmallestScaledRatio(benchmark::State& state)
     });
     state.counters["cell"] = cell;
     state.counters["percent"] = ZoomPercent;
-    DropScaledZoomSlots();
-    ZoomByLevel = 1;
-    ZoomPercent = 100;
-    ZoomLevel = 0;
+}
+
+// The full redraw at the smallest zoom percentage, in the scaled slot built for it, where the
+// whole 250 x 250 map shows in the window. The zoom's own scaling takes the line widths to
+// nothing there (a 6-pixel line of the smallest level times 0.06); here every line type is drawn
+// one pixel wide, as a map whose line types are wider still would be, so that the two line and
+// two side entries of every location are drawn. The slot is taken off again afterwards.
+void BM_RedrawSmallestScaledRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    UseScaledZoom(10, 0);
+    for (linedefs_struct& d : LineDefs) {
+        std::int32_t& w = d.LineWidths[std::size_t(ZoomLevel)];
+        w = std::max(w, 1);
+    }
+    ScaledRedrawRatio(state);
+    state.counters["line_width"] = 1;
+    LeaveScaledZoom();
 }
 BENCHMARK(BM_RedrawSmallestScaledRatio)->Unit(benchmark::kMillisecond);
+
+// The full redraw zoomed out to 20, 25 and 30 %, the wide line types scaled as the zoom scales
+// them (drawn, one or two pixels wide), two line and two side entries in every location; the
+// view inside the map (its extra row and column drawn).
+void BM_RedrawScaledRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    const int widest = UseScaledZoom(int(state.range(0)), 80 * kCols + 80);
+    ScaledRedrawRatio(state);
+    state.counters["line_width"] = widest;
+    LeaveScaledZoom();
+}
+BENCHMARK(BM_RedrawScaledRatio)->Arg(20)->Arg(25)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// A view just moved, drawn whole with every cache warm: its origin two columns (argument 1: 0)
+// or two rows (1) from the view drawn before it, and back, as a centring or a jump moves it.
+// Both views were drawn before, so every text stamp is there; what the layers kept comes from
+// the other view. Each turn also draws the same view again ("same_ms"): "moved_over_same" is the
+// moved view's redraw over the unmoved one's, in the same run; "ratio" the moved one in frame
+// copies.
+void BM_MovedViewRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    const int z = int(state.range(0));
+    benchmap::UseZoomLevel(z);
+    const int here = ViewTopLeftHex, there = here + (state.range(1) != 0 ? 2 * kCols : 2);
+    for (const int top : {there, here}) {
+        ViewTopLeftHex = top;
+        RedrawMap();
+        RedrawMap();
+    }
+    TBitmap window(kWinW, kWinH, pf24bit);
+    double moved = 0, same = 0, copy = 0;
+    for (auto _ : state) {
+        for (const int top : {there, here}) {
+            ViewTopLeftHex = top;
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(RedrawMap());
+            const auto t1 = Clock::now();
+            benchmark::DoNotOptimize(RedrawMap());
+            const auto t2 = Clock::now();
+            moved += Seconds(t0, t1);
+            same += Seconds(t1, t2);
+        }
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 10; ++i) CopyFrame(*MapBuffer, window);
+        copy += 2 * Seconds(t0, Clock::now()) / 10;
+    }
+    const double it = 2 * double(state.iterations());
+    state.counters["moved_ms"] = 1000 * moved / it;
+    state.counters["same_ms"] = 1000 * same / it;
+    state.counters["frame_copy_ms"] = 1000 * copy / it;
+    state.counters["ratio"] = moved / copy;
+    state.counters["same_ratio"] = same / copy;
+    state.counters["moved_over_same"] = moved / same;
+    state.counters["cell"] = kCells[std::size_t(z)];
+}
+BENCHMARK(BM_MovedViewRatio)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A zoom to a zoom never drawn before, command to view drawn: the zoom command (one step in or
+// out, as the "+" and "-" buttons give it; no window, so no blit) builds the zoom's slot, sizes
+// the view buffers and draws the view. Argument 0: the kind of zoom, 0 by level, 1 by
+// percentage; argument 1: the cell zoomed to, 80 (level 3 from level 2, or 100 % from 110 %) or
+// 20 (level 1 from level 2, or 25 % from 35 %). Each turn starts with everything the renderer
+// keeps emptied (stamps, glyphs, kept passes, the pass's tables) and the view at the zoom it
+// comes from drawn twice there; then
+// - "first_ms": the command to the new zoom, and "warm_ms" a redraw of the view there;
+// - "revisit_ms": after the command back, the command to the same zoom again.
+// "first_over_warm" and "first_over_revisit" are the turns' medians. The first turn of the
+// process is the only one where the new zoom's fonts were never drawn by the process itself
+// (the font engine's own glyph caches stay warm after it): "process_first_over_warm". A command
+// that sizes the view buffers anew may be given fresh pages by the system, each faulted in on
+// its first write (on a virtual machine a buffer's worth costs more than the rest of the
+// command): "first_faults" and "revisit_faults" are the minor page faults of the commands, a turn.
+void BM_FirstZoomVisitRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    const bool byLevel = state.range(0) == 0;
+    const bool large = state.range(1) == 80;
+    ResetZoomGlobals();
+    MapData.SelectedHex = kRows / 2 * kCols + kCols / 2;   // every zoom centres the view on it
+    ZoomByLevel = byLevel ? 1 : 0;
+    const int fromPercent = large ? 110 : 35;
+    auto zoomToStart = [&] {
+        if (byLevel) SetZoom(nullptr, -1, 1, 1);
+        else SetZoom(nullptr, fromPercent, -1, 0);
+    };
+    // In only to the largest level; every other zoom here is one step out.
+    const bool in = byLevel && large;
+    auto toTarget = [in] { in ? ZoomStepIn(nullptr) : ZoomStepOut(nullptr); };
+    auto back = [in] { in ? ZoomStepOut(nullptr) : ZoomStepIn(nullptr); };
+    TBitmap window(kWinW, kWinH, pf24bit);
+    std::vector<double> overWarm, overRevisit;
+    double first = 0, warm = 0, revisit = 0, copy = 0, processFirst = 0, processWarm = 0;
+    long firstFaults = 0, revisitFaults = 0;
+    int cell = 0;
+    for (auto _ : state) {
+        ResetDrawLayersGlobals();
+        ResetRendererGlobals();
+        zoomToStart();
+        RedrawMap();
+        long faults = ThreadFaults();
+        const auto t0 = Clock::now();
+        toTarget();
+        const auto t1 = Clock::now();
+        firstFaults += ThreadFaults() - faults;
+        benchmark::DoNotOptimize(RedrawMap());
+        const auto t2 = Clock::now();
+        cell = TerrainSymbolSets[0].CellSizes[std::size_t(ZoomLevel)];
+        back();
+        RedrawMap();
+        faults = ThreadFaults();
+        const auto t3 = Clock::now();
+        toTarget();
+        const auto t4 = Clock::now();
+        revisitFaults += ThreadFaults() - faults;
+        for (int i = 0; i < 10; ++i) CopyFrame(*MapBuffer, window);
+        copy += Seconds(t4, Clock::now()) / 10;
+        const double f = Seconds(t0, t1), w = Seconds(t1, t2), r = Seconds(t3, t4);
+        if (overWarm.empty()) {
+            processFirst = f;
+            processWarm = w;
+        }
+        first += f;
+        warm += w;
+        revisit += r;
+        overWarm.push_back(f / w);
+        overRevisit.push_back(f / r);
+    }
+    const double it = double(state.iterations());
+    state.counters["first_ms"] = 1000 * first / it;
+    state.counters["warm_ms"] = 1000 * warm / it;
+    state.counters["revisit_ms"] = 1000 * revisit / it;
+    state.counters["frame_copy_ms"] = 1000 * copy / it;
+    state.counters["first_over_warm"] = Median(overWarm);
+    state.counters["first_over_revisit"] = Median(overRevisit);
+    state.counters["process_first_over_warm"] = processFirst / processWarm;
+    state.counters["first_faults"] = double(firstFaults) / it;
+    state.counters["revisit_faults"] = double(revisitFaults) / it;
+    state.counters["cell"] = cell;
+    MapData.SelectedHex = -1;
+    LeaveScaledZoom();
+}
+BENCHMARK(BM_FirstZoomVisitRatio)
+    ->ArgsProduct({{0, 1}, {80, 20}})
+    ->Iterations(12)
+    ->Unit(benchmark::kMillisecond);
 
 // One scroll step (two columns or rows, as the view moves) onto the one strip the step before
 // uncovered, and back again: every text of both strips is known already. Each step is timed
@@ -225,13 +434,6 @@ void BM_ScrollOneStripRatio(benchmark::State& state)
     state.counters["back_ms"] = 1000 * back / double(state.iterations());
 }
 BENCHMARK(BM_ScrollOneStripRatio)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
-
-double Median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // Scrolling onto new ground as a user does: 15 steps in one direction, each onto columns or rows
 // not drawn before, every repetition starting from an empty text cache with the view drawn once
@@ -326,6 +528,46 @@ void BM_FirstDrawRatio(benchmark::State& state)
     state.counters["texts"] = double(TextEntryStampCount());
 }
 BENCHMARK(BM_FirstDrawRatio)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The warm full redraw of the map with every item kind next to a plain QPainter drawing of the
+// same view that draws only a symbol and the cell's outline per location (Bench_plain_painter.h),
+// both into a buffer of the view's size, each turn: "ratio" = ours / the plain painter's.
+void BM_PlainPainterRatio(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    const int z = int(state.range(0));
+    benchmap::UseZoomLevel(z);
+    RedrawMap();   // the first pass fills the text cache
+    const plainpaint::Pictures pictures = plainpaint::PicturesOf(
+        TerrainSymbolSets[0], z, kSymbols, HexStepX[std::size_t(z)], HexStepY[std::size_t(z)], 0x303030);
+    const layer_struct& symbols = MapLayers[std::size_t(LayerDrawOrder[0])];
+    const QRgb table = TColorToQRgb(TColor(Prefs.PrefTableColor));
+    QImage plain(ViewWidthPx, ViewHeightPx, QImage::Format_RGB32);
+    int locations = plainpaint::Paint(plain, pictures, symbols, ViewTopLeftHex, kCols, kRows, table);
+    TBitmap window(kWinW, kWinH, pf24bit);
+    double ours = 0, painter = 0, copy = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(RedrawMap());
+        const auto t1 = Clock::now();
+        locations = plainpaint::Paint(plain, pictures, symbols, ViewTopLeftHex, kCols, kRows, table);
+        benchmark::DoNotOptimize(plain.constBits());
+        const auto t2 = Clock::now();
+        for (int i = 0; i < 10; ++i) CopyFrame(*MapBuffer, window);
+        copy += Seconds(t2, Clock::now()) / 10;
+        ours += Seconds(t0, t1);
+        painter += Seconds(t1, t2);
+    }
+    const double it = double(state.iterations());
+    state.counters["redraw_ms"] = 1000 * ours / it;
+    state.counters["plain_ms"] = 1000 * painter / it;
+    state.counters["frame_copy_ms"] = 1000 * copy / it;
+    state.counters["ratio"] = ours / painter;
+    state.counters["plain_frames"] = painter / copy;
+    state.counters["locations"] = locations;
+    state.counters["cell"] = kCells[std::size_t(z)];
+}
+BENCHMARK(BM_PlainPainterRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A symbol painted at one location and the view brought up to date (without the window blit).
 void BM_PaintOneLocationRatio(benchmark::State& state)

@@ -1,10 +1,13 @@
 // A map of 62,000 locations assembled from 40 tiles of 50 x 31 (10 across, 4 down) with
 // BuildTessellarMap(1, 1, 1), every seam holding open road and wall entries that are joined to the
 // neighbouring tile, next to reading the same tiles with LoadMapLayersForMerge in the same run
-// ("ratio" = assembly / reads in CPU time of the thread; it should stay at most 3). Two layouts of the tiles: "full", a
+// ("ratio" = assembly / reads in CPU time of the thread; it should stay at most 3). Three layouts of the tiles: "full", a
 // base terrain in every location, and "one_in_ten_empty", about one location in ten without any
 // symbol or elevation, which the assembly fills from a neighbour (its base terrain, "Elevation
-// Shading" symbol and "Elevation" value).
+// Shading" symbol and "Elevation" value), each one tile file placed 40 times; and
+// "distinct_files", 40 tile files of their own (the full layout, each with its own terrain and
+// elevations), as a map composed of different tiles is: what reading a file once and placing it
+// many times would save does not count there.
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "mapstruct/Tile_assembly.h"
@@ -17,6 +20,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -63,7 +67,7 @@ bool LeftEmpty(std::size_t h) { return (std::uint32_t(h) * 2654435761u >> 20) % 
 // every third row a road and a wall that
 // start on the left column and stop three columns short of the right edge, so that each seam has
 // open entries with a candidate in the tile beside it; the same on every third column at the top.
-QString WriteTile(const QString& folder, bool empties)
+QString WriteTile(const QString& folder, bool empties, int variant = -1)
 {
     ResetLayerStoreGlobals();
     MapData.MapCols = kTileCols;
@@ -79,7 +83,12 @@ QString WriteTile(const QString& folder, bool empties)
     layer_struct& shade = MapLayers[std::size_t(shadeSlot)];
     layer_struct& elev = MapLayers[std::size_t(elevSlot)];
     for (std::size_t h = 0; h < syms.HexSymbolLists.size(); ++h) {
-        if (!empties) {
+        if (!empties && variant >= 0) {   // a tile of its own: the same kinds, other places
+            const std::size_t k = h + std::size_t(variant) * 37;
+            syms.HexSymbolLists[h] = {k % 11 == 0 ? 2 : (k % 13 == 0 ? 3 : 1)};
+            shade.HexSymbolLists[h] = {std::int32_t(5 + k % 4)};
+            elev.HexElevations[h] = int(k % 7);
+        } else if (!empties) {
             syms.HexSymbolLists[h] = {1};
             shade.HexSymbolLists[h] = {5};
             elev.HexElevations[h] = int(h % 7);
@@ -101,23 +110,31 @@ QString WriteTile(const QString& folder, bool empties)
         lines.HexLineLists[at(c, 0)] = {{0, 0, 0x80}};
         lines.HexLineLists[at(c, kTileRows - 4)] = {{0, 0x01, 0}};
     }
-    const QString path = folder + (empties ? QStringLiteral("/bench tile with empties.qm3") : QStringLiteral("/bench tile.qm3"));
+    const QString path = folder + (empties            ? QStringLiteral("/bench tile with empties.qm3")
+                                   : variant >= 0 ? QStringLiteral("/bench tile %1.qm3").arg(variant)
+                                                  : QStringLiteral("/bench tile.qm3"));
     WriteMapFile(path);
     ResetLayerStoreGlobals();
     return path;
 }
 
-void BM_TileAssemblyRatio(benchmark::State& state, bool empties)
+enum class Tiles { Full, OneInTenEmpty, DistinctFiles };
+
+void BM_TileAssemblyRatio(benchmark::State& state, Tiles tiles)
 {
     Dialogs::SetScripted(true);
     QTemporaryDir folder;
     SetUpTerrain();
-    const QString tile = WriteTile(folder.path(), empties);
+    std::vector<QString> files;
+    if (tiles == Tiles::DistinctFiles)
+        for (int i = 0; i < kAcross * kDown; ++i) files.push_back(WriteTile(folder.path(), false, i));
+    else
+        files.assign(kAcross * kDown, WriteTile(folder.path(), tiles == Tiles::OneInTenEmpty));
     TessellarMaps.clear();
     for (int y = 0; y < kDown; ++y)
         for (int x = 0; x < kAcross; ++x) {
             uvo_maps_struct m;
-            m.TileFile = tile;
+            m.TileFile = files[std::size_t(y * kAcross + x)];
             m.ColOffset = x * kTileCols;
             m.RowOffset = y * kTileRows;
             m.Cols = kTileCols;
@@ -148,7 +165,8 @@ void BM_TileAssemblyRatio(benchmark::State& state, bool empties)
     ResetMapFileGlobals();
     Dialogs::ResetScript();
 }
-BENCHMARK_CAPTURE(BM_TileAssemblyRatio, full, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TileAssemblyRatio, one_in_ten_empty, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TileAssemblyRatio, full, Tiles::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TileAssemblyRatio, one_in_ten_empty, Tiles::OneInTenEmpty)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TileAssemblyRatio, distinct_files, Tiles::DistinctFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace

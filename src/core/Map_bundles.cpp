@@ -150,8 +150,7 @@ int Extract(const QString& bundlePath, const QString& destination, const QString
         }
     }
 
-    // Only the folder part of the destination counts.
-    const QString folder = ToLocalPath(ExtractFilePath(destination));
+    const QString folder = BundleDestinationFolder(destination);
     if (folder.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))) {
         CloseCStream(in);
         if (showErrors)
@@ -200,6 +199,17 @@ int Extract(const QString& bundlePath, const QString& destination, const QString
 }
 
 }  // namespace
+
+QString BundleDestinationFolder(const QString& destination)
+{
+    if (destination.isEmpty()) return QString();
+    const QString local = ToLocalPath(destination);
+    const bool endsInSeparator = destination.endsWith(QLatin1Char('/')) || destination.endsWith(QLatin1Char('\\'));
+    if (endsInSeparator || QFileInfo(local).isDir()) return local;
+    // A name that is no folder is a file's name inside the folder meant (the text the window
+    // proposes: the bundle's name in a folder named after it).
+    return ToLocalPath(ExtractFilePath(destination));
+}
 
 std::int32_t PackFileDate(const QDateTime& local)
 {

@@ -49,9 +49,14 @@ QStringList ListBundleFiles();
 // written (each reported; nothing is left on disk). Creates the bundle's folder when missing.
 int WriteMapBundle(const QStringList& files, const QString& bundlePath);
 
-// Writes every entry into the destination's folder (its part up to the last separator; the
-// folder is created, one level, when missing). The entry count on success, else one of the
-// codes above. With showErrors the failures are reported in message boxes.
+// The folder a bundle is extracted into (a local path): the destination itself when it is an
+// existing folder or ends in a separator ("/" or "\"); otherwise its folder part, the name after
+// the last separator taken for a file's name inside it. "" for an empty destination.
+QString BundleDestinationFolder(const QString& destination);
+
+// Writes every entry into the destination folder (BundleDestinationFolder; created, one level,
+// when missing). The entry count on success, else one of the codes above. With showErrors the
+// failures are reported in message boxes.
 int ExtractMapBundle(const QString& bundlePath, const QString& destination, bool showErrors);
 // The same for the entries whose stored names equal one of the names (exact, case-sensitive).
 int ExtractMapBundleFiles(const QString& bundlePath, const QString& destination, const QStringList& names,

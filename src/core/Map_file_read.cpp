@@ -9,6 +9,7 @@
 
 #include "core/File_stuff.h"
 #include "core/Legacy_map.h"
+#include "core/Line_types.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Message_dialog.h"
@@ -485,6 +486,9 @@ void CommitMapDocument(MapDocument& doc)
     for (std::size_t i = 0; i < LayerDrawOrder.size(); ++i) LayerDrawOrder[i] = static_cast<std::int32_t>(i);
     if (doc.sheetsRead) MapSheets = std::move(doc.sheets);
     if (doc.lineDefsRead) LineDefs = std::move(doc.lineDefs);
+    // A line or side of a type the file does not define (a file saved while its types had been
+    // replaced) gets a plain type of that number: it is drawn and can be edited again.
+    CoverLineTypesOfEntries(h.zoomLevels);
 
     const MapTrailer& t = doc.trailer;
     if (t.flagRead) MapFileFlag = t.mapFlag;

@@ -144,14 +144,14 @@ int LoadDefaultLayerConfig(std::vector<std::uint8_t>& kinds, std::vector<std::ui
 
 // ---- alternate-symbol list -------------------------------------------------------------------
 
-int SaveAltSymbols(const QString& setPath)
+int SaveAltSymbols(const QString& setPath, bool showErrors)
 {
     const QString set = setPath.isEmpty() ? TerrainSetFileName : setPath;
     if (set.isEmpty()) return -1;
     const QString path = ChangeFileExt(set, QStringLiteral(".alt"));
     CStream* s = OpenCStream(path, "wb");
     if (!s) {
-        Error(QStringLiteral("Could not save alt syms file."));
+        if (showErrors) Error(QStringLiteral("Could not save alt syms file."));
         return -1;
     }
     WriteUInt32BE(s, kSideFileIdentifier);
@@ -162,7 +162,7 @@ int SaveAltSymbols(const QString& setPath)
         WriteUInt32BE(s, r.both);
     }
     if (!CloseCStream(s)) {
-        Error(QStringLiteral("Could not save alt syms file."));
+        if (showErrors) Error(QStringLiteral("Could not save alt syms file."));
         return -1;
     }
     return 1;

@@ -35,8 +35,9 @@ QString DefaultLayerConfigPath();
 void DefaultLayerSet(std::vector<std::uint8_t>& kinds, std::vector<std::uint8_t>& onFlags, std::vector<QString>& names);
 
 // Writes RotatedSymbols beside the terrain set file setPath (with ".alt"; an empty path means
-// TerrainSetFileName). 1, or -1.
-int SaveAltSymbols(const QString& setPath = QString());
+// TerrainSetFileName). 1, or -1 ("Could not save alt syms file." unless showErrors is false: a
+// caller that says it with more).
+int SaveAltSymbols(const QString& setPath = QString(), bool showErrors = true);
 // Empties RotatedSymbols and AltFileName, then reads the terrain set's list: beside the set
 // first, else in the program's "symbols\" folder, else found in the program and data folder
 // trees. 1, or -1 when there is none, it cannot be opened or it is damaged.

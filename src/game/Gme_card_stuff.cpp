@@ -2,6 +2,7 @@
 
 #include "game/Game_objects.h"
 #include "game/Game_placing.h"
+#include "game/Player_rights.h"
 #include "core/Game_records.h"
 #include "platform/Random.h"
 #include "game/Replay_recording.h"
@@ -320,14 +321,49 @@ int DealCards(int deck, const std::vector<int>& hands, const std::vector<int>& t
     return count;
 }
 
+bool IsHiddenHand(int group)
+{
+    if (!IsValidGroup(group)) return false;
+    const card_class& g = CardContainers[static_cast<std::size_t>(group)];
+    return g.kind == 2 && g.visibility == 1;
+}
+
+bool CardGroupOpenToViewer(int group)
+{
+    if (!IsValidGroup(group)) return false;
+    if (!IsHiddenHand(group) || ViewerHasGameMasterRights()) return true;
+    const int viewer = GameData.CurrentPlayer;
+    return IsValidPlayer(viewer) && CardContainers[static_cast<std::size_t>(group)].owner == viewer;
+}
+
+void CardGroupsOpenToViewer(std::vector<int>& groups)
+{
+    groups.clear();
+    for (int g = 0; g < static_cast<int>(CardContainers.size()); ++g)
+        if (CardGroupOpenToViewer(g)) groups.push_back(g);
+}
+
 bool CardFaceShownToViewer(int card)
 {
     if (!IsCard(card)) return false;
-    if (RevealAllObjects) return true;
-    const int viewer = GameData.CurrentPlayer;
-    if (IsValidPlayer(viewer) && PlayerList[static_cast<std::size_t>(viewer)].gameMaster)
-        return true;
     const units_struct& c = GameObjects[static_cast<std::size_t>(card)];
+    // The table shows what lies face up, to everybody alike, as the map draws it.
+    if (c.location >= 0) return c.faceUp != 0;
+    if (RevealAllObjects || ViewerHasGameMasterRights()) return true;
+    if (IsHiddenHand(c.cardGroup)) return CardGroupOpenToViewer(c.cardGroup);
     if (c.faceUp == 0) return false;
     return !IsValidGroup(c.cardGroup) || CardContainers[static_cast<std::size_t>(c.cardGroup)].visibility != 1;
+}
+
+QString CardNameForViewer(int card)
+{
+    if (!IsCard(card)) return QStringLiteral("-");
+    if (!CardFaceShownToViewer(card)) return QStringLiteral("Card (?)");
+    const units_struct& c = GameObjects[static_cast<std::size_t>(card)];
+    if (c.symbolSet >= 0 && c.symbolSet < static_cast<int>(UnitSymbolSets.size())) {
+        const symbol_data& set = UnitSymbolSets[static_cast<std::size_t>(c.symbolSet)];
+        if (c.symbol >= 0 && c.symbol < static_cast<int>(set.Symbols.size()))
+            return set.Symbols[static_cast<std::size_t>(c.symbol)].Name;
+    }
+    return QStringLiteral("Card");
 }

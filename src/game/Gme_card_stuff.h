@@ -71,6 +71,20 @@ int OffMapPile(int group, std::vector<int>& cards);
 // per entry of hands (empty for the hands not ticked). Answers the number of cards dealt.
 int DealCards(int deck, const std::vector<int>& hands, const std::vector<int>& ticked, int total,
               std::vector<std::vector<int>>& dealt);
-// True when the logged-on player may see the card's face: a face-up card of an open group, or any
-// card for a game master and with every piece revealed.
+// A hand (kind 2) "Hidden to all" (visibility 1) belongs to its owner: only he and game-master
+// rights see into it and act on its cards. A deal into it stays open to every dealer.
+bool IsHiddenHand(int group);
+// True when the logged-on player may be offered the group in a card window and act on the cards
+// in it: every group but another player's hidden hand; every group with game-master rights.
+bool CardGroupOpenToViewer(int group);
+// The groups open to the logged-on player, in index order.
+void CardGroupsOpenToViewer(std::vector<int>& groups);
+// The one rule of every window that shows or acts on cards: true when the logged-on player may
+// see the card's face. A card on the board shows it when it lies face up, to everybody. Off the
+// board every face is shown with game-master rights and with every piece revealed; otherwise a
+// card in a hidden hand shows it to the hand's owner only (face up or down), any other card when
+// it is face up in a group open to all.
 bool CardFaceShownToViewer(int card);
+// The card's name as the logged-on player may see it: its symbol's name when its face is shown to
+// him, else "Card (?)"; "-" for an object that is no card.
+QString CardNameForViewer(int card);

@@ -3,6 +3,7 @@
 #include "game/Game_objects.h"
 #include "core/Game_records.h"
 #include "game/Game_visibility.h"
+#include "game/Player_rights.h"
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ void GetForcePoolObjects(int pool, std::vector<int>& objects)
 void ListEditablePools(std::vector<int>& pools)
 {
     pools.clear();
-    const bool ownOnly = OwnObjectsOnly();
+    const bool ownOnly = OwnObjectsOnly() || PlayRulesBindViewer();
     const int viewer = GameData.CurrentPlayer;
     for (int i = 0; i < static_cast<int>(GameData.ForcePoolList.size()); ++i) {
         const force_pool_struct& p = GameData.ForcePoolList[static_cast<std::size_t>(i)];
@@ -85,7 +86,7 @@ void ListPoolCandidates(int playerFilter, std::vector<int>& units)
     units.clear();
     const int viewer = GameData.CurrentPlayer;
     const bool gameMaster = IsValidPlayer(viewer) && PlayerList[static_cast<std::size_t>(viewer)].gameMaster != 0;
-    const bool ownOnly = OwnObjectsOnly();
+    const bool ownOnly = OwnObjectsOnly() || PlayRulesBindViewer();
     const VisibilityListing listing;   // each player's pieces indexed once for the whole list
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
         const units_struct& o = GameObjects[static_cast<std::size_t>(i)];

@@ -19,11 +19,13 @@ void GetForcePoolObjects(int pool, std::vector<int>& objects);
 
 // ---- what the pool editor lists -----------------------------------------------------------------
 // The pools the editor offers, in index order: every pool but the card pools of older games (type
-// 3); while OwnObjectsOnly holds only those of the logged-on player or of every player (200).
+// 3); while OwnObjectsOnly or the rules of play bind the viewer (PlayRulesBindViewer) only those of
+// the logged-on player or of every player (200).
 void ListEditablePools(std::vector<int>& pools);
 // The objects of the pool that the logged-on player may see, in object order.
 void GetVisiblePoolObjects(int pool, std::vector<int>& objects);
 // The units the editor offers for a pool, in object order, with the player filter (-1 none): the
 // units the viewer may see; with a filter only that player's, except that a game master choosing
-// himself sees every unit; while OwnObjectsOnly holds only the logged-on player's own.
+// himself sees every unit; while OwnObjectsOnly or the rules of play bind the viewer only the
+// logged-on player's own.
 void ListPoolCandidates(int playerFilter, std::vector<int>& units);

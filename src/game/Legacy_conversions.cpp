@@ -167,7 +167,8 @@ void ImportLegacyInfoPages(const QString& folder, QStringList& preserve)
             page.pageKind = 2;
             page.imageFileName = ExtractFileName(copy);
             auto* bmp = new TBitmap;
-            if (bmp->LoadFromFile(copy)) page.imageBitmap = bmp;
+            // Read from the page's own file: the copy is put in place with the rest of the import.
+            if (bmp->LoadFromFile(picture)) page.imageBitmap = bmp;
             else delete bmp;
             preserve.append(picture);
         } else if (LocalFileExists(text)) {

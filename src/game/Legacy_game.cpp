@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "symbols/Legacy_symbol_sets.h"
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 
@@ -505,17 +506,26 @@ namespace {
 void ErrorBox(const QString& text) { Dialogs::MessageBox(QStringLiteral("Error"), text); }
 void PlainBox(const QString& text) { Dialogs::MessageBox(QString(), text); }
 
-// An existing file of that name is kept as ".bak" first (the whole name kept before it, so that
-// the map's and the game's backups do not take each other's place). Through a symbolic link the
-// file it names is kept beside itself and the link stays. A file marked read-only is left where
-// it is: the writer then refuses it with its own message.
-void KeepAsBackup(const QString& path)
+// What an import writes besides the sets: the map under its own name beside the legacy map, the
+// game under the ".ops"'s name.
+QString ImportedMapPath(const LegacyImport& import) { return ChangeFileExt(import.mapPath, QStringLiteral(".qm3")); }
+QString ImportedGamePath(const LegacyImport& import) { return ChangeFileExt(import.path, QStringLiteral(".gme")); }
+
+// Both outputs checked before anything is converted or written: a map or game file that cannot be
+// replaced (marked read-only, a link to one, a folder of that name) refuses the import with its
+// writer's message.
+bool ImportOutputsMayBeWritten(const LegacyImport& import)
 {
-    const QString target = ResolveWriteTarget(ToLocalPath(path));
-    if (target.isEmpty() || !LocalFileExists(target) || !MayReplaceFile(target)) return;
-    const QString bak = target + QStringLiteral(".bak");
-    QFile::remove(bak);
-    QFile::rename(target, bak);
+    if (!MayWriteFile(ToLocalPath(ImportedGamePath(import)))) {
+        ErrorBox(QStringLiteral("Error: Could not open the game file for write."));
+        return false;
+    }
+    const QString map = ImportedMapPath(import);
+    if (!MayWriteFile(ToLocalPath(map))) {
+        ErrorBox(QStringLiteral("Could not save map file: ") + map);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -588,7 +598,7 @@ bool ReadLegacyImport(const QString& path, LegacyImport& import)
     }
     import.path = path;
     import.mapPath = mapPath;
-    return true;
+    return ImportOutputsMayBeWritten(import);
 }
 
 std::vector<int> LegacyPlayersWithPasswords(const LegacyGame& game)
@@ -617,16 +627,25 @@ bool InstallLegacyImport(LegacyImport& import)
     const QString path = import.path;
     const QString folder = ExtractFilePath(path);
     const QString cardSet = import.game.cardSetName;
+    if (!ImportOutputsMayBeWritten(import)) return false;
+    // Everything the import writes (the converted sets, the map, the game, the backups of earlier
+    // files of those names) is put in place together once all of it is written: a refused import,
+    // or a disk that fills on the way, leaves every file as it was.
+    SafeFileGroup outputs;
     InstallLegacyGame(import.game);
     MapFileName = import.mapPath;
     if (LoadLegacyMap() != 1) return false;
     ConvertLegacyMapToLayers();
     const QString setName = TerrainSetFileName;
     QString legacySet;
-    if (OpenMapSymbolSets(setName, 1, 1, &legacySet) != 1) {
-        PlainBox(QStringLiteral("Could not locate symbol set ") + setName);
+    const int sets = OpenMapSymbolSets(setName, 1, 1, &legacySet);
+    if (sets != 1) {
+        // A set that was found but could not be read or written has said so already.
+        if (sets < 0) PlainBox(QStringLiteral("Could not locate symbol set ") + setName);
         return false;
     }
+    // The map keeps the line types it brought; one that brought none takes its set's.
+    SeedLineDefinitions();
 
     // What moves into the auto-preserve folder once the new files are written.
     QStringList preserve{path, import.mapPath};
@@ -642,25 +661,34 @@ bool InstallLegacyImport(LegacyImport& import)
         if (o.location >= 0 && o.location >= MapData.MapCols * MapData.MapRows) o.location = -1;
 
     // The map keeps its own name, beside the map file read; the game takes the ".ops"'s.
-    const QString mapOut = ChangeFileExt(import.mapPath, QStringLiteral(".qm3"));
-    const QString gameOut = ChangeFileExt(path, QStringLiteral(".gme"));
+    const QString mapOut = ImportedMapPath(import);
+    const QString gameOut = ImportedGamePath(import);
     import.mapWritten = mapOut;
     import.backups.clear();
-    // A file of either name (an earlier conversion, maybe edited since) is kept as ".bak".
-    auto keep = [&import](const QString& file) {
-        const bool existed = LocalFileExists(file);
-        KeepAsBackup(file);
-        if (existed && LocalFileExists(file + QStringLiteral(".bak"))) import.backups.append(file + QStringLiteral(".bak"));
-    };
-    keep(mapOut);
+    // A file of either name (an earlier conversion, maybe edited since) is kept as ".bak" (the
+    // whole name kept before it, so that the map's and the game's backups do not take each other's
+    // place) when the new one is put in place. Through a symbolic link the file it names is kept
+    // beside itself and the link stays.
+    QStringList earlier;
+    for (const QString& file : {mapOut, gameOut}) {
+        const QString target = ResolveWriteTarget(ToLocalPath(file));
+        outputs.KeepOldFile(target, QStringLiteral(".bak"), false);
+        if (!target.isEmpty() && LocalFileExists(target)) earlier.append(target + QStringLiteral(".bak"));
+    }
     MapFileName = mapOut;
     if (WriteMapFile(mapOut) < 1) return false;
     MapData.MapLoaded = 1;
     MapData.MapHexCount = MapData.MapCols * MapData.MapRows;
     GameData.GameFileName = gameOut;
     if (GameData.CurrentTurn > 0) ResetReplay();
-    keep(gameOut);
     if (!SaveGameFile(gameOut, false)) return false;
+    if (!outputs.Commit()) {
+        ErrorBox(outputs.Restored()
+                     ? QStringLiteral("Error: The imported game could not be put in place; every file was kept as it was.")
+                     : QStringLiteral("Error: The imported game could not be put in place, and not every earlier file could be put back."));
+        return false;
+    }
+    import.backups = earlier;
 
     if (!legacySet.isEmpty()) AutoPreserveSymbolSet(legacySet);
     for (const QString& file : preserve)

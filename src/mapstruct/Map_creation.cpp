@@ -188,6 +188,9 @@ NewMapResult CreateNewMap(const new_map_request& r, QString* madePath)
             return NewMapFailed;
         }
     }
+    // A new map starts with its set's line types (the default layer configuration, when there is
+    // one, then gives its own).
+    SeedLineDefinitions();
     CreateDefaultLayers(r.BaseElevation);
     if (WriteMapFile(path) != 1) return NewMapFailed;
     MapFileName = path;

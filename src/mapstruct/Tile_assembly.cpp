@@ -11,6 +11,7 @@
 #include "platform/Random.h"
 #include "symbols/Symbol_ops.h"
 #include "symbols/Symbol_sets.h"
+#include "state/View_state.h"
 
 #include <algorithm>
 #include <functional>
@@ -477,4 +478,17 @@ bool BuildTessellarMap(int adjustNull, int connectSeams, int addOverlays)
     if (adjustNull == 1) FillNullTerrain();
     if (TessellarMaps.size() >= 2 && connectSeams == 1) JoinTessellarSeams(addOverlays);
     return true;
+}
+
+int WriteAssembledMap(const QString& path)
+{
+    MapKind = 1;
+    // The view is the composer's working view, not part of what the tiles make.
+    const std::int32_t view = ViewTopLeftHex, zoom = ZoomPercent;
+    ViewTopLeftHex = 0;
+    ZoomPercent = 100;
+    const int written = WriteMapFile(path);
+    ViewTopLeftHex = view;
+    ZoomPercent = zoom;
+    return written;
 }

@@ -7,6 +7,8 @@
 // map's own layers carry 1. No slot of a tile outlives its component: what is not merged is freed.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 // The assembled size: the largest column offset + columns and row offset + rows over the placed
@@ -19,6 +21,12 @@ int TessellarMapRows();
 // map may not have (its message shown); false after a "Merge Error on Layer Type " message (the
 // map then partly merged). MapFileName is left as it was. The map-loaded flag keeps its value.
 bool BuildTessellarMap(int adjustNull, int connectSeams, int addOverlays);
+
+// Writes the assembled map to the path as a map (MapKind becomes 1: it may be cropped and resized
+// like any map), with the stored view of a map just built (its first location at 100 %) whatever
+// the main view shows: the composer's "Save Map Set" and the unattended build write the same file
+// for the same set. 1 written; 0 after the writer's message.
+int WriteAssembledMap(const QString& path);
 
 // The map's layer (OwnerTag 1) of the tile slot's type and exact name, made (and put on top of the
 // draw order) when there is none; a grid layer is taken over itself. -1 when none can be made.

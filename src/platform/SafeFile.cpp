@@ -17,7 +17,9 @@
 
 namespace {
 bool g_failCommits = false;
+int g_placingFailure = 0;   // the n-th file a group places fails (tests); 0 none
 int g_syncs = 0;
+SafeFileGroup* g_openGroup = nullptr;
 
 bool SyncFd(int fd)
 {
@@ -95,6 +97,18 @@ void SetSafeFileCommitFailureForTests(bool on)
     g_failCommits = on;
 }
 
+void SetSafeFileGroupPlacingFailureForTests(int nth) { g_placingFailure = std::max(nth, 0); }
+
+bool MayWriteFile(const QString& path)
+{
+    const QString resolved = ResolveWriteTarget(path);
+    if (resolved.isEmpty() || QFileInfo(resolved).isDir() || !MayReplaceFile(resolved)) return false;
+    const QByteArray folder = QFile::encodeName(FolderOf(resolved));
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 SafeFile::SafeFile(const QString& targetPath, Kind kind) : target_(targetPath), kind_(kind) {}
 
 SafeFile::~SafeFile()
@@ -114,6 +128,7 @@ bool SafeFile::Open()
     // A folder of that name can never be replaced by the file, nor can a file marked read-only.
     if (resolved_.isEmpty() || info.isDir() || !MayReplaceFile(resolved_)) {
         failed_ = true;
+        if (kind_ == Document && g_openGroup) g_openGroup->NoteFailure();
         return false;
     }
     // The temporary file lives beside the target so that the final rename stays on one file system.
@@ -126,6 +141,7 @@ bool SafeFile::Open()
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
         failed_ = true;
+        if (kind_ == Document && g_openGroup) g_openGroup->NoteFailure();
         return false;
     }
     fd_ = fd;
@@ -173,19 +189,43 @@ bool SafeFile::Write(const void* data, std::int64_t size)
     return true;
 }
 
-bool SafeFile::Commit()
+bool SafeFile::Finish()
 {
-    if (done_) return committed_;
+    if (done_ || finished_) return !failed_;
     if (fd_ < 0) {  // never opened, or the open failed
         failed_ = true;
-        done_ = true;
         return false;
     }
     const int fd = fd_;
     fd_ = -1;
     if (!failed_ && kind_ == Document && !SyncFd(fd)) failed_ = true;
     if (::close(fd) != 0) failed_ = true;
+    finished_ = true;
+    return !failed_;
+}
+
+bool SafeFile::Commit()
+{
+    if (done_) return committed_;
+    if (fd_ < 0 && !finished_) {  // never opened, or the open failed
+        failed_ = true;
+        done_ = true;
+        return false;
+    }
+    Finish();
     const QByteArray tempName = QFile::encodeName(temp_);
+    // A document saved with others is put in place by their group, once all are written.
+    if (kind_ == Document && g_openGroup) {
+        if (failed_) {
+            ::unlink(tempName.constData());
+            g_openGroup->NoteFailure();
+        } else {
+            g_openGroup->Take(temp_, resolved_);
+        }
+        done_ = true;
+        committed_ = !failed_;
+        return committed_;
+    }
     if (!failed_ && g_failCommits) failed_ = true;
     if (!failed_) {
         const QByteArray targetName = QFile::encodeName(resolved_);
@@ -201,6 +241,8 @@ bool SafeFile::Commit()
 void SafeFile::Abandon()
 {
     if (done_) return;
+    // A document given up after a failed write fails its group: nothing of it is put in place.
+    if (failed_ && kind_ == Document && g_openGroup) g_openGroup->NoteFailure();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -216,4 +258,174 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, SafeFile::Kin
     if (!f.Open()) return false;
     f.Write(bytes);
     return f.Commit();
+}
+
+// ---- files saved together ---------------------------------------------------------------------
+
+SafeFileGroup::SafeFileGroup() : outer_(g_openGroup) { g_openGroup = this; }
+
+SafeFileGroup::~SafeFileGroup()
+{
+    if (!done_) Abandon();
+}
+
+SafeFileGroup* SafeFileGroup::Current() { return g_openGroup; }
+
+SafeFileGroup* SafeFileGroup::Outermost()
+{
+    SafeFileGroup* g = this;
+    while (g->outer_) g = g->outer_;
+    return g;
+}
+
+void SafeFileGroup::NoteFailure() { failed_ = true; }
+
+void SafeFileGroup::Take(const QString& temp, const QString& target)
+{
+    std::vector<Entry>& entries = Outermost()->entries_;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->target != target) continue;
+        if (it->temp != temp) ::unlink(QFile::encodeName(it->temp).constData());
+        entries.erase(it);
+        break;
+    }
+    entries.push_back({temp, target, this});
+}
+
+void SafeFileGroup::KeepOldFile(const QString& targetPath, const QString& extension, bool replaceExtension)
+{
+    const QString target = ResolveWriteTarget(targetPath);
+    if (target.isEmpty()) return;
+    QString backup = target + extension;
+    if (replaceExtension) {
+        const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+        const qsizetype dot = target.lastIndexOf(QLatin1Char('.'));
+        backup = (dot > slash + 1 ? target.left(dot) : target) + extension;
+    }
+    if (backup == target) return;   // never the file itself
+    auto& backups = Outermost()->backups_;
+    for (auto& b : backups)
+        if (b.first == target) {
+            b.second = backup;
+            return;
+        }
+    backups.emplace_back(target, backup);
+}
+
+void SafeFileGroup::DropEntriesOf(SafeFileGroup* owner)
+{
+    std::vector<Entry>& entries = Outermost()->entries_;
+    std::erase_if(entries, [owner](const Entry& e) {
+        if (e.owner != owner) return false;
+        ::unlink(QFile::encodeName(e.temp).constData());
+        return true;
+    });
+}
+
+void SafeFileGroup::Abandon()
+{
+    if (done_) return;
+    done_ = true;
+    if (g_openGroup == this) g_openGroup = outer_;
+    if (outer_) {
+        DropEntriesOf(this);
+        return;
+    }
+    for (const Entry& e : entries_) ::unlink(QFile::encodeName(e.temp).constData());
+    entries_.clear();
+}
+
+bool SafeFileGroup::Commit()
+{
+    if (done_) return !failed_ && restored_;
+    if (failed_) {
+        // Committed with a file that could not be written: the outer group fails with it.
+        if (outer_) outer_->NoteFailure();
+        Abandon();
+        return false;
+    }
+    done_ = true;
+    if (g_openGroup == this) g_openGroup = outer_;
+    if (outer_) {
+        // Placed with the outer group's files; they are now its own.
+        for (Entry& e : Outermost()->entries_)
+            if (e.owner == this) e.owner = outer_;
+        return true;
+    }
+    const bool placed = PlaceAll();
+    entries_.clear();
+    if (!placed) failed_ = true;
+    return placed;
+}
+
+namespace {
+
+bool Exists(const QByteArray& name)
+{
+    struct stat st {};
+    return ::lstat(name.constData(), &st) == 0;
+}
+
+}  // namespace
+
+bool SafeFileGroup::PlaceAll()
+{
+    struct Placed {
+        QByteArray target, hold;   // hold: the old file's second name, empty when there was none
+        QString backup;
+    };
+    std::vector<Placed> placed;
+    std::size_t next = 0;
+    bool ok = true;
+    for (; next < entries_.size(); ++next) {
+        const Entry& e = entries_[next];
+        const QByteArray target = QFile::encodeName(e.target), temp = QFile::encodeName(e.temp);
+        Placed p{target, QByteArray(), QString()};
+        for (const auto& b : backups_)
+            if (b.first == e.target) p.backup = b.second;
+        // The old file keeps a second name until every file is in place: a link where the file
+        // system takes one (the target never goes missing), else the file moved aside.
+        bool movedAside = false;
+        if (Exists(target)) {
+            p.hold = temp + ".old";
+            if (::link(target.constData(), p.hold.constData()) != 0) {
+                if (::rename(target.constData(), p.hold.constData()) != 0) {
+                    ok = false;
+                    break;
+                }
+                movedAside = true;
+            }
+        }
+        const bool fail = g_failCommits || (g_placingFailure > 0 && --g_placingFailure == 0);
+        if (fail || ::rename(temp.constData(), target.constData()) != 0) {
+            if (!p.hold.isEmpty()) {
+                if (movedAside) ::rename(p.hold.constData(), target.constData());
+                else ::unlink(p.hold.constData());
+            }
+            ok = false;
+            break;
+        }
+        placed.push_back(p);
+    }
+    if (!ok) {
+        failedTarget_ = entries_[next].target;
+        // Every file placed gets its old one back, the last first; the rest are never placed.
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+            const int r = it->hold.isEmpty() ? ::unlink(it->target.constData())
+                                             : ::rename(it->hold.constData(), it->target.constData());
+            if (r != 0) restored_ = false;
+        }
+        for (; next < entries_.size(); ++next) ::unlink(QFile::encodeName(entries_[next].temp).constData());
+        return false;
+    }
+    for (const Placed& p : placed) {
+        if (p.hold.isEmpty()) continue;
+        if (p.backup.isEmpty() || ::rename(p.hold.constData(), QFile::encodeName(p.backup).constData()) != 0)
+            ::unlink(p.hold.constData());
+    }
+    QStringList folders;
+    for (const Entry& e : entries_)
+        if (!folders.contains(FolderOf(e.target))) folders.append(FolderOf(e.target));
+    for (const QString& f : folders) SyncFolder(f);
+    return true;
 }

@@ -25,6 +25,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class SafeFile {
 public:
@@ -50,6 +52,11 @@ public:
     // Discards what was written; the target is untouched.
     void Abandon();
 
+    // Closes the temporary file (flushed to disk for a document) without putting it in place.
+    // True when every write and the close succeeded. Commit calls it first; a file that joins a
+    // SafeFileGroup is finished here and put in place by the group.
+    bool Finish();
+
     bool IsOpen() const { return fd_ >= 0; }
     bool Failed() const { return failed_; }
     std::int64_t BytesWritten() const { return written_; }
@@ -57,6 +64,7 @@ public:
     const QString& TempPath() const { return temp_; }
 
 private:
+    bool finished_ = false;   // closed by Finish
     QString target_;
     QString resolved_;   // the file written: the target with its links followed, fixed at Open
     QString temp_;
@@ -67,6 +75,78 @@ private:
     std::int64_t written_ = 0;
     Kind kind_ = Document;
 };
+
+// Files saved together, so that they stay wholly old or wholly new (a symbol set and its sheets,
+// everything an import writes). While a group is open, a document a SafeFile commits is written
+// and flushed into its temporary file, and its Commit answers true, but the target is not yet
+// replaced: the group's Commit puts every file in place, in the order they were committed (a
+// file committed twice for one target: the last one). When one of them cannot be put in place,
+// those already placed get their old files back (and the old backups too), so that the targets
+// hold all the old files or all the new ones. A group abandoned, or destroyed without a Commit,
+// removes every temporary file: no target has changed. Scratch files never join a group.
+//
+// Groups nest: the files of an inner group join the outermost open one, which alone puts them
+// in place. An inner Commit answers whether its own files were all written (when not, the outer
+// group fails too); an inner Abandon drops only its own files, and the outer group goes on (a
+// writer that tries again does so in an inner group of its own).
+class SafeFileGroup {
+public:
+    SafeFileGroup();
+    ~SafeFileGroup();   // abandons the files not yet put in place
+    SafeFileGroup(const SafeFileGroup&) = delete;
+    SafeFileGroup& operator=(const SafeFileGroup&) = delete;
+
+    // When the file for the target is put in place, the file there before (if any) is kept beside
+    // it (links followed: beside the file they name) under its name with the extension replaced
+    // by `extension` (replaceExtension) or with `extension` added; an older file of that name goes.
+    // The path is a local path.
+    void KeepOldFile(const QString& targetPath, const QString& extension, bool replaceExtension);
+
+    // Puts every file in place. True when all were placed. False when a file of the group could
+    // not be written (nothing was placed), or could not be put in place: the files placed before
+    // it then have their old files back (Restored() tells whether all came back).
+    bool Commit();
+    void Abandon();
+
+    // A file of this group could not be written (a SafeFile that failed while the group was the
+    // innermost open one, or an inner group committed with such a file).
+    bool Failed() const { return failed_; }
+    // After a failed Commit: every target holds its old file again (or none, as before).
+    bool Restored() const { return restored_; }
+    // After a failed Commit: the file that could not be put in place ("" when one could not be
+    // written).
+    const QString& FailedTarget() const { return failedTarget_; }
+
+    // The innermost open group, or nullptr (used by SafeFile).
+    static SafeFileGroup* Current();
+
+private:
+    friend class SafeFile;
+    struct Entry {
+        QString temp;     // the finished temporary file
+        QString target;   // the file it replaces (links followed)
+        SafeFileGroup* owner;
+    };
+    SafeFileGroup* Outermost();
+    void Take(const QString& temp, const QString& target);
+    void NoteFailure();
+    void DropEntriesOf(SafeFileGroup* owner);
+    bool PlaceAll();
+
+    SafeFileGroup* outer_ = nullptr;
+    std::vector<Entry> entries_;                            // the outermost group's only
+    std::vector<std::pair<QString, QString>> backups_;      // target, backup (outermost only)
+    bool done_ = false;
+    bool failed_ = false;
+    bool restored_ = true;
+    QString failedTarget_;
+};
+
+// What a SafeFile for the path would be refused for, checked before anything is written: the
+// path (links followed) is a folder, a file marked read-only (see MayReplaceFile), a loop of
+// links, or lies in a folder that does not exist or takes no new files. True when it may be
+// written.
+bool MayWriteFile(const QString& path);
 
 // The file a write to the path lands in: symbolic links followed (a chain too) to the first name
 // that is not a link, which need not exist; the path itself when it is no link. "" for a loop of
@@ -83,5 +163,8 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, SafeFile::Kin
 int SafeFileSyncCountForTests();
 
 // For tests: while on, every Commit fails the way a failed rename would (the temporary file is
-// removed and the target stays untouched).
+// removed and the target stays untouched); a SafeFileGroup then fails to place its first file.
 void SetSafeFileCommitFailureForTests(bool on);
+// For tests: the n-th file a SafeFileGroup puts in place from now on (1 the first) fails as a
+// failed rename would; 0 none.
+void SetSafeFileGroupPlacingFailureForTests(int nth);

@@ -55,6 +55,10 @@ std::vector<int> ValidObjects(const std::vector<int>& list)
     return objects;
 }
 
+// A card's name as the account gives it: the name a face-up card shows, only to a viewer its face
+// is shown to (not the cards of another side's hidden hand).
+QString CardLine(int card) { return CardFaceShownToViewer(card) ? GetCardName(card) : QStringLiteral("Card (?)"); }
+
 // Flag k (counted from 1) of an entry's flag list.
 bool Flag(const replay_struct& e, int k)
 {
@@ -62,21 +66,38 @@ bool Flag(const replay_struct& e, int k)
 }
 
 // The account of one entry: its lines are gathered while the entry is played and written once
-// its effect is done, so that a piece line can tell whether the viewer saw the piece before or
-// after the entry.
+// its effect is done, so that a line can tell what the viewer saw of the entry's pieces before it
+// and after it.
 class EntryAccount {
 public:
     explicit EntryAccount(ReplayLogSink& sink) : sink_(sink) {}
 
-    void Text(const QString& text) { lines_.push_back({text, QString(), -1, false}); }
+    void Text(const QString& text)
+    {
+        Line l;
+        l.text = text;
+        lines_.push_back(l);
+    }
     void Empty() { Text(QString()); }
-    // The object line of the piece (its description without pool and location) after the prefix.
+    // before + the location + after, where the location is the place the entry's pieces went: named
+    // only when the viewer sees one of them standing there after the entry, else "(out of sight)".
+    void Destination(const QString& before, int location, const QString& after)
+    {
+        Line l;
+        l.text = before;
+        l.suffix = after;
+        l.destination = location;
+        lines_.push_back(l);
+    }
+    // The object line of the piece (its description without pool and location) after the prefix; a
+    // card is named only where its face is shown to the viewer.
     void Piece(int object, const QString& prefix = QString())
     {
-        AddPiece(object, prefix + GetObjectDescription(object, false, false), prefix);
+        const bool card = IsValidObject(object) && Obj(object).kind == ObjectCard;
+        AddPiece(object, prefix + (card ? CardLine(object) : GetObjectDescription(object, false, false)), prefix);
     }
-    // The card's name as a line.
-    void CardName(int card) { AddPiece(card, GetCardName(card), QString()); }
+    // The card's name as a line, where its face is shown to the viewer.
+    void CardName(int card) { AddPiece(card, CardLine(card), QString()); }
 
     // The pieces the lines name, and the locations they stood on before the effect.
     void Touch(int object)
@@ -88,9 +109,10 @@ public:
         for (int o : objects) Touch(o);
     }
 
-    // Writes the lines: a piece the viewer saw neither before nor after reads "(hidden piece)",
-    // and when every piece named is hidden the entry writes nothing. The stacks of the touched
-    // pieces' old and new locations are marked for rebuilding.
+    // Writes the lines: a piece the viewer saw neither before nor after reads "(hidden piece)", a
+    // destination he does not see reads "(out of sight)", and when every piece named is hidden the
+    // entry writes nothing. The stacks of the touched pieces' old and new locations are marked for
+    // rebuilding.
     void Finish()
     {
         for (const Touched& t : touched_) {
@@ -100,6 +122,10 @@ public:
         }
         int pieces = 0, hidden = 0;
         for (Line& l : lines_) {
+            if (l.destination != NoDestination) {
+                l.text += (SeenAt(l.destination) ? QString::number(l.destination) : QStringLiteral("(out of sight)")) + l.suffix;
+                continue;
+            }
             if (!l.isPiece) continue;
             ++pieces;
             const bool seen = l.seenBefore || (IsValidObject(l.piece) && GetObjectVisibilityToViewer(l.piece) != 0);
@@ -113,12 +139,15 @@ public:
     }
 
 private:
+    static constexpr int NoDestination = -2;
     struct Line {
         QString text;
         QString prefix;
-        int piece;
-        bool seenBefore;
+        int piece = -1;
+        bool seenBefore = false;
         bool isPiece = false;
+        int destination = NoDestination;
+        QString suffix;
     };
     struct Touched {
         int object;
@@ -126,9 +155,22 @@ private:
     };
     void AddPiece(int object, const QString& text, const QString& prefix)
     {
-        const bool seen = IsValidObject(object) && GetObjectVisibilityToViewer(object) != 0;
-        lines_.push_back({text, prefix, object, seen, true});
+        Line l;
+        l.text = text;
+        l.prefix = prefix;
+        l.piece = object;
+        l.seenBefore = IsValidObject(object) && GetObjectVisibilityToViewer(object) != 0;
+        l.isPiece = true;
+        lines_.push_back(l);
         Touch(object);
+    }
+    // True when one of the entry's pieces stands at the location now and the viewer sees it.
+    bool SeenAt(int location) const
+    {
+        for (const Touched& t : touched_)
+            if (IsValidObject(t.object) && Obj(t.object).location == location && GetObjectVisibilityToViewer(t.object) != 0)
+                return true;
+        return false;
     }
 
     ReplayLogSink& sink_;
@@ -140,11 +182,14 @@ void Redraw() { RefreshMapWindow(); }
 
 // ---- the playback of each kind --------------------------------------------------------------
 
-void PlayMoves(const replay_struct& e, EntryAccount& a, const QString& heading)
+// The heading names the entry's location between before and after; a heading without one (after
+// empty and no location wanted) is written as it is.
+void PlayMoves(const replay_struct& e, EntryAccount& a, const QString& before, const QString& after, bool named = true)
 {
     const std::vector<int> units = ValidObjects(e.entryObjects);
     a.Empty();
-    a.Text(heading);
+    if (named) a.Destination(before, e.entryLocation, after);
+    else a.Text(before);
     for (int u : units) a.Piece(u);
     PlaceOrMoveUnits(e.entryLocation, units, PlaceMode::WithoutUndo);
     Redraw();
@@ -155,8 +200,8 @@ void PlayPlaceCards(const replay_struct& e, EntryAccount& a, const QString& name
 {
     const std::vector<int> cards = ValidObjects(e.entryObjects);
     a.Empty();
-    a.Text(QStringLiteral("Player ") + name + QStringLiteral(" places cards at loc ") + QString::number(e.entryLocation) +
-           QStringLiteral("..."));
+    a.Destination(QStringLiteral("Player ") + name + QStringLiteral(" places cards at loc "), e.entryLocation,
+                  QStringLiteral("..."));
     for (int c : cards) a.CardName(c);
     MoveObjectsToLocation(e.entryLocation, cards, true);
     Redraw();
@@ -455,21 +500,19 @@ void PlayReplayEntry(int index, const replay_struct& e, ReplayLogSink& sink)
 {
     EntryAccount a(sink);
     const QString name = PlayerName(e.entryPlayer);
-    const QString loc = QString::number(e.entryLocation);
+    const QString dots = QStringLiteral("...");
     switch (e.entryKind) {
-    case ReplayMoveUnits:
-        PlayMoves(e, a, QStringLiteral("Player ") + name + QStringLiteral(" moving units to loc ") + loc + QStringLiteral("..."));
+    case ReplayMoveUnits: PlayMoves(e, a, QStringLiteral("Player ") + name + QStringLiteral(" moving units to loc "), dots); break;
+    case ReplayAddUnits: PlayMoves(e, a, QStringLiteral("Player ") + name + QStringLiteral(" adding units to loc "), dots); break;
+    case ReplayMoveCards:
+        PlayMoves(e, a, QStringLiteral("Player ") + name + QStringLiteral(" moving cards..."), QString(), false);
         break;
-    case ReplayAddUnits:
-        PlayMoves(e, a, QStringLiteral("Player ") + name + QStringLiteral(" adding units to loc ") + loc + QStringLiteral("..."));
-        break;
-    case ReplayMoveCards: PlayMoves(e, a, QStringLiteral("Player ") + name + QStringLiteral(" moving cards...")); break;
     case ReplayPlaceCards: PlayPlaceCards(e, a, name); break;
     case ReplayCombatMove:
         a.Empty();
         a.Text(QStringLiteral("After Combat Action"));
-        PlayMoves(e, a, (e.entrySide == 1 ? QStringLiteral("Moving attackers to loc ") : QStringLiteral("Moving defenders to loc ")) +
-                            loc + QStringLiteral("..."));
+        PlayMoves(e, a, e.entrySide == 1 ? QStringLiteral("Moving attackers to loc ") : QStringLiteral("Moving defenders to loc "),
+                  dots);
         break;
     case ReplayCombatStart: PlayCombatStart(e, a, name); break;
     case ReplayCombatResult: {

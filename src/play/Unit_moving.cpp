@@ -7,6 +7,7 @@
 #include "core/Game_records.h"
 #include "game/Game_undo.h"
 #include "game/Game_visibility.h"
+#include "game/Player_rights.h"
 #include "core/Play_records.h"
 #include "game/Replay_recording.h"
 #include "state/View_state.h"
@@ -14,14 +15,14 @@
 std::vector<int> MovableUnitsAt(int location)
 {
     std::vector<int> units;
-    const bool ownOnly = OwnObjectsOnly();
     for (int object : OnMapObjects) {
         if (!IsValidObject(object)) continue;
         const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
         if (o.kind != ObjectUnit || (location >= 0 && o.location != location)) continue;
         if (location < 0 && o.location < 0) continue;
         if (GetObjectVisibilityToViewer(object) == 0) continue;
-        if (ownOnly && o.owner != GameData.CurrentPlayer) continue;
+        // A side moves its own units only, whoever sees them (every unit with game-master rights).
+        if (!ViewerCommandsObject(object)) continue;
         units.push_back(object);
     }
     return units;

@@ -8,8 +8,9 @@
 
 #include <vector>
 
-// The units (kind 1) standing at the location that the viewer is offered, in drawing order; any
-// location when location is below 0.
+// The units (kind 1) standing at the location that the viewer is offered, in drawing order: those
+// he sees and commands (his own; every unit with game-master rights); any location when location
+// is below 0.
 std::vector<int> MovableUnitsAt(int location);
 // A move starts at the location: SelectedUnits := MovableUnitsAt(location), the move is under way
 // at the location, MovePath := [location] and the first highlight follows it.

@@ -44,7 +44,10 @@ void CardGroupsChangedInWindow();
 void RefreshPlaceUnitsListInWindow();
 // The sides of the combat came back with an undone combat result: the combat panel shows them.
 void CombatListsRestoredInWindow();
-// The logged-on player changed (SetCurrentPlayer): the location panel shows its location again as
-// the new viewer sees it; the windows and panels that hold another viewer's choices of objects (the
-// select-objects window, the unit tools, the place-cards panel, the combat) empty and close.
+// The logged-on player changed (SetCurrentPlayer, the one way the viewer changes: log-on window,
+// visitor, cancel, opening, replay): every stack of an open game is composed again for the new
+// viewer and the map redrawn before anything else is shown; the location panel shows its location
+// again as the new viewer sees it; the windows and panels that hold another viewer's choices of
+// objects (the select-objects window, the unit tools, the place-cards panel, the combat) empty and
+// close, and the replay window's account of the last run is emptied.
 void CurrentPlayerChangedInWindow();

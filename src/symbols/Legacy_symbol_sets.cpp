@@ -206,6 +206,15 @@ bool SaveWithBackup(const QString& path, int kind, int setIndex, int withSheets)
     return SaveSymbolSet(path, kind, setIndex, withSheets);
 }
 
+// The converted sets were all written but could not be put in place.
+void SetsNotPutInPlace(const QString& legacyPath)
+{
+    Dialogs::MessageBox(QStringLiteral("Error"),
+                        QStringLiteral("Error: The symbol set %1 could not be converted: its converted files could not be put "
+                                       "in place, and the folder was kept as it was.")
+                            .arg(ToLocalPath(legacyPath)));
+}
+
 }  // namespace
 
 // ---- the readers --------------------------------------------------------------------------------
@@ -335,8 +344,6 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
         }
         BuildSheetHexMasks(kLegacyLevels);
         TerrainSetFileName = terrainPath;
-        // The line definitions of the set, when a ".ldf" of its stem lies beside it.
-        LoadLineDefinitions();
     }
     int unitSlot = -1;
     if (f.counts[1] > 0) {
@@ -350,6 +357,9 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
     }
     if ((f.counts[0] > 0 && !CanWriteSetFile(terrainPath)) || (unitSlot >= 0 && !CanWriteSetFile(unitPath)))
         return false;
+    // Both sets, their sheets and backups are put in place together, or none of them: a disk that
+    // fills on the way leaves the folder as it was.
+    SafeFileGroup files;
     if (f.counts[0] > 0) {
         bool saved = true;
         if (mode == 1) {
@@ -365,6 +375,10 @@ bool LoadLegacySymbolSet(const QString& path, int mode, int preserve)
         if (!saved) return false;
     }
     if (unitSlot >= 0 && !SaveWithBackup(UnitSetFileName, 2, unitSlot, 0)) return false;
+    if (!files.Commit()) {
+        SetsNotPutInPlace(path);
+        return false;
+    }
     // The legacy file goes only once every file made from it was written.
     if (preserve) AutoPreserveSymbolSet(path);
     return true;
@@ -375,9 +389,13 @@ int ConvertMapSymbolSets(const QString& path)
     if (path.isEmpty()) return 0;
     TerrainSetFileName = ChangeFileExt(path, QStringLiteral(".tst"));
     UnitSetFileName = ChangeFileExt(path, QStringLiteral(".ust"));
-    const bool terrain = SaveWithBackup(TerrainSetFileName, 1, -1, 1);
-    const bool unit = SaveWithBackup(UnitSetFileName, 2, -1, 1);
-    return terrain && unit ? 1 : -1;
+    SafeFileGroup files;
+    if (!SaveWithBackup(TerrainSetFileName, 1, -1, 1) || !SaveWithBackup(UnitSetFileName, 2, -1, 1)) return -1;
+    if (!files.Commit()) {
+        SetsNotPutInPlace(path);
+        return -1;
+    }
+    return 1;
 }
 
 // ---- sheet colours ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "core/File_stuff.h"
 #include "core/Layer_store.h"
+#include "core/Line_types.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "core/Side_files.h"
@@ -369,7 +370,8 @@ bool LoadSymbolSet(const QString& path, int kind, int /*unused*/, int* outIndex)
             QString linkPath = link;
             LoadLineSymLinkFile(linkPath, 1);
         }
-        LoadLineDefinitions();
+        // The line and side types are the map's own, read from its file: the set's ".ldf" only
+        // seeds a map that brings none (SeedLineDefinitions).
         return true;
     }
     if (slot < 0) {
@@ -429,6 +431,14 @@ bool LoadLineDefinitions()
     if (!intact) return false;
     LineDefs = std::move(defs);
     return true;
+}
+
+bool SeedLineDefinitions()
+{
+    const bool read = LineDefs.empty() && LoadLineDefinitions();
+    const symbol_data* set = TerrainSymbolSets.empty() ? nullptr : &TerrainSymbolSets[0];
+    CoverLineTypesOfEntries(set ? set->ZoomCount : 0);
+    return read;
 }
 
 // ---- finding sets ---------------------------------------------------------------------------

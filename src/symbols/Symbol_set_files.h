@@ -1,9 +1,10 @@
 // Symbol-set files: the terrain set ".tst" and the unit set ".ust", their sheet bitmaps
 // ("-t" / "-u" + n + ".BMP", one per zoom level), the line-definition file ".ldf" beside a
 // terrain set, loading a set into its slot with everything the map's terrain set needs (zoom
-// tables, hex masks, the ".alt" and ".qcx" companions, the ".ldf"), the header reader of the
-// merge and map-creation forms, finding a set file, the clean-up after a legacy conversion, and
-// the one entry through which a map's sets are found and opened (converting a legacy set).
+// tables, hex masks, the ".alt" and ".qcx" companions), the seed of a new map's line types from
+// the ".ldf", the header reader of the merge and map-creation forms, finding a set file, the
+// clean-up after a legacy conversion, and the one entry through which a map's sets are found and
+// opened (converting a legacy set).
 //
 // Set file (big-endian 32-bit ints, 0-ended 8-bit strings), Z zoom levels, S symbols:
 //   int version (301 written) | int kind (1 terrain, 2 unit) | int grid kind | int hex-shaped
@@ -71,8 +72,9 @@ bool ReadSymbolSetFile(const QString& path, int kind, symbol_data& set);
 
 // Takes a slot (PrepareSymbolSetSlot), reads the file and the sheets. The terrain set (kind 1,
 // slot 0) also gets its zoom tables and hex masks (a set of 0 levels becomes one of 3), its
-// alternate-symbol list, its ".qcx" link file when one lies beside it, and its ".ldf";
-// TerrainSetFileName names the set from then on. The third argument is not read. outIndex (when
+// alternate-symbol list and its ".qcx" link file when one lies beside it (not its ".ldf": the
+// line types stay the map's, see SeedLineDefinitions); TerrainSetFileName names the set from
+// then on. The third argument is not read. outIndex (when
 // given) receives the slot. False when the file is missing or cannot be read; a unit set that
 // fails leaves no half-read record (a new slot is removed again, outIndex -1; a reused slot is
 // left empty), and one beyond MaxUnitSymbolSets is refused with a message.
@@ -126,6 +128,12 @@ bool SaveLineDefinitions();
 // := its line definitions ("Could not load line definition file with symbol set." when it cannot
 // be opened; LineDefs is then unchanged). True when a file was read.
 bool LoadLineDefinitions();
+// The line types of a map that brings none of its own: a map made by Create New Map, or one
+// converted from the older edition without line types. When LineDefs is empty the terrain set's
+// ".ldf" is read (LoadLineDefinitions); then every type a hex line or side names exists
+// (CoverLineTypesOfEntries). Opening a map file never calls it: the types it holds are the map's.
+// True when the ".ldf" was read.
+bool SeedLineDefinitions();
 
 // ---- finding sets ------------------------------------------------------------------------------
 

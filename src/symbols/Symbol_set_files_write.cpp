@@ -38,6 +38,58 @@ void SheetNotSaved(const QString& name)
                         QStringLiteral("Error: Could not save the symbol sheet %1.").arg(ToLocalPath(name)));
 }
 
+// What a save that failed part-way kept: the files of the set are all old (or, for a set that had
+// no file yet, none was written), or, when the old ones could not all be put back, mixed.
+QString KeptText(const QString& setPath, bool setExisted, bool restored)
+{
+    const QString set = ToLocalPath(setPath);
+    if (!restored)
+        return QStringLiteral("The old files of the symbol set %1 could not all be put back: its files may not match.").arg(set);
+    if (!setExisted) return QStringLiteral("Nothing of the symbol set %1 was written.").arg(set);
+    return QStringLiteral("The symbol set %1 and its sheets were kept as they were.").arg(set);
+}
+
+// What could not be saved: a sheet, or the set file (the alternate-symbol list is told as one).
+QString NotSavedText(const QString& file)
+{
+    if (file.endsWith(QLatin1String(".BMP"), Qt::CaseInsensitive))
+        return QStringLiteral("Error: Could not save the symbol sheet %1.").arg(ToLocalPath(file));
+    return QStringLiteral("Error: Could not save the symbol set file %1.").arg(ToLocalPath(file));
+}
+
+// The sheets of the set, in saved zoom order, into the open group (each old sheet kept as its
+// ".bak" when the group puts the new one in place). False at the first that could not be
+// written; failedSheet names it.
+bool WriteSheets(const QString& path, int kind, int setIndex, QString& failedSheet)
+{
+    std::vector<int> order;
+    GetSavedZoomOrder(kind, setIndex, order);
+    for (int j = 0; j < static_cast<int>(order.size()); ++j) {
+        const QString name = SheetFileName(path, kind, j);
+        if (!SaveSheetWithRetry(name, order[static_cast<std::size_t>(j)], kind, setIndex)) {
+            failedSheet = name;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first file of the save that could not be written, checked before anything is written:
+// the set file, its sheets and its alternate-symbol list. Empty when all may be written.
+QString RefusedSetFile(const QString& path, int kind, int setIndex, bool withSheets, bool withAlt)
+{
+    QStringList files{path};
+    if (withSheets) {
+        std::vector<int> order;
+        GetSavedZoomOrder(kind, setIndex, order);
+        for (int j = 0; j < static_cast<int>(order.size()); ++j) files.append(SheetFileName(path, kind, j));
+    }
+    if (withAlt) files.append(ChangeFileExt(path, QStringLiteral(".alt")));
+    for (const QString& f : files)
+        if (!MayWriteFile(ToLocalPath(f))) return f;
+    return QString();
+}
+
 }  // namespace
 
 void WriteSymbolOrderList(CStream* stream, const std::vector<std::int32_t>& order)
@@ -52,7 +104,22 @@ bool SaveSymbolSet(const QString& path, int kind, int setIndex, int withSheets)
     if (!IsSymbolSetKind(kind)) return false;
     if (!ResolveSetRef(kind, setIndex)) return false;
     const symbol_data& set = SetAt(kind, setIndex);
+    const bool withAlt = withSheets && kind == TerrainSetKind && !RotatedSymbols.empty();
+    const bool existed = LocalFileExists(path);
 
+    // The set file names cells on the sheets: the set file, its sheets and its alternate-symbol
+    // list are written together and put in place only once all of them are written, so that the
+    // set on disk is wholly old or wholly new.
+    SafeFileGroup files;
+    if (withSheets) {
+        const QString refused = RefusedSetFile(path, kind, setIndex, true, withAlt);
+        if (!refused.isEmpty()) {
+            const QString what = refused == path ? QStringLiteral("Error: Could not open the terrain set file for write.")
+                                                 : NotSavedText(refused);
+            Dialogs::MessageBox(QStringLiteral("Error"), what + QLatin1Char(' ') + KeptText(path, existed, true));
+            return false;
+        }
+    }
     CStream* s = OpenCStream(path, "wb");
     if (!s) {
         Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Error: Could not open the terrain set file for write."));
@@ -95,20 +162,23 @@ bool SaveSymbolSet(const QString& path, int kind, int setIndex, int withSheets)
     WriteSymbolOrderList(s, set.WorkingOrder);
     WriteStringBytes(s, QStringLiteral("QEL 3 SymSet"));
 
-    // The set file names cells on the sheets: the sheets (and the alternate-symbol list) go first,
-    // and the set file replaces the old one only once they are all written.
-    if (withSheets) {
-        if (!SaveSymbolSetSheets(path, kind, setIndex) || (kind == TerrainSetKind && !RotatedSymbols.empty() && SaveAltSymbols(path) < 0)) {
-            AbandonCStream(s);
-            return false;
-        }
+    QString failed;
+    if (withSheets && !WriteSheets(path, kind, setIndex, failed)) {
+        AbandonCStream(s);
+    } else if (withAlt && SaveAltSymbols(path, false) < 0) {
+        failed = ChangeFileExt(path, QStringLiteral(".alt"));
+        AbandonCStream(s);
+    } else if (!CloseCStream(s)) {
+        failed = path;
+    } else if (!files.Commit()) {
+        failed = files.FailedTarget().isEmpty() ? path : files.FailedTarget();
     }
-    if (!CloseCStream(s)) {
-        Dialogs::MessageBox(QStringLiteral("Error"),
-                            QStringLiteral("Error: Could not save the symbol set file %1.").arg(ToLocalPath(path)));
-        return false;
-    }
-    return true;
+    if (failed.isEmpty()) return true;
+    files.Abandon();
+    Dialogs::MessageBox(QStringLiteral("Error"), withSheets ? NotSavedText(failed) + QLatin1Char(' ') +
+                                                                  KeptText(path, existed, files.Restored())
+                                                            : NotSavedText(failed));
+    return false;
 }
 
 // ---- sheets ---------------------------------------------------------------------------------------
@@ -122,16 +192,17 @@ bool SaveSheetWithRetry(const QString& fileName, int zoom, int kind, int setInde
     if (!sheet) return false;
 
     // A sheet marked read-only is never replaced: waiting would not change that.
-    if (!MayReplaceFile(ResolveWriteTarget(ToLocalPath(fileName)))) return false;
+    const QString local = ToLocalPath(fileName);
+    if (!MayReplaceFile(ResolveWriteTarget(local))) return false;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        const bool existed = LocalFileExists(fileName);
-        if (MakeBackup(fileName)) {
-            if (sheet->SaveToFile(fileName)) return true;
-            // The empty file MakeBackup left goes, and the old sheet comes back from its backup.
-            RestoreBackup(fileName, existed);
-        }
+        // Each try in a group of its own: a failed one is dropped, and with it nothing of it is
+        // put in place. Inside a set's save the sheet joins the set's files.
+        SafeFileGroup attempt;
+        attempt.KeepOldFile(local, QStringLiteral(".bak"), true);
+        if (sheet->SaveToFile(fileName) && attempt.Commit()) return true;
+        attempt.Abandon();
         if (clock.elapsed() >= SheetSaveRetryMilliseconds) return false;
         QThread::msleep(50);
     }
@@ -141,14 +212,16 @@ bool SaveSymbolSetSheets(const QString& path, int kind, int setIndex)
 {
     if (!IsSymbolSetKind(kind)) return false;
     if (!ResolveSetRef(kind, setIndex)) return false;
-    std::vector<int> order;
-    GetSavedZoomOrder(kind, setIndex, order);
-    for (int j = 0; j < static_cast<int>(order.size()); ++j) {
-        const QString name = SheetFileName(path, kind, j);
-        if (!SaveSheetWithRetry(name, order[static_cast<std::size_t>(j)], kind, setIndex)) {
-            SheetNotSaved(name);
-            return false;
-        }
+    // All sheets or none.
+    SafeFileGroup files;
+    QString failed;
+    if (!WriteSheets(path, kind, setIndex, failed)) {
+        SheetNotSaved(failed);
+        return false;
+    }
+    if (!files.Commit()) {
+        SheetNotSaved(files.FailedTarget().isEmpty() ? SheetFileName(path, kind, 0) : files.FailedTarget());
+        return false;
     }
     return true;
 }
@@ -161,14 +234,19 @@ bool SaveSymbolSetBitmaps(int kind, int setIndex)
     const symbol_data& set = SetAt(kind, setIndex);
     std::vector<int> order;
     GetSavedZoomOrder(kind, setIndex, order);
+    // The sheets of one change go in together, or none of them.
+    SafeFileGroup files;
     QString failed;
-    for (int j = 0; j < static_cast<int>(order.size()); ++j) {
+    for (int j = 0; j < static_cast<int>(order.size()) && failed.isEmpty(); ++j) {
         const int z = order[static_cast<std::size_t>(j)];
         const QString name = SheetFileName(set.FileName, kind, j);
         const TBitmap* sheet = z < static_cast<int>(set.Sheets.size()) ? set.Sheets[static_cast<std::size_t>(z)].Sheet : nullptr;
-        if ((!sheet || !sheet->SaveToFile(name)) && failed.isEmpty()) failed = name;
+        if (!sheet || !sheet->SaveToFile(name)) failed = name;
     }
+    if (failed.isEmpty() && !files.Commit())
+        failed = files.FailedTarget().isEmpty() ? SheetFileName(set.FileName, kind, 0) : files.FailedTarget();
     if (!failed.isEmpty()) {
+        files.Abandon();
         SheetNotSaved(failed);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "play/Combat_bookkeeping.h"
+#include "play/Unit_moving.h"
 #include "play/forms/TDsnPnl_Combat.h"
 #include "play/forms/TGMESelectCombatUnits.h"
 #include "state/View_state.h"
@@ -28,7 +29,12 @@ void BeginCombatUnitSelection(int side, int location, bool reset, const std::vec
     }
 }
 
-void gmePopStartCombatClick(TMainForm*) { BeginCombatUnitSelection(1, MapData.SelectedHex, true, {}); }
+void gmePopStartCombatClick(TMainForm*)
+{
+    // A combat begins where the viewer has units of his own to attack with.
+    if (MovableUnitsAt(MapData.SelectedHex).empty()) return;
+    BeginCombatUnitSelection(1, MapData.SelectedHex, true, {});
+}
 
 void CombatMapPress(TMainForm* form, int mode, int location)
 {

@@ -12,6 +12,7 @@
 #include "game/Gme_card_stuff.h"
 #include "game/Game_undo.h"
 #include "game/Gme_forcepool_stuff.h"
+#include "game/Player_rights.h"
 #include "game/forms/TForcePools.h"
 #include "game/forms/TGMECardClasses.h"
 #include "game/Legacy_game.h"
@@ -364,20 +365,31 @@ namespace {
 // Every piece under the pointer when the pop-up last opened, in drawing order.
 std::vector<int> g_popupPieces;
 
-// Empties the submenu and gives it one item per name, tagged with its index.
-void FillSubmenu(TMainForm* form, const char* name, const std::vector<QString>& captions,
+// Empties the submenu and gives it one item per listed index, captioned by its name and tagged
+// with the index.
+void FillSubmenu(TMainForm* form, const char* name, const std::vector<int>& tags, const std::vector<QString>& names,
                  void (*handler)(TMainForm*, int))
 {
     QAction* a = form->Item(QLatin1String(name));
     QMenu* sub = a ? a->menu() : nullptr;
     if (!sub) return;
     sub->clear();
-    for (std::size_t i = 0; i < captions.size(); ++i) {
-        QAction* item = sub->addAction(captions[i]);
-        const int tag = static_cast<int>(i);
+    for (int tag : tags) {
+        if (tag < 0 || tag >= static_cast<int>(names.size())) continue;
+        QAction* item = sub->addAction(names[static_cast<std::size_t>(tag)]);
         item->setData(tag);
         QObject::connect(item, &QAction::triggered, form, [form, handler, tag] { handler(form, tag); });
     }
+}
+
+// The units at the selected location that the viewer sees and commands, in drawing order.
+std::vector<int> CommandedUnitsAtSelectedHex()
+{
+    std::vector<int> units, commanded;
+    GetObjectsAtLocation(MapData.SelectedHex, ObjectUnit, units);
+    for (int u : units)
+        if (GetObjectVisibilityToViewer(u) != 0 && ViewerCommandsObject(u)) commanded.push_back(u);
+    return commanded;
 }
 
 }  // namespace
@@ -398,28 +410,34 @@ void PrepareGamePopup(TMainForm* form, int x, int y)
 
     int units = 0, cards = 0, u = 0, c = 0;
     g_popupPieces = PiecesAt(-1, x, y, units, cards);
-    std::vector<QString> groups, pools;
-    for (const card_class& g : CardContainers) groups.push_back(g.name);
-    for (const force_pool_struct& p : GameData.ForcePoolList) pools.push_back(p.name);
+    // The viewer is offered what he may act on: the card groups open to him, the pools he may use,
+    // and the unit items only over units of his own (any unit with game-master rights).
+    std::vector<QString> groupNames, poolNames;
+    for (const card_class& g : CardContainers) groupNames.push_back(g.name);
+    for (const force_pool_struct& p : GameData.ForcePoolList) poolNames.push_back(p.name);
+    std::vector<int> groups, pools;
+    CardGroupsOpenToViewer(groups);
+    GetPlayerForcePools(GameData.CurrentPlayer, pools);
 
     if (units + cards > 1) SetItemEnabled(form, "gmePopSelectCards", true);
-    if (AnyCardOnBoard()) {
+    if (AnyCardOnBoard() && !groups.empty()) {
         SetItemEnabled(form, "gmePopPickUpAllCards", true);
-        FillSubmenu(form, "gmePopPickUpAllCards", groups, gmePopPickUpAllClick);
+        FillSubmenu(form, "gmePopPickUpAllCards", groups, groupNames, gmePopPickUpAllClick);
     }
     if (cards > 0) {
         SetItemEnabled(form, "gmePopFlipCard", true);
         if (cards > 1) SetItemEnabled(form, "gmePopShuffleCards", true);
-        SetItemEnabled(form, "gmePopPickUpCards", true);
-        FillSubmenu(form, "gmePopPickUpCards", groups, gmePopPickUpClick);
+        SetItemEnabled(form, "gmePopPickUpCards", !groups.empty());
+        FillSubmenu(form, "gmePopPickUpCards", groups, groupNames, gmePopPickUpClick);
         PopupCards = PiecesAt(2, x, y, u, c);
         PopupObjects = PopupCards;
     }
-    if (units > 0) {
-        for (const char* n : {"gmePopMoveUnits", "gmePopStartCombat", "gmePopEditUnits", "gmePopSendToContainer"})
-            SetItemEnabled(form, n, true);
-        FillSubmenu(form, "gmePopSendToContainer", pools, gmePopSendToBoxClick);
-        PopupUnits = PiecesAt(1, x, y, u, c);
+    const std::vector<int> own = ObjectsViewerCommands(PiecesAt(1, x, y, u, c));
+    if (!own.empty()) {
+        for (const char* n : {"gmePopMoveUnits", "gmePopStartCombat", "gmePopEditUnits"}) SetItemEnabled(form, n, true);
+        SetItemEnabled(form, "gmePopSendToContainer", !pools.empty());
+        FillSubmenu(form, "gmePopSendToContainer", pools, poolNames, gmePopSendToBoxClick);
+        PopupUnits = own;
         PopupObjects = PopupUnits;
     }
 }
@@ -480,7 +498,7 @@ void ShowCardsAtHex(int location)
 
 void gmePopPickUpClick(TMainForm* form, int group)
 {
-    if (PopupCards.empty()) return;
+    if (PopupCards.empty() || !CardGroupOpenToViewer(group)) return;
     BeginGameUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
     PushGameUndo();
     PickUpCards(PopupCards, group, 0, 0, true);
@@ -490,12 +508,10 @@ void gmePopPickUpClick(TMainForm* form, int group)
 
 void gmePopSendToBoxClick(TMainForm* form, int pool)
 {
-    // The units at the location that the viewer may see: hidden pieces are not his to move.
-    std::vector<int> units, shown;
-    GetObjectsAtLocation(MapData.SelectedHex, ObjectUnit, units);
-    for (int u : units)
-        if (GetObjectVisibilityToViewer(u) != 0) shown.push_back(u);
-    if (shown.empty()) return;
+    // The units at the location that the viewer sees and commands: hidden pieces and another
+    // side's units are not his to move, nor another side's pool his to fill.
+    const std::vector<int> shown = CommandedUnitsAtSelectedHex();
+    if (shown.empty() || !ViewerMayUsePool(pool)) return;
     BeginGameUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
     PushGameUndo();
     if (AssignObjectsToForcePool(pool, shown) == 1) RecordMoveToPoolReplay(pool, shown);
@@ -505,6 +521,7 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
 
 void gmePopPickUpAllClick(TMainForm* form, int group)
 {
+    if (!AnyCardOnBoard() || !CardGroupOpenToViewer(group)) return;
     BeginGameUndoStep(UndoKindNone, QStringLiteral("Pick Up All Cards"));
     PushGameUndo();
     MoveCardsOnBoardToGroup(group, 0, 0, true);
@@ -519,8 +536,8 @@ void TMainForm::MapWinDblClick()
     const int from = MapData.SelectedHex, to = PressHex;
     if (to < 0 || to >= MapData.MapHexCount || to == from) return;
     std::vector<int> objects;
-    for (int o : PopupObjects)
-        if (IsValidObject(o) && GameObjects[static_cast<std::size_t>(o)].location == from) objects.push_back(o);
+    for (int o : ObjectsViewerCommands(PopupObjects))
+        if (GameObjects[static_cast<std::size_t>(o)].location == from) objects.push_back(o);
     if (objects.empty()) return;
     PushPlaceOrMoveUndo(PlaceMode::Moving);
     MoveObjectsToLocation(to, objects, true);

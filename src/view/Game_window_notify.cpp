@@ -5,11 +5,14 @@
 #include "play/forms/TDsnPnl_PlaceCards.h"
 #include "game/forms/TDsnPnl_PlaceUnits.h"
 #include "play/forms/TGMELocSelUnits.h"
+#include "play/forms/TGMEReplay.h"
 #include "play/forms/TGMESelectCombatUnits.h"
 #include "play/forms/TGMESelectObjects.h"
 #include "view/Game_commands.h"
 #include "view/Map_clicks.h"
 #include "render/Unit_stacks.h"
+#include "core/Game_records.h"
+#include "state/Stack_marks.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
 
@@ -68,6 +71,16 @@ void CurrentPlayerChangedInWindow()
         if (w && w->isVisible()) w->hide();
     ResetCombatPanel(DsnPnl_Combat, {});
     if (IsGamePlayTool(DesignMode)) ClearDesignMode(MainForm);
+    // The replay's account told the viewer before what he saw.
+    if (GMEReplay && !GameData.ReplayRunning) GMEReplay->ForgetAccount();
     UpdatePlayerLabel(MainForm);
     RefreshLocationUnits(MainForm);
+    // Every stack is composed again for the new viewer and the map shows it before anything else
+    // is shown (the log-on window above all). While a game is being opened its stacks wait
+    // (StackBuildsHeld) and are built once for the player who logs on; a game being read has
+    // nothing to draw yet.
+    if (GameData.GameActive) {
+        MarkAllStacksForRebuild();
+        RefreshMap(MainForm);
+    }
 }

@@ -175,6 +175,8 @@ int LoadMap(TMainForm* form, const QString& path, MapOpening opening)
             LeaveNothingOpen(form);
             return 0;
         }
+        // An older map that defines no line types takes its set's.
+        SeedLineDefinitions();
         // The converted map is written in the current format only when it is saved; its source
         // stays in place until then (and is named in the recent list).
         name = {ChangeFileExt(MapFileName, QStringLiteral(".qm3")), 1, MapFileName};

@@ -61,6 +61,7 @@ bool RunUnattendedTileBuild(TMainForm* form)
         return stop(QStringLiteral("the tile \"%1\" could not be opened.").arg(tile));
     }
     if (!BuildTessellarMap(1, 1, 1)) return stop(QStringLiteral("the tiles could not be assembled."));
+    // Written as the composer's "Save Map Set" writes it: a map, not a tile.
     HandOffBuildFile = ChangeFileExt(source, QStringLiteral(".QM3"));
-    return WriteMapFile(HandOffBuildFile) == 1;
+    return WriteAssembledMap(HandOffBuildFile) == 1;
 }

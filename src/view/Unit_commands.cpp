@@ -6,6 +6,7 @@
 #include "game/forms/TGMEUnits.h"
 #include "platform/Dialogs.h"
 #include "game/forms/TDsnPnl_PlaceUnits.h"
+#include "play/Unit_moving.h"
 #include "play/forms/TGMELocSelUnits.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
@@ -47,6 +48,7 @@ void gmePopMoveUnitsClick(TMainForm* form)
 {
     const int location = MapData.SelectedHex;
     if (!form || location < 0 || location >= MapData.MapHexCount) return;
+    if (MovableUnitsAt(location).empty()) return;   // none of the viewer's own to move there
     SetSingleHexHighlight(location, 0x00FF00);
     RefreshMap(form);
     ShowUnitsAtLocation(GMELocSelUnits, location);
@@ -57,6 +59,7 @@ void gmePopMoveUnitsClick(TMainForm* form)
 void gmePopEditUnitsClick(TMainForm* form)
 {
     if (UnitSymbolSets.empty() || !GMEUnits) return;
+    if (MovableUnitsAt(MapData.SelectedHex).empty()) return;   // none of the viewer's own there
     ShowUnitsEditor(GMEUnits, -1, MapData.SelectedHex);
     Dialogs::ShowModal(GMEUnits);
     RefreshMap(form);

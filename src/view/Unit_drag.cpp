@@ -5,6 +5,7 @@
 #include "game/Game_placing.h"
 #include "core/Game_records.h"
 #include "game/Game_undo.h"
+#include "game/Player_rights.h"
 #include "platform/Graphics.h"
 #include "core/Play_records.h"
 #include "game/Replay_recording.h"
@@ -63,6 +64,9 @@ int CreateDragImage(const std::vector<int>& objects, int x, int y)
     if (!SelectedHexObjects.empty() && IsValidObject(SelectedHexObjects.front()) && IsValidObject(list.front()) &&
         Obj(SelectedHexObjects.front()).location == Obj(list.front()).location)
         list = SelectedHexObjects;
+    // Only what the viewer commands goes with the pointer: another side's units stay.
+    list = ObjectsViewerCommands(list);
+    if (list.empty()) return -1;
 
     TBitmap work(kWorkWidth, kWorkHeight, pf24bit);
     work.Canvas()->Brush.Color = clBlack;
@@ -180,7 +184,7 @@ void TMainForm::dragDropTimerTimer()
     if (ButtonHeld == 1) {
         if (GameData.ReplayRunning != 0 || DragActive) return;
         const bool windowShown = GMESelectObjects && GMESelectObjects->isVisible();
-        std::vector<int> objects = windowShown ? SelectedHexObjects : ObjectsAtPoint(AnyObjectKind, PressX, PressY);
+        std::vector<int> objects = ObjectsViewerCommands(windowShown ? SelectedHexObjects : ObjectsAtPoint(AnyObjectKind, PressX, PressY));
         if (!windowShown && StackDisplayMode == 0 && objects.size() > 1) objects = {objects.back()};
         if (objects.empty()) return;
         g_undoPushed = PushPlaceOrMoveUndo(PlaceMode::Moving);

@@ -15,9 +15,11 @@ class TMainForm;
 // Starts a drag of the objects from window point (x, y): fills the drag record (Drag_state.h),
 // builds DragImage (the symbols at the current zoom stacked 2 pixels apart for the first 101,
 // on black) and DragMask, and takes the objects off the map. When the select-objects selection
-// starts at the location of the first listed object, the selection is dragged instead. A
-// face-down card shows symbol 0 of its set; symbols that are not valid draw nothing. An empty
-// list answers -1 and changes nothing; otherwise the number of objects dragged.
+// starts at the location of the first listed object, the selection is dragged instead. Only the
+// objects the viewer commands go (ViewerCommandsObject: his own units, the cards on the board,
+// everything with game-master rights). A face-down card shows symbol 0 of its set; symbols that
+// are not valid draw nothing. A list with nothing the viewer commands answers -1 and changes
+// nothing; otherwise the number of objects dragged.
 int CreateDragImage(const std::vector<int>& objects, int x, int y);
 
 // The press of tool mode 0.

@@ -4,7 +4,14 @@
 
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
+#include "core/Program_folders.h"
 #include "mapstruct/Tile_source.h"
+#include "mapstruct/forms/TUVOPlotsmith.h"
+#include "platform/Dialogs.h"
+#include "state/Edition.h"
+#include "state/View_state.h"
+#include "view/Map_commands.h"
+#include "view/mapmain.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +19,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -100,6 +113,71 @@ TEST_F(TileBuildRun, ABuildHandOffWritesTheMapBesideTheSourceAndExitsZero)
     EXPECT_EQ(MapData.MapCols, 24);
     EXPECT_EQ(MapData.MapRows, 10);
     EXPECT_FALSE(LayerDrawOrder.empty());
+}
+
+// The unattended build writes the map the composer's "Save Map Set" writes of the same set, byte
+// for byte: a map (not a tile), which opens as a map and may be cropped.
+TEST_F(TileBuildRun, ABuildWritesTheMapTheComposerSavesAndItOpensAsAMap)
+{
+    const QString source = Source("city.qg3", {"Sample Tile.qm3", "Sample Tile.qm3"});
+    ASSERT_EQ(Run(source), 0) << stderr_.toStdString();
+    const QByteArray built = QelTest::ReadAll(root_ + "out/city.QM3");
+    ASSERT_FALSE(built.isEmpty());
+
+    const std::int8_t edition = Edition;
+    const QString folder = ProgramFolder;
+    // The composer of the tile-map edition in the same program folder: "Load Map Set", the view
+    // scrolled to the far corner, then "Save Map Set" under another name.
+    QelTest::ResetProgramState();
+    Edition = 3;
+    ProgramFolder = root_;
+    ASSERT_EQ(InitProgramFolders(), 1);
+    {
+        TMainForm form;
+        form.resize(320, 240);
+        form.show();
+        auto* composer = new TUVOPlotsmith(&form);
+        UVOPlotsmith = composer;
+        composer->FirstPaintPending = 0;
+        Dialogs::QueueOpen(source);
+        composer->Button3->click();
+        form.ScrollHorz->setValue(form.ScrollHorz->maximum());
+        form.ScrollVert->setValue(form.ScrollVert->maximum());
+        ASSERT_GT(ViewTopLeftHex, 0);
+        Dialogs::QueueSave(root_ + "out/composed.qg3");
+        composer->Button2->click();
+        UVOPlotsmith = nullptr;
+    }
+    const QByteArray composed = QelTest::ReadAll(root_ + "out/composed.QM3");
+    ASSERT_FALSE(composed.isEmpty());
+    EXPECT_EQ(built.size(), composed.size());
+    QStringList differ;
+    for (qsizetype i = 0; i < std::min(built.size(), composed.size()); ++i)
+        if (built[i] != composed[i]) differ.append(QString::number(i));
+    EXPECT_TRUE(differ.isEmpty()) << "bytes differ at " << differ.join(", ").toStdString() << " of " << built.size();
+
+    // Opened in the main edition: a map, and Crop Map starts the crop tool.
+    QelTest::ResetProgramState();
+    Edition = 1;
+    ProgramFolder = root_;
+    InitProgramFolders();
+    {
+        TMainForm form;
+        form.resize(900, 650);
+        form.show();
+        ASSERT_EQ(LoadMap(&form, root_ + "out/city.QM3", MapOpening::Command), 1);
+        EXPECT_EQ(MapKind, 1);
+        EXPECT_TRUE(form.windowTitle().endsWith("(Map)")) << form.windowTitle().toStdString();
+        Dialogs::ResetScript();
+        form.Item("MM_CropMap")->setEnabled(true);
+        form.Item("MM_CropMap")->trigger();
+        EXPECT_TRUE(Dialogs::Asked().empty());
+        EXPECT_EQ(DesignMode, 300);
+        EXPECT_EQ(form.StatusBar->text(), "Select upper left corner of map to crop");
+    }
+    QelTest::ResetProgramState();
+    Edition = edition;
+    ProgramFolder = folder;
 }
 
 TEST_F(TileBuildRun, AMissingTileWritesNothingReportsOnStandardErrorAndExitsOne)

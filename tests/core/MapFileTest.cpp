@@ -88,7 +88,7 @@ protected:
         Order(s);
 
         s = NewHexLinesLayer();
-        L(s).HexLineLists[1] = {{2, 0x10, 0}, {3, 0, 0x80}};
+        L(s).HexLineLists[1] = {{2, 0x10, 0}, {1, 0, 0x80}};   // types the map defines
         Order(s);
         s = NewHexSidesLayer();
         L(s).HexSideLists[2] = {{1, 4}};
@@ -502,6 +502,50 @@ TEST_F(MapFile, ShortLocationListsAreSizedToTheMap)
     EXPECT_EQ(L(2).HexSideLists.size(), 6u);
     EXPECT_EQ(L(3).HexElevations, (std::vector<std::int32_t>{3, 4, 0, 0, 0, 0}));
     EXPECT_EQ(L(4).HexTextLists.size(), 6u);
+}
+
+// A line or side naming a type the file does not define (a map saved while its own types had been
+// replaced) gets plain types up to it: every entry is drawn with a type that exists.
+TEST_F(MapFile, LinesAndSidesOfTypesTheFileLacksGetPlainTypes)
+{
+    const struct Case {
+        const char* what;
+        int defs, lineType, sideType;
+        std::vector<QString> names;
+        std::size_t widths;
+    } cases[] = {
+        {"every type defined", 2, 1, 0, {"T1", "T2"}, 3},
+        {"a line past the list", 2, 4, 0, {"T1", "T2", "Line 3", "Line 4", "Line 5"}, 3},
+        {"a side past the list", 1, 0, 2, {"T1", "Line 2", "Line 3"}, 3},
+        {"no types at all", 0, 0, 0, {"Line 1"}, 2},   // one zoom level and the scaled slot
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes f = Header(306, 2, 1, 1);
+        f.I(2);
+        LayerHead(f, 306, LayerHexLines, 1, 1, "Lines");
+        f.I(2).I(1).I(c.lineType).I(0x10).I(0).I(0).End();
+        LayerHead(f, 306, LayerHexSides, 1, 1, "Sides");
+        f.I(2).I(0).I(1).I(c.sideType).I(1).End();
+        f.I(0).End();   // sheets
+        f.I(10300).I(c.defs ? 3 : 0).I(c.defs);
+        for (int d = 0; d < c.defs; ++d) f.S(QStringLiteral("T%1").arg(d + 1)).I(1).I(0).I(1).I(2).I(3);
+        f.End();
+        f.B(1);
+        for (int i = 0; i < 20; ++i) f.B(255);
+        f.B(0).I(0).I(100).B(0).B(0).B(0).I(0);
+        const QString path = Path(QStringLiteral("types.qm3"));
+        ASSERT_TRUE(QelTest::WriteAll(path, f.b));
+        ASSERT_EQ(ReadMapFile(0, path), 1);
+        std::vector<QString> names;
+        for (const linedefs_struct& d : LineDefs) {
+            names.push_back(d.LineName);
+            EXPECT_EQ(d.LineWidths.size(), c.widths) << d.LineName.toStdString();
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(L(0).HexLineLists[0].at(0).LineType, c.lineType);   // the entries as they were
+        EXPECT_EQ(L(1).HexSideLists[1].at(0).SideType, c.sideType);
+    }
 }
 
 TEST_F(MapFile, Version306LayerFieldsAndKind8First)

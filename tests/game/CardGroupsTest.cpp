@@ -7,6 +7,7 @@
 #include "game/Game_file.h"
 #include "game/Game_objects.h"
 #include "core/Game_records.h"
+#include "game/Game_utilities.h"
 #include "game/Gme_card_stuff.h"
 #include "game/forms/TGMEAddCards.h"
 #include "game/forms/TGMECardClasses.h"
@@ -129,6 +130,8 @@ TEST_F(CardGroups, EditsTakeEffectAtOnceAndAreRecordedPerGroupInPlay)
     EXPECT_EQ(CardContainers[0].name, "Reserve");
     EXPECT_TRUE(ReplayEntries.empty());
 
+    // In play the game master changes what a group shows.
+    GameData.CurrentPlayer = AddGameMasterPlayer();
     GameData.CurrentTurn = 1;
     form.FormActivate();
     form.edtClsNamChange("Draw Pile");

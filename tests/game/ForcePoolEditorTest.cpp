@@ -178,6 +178,7 @@ TEST_F(PoolEditor, PendingChangesTravelWithTheNextEntryAndOnOk)
     // "Ok" with no change records nothing; right after a new name, one entry with flag 5 alone.
     form.btnDoneClick();
     EXPECT_EQ(ReplayEntries.size(), 1u);
+    PlayerList[0].gameMaster = 1;   // in play the game master sets hidden pools and controllers
     form.FormActivate();
     form.edtPoolNamChange("West");
     form.cbHiddenPoolsClick(true);  // the hidden switch is never recorded

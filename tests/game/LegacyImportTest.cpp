@@ -7,6 +7,7 @@
 #include "LegacyFiles.h"
 #include "LegacyGameFile.h"
 #include "MainFormFixture.h"
+#include "SmallDisk.h"
 #include "WriteTargets.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
@@ -29,6 +30,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
+#include <map>
+
+#include <unistd.h>
 
 namespace {
 
@@ -457,6 +463,111 @@ TEST_F(LegacyImportFiles, AnEarlierConversionMarkedReadOnlyStaysAndALinkedOneIsB
         }
         if (QelTest::IsLinkTarget(c.kind)) {
             EXPECT_TRUE(QelTest::LinkKept(path));
+        }
+    }
+}
+
+
+// An import that is refused, or that meets a disk filling on the way, leaves every file as it
+// was: the outputs (sets, map, game) are checked before anything is written, and what was written
+// is put in place only once all of it is. After a set that could not be written nothing says the
+// set could not be found. Each case on a small file system of its own, as root and as an ordinary
+// user.
+TEST_F(LegacyImportFiles, ARefusedImportChangesNoFile)
+{
+    using QelTest::Target;
+    if (!QelTest::CanMountSmallDisk()) GTEST_SKIP() << "a small file system needs root to mount";
+    // The sizes of what an import writes, from one with room for everything.
+    WriteGame();
+    AnswerNotices(false);
+    Dialogs::QueueModal(QDialog::Rejected);   // the log-on window
+    ASSERT_TRUE(Import());
+    std::map<std::string, std::int64_t> size;
+    for (const char* out : {"old.tst", "old.ust", "old.qm3", "battle.gme"}) size[out] = QFileInfo(dir_ + out).size();
+    const std::int64_t page = ::sysconf(_SC_PAGESIZE);
+    const auto pages = [&](std::initializer_list<const char*> files) {
+        std::int64_t n = 0;
+        for (const char* f : files) n += (size[f] + page - 1) / page * page;
+        return n;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void(const QString& dir)> fault;
+        std::function<QString(const QString& dir)> message;
+    };
+    const auto gameRefused = [](const QString&) { return QStringLiteral("Error: Could not open the game file for write."); };
+    const auto mapRefused = [](const QString& dir) { return "Could not save map file: " + dir + "old.qm3"; };
+    const Case cases[] = {
+        {"the game file marked read-only",
+         [](const QString& dir) { ASSERT_FALSE(QelTest::MakeWriteTarget(dir + "battle.gme", Target::ReadOnly, "earlier").isEmpty()); },
+         gameRefused},
+        {"the game file a link to one marked read-only",
+         [](const QString& dir) {
+             ASSERT_FALSE(QelTest::MakeWriteTarget(dir + "battle.gme", Target::LinkToReadOnly, "earlier").isEmpty());
+         },
+         gameRefused},
+        {"a folder of the game file's name",
+         [](const QString& dir) {
+             QFile::remove(dir + "battle.gme");
+             ASSERT_TRUE(QDir().mkpath(dir + "battle.gme"));
+         },
+         gameRefused},
+        {"the map file marked read-only",
+         [](const QString& dir) { ASSERT_FALSE(QelTest::MakeWriteTarget(dir + "old.qm3", Target::ReadOnly, "earlier").isEmpty()); },
+         mapRefused},
+        {"the disk fills while the game is written",
+         [&](const QString& dir) { ASSERT_TRUE(QelTest::LeaveFree(dir + "filler", pages({"old.tst", "old.ust", "old.qm3"}))); },
+         [](const QString&) { return QStringLiteral("Error: Could not write the game file."); }},
+        {"the disk fills while the map is written",
+         [&](const QString& dir) { ASSERT_TRUE(QelTest::LeaveFree(dir + "filler", pages({"old.tst", "old.ust"}))); },
+         mapRefused},
+        {"the disk fills while the unit set is written",
+         [&](const QString& dir) { ASSERT_TRUE(QelTest::LeaveFree(dir + "filler", pages({"old.tst"}))); },
+         [](const QString& dir) { return "Error: Could not save the symbol set file " + dir + "old.ust."; }},
+    };
+    // Every file under the folder with its bytes (a folder as a name alone), hidden ones too.
+    const auto everything = [](const QString& dir) {
+        std::map<QString, QByteArray> all;
+        QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = QDir(dir).relativeFilePath(path);
+            if (name == "filler" || name.startsWith("program")) continue;
+            const QFileInfo info(path);
+            all[name] = info.isSymLink() ? "link to " + QFile::encodeName(info.symLinkTarget())
+                                         : info.isDir() ? QByteArray("folder") : QelTest::ReadAll(path);
+        }
+        return all;
+    };
+    for (const QelTest::DiskUser user : {QelTest::DiskUser::Root, QelTest::DiskUser::Ordinary}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (user == QelTest::DiskUser::Root ? ", as root" : ", as an ordinary user"));
+            const bool passed = QelTest::RunOnSmallDisk(4 << 20, user, [&](const QString& dir) {
+                QelTest::ResetProgramState();
+                ProgramFolder = dir + "program/";
+                QDir().mkpath(ProgramFolder);
+                InitProgramFolders();
+                dir_ = dir;
+                WriteOldMapAndSet();
+                WriteGame();
+                // An earlier import's files, edited since.
+                ASSERT_TRUE(QelTest::WriteAll(dir + "old.qm3", "earlier map"));
+                ASSERT_TRUE(QelTest::WriteAll(dir + "battle.gme", "earlier game"));
+                c.fault(dir);
+                const std::map<QString, QByteArray> before = everything(dir);
+                Dialogs::ResetScript();
+                EXPECT_FALSE(Import());
+                EXPECT_EQ(everything(dir), before);
+                EXPECT_EQ(GameData.GameActive, 0);
+                bool told = false;
+                for (const Dialogs::Request& r : Dialogs::Asked()) {
+                    told = told || r.text == c.message(dir);
+                    EXPECT_FALSE(r.text.startsWith("Could not locate symbol set")) << r.text.toStdString();
+                }
+                EXPECT_TRUE(told) << c.message(dir).toStdString();
+            });
+            EXPECT_TRUE(passed);
         }
     }
 }

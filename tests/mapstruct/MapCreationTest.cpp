@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "symbols/Sample_data.h"
 #include "symbols/Symbol_ops.h"
+#include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_set_life.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
@@ -216,6 +217,36 @@ TEST_F(MapCreation, ANewMapOnTheShippedConfigurationShowsEveryCell)
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(MapLayers[std::size_t(LayerDrawOrder[i])].LayerName, names[i]);
     }
+}
+
+// Without a default layer configuration, a new map starts with the line types of its set's
+// ".ldf" (a map read from its file keeps its own: see the map commands' tests).
+TEST_F(MapCreation, ANewMapTakesTheLineTypesOfItsSetsLdf)
+{
+    QDir().mkpath(dir_ + "sets");
+    for (const QString& f : QDir(QelTest::BinDir() + "Symbol Sets").entryList({"Sample Terrain*"}, QDir::Files))
+        QFile::copy(QelTest::BinDir() + "Symbol Sets/" + f, dir_ + "sets/" + f);
+    const QString set = dir_ + "sets/" + SampleTerrainSetName;
+    QFile::remove(ProgramFolder + DefaultLayerConfigFile);
+    TerrainSetFileName = set;
+    linedefs_struct canal;
+    canal.LineName = "Canal";
+    canal.LineWidths = {1, 2, 3, 3};
+    LineDefs = {canal};
+    Dialogs::QueueButton(1);
+    ASSERT_TRUE(SaveLineDefinitions());
+    ResetAllData();
+
+    TerrainSetFileName = set;
+    auto d = Dialog();
+    d->cbMapFolder->setChecked(false);
+    d->Edit4->setText("6");
+    d->Edit5->setText("8");
+    Dialogs::QueueSave(dir_ + "Canals");
+    d->OKBtn->click();
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(LineDefs.size(), 1u);
+    EXPECT_EQ(LineDefs[0].LineName, "Canal");
 }
 
 TEST_F(MapCreation, SetMapAndTileOnTheTessellarSet)

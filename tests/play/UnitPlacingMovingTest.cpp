@@ -213,11 +213,14 @@ TEST_F(UnitMoving, AMoveStartsWithTheViewersUnitsOfTheLocation)
     EXPECT_EQ(StructuredMoveHex, 14);
     EXPECT_EQ(MovePath, std::vector<int>{14});
     EXPECT_EQ(MapData.HighlightHexes[0], 14);
-    // Seen, but another player's: left out once only own objects may be shown.
+    // Seen, but another player's: never his to move, whether or not anybody has a password; a game
+    // master moves every unit he sees.
     PlayerList[1].useHiddenPieces = 0;
-    EXPECT_EQ(MovableUnitsAt(14), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(MovableUnitsAt(14), (std::vector<int>{0, 1, 2}));
     PlayerList[1].password = QStringLiteral("x");
     EXPECT_EQ(MovableUnitsAt(14), (std::vector<int>{0, 1, 2}));
+    PlayerList[0].gameMaster = 1;
+    EXPECT_EQ(MovableUnitsAt(14), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(UnitMoving, StepsByAdjacencyAndProgramMode)

@@ -609,7 +609,8 @@ TEST_F(SymbolSetFiles, DamagedLineDefinitionFileKeepsTheLineTypes)
 
 // ---- companions and names ---------------------------------------------------------------------
 
-TEST_F(SymbolSetFiles, TerrainSetBringsItsAltListLinkFileAndLineDefinitions)
+// The set's ".ldf" is not read with the set: it only gives line types to a map that has none.
+TEST_F(SymbolSetFiles, TerrainSetBringsItsAltListAndLinkFileAndItsLdfSeedsAMapWithoutLineTypes)
 {
     const QString path = Dir() + "Coast.tst";
     TerrainSet(1, path);
@@ -630,16 +631,26 @@ TEST_F(SymbolSetFiles, TerrainSetBringsItsAltListLinkFileAndLineDefinitions)
     ASSERT_TRUE(QelTest::WriteAll(Dir() + "Coast.qcx", link.b));
 
     ResetAll();
+    linedefs_struct river;
+    river.LineName = "River";
+    LineDefs = {river};   // the open map's own
     ASSERT_TRUE(LoadSymbolSet(path, 1));
     EXPECT_EQ(TerrainSetFileName, path);
     EXPECT_EQ(RotatedSymbols.size(), 4u);
     EXPECT_EQ(RotatedSymbols[0], (rotated_syms_struct{1, 2, 3}));
-    EXPECT_EQ(LdfFileName, Dir() + "Coast.ldf");
-    ASSERT_EQ(LineDefs.size(), 1u);
-    EXPECT_EQ(LineDefs[0].LineName, "Road");
     EXPECT_EQ(LinkFileName, Dir() + "Coast.qcx");
     ASSERT_EQ(LineSymbolLinks.size(), 1u);
     EXPECT_EQ(LineSymbolLinks[0].Symbols.size(), 2u);
+    ASSERT_EQ(LineDefs.size(), 1u);
+    EXPECT_EQ(LineDefs[0].LineName, "River");
+    EXPECT_FALSE(SeedLineDefinitions());   // a map with types keeps them
+    EXPECT_EQ(LineDefs[0].LineName, "River");
+
+    LineDefs.clear();
+    EXPECT_TRUE(SeedLineDefinitions());
+    EXPECT_EQ(LdfFileName, Dir() + "Coast.ldf");
+    ASSERT_EQ(LineDefs.size(), 1u);
+    EXPECT_EQ(LineDefs[0].LineName, "Road");
 }
 
 TEST_F(SymbolSetFiles, NamesWrittenOnWindowsResolveWhateverTheirCase)

@@ -141,7 +141,8 @@ TEST(SymbolSetPacking, DefragmentReportsAFailedSave)
     ASSERT_EQ(Dialogs::Asked().size(), 1u);
     EXPECT_EQ(Dialogs::Asked()[0].kind, Dialogs::Kind::Message);
     EXPECT_EQ(Dialogs::Asked()[0].title, "Error");
-    EXPECT_EQ(Dialogs::Asked()[0].text, "Error: Could not save the symbol sheet " + Dir() + "f-u1.BMP.");
+    EXPECT_EQ(Dialogs::Asked()[0].text, "Error: Could not save the symbol sheet " + Dir() + "f-u1.BMP. The symbol set " +
+                                            Dir() + "f.ust and its sheets were kept as they were.");
     EXPECT_EQ(QelTest::ReadAll(Dir() + "f.ust"), set);
     EXPECT_EQ(QelTest::ReadAll(Dir() + "f-u1.BMP"), sheet);
 }

@@ -11,6 +11,7 @@
 #include "game/Game_file.h"
 #include "core/Game_records.h"
 #include "game/Sample_game.h"
+#include "play/forms/TPlrLogOn.h"
 #include "symbols/Sample_data.h"
 #include "view/Game_commands.h"
 #include "view/Map_commands.h"
@@ -18,7 +19,10 @@
 #include "render/Renderer.h"
 #include "view/mapmain.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -60,6 +64,25 @@ protected:
     {
         GameData.CurrentPlayer = player;
         ApplyLoggedOnPlayer(f);
+    }
+    // "Player LogOn" worked as the user works it: the player chosen in the log-on window, his
+    // password typed and "Log -In Now" pressed; a player below 0 presses "Visitor".
+    static void HandOverTo(TMainForm* f, int player, const QString& password = QString())
+    {
+        Dialogs::QueueModal([player, password](QDialog* d) {
+            auto* w = static_cast<TPlrLogOn*>(d);
+            if (player < 0) {
+                w->btnVisitorClick();
+                return w->result();
+            }
+            w->cmboPlr->setCurrentIndex(player);
+            w->cmboPlrChange();
+            w->ebPsw->setText(password);
+            w->btnLogInClick();
+            return w->result();
+        });
+        f->Item(QStringLiteral("MM_SwitchPlr"))->trigger();
+        EXPECT_EQ(GameData.CurrentPlayer, player);
     }
     static int Loc(int col, int row) { return row * SampleMapColumns + col; }
     // The view centred on the location, the pointer over its centre and the button pressed there.

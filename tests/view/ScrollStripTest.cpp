@@ -205,6 +205,164 @@ TEST_P(ScrollStrips, TheFarBandCoversWhatLeft)
     }
 }
 
+// The farthest-reaching text of the view hangs from a location that stays in view into one of
+// a scroll's strips, its outermost ink on the strip's edge column (or row): the strip is drawn
+// with it. A reach counted one pixel short would leave that column without the text, so the
+// text's ink is put exactly there: the text's location is moved by whole locations till its ink
+// lies outside the strip, then the strip is widened pixel by pixel (its bands grow with the
+// widest line drawn, here one in every location) till its edge lies on the ink.
+TEST_P(ScrollStrips, ATextWhoseInkEndsOnAStripsEdgeIsDrawnThere)
+{
+    struct Side {
+        const char* name;
+        int direction;    // the scroll: 0 right, 2 down
+        int anchor;       // Center Left, Center Right, Upper Center, Lower Center: hangs that way
+        bool startBand;   // the strip at the buffer's left (top) edge, else the one at its right (bottom)
+        const char* text;
+    };
+    const Side sides[] = {
+        {"leftmost ink in the last column of the band on the left", 0, 6, true, "Wide"},
+        {"rightmost ink in the first column of the strip on the right", 0, 7, false, "Wide"},
+        {"topmost ink in the last row of the band at the top", 2, 1, true, "Hg"},
+        {"lowest ink in the first row of the strip at the bottom", 2, 0, false, "Hg"},
+    };
+    int text = -1, grid = -1;
+    for (std::size_t i = 0; i < MapLayers.size(); ++i) {
+        if (MapLayers[i].LayerType == LayerText) text = int(i);
+        if (MapLayers[i].LayerType == LayerGrid) grid = int(i);
+    }
+    ASSERT_GE(text, 0);
+    ASSERT_GE(grid, 0);
+    // Nothing is drawn over the text: its ink is what it writes.
+    MapLayers[std::size_t(grid)].LayerVisible = 0;
+    for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(text)].HexTextLists[h].clear();
+    const std::size_t zoomSlots = std::size_t(ZoomLevel) + 1;
+    const int tuned = AddLineDef(0xC0C0C0, 1, std::vector<int>(zoomSlots, 1));
+    const int widening = AddLayer(LayerHexLines);
+    for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(widening)].HexLineLists[h] = {{std::uint8_t(tuned), 0x01, 0}};
+    LayerDrawOrder.pop_back();   // drawn first, under the text
+    LayerDrawOrder.insert(LayerDrawOrder.begin(), widening);
+    const int top = ViewTopLeftHex;
+    const ViewGeometry g = CurrentViewGeometry();
+    ASSERT_TRUE(g.ok);
+    const int viewCols = MapWinWidth / g.sX, viewRows = MapWinHeight / g.sY;
+
+    for (const Side& s : sides) {
+        SCOPED_TRACE(s.name);
+        const bool across = s.direction == 0;
+        // The locations along the scroll that stay in view, in the order tried: from deep in the
+        // strip away from it.
+        const int r0 = top / kCols, c0 = top % kCols;
+        const int first = (across ? c0 : r0) + 2, last = (across ? c0 + viewCols : r0 + viewRows) - 1;
+        const int middle = across ? r0 + viewRows / 2 : c0 + viewCols / 2;
+        int along = s.startBand ? first : last;
+        int width = 1;
+        bool placed = false;
+        for (int tries = 0; tries < 400 && !placed; ++tries) {
+            ASSERT_TRUE(along >= first && along <= last) << "no location puts the text's ink on the strip";
+            ASSERT_LE(width, 255) << "the strip does not widen with the lines";
+            const int h = across ? middle * kCols + along : along * kCols + middle;
+            text_struct t;
+            t.FontName = QStringLiteral("DejaVu Sans");
+            t.Text = QString::fromLatin1(s.text);
+            t.FontSizes.assign(zoomSlots, across ? 36 : 64);
+            t.TextAnchors.assign(zoomSlots, s.anchor);
+            t.TextColour = 0xF0F040;
+            MapLayers[std::size_t(text)].HexTextLists[h] = {t};
+            LineDefs[std::size_t(tuned)].LineWidths.assign(zoomSlots, width);
+            ViewTopLeftHex = top;
+            ASSERT_TRUE(RedrawMap());
+            ASSERT_TRUE(Scroll(s.direction, 1));
+            const std::vector<TRect> strips = LastScrollStripsForTests();
+            const bool same = QelTest::SameAsWholePass();
+            // The text's ink in the view it scrolled to: what a whole pass draws with it and not without it.
+            TBitmap with(ViewWidthPx, ViewHeightPx, pf24bit), without(ViewWidthPx, ViewHeightPx, pf24bit),
+                hits(ViewWidthPx, ViewHeightPx, pf24bit), sketch(ViewWidthPx, ViewHeightPx, pf24bit);
+            FreshPassForTests(&with, &hits, &sketch);
+            MapLayers[std::size_t(text)].HexTextLists[h].clear();
+            FreshPassForTests(&without, &hits, &sketch);
+            QRect ink;
+            for (int y = 0; y < ViewHeightPx; ++y) {
+                const QRgb* a = reinterpret_cast<const QRgb*>(with.Image().constScanLine(y));
+                const QRgb* b = reinterpret_cast<const QRgb*>(without.Image().constScanLine(y));
+                for (int x = 0; x < ViewWidthPx; ++x)
+                    if (a[x] != b[x]) ink = ink.united(QRect(x, y, 1, 1));
+            }
+            if (ink.isEmpty()) {   // wholly past the buffer's edge: a location farther in
+                along += s.startBand ? 1 : -1;
+                continue;
+            }
+            ASSERT_EQ(strips.size(), 2u) << "not drawn straight in";
+            const TRect* strip = nullptr;
+            for (const TRect& r : strips)
+                if (s.startBand ? (across ? r.Left : r.Top) == 0 : (across ? r.Right : r.Bottom) == (across ? ViewWidthPx : ViewHeightPx))
+                    strip = &r;
+            ASSERT_NE(strip, nullptr);
+            // How far the strip's edge lies short of the ink (negative: the ink lies deeper in it).
+            const int gap = s.startBand ? (across ? ink.left() - (strip->Right - 1) : ink.top() - (strip->Bottom - 1))
+                                        : (across ? strip->Left - ink.right() : strip->Top - ink.bottom());
+            if (gap < 0) {   // as many locations away from the strip as the ink lies in it
+                const int step = across ? g.sX : g.sY;
+                along += (s.startBand ? 1 : -1) * ((step - 1 - gap) / step);
+                continue;
+            }
+            if (gap > 0) {
+                width += gap;
+                continue;
+            }
+            placed = true;
+            EXPECT_TRUE(same) << "the strip lacks the text's outermost ink (width " << width << ")";
+            // The text reaches past its cell farther than any line: its reach is the one the
+            // strip is drawn by.
+            int x, y;
+            GetHexScreenPos(h, x, y, false);
+            x += BufferOffsetX;
+            y += BufferOffsetY;
+            const int overhang = s.anchor == 6 ? x - ink.left() : s.anchor == 7 ? ink.right() - (x + g.cell - 1)
+                                 : s.anchor == 1 ? y - ink.top() : ink.bottom() - (y + g.cell - 1);
+            EXPECT_GT(overhang, width + 2) << "a line reaches as far as the text";
+        }
+        EXPECT_TRUE(placed);
+        for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(text)].HexTextLists[h].clear();
+    }
+}
+
+// A view whose origin moved (a centring, as opening a game or placing a tile does) drawn whole
+// while every cache is warm from the view before (drawn twice there: the second pass drew what
+// the first kept) equals a pass from nothing, by two columns or rows each way, both at once,
+// farther, and onto the map's first column and row (no column or row drawn beyond them).
+TEST_P(ScrollStrips, AMovedViewEqualsAPassFromNothing)
+{
+    const ViewGeometry g = CurrentViewGeometry();
+    ASSERT_TRUE(g.ok);
+    const int viewCols = MapWinWidth / g.sX, viewRows = MapWinHeight / g.sY;
+    struct Origin {
+        const char* name;
+        int col, row;
+    };
+    const Origin origins[] = {{"two columns right", 6, 4}, {"two columns left", 4, 4},  {"two rows down", 4, 6},
+                              {"two rows up", 4, 4},       {"two of each", 6, 6},       {"four columns left", 2, 6},
+                              {"the first column", 0, 6},  {"off the first column", 2, 6}, {"the first row", 2, 0},
+                              {"off the first row", 2, 2}};
+    ASSERT_EQ(ViewTopLeftHex, 4 * kCols + 4);
+    auto warm = [] {
+        ASSERT_TRUE(RedrawMap());
+        const std::int64_t symbols = SymbolCopiesKeptUsed();
+        ASSERT_TRUE(RedrawMap());
+        EXPECT_GT(SymbolCopiesKeptUsed(), symbols) << "the second pass found its symbols anew";
+    };
+    warm();
+    for (const Origin& o : origins) {
+        SCOPED_TRACE(o.name);
+        CentreViewOnHex((o.row + viewRows / 2) * kCols + o.col + viewCols / 2);
+        ASSERT_EQ(ViewTopLeftHex, o.row * kCols + o.col);
+        ASSERT_TRUE(RedrawMap());
+        ResetDrawLayersGlobals();   // the pass compared with keeps nothing from before
+        EXPECT_TRUE(QelTest::SameAsWholePass());
+        warm();
+    }
+}
+
 // A sketch object near a strip (drawn with the canvas) or a highlight sends the scroll through
 // the region buffer, which leaves the same pixels.
 TEST_P(ScrollStrips, ObjectsThatDoNotClipThemselvesTakeTheRegionBuffer)

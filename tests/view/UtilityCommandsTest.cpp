@@ -25,6 +25,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class UtilityCommands : public MainFormFixture {
@@ -123,6 +127,88 @@ TEST_F(UtilityCommands, BundleOfTheSampleMapIsListedAndExtracted)
     EXPECT_GE(extract.EntrySizes.front(), extract.EntrySizes.back());
     extract.GridMouseDown(200 + 150 + 10, 5);
     EXPECT_LE(extract.EntrySizes.front(), extract.EntrySizes.back());
+}
+
+namespace {
+
+QByteArray BundleInt(std::int32_t v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (24 - 8 * i)) & 0xFF);
+    return b;
+}
+
+// A bundle of the entries (stored name, bytes) as the writer lays one out.
+QByteArray BundleOf(const std::vector<std::pair<QByteArray, QByteArray>>& entries)
+{
+    const QByteArray separator = BundleInt(kBundleSeparator);
+    QByteArray b = BundleInt(static_cast<std::int32_t>(entries.size()));
+    for (const auto& [name, bytes] : entries)
+        b += name + QByteArray(1, '\0') + BundleInt(static_cast<std::int32_t>(bytes.size())) + BundleInt(PackFileDate(QDateTime::currentDateTime()));
+    b += separator;
+    for (const auto& e : entries) b += e.second + separator;
+    return b;
+}
+
+}  // namespace
+
+// "Dest Directory:" names the folder the files go into: a folder typed (existing, or ending in a
+// separator) is that folder, and the proposed text (the bundle's name in a folder named after it)
+// still means that folder. The per-file question and the plain file names stay.
+TEST_F(UtilityCommands, ExtractMapBundleWritesIntoTheFolderTyped)
+{
+    TMainForm* f = OpenSample();
+    QDir().mkpath(BundleFolder());
+    ASSERT_TRUE(QelTest::WriteAll(BundleFolder() + "Trip.QMD",
+                                  BundleOf({{"Trip.qm3", "the map"}, {"..\\..\\Outside.txt", "an escape"}})));
+    const QString maps = DataFolder + "Maps/";
+    QDir().mkpath(maps + "Chosen");
+    QDir().mkpath(maps + "Kept");
+    TUtilities extract(f);
+    extract.FormActivate();
+    const QList<QListWidgetItem*> listed = extract.QMDList->findItems("Trip.QMD", Qt::MatchExactly);
+    ASSERT_EQ(listed.size(), 1);
+    extract.QMDList->setCurrentItem(listed[0]);
+    extract.QMDListClick();
+    const QString proposed = extract.Edit2->text();
+    EXPECT_EQ(proposed, maps + "Trip/Trip.QMD");
+
+    const struct Case {
+        const char* what;
+        QString typed, folder;
+    } cases[] = {
+        {"the proposed text", proposed, maps + "Trip/"},
+        {"an existing empty folder", maps + "Chosen", maps + "Chosen/"},
+        {"a new folder ending in a separator", maps + "Fresh/", maps + "Fresh/"},
+        {"an existing folder written with Windows separators", QString(maps + "Kept\\").replace('/', '\\'), maps + "Kept/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dialogs::ResetScript();
+        extract.Edit2->setText(c.typed);
+        extract.ExtractMQDClick();
+        EXPECT_EQ(extract.lblStatus->text(), "Extraction complete.");
+        EXPECT_EQ(QelTest::ReadAll(c.folder + "Trip.qm3"), QByteArray("the map"));
+        EXPECT_EQ(QelTest::ReadAll(c.folder + "Outside.txt"), QByteArray("an escape"));
+        EXPECT_TRUE(Dialogs::Asked().empty());
+        for (const char* stray : {"Trip.qm3", "Outside.txt"}) {
+            EXPECT_FALSE(QFileInfo::exists(maps + stray)) << stray;
+            EXPECT_FALSE(QFileInfo::exists(DataFolder + stray)) << stray;
+        }
+    }
+
+    // Again into a folder that holds them: each file is asked about; "No" keeps it.
+    ASSERT_TRUE(QelTest::WriteAll(maps + "Chosen/Trip.qm3", "edited since"));
+    Dialogs::ResetScript();
+    Dialogs::QueueButton(2);
+    Dialogs::QueueButton(1);
+    extract.Edit2->setText(maps + "Chosen");
+    extract.ExtractMQDClick();
+    ASSERT_EQ(Dialogs::Asked().size(), 2u);
+    EXPECT_EQ(Dialogs::Asked()[0].title, "Overwrite file?");
+    EXPECT_TRUE(Dialogs::Asked()[0].text.contains(maps + "Chosen/Trip.qm3"));
+    EXPECT_EQ(QelTest::ReadAll(maps + "Chosen/Trip.qm3"), QByteArray("edited since"));
+    EXPECT_EQ(QelTest::ReadAll(maps + "Chosen/Outside.txt"), QByteArray("an escape"));
 }
 
 TEST_F(UtilityCommands, PrintingTheSampleMapLeavesTheViewAlone)

@@ -19,6 +19,8 @@
 #include "play/forms/TGMESelectCombatUnits.h"
 #include "play/forms/TGMESelectObjects.h"
 #include "play/forms/TPlrLogOn.h"
+#include "game/Game_placing.h"
+#include "render/Unit_stacks.h"
 #include "state/View_state.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +243,61 @@ TEST_F(ViewerWindows, NoWindowKeepsAHiddenEnemyForTheNextSide)
         LogOnThroughTheWindow(f, Blue);
         EXPECT_EQ(targets(f), QStringList{QStringLiteral("Surface Level")});
     }
+}
+
+// "Player LogOn" hands the keyboard over: while the log-on window is up nobody is logged on, and
+// the map shows what the visitor may see (Red's hidden stack as nobody but the game master sees
+// it), not what the player before saw; the new player then sees his own view.
+TEST_F(ViewerWindows, TheHandOverShowsTheVisitorsView)
+{
+    TMainForm* f = Open();
+    const int stack = Loc(22, 15);
+    CentreViewOnHex(stack);
+    RefreshMap(f);
+    const auto shown = [] { return MapWinBitmap->Image().copy(); };
+    const auto redsAtStack = [&] {
+        int x = 0, y = 0;
+        GetHexScreenPos(stack, x, y, true);
+        return NamesRedsStack(ObjectTexts(ObjectsAtPoint(-1, x, y)));
+    };
+    // What each viewer's map looks like, composed here for him alone.
+    const auto viewOf = [&](int player) {
+        const int before = GameData.CurrentPlayer;
+        GameData.CurrentPlayer = player;
+        PreDrawAllUnits();
+        RefreshMap(f);
+        const QImage picture = shown();
+        GameData.CurrentPlayer = before;
+        PreDrawAllUnits();
+        RefreshMap(f);
+        return picture;
+    };
+    const QImage masters = viewOf(0), visitors = viewOf(-1), blues = viewOf(Blue);
+    ASSERT_FALSE(masters == visitors);   // the game master's view shows what the visitor's does not
+    ASSERT_TRUE(shown() == masters);
+    ASSERT_TRUE(redsAtStack());
+
+    QImage underWindow;
+    bool redsUnderWindow = true;
+    QString label;
+    Dialogs::QueueModal([&](QDialog* d) {
+        auto* w = static_cast<TPlrLogOn*>(d);
+        underWindow = shown();
+        redsUnderWindow = redsAtStack();
+        label = f->lblGmePlr->text();
+        w->cmboPlr->setCurrentIndex(Blue);
+        w->cmboPlrChange();
+        w->btnLogInClick();
+        return w->result();
+    });
+    f->Item("MM_SwitchPlr")->trigger();
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    EXPECT_EQ(label, QStringLiteral("Player: Visitor (-1)"));
+    EXPECT_TRUE(underWindow == visitors);
+    EXPECT_FALSE(redsUnderWindow);
+    ASSERT_EQ(GameData.CurrentPlayer, Blue);
+    EXPECT_TRUE(shown() == blues);
+    EXPECT_FALSE(redsAtStack());
 }
 
 // Closing the game leaves no piece of it in the location panel.

@@ -7,6 +7,7 @@
 #include "core/Game_records.h"
 #include "game/Game_visibility.h"
 #include "game/Gme_forcepool_stuff.h"
+#include "game/Player_rights.h"
 #include "game/forms/TGMEUnits.h"
 #include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
@@ -29,6 +30,10 @@
 #include <algorithm>
 
 namespace {
+
+// The viewer acts on his own units and pools only: while some player has a password, or once the
+// game has begun without game-master rights.
+bool OwnsOnly() { return OwnObjectsOnly() || PlayRulesBindViewer(); }
 
 // An open dialog for bitmap files starting in ProgramFolder; the chosen existing path or "".
 QString OpenBitmapDialog(const QString& title)
@@ -200,7 +205,7 @@ void TForcePools::FormActivate()
         gmePlrCombo->clear();
         for (const players_struct& p : PlayerList) gmePlrCombo->addItem(p.name);
         if (gmePlrCombo->count() > 0) gmePlrCombo->setCurrentIndex(IsValidPlayer(GameData.CurrentPlayer) ? GameData.CurrentPlayer : 0);
-        gmePlrCombo->setEnabled(!OwnObjectsOnly());
+        gmePlrCombo->setEnabled(!OwnsOnly());
     }
     lbAllUnits->clear();
     FillAllUnits();
@@ -267,7 +272,7 @@ void TForcePools::FillControllers()
     cbPoolPlr->clear();
     ControllerRows.clear();
     for (int i = 0; i < static_cast<int>(PlayerList.size()); ++i) {
-        if (OwnObjectsOnly() && i != GameData.CurrentPlayer) continue;
+        if (OwnsOnly() && i != GameData.CurrentPlayer) continue;
         cbPoolPlr->addItem(PlayerList[static_cast<std::size_t>(i)].name);
         ControllerRows.push_back(i);
     }
@@ -302,6 +307,10 @@ void TForcePools::MakePoolCurrent(int row)
         cbHiddenPools->setChecked(p.piecesAlwaysHidden == 1);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{btnAddToPool, btnFPRem, pnlPool, cmboActions}) w->setEnabled(true);
+    // Who controls a pool and whether its pieces stay hidden decide what each side sees and owns:
+    // fixed once the game has begun, but for game-master rights.
+    cbPoolPlr->setEnabled(ViewerMaySetSightValues());
+    cbHiddenPools->setEnabled(ViewerMaySetSightValues());
     FillControllers();
 }
 
@@ -378,13 +387,14 @@ void TForcePools::Image1Click()
 void TForcePools::cbPoolPlrChange(int index)
 {
     if (!ValidPool(CurrentPool) || index < 0 || index >= static_cast<int>(ControllerRows.size())) return;
+    if (!ViewerMaySetSightValues()) return;
     GameData.ForcePoolList[static_cast<std::size_t>(CurrentPool)].controller = ControllerRows[static_cast<std::size_t>(index)];
     ChangeFlags[6] = 1;
 }
 
 void TForcePools::cbHiddenPoolsClick(bool checked)
 {
-    if (!ValidPool(CurrentPool)) return;
+    if (!ValidPool(CurrentPool) || !ViewerMaySetSightValues()) return;
     GameData.ForcePoolList[static_cast<std::size_t>(CurrentPool)].piecesAlwaysHidden = checked ? 1 : 0;
 }
 
@@ -430,7 +440,7 @@ void TForcePools::btnActionClick()
 {
     const int action = cmboActions->currentIndex();
     if (action < 0 || !ValidPool(CurrentPool)) return;
-    const bool ownOnly = OwnObjectsOnly();
+    const bool ownOnly = OwnsOnly();
     std::vector<int> collected;
     bool refused = false;
     for (int row = 0; row < lbPoolUnits->count() && row < static_cast<int>(PoolUnitRows.size()); ++row) {
@@ -512,7 +522,7 @@ void TForcePools::UnitListRightPress(bool allUnits, int row)
     if (row < 0 || row >= static_cast<int>(rows.size())) return;
     const int object = rows[static_cast<std::size_t>(row)];
     if (!IsValidObject(object)) return;
-    if (OwnObjectsOnly() && GameObjects[static_cast<std::size_t>(object)].owner != GameData.CurrentPlayer) return;
+    if (OwnsOnly() && GameObjects[static_cast<std::size_t>(object)].owner != GameData.CurrentPlayer) return;
     OpenUnitsEditor(object);
 }
 

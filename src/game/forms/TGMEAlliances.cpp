@@ -1,6 +1,7 @@
 #include "game/forms/TGMEAlliances.h"
 
 #include "core/Game_records.h"
+#include "game/Player_rights.h"
 #include "game/Game_setup.h"
 #include "game/Game_visibility.h"
 #include "platform/Form_layout.h"
@@ -62,12 +63,13 @@ void TGMEAlliances::FormActivate()
     lbPotential->clear();
     for (const players_struct& p : PlayerList) lbPotential->addItem(p.name);
     Restricted = OwnObjectsOnly();
+    Fixed = !ViewerMaySetSightValues();
     // A restricted player sees and edits only his own list (a visitor none).
     int shown = IsValidPlayer(StartPlayer) ? StartPlayer : 0;
     if (Restricted) shown = GameData.CurrentPlayer;
     const bool any = IsValidPlayer(shown);
     lbAllies->setEnabled(any);
-    lbPotential->setEnabled(any && !Restricted);
+    lbPotential->setEnabled(any && !Restricted && !Fixed);
     cmboPlr->setEnabled(any && !Restricted);
     ShownPlayer = -1;
     if (!any) {
@@ -115,7 +117,7 @@ void TGMEAlliances::lbAlliesDblClick(int row)
 void TGMEAlliances::lbPotentialDblClick(int row)
 {
     // An ally's hidden pieces would show to a restricted player: he adds none.
-    if (Restricted || !AddAlly(ShownPlayer, row)) return;
+    if (Restricted || Fixed || !AddAlly(ShownPlayer, row)) return;
     Changed = true;
     FillAllies();
 }

@@ -1,7 +1,8 @@
 // The "Alliances" editor: per player the one-way list of players whose pieces he sees as his own.
 // It works on GameData.AllianceLists directly and records the list of the player it leaves or
 // closes on once something changed. Restricted by OwnObjectsOnly it shows only the logged-on
-// player's list, from which he may remove allies but to which he may add none.
+// player's list, from which he may remove allies but to which he may add none. Once the game has
+// begun a player without game-master rights adds to no list.
 #pragma once
 
 #include <QDialog>
@@ -27,6 +28,9 @@ public:
     int ShownPlayer = -1;
     bool Changed = false;
     bool Restricted = false;
+    // Once the game has begun, a player without game-master rights adds no ally: an ally sees what
+    // the other hides.
+    bool Fixed = false;
 
     void FormActivate();
     void ShowPlayer(int player);

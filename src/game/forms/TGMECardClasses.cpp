@@ -4,6 +4,7 @@
 #include "controls/Game_form_controls.h"
 #include "core/Game_records.h"
 #include "game/Gme_card_stuff.h"
+#include "game/Player_rights.h"
 #include "game/forms/TGMEAddCards.h"
 #include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
@@ -43,7 +44,7 @@ TGMECardClasses::TGMECardClasses(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("GMECardClasses"));
     setWindowTitle(QStringLiteral("Create Card Groups"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(430, 330);
+    setFixedSize(430, 380);
 
     auto* type = new QGroupBox(QStringLiteral("Type"), this);
     type->setGeometry(8, 6, 200, 48);
@@ -60,7 +61,7 @@ TGMECardClasses::TGMECardClasses(QWidget* owner) : QDialog(owner)
     Label1->setObjectName(QStringLiteral("Label1"));
     lbClasses = new QListWidget(this);
     lbClasses->setObjectName(QStringLiteral("lbClasses"));
-    lbClasses->setGeometry(8, 80, 200, 200);
+    lbClasses->setGeometry(8, 80, 200, 250);
 
     PlaceCaption(this, QStringLiteral("Name:"), 220, 10, 200);
     edtClsNam = new QLineEdit(this);
@@ -73,25 +74,31 @@ TGMECardClasses::TGMECardClasses(QWidget* owner) : QDialog(owner)
     cmboPlr->setGeometry(220, 80, 200, 24);
     cmboPlr->addItems({QStringLiteral("Open to all"), QStringLiteral("Hidden to all")});
     cmboPlr->setPlaceholderText(QStringLiteral("-"));
+    PlaceCaption(this, QStringLiteral("Owner:"), 220, 110, 200);
+    cmboOwner = new QComboBox(this);
+    cmboOwner->setObjectName(QStringLiteral("cmboOwner"));
+    cmboOwner->setToolTip(QStringLiteral("The player whose hand it is"));
+    cmboOwner->setGeometry(220, 130, 200, 24);
+    cmboOwner->setPlaceholderText(QStringLiteral("-"));
 
     imgCrd = new QLabel(this);
     imgCrd->setObjectName(QStringLiteral("imgCrd"));
-    imgCrd->setGeometry(220, 114, kPictureWidth, kPictureHeight);
+    imgCrd->setGeometry(220, 164, kPictureWidth, kPictureHeight);
     imgCrd->setFrameShape(QFrame::Box);
-    Label4 = PlaceCaption(this, QStringLiteral("Cards in group: "), 220, 240, 200);
+    Label4 = PlaceCaption(this, QStringLiteral("Cards in group: "), 220, 290, 200);
     Label4->setObjectName(QStringLiteral("Label4"));
 
     btnAddCls = new QPushButton(QStringLiteral("Add Deck"), this);
     btnAddCls->setObjectName(QStringLiteral("btnAddCls"));
     btnAddCls->setToolTip(QStringLiteral("Create new card deck or hand"));
-    btnAddCls->setGeometry(8, 290, 100, 30);
+    btnAddCls->setGeometry(8, 340, 100, 30);
     btnAddCards = new QPushButton(QStringLiteral("Set Deck Composition"), this);
     btnAddCards->setObjectName(QStringLiteral("btnAddCards"));
     btnAddCards->setToolTip(QStringLiteral("Add new card symbols to the selected deck"));
-    btnAddCards->setGeometry(118, 290, 190, 30);
+    btnAddCards->setGeometry(118, 340, 190, 30);
     btnDone = new QPushButton(QStringLiteral("Done"), this);
     btnDone->setObjectName(QStringLiteral("btnDone"));
-    btnDone->setGeometry(320, 290, 100, 30);
+    btnDone->setGeometry(320, 340, 100, 30);
 
     connect(rbDecks, &QRadioButton::clicked, this, &TGMECardClasses::rbDecksClick);
     connect(rbHands, &QRadioButton::clicked, this, &TGMECardClasses::rbHandsClick);
@@ -99,6 +106,7 @@ TGMECardClasses::TGMECardClasses(QWidget* owner) : QDialog(owner)
             [this](QListWidgetItem* item) { lbClassesClick(lbClasses->row(item)); });
     connect(edtClsNam, &QLineEdit::textEdited, this, &TGMECardClasses::edtClsNamChange);
     connect(cmboPlr, &QComboBox::activated, this, &TGMECardClasses::cmboPlrChange);
+    connect(cmboOwner, &QComboBox::activated, this, &TGMECardClasses::cmboOwnerChange);
     connect(btnAddCls, &QPushButton::clicked, this, &TGMECardClasses::btnAddClsClick);
     connect(btnAddCards, &QPushButton::clicked, this, &TGMECardClasses::btnAddCardsClick);
     connect(btnDone, &QPushButton::clicked, this, &TGMECardClasses::btnDoneClick);
@@ -159,12 +167,16 @@ void TGMECardClasses::ShowGroup(int row)
 {
     const bool valid = row >= 0 && row < static_cast<int>(Groups.size());
     CurrentGroup = valid ? Groups[static_cast<std::size_t>(row)] : -1;
-    const QSignalBlocker a(lbClasses), b(edtClsNam), c(cmboPlr);
+    const QSignalBlocker a(lbClasses), b(edtClsNam), c(cmboPlr), d(cmboOwner);
+    cmboOwner->clear();
+    for (const players_struct& p : PlayerList) cmboOwner->addItem(p.name);
     if (!valid) {
         edtClsNam->clear();
         edtClsNam->setEnabled(false);
         cmboPlr->setCurrentIndex(-1);
         cmboPlr->setEnabled(false);
+        cmboOwner->setCurrentIndex(-1);
+        cmboOwner->setEnabled(false);
         btnAddCards->setEnabled(false);
         DrawGroupPicture();
         return;
@@ -172,8 +184,12 @@ void TGMECardClasses::ShowGroup(int row)
     const card_class& g = CardContainers[static_cast<std::size_t>(CurrentGroup)];
     edtClsNam->setText(g.name);
     edtClsNam->setEnabled(true);
-    cmboPlr->setEnabled(true);
+    // Who may see a group's cards is fixed once the game has begun, but for game-master rights.
+    const bool sight = ViewerMaySetSightValues();
+    cmboPlr->setEnabled(sight);
     cmboPlr->setCurrentIndex(g.visibility == 1 ? 1 : 0);
+    cmboOwner->setCurrentIndex(g.kind == 2 && IsValidPlayer(g.owner) ? g.owner : -1);
+    cmboOwner->setEnabled(sight && g.kind == 2);
     DrawGroupPicture();
     lbClasses->setCurrentRow(row);
     btnAddCards->setEnabled(g.kind == 1);
@@ -220,8 +236,17 @@ void TGMECardClasses::edtClsNamChange(const QString& text)
 
 void TGMECardClasses::cmboPlrChange(int index)
 {
-    if (!IsValidGroup(CurrentGroup) || index < 0) return;
+    if (!IsValidGroup(CurrentGroup) || index < 0 || !ViewerMaySetSightValues()) return;
     CardContainers[static_cast<std::size_t>(CurrentGroup)].visibility = index == 1 ? 1 : 0;
+    ChangeFlags[2] = 1;
+}
+
+void TGMECardClasses::cmboOwnerChange(int index)
+{
+    if (!IsValidGroup(CurrentGroup) || !IsValidPlayer(index) || !ViewerMaySetSightValues()) return;
+    card_class& g = CardContainers[static_cast<std::size_t>(CurrentGroup)];
+    if (g.kind != 2) return;
+    g.owner = index;
     ChangeFlags[2] = 1;
 }
 

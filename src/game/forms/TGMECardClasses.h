@@ -1,12 +1,14 @@
 // The card groups editor "Create Card Groups": lists the decks or the hands of the game, makes new
-// ones, and edits a group's name and whether its cards are open or hidden to all. A deck's
-// composition is set in the deck composition window it opens. Created once at start-up and kept,
-// hidden, for the whole run; it prepares itself each time it is shown.
+// ones, and edits a group's name, whether its cards are open or hidden to all and, for a hand, the
+// player who owns it (a hand hidden to all shows its cards to its owner alone, Gme_card_stuff.h).
+// A deck's composition is set in the deck composition window it opens. Created once at start-up
+// and kept, hidden, for the whole run; it prepares itself each time it is shown. Once the game has
+// begun a player without game-master rights changes neither visibility nor owner.
 //
 // Changes take effect at once. Three change flags (0 a group was added, 1 its name changed, 2 its
-// visibility changed) are recorded for the current group as one replay entry before another group
-// becomes current, before the kind shown changes, right after a group is added and however the
-// window closes.
+// visibility or owner changed) are recorded for the current group as one replay entry before
+// another group becomes current, before the kind shown changes, right after a group is added and
+// however the window closes.
 #pragma once
 
 #include <QDialog>
@@ -34,6 +36,7 @@ public:
     QListWidget* lbClasses = nullptr;     // the groups of the kind shown
     QLineEdit* edtClsNam = nullptr;       // "Name:"
     QComboBox* cmboPlr = nullptr;         // "Player:": "Open to all", "Hidden to all"
+    QComboBox* cmboOwner = nullptr;       // "Owner:": the players, for a hand
     QLabel* imgCrd = nullptr;             // the group's card back
     QLabel* Label4 = nullptr;             // "Cards in group: "
     QPushButton* btnAddCls = nullptr;     // "Add Deck" / "Add Hand"
@@ -52,6 +55,7 @@ public:
     void lbClassesClick(int row);
     void edtClsNamChange(const QString& text);
     void cmboPlrChange(int index);
+    void cmboOwnerChange(int index);
     void btnAddClsClick();
     void btnAddCardsClick();
     void btnDoneClick();

@@ -6,6 +6,7 @@
 #include "platform/Form_layout.h"
 #include "platform/Graphics.h"
 #include "game/Replay_recording.h"
+#include "game/Game_visibility.h"
 #include "render/General_graphics.h"
 
 #include <QHeaderView>
@@ -105,7 +106,17 @@ void TGMEFlipDefs::FormActivate()
 
 void TGMEFlipDefs::FillGrid()
 {
-    ListTemplates(Templates, Partners);
+    // The templates the viewer may see: another side's hidden templates are neither named nor
+    // offered.
+    std::vector<int> all, partners;
+    ListTemplates(all, partners);
+    Templates.clear();
+    Partners.clear();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (GetObjectVisibilityToViewer(all[i]) != 0) {
+            Templates.push_back(all[i]);
+            Partners.push_back(partners[i]);
+        }
     const int keep = DrawGrid->currentRow();
     DrawGrid->clearContents();
     DrawGrid->setRowCount(static_cast<int>(Templates.size()) + 1);
@@ -119,8 +130,10 @@ void TGMEFlipDefs::FillGrid()
         const int partner = Partners[i];
         DrawGrid->setItem(row, 0, SymbolCell(Templates[i]));
         DrawGrid->setItem(row, 1, Cell(GetObjectDescription(Templates[i], false, false)));
-        DrawGrid->setItem(row, 2, partner >= 0 ? SymbolCell(partner) : Cell(QString()));
-        DrawGrid->setItem(row, 3, Cell(partner >= 0 ? GetObjectDescription(partner, false, false) : QStringLiteral("-")));
+        const bool shown = partner >= 0 && GetObjectVisibilityToViewer(partner) != 0;
+        DrawGrid->setItem(row, 2, shown ? SymbolCell(partner) : Cell(QString()));
+        DrawGrid->setItem(row, 3, Cell(shown ? GetObjectDescription(partner, false, false)
+                                       : partner >= 0 ? QStringLiteral("(hidden piece)") : QStringLiteral("-")));
     }
     if (keep >= 0 && keep < DrawGrid->rowCount()) DrawGrid->setCurrentCell(keep, 0);
 }

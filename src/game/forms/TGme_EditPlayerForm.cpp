@@ -6,6 +6,7 @@
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
 #include "game/Player_passwords.h"
+#include "game/Player_rights.h"
 #include "game/forms/TGMEAlliances.h"
 #include "platform/Dialogs.h"
 #include "platform/Form_layout.h"
@@ -226,8 +227,13 @@ void TGme_EditPlayerForm::ShowPlayer(int player)
     UpDown1->setValue(p.searchShort);
     UpDown3->setValue(p.searchLong);
     UpDown2->setValue(p.replayDelay);
-    UpDown1->setEnabled(cbUseHidden->isChecked());
-    UpDown3->setEnabled(cbUseHidden->isChecked());
+    // What decides what anyone sees (hidden pieces, their symbols, the search ranges) is fixed once
+    // the game has begun, but for game-master rights; name, picture and password stay the
+    // player's, and the alliances editor adds no ally then.
+    const bool sight = ViewerMaySetSightValues();
+    for (QWidget* w : std::initializer_list<QWidget*>{cbUseHidden, cbUseHiddenSymbol, imgSym}) w->setEnabled(sight);
+    UpDown1->setEnabled(sight && cbUseHidden->isChecked());
+    UpDown3->setEnabled(sight && cbUseHidden->isChecked());
     FillAllies();
     cbGmeMaster->setChecked(p.gameMaster != 0);
     cbGmeMaster->setEnabled(false);
@@ -238,16 +244,19 @@ void TGme_EditPlayerForm::StorePlayerFields()
 {
     if (!IsValidPlayer(ShownPlayer)) return;
     players_struct& p = PlayerList[static_cast<std::size_t>(ShownPlayer)];
-    p.useHiddenPieces = cbUseHidden->isChecked() ? 1 : 0;
-    p.overrideHiddenSymbols = cbUseHiddenSymbol->isChecked() ? 1 : 0;
+    const bool sight = ViewerMaySetSightValues();
+    if (sight) {
+        p.useHiddenPieces = cbUseHidden->isChecked() ? 1 : 0;
+        p.overrideHiddenSymbols = cbUseHiddenSymbol->isChecked() ? 1 : 0;
+        p.searchShort = UpDown1->value();
+        p.searchLong = UpDown3->value();
+    }
     if (PasswordTyped) {
         p.password = StoredPasswordOf(edtPsw->text());
         PasswordTyped = false;
         edtPsw->clear();
         edtPsw->setPlaceholderText(p.password.isEmpty() ? QStringLiteral("(no password)") : QStringLiteral("(password set)"));
     }
-    p.searchShort = UpDown1->value();
-    p.searchLong = UpDown3->value();
     p.replayDelay = UpDown2->value();
     p.name = edtPlrNam->text();
     p.gameMaster = cbGmeMaster->isChecked() ? 1 : 0;
@@ -348,7 +357,7 @@ void TGme_EditPlayerForm::imgPicRightPress()
 
 void TGme_EditPlayerForm::imgSymLeftPress()
 {
-    if (!IsValidPlayer(ShownPlayer) || UnitSymbolSets.empty()) return;
+    if (!IsValidPlayer(ShownPlayer) || !ViewerMaySetSightValues() || UnitSymbolSets.empty()) return;
     players_struct& p = PlayerList[static_cast<std::size_t>(ShownPlayer)];
     const std::unique_ptr<TSelectSym> picker(new TSelectSym(this));
     picker->SetMode(1, UnitSetKind, std::max(0, p.hiddenPieceSymbol), p.hiddenPieceSymbolSet);
@@ -365,7 +374,7 @@ void TGme_EditPlayerForm::imgSymLeftPress()
 
 void TGme_EditPlayerForm::imgSymRightPress()
 {
-    if (!IsValidPlayer(ShownPlayer)) return;
+    if (!IsValidPlayer(ShownPlayer) || !ViewerMaySetSightValues()) return;
     players_struct& p = PlayerList[static_cast<std::size_t>(ShownPlayer)];
     p.hiddenPieceSymbol = -1;
     p.hiddenPieceSymbolSet = 0;
@@ -375,6 +384,7 @@ void TGme_EditPlayerForm::imgSymRightPress()
 
 void TGme_EditPlayerForm::cbUseHiddenClick()
 {
+    if (!ViewerMaySetSightValues()) return;
     const bool on = cbUseHidden->isChecked();
     UpDown1->setEnabled(on);
     UpDown3->setEnabled(on);
@@ -385,6 +395,7 @@ void TGme_EditPlayerForm::cbUseHiddenClick()
 
 void TGme_EditPlayerForm::cbUseHiddenSymbolClick()
 {
+    if (!ViewerMaySetSightValues()) return;
     if (IsValidPlayer(ShownPlayer))
         PlayerList[static_cast<std::size_t>(ShownPlayer)].overrideHiddenSymbols = cbUseHiddenSymbol->isChecked() ? 1 : 0;
     DrawHiddenSymbol();

@@ -705,7 +705,7 @@ bool TUVOPlotsmith::WriteBuiltMap()
 {
     MapNeedsName = 0;
     MapFileName = ChangeFileExt(TessellarSourceFileName, QStringLiteral(".QM3"));
-    const bool written = WriteMapFile(MapFileName) == 1;
+    const bool written = WriteAssembledMap(MapFileName) == 1;
     NoteBuiltMapWrite(MapFileName, written);
     // Not written: the map still has no file of its own.
     if (!written) MapNeedsName = 1;

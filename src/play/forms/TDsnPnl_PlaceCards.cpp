@@ -253,7 +253,7 @@ void TDsnPnl_PlaceCards::ShowCardOfRow(int row)
 {
     const int card = CardOfRow(row);
     TBitmap* picture = nullptr;
-    DrawCardImage(card, CurrentGroup, card >= 0 && Obj(card).faceUp == 0, crdImage->width(), crdImage->height(), picture);
+    DrawCardImage(card, CurrentGroup, card >= 0 && !CardFaceShownToViewer(card), crdImage->width(), crdImage->height(), picture);
     if (picture) crdImage->setPixmap(QPixmap::fromImage(picture->Image()));
     DeleteAndNull(picture);
 }
@@ -282,7 +282,7 @@ void InitPlaceCardsPanel(TDsnPnl_PlaceCards* panel)
     // Each opening starts with nothing selected: cards picked before, perhaps in another group or
     // in a game closed since, would go onto the map unseen with the next press.
     panel->SelectedCards.clear();
-    GroupsOfKind(-1, panel->AllGroups);
+    CardGroupsOpenToViewer(panel->AllGroups);
     panel->FillGroupBoxes();
     panel->CardHeightPercent = 50;
     QSignalBlocker quiet(panel->TrackBar1);
@@ -310,7 +310,7 @@ bool RestorePlaceCardsPanelState(TDsnPnl_PlaceCards* panel, const std::vector<in
 {
     if (!panel || listA.size() < 5) return false;
     // The restored game may hold other groups: the boxes list them anew, then take their indices.
-    GroupsOfKind(-1, panel->AllGroups);
+    CardGroupsOpenToViewer(panel->AllGroups);
     panel->FillGroupBoxes();
     QSignalBlocker a(panel->cmboHotCls), b(panel->cmboMveCls), c(panel->cmboPckUp);
     if (listA[0] >= 0 && listA[0] < panel->cmboHotCls->count()) panel->cmboHotCls->setCurrentIndex(listA[0]);
@@ -344,7 +344,7 @@ void PlaceCardsPress(TDsnPnl_PlaceCards* panel, int location, int x, int y)
 
 void TDsnPnl_PlaceCards::ShowGroupsAgain(int group)
 {
-    GroupsOfKind(-1, AllGroups);
+    CardGroupsOpenToViewer(AllGroups);
     FillGroupBoxes();
     const auto it = std::find(AllGroups.begin(), AllGroups.end(), group);
     if (it != AllGroups.end()) {
@@ -479,7 +479,7 @@ void TDsnPnl_PlaceCards::DrawGridDrawCell(int row, const QRect& rect, QPainter& 
     const int frame = IsSelected(card) ? SelectedFrame : row == DrawGrid->Row() ? CurrentFrame : FrameColour;
     const QPoint at = rect.topLeft() + QPoint(2, 2);
     if (DisplayMode == 1) {
-        DrawCardImage(card, CurrentGroup, Obj(card).faceUp == 0, -1, -1, NaturalCard);
+        DrawCardImage(card, CurrentGroup, !CardFaceShownToViewer(card), -1, -1, NaturalCard);
         if (!NaturalCard || NaturalCard->Width() <= 0) return;
         const double factor = static_cast<double>(DrawGrid->ColWidth()) / NaturalCard->Width();
         const int w = static_cast<int>(std::ceil(NaturalCard->Width() * factor));
@@ -503,7 +503,7 @@ void TDsnPnl_PlaceCards::DrawGridDrawCell(int row, const QRect& rect, QPainter& 
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     painter.setPen(IsSelected(card) || row == DrawGrid->Row() ? QColor(Qt::black) : palette().color(QPalette::Text));
-    painter.drawText(QRect(at, rect.size() - QSize(4, 4)), Qt::AlignLeft | Qt::AlignVCenter, GetCardName(card));
+    painter.drawText(QRect(at, rect.size() - QSize(4, 4)), Qt::AlignLeft | Qt::AlignVCenter, CardNameForViewer(card));
 }
 
 void TDsnPnl_PlaceCards::DrawGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int row)
@@ -579,7 +579,7 @@ void TDsnPnl_PlaceCards::popGridTxtModeClick()
     popGridTxtMode->setChecked(DisplayMode == 1);
     if (!ListedCards.empty()) {
         if (DisplayMode == 1) {
-            DrawCardImage(ListedCards.front(), CurrentGroup, Obj(ListedCards.front()).faceUp == 0, -1, -1, NaturalCard);
+            DrawCardImage(ListedCards.front(), CurrentGroup, !CardFaceShownToViewer(ListedCards.front()), -1, -1, NaturalCard);
             if (NaturalCard) DrawGrid->SetDefaultRowHeight(std::max(1, NaturalCard->Height() / 3));
         } else {
             DrawGrid->SetDefaultRowHeight(16);

@@ -3,7 +3,6 @@
 #include "controls/Game_form_controls.h"
 #include "core/Game_records.h"
 #include "game/Gme_card_stuff.h"
-#include "symbols/Symbol_sets.h"
 #include "render/General_graphics.h"
 
 #include <QComboBox>
@@ -17,19 +16,6 @@ namespace {
 constexpr int kPictureWidth = 120;
 constexpr int kPictureHeight = 160;
 
-// The row text of a card: its symbol's name when the viewer may see its face, else "Card (?)".
-QString RowText(int card)
-{
-    if (!CardFaceShownToViewer(card)) return QStringLiteral("Card (?)");
-    const units_struct& c = GameObjects[static_cast<std::size_t>(card)];
-    if (c.symbolSet >= 0 && c.symbolSet < static_cast<int>(UnitSymbolSets.size())) {
-        const symbol_data& set = UnitSymbolSets[static_cast<std::size_t>(c.symbolSet)];
-        if (c.symbol >= 0 && c.symbol < static_cast<int>(set.Symbols.size()))
-            return set.Symbols[static_cast<std::size_t>(c.symbol)].Name;
-    }
-    return QStringLiteral("Card");
-}
-
 }  // namespace
 
 void SetupCardSelect(TGMECardSelect* dialog, int source, int target)
@@ -38,7 +24,7 @@ void SetupCardSelect(TGMECardSelect* dialog, int source, int target)
     dialog->Target = target;
     dialog->Sources.clear();
     for (int g = 0; g < static_cast<int>(CardContainers.size()); ++g)
-        if (g != target && (source < 0 || g == source)) dialog->Sources.push_back(g);
+        if (g != target && (source < 0 || g == source) && CardGroupOpenToViewer(g)) dialog->Sources.push_back(g);
     {
         const QSignalBlocker block(dialog->cmboCrdSrc);
         dialog->cmboCrdSrc->clear();
@@ -89,7 +75,7 @@ void TGMECardSelect::ShowSource(int group)
     if (Source >= 0) OffMapPile(Source, Rows);
     else Rows.clear();
     cbCards->clear();
-    for (int card : Rows) AddCheckRow(cbCards, RowText(card));
+    for (int card : Rows) AddCheckRow(cbCards, CardNameForViewer(card));
     DrawPicture(Rows.empty() ? -1 : Rows.front());
 }
 

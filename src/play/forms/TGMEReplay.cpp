@@ -66,6 +66,11 @@ void TGMEReplay::AddReplayLogLine(const QString& line)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TGMEReplay::ForgetAccount()
+{
+    if (!GameData.ReplayRunning) rptMemo->clear();
+}
+
 void TGMEReplay::ReportUnknownReplayEntry(int index)
 {
     const int kind = index >= 0 && index < static_cast<int>(ReplayEntries.size())

@@ -28,6 +28,8 @@ public:
     // Appends the line to the memo and lets the window and the map repaint; input from the user
     // waits until the run is over.
     void AddReplayLogLine(const QString& line) override;
+    // The account of the last run is emptied (another viewer logs on); nothing while a run goes on.
+    void ForgetAccount();
     // "Unknown replay type: " + the entry's kind + " Replay Entry: " + its index.
     void ReportUnknownReplayEntry(int index);
 

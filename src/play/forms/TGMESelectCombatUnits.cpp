@@ -1,5 +1,6 @@
 #include "play/forms/TGMESelectCombatUnits.h"
 
+#include "game/Player_rights.h"
 #include "game/Game_objects.h"
 #include "core/Game_records.h"
 #include "platform/Graphics.h"
@@ -82,6 +83,8 @@ void SetupCombatSelection(TGMESelectCombatUnits* dialog, int location, bool auto
     const bool automatic = autoSelect && ((attackers && CombatAttackers.empty()) ||
                                           (DesignMode == ToolPickDefenders && CombatDefenders.empty()));
     dialog->Objects = CombatObjectsAt(location);
+    // The viewer attacks with what he commands; he may name any piece he sees as a defender.
+    if (attackers) dialog->Objects = ObjectsViewerCommands(dialog->Objects);
     dialog->Flags.assign(dialog->Objects.size(), 0);
     for (std::size_t i = 0; i < dialog->Objects.size(); ++i) {
         const int o = dialog->Objects[i];

@@ -8,6 +8,7 @@
 #include "game/Game_visibility.h"
 #include "game/Gme_card_stuff.h"
 #include "game/Gme_forcepool_stuff.h"
+#include "game/Player_rights.h"
 #include "platform/Bitmap_routines.h"
 #include "platform/Graphics.h"
 #include "core/Play_records.h"
@@ -204,7 +205,7 @@ void TGMESelectObjects::DrawGridDrawCell(int row, const QRect& rect, QPainter& p
 {
     const int object = ObjectOfRow(row);
     if (object < 0) return;
-    if (Obj(object).kind == ObjectCard) DrawCardImage(object, Obj(object).cardGroup, Obj(object).faceUp == 0, -1, -1, NaturalPicture);
+    if (Obj(object).kind == ObjectCard) DrawCardImage(object, Obj(object).cardGroup, !CardFaceShownToViewer(object), -1, -1, NaturalPicture);
     else DrawUnitImage(object, true, NaturalPicture);
     if (!NaturalPicture || NaturalPicture->Width() <= 0) return;
     const double factor = static_cast<double>(DrawGrid->ColWidth() - 4) / NaturalPicture->Width();
@@ -276,27 +277,32 @@ void TGMESelectObjects::DrawGridMouseUp(Qt::MouseButton button, Qt::KeyboardModi
 void TGMESelectObjects::PreparePopup(int row)
 {
     for (QAction* a : {popFlipCard, popMoveCardsTo, popFlipUnit, popMoveUnitsTo}) a->setEnabled(false);
-    popBeginCombat->setEnabled(true);
+    // The viewer acts on what is his (every piece with game-master rights): what is listed of
+    // another side is there to be seen.
+    const std::vector<int> commanded = ObjectsViewerCommands(SelectedHexObjects);
+    popBeginCombat->setEnabled(!commanded.empty());
     PopupRow = row;
     const int object = ObjectOfRow(row);
-    if (object >= 0) {
+    if (ViewerCommandsObject(object)) {
         if (Obj(object).kind == ObjectCard) popFlipCard->setEnabled(true);
         else if (Obj(object).flipPartner >= 0) popFlipUnit->setEnabled(true);
     }
-    std::vector<int> cards, units;
-    if (FilterCards(SelectedHexObjects, cards) > 0) {
+    std::vector<int> cards, units, groups, pools;
+    CardGroupsOpenToViewer(groups);
+    if (FilterCards(commanded, cards) > 0 && !groups.empty()) {
         popMoveCardsTo->setEnabled(true);
         QMenu* sub = popMoveCardsTo->menu();
         sub->clear();
-        for (int g = 0; g < static_cast<int>(CardContainers.size()); ++g)
+        for (int g : groups)
             connect(sub->addAction(CardContainers[static_cast<std::size_t>(g)].name), &QAction::triggered, this,
                     [this, g] { MoveCardsToGroupClick(g); });
     }
-    if (FilterUnits(SelectedHexObjects, units) > 0) {
+    GetPlayerForcePools(GameData.CurrentPlayer, pools);
+    if (FilterUnits(commanded, units) > 0 && !pools.empty()) {
         popMoveUnitsTo->setEnabled(true);
         QMenu* sub = popMoveUnitsTo->menu();
         sub->clear();
-        for (int p = 0; p < static_cast<int>(GameData.ForcePoolList.size()); ++p)
+        for (int p : pools)
             connect(sub->addAction(GameData.ForcePoolList[static_cast<std::size_t>(p)].name), &QAction::triggered, this,
                     [this, p] { MoveUnitsToPoolClick(p); });
     }
@@ -311,10 +317,11 @@ void TGMESelectObjects::btnSelClick()
 
 void TGMESelectObjects::btnFlipClick()
 {
-    if (SelectedHexObjects.empty()) return;   // nothing to flip: no step either
+    const std::vector<int> commanded = ObjectsViewerCommands(SelectedHexObjects);
+    if (commanded.empty()) return;   // nothing to flip: no step either
     SaveSelectObjectsState(this, QStringLiteral("Flip Units/Cards"));
     std::vector<int> cards, units;
-    for (int o : SelectedHexObjects) {
+    for (int o : commanded) {
         if (!IsValidObject(o)) continue;
         if (Obj(o).kind == ObjectCard) {
             FlipCardFace(o);
@@ -338,7 +345,7 @@ void TGMESelectObjects::TrackBar1Change()
 void TGMESelectObjects::popFlipCardClick()
 {
     const int card = ObjectOfRow(PopupRow);
-    if (card < 0 || Obj(card).kind != ObjectCard) return;
+    if (!ViewerCommandsObject(card) || Obj(card).kind != ObjectCard) return;
     SaveSelectObjectsState(this, QStringLiteral("Flip Card"));
     FlipCardFace(card);
     RecordCardFlipReplay(-1, {card});
@@ -348,7 +355,7 @@ void TGMESelectObjects::popFlipCardClick()
 void TGMESelectObjects::popFlipUnitClick()
 {
     const int unit = ObjectOfRow(PopupRow);
-    if (unit < 0) return;
+    if (!ViewerCommandsObject(unit)) return;
     SaveSelectObjectsState(this, QStringLiteral("Flip Unit"));
     FlipUnit(unit);
     RecordFlipReplay(-1, {unit});
@@ -382,9 +389,10 @@ void TGMESelectObjects::LetGoOfFreedObjects()
 
 void TGMESelectObjects::MoveCardsToGroupClick(int group)
 {
-    if (SelectedHexObjects.empty() || !IsValidGroup(group)) return;
+    if (SelectedHexObjects.empty() || !CardGroupOpenToViewer(group)) return;
     std::vector<int> cards;
-    FilterCards(SelectedHexObjects, cards);
+    FilterCards(ObjectsViewerCommands(SelectedHexObjects), cards);
+    if (cards.empty()) return;
     BeginGameUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
     PushGameUndo();
     PickUpCards(cards, group, 0, 0, true);
@@ -396,9 +404,10 @@ void TGMESelectObjects::MoveCardsToGroupClick(int group)
 
 void TGMESelectObjects::MoveUnitsToPoolClick(int pool)
 {
-    if (SelectedHexObjects.empty()) return;
+    if (SelectedHexObjects.empty() || !ViewerMayUsePool(pool)) return;
     std::vector<int> units;
-    FilterUnits(SelectedHexObjects, units);
+    FilterUnits(ObjectsViewerCommands(SelectedHexObjects), units);
+    if (units.empty()) return;
     BeginGameUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
     PushGameUndo();
     std::vector<int> locations;
@@ -413,8 +422,8 @@ void TGMESelectObjects::MoveUnitsToPoolClick(int pool)
 
 void TGMESelectObjects::popBeginCombatClick()
 {
-    if (SelectedHexObjects.empty()) return;
-    const std::vector<int> attackers = SelectedHexObjects;
+    const std::vector<int> attackers = ObjectsViewerCommands(SelectedHexObjects);
+    if (attackers.empty()) return;
     const int location = IsValidObject(attackers.front()) ? Obj(attackers.front()).location : -1;
     BeginCombatUnitSelection(1, location, true, attackers);
     close();
