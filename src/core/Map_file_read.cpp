@@ -131,7 +131,7 @@ public:
         kind = Byte();
         const int visible = Byte();
         if (Failed()) return LayerResult::BadHeader;
-        l.LayerType = static_cast<std::int8_t>(kind);
+        l.LayerType = static_cast<LayerKind>(kind);
         l.LayerVisible = static_cast<std::uint8_t>(visible);
         l.ZoomLevelVisible.assign(static_cast<std::size_t>(zoomLevels_), l.LayerVisible);
         if (version_ >= 303)
@@ -146,7 +146,7 @@ public:
         }
         if (Failed()) return LayerResult::BadHeader;
         bool ok = true;
-        switch (kind) {
+        switch (l.LayerType) {
         case LayerSymbols: ok = ReadSymbols(l); break;
         case LayerHexLines: ok = ReadHexLines(l); break;
         case LayerHexSides: ok = ReadHexSides(l); break;
@@ -155,12 +155,13 @@ public:
         case LayerGrid: ok = ReadGrid(l); break;
         case LayerImage: ok = ReadImages(l); break;
         case LayerObjects: ok = ReadObjects(l); break;
-        default: break;  // no payload
+        case LayerFree:
+        case LayerStoredImage: break;  // no payload
         }
         return ok ? LayerResult::Ok : LayerResult::BadPayload;
     }
 
-    static void PayloadMessage(int kind)
+    static void PayloadMessage(LayerKind kind)
     {
         switch (kind) {
         case LayerSymbols: Information("Error reading Primary Symbols Layer."); break;
@@ -171,7 +172,8 @@ public:
         case LayerGrid: Information("Error reading Grid Layer."); break;
         case LayerImage: Information("Error reading Image Layer."); break;
         case LayerObjects: Information("Error reading Sketch Layer."); break;
-        default: Warning("Error Reading Layers."); break;
+        case LayerFree:
+        case LayerStoredImage: Warning("Error Reading Layers."); break;
         }
     }
 
@@ -440,13 +442,12 @@ bool ParseMapDocument(MapReader& r, MapDocument& doc)
         layer_struct l;
         int kind = 0;
         const MapReader::LayerResult lr = r.ReadLayer(l, kind);
-        // A used layer has a kind above 0 (compared as a signed byte).
-        if (lr == MapReader::LayerResult::BadHeader || l.LayerType <= 0) {
+        if (lr == MapReader::LayerResult::BadHeader || !IsUsedLayer(l.LayerType)) {
             Warning("Error Reading Layers.");
             return false;
         }
         if (lr == MapReader::LayerResult::BadPayload) {
-            MapReader::PayloadMessage(kind);
+            MapReader::PayloadMessage(l.LayerType);
             return false;
         }
         if (l.LayerType == LayerElevation) l.LayerVisible = 0;  // elevation layers load switched off
@@ -598,7 +599,7 @@ bool LoadMapAsOverlay(int mode)
             return false;
         }
         if (lr == MapReader::LayerResult::BadPayload) {
-            MapReader::PayloadMessage(kind);
+            MapReader::PayloadMessage(l.LayerType);
             CloseCStream(s);
             return false;
         }
@@ -676,13 +677,13 @@ bool ImportMapLineDefinitions(const QString& path)
         layer_struct scratch;   // read and given up again
         int kind = 0;
         const MapReader::LayerResult lr = r.ReadLayer(scratch, kind);
-        if (lr == MapReader::LayerResult::BadHeader || scratch.LayerType <= 0) {
+        if (lr == MapReader::LayerResult::BadHeader || !IsUsedLayer(scratch.LayerType)) {
             Warning("Error Reading Layers.");
             CloseCStream(s);
             return false;
         }
         if (lr == MapReader::LayerResult::BadPayload) {
-            MapReader::PayloadMessage(kind);
+            MapReader::PayloadMessage(scratch.LayerType);
             CloseCStream(s);
             return false;
         }
