@@ -124,13 +124,14 @@ public:
 
     enum class LayerResult { Ok, BadHeader, BadPayload };
 
-    // One layer: its header and its payload by kind. On BadPayload `kind` tells which message.
-    LayerResult ReadLayer(layer_struct& l, int& kind)
+    // One layer: its header and its payload by kind. A kind that is none of the layer kinds is
+    // refused as a bad header before anything else of the layer is read.
+    LayerResult ReadLayer(layer_struct& l)
     {
         l = layer_struct{};
-        kind = Byte();
+        const int kind = Byte();
         const int visible = Byte();
-        if (Failed()) return LayerResult::BadHeader;
+        if (Failed() || !IsLayerKind(kind)) return LayerResult::BadHeader;
         l.LayerType = static_cast<LayerKind>(kind);
         l.LayerVisible = static_cast<std::uint8_t>(visible);
         l.ZoomLevelVisible.assign(static_cast<std::size_t>(zoomLevels_), l.LayerVisible);
@@ -440,8 +441,7 @@ bool ParseMapDocument(MapReader& r, MapDocument& doc)
     doc.layers.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
         layer_struct l;
-        int kind = 0;
-        const MapReader::LayerResult lr = r.ReadLayer(l, kind);
+        const MapReader::LayerResult lr = r.ReadLayer(l);
         if (lr == MapReader::LayerResult::BadHeader || !IsUsedLayer(l.LayerType)) {
             Warning("Error Reading Layers.");
             return false;
@@ -589,11 +589,9 @@ bool LoadMapAsOverlay(int mode)
     }
     for (std::int32_t i = 0; i < n; ++i) {
         layer_struct l;
-        int kind = 0;
-        const MapReader::LayerResult lr = r.ReadLayer(l, kind);
+        const MapReader::LayerResult lr = r.ReadLayer(l);
         // A stored-only image layer has no payload; it is read like the others and merges nothing.
-        const bool kindOk = kind >= LayerSymbols && kind <= LayerObjects;
-        if (lr == MapReader::LayerResult::BadHeader || !kindOk) {
+        if (lr == MapReader::LayerResult::BadHeader || !IsUsedLayer(l.LayerType)) {
             Warning("Error Reading Layers.");
             CloseCStream(s);
             return false;
@@ -675,8 +673,7 @@ bool ImportMapLineDefinitions(const QString& path)
     }
     for (std::int32_t i = 0; i < n; ++i) {
         layer_struct scratch;   // read and given up again
-        int kind = 0;
-        const MapReader::LayerResult lr = r.ReadLayer(scratch, kind);
+        const MapReader::LayerResult lr = r.ReadLayer(scratch);
         if (lr == MapReader::LayerResult::BadHeader || !IsUsedLayer(scratch.LayerType)) {
             Warning("Error Reading Layers.");
             CloseCStream(s);
