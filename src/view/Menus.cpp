@@ -251,17 +251,6 @@ const std::vector<menu_rule_struct> kRules = {
     {"Panel2", "UnDoIt", "Undo", "1234", false, "", BoundByTheWindow},
 };
 
-// The M group in the order EnableMapCommands sets it.
-const char* const kMapGroup[] = {
-    "MM_ViewEditLayers", "MM_MergeLayers", "MM_MoveLayerItems", "MM_ToggleDisplayItems", "MM_PlaceSyms",
-    "MM_XBoardSyms", "MM_RndMapSyms", "MM_SetOverlaySym", "MM_PlaceHexLines", "MM_XLines", "MM_GenLineSyms",
-    "MM_PlaceHexSides", "MM_XSides", "MM_GenSideSyms", "MM_PlaceText", "MM_XText", "MM_SetHexElv",
-    "MM_MapElvDisp", "MM_VerifyElevationRanges", "MM_AutoSetElevationShading", "MM_EditSketchLayer",
-    "MM_NewSketchLayer", "MM_EditImageLayer", "MM_CropMap", "MM_ResizeMap", "MM_AddMapDescr", "MM_FilterTer",
-    "MM_FilterDupes", "MM_ViewEditUvoRotationSyms", "MM_OverlaySyms", "MM_ImportLineDefsFromMap",
-    "MM_ExportLineDefsToSymSet", "MM_SaveLayerAndLineConfig", "ZoomIn", "ZoomOut", "Quick_Txt", "Quick_Lines",
-    "Quick_Sides", "Quick_Elv", "Quick_Syms", "Quick_XMode", "Quick_Sketch"};
-
 const char* const kBoundProperty = "qelCommandBound";
 
 void BindAction(QAction* a, TMainForm* form, MenuCommand command)
@@ -545,7 +534,7 @@ void MM_PlayViewClick(TMainForm* form)
 void EnableMapCommands(TMainForm* form, bool on)
 {
     if (!form) return;
-    for (const char* n : kMapGroup) SetCommandEnabled(form, QLatin1String(n), on);
+    for (const QString& name : MenuItemsOfGroup('M')) SetCommandEnabled(form, name, on);
     // A set read from the older format draws its own overlay: the overlay symbol cannot be set.
     if (on && LegacySetOption != 0) SetCommandEnabled(form, QStringLiteral("MM_SetOverlaySym"), false);
     if (form->MM_SymbolEditor) form->MM_SymbolEditor->setEnabled(TileComposerOpen == 0);
