@@ -64,7 +64,7 @@ void MakeMap(int cols, int rows)
     MapData.LosZoomPercent = 100;
 }
 
-layer_struct& AddLayer(std::int8_t kind)
+layer_struct& AddLayer(LayerKind kind)
 {
     layer_struct l;
     l.LayerType = kind;

@@ -92,7 +92,7 @@ layer_struct* Slot(int slot)
 }
 
 // Sets what every layer creator sets and returns the slot.
-int MakeLayer(std::int8_t type, const QString& name)
+int MakeLayer(LayerKind type, const QString& name)
 {
     const int slot = AllocLayerSlot();
     layer_struct& l = MapLayers[static_cast<std::size_t>(slot)];
@@ -282,7 +282,8 @@ int GetOrCreateLayer(int layerType)
 
 int NewLayerOfType(int layerType)
 {
-    switch (layerType) {
+    if (!IsLayerKind(layerType)) return -1;
+    switch (static_cast<LayerKind>(layerType)) {
     case LayerSymbols: return NewSymbolsLayer();
     case LayerHexLines: return NewHexLinesLayer();
     case LayerHexSides: return NewHexSidesLayer();
@@ -290,8 +291,11 @@ int NewLayerOfType(int layerType)
     case LayerText: return NewTextLayer();
     case LayerGrid: return NewGridLayer();
     case LayerObjects: return NewObjectsLayer(BaseZoomLevel);
-    default: return -1;   // image layers are made by the image-layer form only
+    case LayerFree:
+    case LayerImage:
+    case LayerStoredImage: break;   // image layers are made by the image-layer form only
     }
+    return -1;
 }
 
 int GetOrCreateObjectsLayer()
@@ -364,7 +368,7 @@ void FreeLayer(int slot)
     layer_struct* l = Slot(slot);
     if (!l)
         return;
-    const std::int8_t type = l->LayerType;
+    const LayerKind type = l->LayerType;
     l->LayerType = LayerFree;
     l->LayerVisible = 0;
     l->FromDefaultConfig = 0;
@@ -379,7 +383,8 @@ void FreeLayer(int slot)
     case LayerGrid: l->GridSymbol = -1; break;
     case LayerImage: ReleaseImages(*l); break;
     case LayerObjects: ReleaseObjects(*l); break;
-    default: break;   // a stored-only image layer keeps its image list
+    case LayerFree:
+    case LayerStoredImage: break;   // a stored-only image layer keeps its image list
     }
 }
 
@@ -393,7 +398,7 @@ void RebuildLayerOrder()
 {
     LayerDrawOrder.clear();
     for (std::size_t i = 0; i < MapLayers.size(); ++i)
-        if (MapLayers[i].LayerType > 0)
+        if (IsUsedLayer(MapLayers[i].LayerType))
             LayerDrawOrder.push_back(static_cast<int>(i));
 }
 
@@ -575,7 +580,13 @@ int AppendLayerContents(int src, int dst)
     case LayerHexLines: AppendPerHex(d->HexLineLists, s->HexLineLists); break;
     case LayerHexSides: AppendPerHex(d->HexSideLists, s->HexSideLists); break;
     case LayerText: AppendPerHex(d->HexTextLists.Edit(), s->HexTextLists.Items()); break;
-    default: break;
+    // No lists of entries per location to append to.
+    case LayerFree:
+    case LayerElevation:
+    case LayerGrid:
+    case LayerImage:
+    case LayerStoredImage:
+    case LayerObjects: break;
     }
     return 1;
 }
@@ -600,7 +611,7 @@ void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
             continue;   // a damaged configuration entry: no layer of that kind exists
         const int slot = AllocLayerSlot();
         layer_struct& l = MapLayers[static_cast<std::size_t>(slot)];
-        l.LayerType = static_cast<std::int8_t>(types[i]);
+        l.LayerType = static_cast<LayerKind>(types[i]);
         l.LayerVisible = onFlags[i] ? 1 : 0;
         l.ZoomFromPercent = 0;
         l.ZoomToPercent = 200;
@@ -617,7 +628,11 @@ void CreateDefaultLayers(int baseElevation, const std::vector<int>& types,
         case LayerHexSides: l.HexSideLists.resize(hexes); break;
         case LayerElevation: l.HexElevations.assign(hexes, baseElevation); break;
         case LayerGrid: l.GridSymbol = gridOverlaySymbol; break;
-        default: break;
+        case LayerFree:
+        case LayerText:
+        case LayerImage:
+        case LayerStoredImage:
+        case LayerObjects: break;
         }
         LayerDrawOrder.push_back(slot);
     }

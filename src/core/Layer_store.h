@@ -194,20 +194,27 @@ struct map_image_struct {
 
 // ---- layers ---------------------------------------------------------------------------------
 
-// Layer types.
-constexpr std::int8_t LayerFree = 0;
-constexpr std::int8_t LayerSymbols = 1;
-constexpr std::int8_t LayerHexLines = 2;
-constexpr std::int8_t LayerHexSides = 3;
-constexpr std::int8_t LayerElevation = 4;
-constexpr std::int8_t LayerText = 5;
-constexpr std::int8_t LayerGrid = 6;
-constexpr std::int8_t LayerImage = 7;
-constexpr std::int8_t LayerStoredImage = 8;   // an image layer that is stored but never drawn
-constexpr std::int8_t LayerObjects = 9;       // sketch objects
+// Layer kinds, as the map file stores them. A switch over a layer's kind names every kind and
+// has no default, so that the compiler lists each place a new kind must be handled in.
+enum LayerKind : std::int8_t {
+    LayerFree = 0,
+    LayerSymbols = 1,
+    LayerHexLines = 2,
+    LayerHexSides = 3,
+    LayerElevation = 4,
+    LayerText = 5,
+    LayerGrid = 6,
+    LayerImage = 7,
+    LayerStoredImage = 8,   // an image layer that is stored but never drawn
+    LayerObjects = 9,       // sketch objects
+};
+// Whether a stored value is one of the kinds above (the readers refuse any other).
+constexpr bool IsLayerKind(int value) { return value >= LayerFree && value <= LayerObjects; }
+// A used slot has a kind above LayerFree (compared signed).
+constexpr bool IsUsedLayer(LayerKind kind) { return kind > LayerFree; }
 
 struct layer_struct {
-    std::int8_t LayerType = 0;                // compared signed; above 0 marks a used slot
+    LayerKind LayerType = LayerFree;          // one byte, signed; IsUsedLayer marks a used slot
     std::uint8_t LayerVisible = 0;
     std::vector<std::uint8_t> ZoomLevelVisible;
     std::uint8_t FromDefaultConfig = 0;       // made from the default layer configuration

@@ -698,7 +698,7 @@ void ConvertMapToLayers()
     }
 
     for (layer_struct& l : MapLayers)
-        if (l.LayerType > 0) l.OwnerTag = 1;
+        if (IsUsedLayer(l.LayerType)) l.OwnerTag = 1;
     RebuildLayerOrder();
     LoadImageLayerBitmaps(MapFileName);
     ClearMapLinkData();

@@ -125,14 +125,15 @@ public:
 
     enum class LayerResult { Ok, BadHeader, BadPayload };
 
-    // One layer: its header and its payload by kind. On BadPayload `kind` tells which message.
-    LayerResult ReadLayer(layer_struct& l, int& kind)
+    // One layer: its header and its payload by kind. A kind that is none of the layer kinds is
+    // refused as a bad header before anything else of the layer is read.
+    LayerResult ReadLayer(layer_struct& l)
     {
         l = layer_struct{};
-        kind = Byte();
+        const int kind = Byte();
         const int visible = Byte();
-        if (Failed()) return LayerResult::BadHeader;
-        l.LayerType = static_cast<std::int8_t>(kind);
+        if (Failed() || !IsLayerKind(kind)) return LayerResult::BadHeader;
+        l.LayerType = static_cast<LayerKind>(kind);
         l.LayerVisible = static_cast<std::uint8_t>(visible);
         l.ZoomLevelVisible.assign(static_cast<std::size_t>(zoomLevels_), l.LayerVisible);
         if (version_ >= 303)
@@ -147,7 +148,7 @@ public:
         }
         if (Failed()) return LayerResult::BadHeader;
         bool ok = true;
-        switch (kind) {
+        switch (l.LayerType) {
         case LayerSymbols: ok = ReadSymbols(l); break;
         case LayerHexLines: ok = ReadHexLines(l); break;
         case LayerHexSides: ok = ReadHexSides(l); break;
@@ -156,12 +157,13 @@ public:
         case LayerGrid: ok = ReadGrid(l); break;
         case LayerImage: ok = ReadImages(l); break;
         case LayerObjects: ok = ReadObjects(l); break;
-        default: break;  // no payload
+        case LayerFree:
+        case LayerStoredImage: break;  // no payload
         }
         return ok ? LayerResult::Ok : LayerResult::BadPayload;
     }
 
-    static void PayloadMessage(int kind)
+    static void PayloadMessage(LayerKind kind)
     {
         switch (kind) {
         case LayerSymbols: Information("Error reading Primary Symbols Layer."); break;
@@ -172,7 +174,8 @@ public:
         case LayerGrid: Information("Error reading Grid Layer."); break;
         case LayerImage: Information("Error reading Image Layer."); break;
         case LayerObjects: Information("Error reading Sketch Layer."); break;
-        default: Warning("Error Reading Layers."); break;
+        case LayerFree:
+        case LayerStoredImage: Warning("Error Reading Layers."); break;
         }
     }
 
@@ -439,15 +442,13 @@ bool ParseMapDocument(MapReader& r, MapDocument& doc)
     doc.layers.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
         layer_struct l;
-        int kind = 0;
-        const MapReader::LayerResult lr = r.ReadLayer(l, kind);
-        // A used layer has a kind above 0 (compared as a signed byte).
-        if (lr == MapReader::LayerResult::BadHeader || l.LayerType <= 0) {
+        const MapReader::LayerResult lr = r.ReadLayer(l);
+        if (lr == MapReader::LayerResult::BadHeader || !IsUsedLayer(l.LayerType)) {
             Warning("Error Reading Layers.");
             return false;
         }
         if (lr == MapReader::LayerResult::BadPayload) {
-            MapReader::PayloadMessage(kind);
+            MapReader::PayloadMessage(l.LayerType);
             return false;
         }
         if (l.LayerType == LayerElevation) l.LayerVisible = 0;  // elevation layers load switched off
@@ -592,17 +593,15 @@ bool LoadMapAsOverlay(int mode)
     }
     for (std::int32_t i = 0; i < n; ++i) {
         layer_struct l;
-        int kind = 0;
-        const MapReader::LayerResult lr = r.ReadLayer(l, kind);
+        const MapReader::LayerResult lr = r.ReadLayer(l);
         // A stored-only image layer has no payload; it is read like the others and merges nothing.
-        const bool kindOk = kind >= LayerSymbols && kind <= LayerObjects;
-        if (lr == MapReader::LayerResult::BadHeader || !kindOk) {
+        if (lr == MapReader::LayerResult::BadHeader || !IsUsedLayer(l.LayerType)) {
             Warning("Error Reading Layers.");
             CloseCStream(s);
             return false;
         }
         if (lr == MapReader::LayerResult::BadPayload) {
-            MapReader::PayloadMessage(kind);
+            MapReader::PayloadMessage(l.LayerType);
             CloseCStream(s);
             return false;
         }
@@ -678,15 +677,14 @@ bool ImportMapLineDefinitions(const QString& path)
     }
     for (std::int32_t i = 0; i < n; ++i) {
         layer_struct scratch;   // read and given up again
-        int kind = 0;
-        const MapReader::LayerResult lr = r.ReadLayer(scratch, kind);
-        if (lr == MapReader::LayerResult::BadHeader || scratch.LayerType <= 0) {
+        const MapReader::LayerResult lr = r.ReadLayer(scratch);
+        if (lr == MapReader::LayerResult::BadHeader || !IsUsedLayer(scratch.LayerType)) {
             Warning("Error Reading Layers.");
             CloseCStream(s);
             return false;
         }
         if (lr == MapReader::LayerResult::BadPayload) {
-            MapReader::PayloadMessage(kind);
+            MapReader::PayloadMessage(scratch.LayerType);
             CloseCStream(s);
             return false;
         }

@@ -265,7 +265,7 @@ int WriteMapFile(const QString& path, bool undoSnapshot)
     // Only used layerSlots are written (the draw order never holds another).
     std::vector<int> layerSlots;
     for (std::int32_t slot : LayerDrawOrder)
-        if (IsValidLayerSlot(slot) && MapLayers[static_cast<std::size_t>(slot)].LayerType > 0) layerSlots.push_back(slot);
+        if (IsValidLayerSlot(slot) && IsUsedLayer(MapLayers[static_cast<std::size_t>(slot)].LayerType)) layerSlots.push_back(slot);
 
     // Pictures re-saved beside the map: the layers refer to them once the map is saved.
     struct Redirect { int slot; std::size_t image; QString file; };
@@ -309,7 +309,8 @@ int WriteMapFile(const QString& path, bool undoSnapshot)
             break;
         }
         case LayerObjects: WriteLayerObjects(s, l); break;
-        default: break;  // no payload
+        case LayerFree:
+        case LayerStoredImage: break;  // no payload
         }
     }
 

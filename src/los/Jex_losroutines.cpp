@@ -176,7 +176,7 @@ bool BuildLosHexTable()
     std::vector<Source> sources;
     std::int32_t lineCount = 0, sideCount = 0;
     for (const layer_struct& layer : MapLayers) {
-        const std::int8_t kind = layer.LayerType;
+        const LayerKind kind = layer.LayerType;
         if (kind != LayerSymbols && kind != LayerElevation && kind != LayerHexLines && kind != LayerHexSides) continue;
         Source src{&layer, {}};
         if (kind == LayerHexLines || kind == LayerHexSides) {
@@ -236,7 +236,7 @@ bool BuildLosHexTable()
                 }
                 break;
             }
-            default: {
+            case LayerHexSides: {
                 if (loc >= layer.HexSideLists.size()) break;
                 std::int32_t j = src.start[loc];
                 for (const hxside_struct& e : layer.HexSideLists[loc]) {
@@ -247,6 +247,13 @@ bool BuildLosHexTable()
                 }
                 break;
             }
+            // Not among the sources.
+            case LayerFree:
+            case LayerText:
+            case LayerGrid:
+            case LayerImage:
+            case LayerStoredImage:
+            case LayerObjects: break;
             }
         }
         if (validLines == 0 && validSides == 0) continue;

@@ -21,13 +21,21 @@ bool IsKind(int slot, int kind)
 
 int NewLayerOfKind(int kind)
 {
-    switch (kind) {
+    if (!IsLayerKind(kind)) return -1;
+    switch (static_cast<LayerKind>(kind)) {
     case LayerSymbols: return NewSymbolsLayer();
     case LayerHexLines: return NewHexLinesLayer();
     case LayerHexSides: return NewHexSidesLayer();
     case LayerText: return NewTextLayer();
-    default: return -1;
+    // Not a kind whose items are moved.
+    case LayerFree:
+    case LayerElevation:
+    case LayerGrid:
+    case LayerImage:
+    case LayerStoredImage:
+    case LayerObjects: break;
     }
+    return -1;
 }
 
 QString TerrainName(int symbol)
@@ -224,7 +232,7 @@ void ListLayerItemKinds(int kind, int layer, std::vector<int>& values, QStringLi
     names.clear();
     const layer_struct* l = Slot(layer);
     if (!l || l->LayerType != kind) return;
-    switch (kind) {
+    switch (l->LayerType) {
     case LayerSymbols: {
         // One row per name; a symbol index seen once need not be named again.
         std::vector<char> seen(static_cast<std::size_t>(TerrainSymbolCount()) + 1, 0);
@@ -265,7 +273,12 @@ void ListLayerItemKinds(int kind, int layer, std::vector<int>& values, QStringLi
                 names.push_back(t.Text);
             }
         break;
-    default: break;
+    case LayerFree:
+    case LayerElevation:
+    case LayerGrid:
+    case LayerImage:
+    case LayerStoredImage:
+    case LayerObjects: break;
     }
 }
 
@@ -277,7 +290,7 @@ int MoveLayerItems(int kind, int source, int destination, const std::vector<int>
     layer_struct& src = MapLayers[static_cast<std::size_t>(source)];
     layer_struct* dst = move ? &MapLayers[static_cast<std::size_t>(destination)] : nullptr;
     int taken = 0;
-    switch (kind) {
+    switch (src.LayerType) {
     case LayerSymbols: {
         // Which symbol indices carry a chosen name: one look-up per entry.
         const int count = TerrainSymbolCount();
@@ -345,7 +358,12 @@ int MoveLayerItems(int kind, int source, int destination, const std::vector<int>
             }
         }
         break;
-    default: return -1;
+    case LayerFree:
+    case LayerElevation:
+    case LayerGrid:
+    case LayerImage:
+    case LayerStoredImage:
+    case LayerObjects: return -1;
     }
     if (taken > 0) MapModified = 1;
     return taken;

@@ -66,7 +66,12 @@ void ReindexLayers(const Reindex& m)
         case LayerHexSides: ReindexArray(l.HexSideLists, m); break;
         case LayerText: ReindexArray(l.HexTextLists.Edit(), m); break;
         case LayerElevation: ReindexArray(l.HexElevations.Edit(), m); break;
-        default: break;
+        // No entries per location.
+        case LayerFree:
+        case LayerGrid:
+        case LayerImage:
+        case LayerStoredImage:
+        case LayerObjects: break;
         }
     }
     MapData.MapCols = m.newCols;

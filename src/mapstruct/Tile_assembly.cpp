@@ -21,7 +21,7 @@ namespace {
 
 layer_struct& L(int slot) { return MapLayers[static_cast<std::size_t>(slot)]; }
 
-bool IsTileSlot(const layer_struct& l) { return l.OwnerTag == -1 && l.LayerType > 0; }
+bool IsTileSlot(const layer_struct& l) { return l.OwnerTag == -1 && IsUsedLayer(l.LayerType); }
 bool CarriesContent(const layer_struct& l) { return l.LayerType >= LayerSymbols && l.LayerType <= LayerText; }
 
 // Moves the per-location content of a layer into a layout of `newCount` locations: the content of
@@ -43,7 +43,12 @@ void Relayout(layer_struct& l, int newCount, const std::function<int(int)>& dest
     case LayerHexSides: move(l.HexSideLists, map_hexside_type_struct{}); break;
     case LayerElevation: move(l.HexElevations, std::int32_t{0}); break;
     case LayerText: move(l.HexTextLists, map_text_type_struct{}); break;
-    default: break;
+    // No entries per location.
+    case LayerFree:
+    case LayerGrid:
+    case LayerImage:
+    case LayerStoredImage:
+    case LayerObjects: break;
     }
 }
 
@@ -129,7 +134,7 @@ int TessellarMapRows()
 int FindOrCreateMergeLayer(int slot)
 {
     if (!IsValidLayerSlot(slot)) return -1;
-    const std::int8_t type = L(slot).LayerType;
+    const LayerKind type = L(slot).LayerType;
     const QString name = L(slot).LayerName;
     for (std::size_t s = 0; s < MapLayers.size(); ++s) {
         const layer_struct& l = MapLayers[s];
@@ -440,7 +445,7 @@ bool BuildTessellarMap(int adjustNull, int connectSeams, int addOverlays)
         }
         for (std::size_t s = 0; s < MapLayers.size(); ++s) {
             if (MapLayers[s].OwnerTag != -1) continue;
-            const int type = MapLayers[s].LayerType;
+            const LayerKind type = MapLayers[s].LayerType;
             if (type < LayerSymbols || type > LayerImage) continue;
             const int slot = static_cast<int>(s);
             const int target = FindOrCreateMergeLayer(slot);
@@ -456,7 +461,11 @@ bool BuildTessellarMap(int adjustNull, int connectSeams, int addOverlays)
             case LayerHexSides: MergeHexSidesLayer(c, slot, target); break;
             case LayerElevation: MergeElevationLayer(c, slot, target); break;
             case LayerText: MergeTextLayer(c, slot, target); break;
-            default: break;
+            case LayerFree:
+            case LayerGrid:
+            case LayerImage:
+            case LayerStoredImage:
+            case LayerObjects: break;
             }
             if (type != LayerGrid || target != slot) FreeLayer(slot);
         }

@@ -407,7 +407,12 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes, const TextReaches
             reach.all = std::max(reach.all, r);
             continue;   // its sides are its own
         }
-        default: break;
+        case LayerFree:
+        case LayerSymbols:
+        case LayerGrid:
+        case LayerImage:
+        case LayerStoredImage:
+        case LayerObjects: break;
         }
         reach.layer[std::size_t(slot)] = std::max(reach.layer[std::size_t(slot)], r);
         every = std::max(every, r);
@@ -564,7 +569,8 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
         case LayerObjects:
             DrawSketchLayerNear(slot, clips);
             break;
-        default:
+        case LayerFree:
+        case LayerStoredImage:
             break;
         }
     }

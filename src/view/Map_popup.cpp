@@ -93,7 +93,7 @@ void ClearCurrentLayer1Click(TMainForm* form)
 {
     if (!IsValidLayerSlot(CurrentLayer)) return;
     MapModified = 1;
-    const int kind = MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerType;
+    const LayerKind kind = MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerType;
     const int h = MapData.SelectedHex;
     if ((kind == LayerSymbols || kind == LayerHexLines || kind == LayerHexSides || kind == LayerText) && IsValidHex(h)) {
         TakeUndoStep("Location Clear");
@@ -101,7 +101,14 @@ void ClearCurrentLayer1Click(TMainForm* form)
         case LayerSymbols: ClearHexSymbols(h, CurrentLayer); break;
         case LayerHexLines: ClearHexLines(h, CurrentLayer); break;
         case LayerHexSides: ClearHexSides(h, CurrentLayer); break;
-        default: ClearHexText(h, CurrentLayer); break;
+        case LayerText: ClearHexText(h, CurrentLayer); break;
+        // Left out above: no items of a location to clear.
+        case LayerFree:
+        case LayerElevation:
+        case LayerGrid:
+        case LayerImage:
+        case LayerStoredImage:
+        case LayerObjects: break;
         }
     }
     RefreshMap(form);

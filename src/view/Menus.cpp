@@ -40,338 +40,231 @@
 #include <QVariant>
 
 #include <cstring>
-#include <functional>
 #include <map>
 
 namespace {
 
-// Editions: "124" etc. Groups: see Menus.h.
+// The commands that are not a handler of their own elsewhere.
+void MM_SaveGameClick(TMainForm* form) { SaveGame(form); }
+void MM_SaveGameAsClick(TMainForm* form) { SaveGameAs(form); }
+void MapA1Click(TMainForm* form) { ReopenFile(form, 0); }
+void MapB1Click(TMainForm* form) { ReopenFile(form, 1); }
+void MapC1Click(TMainForm* form) { ReopenFile(form, 2); }
+void MapD1Click(TMainForm* form) { ReopenFile(form, 3); }
+void MapE1Click(TMainForm* form) { ReopenFile(form, 4); }
+// The side column on or off (the button itself stays hidden).
+void VPBtnClick(TMainForm* form)
+{
+    form->VPanel && !form->VPanel->isHidden() ? HideSidePanel(form) : ShowSidePanel(form);
+}
+// The mark of a component that the main window itself (life cycle, About, preferences, undo,
+// debug) or the zoom controls bind: InstallMenuCommands leaves it alone. Never run.
+void BoundByTheWindow(TMainForm*) {}
+
+// Editions: "124" etc. Groups: see Menus.h. The last column is the command the item runs.
 const std::vector<menu_rule_struct> kRules = {
     // ---- File ----
-    {"", "MM_File", "File", "124", true, ""},
-    {"MM_File", "MM_OpenGame", "Open Game", "14", true, ""},
-    {"MM_File", "OpenMapFile1", "Open Map", "124", true, ""},
-    {"MM_File", "OpenTile", "Open Tile", "124", true, ""},
-    {"MM_File", "MM_ReopenFile", "Reopen", "124", true, ""},
-    {"MM_ReopenFile", "MapA1", "MapA", "124", true, ""},
-    {"MM_ReopenFile", "MapB1", "MapB", "124", true, ""},
-    {"MM_ReopenFile", "MapC1", "MapC", "124", true, ""},
-    {"MM_ReopenFile", "MapD1", "MapD", "124", true, ""},
-    {"MM_ReopenFile", "MapE1", "MapE", "124", true, ""},
-    {"MM_File", "N5", "", "124", true, ""},
-    {"MM_File", "CreateNewMap1", "Create New Map/Tile", "124", true, ""},
-    {"MM_File", "MM_CreateGame", "Create New Game", "14", true, ""},
-    {"MM_File", "-", "", "", true, ""},
-    {"MM_File", "MM_SaveGame", "Save Game", "14", false, "SD"},
-    {"MM_File", "MM_SaveGameAs", "Save Game As...", "14", false, "SD"},
-    {"MM_File", "-", "", "", true, ""},
-    {"MM_File", "MM_SaveMap", "Save Map/Tile", "124", false, "S"},
-    {"MM_File", "MM_SaveMapAs", "Save Map/Tile As...", "124", false, "A"},
-    {"MM_File", "SaveMapAsTile", "Save Map As Tile", "4", false, "S"},
-    {"MM_File", "-", "", "", true, ""},
-    {"MM_File", "MM_CreateMapWAD", "Create Map Bundle", "14", true, "K"},
-    {"MM_File", "MM_OpenMapWAD", "Extract Map Bundle", "14", true, ""},
-    {"MM_File", "-", "", "", true, ""},
-    {"MM_File", "MM_CloseMap", "Close", "124", false, "D"},
-    {"MM_File", "-", "", "", true, ""},
-    {"MM_File", "Exit1", "Exit", "124", true, ""},
+    {"", "MM_File", "File", "124", true, "", nullptr},
+    {"MM_File", "MM_OpenGame", "Open Game", "14", true, "", OpenGame},
+    {"MM_File", "OpenMapFile1", "Open Map", "124", true, "", OpenMapFileClick},
+    {"MM_File", "OpenTile", "Open Tile", "124", true, "", OpenTileClick},
+    {"MM_File", "MM_ReopenFile", "Reopen", "124", true, "", nullptr},
+    {"MM_ReopenFile", "MapA1", "MapA", "124", true, "", MapA1Click},
+    {"MM_ReopenFile", "MapB1", "MapB", "124", true, "", MapB1Click},
+    {"MM_ReopenFile", "MapC1", "MapC", "124", true, "", MapC1Click},
+    {"MM_ReopenFile", "MapD1", "MapD", "124", true, "", MapD1Click},
+    {"MM_ReopenFile", "MapE1", "MapE", "124", true, "", MapE1Click},
+    {"MM_File", "N5", "", "124", true, "", nullptr},
+    {"MM_File", "CreateNewMap1", "Create New Map/Tile", "124", true, "", CreateNewMap1Click},
+    {"MM_File", "MM_CreateGame", "Create New Game", "14", true, "", MM_CreateGameClick},
+    {"MM_File", "-", "", "", true, "", nullptr},
+    {"MM_File", "MM_SaveGame", "Save Game", "14", false, "SD", MM_SaveGameClick},
+    {"MM_File", "MM_SaveGameAs", "Save Game As...", "14", false, "SD", MM_SaveGameAsClick},
+    {"MM_File", "-", "", "", true, "", nullptr},
+    {"MM_File", "MM_SaveMap", "Save Map/Tile", "124", false, "S", SB_SaveMapClick},
+    {"MM_File", "MM_SaveMapAs", "Save Map/Tile As...", "124", false, "A", MM_SaveMapAsClick},
+    {"MM_File", "SaveMapAsTile", "Save Map As Tile", "4", false, "S", SaveMapAsTileClick},
+    {"MM_File", "-", "", "", true, "", nullptr},
+    {"MM_File", "MM_CreateMapWAD", "Create Map Bundle", "14", true, "K", MM_CreateMapWADClick},
+    {"MM_File", "MM_OpenMapWAD", "Extract Map Bundle", "14", true, "", MM_OpenMapWADClick},
+    {"MM_File", "-", "", "", true, "", nullptr},
+    {"MM_File", "MM_CloseMap", "Close", "124", false, "D", MM_CloseMapClick},
+    {"MM_File", "-", "", "", true, "", nullptr},
+    {"MM_File", "Exit1", "Exit", "124", true, "", BoundByTheWindow},
     // ---- Mode ----
-    {"", "MM_View", "Mode", "134", true, ""},
-    {"MM_View", "MM_MapView", "Map Creation", "134", true, "PL"},
-    {"MM_View", "MM_GameView", "Game Creation", "134", false, "PL"},
-    {"MM_View", "MM_PlayView", "Game Play", "134", false, "L"},
+    {"", "MM_View", "Mode", "134", true, "", nullptr},
+    {"MM_View", "MM_MapView", "Map Creation", "134", true, "PL", MM_MapViewClick},
+    {"MM_View", "MM_GameView", "Game Creation", "134", false, "PL", MM_GameViewClick},
+    {"MM_View", "MM_PlayView", "Game Play", "134", false, "L", MM_PlayViewClick},
     // ---- Games ----
-    {"", "MM_Games", "Games", "14", true, "P"},
-    {"MM_Games", "MM_Gme_Play", "Play", "14", true, "L"},
-    {"MM_Gme_Play", "MM_PlaceUnits", "Place Units", "14", false, "G"},
-    {"MM_Gme_Play", "MM_PlaceCards", "Place Cards", "14", false, "G"},
-    {"MM_Gme_Play", "MM_RollDice", "Roll Dice", "14", true, ""},
-    {"MM_Gme_Play", "MM_AdvTrn", "Advance Turn", "14", false, "G"},
-    {"MM_Gme_Play", "MM_SwitchPlr", "Player LogOn", "14", true, ""},
-    {"MM_Games", "MM_Gme_Edit", "Edit", "14", true, "L"},
-    {"MM_Gme_Edit", "MM_DashBoard", "DashBoard", "14", false, "G"},
-    {"MM_Gme_Edit", "-", "", "", true, ""},
-    {"MM_Gme_Edit", "MM_EditPlayers", "Players", "14", false, "G"},
-    {"MM_Gme_Edit", "MM_StackSyms", "Player Unit Display Settings", "14", true, ""},
-    {"MM_Gme_Edit", "MM_CreateUnits", "Units", "14", false, "G"},
-    {"MM_Gme_Edit", "MM_Cards", "Cards", "14", false, "G"},
-    {"MM_Gme_Edit", "MM_EditPools", "Force Pools", "14", false, "G"},
-    {"MM_Gme_Edit", "MM_Alliances", "Alliances", "14", false, "G"},
-    {"MM_Gme_Edit", "MM_FacingDefs", "Facing Definitions", "14", false, "G"},
-    {"MM_Gme_Edit", "MM_TurnNames", "Turn Names", "14", false, "G"},
-    {"MM_Gme_Edit", "MM_TerLOS", "Terrain Effects", "14", false, "G"},
-    {"MM_Gme_Edit", "MM_GamePages", "Game Info Pages", "14", false, "G"},
+    {"", "MM_Games", "Games", "14", true, "P", nullptr},
+    {"MM_Games", "MM_Gme_Play", "Play", "14", true, "L", nullptr},
+    {"MM_Gme_Play", "MM_PlaceUnits", "Place Units", "14", false, "G", MM_PlaceUnitsClick},
+    {"MM_Gme_Play", "MM_PlaceCards", "Place Cards", "14", false, "G", MM_PlaceCardsClick},
+    {"MM_Gme_Play", "MM_RollDice", "Roll Dice", "14", true, "", MM_RollDiceClick},
+    {"MM_Gme_Play", "MM_AdvTrn", "Advance Turn", "14", false, "G", MM_AdvTrnClick},
+    {"MM_Gme_Play", "MM_SwitchPlr", "Player LogOn", "14", true, "", LogOnPlayer},
+    {"MM_Games", "MM_Gme_Edit", "Edit", "14", true, "L", nullptr},
+    {"MM_Gme_Edit", "MM_DashBoard", "DashBoard", "14", false, "G", MM_DashBoardClick},
+    {"MM_Gme_Edit", "-", "", "", true, "", nullptr},
+    {"MM_Gme_Edit", "MM_EditPlayers", "Players", "14", false, "G", MM_EditPlayersClick},
+    {"MM_Gme_Edit", "MM_StackSyms", "Player Unit Display Settings", "14", true, "", MM_StackSymsClick},
+    {"MM_Gme_Edit", "MM_CreateUnits", "Units", "14", false, "G", MM_CreateUnitsClick},
+    {"MM_Gme_Edit", "MM_Cards", "Cards", "14", false, "G", MM_CardsClick},
+    {"MM_Gme_Edit", "MM_EditPools", "Force Pools", "14", false, "G", MM_EditPoolsClick},
+    {"MM_Gme_Edit", "MM_Alliances", "Alliances", "14", false, "G", MM_AlliancesClick},
+    {"MM_Gme_Edit", "MM_FacingDefs", "Facing Definitions", "14", false, "G", MM_FacingDefsClick},
+    {"MM_Gme_Edit", "MM_TurnNames", "Turn Names", "14", false, "G", MM_TurnNamesClick},
+    {"MM_Gme_Edit", "MM_TerLOS", "Terrain Effects", "14", false, "G", MM_TerLOSClick},
+    {"MM_Gme_Edit", "MM_GamePages", "Game Info Pages", "14", false, "G", MM_GamePagesClick},
     // ---- Maps ----
-    {"", "MM_Maps", "Maps", "124", true, "P"},
-    {"MM_Maps", "MM_Layers", "Map Layers", "124", true, ""},
-    {"MM_Layers", "MM_ViewEditLayers", "View/Edit Layers", "124", false, "MK"},
-    {"MM_Layers", "MM_MergeLayers", "Merge Layers", "124", false, "MK"},
-    {"MM_Layers", "MM_MoveLayerItems", "Move Layer Items", "124", false, "M"},
-    {"MM_Layers", "-", "", "", true, ""},
-    {"MM_Layers", "MM_ToggleDisplayItems", "Toggle Map Items Drawn", "124", false, "M"},
-    {"MM_ToggleDisplayItems", "PrimaryTerrain1", "Symbols", "124", true, ""},
-    {"MM_ToggleDisplayItems", "Hexsides2", "Hexsides", "124", true, ""},
-    {"MM_ToggleDisplayItems", "Hexlines2", "Hexlines", "124", true, ""},
-    {"MM_ToggleDisplayItems", "PlacenameCityText1", "Map Text", "124", true, ""},
-    {"MM_Maps", "MM_TerSyms", "Map Symbols", "124", true, ""},
-    {"MM_TerSyms", "MM_PlaceSyms", "Set/Edit Map Symbols", "124", false, "M"},
-    {"MM_TerSyms", "MM_XBoardSyms", "Remove Map Symbols", "124", false, "M"},
-    {"MM_TerSyms", "-", "", "", true, ""},
-    {"MM_TerSyms", "MM_RndMapSyms", "Randomize Map Symbols", "124", false, "M"},
-    {"MM_TerSyms", "-", "", "", true, ""},
-    {"MM_TerSyms", "MM_SetOverlaySym", "Set Map Overlay Symbol", "124", false, "M"},
-    {"MM_Maps", "MM_HexSides", "HexSides", "124", true, ""},
-    {"MM_HexSides", "MM_PlaceHexSides", "Set/Edit HexSides", "124", false, "M"},
-    {"MM_HexSides", "MM_XSides", "Remove HexSides", "124", false, "M"},
-    {"MM_HexSides", "-", "", "", true, ""},
-    {"MM_HexSides", "MM_GenSideSyms", "Generate Side Symbols", "124", false, "M"},
-    {"MM_Maps", "MM_HexLines", "HexLines", "124", true, ""},
-    {"MM_HexLines", "MM_PlaceHexLines", "Set/Edit HexLines", "124", false, "M"},
-    {"MM_HexLines", "MM_XLines", "Remove HexLines", "124", false, "M"},
-    {"MM_HexLines", "-", "", "", true, ""},
-    {"MM_HexLines", "MM_GenLineSyms", "Generate Line Symbols", "124", false, "M"},
-    {"MM_Maps", "MM_ImageLayer", "Image Layers", "124", true, ""},
-    {"MM_ImageLayer", "MM_EditImageLayer", "Add/Edit Image Layer", "124", false, "MK"},
-    {"MM_Maps", "MM_Elevation", "Elevation", "124", true, ""},
-    {"MM_Elevation", "MM_SetHexElv", "Set/Edit Hex Elevation", "124", false, "M"},
-    {"MM_Elevation", "MM_MapElvDisp", "Elevation Layer is:Off", "124", false, "M"},
-    {"MM_Elevation", "-", "", "", true, ""},
-    {"MM_Elevation", "MM_VerifyElevationRanges", "Verify Elevation Ranges", "124", false, "M"},
-    {"MM_Elevation", "-", "", "", true, ""},
-    {"MM_Elevation", "MM_AutoSetElevationShading", "Auto Set Elevation Shading", "124", false, "M"},
-    {"MM_Maps", "MM_SketchLayer", "Sketch Layer", "14", true, ""},
-    {"MM_SketchLayer", "MM_EditSketchLayer", "Set/Edit Sketch Layer", "14", false, "MK"},
-    {"MM_SketchLayer", "MM_NewSketchLayer", "Create New Sketch Layer For Current Zoom", "14", false, "MK"},
-    {"MM_Maps", "MM_MapText", "Map Text", "124", true, ""},
-    {"MM_MapText", "MM_PlaceText", "Set/Edit Map Text", "124", false, "MK"},
-    {"MM_MapText", "MM_XText", "Remove Map Text", "124", false, "MK"},
-    {"MM_Maps", "MM_HexNumbering", "Hex Numbering", "14", true, ""},
-    {"MM_HexNumbering", "MM_AddEditHexNumbering", "Add/Modify Hex Numbering", "14", false, "K"},
-    {"MM_Maps", "MM_AddMapDescr", "Add Map/Tile Description", "124", false, "M"},
-    {"MM_Maps", "-", "", "", true, ""},
-    {"MM_Maps", "Utilities1", "Utilities", "124", true, ""},
-    {"Utilities1", "MM_CropMap", "Crop Map", "124", false, "MK"},
-    {"Utilities1", "MM_ResizeMap", "Resize Map", "124", false, "MK"},
-    {"Utilities1", "MM_FilterTer", "Filter Map/Tile For Missing Base Terrain ", "124", false, "M"},
-    {"Utilities1", "MM_FilterDupes", "Filter Map/Tile  For Multiple Base Terrain", "124", false, "M"},
-    {"Utilities1", "MM_OverlaySyms", "View/Edit/Set Line Overlay Symbols", "124", false, "MK"},
-    {"Utilities1", "MM_ImportLineDefsFromMap", "Load HexLine Definitions From Map", "14", false, "MK"},
-    {"Utilities1", "MM_SaveLayerAndLineConfig", "Save Layer and Line Configuration", "14", false, "MK"},
-    {"Utilities1", "MM_ExportLineDefsToSymSet", "Export Line/Side Definitions To Symbol Set", "14", false, "MK"},
-    {"MM_Maps", "-", "", "", true, ""},
-    {"MM_Maps", "MN_Tilewright", "Tessellar Plotsmith", "124", true, ""},
+    {"", "MM_Maps", "Maps", "124", true, "P", nullptr},
+    {"MM_Maps", "MM_Layers", "Map Layers", "124", true, "", nullptr},
+    {"MM_Layers", "MM_ViewEditLayers", "View/Edit Layers", "124", false, "MK", MM_ViewEditLayersClick},
+    {"MM_Layers", "MM_MergeLayers", "Merge Layers", "124", false, "MK", MM_MergeLayersClick},
+    {"MM_Layers", "MM_MoveLayerItems", "Move Layer Items", "124", false, "M", MM_MoveLayerItemsClick},
+    {"MM_Layers", "-", "", "", true, "", nullptr},
+    {"MM_Layers", "MM_ToggleDisplayItems", "Toggle Map Items Drawn", "124", false, "M", nullptr},
+    {"MM_ToggleDisplayItems", "PrimaryTerrain1", "Symbols", "124", true, "", PrimaryTerrain1Click},
+    {"MM_ToggleDisplayItems", "Hexsides2", "Hexsides", "124", true, "", Hexsides2Click},
+    {"MM_ToggleDisplayItems", "Hexlines2", "Hexlines", "124", true, "", Hexlines2Click},
+    {"MM_ToggleDisplayItems", "PlacenameCityText1", "Map Text", "124", true, "", PlacenameCityText1Click},
+    {"MM_Maps", "MM_TerSyms", "Map Symbols", "124", true, "", nullptr},
+    {"MM_TerSyms", "MM_PlaceSyms", "Set/Edit Map Symbols", "124", false, "M", MM_PlaceSymsClick},
+    {"MM_TerSyms", "MM_XBoardSyms", "Remove Map Symbols", "124", false, "M", MM_XBoardSymsClick},
+    {"MM_TerSyms", "-", "", "", true, "", nullptr},
+    {"MM_TerSyms", "MM_RndMapSyms", "Randomize Map Symbols", "124", false, "M", MM_RndMapSymsClick},
+    {"MM_TerSyms", "-", "", "", true, "", nullptr},
+    {"MM_TerSyms", "MM_SetOverlaySym", "Set Map Overlay Symbol", "124", false, "M", MM_SetOverlaySymClick},
+    {"MM_Maps", "MM_HexSides", "HexSides", "124", true, "", nullptr},
+    {"MM_HexSides", "MM_PlaceHexSides", "Set/Edit HexSides", "124", false, "M", MM_PlaceHexSidesClick},
+    {"MM_HexSides", "MM_XSides", "Remove HexSides", "124", false, "M", MM_XSidesClick},
+    {"MM_HexSides", "-", "", "", true, "", nullptr},
+    {"MM_HexSides", "MM_GenSideSyms", "Generate Side Symbols", "124", false, "M", MM_GenSideSymsClick},
+    {"MM_Maps", "MM_HexLines", "HexLines", "124", true, "", nullptr},
+    {"MM_HexLines", "MM_PlaceHexLines", "Set/Edit HexLines", "124", false, "M", MM_PlaceHexLinesClick},
+    {"MM_HexLines", "MM_XLines", "Remove HexLines", "124", false, "M", MM_XLinesClick},
+    {"MM_HexLines", "-", "", "", true, "", nullptr},
+    {"MM_HexLines", "MM_GenLineSyms", "Generate Line Symbols", "124", false, "M", MM_GenLineSymsClick},
+    {"MM_Maps", "MM_ImageLayer", "Image Layers", "124", true, "", nullptr},
+    {"MM_ImageLayer", "MM_EditImageLayer", "Add/Edit Image Layer", "124", false, "MK", MM_EditImageLayerClick},
+    {"MM_Maps", "MM_Elevation", "Elevation", "124", true, "", nullptr},
+    {"MM_Elevation", "MM_SetHexElv", "Set/Edit Hex Elevation", "124", false, "M", MM_SetHexElvClick},
+    {"MM_Elevation", "MM_MapElvDisp", "Elevation Layer is:Off", "124", false, "M", MM_MapElvDispClick},
+    {"MM_Elevation", "-", "", "", true, "", nullptr},
+    {"MM_Elevation", "MM_VerifyElevationRanges", "Verify Elevation Ranges", "124", false, "M", MM_VerifyElevationRangesClick},
+    {"MM_Elevation", "-", "", "", true, "", nullptr},
+    {"MM_Elevation", "MM_AutoSetElevationShading", "Auto Set Elevation Shading", "124", false, "M", MM_AutoSetElevationShadingClick},
+    {"MM_Maps", "MM_SketchLayer", "Sketch Layer", "14", true, "", nullptr},
+    {"MM_SketchLayer", "MM_EditSketchLayer", "Set/Edit Sketch Layer", "14", false, "MK", Quick_SketchClick},
+    {"MM_SketchLayer", "MM_NewSketchLayer", "Create New Sketch Layer For Current Zoom", "14", false, "MK", MM_NewSketchLayerClick},
+    {"MM_Maps", "MM_MapText", "Map Text", "124", true, "", nullptr},
+    {"MM_MapText", "MM_PlaceText", "Set/Edit Map Text", "124", false, "MK", MM_PlaceTextClick},
+    {"MM_MapText", "MM_XText", "Remove Map Text", "124", false, "MK", MM_XTextClick},
+    {"MM_Maps", "MM_HexNumbering", "Hex Numbering", "14", true, "", nullptr},
+    {"MM_HexNumbering", "MM_AddEditHexNumbering", "Add/Modify Hex Numbering", "14", false, "K", MM_AddEditHexNumberingClick},
+    {"MM_Maps", "MM_AddMapDescr", "Add Map/Tile Description", "124", false, "M", MM_AddMapDescrClick},
+    {"MM_Maps", "-", "", "", true, "", nullptr},
+    {"MM_Maps", "Utilities1", "Utilities", "124", true, "", nullptr},
+    {"Utilities1", "MM_CropMap", "Crop Map", "124", false, "MK", MM_CropMapClick},
+    {"Utilities1", "MM_ResizeMap", "Resize Map", "124", false, "MK", MM_ResizeMapClick},
+    {"Utilities1", "MM_FilterTer", "Filter Map/Tile For Missing Base Terrain ", "124", false, "M", MM_FilterTerClick},
+    {"Utilities1", "MM_FilterDupes", "Filter Map/Tile  For Multiple Base Terrain", "124", false, "M", MM_FilterDupesClick},
+    {"Utilities1", "MM_OverlaySyms", "View/Edit/Set Line Overlay Symbols", "124", false, "MK", MM_OverlaySymsClick},
+    {"Utilities1", "MM_ImportLineDefsFromMap", "Load HexLine Definitions From Map", "14", false, "MK", MM_ImportLineDefsFromMapClick},
+    {"Utilities1", "MM_SaveLayerAndLineConfig", "Save Layer and Line Configuration", "14", false, "MK", MM_SaveLayerAndLineConfigClick},
+    {"Utilities1", "MM_ExportLineDefsToSymSet", "Export Line/Side Definitions To Symbol Set", "14", false, "MK", MM_ExportLineDefsToSymSetClick},
+    {"MM_Maps", "-", "", "", true, "", nullptr},
+    {"MM_Maps", "MN_Tilewright", "Tessellar Plotsmith", "124", true, "", MN_TilewrightClick},
     // ---- the other menus ----
-    {"", "MM_SymbolEditor", "Symbol Editor", "124", true, "M"},
-    {"", "MM_Tools", "Utilities", "124", true, ""},
-    {"MM_Tools", "MM_ViewEditUvoRotationSyms", "View/Edit Tessellar Rotation Symbols", "4", false, "M"},
-    {"MM_Tools", "MM_PrintMap", "Print Map", "124", false, "K"},
-    {"", "MM_Preferences", "Preferences", "14", true, ""},
-    {"MM_Preferences", "MM_SetPreferences", "Set Preferences", "14", true, ""},
-    {"", "MN_Help", "Help", "124", true, ""},
-    {"MN_Help", "AboutPlotsmith", "About QEL 3 Map/Board Editor", "124", true, ""},
-    {"MN_Help", "MM_NetPlay", "Chat", "124", true, ""},
+    {"", "MM_SymbolEditor", "Symbol Editor", "124", true, "M", MM_SymbolEditorClick},
+    {"", "MM_Tools", "Utilities", "124", true, "", nullptr},
+    {"MM_Tools", "MM_ViewEditUvoRotationSyms", "View/Edit Tessellar Rotation Symbols", "4", false, "M", MM_ViewEditUvoRotationSymsClick},
+    {"MM_Tools", "MM_PrintMap", "Print Map", "124", false, "K", MM_PrintMapClick},
+    {"", "MM_Preferences", "Preferences", "14", true, "", nullptr},
+    {"MM_Preferences", "MM_SetPreferences", "Set Preferences", "14", true, "", BoundByTheWindow},
+    {"", "MN_Help", "Help", "124", true, "", nullptr},
+    {"MN_Help", "AboutPlotsmith", "About QEL 3 Map/Board Editor", "124", true, "", BoundByTheWindow},
+    {"MN_Help", "MM_NetPlay", "Chat", "124", true, "", MM_NetPlayClick},
     // ---- pop-up of Map Creation ----
-    {"mapMainPop", "LocationInformation1", "Location Information", "1234", true, ""},
-    {"mapMainPop", "-", "", "", true, ""},
-    {"mapMainPop", "ClearLastEntered", "Clear Last Entered", "1234", true, ""},
-    {"mapMainPop", "ClearCurrentLayer1", "Clear Hex In Current Layer", "1234", true, ""},
-    {"mapMainPop", "ClearLocation1", "Clear Hex In All Layers", "1234", true, ""},
-    {"mapMainPop", "-", "", "", true, ""},
-    {"mapMainPop", "Symbols1", "Additional Sym Functions", "", true, ""},
-    {"Symbols1", "CopySymbolFromMap1", "Copy Symbol From Map", "", true, ""},
-    {"Symbols1", "PushSymbolDown1", "Push Symbol Down", "", true, ""},
+    {"mapMainPop", "LocationInformation1", "Location Information", "1234", true, "", LocationInformation1Click},
+    {"mapMainPop", "-", "", "", true, "", nullptr},
+    {"mapMainPop", "ClearLastEntered", "Clear Last Entered", "1234", true, "", ClearLastEnteredClick},
+    {"mapMainPop", "ClearCurrentLayer1", "Clear Hex In Current Layer", "1234", true, "", ClearCurrentLayer1Click},
+    {"mapMainPop", "ClearLocation1", "Clear Hex In All Layers", "1234", true, "", ClearLocation1Click},
+    {"mapMainPop", "-", "", "", true, "", nullptr},
+    {"mapMainPop", "Symbols1", "Additional Sym Functions", "", true, "", nullptr},
+    {"Symbols1", "CopySymbolFromMap1", "Copy Symbol From Map", "", true, "", CopySymbolFromMap1Click},
+    {"Symbols1", "PushSymbolDown1", "Push Symbol Down", "", true, "", PushSymbolDown1Click},
     // ---- pop-up of Game Creation and Game Play ----
-    {"gmeMainPop", "gmePopMoveUnits", "Structured Unit Movement", "1234", true, ""},
-    {"gmeMainPop", "gmePopStartCombat", "Begin Combat", "1234", true, ""},
-    {"gmeMainPop", "gmePopEditUnits", "Edit Units", "1234", true, ""},
-    {"gmeMainPop", "gmePopSendToContainer", "Move Units To ", "1234", true, ""},
-    {"gmeMainPop", "-", "", "", true, ""},
-    {"gmeMainPop", "gmePopFlipCard", "Flip Top Card", "1234", true, ""},
-    {"gmeMainPop", "gmePopShuffleCards", "Shuffle Cards", "1234", true, ""},
-    {"gmeMainPop", "gmePopPickUpCards", "Move Cards To ", "1234", true, ""},
-    {"gmeMainPop", "-", "", "", true, ""},
-    {"gmeMainPop", "gmePopPickUpAllCards", "Move All Cards To ", "1234", true, ""},
-    {"gmeMainPop", "-", "", "", true, ""},
-    {"gmeMainPop", "gmePopSelectCards", "Expand Selection", "1234", true, ""},
-    {"gmeMainPop", "gmePopToggleDspMde", "Display Mode", "1234", true, ""},
+    {"gmeMainPop", "gmePopMoveUnits", "Structured Unit Movement", "1234", true, "", gmePopMoveUnitsClick},
+    {"gmeMainPop", "gmePopStartCombat", "Begin Combat", "1234", true, "", gmePopStartCombatClick},
+    {"gmeMainPop", "gmePopEditUnits", "Edit Units", "1234", true, "", gmePopEditUnitsClick},
+    {"gmeMainPop", "gmePopSendToContainer", "Move Units To ", "1234", true, "", nullptr},
+    {"gmeMainPop", "-", "", "", true, "", nullptr},
+    {"gmeMainPop", "gmePopFlipCard", "Flip Top Card", "1234", true, "", gmePopFlipCardClick},
+    {"gmeMainPop", "gmePopShuffleCards", "Shuffle Cards", "1234", true, "", gmePopShuffleCardsClick},
+    {"gmeMainPop", "gmePopPickUpCards", "Move Cards To ", "1234", true, "", nullptr},
+    {"gmeMainPop", "-", "", "", true, "", nullptr},
+    {"gmeMainPop", "gmePopPickUpAllCards", "Move All Cards To ", "1234", true, "", nullptr},
+    {"gmeMainPop", "-", "", "", true, "", nullptr},
+    {"gmeMainPop", "gmePopSelectCards", "Expand Selection", "1234", true, "", gmePopSelectCardsClick},
+    {"gmeMainPop", "gmePopToggleDspMde", "Display Mode", "1234", true, "", gmePopToggleDspMdeClick},
     // ---- map editing panel (mode 1) ----
-    {"pnlMapEdtSpdBtns", "OpnMap", "Open Map Fiile", "124", true, ""},
-    {"pnlMapEdtSpdBtns", "SB_SaveMap", "Save Map File", "124", false, "S"},
-    {"pnlMapEdtSpdBtns", "Quick_Syms", "Symbols", "124", false, "M"},
-    {"pnlMapEdtSpdBtns", "Quick_Lines", "Lines", "124", false, "M"},
-    {"pnlMapEdtSpdBtns", "Quick_Sides", "Side", "124", false, "M"},
-    {"pnlMapEdtSpdBtns", "Quick_Txt", "Text", "124", false, "MK"},
-    {"pnlMapEdtSpdBtns", "Quick_Elv", "Elevation", "124", false, "M"},
-    {"pnlMapEdtSpdBtns", "Quick_Sketch", "Sketch Mode", "14", false, "MK"},
-    {"pnlMapEdtSpdBtns", "Quick_XMode", "Clear Design Mode", "124", false, "M"},
+    {"pnlMapEdtSpdBtns", "OpnMap", "Open Map Fiile", "124", true, "", OpenMapFileClick},
+    {"pnlMapEdtSpdBtns", "SB_SaveMap", "Save Map File", "124", false, "S", SB_SaveMapClick},
+    {"pnlMapEdtSpdBtns", "Quick_Syms", "Symbols", "124", false, "M", MM_PlaceSymsClick},
+    {"pnlMapEdtSpdBtns", "Quick_Lines", "Lines", "124", false, "M", MM_PlaceHexLinesClick},
+    {"pnlMapEdtSpdBtns", "Quick_Sides", "Side", "124", false, "M", MM_PlaceHexSidesClick},
+    {"pnlMapEdtSpdBtns", "Quick_Txt", "Text", "124", false, "MK", MM_PlaceTextClick},
+    {"pnlMapEdtSpdBtns", "Quick_Elv", "Elevation", "124", false, "M", MM_SetHexElvClick},
+    {"pnlMapEdtSpdBtns", "Quick_Sketch", "Sketch Mode", "14", false, "MK", Quick_SketchClick},
+    {"pnlMapEdtSpdBtns", "Quick_XMode", "Clear Design Mode", "124", false, "M", Quick_XModeClick},
     // ---- game editing panel (mode 2); the twins of the map buttons are never enabled: not shown ----
-    {"pnlGmeEdtSpdBtns", "OpnGme", "Open Game File", "1234", true, ""},
-    {"pnlGmeEdtSpdBtns", "SB_SaveGame", "Save Game File", "1234", false, "S"},
-    {"pnlGmeEdtSpdBtns", "SpeedButton4", "Lines", "", false, ""},
-    {"pnlGmeEdtSpdBtns", "SpeedButton5", "Side", "", false, ""},
-    {"pnlGmeEdtSpdBtns", "SpeedButton6", "Text", "", false, ""},
-    {"pnlGmeEdtSpdBtns", "SpeedButton7", "Elevation", "", false, ""},
-    {"pnlGmeEdtSpdBtns", "SpeedButton8", "Sketch Mode", "", false, ""},
-    {"pnlGmeEdtSpdBtns", "SpeedButton9", "Clear Design Mode", "", false, ""},
-    {"pnlGmeEdtSpdBtns", "SB_LOSPTP", "Check point/unit to point/unit LOS's", "1234", true, ""},
+    {"pnlGmeEdtSpdBtns", "OpnGme", "Open Game File", "1234", true, "", OpenGame},
+    {"pnlGmeEdtSpdBtns", "SB_SaveGame", "Save Game File", "1234", false, "S", MM_SaveGameClick},
+    {"pnlGmeEdtSpdBtns", "SpeedButton4", "Lines", "", false, "", nullptr},
+    {"pnlGmeEdtSpdBtns", "SpeedButton5", "Side", "", false, "", nullptr},
+    {"pnlGmeEdtSpdBtns", "SpeedButton6", "Text", "", false, "", nullptr},
+    {"pnlGmeEdtSpdBtns", "SpeedButton7", "Elevation", "", false, "", nullptr},
+    {"pnlGmeEdtSpdBtns", "SpeedButton8", "Sketch Mode", "", false, "", nullptr},
+    {"pnlGmeEdtSpdBtns", "SpeedButton9", "Clear Design Mode", "", false, "", nullptr},
+    {"pnlGmeEdtSpdBtns", "SB_LOSPTP", "Check point/unit to point/unit LOS's", "1234", true, "", SB_LOSPTPClick},
     // ---- game play panel (mode 3) ----
-    {"pnlGmePlySpdBtns", "SpeedButton1", "Open Game File", "1234", true, ""},
-    {"pnlGmePlySpdBtns", "SpeedButton2", "Save Game File", "", false, ""},
-    {"pnlGmePlySpdBtns", "SpeedButton3", "Lines", "", false, ""},
-    {"pnlGmePlySpdBtns", "SpeedButton10", "Side", "", false, ""},
-    {"pnlGmePlySpdBtns", "SpeedButton11", "Text", "", false, ""},
-    {"pnlGmePlySpdBtns", "SpeedButton12", "Elevation", "", false, ""},
-    {"pnlGmePlySpdBtns", "SpeedButton14", "Clear Design Mode", "", false, ""},
-    {"pnlGmePlySpdBtns", "sbGmeReplay", "Sketch Mode", "1234", true, ""},
-    {"pnlGmePlySpdBtns", "SpeedButton15", "Check point/unit to point/unit LOS's", "1234", true, ""},
+    {"pnlGmePlySpdBtns", "SpeedButton1", "Open Game File", "1234", true, "", OpenGame},
+    {"pnlGmePlySpdBtns", "SpeedButton2", "Save Game File", "", false, "", MM_SaveGameClick},
+    {"pnlGmePlySpdBtns", "SpeedButton3", "Lines", "", false, "", nullptr},
+    {"pnlGmePlySpdBtns", "SpeedButton10", "Side", "", false, "", nullptr},
+    {"pnlGmePlySpdBtns", "SpeedButton11", "Text", "", false, "", nullptr},
+    {"pnlGmePlySpdBtns", "SpeedButton12", "Elevation", "", false, "", nullptr},
+    {"pnlGmePlySpdBtns", "SpeedButton14", "Clear Design Mode", "", false, "", nullptr},
+    {"pnlGmePlySpdBtns", "sbGmeReplay", "Sketch Mode", "1234", true, "", sbGmeReplayClick},
+    {"pnlGmePlySpdBtns", "SpeedButton15", "Check point/unit to point/unit LOS's", "1234", true, "", SB_LOSPTPClick},
     // ---- display panel (all editions) ----
-    {"Panel1", "ZoomIn", "Zoom In", "1234", false, "M"},
-    {"Panel1", "ZoomOut", "Zoom Out", "1234", false, "M"},
-    {"ZPanel", "QZmP", "+", "1234", false, ""},
-    {"ZPanel", "QZmM", "-", "1234", false, ""},
+    {"Panel1", "ZoomIn", "Zoom In", "1234", false, "M", BoundByTheWindow},
+    {"Panel1", "ZoomOut", "Zoom Out", "1234", false, "M", BoundByTheWindow},
+    {"ZPanel", "QZmP", "+", "1234", false, "", BoundByTheWindow},
+    {"ZPanel", "QZmM", "-", "1234", false, "", BoundByTheWindow},
     // ---- the other controls ----
-    {"SCPanel", "btnDebug", "Debug", "124", true, ""},
-    {"SCPanel", "VPBtn", "Toggle Information Panel On/Off", "", true, ""},
-    {"Panel2", "UnDoIt", "Undo", "1234", false, ""},
+    {"SCPanel", "btnDebug", "Debug", "124", true, "", BoundByTheWindow},
+    {"SCPanel", "VPBtn", "Toggle Information Panel On/Off", "", true, "", VPBtnClick},
+    {"Panel2", "UnDoIt", "Undo", "1234", false, "", BoundByTheWindow},
 };
-
-// The M group in the order EnableMapCommands sets it.
-const char* const kMapGroup[] = {
-    "MM_ViewEditLayers", "MM_MergeLayers", "MM_MoveLayerItems", "MM_ToggleDisplayItems", "MM_PlaceSyms",
-    "MM_XBoardSyms", "MM_RndMapSyms", "MM_SetOverlaySym", "MM_PlaceHexLines", "MM_XLines", "MM_GenLineSyms",
-    "MM_PlaceHexSides", "MM_XSides", "MM_GenSideSyms", "MM_PlaceText", "MM_XText", "MM_SetHexElv",
-    "MM_MapElvDisp", "MM_VerifyElevationRanges", "MM_AutoSetElevationShading", "MM_EditSketchLayer",
-    "MM_NewSketchLayer", "MM_EditImageLayer", "MM_CropMap", "MM_ResizeMap", "MM_AddMapDescr", "MM_FilterTer",
-    "MM_FilterDupes", "MM_ViewEditUvoRotationSyms", "MM_OverlaySyms", "MM_ImportLineDefsFromMap",
-    "MM_ExportLineDefsToSymSet", "MM_SaveLayerAndLineConfig", "ZoomIn", "ZoomOut", "Quick_Txt", "Quick_Lines",
-    "Quick_Sides", "Quick_Elv", "Quick_Syms", "Quick_XMode", "Quick_Sketch"};
-
-// Components bound by the main window itself (life cycle, About, preferences) or by the zoom
-// controls; InstallMenuCommands leaves them alone.
-const char* const kBoundElsewhere[] = {"Exit1", "AboutPlotsmith", "MM_SetPreferences", "ZoomIn", "ZoomOut",
-                                        "QZmP", "QZmM", "UnDoIt", "btnDebug"};
 
 const char* const kBoundProperty = "qelCommandBound";
 
-void BindAction(QAction* a, TMainForm* form, const std::function<void(TMainForm*)>& command)
+void BindAction(QAction* a, TMainForm* form, MenuCommand command)
 {
     if (!a || a->property(kBoundProperty).toBool()) return;
     a->setProperty(kBoundProperty, true);
     QObject::connect(a, &QAction::triggered, form, [form, command] { command(form); });
 }
 
-void BindButton(QToolButton* b, TMainForm* form, const std::function<void(TMainForm*)>& command)
+void BindButton(QToolButton* b, TMainForm* form, MenuCommand command)
 {
     if (!b || b->property(kBoundProperty).toBool()) return;
     b->setProperty(kBoundProperty, true);
     QObject::connect(b, &QToolButton::clicked, form, [form, command] { command(form); });
-}
-
-// The command of a component that runs something here; null: not available yet.
-std::function<void(TMainForm*)> CommandOf(const QString& name)
-{
-    if (name == QLatin1String("OpenMapFile1") || name == QLatin1String("OpnMap")) return OpenMapFileClick;
-    if (name == QLatin1String("OpenTile")) return OpenTileClick;
-    if (name == QLatin1String("CreateNewMap1")) return CreateNewMap1Click;
-    if (name == QLatin1String("MM_SaveMap") || name == QLatin1String("SB_SaveMap")) return SB_SaveMapClick;
-    if (name == QLatin1String("MM_SaveMapAs")) return MM_SaveMapAsClick;
-    if (name == QLatin1String("MM_CloseMap")) return MM_CloseMapClick;
-    if (name == QLatin1String("MM_ImportLineDefsFromMap")) return MM_ImportLineDefsFromMapClick;
-    if (name == QLatin1String("MM_SaveLayerAndLineConfig")) return MM_SaveLayerAndLineConfigClick;
-    if (name == QLatin1String("MM_ExportLineDefsToSymSet")) return MM_ExportLineDefsToSymSetClick;
-    if (name == QLatin1String("MM_AddEditHexNumbering")) return MM_AddEditHexNumberingClick;
-    if (name == QLatin1String("MM_MapView")) return MM_MapViewClick;
-    if (name == QLatin1String("MM_GameView")) return MM_GameViewClick;
-    if (name == QLatin1String("MM_PlayView")) return MM_PlayViewClick;
-    if (name == QLatin1String("MM_SymbolEditor")) return MM_SymbolEditorClick;
-    if (name == QLatin1String("MM_CreateMapWAD")) return MM_CreateMapWADClick;
-    if (name == QLatin1String("MM_OpenMapWAD")) return MM_OpenMapWADClick;
-    if (name == QLatin1String("MM_PrintMap")) return MM_PrintMapClick;
-    if (name == QLatin1String("MM_AddMapDescr")) return MM_AddMapDescrClick;
-    if (name == QLatin1String("LocationInformation1")) return LocationInformation1Click;
-    if (name == QLatin1String("VPBtn"))   // the side column on or off (the button itself stays hidden)
-        return [](TMainForm* f) { f->VPanel && !f->VPanel->isHidden() ? HideSidePanel(f) : ShowSidePanel(f); };
-    // The game commands.
-    if (name == QLatin1String("MM_OpenGame") || name == QLatin1String("OpnGme") || name == QLatin1String("SpeedButton1"))
-        return OpenGame;
-    if (name == QLatin1String("MM_SaveGame") || name == QLatin1String("SB_SaveGame") || name == QLatin1String("SpeedButton2"))
-        return [](TMainForm* f) { SaveGame(f); };
-    if (name == QLatin1String("MM_SaveGameAs")) return [](TMainForm* f) { SaveGameAs(f); };
-    if (name == QLatin1String("MM_SwitchPlr")) return LogOnPlayer;
-    if (name == QLatin1String("MM_RollDice")) return MM_RollDiceClick;
-    if (name == QLatin1String("sbGmeReplay")) return sbGmeReplayClick;
-    if (name == QLatin1String("MM_PlaceCards")) return MM_PlaceCardsClick;
-    if (name == QLatin1String("MM_AdvTrn")) return MM_AdvTrnClick;
-    if (name == QLatin1String("MM_NetPlay")) return MM_NetPlayClick;
-    if (name == QLatin1String("gmePopToggleDspMde")) return gmePopToggleDspMdeClick;
-    // Setting a game up.
-    static const std::pair<const char*, void (*)(TMainForm*)> setup[] = {
-        {"MM_CreateGame", MM_CreateGameClick}, {"MM_DashBoard", MM_DashBoardClick},
-        {"MM_EditPlayers", MM_EditPlayersClick}, {"MM_Alliances", MM_AlliancesClick},
-        {"MM_FacingDefs", MM_FacingDefsClick}, {"MM_TurnNames", MM_TurnNamesClick},
-        {"MM_StackSyms", MM_StackSymsClick},   {"MM_GamePages", MM_GamePagesClick}};
-    for (const auto& [n, handler] : setup)
-        if (name == QLatin1String(n)) return handler;
-    if (name == QLatin1String("gmePopFlipCard")) return gmePopFlipCardClick;
-    if (name == QLatin1String("gmePopShuffleCards")) return gmePopShuffleCardsClick;
-    if (name == QLatin1String("gmePopSelectCards")) return gmePopSelectCardsClick;
-    if (name == QLatin1String("MM_Cards")) return MM_CardsClick;
-    if (name == QLatin1String("MM_EditPools")) return MM_EditPoolsClick;
-    // Line of sight and its terrain effects chart.
-    if (name == QLatin1String("MM_TerLOS")) return MM_TerLOSClick;
-    if (name == QLatin1String("SB_LOSPTP") || name == QLatin1String("SpeedButton15")) return SB_LOSPTPClick;
-    if (name == QLatin1String("MM_PlaceUnits")) return MM_PlaceUnitsClick;
-    if (name == QLatin1String("MM_CreateUnits")) return MM_CreateUnitsClick;
-    if (name == QLatin1String("gmePopMoveUnits")) return gmePopMoveUnitsClick;
-    if (name == QLatin1String("gmePopEditUnits")) return gmePopEditUnitsClick;
-    if (name == QLatin1String("gmePopStartCombat")) return gmePopStartCombatClick;
-    // The design tools and their tool buttons.
-    static const std::pair<const char*, void (*)(TMainForm*)> tools[] = {
-        {"MM_PlaceSyms", MM_PlaceSymsClick},         {"Quick_Syms", MM_PlaceSymsClick},
-        {"MM_RndMapSyms", MM_RndMapSymsClick},       {"MM_XBoardSyms", MM_XBoardSymsClick},
-        {"MM_PlaceHexLines", MM_PlaceHexLinesClick}, {"Quick_Lines", MM_PlaceHexLinesClick},
-        {"MM_XLines", MM_XLinesClick},               {"MM_PlaceHexSides", MM_PlaceHexSidesClick},
-        {"Quick_Sides", MM_PlaceHexSidesClick},      {"MM_XSides", MM_XSidesClick},
-        {"MM_PlaceText", MM_PlaceTextClick},         {"Quick_Txt", MM_PlaceTextClick},
-        {"MM_XText", MM_XTextClick},                 {"MM_SetHexElv", MM_SetHexElvClick},
-        {"Quick_Elv", MM_SetHexElvClick},            {"MM_MapElvDisp", MM_MapElvDispClick},
-        {"MM_ViewEditLayers", MM_ViewEditLayersClick}, {"Quick_XMode", Quick_XModeClick},
-        {"Quick_Sketch", Quick_SketchClick},         {"MM_EditSketchLayer", Quick_SketchClick},
-        {"MM_NewSketchLayer", MM_NewSketchLayerClick},
-        {"MM_MergeLayers", MM_MergeLayersClick},     {"MM_MoveLayerItems", MM_MoveLayerItemsClick},
-        {"MM_EditImageLayer", MM_EditImageLayerClick}};
-    // The map pop-up, the display toggles and the map utilities.
-    static const std::pair<const char*, void (*)(TMainForm*)> utilities[] = {
-        {"ClearLastEntered", ClearLastEnteredClick},
-        {"ClearCurrentLayer1", ClearCurrentLayer1Click},
-        {"ClearLocation1", ClearLocation1Click},
-        {"CopySymbolFromMap1", CopySymbolFromMap1Click},
-        {"PushSymbolDown1", PushSymbolDown1Click},
-        {"PrimaryTerrain1", PrimaryTerrain1Click},
-        {"Hexlines2", Hexlines2Click},
-        {"Hexsides2", Hexsides2Click},
-        {"PlacenameCityText1", PlacenameCityText1Click},
-        {"MM_SetOverlaySym", MM_SetOverlaySymClick},
-        {"MM_FilterTer", MM_FilterTerClick},
-        {"MM_FilterDupes", MM_FilterDupesClick},
-        {"MM_CropMap", MM_CropMapClick},
-        {"MM_ResizeMap", MM_ResizeMapClick},
-        {"SaveMapAsTile", SaveMapAsTileClick},
-        {"MM_GenLineSyms", MM_GenLineSymsClick},
-        {"MM_GenSideSyms", MM_GenSideSymsClick},
-        {"MM_OverlaySyms", MM_OverlaySymsClick},
-        {"MM_AutoSetElevationShading", MM_AutoSetElevationShadingClick},
-        {"MM_VerifyElevationRanges", MM_VerifyElevationRangesClick},
-        {"MM_ViewEditUvoRotationSyms", MM_ViewEditUvoRotationSymsClick},
-        {"MN_Tilewright", MN_TilewrightClick}};
-    for (const auto& [n, handler] : utilities)
-        if (name == QLatin1String(n)) return handler;
-    for (const auto& [n, handler] : tools)
-        if (name == QLatin1String(n)) return handler;
-    static const char* const reopen[] = {"MapA1", "MapB1", "MapC1", "MapD1", "MapE1"};
-    for (int i = 0; i < 5; ++i)
-        if (name == QLatin1String(reopen[i])) return [i](TMainForm* f) { ReopenFile(f, i); };
-    return nullptr;
 }
 
 bool HasChildren(const char* name)
@@ -561,11 +454,8 @@ void InstallMenuCommands(TMainForm* form)
     for (const menu_rule_struct& r : kRules) {
         const QString name = QLatin1String(r.Name);
         if (name == QLatin1String("-") || name == QLatin1String("N5") || HasChildren(r.Name)) continue;
-        bool elsewhere = false;
-        for (const char* n : kBoundElsewhere) elsewhere = elsewhere || name == QLatin1String(n);
-        if (elsewhere) continue;
-        std::function<void(TMainForm*)> command = CommandOf(name);
-        if (!command) command = ShowNotAvailable;
+        if (r.Command == BoundByTheWindow) continue;
+        const MenuCommand command = r.Command ? r.Command : ShowNotAvailable;
         QAction* a = form->Item(name);
         if (a && a->menu()) continue;   // a submenu filled as it opens: its entries run the commands
         if (a) BindAction(a, form, command);
@@ -644,7 +534,7 @@ void MM_PlayViewClick(TMainForm* form)
 void EnableMapCommands(TMainForm* form, bool on)
 {
     if (!form) return;
-    for (const char* n : kMapGroup) SetCommandEnabled(form, QLatin1String(n), on);
+    for (const QString& name : MenuItemsOfGroup('M')) SetCommandEnabled(form, name, on);
     // A set read from the older format draws its own overlay: the overlay symbol cannot be set.
     if (on && LegacySetOption != 0) SetCommandEnabled(form, QStringLiteral("MM_SetOverlaySym"), false);
     if (form->MM_SymbolEditor) form->MM_SymbolEditor->setEnabled(TileComposerOpen == 0);

@@ -3,8 +3,9 @@
 // the visible tool-button panel and the enabled Maps and Games menus.
 //
 // The structure is one table (MenuRuleTable): every item with its parent, component name,
-// caption (or hint for a tool button), the editions that show it, its state at start and the
-// enabling groups that change it. The groups are letters:
+// caption (or hint for a tool button), the editions that show it, its state at start, the
+// enabling groups that change it and the command it runs; an item is added by its row alone. The
+// groups are letters:
 //   M  EnableMapCommands (the map-editing group)
 //   K  the document-kind rule: off while a tile is open, on for a map (SetMapOnlyCommands)
 //   G  the after-load rule: on exactly when a game is active
@@ -27,6 +28,9 @@ class QAction;
 class QWidget;
 class TMainForm;
 
+// What a menu item or tool button runs.
+using MenuCommand = void (*)(TMainForm*);
+
 // One item of the command structure.
 struct menu_rule_struct {
     const char* Parent;    // the menu or panel holding it ("" the menu bar)
@@ -35,6 +39,7 @@ struct menu_rule_struct {
     const char* Editions;  // the edition codes that show it at start, e.g. "124" ("": none)
     bool EnabledAtStart;
     const char* Groups;    // enabling groups (letters above); "" none
+    MenuCommand Command;   // what it runs; null: "not available yet" (and for menus, separators)
 };
 
 // The whole structure in menu order: menu bar, the pop-ups "mapMainPop" and "gmeMainPop", then

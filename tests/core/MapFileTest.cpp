@@ -631,6 +631,10 @@ TEST_F(MapFile, DamagedFilesAreRefusedWithTheirMessages)
         {"sketch count", [&] { return layerMap(LayerObjects, [](Bytes& f) { f.I(2).I(-1).End(); }); },
          info, QStringLiteral("Error reading Sketch Layer."), 0},
         {"layer kind 0", [&] { return layerMap(0, [](Bytes&) {}); }, QStringLiteral("Warning"), QStringLiteral("Error Reading Layers."), 0},
+        // No layer kind above 9: the header of such a layer is not read as one without payload.
+        {"layer kind 10", [&] { return layerMap(10, [](Bytes&) {}); }, QStringLiteral("Warning"), QStringLiteral("Error Reading Layers."), 0},
+        {"layer kind 127", [&] { return layerMap(127, [](Bytes&) {}); }, QStringLiteral("Warning"), QStringLiteral("Error Reading Layers."), 0},
+        {"layer kind 200 (negative)", [&] { return layerMap(200, [](Bytes&) {}); }, QStringLiteral("Warning"), QStringLiteral("Error Reading Layers."), 0},
         {"sheets count", [] { Bytes f = Header(306, 2, 2, 1); f.I(0).I(1000000).End(); return f.b; },
          info, QStringLiteral("Error reading MapSheets."), 0},
     };

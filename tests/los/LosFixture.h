@@ -41,7 +41,7 @@ inline void MakeMap(int gridKind, int cols, int rows, const std::vector<QString>
 inline int AddLayer(int kind, bool visible = true)
 {
     layer_struct l;
-    l.LayerType = static_cast<std::int8_t>(kind);
+    l.LayerType = static_cast<LayerKind>(kind);
     l.LayerVisible = visible ? 1 : 0;
     const std::size_t n = static_cast<std::size_t>(MapData.MapHexCount);
     if (kind == LayerSymbols) l.HexSymbolLists.resize(n);

@@ -89,7 +89,7 @@ protected:
         ResetViewStateGlobals();
     }
     static symbol_data& T() { return TerrainSymbolSets[0]; }
-    static int AddLayer(std::int8_t type)
+    static int AddLayer(LayerKind type)
     {
         layer_struct L;
         L.LayerType = type;

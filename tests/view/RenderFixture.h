@@ -142,7 +142,7 @@ inline void MakeMap(int cols, int rows)
     MapData.MapHexCount = cols * rows;
 }
 
-inline int AddLayer(std::int8_t type)
+inline int AddLayer(LayerKind type)
 {
     layer_struct L;
     L.LayerType = type;

@@ -46,8 +46,9 @@ QString TypeLine(int slot)
     // Objects layers count their drawn objects (the first entry is the layer's own header).
     case LayerObjects:
         return QStringLiteral("Type: Objects (Entries:") + n(std::max(0, static_cast<int>(l.LayerObjects.size()) - 1)) + QLatin1Char(')');
-    default: return QString();
+    case LayerFree: break;
     }
+    return QString();
 }
 
 void Redraw()

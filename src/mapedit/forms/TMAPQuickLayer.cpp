@@ -31,19 +31,21 @@ TMAPQuickLayer* MAPQuickLayer = nullptr;
 
 namespace {
 
-QString KindWord(int kind)
+QString KindWord(LayerKind kind)
 {
     switch (kind) {
-    case 1: return QStringLiteral("SYMS");
-    case 2: return QStringLiteral("LINES");
-    case 3: return QStringLiteral("SIDES");
-    case 4: return QStringLiteral("ELEV");
-    case 5: return QStringLiteral("TEXT");
-    case 6: return QStringLiteral("GRID");
-    case 7: return QStringLiteral("IMAGE");
-    case 9: return QStringLiteral("OBJECT");
-    default: return QStringLiteral("?");
+    case LayerSymbols: return QStringLiteral("SYMS");
+    case LayerHexLines: return QStringLiteral("LINES");
+    case LayerHexSides: return QStringLiteral("SIDES");
+    case LayerElevation: return QStringLiteral("ELEV");
+    case LayerText: return QStringLiteral("TEXT");
+    case LayerGrid: return QStringLiteral("GRID");
+    case LayerImage: return QStringLiteral("IMAGE");
+    case LayerObjects: return QStringLiteral("OBJECT");
+    case LayerFree:
+    case LayerStoredImage: break;
     }
+    return QStringLiteral("?");
 }
 
 const layer_struct* LayerAt(int slot) { return IsValidLayerSlot(slot) ? &MapLayers[static_cast<std::size_t>(slot)] : nullptr; }

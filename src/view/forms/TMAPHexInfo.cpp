@@ -221,7 +221,12 @@ void TMAPHexInfo::FillLocationGrid()
                     addRow(list[std::size_t(i)].Text, QStringLiteral("Text"), layer.LayerName, slot, i, 5, L, 0);
             }
             break;
-        default:
+        case LayerFree:
+        case LayerElevation:
+        case LayerGrid:
+        case LayerImage:
+        case LayerStoredImage:
+        case LayerObjects:
             break;
         }
     }
