@@ -79,8 +79,10 @@ struct LegacyImport {
 };
 
 // The first half of an import: the file read whole and its map found (beside the file, then in
-// the program and data trees), the names read from the file reduced to plain file names. Nothing
-// of the open document changes. False after the message.
+// the program and data trees), the names read from the file reduced to plain file names, and the
+// map and game files the import writes checked (one marked read-only, a link to one or a folder
+// of that name refuses the import with its writer's message). Nothing of the open document
+// changes. False after the message.
 bool ReadLegacyImport(const QString& path, LegacyImport& import);
 // The players whose stored password bytes are not all 0, in player order.
 std::vector<int> LegacyPlayersWithPasswords(const LegacyGame& game);
@@ -88,13 +90,14 @@ std::vector<int> LegacyPlayersWithPasswords(const LegacyGame& game);
 // editor keeps it; an empty text leaves him without one.
 void SetLegacyPasswords(LegacyGame& game, const std::vector<int>& players, const QStringList& typed);
 
-// The second half, over game records and a map cleared by the caller: the game installed, its
-// legacy map converted and its sets opened, the cards, info pages and the rest converted, the map
-// written under its own name as ".qm3" beside the legacy map and the game as ".gme" beside the
-// ".ops" (files of those names kept as ".bak" first). Only then are the ".ops", the legacy map,
-// its set, the card sets, the info-page index and the page files moved into the auto-preserve
-// folder. The open game is then the ".gme".
-// False after any message, with every older file where it was.
+// The second half, over game records and a map cleared by the caller: the outputs checked again,
+// the game installed, its legacy map converted and its sets opened, the cards, info pages and the
+// rest converted, the map written under its own name as ".qm3" beside the legacy map and the game
+// as ".gme" beside the ".ops". Everything written (the converted sets, the map, the game, the
+// copied pictures) is put in place together once all of it is written, files of those names then
+// kept as ".bak". Only then are the ".ops", the legacy map, its set, the card sets, the info-page
+// index and the page files moved into the auto-preserve folder. The open game is then the ".gme".
+// False after any message, with every file as it was.
 bool InstallLegacyImport(LegacyImport& import);
 // The line that ends an import: the game and the map written, and the backups made.
 QString LegacyImportSummary(const LegacyImport& import);

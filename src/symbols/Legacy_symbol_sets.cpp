@@ -390,7 +390,8 @@ int ConvertMapSymbolSets(const QString& path)
     TerrainSetFileName = ChangeFileExt(path, QStringLiteral(".tst"));
     UnitSetFileName = ChangeFileExt(path, QStringLiteral(".ust"));
     SafeFileGroup files;
-    if (!SaveWithBackup(TerrainSetFileName, 1, -1, 1) || !SaveWithBackup(UnitSetFileName, 2, -1, 1)) return -1;
+    if (!SaveWithBackup(TerrainSetFileName, TerrainSetKind, -1, 1) || !SaveWithBackup(UnitSetFileName, UnitSetKind, -1, 1))
+        return -1;
     if (!files.Commit()) {
         SetsNotPutInPlace(path);
         return -1;

@@ -58,10 +58,13 @@ void ResetSymbolSetFilesGlobals();
 
 // ---- set files -----------------------------------------------------------------------------
 
-// Writes the set file (version 301); with the flag also the sheets (SaveSymbolSetSheets) and, for
-// a terrain set with a non-empty RotatedSymbols, the alternate-symbol list (SaveAltSymbols).
-// False, with its message, when anything could not be written (an existing file is then left as
-// it was); false without a message when (kind, set index) names no loaded set.
+// Writes the set file (version 301); with the flag also the sheets (each with SaveSheetWithRetry)
+// and, for a terrain set with a non-empty RotatedSymbols, the alternate-symbol list
+// (SaveAltSymbols). All of them are written to temporary files first and put in place together
+// (a SafeFileGroup; the old sheets become their ".bak"), so that the set on disk is wholly old or
+// wholly new; a file that cannot be replaced is found before anything is written. False, with one
+// message naming what failed and what was kept, when anything could not be written; false without
+// a message when (kind, set index) names no loaded set.
 bool SaveSymbolSet(const QString& path, int kind, int setIndex, int withSheets);
 
 // Reads the set file into the record (no sheets). False for a missing file (no message), a file
@@ -98,16 +101,17 @@ bool ReadSymbolOrderList(CStream* stream, std::int32_t symbolCount, std::int32_t
 // ---- sheet files ---------------------------------------------------------------------------
 
 // Saves every sheet beside the path under its numbered name, in saved zoom order, each with
-// SaveSheetWithRetry. False (with a message naming the sheet) at the first that could not be
-// saved; later sheets are not saved.
+// SaveSheetWithRetry, all put in place together. False (with a message naming the sheet) at the
+// first that could not be saved; no sheet is then replaced.
 bool SaveSymbolSetSheets(const QString& path, int kind, int setIndex);
-// Backs up the file (MakeBackup: an existing one becomes ".bak") and saves the level's sheet under
-// the name, trying again until SheetSaveRetryMilliseconds have passed. A save that fails after the
-// backup puts the backup back. True when saved; false also when the level has no sheet.
+// Saves the level's sheet under the name, the old file kept as its ".bak" when the new one is put
+// in place, trying again until SheetSaveRetryMilliseconds have passed; a file marked read-only is
+// refused at once. Inside an open SafeFileGroup (a set's save) the sheet is put in place with the
+// group's files. True when saved; false also when the level has no sheet.
 bool SaveSheetWithRetry(const QString& fileName, int zoom, int kind, int setIndex);
-// Saves every sheet beside the set's own file name, in saved zoom order, without backup or retry
-// (terrain: the map's terrain set; unit: the given set). False (with a message) when a sheet could
-// not be saved.
+// Saves every sheet beside the set's own file name, in saved zoom order, without backup or retry,
+// all put in place together (terrain: the map's terrain set; unit: the given set). False (with a
+// message) when a sheet could not be saved; no sheet is then replaced.
 bool SaveSymbolSetBitmaps(int kind, int setIndex);
 
 // Loads the sheets of a terrain set ("-t") or unit set ("-u") and rebuilds the masks: sheet file

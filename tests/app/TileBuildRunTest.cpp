@@ -129,7 +129,7 @@ TEST_F(TileBuildRun, ABuildWritesTheMapTheComposerSavesAndItOpensAsAMap)
     // The composer of the tile-map edition in the same program folder: "Load Map Set", the view
     // scrolled to the far corner, then "Save Map Set" under another name.
     QelTest::ResetProgramState();
-    Edition = 3;
+    Edition = EditionTileMap;
     ProgramFolder = root_;
     ASSERT_EQ(InitProgramFolders(), 1);
     {
@@ -158,7 +158,7 @@ TEST_F(TileBuildRun, ABuildWritesTheMapTheComposerSavesAndItOpensAsAMap)
 
     // Opened in the main edition: a map, and Crop Map starts the crop tool.
     QelTest::ResetProgramState();
-    Edition = 1;
+    Edition = EditionMain;
     ProgramFolder = root_;
     InitProgramFolders();
     {
@@ -172,7 +172,7 @@ TEST_F(TileBuildRun, ABuildWritesTheMapTheComposerSavesAndItOpensAsAMap)
         form.Item("MM_CropMap")->setEnabled(true);
         form.Item("MM_CropMap")->trigger();
         EXPECT_TRUE(Dialogs::Asked().empty());
-        EXPECT_EQ(DesignMode, 300);
+        EXPECT_EQ(DesignMode, ToolCrop);
         EXPECT_EQ(form.StatusBar->text(), "Select upper left corner of map to crop");
     }
     QelTest::ResetProgramState();

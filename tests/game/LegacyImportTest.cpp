@@ -9,6 +9,7 @@
 #include "MainFormFixture.h"
 #include "SmallDisk.h"
 #include "WriteTargets.h"
+#include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "symbols/Reset_all_data.h"
@@ -467,6 +468,48 @@ TEST_F(LegacyImportFiles, AnEarlierConversionMarkedReadOnlyStaysAndALinkedOneIsB
     }
 }
 
+
+// The map of an imported game keeps the line types it brought, whatever ".ldf" lies beside its
+// set; a map that brought none takes the ".ldf"'s.
+TEST_F(LegacyImportFiles, TheImportedMapKeepsItsLineTypes)
+{
+    QByteArray ldf;
+    for (std::int32_t v : {100, 10300, 3, 1}) ldf += QByteArray::fromHex(QByteArray::number(v, 16).rightJustified(8, '0'));
+    ldf += QByteArray("Decoy") + QByteArray(1, '\0');
+    for (std::int32_t v : {1, 255, 1, 2, 3}) ldf += QByteArray::fromHex(QByteArray::number(v, 16).rightJustified(8, '0'));
+    ldf += QByteArray(1, '\xFE');
+    const struct {
+        const char* what;
+        std::vector<LegacyFiles::LineType> types;
+        std::vector<QString> expected;
+    } cases[] = {
+        {"a map with types of its own", {{1, {1, 2, 3}, "Road", 1}, {2, {1, 1, 2}, "Track", 2}}, {"Road", "Track"}},
+        {"a map without types", {}, {"Decoy"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QelTest::ResetProgramState();
+        QDir(dir_).removeRecursively();
+        QDir().mkpath(dir_);
+        ASSERT_TRUE(LegacyFiles::WriteSmallSet(dir_ + "old.set"));
+        ASSERT_TRUE(QelTest::WriteAll(dir_ + "old.ldf", ldf));
+        LegacyFiles::Map m;
+        m.cols = 4;
+        m.rows = 3;
+        m.terrainSet = "C:\\QEL2\\Sets\\old.set";
+        m.lineTypes = c.types;
+        m.lines = {{0, 0, 0x10, 0}, {1, 0, 0, 0x08}};
+        ASSERT_TRUE(QelTest::WriteAll(dir_ + "old.map", m.Build()));
+        WriteGame();
+        Dialogs::ResetScript();
+        AnswerNotices(false);
+        Dialogs::QueueModal(QDialog::Rejected);   // the log-on window
+        ASSERT_TRUE(Import());
+        std::vector<QString> names;
+        for (const linedefs_struct& d : LineDefs) names.push_back(d.LineName);
+        EXPECT_EQ(names, c.expected);
+    }
+}
 
 // An import that is refused, or that meets a disk filling on the way, leaves every file as it
 // was: the outputs (sets, map, game) are checked before anything is written, and what was written

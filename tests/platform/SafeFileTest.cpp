@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 namespace {
@@ -124,6 +128,71 @@ TEST(SafeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
     QStringList left = FolderEntries();
     left.sort();
     EXPECT_EQ(left, (QStringList{".doc.dat.a1-2c3", ".doc.dat.short", ".other.dat.a1B2c3", "doc.dat"}));
+}
+
+// Files saved together are all put in place, or none: a file of the group that cannot be written
+// places nothing, one that cannot be put in place gives the ones placed before it their old files
+// (and their old backups) back, and a group given up leaves no temporary behind. A scratch file
+// is never held back; an inner group's files wait for the outer one, and an inner group given up
+// drops only its own.
+TEST(SafeFile, AGroupPutsItsFilesInPlaceTogetherOrNotAtAll)
+{
+    const QString dir = QelTest::ProgramDir();
+    const struct Case {
+        const char* what;
+        std::function<void()> fault;
+        bool placed;
+    } cases[] = {
+        {"every file written", [] {}, true},
+        {"the third marked read-only", [dir] { ASSERT_EQ(::chmod(QFile::encodeName(dir + "c.dat").constData(), 0444), 0); }, false},
+        {"the second cannot be put in place", [] { SetSafeFileGroupPlacingFailureForTests(2); }, false},
+        {"the first cannot be put in place", [] { SetSafeFileGroupPlacingFailureForTests(1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        for (const char* f : {"a.dat", "b.dat", "c.dat"}) ASSERT_TRUE(QelTest::WriteAll(dir + f, QByteArray("old ") + f));
+        ASSERT_TRUE(QelTest::WriteAll(dir + "a.bak", "older a"));
+        c.fault();
+        bool written = true;
+        {
+            SafeFileGroup group;
+            group.KeepOldFile(dir + "a.dat", ".bak", true);
+            for (const char* f : {"a.dat", "b.dat", "c.dat"}) written = WriteFileSafely(dir + f, QByteArray("new ") + f) && written;
+            EXPECT_EQ(QelTest::ReadAll(dir + "a.dat"), QByteArray("old a.dat"));   // not yet
+            EXPECT_TRUE(WriteFileSafely(dir + "scratch.dat", "at once", SafeFile::Scratch));
+            EXPECT_EQ(QelTest::ReadAll(dir + "scratch.dat"), QByteArray("at once"));
+            EXPECT_EQ(written && group.Commit(), c.placed);
+            EXPECT_TRUE(group.Restored());
+        }
+        SetSafeFileGroupPlacingFailureForTests(0);
+        QFile::setPermissions(dir + "c.dat", QFile::ReadOwner | QFile::WriteOwner);
+        for (const char* f : {"a.dat", "b.dat", "c.dat"})
+            EXPECT_EQ(QelTest::ReadAll(dir + f), QByteArray(c.placed ? "new " : "old ") + f) << f;
+        EXPECT_EQ(QelTest::ReadAll(dir + "a.bak"), c.placed ? QByteArray("old a.dat") : QByteArray("older a"));
+        QStringList left = FolderEntries();
+        left.sort();
+        EXPECT_EQ(left, (QStringList{"a.bak", "a.dat", "b.dat", "c.dat", "scratch.dat"}));
+    }
+
+    // Nested: the inner group's files wait for the outer one; an inner one given up drops its own.
+    SafeFileGroup outer;
+    {
+        SafeFileGroup inner;
+        ASSERT_TRUE(WriteFileSafely(dir + "a.dat", "inner a"));
+        EXPECT_TRUE(inner.Commit());
+    }
+    {
+        SafeFileGroup dropped;
+        ASSERT_TRUE(WriteFileSafely(dir + "b.dat", "dropped b"));
+        dropped.Abandon();
+    }
+    EXPECT_EQ(QelTest::ReadAll(dir + "a.dat"), QByteArray("old a.dat"));
+    ASSERT_TRUE(outer.Commit());
+    EXPECT_EQ(QelTest::ReadAll(dir + "a.dat"), QByteArray("inner a"));
+    EXPECT_EQ(QelTest::ReadAll(dir + "b.dat"), QByteArray("old b.dat"));
+    EXPECT_FALSE(FolderEntries().join(' ').contains(".b.dat."));
 }
 
 TEST(SafeFile, ReadOnlyFilesStayAndLinksAreWrittenThrough)

@@ -45,8 +45,8 @@ void MakeWoods(const QString& dir)
 {
     QelTest::ResetProgramState();
     SheetSaveRetryMilliseconds = 0;
-    MakeSet(1, dir + "Woods.tst", kLevels, 30, kWoods);
-    SymbolEditKind = 1;
+    MakeSet(TerrainSetKind, dir + "Woods.tst", kLevels, 30, kWoods);
+    SymbolEditKind = TerrainSetKind;
 }
 void RepackThroughTheWindow()
 {
@@ -73,7 +73,7 @@ TEST(SymbolSetSaveFaults, ARepackedSetIsSavedWhollyOrNotAtAll)
     MakeWoods(probe);
     RepackThroughTheWindow();
     std::vector<std::int64_t> sheets;
-    for (int j = 0; j < kLevels; ++j) sheets.push_back(QFileInfo(SheetFileName(probe + "Woods.tst", 1, j)).size());
+    for (int j = 0; j < kLevels; ++j) sheets.push_back(QFileInfo(SheetFileName(probe + "Woods.tst", TerrainSetKind, j)).size());
     ASSERT_EQ(sheets.size(), 3u);
     ASSERT_GT(sheets[1], sheets[0]);
 
@@ -117,15 +117,15 @@ TEST(SymbolSetSaveFaults, ARepackedSetIsSavedWhollyOrNotAtAll)
                     EXPECT_EQ(SymEditSetChanged, 0);
                     // Wholly new: every sheet and the set file replaced, each old sheet its ".bak".
                     for (int j = 0; j < kLevels; ++j) {
-                        const QString sheet = ExtractFileName(SheetFileName(dir + "Woods.tst", 1, j));
+                        const QString sheet = ExtractFileName(SheetFileName(dir + "Woods.tst", TerrainSetKind, j));
                         EXPECT_NE(after.value(sheet), before.value(sheet)) << sheet.toStdString();
                         EXPECT_EQ(after.value(ChangeFileExt(sheet, ".bak")), before.value(sheet)) << sheet.toStdString();
                     }
                     EXPECT_NE(after.value("Woods.tst"), before.value("Woods.tst"));
-                    const auto cells = AllCells(1);
+                    const auto cells = AllCells(TerrainSetKind);
                     QelTest::ResetProgramState();
-                    ASSERT_TRUE(LoadSymbolSet(dir + "Woods.tst", 1));
-                    EXPECT_EQ(AllCells(1), cells);
+                    ASSERT_TRUE(LoadSymbolSet(dir + "Woods.tst", TerrainSetKind));
+                    EXPECT_EQ(AllCells(TerrainSetKind), cells);
                     return;
                 }
                 // Wholly old: every file as it was, nothing left beside them.
