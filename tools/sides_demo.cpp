@@ -11,6 +11,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Game_records.h"
+#include "game/Game_objects.h"
 #include "game/Game_placing.h"
 #include "game/Gme_card_stuff.h"
 #include "game/Replay_recording.h"
@@ -56,8 +57,8 @@ void HandOverTo(int player, const char* picture)
 void Move(int from, int to)
 {
     std::vector<int> units;
-    GetObjectsAtLocation(from, 1, units);
-    PlaceOrMoveUnits(to, units, 4);
+    GetObjectsAtLocation(from, ObjectUnit, units);
+    PlaceOrMoveUnits(to, units, PlaceMode::WithoutUndo);
     RecordPiecesMovedReplay(units, to);
 }
 

@@ -432,7 +432,7 @@ void PrepareGamePopup(TMainForm* form, int x, int y)
         PopupCards = PiecesAt(2, x, y, u, c);
         PopupObjects = PopupCards;
     }
-    const std::vector<int> own = ObjectsViewerCommands(PiecesAt(1, x, y, u, c));
+    const std::vector<int> own = ObjectsViewerCommands(PiecesAt(ObjectUnit, x, y, u, c));
     if (!own.empty()) {
         for (const char* n : {"gmePopMoveUnits", "gmePopStartCombat", "gmePopEditUnits"}) SetItemEnabled(form, n, true);
         SetItemEnabled(form, "gmePopSendToContainer", !pools.empty());

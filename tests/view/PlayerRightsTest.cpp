@@ -173,7 +173,7 @@ TEST_F(PlayerRights, AHiddenHandBelongsToItsOwner)
         HandOverTo(f, v.player);
         // The place-cards panel's three boxes.
         f->Item(QStringLiteral("MM_PlaceCards"))->trigger();
-        ASSERT_EQ(DesignMode, 31);
+        ASSERT_EQ(DesignMode, ToolPlaceCards);
         TDsnPnl_PlaceCards* p = DsnPnl_PlaceCards;
         EXPECT_EQ(Items(p->cmboHotCls).contains(QStringLiteral("Red Hand")), v.offered);
         EXPECT_EQ(Items(p->cmboPckUp).contains(QStringLiteral("Red Hand")), v.offered);
@@ -421,7 +421,7 @@ TEST_F(PlayerRights, ASideActsOnItsOwnUnitsOnly)
         SCOPED_TRACE("a structured move from the stack");
         PopupAt(f, stack);
         f->Item(QStringLiteral("gmePopMoveUnits"))->trigger();
-        ASSERT_EQ(DesignMode, 32);
+        ASSERT_EQ(DesignMode, ToolMoveUnits);
         EXPECT_EQ(Sorted(GMELocSelUnits->Units), reds);
         EXPECT_EQ(Sorted(SelectedUnits), reds);
         for (int i = 0; i < DsnPnl_MoveUnits->unitcb->count(); ++i)
@@ -432,13 +432,13 @@ TEST_F(PlayerRights, ASideActsOnItsOwnUnitsOnly)
         SCOPED_TRACE("an attack from the stack");
         PopupAt(f, stack);
         f->Item(QStringLiteral("gmePopStartCombat"))->trigger();
-        ASSERT_EQ(DesignMode, 35);
+        ASSERT_EQ(DesignMode, ToolPickAttackers);
         EXPECT_EQ(Sorted(CombatAttackers), reds);
         EXPECT_EQ(Sorted(GMESelectCombatUnits->Objects), reds);
         // Blue's unit is named as a defender, not as an attacker.
         GMESelectCombatUnits->btnCloseClick();
-        ASSERT_EQ(DesignMode, 36);
-        CombatMapPress(f, 36, stack);
+        ASSERT_EQ(DesignMode, ToolPickDefenders);
+        CombatMapPress(f, ToolPickDefenders, stack);
         EXPECT_EQ(CombatDefenders.size(), 4u);
         EXPECT_NE(std::find(CombatDefenders.begin(), CombatDefenders.end(), blue), CombatDefenders.end());
         DsnPnl_Combat->close();

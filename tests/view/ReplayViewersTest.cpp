@@ -94,7 +94,7 @@ protected:
         GameData.AllianceLists.resize(PlayerList.size());
         GameData.AllianceLists[static_cast<std::size_t>(green)].allies = {Blue};
         for (int p : {Blue, Red, green}) PlayerList[static_cast<std::size_t>(p)].useHiddenPieces = 1;
-        scout = NewObject(1);
+        scout = NewObject(ObjectUnit);
         O(scout).owner = green;
         O(scout).symbol = 1;
         O(scout).symbolSet = 0;

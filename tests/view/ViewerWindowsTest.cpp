@@ -258,7 +258,7 @@ TEST_F(ViewerWindows, TheHandOverShowsTheVisitorsView)
     const auto redsAtStack = [&] {
         int x = 0, y = 0;
         GetHexScreenPos(stack, x, y, true);
-        return NamesRedsStack(ObjectTexts(ObjectsAtPoint(-1, x, y)));
+        return NamesRedsStack(ObjectTexts(ObjectsAtPoint(AnyObjectKind, x, y)));
     };
     // What each viewer's map looks like, composed here for him alone.
     const auto viewOf = [&](int player) {
