@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 QRgb TColorToQRgb(TColor c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 TColor QRgbToTColor(QRgb rgb) { return TColor(qRed(rgb)) | (TColor(qGreen(rgb)) << 8) | (TColor(qBlue(rgb)) << 16); }
@@ -215,6 +216,24 @@ TBitmap& TBitmap::operator=(const TBitmap& other)
 {
     if (this == &other) return *this;
     image_ = other.image_.copy();
+    format_ = other.format_;
+    Transparent = other.Transparent;
+    TransparentColor = other.TransparentColor;
+    canvas_.CopySettingsFrom(other.canvas_);
+    return *this;
+}
+
+TBitmap::TBitmap(TBitmap&& other) noexcept
+    : Transparent(other.Transparent), TransparentColor(other.TransparentColor),
+      image_(std::exchange(other.image_, QImage())), format_(other.format_), canvas_(this)
+{
+    canvas_.CopySettingsFrom(other.canvas_);
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept
+{
+    if (this == &other) return *this;
+    image_ = std::exchange(other.image_, QImage());
     format_ = other.format_;
     Transparent = other.Transparent;
     TransparentColor = other.TransparentColor;
