@@ -75,10 +75,9 @@ TEST_F(GeneralGraphics, FittingKeepsTheAspectRatio)
         StretchBitmap(&src, &dst, c.box, c.box, true);
         EXPECT_EQ(dst.Width(), c.w) << c.sw << "x" << c.sh;
         EXPECT_EQ(dst.Height(), c.h) << c.sw << "x" << c.sh;
-        TBitmap* scaled = ScaleBitmap(&src, c.box, c.box);
+        const std::unique_ptr<TBitmap> scaled = ScaleBitmap(&src, c.box, c.box);
         EXPECT_EQ(scaled->Width(), c.w);
         EXPECT_EQ(scaled->Height(), c.h);
-        delete scaled;
     }
     TBitmap src(200, 100, pf24bit);
     src.Canvas()->Brush.Color = clRed;
