@@ -113,7 +113,7 @@ void BuildUnitSet(int symbols, int size)
     set.Kind = 2;
     set.ZoomCount = 1;
     set.Symbols.resize(std::size_t(symbols));
-    auto* sheet = new TBitmap(size * symbols, size, pf24bit);
+    auto sheet = std::make_unique<TBitmap>(size * symbols, size, pf24bit);
     TCanvas* c = sheet->Canvas();
     c->Brush.Style = bsSolid;
     c->Brush.Color = clBlack;
@@ -130,7 +130,7 @@ void BuildUnitSet(int symbols, int size)
         sym.Bottom.assign(zoomSlots, size - 1);
     }
     set.Sheets.emplace_back();
-    set.Sheets.back().Sheet = sheet;
+    set.Sheets.back().Sheet = std::move(sheet);
     BuildSheetMasks(2, 0);
     CurUnitSet = 0;
 }

@@ -30,7 +30,7 @@ void BuildTerrainSet()
     HexStepX.clear();
     HexStepY.clear();
     for (int c : set.CellSizes) {
-        auto* sheet = new TBitmap(c * 4, c, pf24bit);
+        auto sheet = std::make_unique<TBitmap>(c * 4, c, pf24bit);
         for (int s = 0; s < 4; ++s) {
             set.Symbols[std::size_t(s)].Left.push_back(s * c);
             set.Symbols[std::size_t(s)].Top.push_back(0);
@@ -38,7 +38,7 @@ void BuildTerrainSet()
             set.Symbols[std::size_t(s)].Bottom.push_back(c - 1);
         }
         set.Sheets.emplace_back();
-        set.Sheets.back().Sheet = sheet;
+        set.Sheets.back().Sheet = std::move(sheet);
         HexStepX.push_back(c * 4 / 5);
         HexStepY.push_back(c - 1);
     }

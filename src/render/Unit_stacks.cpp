@@ -93,8 +93,8 @@ bool SymbolCell(int set, int symbol, const TBitmap*& sheet, const TBitmap*& mask
     const symbol_data& s = UnitSymbolSets[static_cast<std::size_t>(set)];
     if (symbol < 0 || symbol >= static_cast<int>(s.Symbols.size()) || s.Sheets.empty()) return false;
     const std::size_t z = s.Sheets.size() - 1;
-    sheet = s.Sheets[z].Sheet;
-    mask = s.Sheets[z].Mask;
+    sheet = s.Sheets[z].Sheet.get();
+    mask = s.Sheets[z].Mask.get();
     if (!sheet || !mask) return false;
     const symbol_data_struct& sym = s.Symbols[static_cast<std::size_t>(symbol)];
     if (z >= sym.Left.size() || z >= sym.Right.size() || z >= sym.Top.size() || z >= sym.Bottom.size()) return false;

@@ -36,7 +36,7 @@ bool CellAt(const symbol_data_struct& s, int z, int& left, int& top, int& w, int
 
 TBitmap* SheetAt(symbol_data* set, int z)
 {
-    return z >= 0 && z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet : nullptr;
+    return z >= 0 && z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet.get() : nullptr;
 }
 
 // The index after the deleted symbol d: d itself becomes `none`, later ones move down one place.

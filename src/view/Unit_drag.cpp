@@ -43,7 +43,7 @@ bool UnitSymbolCell(int set, int symbol, int zoom, const TBitmap*& sheet, TRect&
     const auto z = static_cast<std::size_t>(zoom);
     if (z >= sym.Left.size() || z >= sym.Right.size() || z >= sym.Top.size() || z >= sym.Bottom.size()) return false;
     cell = TRect{sym.Left[z], sym.Top[z], sym.Right[z] + 1, sym.Bottom[z] + 1};
-    sheet = s.Sheets[z].Sheet;
+    sheet = s.Sheets[z].Sheet.get();
     const TRect whole{0, 0, sheet->Width(), sheet->Height()};
     cell.Left = std::max(cell.Left, whole.Left);
     cell.Top = std::max(cell.Top, whole.Top);

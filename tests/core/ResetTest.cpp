@@ -50,7 +50,7 @@ protected:
         TerrainSymbolSets.emplace_back();
         TerrainSymbolSets[0].Kind = 1;
         TerrainSymbolSets[0].Sheets.resize(2);
-        TerrainSymbolSets[0].Sheets[0].Sheet = new TBitmap(8, 8);
+        TerrainSymbolSets[0].Sheets[0].Sheet = std::make_unique<TBitmap>(8, 8);
         UnitSymbolSets.resize(2);
         UnitSymbolSets[1].Kind = 2;
         UnitSymbolSets[1].Symbols.resize(3);

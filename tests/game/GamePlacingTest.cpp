@@ -156,7 +156,7 @@ void MakeUnitSet()
     symbol_data& s = UnitSymbolSets.back();
     s.Kind = 2;
     s.ZoomCount = 1;
-    auto* sheet = new TBitmap(620, 20, pf24bit);
+    auto sheet = std::make_unique<TBitmap>(620, 20, pf24bit);
     auto fill = [&](TRect r, TColor c) {
         sheet->Canvas()->Brush.Color = c;
         sheet->Canvas()->FillRect(r);
@@ -175,7 +175,7 @@ void MakeUnitSet()
         s.Symbols.push_back(sym);
     }
     s.Sheets.emplace_back();
-    s.Sheets[0].Sheet = sheet;
+    s.Sheets[0].Sheet = std::move(sheet);
     ZoomLevel = 0;
 }
 

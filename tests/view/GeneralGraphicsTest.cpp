@@ -164,7 +164,7 @@ TEST_F(GeneralGraphics, DrawSymbolBitmapCopiesOneSymbol)
     ASSERT_TRUE(CreateNewUnitSet({15, 30}, {10, 20}));
     ASSERT_EQ(AddSymbol(2, "Tank", {10, 20}, {15, 30}, false), 1);
     const symbol_data& set = UnitSymbolSets[0];
-    TBitmap* sheet = set.Sheets[1].Sheet;
+    TBitmap* sheet = set.Sheets[1].Sheet.get();
     sheet->Canvas()->Brush.Color = clBlue;
     sheet->Canvas()->FillRect(Rect(set.Symbols[1].Left[1], 0, set.Symbols[1].Left[1] + 30, 20));
     sheet->Canvas()->SetPixel(set.Symbols[1].Right[1], 19, clRed);

@@ -94,7 +94,7 @@ inline void MakeTerrainSet(int gridKind, int hexShaped, const std::vector<int>& 
     ZoomSideLayout.clear();
     for (std::size_t z = 0; z < cells.size(); ++z) {
         const int c = cells[z];
-        auto* sheet = new TBitmap(c * symbols, c, pf24bit);
+        auto sheet = std::make_unique<TBitmap>(c * symbols, c, pf24bit);
         TCanvas* sc = sheet->Canvas();
         sc->Brush.Style = bsSolid;
         sc->Brush.Color = clBlack;
@@ -112,15 +112,15 @@ inline void MakeTerrainSet(int gridKind, int hexShaped, const std::vector<int>& 
             set.Symbols[std::size_t(s)].Right.push_back(s * c + c - 1);
             set.Symbols[std::size_t(s)].Bottom.push_back(c - 1);
         }
-        auto* mask = new TBitmap(c * symbols, c, pf8bit);
+        auto mask = std::make_unique<TBitmap>(c * symbols, c, pf8bit);
         for (int y = 0; y < c; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(sheet->Image().constScanLine(y));
             std::uint8_t* m = mask->ScanLine(y);
             for (int x = 0; x < c * symbols; ++x) m[x] = (row[x] & 0xFFFFFFu) == 0 ? 255 : 0;
         }
         set.Sheets.emplace_back();
-        set.Sheets.back().Sheet = sheet;
-        set.Sheets.back().Mask = mask;
+        set.Sheets.back().Sheet = std::move(sheet);
+        set.Sheets.back().Mask = std::move(mask);
         int sx = c, sy = c;
         if (hexShaped && gridKind == 1) {
             sx = c * 4 / 5;

@@ -28,7 +28,7 @@ inline void MakeUnitSet(int count, int size = 40)
     set.Kind = 2;
     set.ZoomCount = 1;
     set.Symbols.resize(std::size_t(count));
-    auto* sheet = new TBitmap(size * count, size, pf24bit);
+    auto sheet = std::make_unique<TBitmap>(size * count, size, pf24bit);
     TCanvas* c = sheet->Canvas();
     c->Brush.Style = bsSolid;
     for (int s = 0; s < count; ++s) {
@@ -41,7 +41,7 @@ inline void MakeUnitSet(int count, int size = 40)
         set.Symbols[std::size_t(s)].Bottom = {size - 1};
     }
     set.Sheets.emplace_back();
-    set.Sheets.back().Sheet = sheet;
+    set.Sheets.back().Sheet = std::move(sheet);
     ASSERT_TRUE(BuildSheetMasks(2, int(UnitSymbolSets.size()) - 1));
 }
 

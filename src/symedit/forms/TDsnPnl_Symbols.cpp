@@ -1152,7 +1152,7 @@ void TDsnPnl_Symbols::RedrawEditGrid()
     const symbol_data* terrain = SetOfKind(1);
     if (SymbolEditKind == 1 && terrain && terrain->HexShaped != 0 && SymEditZoom >= 0 &&
         SymEditZoom < static_cast<int>(HexMasks.size()))
-        ApplyHexMask(Canvas(), HexMasks[SymEditZoom]);
+        ApplyHexMask(Canvas(), HexMasks[SymEditZoom].get());
     if (!SymEditViewBitmap) RecreateBitmap(SymEditViewBitmap, Canvas()->Width(), Canvas()->Height(), 24);
     SymEditViewBitmap->Assign(Canvas());
     PaintEditGrid(SymEditViewBitmap, GridBitmap(), SymEditMagnification,
