@@ -68,6 +68,16 @@ void StretchBitmap(const TBitmap* source, TBitmap* dest, int width, int height, 
     StretchWhole(source, dest);
 }
 
+std::unique_ptr<TBitmap> PixelSharingCopy(const TBitmap* source)
+{
+    if (!source) return nullptr;
+    auto copy = std::make_unique<TBitmap>();
+    copy->ShareImage(source->Image(), source->PixelFormat());
+    copy->Transparent = source->Transparent;
+    copy->TransparentColor = source->TransparentColor;
+    return copy;
+}
+
 std::unique_ptr<TBitmap> ScaleBitmap(const TBitmap* source, int width, int height)
 {
     auto result = std::make_unique<TBitmap>(0, 0, pf24bit);

@@ -30,6 +30,9 @@ void StretchWhole(const TBitmap* source, TBitmap* dest);
 // Without keepAspect: dest becomes width x height and the whole source is stretched onto it.
 // With it: dest takes the source's size fitted into width x height (aspect kept, not centred).
 void StretchBitmap(const TBitmap* source, TBitmap* dest, int width, int height, bool keepAspect);
+// A bitmap of its own showing the source's pixels, shared until either is drawn on (the pixel
+// format, the transparency and its colour as the source's; not the canvas settings). Null for null.
+std::unique_ptr<TBitmap> PixelSharingCopy(const TBitmap* source);
 // A new bitmap holding the source fitted into width x height, aspect kept.
 std::unique_ptr<TBitmap> ScaleBitmap(const TBitmap* source, int width, int height);
 // The fitted size of a width x height source in a boxW x boxH box (the rule of StretchBitmap).

@@ -242,19 +242,19 @@ void ScaleImageLayersToZoom(float factor, int layer)
         if (l < 0 || l >= static_cast<int>(MapLayers.size()) || MapLayers[l].LayerType != LayerImage) continue;
         for (map_image_struct& im : MapLayers[l].LayerImages) {
             if (im.ImageBitmaps.empty() || !im.ImageBitmaps[0] || im.ImagePositions.empty()) continue;
-            if (im.ImageBitmaps.size() < 2) im.ImageBitmaps.resize(2, nullptr);
-            if (im.ImageMasks.size() < 2) im.ImageMasks.resize(2, nullptr);
+            if (im.ImageBitmaps.size() < 2) im.ImageBitmaps.resize(2);
+            if (im.ImageMasks.size() < 2) im.ImageMasks.resize(2);
             if (im.ImagePositions.size() < 2) im.ImagePositions.resize(2);
-            const TBitmap* picture = im.ImageBitmaps[0];
+            const TBitmap* picture = im.ImageBitmaps[0].get();
             const int W = CeilTimes(picture->Width(), factor);
             const int H = CeilTimes(picture->Height(), factor);
-            DeleteAndNull(im.ImageBitmaps[1]);
-            DeleteAndNull(im.ImageMasks[1]);
+            im.ImageBitmaps[1].reset();
+            im.ImageMasks[1].reset();
             // A transparent image without a defined mask keeps none at this zoom either: the
             // drawer then takes black as see-through.
-            const TBitmap* mask = im.ImageTransparent != 0 ? im.ImageMasks[0] : nullptr;
-            im.ImageBitmaps[1] = new TBitmap(0, 0, pf24bit);
-            if (mask) im.ImageMasks[1] = new TBitmap(0, 0, pf24bit);
+            const TBitmap* mask = im.ImageTransparent != 0 ? im.ImageMasks[0].get() : nullptr;
+            im.ImageBitmaps[1] = std::make_unique<TBitmap>(0, 0, pf24bit);
+            if (mask) im.ImageMasks[1] = std::make_unique<TBitmap>(0, 0, pf24bit);
             QImage keptBitmap, keptMask;
             if (W == picture->Width() && H == picture->Height() && picture->PixelFormat() == pf24bit
                 && (!mask || (mask->Width() == W && mask->Height() == H))) {
@@ -266,8 +266,8 @@ void ScaleImageLayersToZoom(float factor, int layer)
                 im.ImageBitmaps[1]->ShareImage(keptBitmap, pf24bit);
                 if (mask) im.ImageMasks[1]->ShareImage(keptMask, pf24bit);
             } else {
-                StretchBitmap(picture, im.ImageBitmaps[1], W, H, false);
-                if (mask) StretchBitmap(mask, im.ImageMasks[1], W, H, false);
+                StretchBitmap(picture, im.ImageBitmaps[1].get(), W, H, false);
+                if (mask) StretchBitmap(mask, im.ImageMasks[1].get(), W, H, false);
                 KeepScaledPicture(im, im.ImageBitmaps[1]->Image(), mask ? im.ImageMasks[1]->Image() : QImage());
             }
             const QPoint p0 = im.ImagePositions[0];

@@ -39,8 +39,8 @@ protected:
         MapData.LosTableBuilt = 1;
         LayerDrawOrder = {NewSymbolsLayer(), NewImageLayer()};
         map_image_struct img;
-        img.ImageBitmaps = {new TBitmap(4, 4), nullptr};
-        img.ImageMasks = {new TBitmap(4, 4), nullptr};
+        img.ImageBitmaps = QelTest::OwnedBitmaps({new TBitmap(4, 4), nullptr});
+        img.ImageMasks = QelTest::OwnedBitmaps({new TBitmap(4, 4), nullptr});
         MapLayers[1].LayerImages.push_back(img);
         MapSheets.resize(2);
         MapData.MapUndoList.resize(3);

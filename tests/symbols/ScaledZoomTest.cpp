@@ -271,8 +271,8 @@ TEST_F(ScaledZoom, ImageEntriesGetTheirCurrentZoomPicture)
         map_image_struct im;
         im.ImageTransparent = transparent;
         im.ImagePositions = {QPoint(11, 7), QPoint(0, 0)};
-        im.ImageBitmaps = {new TBitmap(101, 51, pf24bit), nullptr};
-        im.ImageMasks = {transparent ? new TBitmap(101, 51, pf24bit) : nullptr, nullptr};
+        im.ImageBitmaps = QelTest::OwnedBitmaps({new TBitmap(101, 51, pf24bit), nullptr});
+        im.ImageMasks = QelTest::OwnedBitmaps({transparent ? new TBitmap(101, 51, pf24bit) : nullptr, nullptr});
         MapLayers[static_cast<std::size_t>(layer)].LayerImages.push_back(im);
     }
     AddScaledZoomLevel(100, -1);
@@ -318,13 +318,13 @@ TEST_F(ScaledZoom, ImageEntriesTakeTheirCurrentZoomPictureAgainWhenReadAgain)
         im.ImageFile = file;
         im.ImageTransparent = 1;
         im.ImagePositions = {QPoint(10, 20), QPoint()};
-        im.ImageBitmaps = {nullptr, nullptr};
-        im.ImageMasks = {nullptr, nullptr};
+        im.ImageBitmaps = QelTest::OwnedBitmaps({nullptr, nullptr});
+        im.ImageMasks = QelTest::OwnedBitmaps({nullptr, nullptr});
         MapLayers[std::size_t(layer)].LayerImages = {im};
         ASSERT_EQ(LoadImageLayerBitmaps(QString()), 0);
     };
     auto entry = [&]() -> const map_image_struct& { return MapLayers[std::size_t(layer)].LayerImages[0]; };
-    auto bits = [](const TBitmap* b) { return b->Image().constBits(); };
+    auto bits = [](const std::unique_ptr<TBitmap>& b) { return b->Image().constBits(); };
 
     readAgain();
     AddScaledZoomLevel(100, -1);

@@ -194,10 +194,10 @@ inline int AddPictureLayer()
     for (int i = 0; i < 2; ++i) {
         auto* b = new TBitmap(90, 70, pf24bit);
         b->Image() = pic.convertToFormat(b->Image().format());
-        im.ImageBitmaps.push_back(b);
+        im.ImageBitmaps.emplace_back(b);
     }
     im.ImagePositions = {QPoint(130, 95), QPoint(130, 95)};
-    MapLayers[std::size_t(slot)].LayerImages.push_back(im);
+    MapLayers[std::size_t(slot)].LayerImages.push_back(std::move(im));
     return slot;
 }
 

@@ -75,7 +75,7 @@ const map_image_struct* ImageOf(int layer, int image)
 const TBitmap* LoadedBitmap(const map_image_struct* img)
 {
     if (!img || img->ImageBitmaps.empty() || !img->ImageBitmaps[0] || img->ImageBitmaps[0]->Empty()) return nullptr;
-    return img->ImageBitmaps[0];
+    return img->ImageBitmaps[0].get();
 }
 
 int StepAt(const std::vector<std::int32_t>& steps, int slot)
