@@ -36,8 +36,7 @@ void ClearGameData(bool keepReplay, bool isUndo)
     for (infoPage_struct& page : GameData.GamePages) {
         page.textLines.clear();
         // Only picture pages own a bitmap; any page that holds one gives it back.
-        delete page.imageBitmap;
-        page.imageBitmap = nullptr;
+        page.imageBitmap.reset();
     }
     GameData.GamePages.clear();
 

@@ -128,7 +128,6 @@ int FindLegacyCardSet(const QString& cardSetName, int k)
 
 void ImportLegacyInfoPages(const QString& folder, QStringList& preserve)
 {
-    for (infoPage_struct& page : GameData.GamePages) delete page.imageBitmap;
     GameData.GamePages.clear();
     const QString base = GameData.InfoPageFile;
     if (base.isEmpty()) return;
@@ -166,9 +165,8 @@ void ImportLegacyInfoPages(const QString& folder, QStringList& preserve)
             if (CopyFileContents(ToLocalPath(picture), ToLocalPath(copy)) != 1) continue;
             page.pageKind = 2;
             page.imageFileName = ExtractFileName(copy);
-            auto* bmp = new TBitmap;
-            if (bmp->LoadFromFile(copy)) page.imageBitmap = bmp;
-            else delete bmp;
+            auto bmp = std::make_unique<TBitmap>();
+            if (bmp->LoadFromFile(copy)) page.imageBitmap = std::move(bmp);
             preserve.append(picture);
         } else if (LocalFileExists(text)) {
             QStringList lines;

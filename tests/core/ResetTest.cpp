@@ -69,7 +69,7 @@ protected:
         GameData.StatusDisplay.resize(1);
         GameData.GamePages.resize(2);
         GameData.GamePages[1].pageKind = 2;
-        GameData.GamePages[1].imageBitmap = new TBitmap(2, 2);
+        GameData.GamePages[1].imageBitmap = std::make_unique<TBitmap>(2, 2);
         GameData.GamePages[0].textLines = {QStringLiteral("Rules")};
         GameData.GameUndoStack.resize(2);
         GameData.UndoDisplayStates.resize(5);

@@ -614,9 +614,10 @@ TEST_F(GameCommands, AMovedGameReplaysWithItsPicturePages)
         page.pageKind = 2;
         page.pageTitle = QStringLiteral("The castle");
         page.imageFileName = pictures + "castle.bmp";
-        page.imageBitmap = new TBitmap;
+        page.imageBitmap = std::make_unique<TBitmap>();
         ASSERT_TRUE(page.imageBitmap->LoadFromFile(page.imageFileName));
-        GameData.GamePages = {page};
+        GameData.GamePages.clear();
+        GameData.GamePages.push_back(std::move(page));
         MM_PlayViewClick(f);   // play starts: the start point holds the page
         RecordDiceReplay(1, 6, {4});
         Dialogs::QueueSave(first + "war.gme");
