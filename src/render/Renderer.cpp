@@ -1255,7 +1255,7 @@ bool RedrawMap()
     if (TableImageShown()) {
         const TCopyMode old = mc->CopyMode;
         mc->CopyMode = cmSrcCopy;
-        mc->StretchDraw(all, Prefs.TableImageBitmap);
+        mc->StretchDraw(all, Prefs.TableImageBitmap.get());
         mc->CopyMode = old;
     } else {
         mc->Brush.Style = bsSolid;

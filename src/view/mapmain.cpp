@@ -576,8 +576,7 @@ void TMainForm::FormClose()
     OverlayBuffer = nullptr;
     delete ObjectHitBitmap;
     ObjectHitBitmap = nullptr;
-    delete Prefs.TableImageBitmap;
-    Prefs.TableImageBitmap = nullptr;
+    Prefs.TableImageBitmap.reset();
     delete PaletteBitmap;
     PaletteBitmap = nullptr;
     for (TBitmap* b : BrushPatternBitmaps) delete b;
