@@ -335,8 +335,8 @@ TEST_F(SymbolOps, EditingRoundTripKeepsSeeThroughBlack)
     ASSERT_EQ(SymEditBitmaps.size(), 2u);
     EXPECT_EQ(SymEditBitmaps[0]->Width(), 15);
     EXPECT_EQ(SymEditBitmaps[1]->Height(), 20);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 0, 0), SymTransparentColor);   // see-through shows green
-    EXPECT_EQ(Px(SymEditBitmaps[0], 1, 0), clRed);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 0, 0), SymTransparentColor);   // see-through shows green
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 1, 0), clRed);
 
     SymEditBitmaps[0]->Canvas()->SetPixel(2, 0, clBlue);
     RecolorEditBitmaps(2);
@@ -345,10 +345,10 @@ TEST_F(SymbolOps, EditingRoundTripKeepsSeeThroughBlack)
     EXPECT_EQ(Px(sheet, s.Left[0], s.Top[0]), clBlack);
     EXPECT_EQ(Px(sheet, s.Left[0] + 2, s.Top[0]), clBlue);
     EXPECT_EQ(UnitSymbolSets[0].Sheets[0].Mask->ScanLine(s.Top[0])[s.Left[0]], 255);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 0, 0), SymTransparentColor);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 0, 0), SymTransparentColor);
 
     LoadSymbolForEditing(2, 1, flag, true);   // raw: black stays black
-    EXPECT_EQ(Px(SymEditBitmaps[0], 0, 0), clBlack);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 0, 0), clBlack);
 }
 
 TEST_F(SymbolOps, HexTerrainEditingAnswersFlagZeroAndBlacksOutTheCorners)
@@ -358,20 +358,20 @@ TEST_F(SymbolOps, HexTerrainEditingAnswersFlagZeroAndBlacksOutTheCorners)
     LoadSymbolForEditing(1, 0, flag, false);
     EXPECT_EQ(flag, 0);
     ASSERT_EQ(SymEditBitmaps.size(), 1u);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 0, 0), clBlack);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 10, 10), clWhite);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 0, 0), clBlack);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 10, 10), clWhite);
 }
 
 TEST_F(SymbolOps, RecolourModesAndPixelHelpers)
 {
-    SymEditBitmaps = {new TBitmap(3, 2, pf24bit), new TBitmap(2, 2, pf24bit)};   // white
+    SymEditBitmaps = QelTest::OwnedBitmaps({new TBitmap(3, 2, pf24bit), new TBitmap(2, 2, pf24bit)});   // white
     SymEditBitmaps[0]->Canvas()->SetPixel(1, 1, clRed);
     RecolorEditBitmaps(3);   // the top-left colour (white) of bitmap 0, in every bitmap
-    EXPECT_EQ(Px(SymEditBitmaps[0], 0, 0), SymTransparentColor);
-    EXPECT_EQ(Px(SymEditBitmaps[1], 1, 1), SymTransparentColor);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 1, 1), clRed);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 0, 0), SymTransparentColor);
+    EXPECT_EQ(Px(SymEditBitmaps[1].get(), 1, 1), SymTransparentColor);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 1, 1), clRed);
     RecolorEditBitmaps(4, clRed);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 1, 1), SymTransparentColor);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 1, 1), SymTransparentColor);
 
     TBitmap b(3, 1, pf24bit);
     EXPECT_TRUE(IsBitmapBlackAndWhite(&b));

@@ -236,7 +236,7 @@ TEST_F(SymbolPanel, TheWorkingPicturesGoWithTheEditor)
     p->close();
     EXPECT_EQ(Dialogs::Asked().back().title, "Save Symbol");
     EXPECT_EQ(SymEditBitmaps.size(), levels);
-    for (const TBitmap* b : SymEditBitmaps) EXPECT_NE(b, nullptr);
+    for (const std::unique_ptr<TBitmap>& b : SymEditBitmaps) EXPECT_NE(b, nullptr);
     EXPECT_FALSE(SymEditUndoBitmaps.empty());
     EXPECT_NE(SymEditGrabBitmap, nullptr);
 
@@ -659,7 +659,7 @@ TEST_F(SymbolPanel, ImportAndExportTheGrabbedImage)
     // A file that cannot be read keeps the grabbed image.
     p->SetDrawMode(SymToolSelect);
     Drag(1, 1, 4, 4);
-    TBitmap* grabbed = SymEditGrabBitmap;
+    TBitmap* grabbed = SymEditGrabBitmap.get();
     ASSERT_NE(grabbed, nullptr);
     QelTest::WriteAll(ProgramFolder + "broken.bmp", "BMnot really");
     Dialogs::QueueOpen(ProgramFolder + "broken.bmp");
@@ -667,7 +667,7 @@ TEST_F(SymbolPanel, ImportAndExportTheGrabbedImage)
     p->SE_ImportImageClick();
     EXPECT_EQ(Dialogs::Asked().back().title, "File Error");
     EXPECT_TRUE(Dialogs::Asked().back().text.contains("broken.bmp"));
-    EXPECT_EQ(SymEditGrabBitmap, grabbed);
+    EXPECT_EQ(SymEditGrabBitmap.get(), grabbed);
     // A picture with pure black: it becomes 5 and the paste tool is chosen.
     TBitmap pic(3, 2, pf24bit);
     pic.Canvas()->Brush.Color = 0;

@@ -469,10 +469,7 @@ void TReSizeSyms::RemoveTerrainLevel(int level)
                 EraseAt(t.TextAnchors, level);
             }
     }
-    if (!SymEditBitmaps.empty()) {
-        delete SymEditBitmaps.back();
-        SymEditBitmaps.pop_back();
-    }
+    if (!SymEditBitmaps.empty()) SymEditBitmaps.pop_back();
     --set.ZoomCount;
     SetZoomLevelCount(set.ZoomCount);
     BuildHexMasks(set.ZoomCount);
@@ -491,10 +488,7 @@ void TReSizeSyms::RemoveUnitLevel(int level)
     EraseAt(set->Sheets, level);
     for (symbol_data_struct& s : set->Symbols)
         for (auto* list : {&s.Left, &s.Top, &s.Right, &s.Bottom}) EraseAt(*list, level);
-    if (!SymEditBitmaps.empty()) {
-        delete SymEditBitmaps.back();
-        SymEditBitmaps.pop_back();
-    }
+    if (!SymEditBitmaps.empty()) SymEditBitmaps.pop_back();
     --set->ZoomCount;
     BuildSheetMasks(2, CurUnitSet);
     EndChange(-1);
