@@ -68,10 +68,8 @@ TBitmap* CustomBrushOf(const vectortype_struct& o, std::unique_ptr<TBitmap>& scr
     if (o.CustomPattern < 0 || o.CustomPattern >= int(BrushPatternBitmaps.size())) return nullptr;
     const TBitmap* pattern = BrushPatternBitmaps[std::size_t(o.CustomPattern)];
     if (!pattern || pattern->Empty()) return nullptr;
-    TBitmap* made = scratch.release();
-    RecolourBrushPattern(pattern, TColor(o.PenColour), TColor(o.BrushColour), made);
-    scratch.reset(made);
-    return made;
+    RecolourBrushPattern(pattern, TColor(o.PenColour), TColor(o.BrushColour), scratch);
+    return scratch.get();
 }
 
 }  // namespace

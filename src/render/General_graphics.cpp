@@ -32,13 +32,13 @@ void FillWith(TBitmap* b, TColor colour)
 
 // ---- bitmaps -------------------------------------------------------------------------------------
 
-void RecolourBrushPattern(const TBitmap* pattern, TColor pen, TColor brush, TBitmap*& out)
+void RecolourBrushPattern(const TBitmap* pattern, TColor pen, TColor brush, std::unique_ptr<TBitmap>& out)
 {
     if (!pattern) return;
     if (!out || out->Width() != pattern->Width() || out->Height() != pattern->Height() ||
         out->PixelFormat() != pf24bit) {
-        delete out;
-        out = new TBitmap(pattern->Width(), pattern->Height(), pf24bit);
+        out.reset();
+        out = std::make_unique<TBitmap>(pattern->Width(), pattern->Height(), pf24bit);
     }
     TCanvas* c = out->Canvas();
     c->CopyMode = cmSrcCopy;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // ---- bitmaps and pictures ------------------------------------------------------------------
@@ -17,7 +18,7 @@
 // The custom brush of a sketch object made from a brush pattern: out becomes a 24-bit copy of
 // the pattern (recreated only when its size or pixel format differs); in a pattern of only black
 // and white pixels every black pixel takes the pen colour and every white one the brush colour.
-void RecolourBrushPattern(const TBitmap* pattern, TColor pen, TColor brush, TBitmap*& out);
+void RecolourBrushPattern(const TBitmap* pattern, TColor pen, TColor brush, std::unique_ptr<TBitmap>& out);
 
 // Finds a picture by name (trying ".JPG" then ".BMP" when the name has no extension) in its own
 // folder, in the sub-folder of the code (0: none), and anywhere under ProgramFolder; loads it and

@@ -465,12 +465,12 @@ void TDsnPnl_Sketch::ShowBrush(bool intoObject)
         BrushBar->setEnabled(false);
     } else {
         RecolourBrushPattern(pattern, SwatchColour(0), SwatchColour(1), SketchBrushBitmap);
-        c->StretchDraw(Rect(0, 0, 50, 50), SketchBrushBitmap);
+        c->StretchDraw(Rect(0, 0, 50, 50), SketchBrushBitmap.get());
         BrushBar->setEnabled(true);
         if (intoObject) {
             const vectortype_struct* o = SelectedObject();
             if (o && o->BrushStyle == 8)
-                CopySketchObjectBitmap(SketchBrushBitmap, MapVec.SelectedSketchObject, MapVec.SelectedSketchLayer);
+                CopySketchObjectBitmap(SketchBrushBitmap.get(), MapVec.SelectedSketchObject, MapVec.SelectedSketchLayer);
         }
     }
     BrushImg->setPixmap(QPixmap::fromImage(BrushPreview.Image()));
