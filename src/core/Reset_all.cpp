@@ -50,14 +50,7 @@ void ClearGameData(bool keepReplay, bool isUndo)
         CustomOrderHexes.clear();
         for (auto& list : HexObjects) list.clear();
         HexObjects.clear();
-        for (auto& images : HexUnitImages) {
-            if (images.empty()) continue;
-            for (TBitmap*& b : images) {
-                delete b;
-                b = nullptr;
-            }
-            images.clear();
-        }
+        for (auto& images : HexUnitImages) images.clear();
     }
 
     ActionValueDefs.clear();

@@ -66,7 +66,7 @@ TBitmap* CustomBrushOf(const vectortype_struct& o, std::unique_ptr<TBitmap>& scr
 {
     if (o.ObjectBitmap && !o.ObjectBitmap->Empty()) return o.ObjectBitmap.get();
     if (o.CustomPattern < 0 || o.CustomPattern >= int(BrushPatternBitmaps.size())) return nullptr;
-    const TBitmap* pattern = BrushPatternBitmaps[std::size_t(o.CustomPattern)];
+    const TBitmap* pattern = BrushPatternBitmaps[std::size_t(o.CustomPattern)].get();
     if (!pattern || pattern->Empty()) return nullptr;
     RecolourBrushPattern(pattern, TColor(o.PenColour), TColor(o.BrushColour), scratch);
     return scratch.get();

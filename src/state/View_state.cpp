@@ -23,11 +23,11 @@ std::int32_t BufferOffsetY = 0;
 TBitmap* MapBuffer = nullptr;
 TBitmap* OverlayBuffer = nullptr;
 TBitmap* ObjectHitBitmap = nullptr;
-TBitmap* MapWinBitmap = nullptr;
-TBitmap* MarkerSaveBitmap = nullptr;
-TBitmap* PaletteBitmap = nullptr;
-std::vector<TBitmap*> BrushPatternBitmaps;
-std::vector<std::vector<TBitmap*>> HexUnitImages;
+std::unique_ptr<TBitmap> MapWinBitmap;
+std::unique_ptr<TBitmap> MarkerSaveBitmap;
+std::unique_ptr<TBitmap> PaletteBitmap;
+std::vector<std::unique_ptr<TBitmap>> BrushPatternBitmaps;
+std::vector<std::vector<std::unique_ptr<TBitmap>>> HexUnitImages;
 std::int32_t SketchHandleSize = 8;
 
 std::int32_t KeepLayerOrder = 0;
@@ -89,13 +89,10 @@ void ResetViewStateGlobals()
     FreeBitmap(MapBuffer);
     FreeBitmap(OverlayBuffer);
     FreeBitmap(ObjectHitBitmap);
-    FreeBitmap(MapWinBitmap);
-    FreeBitmap(MarkerSaveBitmap);
-    FreeBitmap(PaletteBitmap);
-    for (TBitmap* b : BrushPatternBitmaps) delete b;
+    MapWinBitmap.reset();
+    MarkerSaveBitmap.reset();
+    PaletteBitmap.reset();
     BrushPatternBitmaps.clear();
-    for (auto& images : HexUnitImages)
-        for (TBitmap* b : images) delete b;
     HexUnitImages.clear();
 
     KeepLayerOrder = 0;

@@ -5,15 +5,15 @@
 // (for tests).
 #pragma once
 
+#include "platform/Graphics.h"
 #include "state/Game_state.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-class TBitmap;
 
 // ---- view: origin and zoom ------------------------------------------------------------------
 extern std::int32_t ViewTopLeftHex;   // location at the top-left of the map window
@@ -39,11 +39,12 @@ extern std::int32_t BufferOffsetY;
 extern TBitmap* MapBuffer;            // the renderer draws the view here
 extern TBitmap* OverlayBuffer;        // sketch objects in their hit colours
 extern TBitmap* ObjectHitBitmap;      // object stacks in their hit colours
-extern TBitmap* MapWinBitmap;         // the picture of the map window
-extern TBitmap* MarkerSaveBitmap;     // pixels under the hover side marker (320 x 320)
-extern TBitmap* PaletteBitmap;        // colour palette picture of the design panels
-extern std::vector<TBitmap*> BrushPatternBitmaps;
-extern std::vector<std::vector<TBitmap*>> HexUnitImages;  // per location: none or picture, mask, hit image
+extern std::unique_ptr<TBitmap> MapWinBitmap;       // the picture of the map window
+extern std::unique_ptr<TBitmap> MarkerSaveBitmap;   // pixels under the hover side marker (320 x 320)
+extern std::unique_ptr<TBitmap> PaletteBitmap;      // colour palette picture of the design panels
+extern std::vector<std::unique_ptr<TBitmap>> BrushPatternBitmaps;
+// Per location: none, or the stack's picture, mask and hit image.
+extern std::vector<std::vector<std::unique_ptr<TBitmap>>> HexUnitImages;
 
 // ---- view: drawing switches, objects on the map, fonts, cursors ---------------------------------
 extern std::int32_t KeepLayerOrder;   // 1: the current layer is not drawn again on top

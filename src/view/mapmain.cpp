@@ -465,10 +465,10 @@ void TMainForm::FormCreate()
     HoverBoxShown = 0;
     InitGlobalDefaults();
 
-    delete MarkerSaveBitmap;
-    MarkerSaveBitmap = new TBitmap(320, 320);
-    delete PaletteBitmap;
-    PaletteBitmap = new TBitmap;
+    MarkerSaveBitmap.reset();
+    MarkerSaveBitmap = std::make_unique<TBitmap>(320, 320);
+    PaletteBitmap.reset();
+    PaletteBitmap = std::make_unique<TBitmap>();
     if (!PaletteBitmap->LoadFromFile(ProgramFolder + QStringLiteral("system\\xpal.bmp")))
         PaletteBitmap->SetSize(0, 0);  // no palette picture: the colour pickers show an empty one
 
@@ -566,10 +566,8 @@ void TMainForm::FormClose()
     DeleteReplayStartPoint();
     RemoveOwnUndoFolder();
 
-    delete MarkerSaveBitmap;
-    MarkerSaveBitmap = nullptr;
-    delete MapWinBitmap;
-    MapWinBitmap = nullptr;
+    MarkerSaveBitmap.reset();
+    MapWinBitmap.reset();
     delete MapBuffer;
     MapBuffer = nullptr;
     delete OverlayBuffer;
@@ -577,9 +575,7 @@ void TMainForm::FormClose()
     delete ObjectHitBitmap;
     ObjectHitBitmap = nullptr;
     Prefs.TableImageBitmap.reset();
-    delete PaletteBitmap;
-    PaletteBitmap = nullptr;
-    for (TBitmap* b : BrushPatternBitmaps) delete b;
+    PaletteBitmap.reset();
     BrushPatternBitmaps.clear();
 
     if (Edition != 3) {
@@ -619,7 +615,7 @@ void TMainForm::MapPnlResize()
 {
     MapWinWidth = MapWin->width();
     MapWinHeight = MapWin->height();
-    if (!MapWinBitmap) MapWinBitmap = new TBitmap;
+    if (!MapWinBitmap) MapWinBitmap = std::make_unique<TBitmap>();
     MapWinBitmap->SetSize(MapWinWidth, MapWinHeight);
     if (FormClosing != 0) return;
     // With a map the buffers, scroll bars and zoom controls follow the new size.
@@ -796,7 +792,7 @@ bool AllocMapBuffers(TMainForm*)
 void DrawSplashScreen(TMainForm* form)
 {
     if (!form) return;
-    if (!MapWinBitmap) MapWinBitmap = new TBitmap;
+    if (!MapWinBitmap) MapWinBitmap = std::make_unique<TBitmap>();
     if (MapWinBitmap->Width() != MapWinWidth || MapWinBitmap->Height() != MapWinHeight)
         MapWinBitmap->SetSize(MapWinWidth, MapWinHeight);
     TCanvas* canvas = MapWinBitmap->Canvas();

@@ -90,8 +90,9 @@ protected:
         OnMapObjects = {0};
         HexObjects.assign(12, {});
         HexObjects[3] = {0};
-        HexUnitImages.assign(12, {});
-        HexUnitImages[3] = {new TBitmap(5, 5), new TBitmap(5, 5), new TBitmap(5, 5)};
+        HexUnitImages.clear();
+        HexUnitImages.resize(12);
+        HexUnitImages[3] = QelTest::OwnedBitmaps({new TBitmap(5, 5), new TBitmap(5, 5), new TBitmap(5, 5)});
 
         HexRecords.resize(12);
         HexRecords[0].line_items.resize(2);

@@ -727,7 +727,7 @@ TEST_F(SymbolPanel, TheMenuCommandEditsASymbolAndTheMapShowsItAfterSave)
     panel_->SaveImg->click();
     EXPECT_EQ(SymEditChanged, 0);
     EXPECT_EQ(SheetPx(1, 2, 0, 30, 20), 0xFFFF00u);
-    EXPECT_FALSE(Same(MapWinBitmap, &mapBefore));
+    EXPECT_FALSE(Same(MapWinBitmap.get(), &mapBefore));
 
     // The main window's Undo takes back the last stroke of the editor.
     TBitmap before(*panel_->Canvas());

@@ -1669,7 +1669,7 @@ TEST_F(DrawLayers, CustomBrushFillsWithTheObjectsColours)
             for (int x = 0; x < 4; ++x) p->Canvas()->SetPixel(x, y, (x < 2) == (y < 2) ? a : b);
         return p;
     };
-    BrushPatternBitmaps = {pattern(clBlack, clWhite), pattern(clAqua, clFuchsia)};
+    BrushPatternBitmaps = QelTest::OwnedBitmaps({pattern(clBlack, clWhite), pattern(clAqua, clFuchsia)});
     struct Case {
         const char* name;
         int index;
@@ -1702,7 +1702,6 @@ TEST_F(DrawLayers, CustomBrushFillsWithTheObjectsColours)
         EXPECT_EQ(wrongHit, 0);
         EXPECT_EQ(Px(MapBuffer, 12, 60), clRed);   // the outline in the pen colour
     }
-    for (TBitmap* b : BrushPatternBitmaps) delete b;
     BrushPatternBitmaps.clear();
 }
 

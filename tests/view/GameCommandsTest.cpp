@@ -333,11 +333,11 @@ TEST_F(GameCommands, OpeningAGameBuildsEachStackOnceForThePlayerWhoLogsOn)
 
     std::vector<QImage> built;
     for (int h = 0; h < MapData.MapHexCount; ++h)
-        for (const TBitmap* b : HexUnitImages[std::size_t(h)]) built.push_back(b->Image().copy());
+        for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) built.push_back(b->Image().copy());
     PreDrawAllUnits();
     std::size_t i = 0;
     for (int h = 0; h < MapData.MapHexCount; ++h)
-        for (const TBitmap* b : HexUnitImages[std::size_t(h)]) {
+        for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) {
             ASSERT_LT(i, built.size());
             EXPECT_TRUE(built[i++] == b->Image()) << "location " << h;
         }
@@ -616,8 +616,7 @@ TEST_F(GameCommands, AMovedGameReplaysWithItsPicturePages)
         page.imageFileName = pictures + "castle.bmp";
         page.imageBitmap = std::make_unique<TBitmap>();
         ASSERT_TRUE(page.imageBitmap->LoadFromFile(page.imageFileName));
-        GameData.GamePages.clear();
-        GameData.GamePages.push_back(std::move(page));
+        GameData.GamePages = {page};
         MM_PlayViewClick(f);   // play starts: the start point holds the page
         RecordDiceReplay(1, 6, {4});
         Dialogs::QueueSave(first + "war.gme");

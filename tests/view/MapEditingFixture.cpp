@@ -90,7 +90,7 @@ void MapEditing::MakeMap(int gridKind, int cols, int rows)
     form_->MapWin->resize(MapWinWidth, MapWinHeight);
     MapWinWidth = cols * HexStepX[0] + c;
     MapWinHeight = rows * HexStepY[0] + c;
-    if (!MapWinBitmap) MapWinBitmap = new TBitmap;
+    if (!MapWinBitmap) MapWinBitmap = std::make_unique<TBitmap>();
     MapWinBitmap->SetSize(MapWinWidth, MapWinHeight);
     AddScaledZoomLevel(100, -1);
     RefreshZoomedView(form_.get());

@@ -173,11 +173,11 @@ inline void MakeView(int winW, int winH)
     delete MapBuffer;
     delete OverlayBuffer;
     delete ObjectHitBitmap;
-    delete MapWinBitmap;
+    MapWinBitmap.reset();
     MapBuffer = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
     OverlayBuffer = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
     ObjectHitBitmap = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
-    MapWinBitmap = new TBitmap(winW, winH, pf24bit);
+    MapWinBitmap = std::make_unique<TBitmap>(winW, winH, pf24bit);
     Prefs.PrefTableColor = std::int32_t(kTable);
     ZoomByLevel = 1;
     ZoomPercent = 100;

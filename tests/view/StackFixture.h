@@ -76,7 +76,7 @@ protected:
         PlaceObjectAtHex(o, location, true);
         return o;
     }
-    static TBitmap* Image(int location, int i) { return HexUnitImages[std::size_t(location)][std::size_t(i)]; }
+    static TBitmap* Image(int location, int i) { return HexUnitImages[std::size_t(location)][std::size_t(i)].get(); }
     static TColor At(const TBitmap* b, int x, int y) { return b->Canvas()->Pixel(x, y); }
 };
 
