@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"
+#include "view/View_buffers.h"
 
 #include <QString>
 
@@ -98,9 +99,9 @@ void UseZoomLevel(int z)
     ZoomLevel = z;
     ViewWidthPx = HexStepX[z] + kWinW;
     ViewHeightPx = HexStepY[z] + kWinH;
-    for (TBitmap** b : {&MapBuffer, &OverlayBuffer, &ObjectHitBitmap}) {
-        delete *b;
-        *b = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
+    for (ViewBufferHolder* b : {&MapBufferHolder, &OverlayBufferHolder, &ObjectHitBitmapHolder}) {
+        b->Free();
+        b->Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
     }
     ViewTopLeftHex = z == 3 ? 0 : 100 * kCols + 100;
 }

@@ -18,6 +18,7 @@
 #include "render/Draw_layers.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
+#include "view/View_buffers.h"
 
 #include "Bench_renderer_map.h"
 #include "Bench_terrain.h"
@@ -182,9 +183,9 @@ void BM_RedrawSmallestScaledRatio(benchmark::State& state)
     const int z = ZoomLevel;
     ViewWidthPx = HexStepX[std::size_t(z)] + kWinW;
     ViewHeightPx = HexStepY[std::size_t(z)] + kWinH;
-    for (TBitmap** b : {&MapBuffer, &OverlayBuffer, &ObjectHitBitmap}) {
-        delete *b;
-        *b = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
+    for (ViewBufferHolder* b : {&MapBufferHolder, &OverlayBufferHolder, &ObjectHitBitmapHolder}) {
+        b->Free();
+        b->Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
     }
     ViewTopLeftHex = 0;
     RedrawMap();   // the first pass fills the text cache

@@ -11,6 +11,7 @@
 #include "render/Draw_layers.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
+#include "view/View_buffers.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ void UseZoomLevel(int z)
     MapWinHeight = kWinH;
     ViewWidthPx = HexStepX[std::size_t(z)] + kWinW;
     ViewHeightPx = HexStepY[std::size_t(z)] + kWinH;
-    for (TBitmap** b : {&MapBuffer, &OverlayBuffer, &ObjectHitBitmap}) {
-        delete *b;
-        *b = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
+    for (ViewBufferHolder* b : {&MapBufferHolder, &OverlayBufferHolder, &ObjectHitBitmapHolder}) {
+        b->Free();
+        b->Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
     }
 }
 

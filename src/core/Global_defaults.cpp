@@ -53,10 +53,6 @@ void InitGlobalDefaults()
     RandomizeSymbolChoice = 0;
     AddSymbolsToLocation = 1;
     AllowDuplicateSymbols = 0;
-    delete MapBuffer;
-    MapBuffer = nullptr;
-    delete OverlayBuffer;
-    OverlayBuffer = nullptr;
 
     // the symbol editor
     SymEditSymbol = -1;

@@ -62,14 +62,6 @@ std::int32_t TileComposerOpen = 0;
 std::int32_t MapModified = 0;
 std::int32_t MapNeedsName = 0;
 
-namespace {
-void FreeBitmap(TBitmap*& b)
-{
-    delete b;
-    b = nullptr;
-}
-}  // namespace
-
 void ResetViewStateGlobals()
 {
     ViewTopLeftHex = 0;
@@ -86,9 +78,9 @@ void ResetViewStateGlobals()
     VisibleCols = VisibleRows = 0;
     BufferOffsetX = BufferOffsetY = 0;
 
-    FreeBitmap(MapBuffer);
-    FreeBitmap(OverlayBuffer);
-    FreeBitmap(ObjectHitBitmap);
+    MapBuffer = nullptr;
+    OverlayBuffer = nullptr;
+    ObjectHitBitmap = nullptr;
     MapWinBitmap.reset();
     MarkerSaveBitmap.reset();
     PaletteBitmap.reset();

@@ -35,7 +35,9 @@ extern std::int32_t VisibleRows;
 extern std::int32_t BufferOffsetX;    // where the window's top-left lies inside MapBuffer
 extern std::int32_t BufferOffsetY;
 
-// ---- view: bitmaps (owned by the main window; null when not made) -------------------------------
+// ---- view: bitmaps (null when not made) ---------------------------------------------------------
+// The three view buffers are owned by the main window's view (view/View_buffers.h); these point at
+// them, and a pass of the renderer may point them at bitmaps of its own for its length.
 extern TBitmap* MapBuffer;            // the renderer draws the view here
 extern TBitmap* OverlayBuffer;        // sketch objects in their hit colours
 extern TBitmap* ObjectHitBitmap;      // object stacks in their hit colours
@@ -84,5 +86,5 @@ extern std::int32_t TileComposerOpen; // 1 while the tile composer shows
 extern std::int32_t MapModified;      // the map has unsaved changes
 extern std::int32_t MapNeedsName;     // built from tiles, no file of its own yet
 
-// Start-up values of everything above; frees the bitmaps that exist.
+// Start-up values of everything above; frees the bitmaps owned here and forgets the view buffers.
 void ResetViewStateGlobals();

@@ -31,6 +31,7 @@
 #include "platform/Message_dialog.h"
 #include "render/Renderer.h"
 #include "view/Map_blit.h"
+#include "view/View_buffers.h"
 #include "view/forms/TAboutQEL3.h"
 #include "view/forms/TQEL_PrefsForm.h"
 #include "state/View_state.h"
@@ -464,6 +465,8 @@ void TMainForm::FormCreate()
     ApplyEdition(this, Edition);
     HoverBoxShown = 0;
     InitGlobalDefaults();
+    MapBufferHolder.Free();
+    OverlayBufferHolder.Free();
 
     MarkerSaveBitmap.reset();
     MarkerSaveBitmap = std::make_unique<TBitmap>(320, 320);
@@ -568,12 +571,9 @@ void TMainForm::FormClose()
 
     MarkerSaveBitmap.reset();
     MapWinBitmap.reset();
-    delete MapBuffer;
-    MapBuffer = nullptr;
-    delete OverlayBuffer;
-    OverlayBuffer = nullptr;
-    delete ObjectHitBitmap;
-    ObjectHitBitmap = nullptr;
+    MapBufferHolder.Free();
+    OverlayBufferHolder.Free();
+    ObjectHitBitmapHolder.Free();
     Prefs.TableImageBitmap.reset();
     PaletteBitmap.reset();
     BrushPatternBitmaps.clear();
@@ -766,18 +766,17 @@ bool AllocMapBuffers(TMainForm*)
     const bool sized = MapBuffer && OverlayBuffer && ObjectHitBitmap && MapBuffer->Width() == ViewWidthPx &&
                        MapBuffer->Height() == ViewHeightPx;
     if (!sized) {
-        const std::pair<TBitmap**, const char*> buffers[] = {
-            {&MapBuffer, "Map Buffer Mem Allocation Error."},
-            {&OverlayBuffer, "Map Vector Mem Allocation Error."},
-            {&ObjectHitBitmap, "Unit Selection Map Allocation Error."}};
-        for (const auto& [bitmap, message] : buffers) {
-            delete *bitmap;
-            *bitmap = new TBitmap;
-            (*bitmap)->SetSize(ViewWidthPx, ViewHeightPx);
+        const std::pair<ViewBufferHolder*, const char*> buffers[] = {
+            {&MapBufferHolder, "Map Buffer Mem Allocation Error."},
+            {&OverlayBufferHolder, "Map Vector Mem Allocation Error."},
+            {&ObjectHitBitmapHolder, "Unit Selection Map Allocation Error."}};
+        for (const auto& [holder, message] : buffers) {
+            holder->Free();
+            TBitmap* bitmap = holder->Hold(std::make_unique<TBitmap>());
+            bitmap->SetSize(ViewWidthPx, ViewHeightPx);
             if (ViewWidthPx > 0 && ViewHeightPx > 0 &&
-                ((*bitmap)->Width() != ViewWidthPx || (*bitmap)->Height() != ViewHeightPx)) {
-                delete *bitmap;
-                *bitmap = nullptr;
+                (bitmap->Width() != ViewWidthPx || bitmap->Height() != ViewHeightPx)) {
+                holder->Free();
                 Dialogs::MessageBox(QStringLiteral("Warning"), QLatin1String(message));
                 return false;
             }

@@ -14,6 +14,7 @@
 #include "render/Draw_layers.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
+#include "view/View_buffers.h"
 
 #include <QImage>
 
@@ -170,13 +171,11 @@ inline void MakeView(int winW, int winH)
     MapWinHeight = winH;
     ViewWidthPx = HexStepX[std::size_t(ZoomLevel)] + winW;
     ViewHeightPx = HexStepY[std::size_t(ZoomLevel)] + winH;
-    delete MapBuffer;
-    delete OverlayBuffer;
-    delete ObjectHitBitmap;
+    ResetViewBuffersGlobals();
     MapWinBitmap.reset();
-    MapBuffer = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
-    OverlayBuffer = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
-    ObjectHitBitmap = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
+    MapBufferHolder.Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
+    OverlayBufferHolder.Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
+    ObjectHitBitmapHolder.Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
     MapWinBitmap = std::make_unique<TBitmap>(winW, winH, pf24bit);
     Prefs.PrefTableColor = std::int32_t(kTable);
     ZoomByLevel = 1;
