@@ -23,9 +23,9 @@
 #include <utility>
 
 int StackHitId = 0;
-TBitmap* StackSpareBitmap = nullptr;
-TBitmap* StackScratchImage = nullptr;
-TBitmap* StackScratchSpare = nullptr;
+std::unique_ptr<TBitmap> StackSpareBitmap;
+std::unique_ptr<TBitmap> StackScratchImage;
+std::unique_ptr<TBitmap> StackScratchSpare;
 
 namespace {
 
@@ -211,8 +211,8 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     if (!StackScratchImage) {
         RecreateBitmap(StackScratchImage, kScratchSize, kScratchSize, 24);
         RecreateBitmap(StackScratchSpare, kScratchSize, kScratchSize, 24);
-        FillBlackWhole(StackScratchImage);
-        FillBlackWhole(StackScratchSpare);
+        FillBlackWhole(StackScratchImage.get());
+        FillBlackWhole(StackScratchSpare.get());
     }
     std::vector<std::unique_ptr<TBitmap>>& images = HexUnitImages[static_cast<std::size_t>(location)];
     FreeImages(images);
@@ -284,8 +284,8 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
         layout.push_back(at);
     }
     const TRect used = Rect(0, 0, std::min(std::max(right, 0), kScratchSize), std::min(std::max(bottom, 0), kScratchSize));
-    for (TBitmap* b : {StackScratchImage, StackScratchSpare}) {
-        if (b == StackScratchSpare && !anyHidden) continue;
+    for (TBitmap* b : {StackScratchImage.get(), StackScratchSpare.get()}) {
+        if (b == StackScratchSpare.get() && !anyHidden) continue;
         TCanvas* bc = b->Canvas();
         bc->Brush.Style = bsSolid;
         bc->Brush.Color = clBlack;
@@ -664,7 +664,7 @@ void ResetUnitStacksGlobals()
     StackHitId = 0;
     ResetStackMarks();
     StacksRebuiltSinceDrawn() = {};
-    DeleteAndNull(StackSpareBitmap);
-    DeleteAndNull(StackScratchImage);
-    DeleteAndNull(StackScratchSpare);
+    StackSpareBitmap.reset();
+    StackScratchImage.reset();
+    StackScratchSpare.reset();
 }

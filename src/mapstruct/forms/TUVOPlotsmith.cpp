@@ -780,10 +780,9 @@ int TUVOPlotsmith::RenderMissingTileImages(const QString& folder)
         MapModified = 0;
         if (LoadMap(Main(), file, 0) != 1) continue;
         // The whole tile at its set's base level, in a picture of its own.
-        TBitmap* picture = RenderWholeMapPicture();
+        const std::unique_ptr<TBitmap> picture = RenderWholeMapPicture();
         if (picture && picture->SaveToFile(ChangeFileExt(file, QStringLiteral(".bmp")))) ++written;
         else ++failed;
-        delete picture;
     }
     TessellarMaps.clear();
     ClearMapLayers();

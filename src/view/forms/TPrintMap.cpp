@@ -92,7 +92,6 @@ TPrintMap::TPrintMap(QWidget* owner) : QDialog(owner), Printer(std::make_unique<
 TPrintMap::~TPrintMap()
 {
     delete PreviewSource;
-    delete WholeMap;
     delete previewPicture_;
 }
 
@@ -151,7 +150,7 @@ int TPrintMap::MapHeight() const { return WholeMap ? WholeMap->Height() : 0; }
 
 void TPrintMap::RenderWholeMap()
 {
-    delete WholeMap;
+    WholeMap.reset();
     WholeMap = RenderWholeMapPicture();
 }
 
@@ -160,7 +159,7 @@ void TPrintMap::PreparePrintPreview()
     RenderWholeMap();
     delete PreviewSource;
     PreviewSource = new TBitmap(0, 0, pf24bit);
-    if (WholeMap) StretchBitmap(WholeMap, PreviewSource, 800, 600, true);
+    if (WholeMap) StretchBitmap(WholeMap.get(), PreviewSource, 800, 600, true);
     if (CBScaleToSheet->isChecked()) FitScaleToSheet();
     PreviewReady = 1;
     DrawPrintPreview();
@@ -276,7 +275,7 @@ bool TPrintMap::PrintMapPages()
     const std::vector<print_sheet_struct> sheets =
         BuildPrintSheets(MapWidth(), MapHeight(), PageWidth, PageHeight, PrintScale);
     if (sheets.empty()) return false;
-    if (!PrintSheets(*Printer, WholeMap, sheets)) {
+    if (!PrintSheets(*Printer, WholeMap.get(), sheets)) {
         Dialogs::ShowMessage(QStringLiteral("Error"), QStringLiteral("Could not start the print job."));
         return false;
     }

@@ -44,7 +44,7 @@ public:
     std::int32_t PageWidth = 5100;
     std::int32_t PageHeight = 6600;
     // The whole-map picture of the last render (W x H).
-    TBitmap* WholeMap = nullptr;
+    std::unique_ptr<TBitmap> WholeMap;
     // The printer the print dialogs choose and the print goes to.
     std::unique_ptr<QPrinter> Printer;
     // The preview picture as drawn last (tests).
