@@ -33,6 +33,7 @@ protected:
         ResetGameRecordsGlobals();
     }
     static TColor Px(const TBitmap* b, int x, int y) { return b->Canvas()->Pixel(x, y); }
+    static TColor Px(const std::unique_ptr<TBitmap>& b, int x, int y) { return Px(b.get(), x, y); }
 
     // A picture file of one colour under the program folder.
     static QString Picture(const QString& relative, int w, int h, QRgb colour, const char* format)
@@ -170,7 +171,7 @@ TEST_F(GeneralGraphics, DrawSymbolBitmapCopiesOneSymbol)
     sheet->Canvas()->SetPixel(set.Symbols[1].Right[1], 19, clRed);
     BuildSheetMasks(2, 0);
 
-    TBitmap* b = nullptr;
+    std::unique_ptr<TBitmap> b;
     DrawSymbolBitmap(2, -1, 1, -1, b);   // zoom -1: the last level
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Width(), 30);
@@ -191,7 +192,6 @@ TEST_F(GeneralGraphics, DrawSymbolBitmapCopiesOneSymbol)
     DrawSymbolBitmap(1, -1, 0, 0, b);
     EXPECT_EQ(b->Width(), 21);   // terrain pictures are one pixel larger than the cell
     EXPECT_EQ(Px(b, 10, 10), clWhite);
-    delete b;
 }
 
 TEST_F(GeneralGraphics, CardPicturesAndTheCardBackFile)
@@ -213,7 +213,7 @@ TEST_F(GeneralGraphics, CardPicturesAndTheCardBackFile)
     GameObjects[0].symbol = 1;
     GameObjects[1].kind = 1;
 
-    TBitmap* b = nullptr;
+    std::unique_ptr<TBitmap> b;
     DrawCardImage(-1, 0, false, -1, -1, b);   // an empty group: the card-back file
     EXPECT_EQ(b->Width(), 12);
     EXPECT_EQ(Px(b, 5, 5), clYellow);
@@ -226,12 +226,11 @@ TEST_F(GeneralGraphics, CardPicturesAndTheCardBackFile)
     EXPECT_EQ(Px(b, 0, 0), clBlack);
     DrawCardImage(1, -1, false, -1, -1, b);   // not a card: the card-back file
     EXPECT_EQ(Px(b, 5, 5), clYellow);
-    delete b;
 }
 
 TEST_F(GeneralGraphics, ForcePoolPictureFallsBackToTheSystemPicture)
 {
-    TBitmap* b = nullptr;
+    std::unique_ptr<TBitmap> b;
     DrawForcePoolImage(1, 0, 40, 40, 2, clRed, b);
     EXPECT_EQ(b, nullptr);   // no picture at all: left as it was
     QDir().mkpath(QelTest::ProgramDir() + "sys images");
@@ -249,7 +248,6 @@ TEST_F(GeneralGraphics, ForcePoolPictureFallsBackToTheSystemPicture)
     EXPECT_EQ(Px(b, 37, 27), clRed);
     DrawForcePoolImage(2, 0, 10, 10, 1, clRed, b);   // only kind 1 has a picture
     EXPECT_EQ(b->Width(), 40);
-    delete b;
 }
 
 TEST_F(GeneralGraphics, UnitPicturesPlainRotatedAndThumbnail)
@@ -260,7 +258,7 @@ TEST_F(GeneralGraphics, UnitPicturesPlainRotatedAndThumbnail)
     GameObjects[0].symbolSet = 0;
     GameObjects[0].symbol = 0;
     GameObjects[0].facing = 90;
-    TBitmap* b = nullptr;
+    std::unique_ptr<TBitmap> b;
     DrawUnitImage(0, false, b);   // zoom level 2
     EXPECT_EQ(b->Width(), 40);
     EXPECT_EQ(b->Height(), 20);
@@ -279,7 +277,6 @@ TEST_F(GeneralGraphics, UnitPicturesPlainRotatedAndThumbnail)
     DrawUnitThumbnail(b, 0, 50, 50, clBlue);
     EXPECT_EQ(b->Width(), 50);
     EXPECT_EQ(Px(b, 0, 0), clBlue);
-    delete b;
 }
 
 TEST_F(GeneralGraphics, HighlightAndPopupPlacement)
