@@ -125,7 +125,7 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
     Image->setObjectName(QStringLiteral("Image"));
     Image->setFixedSize(kPreviewW, kPreviewH);
     Image->setFrameShape(QFrame::Box);
-    PreviewBitmap = new TBitmap(kPreviewW, kPreviewH, pf24bit);
+    PreviewBitmap = std::make_unique<TBitmap>(kPreviewW, kPreviewH, pf24bit);
 
     imgBox = new QGroupBox(QStringLiteral("Image:"), this);
     imgBox->setObjectName(QStringLiteral("imgBox"));
@@ -250,7 +250,6 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
 
 TMAPAdjustImageLayer::~TMAPAdjustImageLayer()
 {
-    delete PreviewBitmap;
     if (MAPAdjustImageLayer == this) MAPAdjustImageLayer = nullptr;
 }
 

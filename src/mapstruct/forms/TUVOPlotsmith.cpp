@@ -96,8 +96,8 @@ protected:
         // Recreated at the sketch's size and redrawn with a new scale, except while a BUILD run
         // assembles without the window.
         if (Edition == 3 && BuilderHandOffCommand == 3) return;
-        delete composer_->SketchBitmap;
-        composer_->SketchBitmap = new TBitmap;
+        composer_->SketchBitmap.reset();
+        composer_->SketchBitmap = std::make_unique<TBitmap>();
         composer_->SketchBitmap->SetPixelFormat(pf24bit);
         composer_->SketchBitmap->SetSize(width(), height());
         composer_->DrawTileSketch(true);
@@ -137,7 +137,6 @@ TUVOPlotsmith::TUVOPlotsmith(QWidget* owner) : QDialog(owner)
 
 TUVOPlotsmith::~TUVOPlotsmith()
 {
-    delete SketchBitmap;
     if (UVOPlotsmith == this) UVOPlotsmith = nullptr;
 }
 

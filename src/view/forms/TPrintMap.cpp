@@ -89,11 +89,7 @@ TPrintMap::TPrintMap(QWidget* owner) : QDialog(owner), Printer(std::make_unique<
     FormCreate();
 }
 
-TPrintMap::~TPrintMap()
-{
-    delete PreviewSource;
-    delete previewPicture_;
-}
+TPrintMap::~TPrintMap() = default;
 
 void TPrintMap::showEvent(QShowEvent* event)
 {
@@ -157,9 +153,9 @@ void TPrintMap::RenderWholeMap()
 void TPrintMap::PreparePrintPreview()
 {
     RenderWholeMap();
-    delete PreviewSource;
-    PreviewSource = new TBitmap(0, 0, pf24bit);
-    if (WholeMap) StretchBitmap(WholeMap.get(), PreviewSource, 800, 600, true);
+    PreviewSource.reset();
+    PreviewSource = std::make_unique<TBitmap>(0, 0, pf24bit);
+    if (WholeMap) StretchBitmap(WholeMap.get(), PreviewSource.get(), 800, 600, true);
     if (CBScaleToSheet->isChecked()) FitScaleToSheet();
     PreviewReady = 1;
     DrawPrintPreview();
@@ -222,8 +218,8 @@ void TPrintMap::DrawPrintPreview()
     const int areaH = PageHeight * std::max(rows, 1);
     int pw = 0, ph = 0;
     FitExtent(areaW, areaH, pnlPreview->width() - 10, pnlPreview->height() - 10, pw, ph);
-    delete previewPicture_;
-    previewPicture_ = new TBitmap(std::max(pw, 1), std::max(ph, 1), pf24bit);
+    previewPicture_.reset();
+    previewPicture_ = std::make_unique<TBitmap>(std::max(pw, 1), std::max(ph, 1), pf24bit);
     previewPicture_->Image().fill(Qt::white);
     const int cw = columns >= 2 ? pw / columns + 1 : pw;
     const int ch = rows >= 2 ? ph / rows + 1 : ph;
@@ -234,7 +230,7 @@ void TPrintMap::DrawPrintPreview()
     QPainter p(&previewPicture_->Image());
     if (PreviewSource && !PreviewSource->Empty() && tw > 0 && th > 0) {
         TBitmap thumb(0, 0, pf24bit);
-        StretchBitmap(PreviewSource, &thumb, tw, th, true);
+        StretchBitmap(PreviewSource.get(), &thumb, tw, th, true);
         p.drawImage(0, 0, thumb.Image());
     }
     lblMapSze->setText(QStringLiteral("Map Size:  ") + QString::number(MapWidth()) + QStringLiteral(" x ") +
