@@ -12,23 +12,7 @@ void RecreateBitmap(std::unique_ptr<TBitmap>& bitmap, int width, int height, int
     bitmap = std::make_unique<TBitmap>(std::max(width, 0), std::max(height, 0), f);
 }
 
-void RecreateBitmap(TBitmap*& bitmap, int width, int height, int bitCount)
-{
-    delete bitmap;
-    const TPixelFormat f = bitCount == 1 ? pf1bit : bitCount == 8 ? pf8bit : pf24bit;
-    bitmap = new TBitmap(std::max(width, 0), std::max(height, 0), f);
-}
-
 void ClearBitmap(std::unique_ptr<TBitmap>& bitmap, int width, int height)
-{
-    RecreateBitmap(bitmap, width, height, 24);
-    TCanvas* c = bitmap->Canvas();
-    c->Brush.Style = bsSolid;
-    c->Brush.Color = clBlack;
-    c->FillRect(Rect(0, 0, bitmap->Width(), bitmap->Height()));
-}
-
-void ClearBitmap(TBitmap*& bitmap, int width, int height)
 {
     RecreateBitmap(bitmap, width, height, 24);
     TCanvas* c = bitmap->Canvas();
@@ -95,19 +79,6 @@ void DrawBitmapCentred(std::unique_ptr<TBitmap>& bitmap, int width, int height)
     if (!fitted.Empty())
         bitmap->Canvas()->CopyRect(Rect(x, y, x + fitted.Width(), y + fitted.Height()), fitted.Canvas(),
                                    Rect(0, 0, fitted.Width(), fitted.Height()));
-}
-
-void DrawBitmapCentred(TBitmap*& bitmap, int width, int height)
-{
-    TBitmap* fitted = new TBitmap(0, 0, pf24bit);
-    if (bitmap) StretchBitmap(bitmap, fitted, width, height, true);
-    ClearBitmap(bitmap, width, height);
-    const int x = (width - fitted->Width()) / 2;
-    const int y = (height - fitted->Height()) / 2;
-    if (!fitted->Empty())
-        bitmap->Canvas()->CopyRect(Rect(x, y, x + fitted->Width(), y + fitted->Height()), fitted->Canvas(),
-                                   Rect(0, 0, fitted->Width(), fitted->Height()));
-    delete fitted;
 }
 
 void MakeColourTransparent(TBitmap* bitmap, TColor colour)

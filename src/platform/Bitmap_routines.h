@@ -14,17 +14,8 @@
 
 // A new width x height bitmap: bit count 1 monochrome, 8 eight bits, any other 24 bits; white.
 void RecreateBitmap(std::unique_ptr<TBitmap>& bitmap, int width, int height, int bitCount);
-void RecreateBitmap(TBitmap*& bitmap, int width, int height, int bitCount);
-// Deletes the object if there is one and clears the pointer.
-template <class T>
-void DeleteAndNull(T*& object)
-{
-    delete object;
-    object = nullptr;
-}
 // Recreates the bitmap as width x height, 24 bits, filled black.
 void ClearBitmap(std::unique_ptr<TBitmap>& bitmap, int width, int height);
-void ClearBitmap(TBitmap*& bitmap, int width, int height);
 // The whole source stretched onto the whole destination with a plain copy.
 void StretchWhole(const TBitmap* source, TBitmap* dest);
 // Without keepAspect: dest becomes width x height and the whole source is stretched onto it.
@@ -39,7 +30,6 @@ std::unique_ptr<TBitmap> ScaleBitmap(const TBitmap* source, int width, int heigh
 void FitSizeKeepingAspect(int width, int height, int boxW, int boxH, int& fittedW, int& fittedH);
 // The bitmap's picture fitted into width x height and centred on a black width x height bitmap.
 void DrawBitmapCentred(std::unique_ptr<TBitmap>& bitmap, int width, int height);
-void DrawBitmapCentred(TBitmap*& bitmap, int width, int height);
 // Every black pixel takes the colour, every other pixel becomes black.
 void MakeColourTransparent(TBitmap* bitmap, TColor colour);
 

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(GeneralGraphics, RecreateBitmapPicksTheFormatAndReplacesThePointer)
 {
-    TBitmap* b = nullptr;
+    std::unique_ptr<TBitmap> b;
     RecreateBitmap(b, 7, 3, 1);
     EXPECT_EQ(b->PixelFormat(), pf1bit);
     RecreateBitmap(b, 7, 3, 8);
@@ -60,8 +60,6 @@ TEST_F(GeneralGraphics, RecreateBitmapPicksTheFormatAndReplacesThePointer)
     ClearBitmap(b, 5, 6);
     EXPECT_EQ(b->Height(), 6);
     EXPECT_EQ(Px(b, 4, 5), clBlack);
-    DeleteAndNull(b);
-    EXPECT_EQ(b, nullptr);
 }
 
 TEST_F(GeneralGraphics, FittingKeepsTheAspectRatio)
@@ -89,7 +87,7 @@ TEST_F(GeneralGraphics, FittingKeepsTheAspectRatio)
     EXPECT_EQ(dst.Height(), 70);
     EXPECT_EQ(Px(&dst, 29, 69), clRed);
 
-    TBitmap* centred = new TBitmap(200, 100, pf24bit);
+    auto centred = std::make_unique<TBitmap>(200, 100, pf24bit);
     centred->Canvas()->Brush.Color = clRed;
     centred->Canvas()->FillRect(Rect(0, 0, 200, 100));
     DrawBitmapCentred(centred, 50, 50);
@@ -97,7 +95,6 @@ TEST_F(GeneralGraphics, FittingKeepsTheAspectRatio)
     EXPECT_EQ(Px(centred, 25, 5), clBlack);    // above the fitted 50 x 25 picture
     EXPECT_EQ(Px(centred, 25, 13), clRed);     // it starts at row 12
     EXPECT_EQ(Px(centred, 25, 40), clBlack);
-    delete centred;
 }
 
 TEST_F(GeneralGraphics, MakeColourTransparentTurnsAMaskIntoASilhouette)
