@@ -113,11 +113,11 @@ Surface::Surface(QImage& img)
     Rgb32 = reader_.Rgb32;
 }
 
-Surface::~Surface() { delete map_; }
+Surface::~Surface() = default;
 
 void Surface::PutIndexed(uchar* row, int x, QRgb c)
 {
-    if (!map_) map_ = new PaletteMap(img_->colorTable());
+    if (!map_) map_ = std::make_unique<PaletteMap>(img_->colorTable());
     const int i = map_->Index(c);
     if (mono_) {
         const uchar bit = uchar(0x80 >> (x & 7));
@@ -131,7 +131,7 @@ void Surface::PutIndexed(uchar* row, int x, QRgb c)
 QRgb Surface::Stored(QRgb c)
 {
     if (Rgb32) return c | 0xFF000000u;
-    if (!map_) map_ = new PaletteMap(img_->colorTable());
+    if (!map_) map_ = std::make_unique<PaletteMap>(img_->colorTable());
     return Lut()[map_->Index(c)];
 }
 
@@ -145,7 +145,7 @@ void Surface::FillSpan(int y, int x0, int x1, QRgb c)
     if (Rgb32) {
         std::fill(reinterpret_cast<QRgb*>(row) + x0, reinterpret_cast<QRgb*>(row) + x1, c | 0xFF000000u);
     } else if (!mono_) {
-        if (!map_) map_ = new PaletteMap(img_->colorTable());
+        if (!map_) map_ = std::make_unique<PaletteMap>(img_->colorTable());
         std::memset(row + x0, map_->Index(c), size_t(x1 - x0));
     } else {
         for (int x = x0; x < x1; ++x) PutIndexed(row, x, c);
