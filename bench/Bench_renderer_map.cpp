@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 #include "symbols/Symbol_sets.h"
 #include "state/View_state.h"
+#include "view/View_buffers.h"
 
 #include <QString>
 
@@ -98,9 +99,9 @@ void UseZoomLevel(int z)
     ZoomLevel = z;
     ViewWidthPx = HexStepX[z] + kWinW;
     ViewHeightPx = HexStepY[z] + kWinH;
-    for (TBitmap** b : {&MapBuffer, &OverlayBuffer, &ObjectHitBitmap}) {
-        delete *b;
-        *b = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
+    for (ViewBufferHolder* b : {&MapBufferHolder, &OverlayBufferHolder, &ObjectHitBitmapHolder}) {
+        b->Free();
+        b->Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
     }
     ViewTopLeftHex = z == 3 ? 0 : 100 * kCols + 100;
 }
@@ -113,7 +114,7 @@ void BuildUnitSet(int symbols, int size)
     set.Kind = 2;
     set.ZoomCount = 1;
     set.Symbols.resize(std::size_t(symbols));
-    auto* sheet = new TBitmap(size * symbols, size, pf24bit);
+    auto sheet = std::make_unique<TBitmap>(size * symbols, size, pf24bit);
     TCanvas* c = sheet->Canvas();
     c->Brush.Style = bsSolid;
     c->Brush.Color = clBlack;
@@ -130,7 +131,7 @@ void BuildUnitSet(int symbols, int size)
         sym.Bottom.assign(zoomSlots, size - 1);
     }
     set.Sheets.emplace_back();
-    set.Sheets.back().Sheet = sheet;
+    set.Sheets.back().Sheet = std::move(sheet);
     BuildSheetMasks(2, 0);
     CurUnitSet = 0;
 }

@@ -18,7 +18,7 @@ void BuildBenchTerrainSet(const std::vector<int>& cells, int zoomCount, int symb
     HexStepY.clear();
     for (std::size_t z = 0; z < cells.size(); ++z) {
         const int c = cells[z];
-        auto* sheet = new TBitmap(c * symbols, c, pf24bit);
+        auto sheet = std::make_unique<TBitmap>(c * symbols, c, pf24bit);
         TCanvas* sc = sheet->Canvas();
         sc->Brush.Color = clBlack;
         sc->FillRect(Rect(0, 0, c * symbols, c));
@@ -43,7 +43,7 @@ void BuildBenchTerrainSet(const std::vector<int>& cells, int zoomCount, int symb
             set.Symbols[s].Bottom.push_back(c - 1);
         }
         set.Sheets.emplace_back();
-        set.Sheets.back().Sheet = sheet;
+        set.Sheets.back().Sheet = std::move(sheet);
         HexStepX.push_back(c * 4 / 5);
         HexStepY.push_back(c - 1);
     }

@@ -23,6 +23,7 @@
 #include "render/Renderer.h"
 #include "state/Main_window.h"
 #include "state/View_state.h"
+#include "view/View_buffers.h"
 #include "view/Zoom.h"
 
 #include "Bench_plain_painter.h"
@@ -213,9 +214,9 @@ int UseScaledZoom(int percent, int top)
     const int z = ZoomLevel;
     ViewWidthPx = HexStepX[std::size_t(z)] + kWinW;
     ViewHeightPx = HexStepY[std::size_t(z)] + kWinH;
-    for (TBitmap** b : {&MapBuffer, &OverlayBuffer, &ObjectHitBitmap}) {
-        delete *b;
-        *b = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
+    for (ViewBufferHolder* b : {&MapBufferHolder, &OverlayBufferHolder, &ObjectHitBitmapHolder}) {
+        b->Free();
+        b->Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
     }
     ViewTopLeftHex = top;
     int widest = 0;

@@ -70,7 +70,7 @@ void BuildPackedUnitSet(const QString& path, int n)
     symbol_data& set = UnitSymbolSets[0];
     for (int z = 0; z < set.ZoomCount; ++z) {
         const int c = kSizes[std::size_t(z)];
-        set.Sheets[std::size_t(z)].Sheet = new TBitmap(40 * c, (n + 39) / 40 * c);
+        set.Sheets[std::size_t(z)].Sheet = std::make_unique<TBitmap>(40 * c, (n + 39) / 40 * c);
     }
     for (int i = 0; i < n; ++i) {
         symbol_data_struct sym;

@@ -58,7 +58,7 @@ void BuildSet()
         }
     }
     set.Sheets.resize(1);
-    set.Sheets[0].Sheet = new TBitmap;
+    set.Sheets[0].Sheet = std::make_unique<TBitmap>();
     set.Sheets[0].Sheet->SetImage(sheet);
     set.DisplayOrder.resize(kSymbols);
     for (int i = 0; i < kSymbols; ++i) set.DisplayOrder[i] = i;

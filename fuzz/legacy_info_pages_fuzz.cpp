@@ -54,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (it.hasNext())
         if (!it.next().startsWith(folder)) std::abort();
 
-    for (infoPage_struct& page : GameData.GamePages) delete page.imageBitmap;
     GameData.GamePages.clear();
     GameData.InfoPageFile.clear();
     return 0;

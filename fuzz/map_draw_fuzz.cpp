@@ -11,6 +11,7 @@
 #include "render/Draw_layers.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
+#include "view/View_buffers.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void BuildTerrainSet()
     HexStepX.clear();
     HexStepY.clear();
     for (int c : set.CellSizes) {
-        auto* sheet = new TBitmap(c * 4, c, pf24bit);
+        auto sheet = std::make_unique<TBitmap>(c * 4, c, pf24bit);
         for (int s = 0; s < 4; ++s) {
             set.Symbols[std::size_t(s)].Left.push_back(s * c);
             set.Symbols[std::size_t(s)].Top.push_back(0);
@@ -38,7 +39,7 @@ void BuildTerrainSet()
             set.Symbols[std::size_t(s)].Bottom.push_back(c - 1);
         }
         set.Sheets.emplace_back();
-        set.Sheets.back().Sheet = sheet;
+        set.Sheets.back().Sheet = std::move(sheet);
         HexStepX.push_back(c * 4 / 5);
         HexStepY.push_back(c - 1);
     }
@@ -53,9 +54,9 @@ void UseZoomLevel(int z)
     MapWinHeight = kWinH;
     ViewWidthPx = HexStepX[std::size_t(z)] + kWinW;
     ViewHeightPx = HexStepY[std::size_t(z)] + kWinH;
-    for (TBitmap** b : {&MapBuffer, &OverlayBuffer, &ObjectHitBitmap}) {
-        delete *b;
-        *b = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
+    for (ViewBufferHolder* b : {&MapBufferHolder, &OverlayBufferHolder, &ObjectHitBitmapHolder}) {
+        b->Free();
+        b->Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
     }
 }
 

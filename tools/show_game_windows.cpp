@@ -111,7 +111,7 @@ int main(int argc, char** argv)
         infoPage_struct picture;
         picture.pageKind = 2;
         picture.pageTitle = QStringLiteral("Compass");
-        picture.imageBitmap = new TBitmap;
+        picture.imageBitmap = std::make_unique<TBitmap>();
         picture.imageBitmap->LoadFromFile(ProgramFolder + QStringLiteral("Maps/Sample Compass.bmp"));
         GameData.GamePages.push_back(picture);
         auto* form = new TGMEPages;

@@ -91,7 +91,7 @@ void ShowTerrainSymbolImage(QLabel* image, int symbol)
         int left = -1, right = -1, top = -1, bottom = -1;
         GetSymbolRect(TerrainSetKind, zoom, symbol, left, right, top, bottom);
         const TBitmap* sheet = zoom >= 0 && static_cast<std::size_t>(zoom) < set.Sheets.size()
-                                   ? set.Sheets[static_cast<std::size_t>(zoom)].Sheet : nullptr;
+                                   ? set.Sheets[static_cast<std::size_t>(zoom)].Sheet.get() : nullptr;
         if (sheet && left >= 0 && top >= 0) cell = sheet->Image().copy(left, top, right - left + 1, bottom - top + 1);
     }
     if (cell.isNull()) {

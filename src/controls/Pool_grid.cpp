@@ -38,7 +38,7 @@ void SetPoolGridColumns(QTableWidget* grid)
     grid->setColumnWidth(1, 135);
 }
 
-void DrawPoolGridCell(QTableWidget* grid, int column, int row, int pool, TBitmap*& picture)
+void DrawPoolGridCell(QTableWidget* grid, int column, int row, int pool, std::unique_ptr<TBitmap>& picture)
 {
     if (pool < -1 || pool >= static_cast<int>(GameData.ForcePoolList.size())) return;
     auto* item = new QTableWidgetItem;

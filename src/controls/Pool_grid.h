@@ -3,6 +3,8 @@
 // for the row of units in no pool, -1).
 #pragma once
 
+#include <memory>
+
 class QTableWidget;
 class QWidget;
 class TBitmap;
@@ -13,4 +15,4 @@ QTableWidget* MakePoolGrid(QWidget* parent, const char* hint);
 void SetPoolGridColumns(QTableWidget* grid);
 // Cell (row, column) of the pool; nothing for a pool that is not -1 nor a pool index. The picture
 // is drawn in the bitmap given, reused for every cell.
-void DrawPoolGridCell(QTableWidget* grid, int column, int row, int pool, TBitmap*& picture);
+void DrawPoolGridCell(QTableWidget* grid, int column, int row, int pool, std::unique_ptr<TBitmap>& picture);

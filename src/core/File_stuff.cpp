@@ -109,14 +109,11 @@ CStream* OpenCStream(const QString& path, const char* mode)
         return s;
     }
     if (IsWriteMode(mode)) {
-        auto* out = new SafeFile(local, std::strchr(mode, 's') ? SafeFile::Scratch : SafeFile::Document);
-        if (!out->Open()) {
-            delete out;
-            return nullptr;
-        }
+        auto out = std::make_unique<SafeFile>(local, std::strchr(mode, 's') ? SafeFile::Scratch : SafeFile::Document);
+        if (!out->Open()) return nullptr;
         auto* s = new CStream;
         s->writing = true;
-        s->out = out;
+        s->out = std::move(out);
         s->buf.resize(kWriteBuffer);
         return s;
     }
@@ -135,7 +132,7 @@ bool CloseCStream(CStream* stream)
         } else {
             ok = stream->out->Commit();
         }
-        delete stream->out;
+        stream->out.reset();
     } else if (stream->fd >= 0) {
         ::close(stream->fd);
     }
@@ -148,7 +145,7 @@ void AbandonCStream(CStream* stream)
     if (!stream) return;
     if (stream->writing) {
         stream->out->Abandon();
-        delete stream->out;
+        stream->out.reset();
     } else if (stream->fd >= 0) {
         ::close(stream->fd);
     }

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct CStream {
     std::int64_t bufStart = 0;       // read: file offset of buf[0]
     std::int64_t fileSize = 0;       // read: size of the file when it was opened
     int fd = -1;                     // read: the open file
-    SafeFile* out = nullptr;         // write: the safe writer
+    std::unique_ptr<SafeFile> out;   // write: the safe writer
 };
 
 // mode: "rb" or "r" (read), "wb" (write a document through a safe writer: on disk once closed),

@@ -1,5 +1,6 @@
 #include "core/Game_records.h"
 
+#include "platform/Bitmap_routines.h"
 #include "platform/Graphics.h"
 
 game_vals_struct GameData;
@@ -15,12 +16,20 @@ legacy_settings_struct LegacySettings;
 int LegacyNameCodes[8][16] = {};
 std::vector<card_display_rule_struct> CardDisplayRules{card_display_rule_struct{}};
 
+infoPage_struct::infoPage_struct(const infoPage_struct& other)
+    : pageKind(other.pageKind), pageTitle(other.pageTitle), imageFileName(other.imageFileName),
+      textLines(other.textLines), imageBitmap(PixelSharingCopy(other.imageBitmap.get()))
+{
+}
+
+infoPage_struct& infoPage_struct::operator=(const infoPage_struct& other)
+{
+    if (this != &other) *this = infoPage_struct(other);
+    return *this;
+}
+
 void ResetGameRecordsGlobals()
 {
-    for (infoPage_struct& page : GameData.GamePages) {
-        delete page.imageBitmap;
-        page.imageBitmap = nullptr;
-    }
     GameData = game_vals_struct{};
     GameObjects.clear();
     ActionValueDefs.clear();

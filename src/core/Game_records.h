@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TBitmap;
@@ -154,7 +155,16 @@ struct infoPage_struct {
     QString pageTitle;
     QString imageFileName;            // picture file of a picture page
     std::vector<QString> textLines;   // lines of a text page
-    TBitmap* imageBitmap = nullptr;   // owned by the page; freed by ClearGameData
+    std::unique_ptr<TBitmap> imageBitmap;   // the picture of a picture page, once loaded
+
+    // A copy of a page holds a picture of its own, which shares the pixels of the original's
+    // until either is drawn on (a new field goes into the copy too).
+    infoPage_struct() = default;
+    infoPage_struct(const infoPage_struct& other);
+    infoPage_struct& operator=(const infoPage_struct& other);
+    infoPage_struct(infoPage_struct&&) noexcept = default;
+    infoPage_struct& operator=(infoPage_struct&&) noexcept = default;
+    ~infoPage_struct() = default;
 };
 
 // One terrain effects entry (terrain symbol or line type).

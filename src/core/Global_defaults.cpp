@@ -53,10 +53,6 @@ void InitGlobalDefaults()
     RandomizeSymbolChoice = 0;
     AddSymbolsToLocation = 1;
     AllowDuplicateSymbols = 0;
-    delete MapBuffer;
-    MapBuffer = nullptr;
-    delete OverlayBuffer;
-    OverlayBuffer = nullptr;
 
     // the symbol editor; its secondary colour starts as the see-through colour
     SymTransparentColor = 65280;

@@ -3,6 +3,7 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "core/Side_files.h"
+#include "platform/Bitmap_routines.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics_raster.h"
 #include "platform/Paths.h"
@@ -15,6 +16,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <type_traits>
 
 std::vector<layer_struct> MapLayers;
 
@@ -42,6 +44,35 @@ std::uint8_t MapFileFlag = 1;
 std::vector<HexLine_struct> PendingHexLine(1);
 std::vector<HexSide_struct> PendingHexSide(1);
 
+// A layer moves without copying its images: a vector of layers that grows moves them.
+static_assert(std::is_nothrow_move_constructible_v<layer_struct>);
+
+namespace {
+
+// Bitmaps of their own for a copied image record, sharing the pixels of the originals.
+std::vector<std::unique_ptr<TBitmap>> PixelSharingCopies(const std::vector<std::unique_ptr<TBitmap>>& from)
+{
+    std::vector<std::unique_ptr<TBitmap>> copies;
+    copies.reserve(from.size());
+    for (const std::unique_ptr<TBitmap>& b : from) copies.push_back(PixelSharingCopy(b.get()));
+    return copies;
+}
+
+}  // namespace
+
+map_image_struct::map_image_struct(const map_image_struct& other)
+    : ImageLevel(other.ImageLevel), ImageTransparent(other.ImageTransparent), ImageFile(other.ImageFile),
+      ImagePositions(other.ImagePositions), ImageBitmaps(PixelSharingCopies(other.ImageBitmaps)),
+      ImageMasks(PixelSharingCopies(other.ImageMasks)), ImagePicture(other.ImagePicture)
+{
+}
+
+map_image_struct& map_image_struct::operator=(const map_image_struct& other)
+{
+    if (this != &other) *this = map_image_struct(other);
+    return *this;
+}
+
 namespace {
 
 struct PriorityTablesInit {
@@ -56,10 +87,6 @@ const PriorityTablesInit priorityTablesInit;
 // Frees the bitmaps and masks of every zoom level of an image and empties its lists.
 void ReleaseImage(map_image_struct& img)
 {
-    for (TBitmap* b : img.ImageBitmaps)
-        delete b;
-    for (TBitmap* m : img.ImageMasks)
-        delete m;
     img.ImageBitmaps.clear();
     img.ImageMasks.clear();
     img.ImagePositions.clear();
@@ -793,13 +820,11 @@ int LoadImageLayerBitmaps(const QString& mapFileName, std::int64_t maxPixels)
         for (std::size_t i = 0; i < l.LayerImages.size(); ++i) {
             map_image_struct& img = l.LayerImages[i];
             if (img.ImageBitmaps.empty())
-                img.ImageBitmaps.resize(1, nullptr);
+                img.ImageBitmaps.resize(1);
             if (img.ImageMasks.empty())
-                img.ImageMasks.resize(1, nullptr);
-            delete img.ImageBitmaps[0];
-            img.ImageBitmaps[0] = nullptr;
-            delete img.ImageMasks[0];
-            img.ImageMasks[0] = nullptr;
+                img.ImageMasks.resize(1);
+            img.ImageBitmaps[0].reset();
+            img.ImageMasks[0].reset();
             img.ImagePicture = QImage();
 
             QString path = img.ImageFile;
@@ -809,8 +834,8 @@ int LoadImageLayerBitmaps(const QString& mapFileName, std::int64_t maxPixels)
                 missing = 1;
                 continue;
             }
-            auto* bmp = new TBitmap();
-            img.ImageBitmaps[0] = bmp;
+            img.ImageBitmaps[0] = std::make_unique<TBitmap>();
+            TBitmap* bmp = img.ImageBitmaps[0].get();
             if (!IsPictureExtension(path))
                 continue;   // another kind of file leaves the bitmap empty
 
@@ -862,7 +887,7 @@ int LoadImageLayerBitmaps(const QString& mapFileName, std::int64_t maxPixels)
                     }
                 } else {
                     bmp->ShareImage(d->masked, d->format);
-                    img.ImageMasks[0] = new TBitmap();
+                    img.ImageMasks[0] = std::make_unique<TBitmap>();
                     img.ImageMasks[0]->ShareImage(d->mask, pf4bit);
                     img.ImageTransparent = 1;
                 }
@@ -899,13 +924,11 @@ void RebuildImageMask(int slot, int image, bool rebuild)
     map_image_struct* img = ImageAt(slot, image);
     if (!img)
         return;
-    if (!img->ImageMasks.empty()) {
-        delete img->ImageMasks[0];
-        img->ImageMasks[0] = nullptr;
-    }
+    if (!img->ImageMasks.empty())
+        img->ImageMasks[0].reset();
     img->ImageTransparent = 0;
     // Without a mask the picture shows its own pixels again.
-    TBitmap* bmp = img->ImageBitmaps.empty() ? nullptr : img->ImageBitmaps[0];
+    TBitmap* bmp = img->ImageBitmaps.empty() ? nullptr : img->ImageBitmaps[0].get();
     if (bmp && !img->ImagePicture.isNull() && img->ImagePicture.size() == bmp->Image().size())
         bmp->ShareImage(img->ImagePicture, bmp->PixelFormat());
     if (rebuild) {
@@ -919,14 +942,14 @@ bool CreateImageMask(int slot, int image, int)
     map_image_struct* img = ImageAt(slot, image);
     if (!img || img->ImageBitmaps.empty() || !img->ImageBitmaps[0])
         return false;
-    TBitmap* bmp = img->ImageBitmaps[0];
+    TBitmap* bmp = img->ImageBitmaps[0].get();
     if (img->ImageMasks.empty())
-        img->ImageMasks.resize(1, nullptr);
-    delete img->ImageMasks[0];
+        img->ImageMasks.resize(1);
+    img->ImageMasks[0].reset();
     const int w = bmp->Width();
     const int h = bmp->Height();
-    auto* mask = new TBitmap(w, h, pf4bit);
-    img->ImageMasks[0] = mask;
+    img->ImageMasks[0] = std::make_unique<TBitmap>(w, h, pf4bit);
+    TBitmap* mask = img->ImageMasks[0].get();
     if (w == 0 || h == 0)
         return true;
     // The mask is made from the picture's own pixels (kept for the writer), never from pixels

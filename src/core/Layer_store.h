@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 // ---- per-location entries -----------------------------------------------------------------
@@ -177,19 +178,27 @@ using TextLists = RevisedLists<map_text_type_struct>;
 using SymbolLists = RevisedLists<map_ter_sym_struct>;
 using ElevationValues = RevisedLists<std::int32_t>;
 
-// One picture of an image layer. Bitmaps and masks are owned by the record's layer: the
-// store frees them when the layer is freed or emptied (copies of the record share them).
+// One picture of an image layer. The record owns its bitmaps and masks: they go with it. A copy
+// of the record holds bitmaps of its own, which share the pixels of the original's until either
+// is drawn on (a new field goes into the copy too).
 struct map_image_struct {
     std::int32_t ImageLevel = 0;
     std::int32_t ImageTransparent = 0;        // a transparency mask is built for the image
     QString ImageFile;                        // with or without folder
     std::vector<QPoint> ImagePositions;       // per zoom level
-    std::vector<TBitmap*> ImageBitmaps;       // per zoom level (null: not loaded)
-    std::vector<TBitmap*> ImageMasks;         // per zoom level
+    std::vector<std::unique_ptr<TBitmap>> ImageBitmaps;   // per zoom level (null: not loaded)
+    std::vector<std::unique_ptr<TBitmap>> ImageMasks;     // per zoom level
     // The level-0 picture as its file holds it: the mask blackens the see-through pixels of
     // ImageBitmaps[0], and the map writer re-saves the picture from these pixels. Shared with
     // every other image naming the same file.
     QImage ImagePicture;
+
+    map_image_struct() = default;
+    map_image_struct(const map_image_struct& other);
+    map_image_struct& operator=(const map_image_struct& other);
+    map_image_struct(map_image_struct&&) noexcept = default;
+    map_image_struct& operator=(map_image_struct&&) noexcept = default;
+    ~map_image_struct() = default;
 };
 
 // ---- layers ---------------------------------------------------------------------------------

@@ -679,8 +679,8 @@ void ConvertMapToLayers()
             const float x = b.XPositions.size() > 2 ? b.XPositions[2] : 0.0f;
             const float y = b.YPositions.size() > 2 ? b.YPositions[2] : 0.0f;
             img.ImagePositions = {QPoint(Truncated(x), Truncated(y)), QPoint(0, 0)};
-            img.ImageBitmaps.assign(2, nullptr);
-            img.ImageMasks.assign(2, nullptr);
+            img.ImageBitmaps = std::vector<std::unique_ptr<TBitmap>>(2);
+            img.ImageMasks = std::vector<std::unique_ptr<TBitmap>>(2);
             layer(slot).LayerImages.push_back(std::move(img));
         }
     }

@@ -363,8 +363,8 @@ private:
             const std::int32_t y = Int();
             img.ImageFile = Str();
             img.ImagePositions = {QPoint(x, y), QPoint()};
-            img.ImageBitmaps.assign(2, nullptr);
-            img.ImageMasks.assign(2, nullptr);
+            img.ImageBitmaps = std::vector<std::unique_ptr<TBitmap>>(2);
+            img.ImageMasks = std::vector<std::unique_ptr<TBitmap>>(2);
             if (Failed()) return false;
         }
         return EndMark();

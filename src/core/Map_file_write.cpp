@@ -202,7 +202,7 @@ QString ResaveImageBesideMap(const map_image_struct& img, const QString& mapPath
     if (isBmp && sameFolder) return QString();
 
     // The picture's own pixels: a mask has blackened the see-through ones of the bitmap.
-    const TBitmap* bmp = img.ImageBitmaps[0];
+    const TBitmap* bmp = img.ImageBitmaps[0].get();
     const bool own = !img.ImagePicture.isNull() && img.ImagePicture.size() == bmp->Image().size();
     const QByteArray bytes = EncodeBmp(own ? img.ImagePicture : bmp->Image(), bmp->PixelFormat());
     const QString folder = ExtractFilePath(mapPath);

@@ -85,11 +85,7 @@ void ReadIntList(Reader& r, std::vector<std::int32_t>& list)
     for (auto& v : list) v = r.Int();
 }
 
-void FreeTableImage()
-{
-    delete Prefs.TableImageBitmap;
-    Prefs.TableImageBitmap = nullptr;
-}
+void FreeTableImage() { Prefs.TableImageBitmap.reset(); }
 
 }  // namespace
 
@@ -129,7 +125,6 @@ bool DecodePreferences(const QByteArray& bytes, game_prefs_struct& out)
 {
     Reader r(bytes);
     game_prefs_struct p;
-    p.TableImageBitmap = out.TableImageBitmap;
     r.Int();  // format number: read and ignored
     p.PrefUIScheme = static_cast<std::uint8_t>(r.Byte());
     for (auto& b : p.PrefReservedBytes) b = static_cast<std::uint8_t>(r.Byte());
@@ -154,6 +149,7 @@ bool DecodePreferences(const QByteArray& bytes, game_prefs_struct& out)
     p.PrefTableImageName = r.String();
     if (r.failed()) return false;
     p.PrefUnknownTail = r.Rest();
+    p.TableImageBitmap = std::move(out.TableImageBitmap);
     out = std::move(p);
     return true;
 }
@@ -192,17 +188,15 @@ int LoadPreferences()
         return -1;
     }
     FreeTableImage();
-    read.TableImageBitmap = nullptr;
+    read.TableImageBitmap.reset();
     Prefs = std::move(read);
     // Only a file of "sys images\" is looked for, whatever folder part a damaged file may hold.
     const QString name = ExtractFileName(Prefs.PrefTableImageName);
     const QString image = ProgramFolder + QStringLiteral("sys images\\") + name;
     if (!name.isEmpty() && LocalFileExists(image)) {
-        auto* b = new TBitmap;
+        auto b = std::make_unique<TBitmap>();
         if (b->LoadFromFile(image))
-            Prefs.TableImageBitmap = b;
-        else
-            delete b;
+            Prefs.TableImageBitmap = std::move(b);
     }
     return 1;
 }

@@ -11,15 +11,17 @@
 // written back.
 #pragma once
 
+#include "platform/Graphics.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QWidget;
-class TBitmap;
 
 // One saved window.
 struct form_size_struct {
@@ -37,7 +39,7 @@ struct game_prefs_struct {
     std::uint8_t PrefUIScheme = 1;  // 1 light, 0 dark
     std::array<std::uint8_t, 6> PrefReservedBytes{0, 1, 3, 100, 3, 1};
     std::vector<form_size_struct> PrefFormPositions;  // slot 0 main window, 1 and 2 tile composer
-    TBitmap* TableImageBitmap = nullptr;
+    std::unique_ptr<TBitmap> TableImageBitmap;
     QString PrefTableImageName;
     std::int32_t PrefTableColor = 0;
     std::int32_t PrefSelectedLocationColor = 255;

@@ -36,8 +36,7 @@ void ClearGameData(bool keepReplay, bool isUndo)
     for (infoPage_struct& page : GameData.GamePages) {
         page.textLines.clear();
         // Only picture pages own a bitmap; any page that holds one gives it back.
-        delete page.imageBitmap;
-        page.imageBitmap = nullptr;
+        page.imageBitmap.reset();
     }
     GameData.GamePages.clear();
 
@@ -51,14 +50,7 @@ void ClearGameData(bool keepReplay, bool isUndo)
         CustomOrderHexes.clear();
         for (auto& list : HexObjects) list.clear();
         HexObjects.clear();
-        for (auto& images : HexUnitImages) {
-            if (images.empty()) continue;
-            for (TBitmap*& b : images) {
-                delete b;
-                b = nullptr;
-            }
-            images.clear();
-        }
+        for (auto& images : HexUnitImages) images.clear();
     }
 
     ActionValueDefs.clear();

@@ -38,7 +38,7 @@ std::uint8_t SketchFontStyle = 0;
 std::vector<std::int32_t> SketchPenWidths = {2, 2};
 std::vector<std::int32_t> SketchObjectRows;
 QStringList SketchObjectRowTexts;
-TBitmap* SketchBrushBitmap = nullptr;
+std::unique_ptr<TBitmap> SketchBrushBitmap;
 
 void ResetSketchEditingGlobals()
 {
@@ -51,6 +51,5 @@ void ResetSketchEditingGlobals()
     SketchPenWidths = {2, 2};
     SketchObjectRows.clear();
     SketchObjectRowTexts.clear();
-    delete SketchBrushBitmap;
-    SketchBrushBitmap = nullptr;
+    SketchBrushBitmap.reset();
 }

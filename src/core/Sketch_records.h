@@ -92,7 +92,7 @@ extern std::vector<std::int32_t> SketchPenWidths;
 extern std::vector<std::int32_t> SketchObjectRows;
 extern QStringList SketchObjectRowTexts;
 // The working, recoloured copy of the chosen custom brush pattern (null until one is shown).
-extern TBitmap* SketchBrushBitmap;
+extern std::unique_ptr<TBitmap> SketchBrushBitmap;
 
 // The start values of the sketch editing state (InitGlobalDefaults and the resets).
 void ResetSketchEditingGlobals();

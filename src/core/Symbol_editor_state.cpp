@@ -8,8 +8,8 @@ std::int32_t SymEditZoom = 0;
 std::int32_t SymEditSymbol = -1;
 std::int32_t SymEditChanged = 0;
 std::int32_t SymEditSetChanged = 0;
-std::vector<TBitmap*> SymEditBitmaps;
-std::vector<TBitmap*> SymEditUndoBitmaps;
+std::vector<std::unique_ptr<TBitmap>> SymEditBitmaps;
+std::vector<std::unique_ptr<TBitmap>> SymEditUndoBitmaps;
 TColor SymEditBlackSubstitute = 5;
 TColor& SymEditReplaceColor = SymEditBlackSubstitute;
 TColor SymEditPrimaryColor = 5;
@@ -31,17 +31,15 @@ std::int32_t SymEditStartY = 0;
 std::int32_t SymEditTextX = 0;
 std::int32_t SymEditTextY = 0;
 TFont SymEditTextFont{QStringLiteral("Arial"), 10, clWhite};
-TBitmap* SymEditViewBitmap = nullptr;
-TBitmap* SymEditGrabBitmap = nullptr;
+std::unique_ptr<TBitmap> SymEditViewBitmap;
+std::unique_ptr<TBitmap> SymEditGrabBitmap;
 
 void FreeSymEditBitmaps()
 {
-    for (TBitmap*& b : SymEditBitmaps) DeleteAndNull(b);
     SymEditBitmaps.clear();
-    for (TBitmap*& b : SymEditUndoBitmaps) DeleteAndNull(b);
     SymEditUndoBitmaps.clear();
-    DeleteAndNull(SymEditViewBitmap);
-    DeleteAndNull(SymEditGrabBitmap);
+    SymEditViewBitmap.reset();
+    SymEditGrabBitmap.reset();
 }
 
 void ResetSymbolEditorStateGlobals()

@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // SymEditChanged: the last kind of change to the symbol being edited. Only whether the symbol is
@@ -27,8 +28,8 @@ extern std::int32_t SymEditZoom;                 // zoom level being edited
 extern std::int32_t SymEditSymbol;               // symbol being edited, -1 none
 extern std::int32_t SymEditChanged;              // non-zero: unsaved changes (last kind of change)
 extern std::int32_t SymEditSetChanged;           // non-zero: the edited set differs from its file
-extern std::vector<TBitmap*> SymEditBitmaps;     // working bitmaps, one per zoom slot (owned, freed by the editor panel)
-extern std::vector<TBitmap*> SymEditUndoBitmaps; // undo snapshots of the canvas (owned, freed by the editor panel)
+extern std::vector<std::unique_ptr<TBitmap>> SymEditBitmaps;     // working bitmaps, one per zoom slot
+extern std::vector<std::unique_ptr<TBitmap>> SymEditUndoBitmaps; // undo snapshots of the canvas
 extern TColor SymEditBlackSubstitute;            // near-black used wherever the user asks for black (5)
 extern TColor& SymEditReplaceColor;              // the same value under the editor's name
 extern TColor SymEditPrimaryColor;               // 5
@@ -50,8 +51,8 @@ extern std::int32_t SymEditStartY;
 extern std::int32_t SymEditTextX;                // top-left of the text tool's text on the canvas
 extern std::int32_t SymEditTextY;
 extern TFont SymEditTextFont;                    // "Arial", 10, white
-extern TBitmap* SymEditViewBitmap;               // copy of the current level's working bitmap (owned)
-extern TBitmap* SymEditGrabBitmap;               // the grabbed image (owned), none at start
+extern std::unique_ptr<TBitmap> SymEditViewBitmap;   // copy of the current level's working bitmap
+extern std::unique_ptr<TBitmap> SymEditGrabBitmap;   // the grabbed image, none at start
 
 // Frees the working, undo, view and grab bitmaps.
 void FreeSymEditBitmaps();

@@ -3,7 +3,7 @@
 std::vector<symbol_data> TerrainSymbolSets;
 std::vector<symbol_data> UnitSymbolSets;
 std::int8_t CurUnitSet = 0;
-std::vector<TBitmap*> HexMasks;
+std::vector<std::unique_ptr<TBitmap>> HexMasks;
 TColor SymTransparentColor = 0x00FF00;
 std::vector<std::int32_t> HexStepX;
 std::vector<std::int32_t> HexStepY;
@@ -14,33 +14,10 @@ CellOutline_struct CellOutlineSegments;
 
 // ---- sheet entries ---------------------------------------------------------------------------
 
-unit_symbol_struct::~unit_symbol_struct() { Free(); }
-
-unit_symbol_struct::unit_symbol_struct(unit_symbol_struct&& other) noexcept
-    : Sheet(other.Sheet), Mask(other.Mask)
-{
-    other.Sheet = nullptr;
-    other.Mask = nullptr;
-}
-
-unit_symbol_struct& unit_symbol_struct::operator=(unit_symbol_struct&& other) noexcept
-{
-    if (this != &other) {
-        Free();
-        Sheet = other.Sheet;
-        Mask = other.Mask;
-        other.Sheet = nullptr;
-        other.Mask = nullptr;
-    }
-    return *this;
-}
-
 void unit_symbol_struct::Free()
 {
-    delete Sheet;
-    delete Mask;
-    Sheet = nullptr;
-    Mask = nullptr;
+    Sheet.reset();
+    Mask.reset();
 }
 
 // ---- set references --------------------------------------------------------------------------

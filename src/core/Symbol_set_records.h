@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // One alternate-view entry of a symbol (edited by the game's alternate-views window).
@@ -34,18 +35,12 @@ struct symbol_data_struct {
 
 // The sheet of one zoom slot and its 8-bit mask (255 where the sheet is pure black, else 0).
 // Either may be null. The entry owns both bitmaps: they are freed with it (moving an entry moves
-// the ownership; entries cannot be copied).
+// them, and a pointer to either stays good; entries cannot be copied).
 struct unit_symbol_struct {
-    TBitmap* Sheet = nullptr;
-    TBitmap* Mask = nullptr;
+    std::unique_ptr<TBitmap> Sheet;
+    std::unique_ptr<TBitmap> Mask;
 
-    unit_symbol_struct() = default;
-    ~unit_symbol_struct();
-    unit_symbol_struct(const unit_symbol_struct&) = delete;
-    unit_symbol_struct& operator=(const unit_symbol_struct&) = delete;
-    unit_symbol_struct(unit_symbol_struct&& other) noexcept;
-    unit_symbol_struct& operator=(unit_symbol_struct&& other) noexcept;
-    void Free();   // deletes both bitmaps and clears the pointers
+    void Free();   // frees both bitmaps
 };
 
 // The kind of a symbol set (symbol_data::Kind, kept in the set file): every symbol operation
@@ -123,7 +118,7 @@ extern std::vector<symbol_data> UnitSymbolSets;      // the loaded unit sets
 extern std::int8_t CurUnitSet;                       // current unit set
 // CurUnitSet is a signed byte: at most this many unit sets are loaded at once.
 constexpr int MaxUnitSymbolSets = 127;
-extern std::vector<TBitmap*> HexMasks;               // per terrain slot: white inside the cell shape
+extern std::vector<std::unique_ptr<TBitmap>> HexMasks;   // per terrain slot: white inside the cell shape
 extern TColor SymTransparentColor;                   // stands for see-through pixels (0x00FF00)
 extern std::vector<std::int32_t> HexStepX;           // per terrain slot: column distance
 extern std::vector<std::int32_t> HexStepY;           // per terrain slot: row distance

@@ -519,12 +519,9 @@ void LoadPagePicturesFrom(const QString& folder, bool naming)
         if (p.pageKind == 1 || p.imageBitmap) continue;
         const QString name = PlainFileName(p.imageFileName);
         if (name.isEmpty() || !LocalFileExists(folder + name)) continue;
-        auto* bmp = new TBitmap;
-        if (!bmp->LoadFromFile(folder + name)) {
-            delete bmp;
-            continue;
-        }
-        p.imageBitmap = bmp;
+        auto bmp = std::make_unique<TBitmap>();
+        if (!bmp->LoadFromFile(folder + name)) continue;
+        p.imageBitmap = std::move(bmp);
         if (naming) p.imageFileName = AbsoluteLocalPath(folder + name);
     }
 }
@@ -535,13 +532,12 @@ void LoadPageBitmaps(const QString& readPath) { LoadPagePicturesFrom(ExtractFile
 
 // The pictures of the open game's pages by their plain file names, taken from the pages (a read
 // that keeps the map hands them to the pages read by name).
-std::vector<std::pair<QString, TBitmap*>> TakePageBitmaps()
+std::vector<std::pair<QString, std::unique_ptr<TBitmap>>> TakePageBitmaps()
 {
-    std::vector<std::pair<QString, TBitmap*>> kept;
+    std::vector<std::pair<QString, std::unique_ptr<TBitmap>>> kept;
     for (infoPage_struct& p : GameData.GamePages) {
         if (!p.imageBitmap) continue;
-        kept.emplace_back(PlainFileName(p.imageFileName).toLower(), p.imageBitmap);
-        p.imageBitmap = nullptr;
+        kept.emplace_back(PlainFileName(p.imageFileName).toLower(), std::move(p.imageBitmap));
     }
     return kept;
 }
@@ -549,7 +545,7 @@ std::vector<std::pair<QString, TBitmap*>> TakePageBitmaps()
 // The pages read by a read that keeps the map take their pictures from the game that was in
 // memory, by plain name, else from beside the file read (not for an undo snapshot), else from
 // beside the open game's file. What is not taken is freed.
-void RestorePageBitmaps(std::vector<std::pair<QString, TBitmap*>>& kept, const QString& readPath)
+void RestorePageBitmaps(std::vector<std::pair<QString, std::unique_ptr<TBitmap>>>& kept, const QString& readPath)
 {
     for (infoPage_struct& p : GameData.GamePages) {
         if (p.pageKind == 1 || p.imageBitmap) continue;
@@ -557,20 +553,18 @@ void RestorePageBitmaps(std::vector<std::pair<QString, TBitmap*>>& kept, const Q
         if (name.isEmpty()) continue;
         for (auto& [keptName, bmp] : kept)
             if (bmp && keptName == name) {
-                p.imageBitmap = bmp;
-                bmp = nullptr;
+                p.imageBitmap = std::move(bmp);
                 break;
             }
         if (p.imageBitmap) continue;
         // A second page of the same picture gets a copy of the first one's.
         for (const infoPage_struct& q : GameData.GamePages)
             if (&q != &p && q.imageBitmap && PlainFileName(q.imageFileName).toLower() == name) {
-                p.imageBitmap = new TBitmap;
-                p.imageBitmap->Assign(q.imageBitmap);
+                p.imageBitmap = std::make_unique<TBitmap>();
+                p.imageBitmap->Assign(q.imageBitmap.get());
                 break;
             }
     }
-    for (auto& entry : kept) delete entry.second;
     kept.clear();
     for (const QString& file : {readPath, GameData.GameFileName})
         if (!file.isEmpty()) LoadPagePicturesFrom(ExtractFilePath(file), false);
@@ -1097,7 +1091,7 @@ bool LoadGameFile(const QString& path, bool keepMap, bool keepReplay, bool undoR
 
     if (keepMap) {
         const std::uint8_t active = GameData.GameActive;
-        std::vector<std::pair<QString, TBitmap*>> pictures = TakePageBitmaps();
+        std::vector<std::pair<QString, std::unique_ptr<TBitmap>>> pictures = TakePageBitmaps();
         ClearGameData(keepReplay, undoRead);
         InstallModel(m);
         GameData.GameActive = active;

@@ -21,11 +21,6 @@ int ObjectCount() { return static_cast<int>(GameObjects.size()); }
 // list to the map.
 void SizeHexUnitImages(int count)
 {
-    for (std::size_t h = static_cast<std::size_t>(std::max(count, 0)); h < HexUnitImages.size(); ++h)
-        for (TBitmap*& b : HexUnitImages[h]) {
-            delete b;
-            b = nullptr;
-        }
     HexUnitImages.resize(static_cast<std::size_t>(std::max(count, 0)));
 }
 

@@ -128,7 +128,6 @@ int FindLegacyCardSet(const QString& cardSetName, int k)
 
 void ImportLegacyInfoPages(const QString& folder, QStringList& preserve)
 {
-    for (infoPage_struct& page : GameData.GamePages) delete page.imageBitmap;
     GameData.GamePages.clear();
     const QString base = GameData.InfoPageFile;
     if (base.isEmpty()) return;
@@ -166,10 +165,9 @@ void ImportLegacyInfoPages(const QString& folder, QStringList& preserve)
             if (CopyFileContents(ToLocalPath(picture), ToLocalPath(copy)) != 1) continue;
             page.pageKind = 2;
             page.imageFileName = ExtractFileName(copy);
-            auto* bmp = new TBitmap;
+            auto bmp = std::make_unique<TBitmap>();
             // Read from the page's own file: the copy is put in place with the rest of the import.
-            if (bmp->LoadFromFile(picture)) page.imageBitmap = bmp;
-            else delete bmp;
+            if (bmp->LoadFromFile(picture)) page.imageBitmap = std::move(bmp);
             preserve.append(picture);
         } else if (LocalFileExists(text)) {
             QStringList lines;

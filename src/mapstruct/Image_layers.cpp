@@ -40,14 +40,12 @@ map_image_struct* Entry(int layer, int image)
 void EnsureSlots(map_image_struct& img)
 {
     if (img.ImagePositions.size() < 2) img.ImagePositions.resize(2, QPoint(-1, -1));
-    if (img.ImageBitmaps.size() < 2) img.ImageBitmaps.resize(2, nullptr);
-    if (img.ImageMasks.size() < 2) img.ImageMasks.resize(2, nullptr);
+    if (img.ImageBitmaps.size() < 2) img.ImageBitmaps.resize(2);
+    if (img.ImageMasks.size() < 2) img.ImageMasks.resize(2);
 }
 
 void FreeEntry(map_image_struct& img)
 {
-    for (TBitmap* b : img.ImageBitmaps) delete b;
-    for (TBitmap* m : img.ImageMasks) delete m;
     img.ImageBitmaps.clear();
     img.ImageMasks.clear();
 }
@@ -61,17 +59,12 @@ int StepAt(const std::vector<std::int32_t>& steps, int slot)
 // or holds no picture (a stretch beyond the largest picture saves an empty one).
 bool ReloadFromFile(map_image_struct& img, const QString& path)
 {
-    auto* bmp = new TBitmap;
-    if (!LoadImageFile(bmp, path) || bmp->Empty()) {
-        delete bmp;
-        return false;
-    }
+    auto bmp = std::make_unique<TBitmap>();
+    if (!LoadImageFile(bmp.get(), path) || bmp->Empty()) return false;
     EnsureSlots(img);
-    delete img.ImageBitmaps[0];
-    img.ImageBitmaps[0] = bmp;
-    delete img.ImageMasks[0];
-    img.ImageMasks[0] = nullptr;
-    img.ImagePicture = bmp->Image();
+    img.ImageBitmaps[0] = std::move(bmp);
+    img.ImageMasks[0].reset();
+    img.ImagePicture = img.ImageBitmaps[0]->Image();
     return true;
 }
 
@@ -117,12 +110,11 @@ bool LoadLayerImage(int layer, int image, const QString& path, bool newEntry, in
     map_image_struct* img = Entry(layer, image);
     if (!img || path.isEmpty() || !LocalFileExists(path)) return false;
     EnsureSlots(*img);
-    delete img->ImageBitmaps[0];
-    delete img->ImageMasks[0];
-    img->ImageMasks[0] = nullptr;
+    img->ImageBitmaps[0].reset();
+    img->ImageMasks[0].reset();
     img->ImageFile = path;
-    auto* bmp = new TBitmap;
-    img->ImageBitmaps[0] = bmp;
+    img->ImageBitmaps[0] = std::make_unique<TBitmap>();
+    TBitmap* bmp = img->ImageBitmaps[0].get();
     img->ImagePicture = QImage();
     if (LoadImageFile(bmp, path)) img->ImagePicture = bmp->Image();
     if (img->ImageTransparent) RebuildImageMask(layer, image, true);
@@ -194,7 +186,7 @@ int ScaleImageToMap(int layer, int image, int zoomSlot)
     const int w = MapData.MapCols * StepAt(HexStepX, zoomSlot);
     const int h = MapData.MapRows * StepAt(HexStepY, zoomSlot);
     if (w <= 0 || h <= 0) return 0;
-    const TBitmap* bmp = img->ImageBitmaps[0];
+    const TBitmap* bmp = img->ImageBitmaps[0].get();
     if (bmp->Width() == w && bmp->Height() == h) return 0;
     TBitmap stretched;
     {
@@ -251,7 +243,7 @@ int ScaleLayerToLevel(int layer, int from, int to, int number)
     for (std::size_t i = 0; i < count; ++i) {
         // The source list is read again each time: appending to the new layer may move MapLayers.
         const map_image_struct src = (*ImagesOf(layer))[i];
-        const TBitmap* bmp = src.ImageBitmaps.empty() ? nullptr : src.ImageBitmaps[0];
+        const TBitmap* bmp = src.ImageBitmaps.empty() ? nullptr : src.ImageBitmaps[0].get();
         const int entry = AppendImageEntry(target);
         bool ok = bmp && !bmp->Empty() && entry >= 0;
         TBitmap stretched;

@@ -42,11 +42,11 @@ bool AddSavedEntry(int slot, const TBitmap& picture, const QString& path, QPoint
     img.ImageTransparent = 0;
     img.ImageFile = written;
     img.ImagePositions = {position, QPoint(-1, -1)};
-    auto* bmp = new TBitmap(picture);
-    img.ImageBitmaps = {bmp, nullptr};
-    img.ImageMasks = {nullptr, nullptr};
-    img.ImagePicture = bmp->Image();
-    MapLayers[static_cast<std::size_t>(slot)].LayerImages.push_back(img);
+    img.ImageBitmaps.push_back(std::make_unique<TBitmap>(picture));
+    img.ImageBitmaps.emplace_back();
+    img.ImageMasks.resize(2);
+    img.ImagePicture = img.ImageBitmaps[0]->Image();
+    MapLayers[static_cast<std::size_t>(slot)].LayerImages.push_back(std::move(img));
     if (saved) saved->push_back(written);
     return true;
 }

@@ -47,7 +47,7 @@ std::vector<Candidate> CandidatesOf(const std::vector<int>& layers)
         for (std::size_t i = 0; i < images.size(); ++i) {
             const map_image_struct& img = images[i];
             if (img.ImageBitmaps.empty() || !img.ImageBitmaps[0] || img.ImagePositions.empty()) continue;
-            const TBitmap* bmp = img.ImageBitmaps[0];
+            const TBitmap* bmp = img.ImageBitmaps[0].get();
             const QPoint p = img.ImagePositions[0];
             if (bmp->Width() < 2 || bmp->Height() < 2 || p == QPoint(-1, -1)) continue;
             out.push_back({slot, static_cast<int>(i), img.ImageLevel, p.x(), p.y(), bmp->Width(), bmp->Height()});
@@ -113,7 +113,7 @@ void TrimNearEdge(std::vector<Outcome>& group, int strip, bool columns)
 // The picture's own pixels: the mask blackens the see-through ones of bitmap [0].
 QImage UnmaskedPicture(const map_image_struct& img)
 {
-    const TBitmap* bmp = img.ImageBitmaps[0];
+    const TBitmap* bmp = img.ImageBitmaps[0].get();
     if (!img.ImagePicture.isNull() && img.ImagePicture.size() == bmp->Image().size()) return img.ImagePicture;
     return bmp->Image();
 }
@@ -147,12 +147,11 @@ bool SaveTrimmedImage(int layer, int image, const QImage& picture, int x, int y,
     if (SaveBitmapAsBmp(cut, target).isEmpty()) return false;
     run.written.push_back(ToLocalPath(target));
 
-    if (img.ImageBitmaps.empty()) img.ImageBitmaps.resize(1, nullptr);
-    if (img.ImageMasks.empty()) img.ImageMasks.resize(1, nullptr);
-    delete img.ImageBitmaps[0];
-    img.ImageBitmaps[0] = new TBitmap(cut);
-    delete img.ImageMasks[0];
-    img.ImageMasks[0] = nullptr;
+    if (img.ImageBitmaps.empty()) img.ImageBitmaps.resize(1);
+    if (img.ImageMasks.empty()) img.ImageMasks.resize(1);
+    img.ImageBitmaps[0].reset();
+    img.ImageBitmaps[0] = std::make_unique<TBitmap>(cut);
+    img.ImageMasks[0].reset();
     img.ImagePicture = img.ImageBitmaps[0]->Image();
     img.ImageFile = target;
     if (img.ImagePositions.empty()) img.ImagePositions.resize(1);
@@ -213,9 +212,6 @@ bool TrimImageLayers(MapEdge edge, int k, const QString& folder, const QString& 
     });
     for (const Candidate& c : gone) {
         auto& images = MapLayers[static_cast<std::size_t>(c.layer)].LayerImages;
-        map_image_struct& img = images[static_cast<std::size_t>(c.image)];
-        for (TBitmap* b : img.ImageBitmaps) delete b;
-        for (TBitmap* m : img.ImageMasks) delete m;
         images.erase(images.begin() + c.image);
         MapModified = 1;
     }

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-void RecreateBitmap(TBitmap*& bitmap, int width, int height, int bitCount)
+void RecreateBitmap(std::unique_ptr<TBitmap>& bitmap, int width, int height, int bitCount)
 {
-    delete bitmap;
+    bitmap.reset();
     const TPixelFormat f = bitCount == 1 ? pf1bit : bitCount == 8 ? pf8bit : pf24bit;
-    bitmap = new TBitmap(std::max(width, 0), std::max(height, 0), f);
+    bitmap = std::make_unique<TBitmap>(std::max(width, 0), std::max(height, 0), f);
 }
 
-void ClearBitmap(TBitmap*& bitmap, int width, int height)
+void ClearBitmap(std::unique_ptr<TBitmap>& bitmap, int width, int height)
 {
     RecreateBitmap(bitmap, width, height, 24);
     TCanvas* c = bitmap->Canvas();
@@ -52,24 +52,33 @@ void StretchBitmap(const TBitmap* source, TBitmap* dest, int width, int height, 
     StretchWhole(source, dest);
 }
 
-TBitmap* ScaleBitmap(const TBitmap* source, int width, int height)
+std::unique_ptr<TBitmap> PixelSharingCopy(const TBitmap* source)
 {
-    TBitmap* result = new TBitmap(0, 0, pf24bit);
-    if (source) StretchBitmap(source, result, width, height, true);
+    if (!source) return nullptr;
+    auto copy = std::make_unique<TBitmap>();
+    copy->ShareImage(source->Image(), source->PixelFormat());
+    copy->Transparent = source->Transparent;
+    copy->TransparentColor = source->TransparentColor;
+    return copy;
+}
+
+std::unique_ptr<TBitmap> ScaleBitmap(const TBitmap* source, int width, int height)
+{
+    auto result = std::make_unique<TBitmap>(0, 0, pf24bit);
+    if (source) StretchBitmap(source, result.get(), width, height, true);
     return result;
 }
 
-void DrawBitmapCentred(TBitmap*& bitmap, int width, int height)
+void DrawBitmapCentred(std::unique_ptr<TBitmap>& bitmap, int width, int height)
 {
-    TBitmap* fitted = new TBitmap(0, 0, pf24bit);
-    if (bitmap) StretchBitmap(bitmap, fitted, width, height, true);
+    TBitmap fitted(0, 0, pf24bit);
+    if (bitmap) StretchBitmap(bitmap.get(), &fitted, width, height, true);
     ClearBitmap(bitmap, width, height);
-    const int x = (width - fitted->Width()) / 2;
-    const int y = (height - fitted->Height()) / 2;
-    if (!fitted->Empty())
-        bitmap->Canvas()->CopyRect(Rect(x, y, x + fitted->Width(), y + fitted->Height()), fitted->Canvas(),
-                                   Rect(0, 0, fitted->Width(), fitted->Height()));
-    delete fitted;
+    const int x = (width - fitted.Width()) / 2;
+    const int y = (height - fitted.Height()) / 2;
+    if (!fitted.Empty())
+        bitmap->Canvas()->CopyRect(Rect(x, y, x + fitted.Width(), y + fitted.Height()), fitted.Canvas(),
+                                   Rect(0, 0, fitted.Width(), fitted.Height()));
 }
 
 void MakeColourTransparent(TBitmap* bitmap, TColor colour)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 QRgb TColorToQRgb(TColor c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 TColor QRgbToTColor(QRgb rgb) { return TColor(qRed(rgb)) | (TColor(qGreen(rgb)) << 8) | (TColor(qBlue(rgb)) << 16); }
@@ -112,11 +113,11 @@ Surface::Surface(QImage& img)
     Rgb32 = reader_.Rgb32;
 }
 
-Surface::~Surface() { delete map_; }
+Surface::~Surface() = default;
 
 void Surface::PutIndexed(uchar* row, int x, QRgb c)
 {
-    if (!map_) map_ = new PaletteMap(img_->colorTable());
+    if (!map_) map_ = std::make_unique<PaletteMap>(img_->colorTable());
     const int i = map_->Index(c);
     if (mono_) {
         const uchar bit = uchar(0x80 >> (x & 7));
@@ -130,7 +131,7 @@ void Surface::PutIndexed(uchar* row, int x, QRgb c)
 QRgb Surface::Stored(QRgb c)
 {
     if (Rgb32) return c | 0xFF000000u;
-    if (!map_) map_ = new PaletteMap(img_->colorTable());
+    if (!map_) map_ = std::make_unique<PaletteMap>(img_->colorTable());
     return Lut()[map_->Index(c)];
 }
 
@@ -144,7 +145,7 @@ void Surface::FillSpan(int y, int x0, int x1, QRgb c)
     if (Rgb32) {
         std::fill(reinterpret_cast<QRgb*>(row) + x0, reinterpret_cast<QRgb*>(row) + x1, c | 0xFF000000u);
     } else if (!mono_) {
-        if (!map_) map_ = new PaletteMap(img_->colorTable());
+        if (!map_) map_ = std::make_unique<PaletteMap>(img_->colorTable());
         std::memset(row + x0, map_->Index(c), size_t(x1 - x0));
     } else {
         for (int x = x0; x < x1; ++x) PutIndexed(row, x, c);
@@ -215,6 +216,24 @@ TBitmap& TBitmap::operator=(const TBitmap& other)
 {
     if (this == &other) return *this;
     image_ = other.image_.copy();
+    format_ = other.format_;
+    Transparent = other.Transparent;
+    TransparentColor = other.TransparentColor;
+    canvas_.CopySettingsFrom(other.canvas_);
+    return *this;
+}
+
+TBitmap::TBitmap(TBitmap&& other) noexcept
+    : Transparent(other.Transparent), TransparentColor(other.TransparentColor),
+      image_(std::exchange(other.image_, QImage())), format_(other.format_), canvas_(this)
+{
+    canvas_.CopySettingsFrom(other.canvas_);
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept
+{
+    if (this == &other) return *this;
+    image_ = std::exchange(other.image_, QImage());
     format_ = other.format_;
     Transparent = other.Transparent;
     TransparentColor = other.TransparentColor;

@@ -175,6 +175,10 @@ public:
     TBitmap(int width, int height, TPixelFormat format = pf24bit);
     TBitmap(const TBitmap& other);
     TBitmap& operator=(const TBitmap& other);
+    // A move takes the pixels (not copied) and the canvas settings; the canvas of each bitmap
+    // keeps drawing on that bitmap. The bitmap moved from is left empty.
+    TBitmap(TBitmap&& other) noexcept;
+    TBitmap& operator=(TBitmap&& other) noexcept;
     ~TBitmap();
 
     int Width() const;

@@ -9,6 +9,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace raster {
@@ -89,7 +90,7 @@ private:
     qsizetype bpl_ = 0;
     bool mono_ = false;
     Reader reader_;
-    PaletteMap* map_ = nullptr;     // created at the first palette write
+    std::unique_ptr<PaletteMap> map_;   // created at the first palette write
     QImage* img_;
 public:
     ~Surface();

@@ -38,7 +38,7 @@ void DrawSymbolCell(int s, int x, int y)
     const unit_symbol_struct& sheet = set.Sheets[ZoomLevel];
     if (!sheet.Sheet) return;
     const int c = set.CellSizes[ZoomLevel];
-    draw_raster::MaskedSymbolBlit(MapBuffer, x, y, c, c, sheet.Sheet, sheet.Mask, L, T);
+    draw_raster::MaskedSymbolBlit(MapBuffer, x, y, c, c, sheet.Sheet.get(), sheet.Mask.get(), L, T);
 }
 
 // Line colour, pen style and width of a type at the current slot; false when it is not drawn.
@@ -120,8 +120,8 @@ bool CurrentSheet(const TBitmap*& sheet, const TBitmap*& mask, int& cell)
     if (TerrainSymbolSets.empty() || !MapBuffer) return false;
     const symbol_data& set = TerrainSymbolSets[0];
     if (ZoomLevel < 0 || ZoomLevel >= int(set.Sheets.size()) || ZoomLevel >= int(set.CellSizes.size())) return false;
-    sheet = set.Sheets[ZoomLevel].Sheet;
-    mask = set.Sheets[ZoomLevel].Mask;
+    sheet = set.Sheets[ZoomLevel].Sheet.get();
+    mask = set.Sheets[ZoomLevel].Mask.get();
     cell = set.CellSizes[ZoomLevel];
     return sheet != nullptr;
 }

@@ -66,12 +66,10 @@ TBitmap* CustomBrushOf(const vectortype_struct& o, std::unique_ptr<TBitmap>& scr
 {
     if (o.ObjectBitmap && !o.ObjectBitmap->Empty()) return o.ObjectBitmap.get();
     if (o.CustomPattern < 0 || o.CustomPattern >= int(BrushPatternBitmaps.size())) return nullptr;
-    const TBitmap* pattern = BrushPatternBitmaps[std::size_t(o.CustomPattern)];
+    const TBitmap* pattern = BrushPatternBitmaps[std::size_t(o.CustomPattern)].get();
     if (!pattern || pattern->Empty()) return nullptr;
-    TBitmap* made = scratch.release();
-    RecolourBrushPattern(pattern, TColor(o.PenColour), TColor(o.BrushColour), made);
-    scratch.reset(made);
-    return made;
+    RecolourBrushPattern(pattern, TColor(o.PenColour), TColor(o.BrushColour), scratch);
+    return scratch.get();
 }
 
 }  // namespace
@@ -91,7 +89,7 @@ void DrawImageLayerClipped(int slot, int top, int W, int H, const TRect& clip)
     const int vx1 = vx0 + W, vy1 = vy0 + H;
     for (const map_image_struct& im : layer.LayerImages) {
         if (im.ImagePositions.size() < 2 || im.ImageBitmaps.size() < 2) continue;
-        const TBitmap* bmp = im.ImageBitmaps[1];
+        const TBitmap* bmp = im.ImageBitmaps[1].get();
         if (!bmp) continue;
         const int px = im.ImagePositions[1].x(), py = im.ImagePositions[1].y();
         const int bw = bmp->Width(), bh = bmp->Height();
@@ -123,7 +121,7 @@ void DrawImageLayerClipped(int slot, int top, int W, int H, const TRect& clip)
         sx += l - dx;
         sy += t - dy;
         const TRect d = Rect(l, t, r, b), s = Bounds(sx, sy, r - l, b - t);
-        const TBitmap* mask = im.ImageMasks.size() >= 2 ? im.ImageMasks[1] : nullptr;
+        const TBitmap* mask = im.ImageMasks.size() >= 2 ? im.ImageMasks[1].get() : nullptr;
         if (im.ImageTransparent != 0 && mask) {
             CopyPart(MapBuffer, d, mask, s, cmSrcAnd);
             CopyPart(MapBuffer, d, bmp, s, cmSrcPaint);

@@ -155,7 +155,7 @@ std::uint64_t g_stampEpoch = 1;
 std::size_t g_lastFont = 0;
 std::size_t g_stampCount = 0;
 std::int64_t g_spanCount = 0;
-TBitmap* g_scratch = nullptr;
+std::unique_ptr<TBitmap> g_scratch;
 
 QHash<QString, TextStamp>& TextsOf(const TFont& f)
 {
@@ -177,8 +177,8 @@ QHash<QString, TextStamp>& TextsOf(const TFont& f)
 
 TBitmap* Scratch()
 {
-    if (!g_scratch) g_scratch = new TBitmap(1, 1, pf24bit);
-    return g_scratch;
+    if (!g_scratch) g_scratch = std::make_unique<TBitmap>(1, 1, pf24bit);
+    return g_scratch.get();
 }
 
 // The stamp found last: a text is measured and then written, and both ask for its stamp. Its
@@ -276,8 +276,7 @@ void ShapeStamp(const QString& text, const TFont& font, TextStamp& st, int known
     const int bw = int(bw64), bh = int(bh64);
     if (b->Width() < bw || b->Height() < bh) b->SetSize(std::max(b->Width(), bw), std::max(b->Height(), bh));
     if (b->Width() < bw || b->Height() < bh) {   // no memory for the scratch
-        delete g_scratch;
-        g_scratch = nullptr;
+        g_scratch.reset();
         st.direct = true;
         return;
     }
@@ -301,8 +300,7 @@ void ShapeStamp(const QString& text, const TFont& font, TextStamp& st, int known
     }
     FinishStamp(st);
     if (std::int64_t(b->Width()) * b->Height() > kKeepScratchPixels) {
-        delete g_scratch;
-        g_scratch = nullptr;
+        g_scratch.reset();
     }
 }
 
@@ -1497,8 +1495,7 @@ void ClearTextStampCache()
     g_inkBytes = 0;
     g_atlases.clear();
     g_lastAtlas = 0;
-    delete g_scratch;
-    g_scratch = nullptr;
+    g_scratch.reset();
 }
 
 namespace {

@@ -32,13 +32,13 @@ void FillWith(TBitmap* b, TColor colour)
 
 // ---- bitmaps -------------------------------------------------------------------------------------
 
-void RecolourBrushPattern(const TBitmap* pattern, TColor pen, TColor brush, TBitmap*& out)
+void RecolourBrushPattern(const TBitmap* pattern, TColor pen, TColor brush, std::unique_ptr<TBitmap>& out)
 {
     if (!pattern) return;
     if (!out || out->Width() != pattern->Width() || out->Height() != pattern->Height() ||
         out->PixelFormat() != pf24bit) {
-        delete out;
-        out = new TBitmap(pattern->Width(), pattern->Height(), pf24bit);
+        out.reset();
+        out = std::make_unique<TBitmap>(pattern->Width(), pattern->Height(), pf24bit);
     }
     TCanvas* c = out->Canvas();
     c->CopyMode = cmSrcCopy;
@@ -109,7 +109,7 @@ bool LoadPicture(TBitmap* bitmap, QString& name, char subFolderCode)
 
 // ---- symbols and game pieces -----------------------------------------------------------------------
 
-void DrawSymbolBitmap(int kind, int setIndex, int symbol, int zoom, TBitmap*& bitmap)
+void DrawSymbolBitmap(int kind, int setIndex, int symbol, int zoom, std::unique_ptr<TBitmap>& bitmap)
 {
     if (symbol < 0) {
         ClearBitmap(bitmap, 60, 60);
@@ -154,7 +154,7 @@ void DrawSymbolBitmap(int kind, int setIndex, int symbol, int zoom, TBitmap*& bi
     }
     const bool mono = !set->Sheets.empty() && set->Sheets[0].Sheet && set->Sheets[0].Sheet->Monochrome();
     RecreateBitmap(bitmap, w, h, mono ? 1 : 24);
-    FillWith(bitmap, clBlack);
+    FillWith(bitmap.get(), clBlack);
     if (w <= 0 || h <= 0) return;
 
     TCanvas* c = bitmap->Canvas();
@@ -178,7 +178,7 @@ void DrawSymbolBitmap(int kind, int setIndex, int symbol, int zoom, TBitmap*& bi
     c->CopyMode = cmSrcCopy;
 }
 
-void DrawUnitImage(int object, bool honourFacing, TBitmap*& bitmap)
+void DrawUnitImage(int object, bool honourFacing, std::unique_ptr<TBitmap>& bitmap)
 {
     const bool valid = object >= 0 && object < static_cast<int>(GameObjects.size());
     int symbol = -1, set = -1, facing = 0, owner = -1;
@@ -204,54 +204,50 @@ void DrawUnitImage(int object, bool honourFacing, TBitmap*& bitmap)
         }
     }
 
-    TBitmap* work = nullptr;
+    std::unique_ptr<TBitmap> work;
     DrawSymbolBitmap(UnitSetKind, set, symbol, 2, work);
     RecreateBitmap(bitmap, work->Width(), work->Height(), 24);
 
     if (mode == 1) {
-        TBitmap* rotated = new TBitmap(0, 0, pf24bit);
-        RotateBitmap(facing, work, rotated, clBlack);
+        TBitmap rotated(0, 0, pf24bit);
+        RotateBitmap(facing, work.get(), &rotated, clBlack);
         const int w = bitmap->Width(), h = bitmap->Height();
-        const int rw = rotated->Width(), rh = rotated->Height();
+        const int rw = rotated.Width(), rh = rotated.Height();
         if (rw <= w && rh <= h) {
-            StretchWhole(rotated, bitmap);
+            StretchWhole(&rotated, bitmap.get());
         } else if (rw > 0 && rh > 0) {
             const int xo = rw > w ? (rw - w) / 2 : 0;
             const int yo = rh > h ? (rh - h) / 2 : 0;
             bitmap->Canvas()->CopyMode = cmSrcCopy;
-            bitmap->Canvas()->CopyRect(Rect(0, 0, w, h), rotated->Canvas(), Rect(xo, yo, rw - xo, rh - yo));
+            bitmap->Canvas()->CopyRect(Rect(0, 0, w, h), rotated.Canvas(), Rect(xo, yo, rw - xo, rh - yo));
         }
-        delete rotated;
     } else {
         // The facing marks of a 45 x 45 piece at the origin.
         if (mode == 2) DrawUnitSymbol(work->Canvas(), 0, 0, 45, 45, 0, 0, facing);
-        StretchWhole(work, bitmap);
+        StretchWhole(work.get(), bitmap.get());
     }
-    delete work;
 }
 
-void DrawUnitThumbnail(TBitmap*& bitmap, int object, int width, int height, TColor background)
+void DrawUnitThumbnail(std::unique_ptr<TBitmap>& bitmap, int object, int width, int height, TColor background)
 {
     RecreateBitmap(bitmap, width, height, 24);
-    FillWith(bitmap, background);
-    TBitmap* picture = nullptr;
+    FillWith(bitmap.get(), background);
+    std::unique_ptr<TBitmap> picture;
     DrawUnitImage(object, true, picture);
-    TBitmap* fitted = new TBitmap(0, 0, pf24bit);
-    StretchBitmap(picture, fitted, width, height, true);
-    const int x = (width - fitted->Width()) / 2;
-    const int y = (height - fitted->Height()) / 2;
-    if (!fitted->Empty()) {
+    TBitmap fitted(0, 0, pf24bit);
+    StretchBitmap(picture.get(), &fitted, width, height, true);
+    const int x = (width - fitted.Width()) / 2;
+    const int y = (height - fitted.Height()) / 2;
+    if (!fitted.Empty()) {
         bitmap->Canvas()->CopyMode = cmSrcCopy;
-        bitmap->Canvas()->CopyRect(Rect(x, y, x + fitted->Width(), y + fitted->Height()), fitted->Canvas(),
-                                   Rect(0, 0, fitted->Width(), fitted->Height()));
+        bitmap->Canvas()->CopyRect(Rect(x, y, x + fitted.Width(), y + fitted.Height()), fitted.Canvas(),
+                                   Rect(0, 0, fitted.Width(), fitted.Height()));
     }
-    delete fitted;
-    delete picture;
 }
 
-void DrawCardImage(int card, int cardGroup, bool showBack, int width, int height, TBitmap*& bitmap)
+void DrawCardImage(int card, int cardGroup, bool showBack, int width, int height, std::unique_ptr<TBitmap>& bitmap)
 {
-    TBitmap* picture = nullptr;
+    std::unique_ptr<TBitmap> picture;
     bool cardBackFile = false;
     if (card >= 0 && card < static_cast<int>(GameObjects.size())) {
         const units_struct& o = GameObjects[card];
@@ -272,7 +268,7 @@ void DrawCardImage(int card, int cardGroup, bool showBack, int width, int height
         cardBackFile = true;
     }
     if (cardBackFile) {
-        picture = new TBitmap(0, 0, pf24bit);
+        picture = std::make_unique<TBitmap>(0, 0, pf24bit);
         const QString back = ProgramFolder + QStringLiteral("sys images/card back.bmp");
         if (LocalFileExists(back)) picture->LoadFromFile(ToLocalPath(back));
     }
@@ -281,12 +277,11 @@ void DrawCardImage(int card, int cardGroup, bool showBack, int width, int height
         height = picture->Height();
     }
     RecreateBitmap(bitmap, width, height, 24);
-    StretchWhole(picture, bitmap);
-    delete picture;
+    StretchWhole(picture.get(), bitmap.get());
 }
 
 void DrawForcePoolImage(int kind, int pool, int width, int height, int border, TColor borderColour,
-                        TBitmap*& bitmap)
+                        std::unique_ptr<TBitmap>& bitmap)
 {
     if (kind != 1) return;
     QString file;
@@ -301,7 +296,7 @@ void DrawForcePoolImage(int kind, int pool, int width, int height, int border, T
     TBitmap picture;
     if (!picture.LoadFromFile(ToLocalPath(file))) return;
     RecreateBitmap(bitmap, width, height, 24);
-    FillWith(bitmap, borderColour);
+    FillWith(bitmap.get(), borderColour);
     if (width - 2 * border > 0 && height - 2 * border > 0 && !picture.Empty()) {
         bitmap->Canvas()->CopyMode = cmSrcCopy;
         bitmap->Canvas()->CopyRect(Rect(border, border, width - border, height - border), picture.Canvas(),

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // ---- bitmaps and pictures ------------------------------------------------------------------
@@ -17,7 +18,7 @@
 // The custom brush of a sketch object made from a brush pattern: out becomes a 24-bit copy of
 // the pattern (recreated only when its size or pixel format differs); in a pattern of only black
 // and white pixels every black pixel takes the pen colour and every white one the brush colour.
-void RecolourBrushPattern(const TBitmap* pattern, TColor pen, TColor brush, TBitmap*& out);
+void RecolourBrushPattern(const TBitmap* pattern, TColor pen, TColor brush, std::unique_ptr<TBitmap>& out);
 
 // Finds a picture by name (trying ".JPG" then ".BMP" when the name has no extension) in its own
 // folder, in the sub-folder of the code (0: none), and anywhere under ProgramFolder; loads it and
@@ -32,19 +33,19 @@ QString GetHelpFolder();
 // The symbol (kind 1 terrain, else unit; set index below 0: the map's set / CurUnitSet) at the
 // zoom level (out of range: the last level) copied into a bitmap of its own size. A symbol that
 // does not exist gives a 60 x 60 black bitmap.
-void DrawSymbolBitmap(int kind, int setIndex, int symbol, int zoom, TBitmap*& bitmap);
+void DrawSymbolBitmap(int kind, int setIndex, int symbol, int zoom, std::unique_ptr<TBitmap>& bitmap);
 // The picture of a game object's unit symbol at zoom level 2, plain, rotated by its facing or
 // with the logged-on player's facing marks (honourFacing).
-void DrawUnitImage(int object, bool honourFacing, TBitmap*& bitmap);
+void DrawUnitImage(int object, bool honourFacing, std::unique_ptr<TBitmap>& bitmap);
 // width x height in the background colour with the object's picture fitted and centred.
-void DrawUnitThumbnail(TBitmap*& bitmap, int object, int width, int height, TColor background);
+void DrawUnitThumbnail(std::unique_ptr<TBitmap>& bitmap, int object, int width, int height, TColor background);
 // A card's picture (its back with showBack), else the back of a card group's first card, else
 // "sys images/card back.bmp"; stretched to width x height (below 0: the picture's own size).
-void DrawCardImage(int card, int cardGroup, bool showBack, int width, int height, TBitmap*& bitmap);
+void DrawCardImage(int card, int cardGroup, bool showBack, int width, int height, std::unique_ptr<TBitmap>& bitmap);
 // A force pool's picture (kind 1) inside a border of the colour; the bitmap is left as it was
 // when no picture file exists.
 void DrawForcePoolImage(int kind, int pool, int width, int height, int border, TColor borderColour,
-                        TBitmap*& bitmap);
+                        std::unique_ptr<TBitmap>& bitmap);
 
 // The open map's highlighted locations become this one location (-1: none) with its colour.
 void SetSingleHexHighlight(int location, TColor colour);

@@ -51,15 +51,12 @@ private:
 };
 
 // Draws the whole map at the current zoom slot into a new picture.
-TBitmap* DrawWholeMap(int w, int h)
+std::unique_ptr<TBitmap> DrawWholeMap(int w, int h)
 {
-    auto* picture = new TBitmap(w, h, pf24bit);
-    if (picture->Empty()) {
-        delete picture;
-        return nullptr;
-    }
+    auto picture = std::make_unique<TBitmap>(w, h, pf24bit);
+    if (picture->Empty()) return nullptr;
     const ViewSnapshot keep;
-    MapBuffer = picture;
+    MapBuffer = picture.get();
     OverlayBuffer = nullptr;
     ObjectHitBitmap = nullptr;
     ViewTopLeftHex = 0;
@@ -83,7 +80,7 @@ void WholeMapPictureSize(int& width, int& height)
     if (g.gridKind == GridHexRows && rows > 1) width += g.sX / 2;
 }
 
-TBitmap* RenderWholeMapPicture(std::int64_t maxPixels)
+std::unique_ptr<TBitmap> RenderWholeMapPicture(std::int64_t maxPixels)
 {
     if (MapData.MapLoaded == 0 || MapData.MapHexCount <= 0 || TerrainSymbolSets.empty()) return nullptr;
     const symbol_data& T = TerrainSymbolSets[0];
@@ -117,7 +114,7 @@ TBitmap* RenderWholeMapPicture(std::int64_t maxPixels)
         }
         if (percent < 1) w = h = 0;
     }
-    TBitmap* picture = (w > 0 && h > 0) ? DrawWholeMap(w, h) : nullptr;
+    std::unique_ptr<TBitmap> picture = (w > 0 && h > 0) ? DrawWholeMap(w, h) : nullptr;
 
     if (rebuilt) {
         if (ZoomByLevel == 1) AddScaledZoomLevel(100, savedBase);

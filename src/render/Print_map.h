@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -18,11 +19,10 @@ class QPagedPaintDevice;
 // map is open.
 void WholeMapPictureSize(int& width, int& height);
 
-// Renders the whole map at the base zoom level into a new bitmap (the caller owns it); null when no
-// map is open. A picture larger than maxPixels is drawn through the scaled zoom slot at the largest
+// Renders the whole map at the base zoom level into a new bitmap; null when no map is open. A picture larger than maxPixels is drawn through the scaled zoom slot at the largest
 // percentage whose picture fits. The view (MapBuffer and the other buffers, ViewTopLeftHex, the
 // view sizes, the zoom values) is restored before returning.
-TBitmap* RenderWholeMapPicture(std::int64_t maxPixels = MaxBitmapPixels);
+std::unique_ptr<TBitmap> RenderWholeMapPicture(std::int64_t maxPixels = MaxBitmapPixels);
 
 // width x scale / 100 and height x scale / 100, truncated.
 void GetScaledSize(int width, int height, int scale, int& scaledW, int& scaledH);

@@ -651,21 +651,19 @@ bool g_stackHitsStale = false;
 bool g_sketchHitsStale = false;
 
 // A bitmap of MapBuffer's size that region passes draw into (never larger than the buffer).
-TBitmap* g_regionBuffer = nullptr;
+std::unique_ptr<TBitmap> g_regionBuffer;
 
 TBitmap* RegionBuffer()
 {
     if (!MapBuffer) return nullptr;
     if (!g_regionBuffer || g_regionBuffer->Width() != MapBuffer->Width() ||
         g_regionBuffer->Height() != MapBuffer->Height()) {
-        delete g_regionBuffer;
-        g_regionBuffer = new TBitmap(MapBuffer->Width(), MapBuffer->Height(), pf32bit);
-        if (g_regionBuffer->Empty() || g_regionBuffer->Image().format() != QImage::Format_RGB32) {
-            delete g_regionBuffer;
-            g_regionBuffer = nullptr;
-        }
+        g_regionBuffer.reset();
+        g_regionBuffer = std::make_unique<TBitmap>(MapBuffer->Width(), MapBuffer->Height(), pf32bit);
+        if (g_regionBuffer->Empty() || g_regionBuffer->Image().format() != QImage::Format_RGB32)
+            g_regionBuffer.reset();
     }
-    return g_regionBuffer;
+    return g_regionBuffer.get();
 }
 
 // After a pass: what it showed. The stacks' hit picture is out of date unless the pass kept it.
@@ -1261,7 +1259,7 @@ bool RedrawMap()
     if (TableImageShown()) {
         const TCopyMode old = mc->CopyMode;
         mc->CopyMode = cmSrcCopy;
-        mc->StretchDraw(all, Prefs.TableImageBitmap);
+        mc->StretchDraw(all, Prefs.TableImageBitmap.get());
         mc->CopyMode = old;
     } else {
         mc->Brush.Style = bsSolid;
@@ -1502,6 +1500,5 @@ void ResetRendererGlobals()
     g_wrongReach = false;
     g_markOutsideStrips = -1;
     g_lastStrips.clear();
-    delete g_regionBuffer;
-    g_regionBuffer = nullptr;
+    g_regionBuffer.reset();
 }

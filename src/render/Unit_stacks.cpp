@@ -23,9 +23,9 @@
 #include <utility>
 
 int StackHitId = 0;
-TBitmap* StackSpareBitmap = nullptr;
-TBitmap* StackScratchImage = nullptr;
-TBitmap* StackScratchSpare = nullptr;
+std::unique_ptr<TBitmap> StackSpareBitmap;
+std::unique_ptr<TBitmap> StackScratchImage;
+std::unique_ptr<TBitmap> StackScratchSpare;
 
 namespace {
 
@@ -65,11 +65,7 @@ void ForgetDrawInfo(int location)
         g_drawInfo[static_cast<std::size_t>(location)] = stack_draw_info{};
 }
 
-void FreeImages(std::vector<TBitmap*>& images)
-{
-    for (TBitmap*& b : images) DeleteAndNull(b);
-    images.clear();
-}
+void FreeImages(std::vector<std::unique_ptr<TBitmap>>& images) { images.clear(); }
 
 bool HasImages(int location)
 {
@@ -93,8 +89,8 @@ bool SymbolCell(int set, int symbol, const TBitmap*& sheet, const TBitmap*& mask
     const symbol_data& s = UnitSymbolSets[static_cast<std::size_t>(set)];
     if (symbol < 0 || symbol >= static_cast<int>(s.Symbols.size()) || s.Sheets.empty()) return false;
     const std::size_t z = s.Sheets.size() - 1;
-    sheet = s.Sheets[z].Sheet;
-    mask = s.Sheets[z].Mask;
+    sheet = s.Sheets[z].Sheet.get();
+    mask = s.Sheets[z].Mask.get();
     if (!sheet || !mask) return false;
     const symbol_data_struct& sym = s.Symbols[static_cast<std::size_t>(symbol)];
     if (z >= sym.Left.size() || z >= sym.Right.size() || z >= sym.Top.size() || z >= sym.Bottom.size()) return false;
@@ -215,10 +211,10 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     if (!StackScratchImage) {
         RecreateBitmap(StackScratchImage, kScratchSize, kScratchSize, 24);
         RecreateBitmap(StackScratchSpare, kScratchSize, kScratchSize, 24);
-        FillBlackWhole(StackScratchImage);
-        FillBlackWhole(StackScratchSpare);
+        FillBlackWhole(StackScratchImage.get());
+        FillBlackWhole(StackScratchSpare.get());
     }
-    std::vector<TBitmap*>& images = HexUnitImages[static_cast<std::size_t>(location)];
+    std::vector<std::unique_ptr<TBitmap>>& images = HexUnitImages[static_cast<std::size_t>(location)];
     FreeImages(images);
     ForgetDrawInfo(location);
     ++g_stackBuilds;
@@ -288,8 +284,8 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
         layout.push_back(at);
     }
     const TRect used = Rect(0, 0, std::min(std::max(right, 0), kScratchSize), std::min(std::max(bottom, 0), kScratchSize));
-    for (TBitmap* b : {StackScratchImage, StackScratchSpare}) {
-        if (b == StackScratchSpare && !anyHidden) continue;
+    for (TBitmap* b : {StackScratchImage.get(), StackScratchSpare.get()}) {
+        if (b == StackScratchSpare.get() && !anyHidden) continue;
         TCanvas* bc = b->Canvas();
         bc->Brush.Style = bsSolid;
         bc->Brush.Color = clBlack;
@@ -328,11 +324,11 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     bottom = std::min(bottom, kScratchSize);
     if (right <= 0 || bottom <= 0) return;   // nothing of the stack is drawn
 
-    auto* picture = new TBitmap(right, bottom, pf24bit);
+    auto picture = std::make_unique<TBitmap>(right, bottom, pf24bit);
     picture->Canvas()->CopyMode = cmSrcCopy;
     picture->Canvas()->CopyRect(Rect(0, 0, right, bottom), sc, Rect(0, 0, right, bottom));
-    auto* maskImage = new TBitmap(right, bottom, pf24bit);
-    auto* hit = new TBitmap(right, bottom, pf24bit);
+    auto maskImage = std::make_unique<TBitmap>(right, bottom, pf24bit);
+    auto hit = std::make_unique<TBitmap>(right, bottom, pf24bit);
     const QRgb white = TColorToQRgb(clWhite), black = TColorToQRgb(clBlack);
     const QRgb hitColour = TColorToQRgb(static_cast<TColor>(StackHitId));
     stack_draw_info info;
@@ -375,9 +371,12 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
             }
         }
     }
-    images = {picture, maskImage, hit};
+    info.picture = picture.get();
+    images.reserve(3);
+    images.push_back(std::move(picture));
+    images.push_back(std::move(maskImage));
+    images.push_back(std::move(hit));
     if (location >= static_cast<int>(g_drawInfo.size())) g_drawInfo.resize(HexUnitImages.size());
-    info.picture = picture;
     info.hitColour = hitColour;
     info.hitFromPicture = !anyHidden;
     g_drawInfo[static_cast<std::size_t>(location)] = std::move(info);
@@ -415,19 +414,19 @@ bool IsRgb32(const TBitmap* b) { return b && b->Image().format() == QImage::Form
 // AND and then the picture (hit image) with OR on each, at a fraction of the cost, which matters
 // with a thousand stacks in view. False when the bitmaps are not all plain 32-bit ones.
 // Either target may be left out (null): the other one is drawn alone.
-bool DrawImagesInOnePass(int location, const std::vector<TBitmap*>& images, int x, int y, TBitmap* map,
-                         TBitmap* hits)
+bool DrawImagesInOnePass(int location, const std::vector<std::unique_ptr<TBitmap>>& images, int x, int y,
+                         TBitmap* map, TBitmap* hits)
 {
     if (!map && !hits) return true;
     if ((map && !IsRgb32(map)) || (hits && !IsRgb32(hits))) return false;
     if (map && hits && (map->Width() != hits->Width() || map->Height() != hits->Height())) return false;
     TBitmap* target = map ? map : hits;
-    for (const TBitmap* b : images)
-        if (!IsRgb32(b)) return false;
+    for (const std::unique_ptr<TBitmap>& b : images)
+        if (!IsRgb32(b.get())) return false;
     int left = 0, top = 0, right = images[0]->Width(), bottom = images[0]->Height();
     const stack_draw_info* info = nullptr;
     if (location < static_cast<int>(g_drawInfo.size()) &&
-        g_drawInfo[static_cast<std::size_t>(location)].picture == images[0]) {
+        g_drawInfo[static_cast<std::size_t>(location)].picture == images[0].get()) {
         info = &g_drawInfo[static_cast<std::size_t>(location)];
         left = info->left;
         top = info->top;
@@ -496,7 +495,7 @@ void DrawHexUnitImages(int location, int x, int y) { DrawHexUnitImagesOn(locatio
 void DrawHexUnitImagesOn(int location, int x, int y, TBitmap* picture, TBitmap* hits)
 {
     if (!HasImages(location)) return;
-    const std::vector<TBitmap*>& images = HexUnitImages[static_cast<std::size_t>(location)];
+    const std::vector<std::unique_ptr<TBitmap>>& images = HexUnitImages[static_cast<std::size_t>(location)];
     if (!images[0] || !images[1] || !images[2]) return;
     const int w = images[0]->Width(), h = images[0]->Height();
     if (images[1]->Width() != w || images[1]->Height() != h || images[2]->Width() != w || images[2]->Height() != h)
@@ -519,7 +518,7 @@ void HexUnitImageSize(int location, int& w, int& h)
 {
     w = h = 0;
     if (!HasImages(location)) return;
-    const TBitmap* picture = HexUnitImages[static_cast<std::size_t>(location)][0];
+    const TBitmap* picture = HexUnitImages[static_cast<std::size_t>(location)][0].get();
     if (!picture) return;
     w = picture->Width();
     h = picture->Height();
@@ -665,7 +664,7 @@ void ResetUnitStacksGlobals()
     StackHitId = 0;
     ResetStackMarks();
     StacksRebuiltSinceDrawn() = {};
-    DeleteAndNull(StackSpareBitmap);
-    DeleteAndNull(StackScratchImage);
-    DeleteAndNull(StackScratchSpare);
+    StackSpareBitmap.reset();
+    StackScratchImage.reset();
+    StackScratchSpare.reset();
 }

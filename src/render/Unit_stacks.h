@@ -13,6 +13,7 @@
 // (diagonally; along x for a stack of cards only), at most three steps.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 class TBitmap;
@@ -20,9 +21,9 @@ class TCanvas;
 
 // ---- the stack-image record (program-wide) ---------------------------------------------------
 extern int StackHitId;                 // the last hit id handed out; 99 before a full rebuild
-extern TBitmap* StackSpareBitmap;      // made and cleared with the view buffers; not drawn on
-extern TBitmap* StackScratchImage;     // 500 x 500 working bitmaps, made on first use
-extern TBitmap* StackScratchSpare;
+extern std::unique_ptr<TBitmap> StackSpareBitmap;    // made and cleared with the view buffers; not drawn on
+extern std::unique_ptr<TBitmap> StackScratchImage;   // 500 x 500 working bitmaps, made on first use
+extern std::unique_ptr<TBitmap> StackScratchSpare;
 
 // The largest hit id handed out before a full rebuild starts again at 100.
 constexpr int MaxStackHitId = 0xFFFFFF;

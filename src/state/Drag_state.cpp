@@ -12,12 +12,10 @@ int& DragStartX = DragDropData.DragStartX;
 int& DragStartY = DragDropData.DragStartY;
 int& DragImageX = DragDropData.DragImageX;
 int& DragImageY = DragDropData.DragImageY;
-TBitmap*& DragImage = DragDropData.DragImage;
-TBitmap*& DragMask = DragDropData.DragMask;
+std::unique_ptr<TBitmap>& DragImage = DragDropData.DragImage;
+std::unique_ptr<TBitmap>& DragMask = DragDropData.DragMask;
 
 void ResetDragStateGlobals()
 {
-    delete DragDropData.DragImage;
-    delete DragDropData.DragMask;
     DragDropData = DrgNDrp_struct{};
 }

@@ -2,10 +2,11 @@
 // (CreateDragImage) and cleared by the release. Readable from any layer.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "platform/Graphics.h"
 
-class TBitmap;
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 struct DrgNDrp_struct {
     int DragKind = 0;                   // 1 only units dragged, 2 no units, 3 both
@@ -16,8 +17,8 @@ struct DrgNDrp_struct {
     int DragStartY = 0;
     int DragImageX = 0;                 // top-left corner of the drag picture (the pointer)
     int DragImageY = 0;
-    TBitmap* DragImage = nullptr;       // the dragged symbols stacked on black
-    TBitmap* DragMask = nullptr;        // white where DragImage is black, black elsewhere
+    std::unique_ptr<TBitmap> DragImage;   // the dragged symbols stacked on black
+    std::unique_ptr<TBitmap> DragMask;    // white where DragImage is black, black elsewhere
 };
 
 extern DrgNDrp_struct DragDropData;
@@ -31,8 +32,8 @@ extern int& DragStartX;
 extern int& DragStartY;
 extern int& DragImageX;
 extern int& DragImageY;
-extern TBitmap*& DragImage;
-extern TBitmap*& DragMask;
+extern std::unique_ptr<TBitmap>& DragImage;
+extern std::unique_ptr<TBitmap>& DragMask;
 
 // Frees the drag pictures and sets every field back to its start value.
 void ResetDragStateGlobals();

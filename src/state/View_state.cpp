@@ -23,11 +23,11 @@ std::int32_t BufferOffsetY = 0;
 TBitmap* MapBuffer = nullptr;
 TBitmap* OverlayBuffer = nullptr;
 TBitmap* ObjectHitBitmap = nullptr;
-TBitmap* MapWinBitmap = nullptr;
-TBitmap* MarkerSaveBitmap = nullptr;
-TBitmap* PaletteBitmap = nullptr;
-std::vector<TBitmap*> BrushPatternBitmaps;
-std::vector<std::vector<TBitmap*>> HexUnitImages;
+std::unique_ptr<TBitmap> MapWinBitmap;
+std::unique_ptr<TBitmap> MarkerSaveBitmap;
+std::unique_ptr<TBitmap> PaletteBitmap;
+std::vector<std::unique_ptr<TBitmap>> BrushPatternBitmaps;
+std::vector<std::vector<std::unique_ptr<TBitmap>>> HexUnitImages;
 std::int32_t SketchHandleSize = 8;
 
 std::int32_t KeepLayerOrder = 0;
@@ -62,14 +62,6 @@ std::int32_t TileComposerOpen = 0;
 std::int32_t MapModified = 0;
 std::int32_t MapNeedsName = 0;
 
-namespace {
-void FreeBitmap(TBitmap*& b)
-{
-    delete b;
-    b = nullptr;
-}
-}  // namespace
-
 void ResetViewStateGlobals()
 {
     ViewTopLeftHex = 0;
@@ -86,16 +78,13 @@ void ResetViewStateGlobals()
     VisibleCols = VisibleRows = 0;
     BufferOffsetX = BufferOffsetY = 0;
 
-    FreeBitmap(MapBuffer);
-    FreeBitmap(OverlayBuffer);
-    FreeBitmap(ObjectHitBitmap);
-    FreeBitmap(MapWinBitmap);
-    FreeBitmap(MarkerSaveBitmap);
-    FreeBitmap(PaletteBitmap);
-    for (TBitmap* b : BrushPatternBitmaps) delete b;
+    MapBuffer = nullptr;
+    OverlayBuffer = nullptr;
+    ObjectHitBitmap = nullptr;
+    MapWinBitmap.reset();
+    MarkerSaveBitmap.reset();
+    PaletteBitmap.reset();
     BrushPatternBitmaps.clear();
-    for (auto& images : HexUnitImages)
-        for (TBitmap* b : images) delete b;
     HexUnitImages.clear();
 
     KeepLayerOrder = 0;

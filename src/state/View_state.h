@@ -5,15 +5,15 @@
 // (for tests).
 #pragma once
 
+#include "platform/Graphics.h"
 #include "state/Game_state.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-class TBitmap;
 
 // ---- view: origin and zoom ------------------------------------------------------------------
 extern std::int32_t ViewTopLeftHex;   // location at the top-left of the map window
@@ -35,15 +35,18 @@ extern std::int32_t VisibleRows;
 extern std::int32_t BufferOffsetX;    // where the window's top-left lies inside MapBuffer
 extern std::int32_t BufferOffsetY;
 
-// ---- view: bitmaps (owned by the main window; null when not made) -------------------------------
+// ---- view: bitmaps (null when not made) ---------------------------------------------------------
+// The three view buffers are owned by the main window's view (view/View_buffers.h); these point at
+// them, and a pass of the renderer may point them at bitmaps of its own for its length.
 extern TBitmap* MapBuffer;            // the renderer draws the view here
 extern TBitmap* OverlayBuffer;        // sketch objects in their hit colours
 extern TBitmap* ObjectHitBitmap;      // object stacks in their hit colours
-extern TBitmap* MapWinBitmap;         // the picture of the map window
-extern TBitmap* MarkerSaveBitmap;     // pixels under the hover side marker (320 x 320)
-extern TBitmap* PaletteBitmap;        // colour palette picture of the design panels
-extern std::vector<TBitmap*> BrushPatternBitmaps;
-extern std::vector<std::vector<TBitmap*>> HexUnitImages;  // per location: none or picture, mask, hit image
+extern std::unique_ptr<TBitmap> MapWinBitmap;       // the picture of the map window
+extern std::unique_ptr<TBitmap> MarkerSaveBitmap;   // pixels under the hover side marker (320 x 320)
+extern std::unique_ptr<TBitmap> PaletteBitmap;      // colour palette picture of the design panels
+extern std::vector<std::unique_ptr<TBitmap>> BrushPatternBitmaps;
+// Per location: none, or the stack's picture, mask and hit image.
+extern std::vector<std::vector<std::unique_ptr<TBitmap>>> HexUnitImages;
 
 // ---- view: drawing switches, objects on the map, fonts, cursors ---------------------------------
 extern std::int32_t KeepLayerOrder;   // 1: the current layer is not drawn again on top
@@ -157,5 +160,5 @@ extern std::int32_t TileComposerOpen; // 1 while the tile composer shows
 extern std::int32_t MapModified;      // the map has unsaved changes
 extern std::int32_t MapNeedsName;     // built from tiles, no file of its own yet
 
-// Start-up values of everything above; frees the bitmaps that exist.
+// Start-up values of everything above; frees the bitmaps owned here and forgets the view buffers.
 void ResetViewStateGlobals();

@@ -414,7 +414,7 @@ void ConvertLegacySheetColors(int kind, int setIndex)
     for (symbol_data_struct& sym : set->Symbols) {
         if (sym.BlackTransparent != 0) continue;
         for (int z = 0; z < kLegacyLevels && z < static_cast<int>(set->Sheets.size()); ++z) {
-            TBitmap* sheet = set->Sheets[static_cast<std::size_t>(z)].Sheet;
+            TBitmap* sheet = set->Sheets[static_cast<std::size_t>(z)].Sheet.get();
             const std::size_t zi = static_cast<std::size_t>(z);
             if (!sheet || zi >= sym.Left.size() || zi >= sym.Right.size() || zi >= sym.Top.size() || zi >= sym.Bottom.size())
                 continue;

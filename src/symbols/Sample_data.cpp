@@ -241,7 +241,7 @@ void DrawGridOutline(TBitmap* cell, int c)
 void PutCell(symbol_data& set, int symbol, int z, const TBitmap& drawn)
 {
     const symbol_data_struct& s = set.Symbols[static_cast<std::size_t>(symbol)];
-    TBitmap* sheet = set.Sheets[static_cast<std::size_t>(z)].Sheet;
+    TBitmap* sheet = set.Sheets[static_cast<std::size_t>(z)].Sheet.get();
     sheet->Canvas()->CopyMode = cmSrcCopy;
     sheet->Canvas()->CopyRect(Rect(s.Left[z], s.Top[z], s.Right[z] + 1, s.Bottom[z] + 1), drawn.Canvas(),
                               Rect(0, 0, drawn.Width(), drawn.Height()));

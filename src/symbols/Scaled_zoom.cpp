@@ -66,10 +66,10 @@ void GrowTo(std::vector<std::int32_t>& list, int to)
 // Stretches one set's base sheet onto the slot's fresh sheet at width x height.
 void StretchSheet(symbol_data& set, int base, int slot, int width, int height)
 {
-    TBitmap*& sheet = set.Sheets[slot].Sheet;
+    std::unique_ptr<TBitmap>& sheet = set.Sheets[slot].Sheet;
     RecreateBitmap(sheet, 1, 1, 24);
-    const TBitmap* from = base >= 0 && base < static_cast<int>(set.Sheets.size()) ? set.Sheets[base].Sheet : nullptr;
-    if (from && width > 0 && height > 0) StretchBitmap(from, sheet, width, height, false);
+    const TBitmap* from = base >= 0 && base < static_cast<int>(set.Sheets.size()) ? set.Sheets[base].Sheet.get() : nullptr;
+    if (from && width > 0 && height > 0) StretchBitmap(from, sheet.get(), width, height, false);
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ int AppendZoomLevel(int kind, int setIndex, int cellSize, int keepCount)
     if (kind == TerrainSetKind) {
         HexStepX.resize(static_cast<std::size_t>(k) + 1, 0);
         HexStepY.resize(static_cast<std::size_t>(k) + 1, 0);
-        if (static_cast<int>(HexMasks.size()) <= k) HexMasks.resize(static_cast<std::size_t>(k) + 1, nullptr);
+        if (static_cast<int>(HexMasks.size()) <= k) HexMasks.resize(static_cast<std::size_t>(k) + 1);
     }
     if (keepCount == 0) set->ZoomCount = k + 1;
     for (symbol_data_struct& s : set->Symbols)
@@ -152,8 +152,8 @@ void ReleaseZoomSlotBitmaps(int kind, int setIndex, int slot)
 {
     symbol_data* set = SetAt(kind, setIndex);
     if (!set || slot < 0) return;
-    if (slot < static_cast<int>(set->Sheets.size())) DeleteAndNull(set->Sheets[slot].Sheet);
-    if (kind == TerrainSetKind && slot < static_cast<int>(HexMasks.size())) DeleteAndNull(HexMasks[slot]);
+    if (slot < static_cast<int>(set->Sheets.size())) set->Sheets[slot].Sheet.reset();
+    if (kind == TerrainSetKind && slot < static_cast<int>(HexMasks.size())) HexMasks[slot].reset();
 }
 
 int FirstGridOverlaySymbol()
@@ -194,7 +194,7 @@ void RedrawGridOverlaySymbol(int slot)
     symbol_data& set = TerrainSymbolSets[0];
     const int g = FirstGridOverlaySymbol();
     if (g < 0 || slot < 0 || slot >= static_cast<int>(set.Sheets.size())) return;
-    TBitmap* sheet = set.Sheets[slot].Sheet;
+    TBitmap* sheet = set.Sheets[slot].Sheet.get();
     const symbol_data_struct& s = set.Symbols[g];
     if (!sheet || !HasCellAt(s, slot)) return;
     const int left = s.Left[slot], top = s.Top[slot];
@@ -242,19 +242,19 @@ void ScaleImageLayersToZoom(float factor, int layer)
         if (l < 0 || l >= static_cast<int>(MapLayers.size()) || MapLayers[l].LayerType != LayerImage) continue;
         for (map_image_struct& im : MapLayers[l].LayerImages) {
             if (im.ImageBitmaps.empty() || !im.ImageBitmaps[0] || im.ImagePositions.empty()) continue;
-            if (im.ImageBitmaps.size() < 2) im.ImageBitmaps.resize(2, nullptr);
-            if (im.ImageMasks.size() < 2) im.ImageMasks.resize(2, nullptr);
+            if (im.ImageBitmaps.size() < 2) im.ImageBitmaps.resize(2);
+            if (im.ImageMasks.size() < 2) im.ImageMasks.resize(2);
             if (im.ImagePositions.size() < 2) im.ImagePositions.resize(2);
-            const TBitmap* picture = im.ImageBitmaps[0];
+            const TBitmap* picture = im.ImageBitmaps[0].get();
             const int W = CeilTimes(picture->Width(), factor);
             const int H = CeilTimes(picture->Height(), factor);
-            DeleteAndNull(im.ImageBitmaps[1]);
-            DeleteAndNull(im.ImageMasks[1]);
+            im.ImageBitmaps[1].reset();
+            im.ImageMasks[1].reset();
             // A transparent image without a defined mask keeps none at this zoom either: the
             // drawer then takes black as see-through.
-            const TBitmap* mask = im.ImageTransparent != 0 ? im.ImageMasks[0] : nullptr;
-            im.ImageBitmaps[1] = new TBitmap(0, 0, pf24bit);
-            if (mask) im.ImageMasks[1] = new TBitmap(0, 0, pf24bit);
+            const TBitmap* mask = im.ImageTransparent != 0 ? im.ImageMasks[0].get() : nullptr;
+            im.ImageBitmaps[1] = std::make_unique<TBitmap>(0, 0, pf24bit);
+            if (mask) im.ImageMasks[1] = std::make_unique<TBitmap>(0, 0, pf24bit);
             QImage keptBitmap, keptMask;
             if (W == picture->Width() && H == picture->Height() && picture->PixelFormat() == pf24bit
                 && (!mask || (mask->Width() == W && mask->Height() == H))) {
@@ -266,8 +266,8 @@ void ScaleImageLayersToZoom(float factor, int layer)
                 im.ImageBitmaps[1]->ShareImage(keptBitmap, pf24bit);
                 if (mask) im.ImageMasks[1]->ShareImage(keptMask, pf24bit);
             } else {
-                StretchBitmap(picture, im.ImageBitmaps[1], W, H, false);
-                if (mask) StretchBitmap(mask, im.ImageMasks[1], W, H, false);
+                StretchBitmap(picture, im.ImageBitmaps[1].get(), W, H, false);
+                if (mask) StretchBitmap(mask, im.ImageMasks[1].get(), W, H, false);
                 KeepScaledPicture(im, im.ImageBitmaps[1]->Image(), mask ? im.ImageMasks[1]->Image() : QImage());
             }
             const QPoint p0 = im.ImagePositions[0];
@@ -312,7 +312,6 @@ void DropScaledZoomSlots()
         symbol_data& T = TerrainSymbolSets[0];
         const std::size_t z = static_cast<std::size_t>(std::max(T.ZoomCount, 0));
         if (T.CellSizes.size() > z) T.CellSizes.resize(z);
-        for (std::size_t i = z; i < HexMasks.size(); ++i) DeleteAndNull(HexMasks[i]);
         if (HexMasks.size() > z) HexMasks.resize(z);
         if (HexStepX.size() > z) HexStepX.resize(z);
         if (HexStepY.size() > z) HexStepY.resize(z);
@@ -367,7 +366,7 @@ void AddScaledZoomLevel(int percent, int baseLevel)
     // The terrain sheet: every cell keeps its column and row and becomes size x size.
     const int base = BaseZoomLevel;
     const int cell = T.CellSizes[base] > 0 ? T.CellSizes[base] : 1;
-    const TBitmap* baseSheet = T.Sheets[base].Sheet;
+    const TBitmap* baseSheet = T.Sheets[base].Sheet.get();
     const int cols = baseSheet ? baseSheet->Width() / cell : 0;
     const int rows = baseSheet ? baseSheet->Height() / cell : 0;
     StretchSheet(T, base, slot, cols * size, rows * size);
@@ -399,7 +398,7 @@ void AddScaledZoomLevel(int percent, int baseLevel)
         float f = scale;
         int unitSize = size;
         const int baseU = PickBaseZoomLevel(UnitSetKind, u, f, unitSize);
-        const TBitmap* from = U.Sheets[baseU].Sheet;
+        const TBitmap* from = U.Sheets[baseU].Sheet.get();
         StretchSheet(U, baseU, slotU, from ? TruncTimes(from->Width(), f) : 0, from ? TruncTimes(from->Height(), f) : 0);
         for (int i = 0; i < static_cast<int>(U.Symbols.size()); ++i) {
             const symbol_data_struct& s = U.Symbols[i];

@@ -36,7 +36,7 @@ bool CellAt(const symbol_data_struct& s, int z, int& left, int& top, int& w, int
 
 TBitmap* SheetAt(symbol_data* set, int z)
 {
-    return z >= 0 && z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet : nullptr;
+    return z >= 0 && z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet.get() : nullptr;
 }
 
 // The index after the deleted symbol d: d itself becomes `none`, later ones move down one place.
@@ -360,8 +360,8 @@ void LoadSymbolForEditing(int kind, int symbol, int& blackTransparent, bool raw)
 
     const int zc = GetZoomLevelCount(kind);
     if (static_cast<int>(SymEditBitmaps.size()) != zc) {
-        for (TBitmap*& b : SymEditBitmaps) DeleteAndNull(b);
-        SymEditBitmaps.assign(zc, nullptr);
+        SymEditBitmaps.clear();
+        SymEditBitmaps.resize(zc);
     }
     for (int z = 0; z < zc; ++z) {
         int l = 0, t = 0, w = 0, h = 0;
@@ -380,7 +380,7 @@ void MaskEditBitmaps(int kind, int /*symbol*/, int blackTransparent)
     const symbol_data* set = SetOfKind(kind);
     if (!set || kind != TerrainSetKind || set->HexShaped == 0) return;
     for (int z = 0; z < static_cast<int>(SymEditBitmaps.size()); ++z) {
-        TBitmap* b = SymEditBitmaps[z];
+        TBitmap* b = SymEditBitmaps[z].get();
         if (!b || !EnsureHexMask(z)) continue;
         const TRect r = Rect(0, 0, b->Width(), b->Height());
         b->Canvas()->CopyMode = cmSrcAnd;
@@ -414,35 +414,35 @@ void RecolorEditBitmaps(RecolorMode mode, TColor colour)
     default:
         return;
     }
-    for (TBitmap* b : SymEditBitmaps)
-        ForEachPixel(b, [from, to](QRgb& p) {
+    for (const std::unique_ptr<TBitmap>& b : SymEditBitmaps)
+        ForEachPixel(b.get(), [from, to](QRgb& p) {
             if ((p & 0x00FFFFFFu) == from) p = 0xFF000000u | to;
         });
 }
 
 void StoreEditedSymbol(int kind, int symbol) { PutSymbolCells(kind, symbol, SymEditBitmaps); }
 
-std::vector<TBitmap*> CopySymbolCells(int kind, int symbol)
+std::vector<std::unique_ptr<TBitmap>> CopySymbolCells(int kind, int symbol)
 {
     symbol_data* set = SetOfKind(kind);
     if (!ValidSymbol(set, symbol)) return {};
-    std::vector<TBitmap*> cells(GetZoomLevelCount(kind), nullptr);
+    std::vector<std::unique_ptr<TBitmap>> cells(GetZoomLevelCount(kind));
     for (int z = 0; z < static_cast<int>(cells.size()); ++z) {
         TBitmap* sheet = SheetAt(set, z);
         int l, t, w, h;
         if (!sheet || !CellAt(set->Symbols[symbol], z, l, t, w, h) || w <= 0 || h <= 0) continue;
-        cells[z] = new TBitmap(w, h, pf24bit);
+        cells[z] = std::make_unique<TBitmap>(w, h, pf24bit);
         cells[z]->Canvas()->CopyRect(Rect(0, 0, w, h), sheet->Canvas(), Rect(l, t, l + w, t + h));
     }
     return cells;
 }
 
-void PutSymbolCells(int kind, int symbol, const std::vector<TBitmap*>& levels)
+void PutSymbolCells(int kind, int symbol, const std::vector<std::unique_ptr<TBitmap>>& levels)
 {
     symbol_data* set = SetOfKind(kind);
     if (!ValidSymbol(set, symbol)) return;
     for (int z = 0; z < static_cast<int>(levels.size()); ++z) {
-        TBitmap* b = levels[z];
+        TBitmap* b = levels[z].get();
         TBitmap* sheet = SheetAt(set, z);
         int l, t, w, h;
         if (!b || !sheet || !CellAt(set->Symbols[symbol], z, l, t, w, h)) continue;

@@ -78,10 +78,10 @@ void RecolorEditBitmaps(RecolorMode mode, TColor colour = 0);
 // Copies each working bitmap into the symbol's cell, then rebuilds the masks.
 void StoreEditedSymbol(int kind, int symbol);
 // 24-bit copies of the symbol's cells as the sheets hold them, one per zoom slot (null where a
-// slot has no cell); the caller owns them.
-std::vector<TBitmap*> CopySymbolCells(int kind, int symbol);
+// slot has no cell).
+std::vector<std::unique_ptr<TBitmap>> CopySymbolCells(int kind, int symbol);
 // Puts one bitmap per zoom slot into the symbol's cells, then rebuilds the masks.
-void PutSymbolCells(int kind, int symbol, const std::vector<TBitmap*>& levels);
+void PutSymbolCells(int kind, int symbol, const std::vector<std::unique_ptr<TBitmap>>& levels);
 void FlipEditBitmap(TBitmap* bitmap);
 void MirrorEditBitmap(TBitmap* bitmap);
 bool IsBitmapBlackAndWhite(const TBitmap* bitmap);

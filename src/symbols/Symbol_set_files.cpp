@@ -204,8 +204,8 @@ bool LoadSetSheets(const QString& path, int kind, int setIndex, int convert)
     for (int z = 0; z < set.ZoomCount && z < static_cast<int>(set.Sheets.size()); ++z) {
         const QString name = SheetFileName(path, kind, z);
         unit_symbol_struct& entry = set.Sheets[static_cast<std::size_t>(z)];
-        delete entry.Sheet;
-        entry.Sheet = new TBitmap();
+        entry.Sheet.reset();
+        entry.Sheet = std::make_unique<TBitmap>();
         if (!LocalFileExists(name)) {
             MissingSheetFlag = 1;
             continue;

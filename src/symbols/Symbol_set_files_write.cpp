@@ -188,7 +188,7 @@ bool SaveSheetWithRetry(const QString& fileName, int zoom, int kind, int setInde
     if (!ResolveSetRef(kind, setIndex)) return false;
     const symbol_data& set = SetAt(kind, setIndex);
     if (zoom < 0 || zoom >= static_cast<int>(set.Sheets.size())) return false;
-    const TBitmap* sheet = set.Sheets[static_cast<std::size_t>(zoom)].Sheet;
+    const TBitmap* sheet = set.Sheets[static_cast<std::size_t>(zoom)].Sheet.get();
     if (!sheet) return false;
 
     // A sheet marked read-only is never replaced: waiting would not change that.
@@ -240,7 +240,7 @@ bool SaveSymbolSetBitmaps(int kind, int setIndex)
     for (int j = 0; j < static_cast<int>(order.size()) && failed.isEmpty(); ++j) {
         const int z = order[static_cast<std::size_t>(j)];
         const QString name = SheetFileName(set.FileName, kind, j);
-        const TBitmap* sheet = z < static_cast<int>(set.Sheets.size()) ? set.Sheets[static_cast<std::size_t>(z)].Sheet : nullptr;
+        const TBitmap* sheet = z < static_cast<int>(set.Sheets.size()) ? set.Sheets[static_cast<std::size_t>(z)].Sheet.get() : nullptr;
         if (!sheet || !sheet->SaveToFile(name)) failed = name;
     }
     if (failed.isEmpty() && !files.Commit())

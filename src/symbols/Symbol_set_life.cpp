@@ -20,11 +20,7 @@ symbol_data& SetAt(int kind, int setIndex)
     return kind == TerrainSetKind ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
 }
 
-void FreeHexMasks()
-{
-    for (TBitmap*& m : HexMasks) DeleteAndNull(m);
-    HexMasks.clear();
-}
+void FreeHexMasks() { HexMasks.clear(); }
 
 }  // namespace
 
@@ -84,15 +80,15 @@ bool CreateNewTerrainSet(const QString& pathIn, int gridKind, const std::vector<
 
     for (int i = 0; i < z; ++i) {
         const int c = cellSizes[i];
-        TBitmap* sheet = new TBitmap(c, c, pf24bit);
+        auto sheet = std::make_unique<TBitmap>(c, c, pf24bit);
         sheet->Canvas()->Brush.Style = bsSolid;
         sheet->Canvas()->Brush.Color = clWhite;
         sheet->Canvas()->FillRect(Rect(0, 0, c, c));
         if (set.HexShaped == 1) {
-            DrawHexMaskShape(c, gridKind, sheet);
-            InvertBlackWhite(sheet);
+            DrawHexMaskShape(c, gridKind, sheet.get());
+            InvertBlackWhite(sheet.get());
         }
-        set.Sheets[i].Sheet = sheet;
+        set.Sheets[i].Sheet = std::move(sheet);
     }
     // The rotation variants and line links of the previous set name its symbols: they go before
     // the new set is saved (its ".alt" list is written from RotatedSymbols).
@@ -143,11 +139,11 @@ bool CreateNewUnitSet(const std::vector<std::int32_t>& widths, const std::vector
     set.WorkingOrder = {0};
 
     for (int i = 0; i < z; ++i) {
-        TBitmap* sheet = new TBitmap(widths[i], heights[i], pf24bit);
+        auto sheet = std::make_unique<TBitmap>(widths[i], heights[i], pf24bit);
         sheet->Canvas()->Brush.Style = bsSolid;
         sheet->Canvas()->Brush.Color = clWhite;
         sheet->Canvas()->FillRect(Rect(0, 0, widths[i], heights[i]));
-        set.Sheets[i].Sheet = sheet;
+        set.Sheets[i].Sheet = std::move(sheet);
     }
     UnitSetFileName = set.FileName;
     const bool saved = SaveSymbolSet(UnitSetFileName, UnitSetKind, -1, 1);
@@ -164,7 +160,7 @@ void SizeSheetTables(int kind, int setIndex)
     set.Sheets.resize(z);
     if (kind == TerrainSetKind && setIndex == 0) {
         FreeHexMasks();
-        HexMasks.assign(z, nullptr);
+        HexMasks.resize(z);
         HexStepX.assign(z, 0);
         HexStepY.assign(z, 0);
     }

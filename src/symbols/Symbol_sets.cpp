@@ -19,7 +19,6 @@ void ResetSymbolSetsGlobals()
     UnitSymbolSets.clear();
     CurUnitSet = 0;
     SetAddSymbolFailureForTests(-1);
-    for (TBitmap*& m : HexMasks) DeleteAndNull(m);
     HexMasks.clear();
     SymTransparentColor = 0x00FF00;
     HexStepX.clear();
@@ -285,7 +284,7 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
     std::vector<int> sheetW(static_cast<std::size_t>(std::max(zc, 0)), 0), sheetH(sheetW.size(), 0);
     std::vector<char> hasSheet(sheetW.size(), 0);
     for (int z = 0; z < zc; ++z) {
-        const TBitmap* old = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet : nullptr;
+        const TBitmap* old = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet.get() : nullptr;
         if (!old || first == 0) continue;
         hasSheet[z] = 1;
         sheetW[z] = old->Width();
@@ -364,10 +363,10 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
     if (static_cast<int>(set->Sheets.size()) < zc) set->Sheets.resize(zc);
     const int end = static_cast<int>(set->Symbols.size());
     for (int z = zc - 1; z >= 0; --z) {
-        TBitmap* old = set->Sheets[z].Sheet;
+        const TBitmap* old = set->Sheets[z].Sheet.get();
         const int W = (first == 0 || !old) ? 0 : old->Width();
         const int H = (first == 0 || !old) ? 0 : old->Height();
-        TBitmap* sheet = new TBitmap(sheetW[z], sheetH[z], pf24bit);
+        auto sheet = std::make_unique<TBitmap>(sheetW[z], sheetH[z], pf24bit);
         TCanvas* c = sheet->Canvas();
         c->CopyMode = cmSrcCopy;
         if (old && W > 0 && H > 0) c->CopyRect(Rect(0, 0, W, H), old->Canvas(), Rect(0, 0, W, H));
@@ -379,8 +378,7 @@ int AddSymbols(int kind, const std::vector<NewSymbol>& symbols, bool save)
         }
         // The editor cuts a hex-shaped cell to its mask: the level has one from now on.
         if (kind == TerrainSetKind && set->HexShaped == 1) EnsureHexMask(z);
-        set->Sheets[z].Sheet = sheet;   // the new sheet replaces the old one
-        delete old;
+        set->Sheets[z].Sheet = std::move(sheet);   // the new sheet replaces the old one
     }
 
     if (save) SaveSymbolSet(set->FileName, kind, -1, 1);
@@ -393,18 +391,18 @@ bool BuildSheetMasks(int kind, int setIndex)
     if (!ResolveSetRef(kind, setIndex)) return false;
     symbol_data& set = kind == TerrainSetKind ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
     for (unit_symbol_struct& entry : set.Sheets) {
-        DeleteAndNull(entry.Mask);
+        entry.Mask.reset();
         if (!entry.Sheet) continue;
-        const QImage src = Rgb32Copy(entry.Sheet);
+        const QImage src = Rgb32Copy(entry.Sheet.get());
         const int w = src.width();
         const int h = src.height();
-        TBitmap* mask = new TBitmap(w, h, pf8bit);
+        auto mask = std::make_unique<TBitmap>(w, h, pf8bit);
         for (int y = 0; y < h; ++y) {
             const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
             std::uint8_t* out = mask->ScanLine(y);
             for (int x = 0; x < w; ++x) out[x] = (in[x] & 0x00FFFFFFu) == 0 ? 255 : 0;
         }
-        entry.Mask = mask;
+        entry.Mask = std::move(mask);
     }
     return true;
 }
@@ -516,11 +514,11 @@ void InvertBlackWhite(TBitmap* bitmap)
 namespace {
 
 // The mask of a c x c cell of the terrain set's grid kind: white inside the shape, black outside.
-TBitmap* MakeHexMask(int c, int gridKind)
+std::unique_ptr<TBitmap> MakeHexMask(int c, int gridKind)
 {
-    TBitmap* mask = new TBitmap(c, c, pf24bit);
-    DrawHexMaskShape(c, gridKind, mask);
-    InvertBlackWhite(mask);
+    auto mask = std::make_unique<TBitmap>(c, c, pf24bit);
+    DrawHexMaskShape(c, gridKind, mask.get());
+    InvertBlackWhite(mask.get());
     return mask;
 }
 
@@ -533,7 +531,7 @@ int TerrainCellSize(const symbol_data& set, int z)
 bool SheetHoldsCell(const symbol_data& set, int z, int c)
 {
     if (z < 0 || z >= static_cast<int>(set.Sheets.size())) return false;
-    const TBitmap* sheet = set.Sheets[z].Sheet;
+    const TBitmap* sheet = set.Sheets[z].Sheet.get();
     return sheet && !sheet->Empty() && c <= sheet->Width() && c <= sheet->Height();
 }
 
@@ -542,9 +540,9 @@ void RebuildHexMasks(int count, bool onlyOnSheets)
     if (TerrainSymbolSets.empty()) return;
     const symbol_data& set = TerrainSymbolSets[0];
     if (count < 0) count = 0;
-    if (static_cast<int>(HexMasks.size()) < count) HexMasks.resize(count, nullptr);
+    if (static_cast<int>(HexMasks.size()) < count) HexMasks.resize(count);
     for (int z = 0; z < count; ++z) {
-        DeleteAndNull(HexMasks[z]);
+        HexMasks[z].reset();
         const int c = TerrainCellSize(set, z);
         if (c < 1 || (onlyOnSheets && !SheetHoldsCell(set, z, c))) continue;
         HexMasks[z] = MakeHexMask(c, set.GridKind);
@@ -570,7 +568,7 @@ bool EnsureHexMask(int z)
     const symbol_data& set = TerrainSymbolSets[0];
     const int c = TerrainCellSize(set, z);
     if (c < 1) return false;
-    if (static_cast<int>(HexMasks.size()) <= z) HexMasks.resize(static_cast<std::size_t>(z) + 1, nullptr);
+    if (static_cast<int>(HexMasks.size()) <= z) HexMasks.resize(static_cast<std::size_t>(z) + 1);
     HexMasks[z] = MakeHexMask(c, set.GridKind);
     return true;
 }

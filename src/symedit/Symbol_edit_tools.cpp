@@ -58,10 +58,10 @@ QPoint GridPixelToCell(int X, int Y, int m)
     return QPoint(X / m, Y / m);
 }
 
-void BuildGridOverlayBitmap(TBitmap*& overlay, int width, int height, int m)
+void BuildGridOverlayBitmap(std::unique_ptr<TBitmap>& overlay, int width, int height, int m)
 {
     RecreateBitmap(overlay, std::max(width, 0), std::max(height, 0), 1);
-    if (!Usable(overlay) || m <= 0) return;
+    if (!Usable(overlay.get()) || m <= 0) return;
     TCanvas* c = overlay->Canvas();
     c->Brush.Color = clWhite;
     c->Brush.Style = bsSolid;
@@ -184,10 +184,10 @@ TRect GrabRegionRect(int sx, int sy, int x, int y)
     return Bounds(std::min(sx, x), std::min(sy, y), std::abs(x - sx) + 1, std::abs(y - sy) + 1);
 }
 
-void GrabRegion(const TBitmap* canvas, const TRect& region, TBitmap*& grab)
+void GrabRegion(const TBitmap* canvas, const TRect& region, std::unique_ptr<TBitmap>& grab)
 {
     RecreateBitmap(grab, std::max(region.Width(), 0), std::max(region.Height(), 0), 24);
-    if (!Usable(canvas) || !Usable(grab)) return;
+    if (!Usable(canvas) || !Usable(grab.get())) return;
     grab->Canvas()->CopyRect(Rect(0, 0, region.Width(), region.Height()), canvas->Canvas(), region);
 }
 
@@ -201,11 +201,11 @@ void PasteOn(TBitmap* canvas, const TBitmap* grab, int x, int y)
     c->CopyMode = saved;
 }
 
-void DrawTextOn(TBitmap* canvas, TBitmap*& textBitmap, const TFont& font, int x, int y, QString text)
+void DrawTextOn(TBitmap* canvas, std::unique_ptr<TBitmap>& textBitmap, const TFont& font, int x, int y, QString text)
 {
     if (!Usable(canvas)) return;
     if (text.isEmpty()) text = QStringLiteral(" ");
-    if (!textBitmap) textBitmap = new TBitmap(1, 1, pf24bit);
+    if (!textBitmap) textBitmap = std::make_unique<TBitmap>(1, 1, pf24bit);
     TCanvas* tc = textBitmap->Canvas();
     tc->Font = font;
     const int w = std::max(tc->TextWidth(text), 1), h = std::max(tc->TextHeight(text), 1);
@@ -249,22 +249,20 @@ TFont FontFromQFont(const QFont& font, TColor colour)
 void PushUndoSnapshot(const TBitmap* source)
 {
     if (!source) return;
-    auto* copy = new TBitmap(std::max(source->Width(), 0), std::max(source->Height(), 0), pf24bit);
+    auto copy = std::make_unique<TBitmap>(std::max(source->Width(), 0), std::max(source->Height(), 0), pf24bit);
     copy->Transparent = false;
     if (!source->Empty() && !copy->Empty())
         copy->Canvas()->CopyRect(Rect(0, 0, source->Width(), source->Height()), source->Canvas(),
                                  Rect(0, 0, source->Width(), source->Height()));
-    while (static_cast<int>(SymEditUndoBitmaps.size()) >= MaxSymEditUndoSnapshots) {
-        delete SymEditUndoBitmaps.front();
+    while (static_cast<int>(SymEditUndoBitmaps.size()) >= MaxSymEditUndoSnapshots)
         SymEditUndoBitmaps.erase(SymEditUndoBitmaps.begin());
-    }
-    SymEditUndoBitmaps.push_back(copy);
+    SymEditUndoBitmaps.push_back(std::move(copy));
 }
 
 bool CopyLastSnapshotTo(TBitmap* canvas)
 {
     if (SymEditUndoBitmaps.empty() || !SymEditUndoBitmaps.back() || !canvas) return false;
-    const TBitmap* snap = SymEditUndoBitmaps.back();
+    const TBitmap* snap = SymEditUndoBitmaps.back().get();
     TCanvas* c = canvas->Canvas();
     const TCopyMode saved = c->CopyMode;
     c->CopyMode = cmSrcCopy;
@@ -276,13 +274,11 @@ bool CopyLastSnapshotTo(TBitmap* canvas)
 bool PopUndoSnapshotTo(TBitmap* canvas)
 {
     if (!CopyLastSnapshotTo(canvas)) return false;
-    delete SymEditUndoBitmaps.back();
     SymEditUndoBitmaps.pop_back();
     return true;
 }
 
 void ClearUndoSnapshots()
 {
-    for (TBitmap*& b : SymEditUndoBitmaps) DeleteAndNull(b);
     SymEditUndoBitmaps.clear();
 }

@@ -11,6 +11,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
+
 // Tool codes of the drawing grid.
 enum SymEditTool {
     SymToolNone = 0,
@@ -48,7 +50,7 @@ QPoint CentredGridOrigin(int areaWidth, int areaHeight, int gridWidth, int gridH
 // The canvas cell under a grid pixel (m above 0).
 QPoint GridPixelToCell(int X, int Y, int m);
 // Recreates the overlay as a 1-bit w x h bitmap, white, with black lines at every m-th row and column.
-void BuildGridOverlayBitmap(TBitmap*& overlay, int width, int height, int m);
+void BuildGridOverlayBitmap(std::unique_ptr<TBitmap>& overlay, int width, int height, int m);
 // Each pixel of the view becomes an m x m block of the grid picture; with an overlay, it is
 // combined in with a bitwise AND (black lines over the picture).
 void PaintEditGrid(const TBitmap* view, TBitmap* grid, int m, const TBitmap* overlay);
@@ -74,12 +76,12 @@ void FillRegionOn(TBitmap* canvas, int x, int y, TColor colour);
 // top-left at the smaller x and y (exclusive right and bottom).
 TRect GrabRegionRect(int sx, int sy, int x, int y);
 // Recreates grab as a 24-bit copy of the region of the canvas.
-void GrabRegion(const TBitmap* canvas, const TRect& region, TBitmap*& grab);
+void GrabRegion(const TBitmap* canvas, const TRect& region, std::unique_ptr<TBitmap>& grab);
 // The whole grabbed image onto the canvas, top-left at (x, y), plain copy clipped at the edges.
 void PasteOn(TBitmap* canvas, const TBitmap* grab, int x, int y);
 // The text at (x, y) in the font: its letter shapes are first ANDed in black, then its pixels ORed
 // in the font's colour. An empty text draws one blank. textBitmap is the scratch bitmap.
-void DrawTextOn(TBitmap* canvas, TBitmap*& textBitmap, const TFont& font, int x, int y, QString text);
+void DrawTextOn(TBitmap* canvas, std::unique_ptr<TBitmap>& textBitmap, const TFont& font, int x, int y, QString text);
 // A font chosen in the font dialog, keeping the colour.
 TFont FontFromQFont(const QFont& font, TColor colour);
 

@@ -104,7 +104,7 @@ int SymbolImageBatch::Import() const
     symbol_data* set = SetOfKind(UnitSetKind);
     for (int i = 0; i < Count(); ++i) {
         for (int z = 0; z < static_cast<int>(symbols_[i].size()); ++z) {
-            TBitmap* sheet = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet : nullptr;
+            TBitmap* sheet = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet.get() : nullptr;
             const QImage& cell = symbols_[i][z];
             if (!sheet || cell.isNull()) continue;
             int l, r, t, b;

@@ -69,7 +69,7 @@ bool DefragmentSymbolSet(int kind, int perRow, const std::function<void(int, int
         std::int64_t w, h;
         std::vector<std::pair<int, int>> at;
         PackedSheetSize(*set, z, perRow, w, h, &at);
-        TBitmap* old = set->Sheets[z].Sheet;
+        const TBitmap* old = set->Sheets[z].Sheet.get();
         auto sheet = std::make_unique<TBitmap>(static_cast<int>(std::max<std::int64_t>(w, 1)),
                                                static_cast<int>(std::max<std::int64_t>(h, 1)), pf24bit);
         TCanvas* c = sheet->Canvas();
@@ -89,8 +89,7 @@ bool DefragmentSymbolSet(int kind, int perRow, const std::function<void(int, int
             if (progress) progress(z, i);
         }
         if (format != pf24bit) sheet->SetPixelFormat(format);
-        delete old;
-        set->Sheets[z].Sheet = sheet.release();
+        set->Sheets[z].Sheet = std::move(sheet);
     }
     BuildSheetMasks(kind, kind == TerrainSetKind ? -1 : CurUnitSet);
     if (static_cast<int>(set->Sheets.size()) > set->ZoomCount) RebuildScaledZoomSlot();
@@ -204,7 +203,7 @@ void CopyMergedCells(int kind, const MergeSource& source, int symbol, int added)
         int l, r, t, b, nl, nr, nt, nb;
         source.SymbolRect(z, symbol, l, r, t, b);
         GetSymbolRect(kind, z, added, nl, nr, nt, nb);
-        TBitmap* sheet = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet : nullptr;
+        TBitmap* sheet = z < static_cast<int>(set->Sheets.size()) ? set->Sheets[z].Sheet.get() : nullptr;
         if (!sheet) continue;
         sheet->Canvas()->CopyMode = cmSrcCopy;
         sheet->Canvas()->CopyRect(Bounds(nl, nt, r - l + 1, b - t + 1), source.sheets[z].Canvas(), Bounds(l, t, r - l + 1, b - t + 1));

@@ -252,7 +252,6 @@ void ClearHexItemsAt(int kind, int location)
 
 int LoadBrushPatterns(TMainForm*)
 {
-    for (TBitmap* b : BrushPatternBitmaps) delete b;
     BrushPatternBitmaps.clear();
     const QString folder = ToLocalPath(ProgramFolder + QStringLiteral("brushes\\"));
     QDir dir(folder);
@@ -260,12 +259,9 @@ int LoadBrushPatterns(TMainForm*)
     const QStringList files =
         dir.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.BMP"), QStringLiteral("*.Bmp")}, QDir::Files, QDir::Name);
     for (const QString& f : files) {
-        auto* b = new TBitmap;
-        if (!b->LoadFromFile(dir.filePath(f))) {
-            delete b;
-            continue;   // a damaged pattern file is left out
-        }
-        BrushPatternBitmaps.push_back(b);
+        auto b = std::make_unique<TBitmap>();
+        if (!b->LoadFromFile(dir.filePath(f))) continue;   // a damaged pattern file is left out
+        BrushPatternBitmaps.push_back(std::move(b));
     }
     return static_cast<int>(BrushPatternBitmaps.size());
 }

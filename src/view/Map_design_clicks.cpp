@@ -346,7 +346,7 @@ void ToggleHoverSideMarker(TMainForm* form)
     if (GetHexViewPos(HoverSideHex, false, cx, cy) < 0) return;
     int left = 0, top = 0, width = 0, height = 0;
     if (!HoverSideRect(HoverSideBit, cx, cy, StepAt(HexStepX), StepAt(HexStepY), left, top, width, height)) return;
-    if (!MarkerSaveBitmap) MarkerSaveBitmap = new TBitmap(320, 320);
+    if (!MarkerSaveBitmap) MarkerSaveBitmap = std::make_unique<TBitmap>(320, 320);
     width = std::min(width, MarkerSaveBitmap->Width());
     height = std::min(height, MarkerSaveBitmap->Height());
     if (width <= 0 || height <= 0) return;

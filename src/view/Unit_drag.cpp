@@ -43,7 +43,7 @@ bool UnitSymbolCell(int set, int symbol, int zoom, const TBitmap*& sheet, TRect&
     const auto z = static_cast<std::size_t>(zoom);
     if (z >= sym.Left.size() || z >= sym.Right.size() || z >= sym.Top.size() || z >= sym.Bottom.size()) return false;
     cell = TRect{sym.Left[z], sym.Top[z], sym.Right[z] + 1, sym.Bottom[z] + 1};
-    sheet = s.Sheets[z].Sheet;
+    sheet = s.Sheets[z].Sheet.get();
     const TRect whole{0, 0, sheet->Width(), sheet->Height()};
     cell.Left = std::max(cell.Left, whole.Left);
     cell.Top = std::max(cell.Top, whole.Top);
@@ -102,15 +102,13 @@ int CreateDragImage(const std::vector<int>& objects, int x, int y)
         DragKind = sawUnit && sawOther ? 3 : sawUnit ? 1 : 2;
     }
 
-    delete DragImage;
-    delete DragMask;
-    DragImage = nullptr;
-    DragMask = nullptr;
+    DragImage.reset();
+    DragMask.reset();
     if (widest > 0 && lowest > 0) {
-        DragImage = new TBitmap(widest, lowest, pf24bit);
+        DragImage = std::make_unique<TBitmap>(widest, lowest, pf24bit);
         DragImage->Canvas()->CopyMode = cmSrcCopy;
         DragImage->Canvas()->CopyRect(TRect{0, 0, widest, lowest}, work.Canvas(), TRect{0, 0, widest, lowest});
-        DragMask = new TBitmap(widest, lowest, pf24bit);
+        DragMask = std::make_unique<TBitmap>(widest, lowest, pf24bit);
         for (int row = 0; row < lowest; ++row) {
             const auto* src = reinterpret_cast<const QRgb*>(DragImage->ScanLine(row));
             auto* dst = reinterpret_cast<QRgb*>(DragMask->ScanLine(row));
@@ -160,10 +158,8 @@ void EndDrag(TMainForm* form, const std::vector<int>& locations)
     DragActive = 0;
     DraggedObjects.clear();
     g_drawOrderBefore.clear();
-    delete DragImage;   // the picture under the pointer goes with the drag
-    delete DragMask;
-    DragImage = nullptr;
-    DragMask = nullptr;
+    DragImage.reset();   // the picture under the pointer goes with the drag
+    DragMask.reset();
     if (form && form->MapWin) form->MapWin->unsetCursor();
     RefreshMapLocations(form, locations);
 }

@@ -31,6 +31,7 @@
 #include "platform/Message_dialog.h"
 #include "render/Renderer.h"
 #include "view/Map_blit.h"
+#include "view/View_buffers.h"
 #include "view/forms/TAboutQEL3.h"
 #include "view/forms/TQEL_PrefsForm.h"
 #include "state/View_state.h"
@@ -464,11 +465,13 @@ void TMainForm::FormCreate()
     ApplyEdition(this, Edition);
     HoverBoxShown = 0;
     InitGlobalDefaults();
+    MapBufferHolder.Free();
+    OverlayBufferHolder.Free();
 
-    delete MarkerSaveBitmap;
-    MarkerSaveBitmap = new TBitmap(320, 320);
-    delete PaletteBitmap;
-    PaletteBitmap = new TBitmap;
+    MarkerSaveBitmap.reset();
+    MarkerSaveBitmap = std::make_unique<TBitmap>(320, 320);
+    PaletteBitmap.reset();
+    PaletteBitmap = std::make_unique<TBitmap>();
     if (!PaletteBitmap->LoadFromFile(ProgramFolder + QStringLiteral("system\\xpal.bmp")))
         PaletteBitmap->SetSize(0, 0);  // no palette picture: the colour pickers show an empty one
 
@@ -566,21 +569,13 @@ void TMainForm::FormClose()
     DeleteReplayStartPoint();
     RemoveOwnUndoFolder();
 
-    delete MarkerSaveBitmap;
-    MarkerSaveBitmap = nullptr;
-    delete MapWinBitmap;
-    MapWinBitmap = nullptr;
-    delete MapBuffer;
-    MapBuffer = nullptr;
-    delete OverlayBuffer;
-    OverlayBuffer = nullptr;
-    delete ObjectHitBitmap;
-    ObjectHitBitmap = nullptr;
-    delete Prefs.TableImageBitmap;
-    Prefs.TableImageBitmap = nullptr;
-    delete PaletteBitmap;
-    PaletteBitmap = nullptr;
-    for (TBitmap* b : BrushPatternBitmaps) delete b;
+    MarkerSaveBitmap.reset();
+    MapWinBitmap.reset();
+    MapBufferHolder.Free();
+    OverlayBufferHolder.Free();
+    ObjectHitBitmapHolder.Free();
+    Prefs.TableImageBitmap.reset();
+    PaletteBitmap.reset();
     BrushPatternBitmaps.clear();
 
     if (Edition != EditionTileMap) {
@@ -620,7 +615,7 @@ void TMainForm::MapPnlResize()
 {
     MapWinWidth = MapWin->width();
     MapWinHeight = MapWin->height();
-    if (!MapWinBitmap) MapWinBitmap = new TBitmap;
+    if (!MapWinBitmap) MapWinBitmap = std::make_unique<TBitmap>();
     MapWinBitmap->SetSize(MapWinWidth, MapWinHeight);
     if (FormClosing != 0) return;
     // With a map the buffers, scroll bars and zoom controls follow the new size.
@@ -771,18 +766,17 @@ bool AllocMapBuffers(TMainForm*)
     const bool sized = MapBuffer && OverlayBuffer && ObjectHitBitmap && MapBuffer->Width() == ViewWidthPx &&
                        MapBuffer->Height() == ViewHeightPx;
     if (!sized) {
-        const std::pair<TBitmap**, const char*> buffers[] = {
-            {&MapBuffer, "Map Buffer Mem Allocation Error."},
-            {&OverlayBuffer, "Map Vector Mem Allocation Error."},
-            {&ObjectHitBitmap, "Unit Selection Map Allocation Error."}};
-        for (const auto& [bitmap, message] : buffers) {
-            delete *bitmap;
-            *bitmap = new TBitmap;
-            (*bitmap)->SetSize(ViewWidthPx, ViewHeightPx);
+        const std::pair<ViewBufferHolder*, const char*> buffers[] = {
+            {&MapBufferHolder, "Map Buffer Mem Allocation Error."},
+            {&OverlayBufferHolder, "Map Vector Mem Allocation Error."},
+            {&ObjectHitBitmapHolder, "Unit Selection Map Allocation Error."}};
+        for (const auto& [holder, message] : buffers) {
+            holder->Free();
+            TBitmap* bitmap = holder->Hold(std::make_unique<TBitmap>());
+            bitmap->SetSize(ViewWidthPx, ViewHeightPx);
             if (ViewWidthPx > 0 && ViewHeightPx > 0 &&
-                ((*bitmap)->Width() != ViewWidthPx || (*bitmap)->Height() != ViewHeightPx)) {
-                delete *bitmap;
-                *bitmap = nullptr;
+                (bitmap->Width() != ViewWidthPx || bitmap->Height() != ViewHeightPx)) {
+                holder->Free();
                 Dialogs::MessageBox(QStringLiteral("Warning"), QLatin1String(message));
                 return false;
             }
@@ -797,7 +791,7 @@ bool AllocMapBuffers(TMainForm*)
 void DrawSplashScreen(TMainForm* form)
 {
     if (!form) return;
-    if (!MapWinBitmap) MapWinBitmap = new TBitmap;
+    if (!MapWinBitmap) MapWinBitmap = std::make_unique<TBitmap>();
     if (MapWinBitmap->Width() != MapWinWidth || MapWinBitmap->Height() != MapWinHeight)
         MapWinBitmap->SetSize(MapWinWidth, MapWinHeight);
     TCanvas* canvas = MapWinBitmap->Canvas();

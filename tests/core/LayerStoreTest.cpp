@@ -402,8 +402,8 @@ TEST_F(LayerStore, ImageMaskMakesTheCornerColourSeeThrough)
     bmp->Canvas()->Brush.Color = clRed;
     bmp->Canvas()->FillRect(Rect(0, 0, 4, 3));
     bmp->Canvas()->SetPixel(2, 1, clBlue);
-    img.ImageBitmaps = {bmp, nullptr};
-    img.ImageMasks = {nullptr, nullptr};
+    img.ImageBitmaps = QelTest::OwnedBitmaps({bmp, nullptr});
+    img.ImageMasks = QelTest::OwnedBitmaps({nullptr, nullptr});
     RebuildImageMask(s, 0, true);
     EXPECT_EQ(img.ImageTransparent, 1);
     ASSERT_NE(img.ImageMasks[0], nullptr);
@@ -530,8 +530,8 @@ TEST_F(LayerStore, ImageMaskKeepsThePicturesOwnPixels)
     bmp->Canvas()->SetPixel(0, 0, clRed);
     bmp->Canvas()->SetPixel(1, 0, clBlack);
     bmp->Canvas()->SetPixel(2, 0, clRed);
-    img.ImageBitmaps = {bmp, nullptr};
-    img.ImageMasks = {nullptr, nullptr};
+    img.ImageBitmaps = QelTest::OwnedBitmaps({bmp, nullptr});
+    img.ImageMasks = QelTest::OwnedBitmaps({nullptr, nullptr});
     RebuildImageMask(s, 0, true);
     RebuildImageMask(s, 0, true);   // a second build starts from the picture again
     ASSERT_FALSE(img.ImagePicture.isNull());
@@ -546,6 +546,43 @@ TEST_F(LayerStore, ImageMaskKeepsThePicturesOwnPixels)
 
 // The see-through colour is the corner pixel's, whatever it is; black see-through pixels need no
 // blackening, so the picture's own pixels serve as the see-through form without a copy.
+// A copied image record holds bitmaps of its own: they show the original's pixels without copying
+// them, take nothing drawn on the original afterwards and outlive it; assignment does the same.
+TEST_F(LayerStore, ACopiedImageRecordHoldsBitmapsOfItsOwn)
+{
+    auto original = std::make_unique<map_image_struct>();
+    original->ImageFile = "pic.bmp";
+    original->ImagePositions = {QPoint(3, 4), QPoint(5, 6)};
+    original->ImageBitmaps = QelTest::OwnedBitmaps({new TBitmap(4, 3, pf24bit), nullptr});
+    original->ImageMasks = QelTest::OwnedBitmaps({new TBitmap(4, 3, pf4bit), nullptr});
+    original->ImageBitmaps[0]->Canvas()->SetPixel(1, 1, clRed);
+    original->ImageBitmaps[0]->Transparent = true;
+    map_image_struct assigned;
+    assigned.ImageBitmaps = QelTest::OwnedBitmaps({new TBitmap(2, 2, pf24bit)});
+    for (const bool byAssignment : {false, true}) {
+        SCOPED_TRACE(byAssignment);
+        map_image_struct constructed(*original);
+        if (byAssignment) assigned = *original;
+        map_image_struct& copy = byAssignment ? assigned : constructed;
+        ASSERT_EQ(copy.ImageBitmaps.size(), 2u);
+        ASSERT_EQ(copy.ImageMasks.size(), 2u);
+        ASSERT_NE(copy.ImageBitmaps[0], nullptr);
+        EXPECT_NE(copy.ImageBitmaps[0].get(), original->ImageBitmaps[0].get());
+        EXPECT_EQ(copy.ImageBitmaps[0]->Image().constBits(), original->ImageBitmaps[0]->Image().constBits());
+        EXPECT_EQ(copy.ImageBitmaps[1], nullptr);
+        EXPECT_TRUE(copy.ImageBitmaps[0]->Transparent);
+        ASSERT_NE(copy.ImageMasks[0], nullptr);
+        EXPECT_EQ(copy.ImageMasks[0]->PixelFormat(), pf4bit);
+        EXPECT_EQ(copy.ImagePositions, original->ImagePositions);
+        EXPECT_EQ(copy.ImageFile, QStringLiteral("pic.bmp"));
+    }
+    original->ImageBitmaps[0]->Canvas()->SetPixel(1, 1, clBlue);
+    EXPECT_EQ(assigned.ImageBitmaps[0]->Canvas()->Pixel(1, 1), clRed);
+    original.reset();
+    EXPECT_EQ(assigned.ImageBitmaps[0]->Canvas()->Pixel(1, 1), clRed);
+    EXPECT_EQ(assigned.ImageMasks[0]->Width(), 4);
+}
+
 TEST_F(LayerStore, ImageMaskForEveryCornerColour)
 {
     struct Case { TColor corner, other; bool shared; };
@@ -560,8 +597,8 @@ TEST_F(LayerStore, ImageMaskForEveryCornerColour)
         bmp->Canvas()->FillRect(Rect(0, 0, 5, 4));
         bmp->Canvas()->SetPixel(3, 2, c.other);
         bmp->Canvas()->SetPixel(4, 3, c.other);
-        img.ImageBitmaps = {bmp, nullptr};
-        img.ImageMasks = {nullptr, nullptr};
+        img.ImageBitmaps = QelTest::OwnedBitmaps({bmp, nullptr});
+        img.ImageMasks = QelTest::OwnedBitmaps({nullptr, nullptr});
         RebuildImageMask(s, 0, true);
         ASSERT_NE(img.ImageMasks[0], nullptr);
         EXPECT_EQ(bmp->Image().constBits() == img.ImagePicture.constBits(), c.shared);

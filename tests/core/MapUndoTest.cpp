@@ -242,8 +242,8 @@ TEST_F(MapUndo, UndoTakesTheDecodedPicturesWhileTheirFilesAreUnchanged)
     entry.ImageFile = file;
     entry.ImageTransparent = 1;
     entry.ImagePositions = {QPoint(3, 4), QPoint()};
-    entry.ImageBitmaps = {nullptr, nullptr};
-    entry.ImageMasks = {nullptr, nullptr};
+    entry.ImageBitmaps = QelTest::OwnedBitmaps({nullptr, nullptr});
+    entry.ImageMasks = QelTest::OwnedBitmaps({nullptr, nullptr});
     MapLayers[std::size_t(slot)].LayerImages.push_back(entry);
     ASSERT_EQ(LoadImageLayerBitmaps(MapFileName), 0);
     auto image = []() -> const map_image_struct& {

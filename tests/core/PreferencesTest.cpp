@@ -176,6 +176,18 @@ TEST_F(PreferencesFile, TableImageIsLoadedFromSysImages)
     EXPECT_EQ(Prefs.TableImageBitmap->Width(), 4);
 }
 
+// Decoding into a record keeps the table picture it holds, whether the bytes can be read or not.
+TEST_F(PreferencesFile, DecodingKeepsTheRecordsTablePicture)
+{
+    for (const QByteArray& bytes : {SampleBytes(), SampleBytes().left(30)}) {
+        game_prefs_struct p;
+        p.TableImageBitmap = std::make_unique<TBitmap>(2, 2);
+        const TBitmap* picture = p.TableImageBitmap.get();
+        EXPECT_EQ(DecodePreferences(bytes, p), bytes.size() > 30);
+        EXPECT_EQ(p.TableImageBitmap.get(), picture);
+    }
+}
+
 TEST_F(PreferencesFile, FileNameFollowsTheEdition)
 {
     const std::pair<int, const char*> names[] = {{1, "qel3prefs.dat"}, {2, "psprefs.dat"},

@@ -39,8 +39,8 @@ protected:
         MapData.LosTableBuilt = 1;
         LayerDrawOrder = {NewSymbolsLayer(), NewImageLayer()};
         map_image_struct img;
-        img.ImageBitmaps = {new TBitmap(4, 4), nullptr};
-        img.ImageMasks = {new TBitmap(4, 4), nullptr};
+        img.ImageBitmaps = QelTest::OwnedBitmaps({new TBitmap(4, 4), nullptr});
+        img.ImageMasks = QelTest::OwnedBitmaps({new TBitmap(4, 4), nullptr});
         MapLayers[1].LayerImages.push_back(img);
         MapSheets.resize(2);
         MapData.MapUndoList.resize(3);
@@ -50,7 +50,7 @@ protected:
         TerrainSymbolSets.emplace_back();
         TerrainSymbolSets[0].Kind = 1;
         TerrainSymbolSets[0].Sheets.resize(2);
-        TerrainSymbolSets[0].Sheets[0].Sheet = new TBitmap(8, 8);
+        TerrainSymbolSets[0].Sheets[0].Sheet = std::make_unique<TBitmap>(8, 8);
         UnitSymbolSets.resize(2);
         UnitSymbolSets[1].Kind = 2;
         UnitSymbolSets[1].Symbols.resize(3);
@@ -69,7 +69,7 @@ protected:
         GameData.StatusDisplay.resize(1);
         GameData.GamePages.resize(2);
         GameData.GamePages[1].pageKind = 2;
-        GameData.GamePages[1].imageBitmap = new TBitmap(2, 2);
+        GameData.GamePages[1].imageBitmap = std::make_unique<TBitmap>(2, 2);
         GameData.GamePages[0].textLines = {QStringLiteral("Rules")};
         GameData.GameUndoStack.resize(2);
         GameData.UndoDisplayStates.resize(5);
@@ -90,8 +90,9 @@ protected:
         OnMapObjects = {0};
         HexObjects.assign(12, {});
         HexObjects[3] = {0};
-        HexUnitImages.assign(12, {});
-        HexUnitImages[3] = {new TBitmap(5, 5), new TBitmap(5, 5), new TBitmap(5, 5)};
+        HexUnitImages.clear();
+        HexUnitImages.resize(12);
+        HexUnitImages[3] = QelTest::OwnedBitmaps({new TBitmap(5, 5), new TBitmap(5, 5), new TBitmap(5, 5)});
 
         HexRecords.resize(12);
         HexRecords[0].line_items.resize(2);

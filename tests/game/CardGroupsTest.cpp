@@ -46,11 +46,9 @@ protected:
     }
     static QImage DefaultBack(int w, int h)
     {
-        TBitmap* b = nullptr;
+        std::unique_ptr<TBitmap> b;
         DrawCardImage(-1, -1, true, w, h, b);
-        QImage img = b->Image().convertToFormat(QImage::Format_RGB32);
-        delete b;
-        return img;
+        return b->Image().convertToFormat(QImage::Format_RGB32);
     }
     static Ints Symbols(int group)
     {

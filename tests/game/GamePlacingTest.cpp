@@ -14,6 +14,7 @@
 #include "symbols/Symbol_sets.h"
 #include "state/Drag_state.h"
 #include "state/View_state.h"
+#include "view/View_buffers.h"
 
 #include <QFileInfo>
 
@@ -112,7 +113,7 @@ protected:
         O(2).hitId = 0;   // colour 0 is no piece, whatever the id
         O(3).hitId = 7;
         O(4).hitId = 7;   // left the map above: its id is stale
-        ObjectHitBitmap = new TBitmap(10, 10, pf24bit);
+        ObjectHitBitmapHolder.Hold(std::make_unique<TBitmap>(10, 10, pf24bit));
         ObjectHitBitmap->Canvas()->Brush.Color = clBlack;
         ObjectHitBitmap->Canvas()->FillRect(TRect{0, 0, 10, 10});
         ObjectHitBitmap->Canvas()->SetPixel(3, 4, 5);
@@ -157,7 +158,7 @@ void MakeUnitSet()
     symbol_data& s = UnitSymbolSets.back();
     s.Kind = 2;
     s.ZoomCount = 1;
-    auto* sheet = new TBitmap(620, 20, pf24bit);
+    auto sheet = std::make_unique<TBitmap>(620, 20, pf24bit);
     auto fill = [&](TRect r, TColor c) {
         sheet->Canvas()->Brush.Color = c;
         sheet->Canvas()->FillRect(r);
@@ -176,7 +177,7 @@ void MakeUnitSet()
         s.Symbols.push_back(sym);
     }
     s.Sheets.emplace_back();
-    s.Sheets[0].Sheet = sheet;
+    s.Sheets[0].Sheet = std::move(sheet);
     ZoomLevel = 0;
 }
 

@@ -553,7 +553,6 @@ protected:
     }
     static void ClearPages()
     {
-        for (infoPage_struct& p : GameData.GamePages) delete p.imageBitmap;
         GameData.GamePages.clear();
     }
     const infoPage_struct& Page(int i) const { return GameData.GamePages[std::size_t(i)]; }

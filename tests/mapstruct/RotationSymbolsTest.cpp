@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(SaveSymbolSet(path_, 1, -1, 1));
         TerrainSetFileName = path_;
     }
-    static TBitmap* Sheet(int z) { return TerrainSymbolSets[0].Sheets[std::size_t(z)].Sheet; }
+    static TBitmap* Sheet(int z) { return TerrainSymbolSets[0].Sheets[std::size_t(z)].Sheet.get(); }
     static void Cell(int s, int z, int& l, int& t, int& w, int& h)
     {
         const symbol_data_struct& sym = TerrainSymbolSets[0].Symbols[std::size_t(s)];

@@ -9,6 +9,7 @@
 
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -337,6 +338,62 @@ TEST(GraphicsBitmap, PixelsFormatsAndCopies)
     odd.Canvas()->FillRect(Rect(0, 0, 1, 1));
     EXPECT_EQ(odd.Canvas()->Pixel(0, 0), clRed);
     EXPECT_EQ(odd.Canvas()->Pixel(1, 0), clWhite);
+}
+
+TEST(GraphicsBitmap, MovesTakeThePixelsAndEachCanvasDrawsOnItsOwnBitmap)
+{
+    // Moved by construction and by assignment (onto a bitmap of another size and format).
+    struct Case { const char* name; bool assign; } cases[] = {{"construction", false}, {"assignment", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap from(4, 3, pf8bit);
+        from.Canvas()->SetPixel(1, 1, 0x404040);
+        from.Transparent = true;
+        from.TransparentColor = clLime;
+        from.Canvas()->Pen.Color = 0x808080;
+        const uchar* bits = from.Image().constBits();
+
+        TBitmap into(9, 9, pf24bit);
+        if (c.assign) into = std::move(from);
+        TBitmap built(c.assign ? TBitmap() : std::move(from));
+        TBitmap& to = c.assign ? into : built;
+
+        EXPECT_EQ(to.Image().constBits(), bits);   // the pixels moved, not copied
+        EXPECT_EQ(to.Width(), 4);
+        EXPECT_EQ(to.PixelFormat(), pf8bit);
+        EXPECT_EQ(to.Canvas()->Pixel(1, 1), 0x404040u);
+        EXPECT_TRUE(to.Transparent);
+        EXPECT_EQ(to.TransparentColor, clLime);
+        EXPECT_EQ(to.Canvas()->Pen.Color, 0x808080u);
+        EXPECT_EQ(to.Canvas()->Owner(), &to);
+        to.Canvas()->MoveTo(0, 2);
+        to.Canvas()->LineTo(4, 2);
+        EXPECT_EQ(to.Canvas()->Pixel(3, 2), 0x808080u);
+
+        // The bitmap moved from is empty and still draws on itself.
+        EXPECT_TRUE(from.Empty());
+        EXPECT_EQ(from.Canvas()->Owner(), &from);
+        from.SetSize(2, 2);
+        from.Canvas()->SetPixel(0, 0, clBlack);
+        EXPECT_EQ(from.Canvas()->Pixel(0, 0), clBlack);
+        EXPECT_EQ(to.Canvas()->Pixel(0, 0), clWhite);
+    }
+
+    // A vector that grows moves its bitmaps; each canvas follows its own.
+    std::vector<TBitmap> many;
+    for (int i = 0; i < 20; ++i) many.push_back(Filled(2, 2, TColor(i)));
+    for (int i = 0; i < 20; ++i) {
+        TBitmap& b = many[std::size_t(i)];
+        EXPECT_EQ(b.Canvas()->Owner(), &b) << i;
+        EXPECT_EQ(b.Canvas()->Pixel(1, 1), TColor(i)) << i;
+    }
+
+    // A bitmap moved onto itself keeps its pixels.
+    TBitmap self = Filled(3, 3, clRed);
+    TBitmap& same = self;
+    self = std::move(same);
+    EXPECT_EQ(self.Canvas()->Pixel(2, 2), clRed);
+    EXPECT_EQ(self.Canvas()->Owner(), &self);
 }
 
 TEST(GraphicsText, DefaultFontResolvesAndTextOutFillsItsCell)

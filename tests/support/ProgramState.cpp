@@ -35,6 +35,7 @@
 #include "render/Unit_stacks.h"
 #include "view/Game_commands.h"
 #include "view/Unit_drag.h"
+#include "view/View_buffers.h"
 #include "view/Zoom.h"
 #include "symbols/Placed_symbols.h"
 
@@ -73,6 +74,7 @@ void ResetProgramState()
     ResetSymbolSetFilesGlobals();
     ResetSymbolSetsGlobals();
     ResetViewStateGlobals();
+    ResetViewBuffersGlobals();
     ResetZoomGlobals();
     ResetToolStateGlobals();
     ResetUnitStacksGlobals();

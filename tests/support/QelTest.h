@@ -5,10 +5,15 @@
 // unanswered.
 #pragma once
 
+#include "platform/Graphics.h"
+
 #include <QImage>
 #include <QString>
 
+#include <initializer_list>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 namespace QelTest {
 
@@ -31,6 +36,14 @@ void MakeSmallGame(int units);
 
 // A test that shows a dialog on purpose and answers none calls this to accept it.
 void AllowUnansweredDialogs();
+
+// The bitmaps as a per-zoom list that takes them over (null: none at that level).
+inline std::vector<std::unique_ptr<TBitmap>> OwnedBitmaps(std::initializer_list<TBitmap*> bitmaps)
+{
+    std::vector<std::unique_ptr<TBitmap>> owned;
+    for (TBitmap* b : bitmaps) owned.emplace_back(b);
+    return owned;
+}
 
 }  // namespace QelTest
 

@@ -212,7 +212,7 @@ TEST_F(LegacySets, SetIsPreservedOnlyAfterBothFilesWereWrittenAndOldFilesAreKept
     EXPECT_TRUE(QFile::exists(dir_ + "old-t2.BMP"));   // the sheets stay for the new files
     EXPECT_EQ(QelTest::ReadAll(dir_ + "old.tst.bak"), "earlier terrain");
     EXPECT_EQ(TerrainSetFileName, dir_ + "old.tst");
-    ASSERT_NE(TerrainSymbolSets[0].Sheets[0].Sheet, nullptr);
+    ASSERT_NE(TerrainSymbolSets[0].Sheets[0].Sheet.get(), nullptr);
     EXPECT_EQ(TerrainSymbolSets[0].Sheets[0].Sheet->Width(), 40);
 
     EXPECT_EQ(ConvertMapSymbolSets(QString()), 0);
@@ -276,7 +276,7 @@ TEST_F(LegacySets, CardSetTwoBecomesAUnitSetWithRenamedSheets)
         EXPECT_FALSE(QFile::exists(dir_ + QString("Game-C2%1.BMP").arg(n)));
     }
     ASSERT_EQ(UnitSymbolSets.size(), 1u);
-    ASSERT_NE(UnitSymbolSets[0].Sheets[1].Sheet, nullptr);
+    ASSERT_NE(UnitSymbolSets[0].Sheets[1].Sheet.get(), nullptr);
     EXPECT_EQ(UnitSymbolSets[0].Sheets[1].Sheet->Width(), 20);
 
     // With two of the three old sheets nothing is moved.
@@ -330,7 +330,7 @@ TEST_F(LegacySets, SheetColoursOfUnconvertedSymbolsStayInsideTheSheet)
     set.ZoomCount = 3;
     set.Sheets.resize(3);
     for (int z = 0; z < 3; ++z) {
-        set.Sheets[static_cast<std::size_t>(z)].Sheet = new TBitmap(10, 10);
+        set.Sheets[static_cast<std::size_t>(z)].Sheet = std::make_unique<TBitmap>(10, 10);
         set.Sheets[static_cast<std::size_t>(z)].Sheet->Canvas()->Brush.Color = 0;
         set.Sheets[static_cast<std::size_t>(z)].Sheet->Canvas()->FillRect(Rect(0, 0, 10, 10));
     }
@@ -366,7 +366,7 @@ TEST_F(LegacySets, HugeCellsWithoutSheetsBuildNoHexMasks)
     for (int mode : {0, 1}) {
         LoadLegacySymbolSet(dir_ + "huge.set", mode, 0);
         std::int64_t pixels = 0;
-        for (const TBitmap* m : HexMasks)
+        for (const auto& m : HexMasks)
             if (m) pixels += std::int64_t(m->Width()) * m->Height();
         EXPECT_EQ(pixels, 0) << mode;
         QelTest::ResetProgramState();

@@ -41,7 +41,7 @@ protected:
     static void ExpectDrawnCells(const symbol_data& set)
     {
         for (int z = 0; z < set.ZoomCount; ++z) {
-            const TBitmap* sheet = set.Sheets[z].Sheet;
+            const TBitmap* sheet = set.Sheets[z].Sheet.get();
             ASSERT_NE(sheet, nullptr);
             for (std::size_t i = 0; i < set.Symbols.size(); ++i) {
                 const symbol_data_struct& s = set.Symbols[i];

@@ -38,7 +38,7 @@ void MakeSet(symbol_data& set, int kind, const std::vector<int>& cells)
     set.Symbols.resize(kSymbols);
     for (std::size_t z = 0; z < cells.size(); ++z) {
         const int c = cells[z];
-        auto* sheet = new TBitmap(c * kPerRow, c * (kSymbols / kPerRow), pf24bit);
+        auto sheet = std::make_unique<TBitmap>(c * kPerRow, c * (kSymbols / kPerRow), pf24bit);
         TCanvas* cv = sheet->Canvas();
         cv->Brush.Style = bsSolid;
         for (int s = 0; s < kSymbols; ++s) {
@@ -61,7 +61,7 @@ void MakeSet(symbol_data& set, int kind, const std::vector<int>& cells)
             }
         }
         set.Sheets.emplace_back();
-        set.Sheets.back().Sheet = sheet;
+        set.Sheets.back().Sheet = std::move(sheet);
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(ScaledZoom, TheFirstBuildCopiesTheLastDefinedLevelWhateverThePercent)
     EXPECT_EQ(HexMasks[3]->Width(), 90);
     for (int s = 0; s < kSymbols; ++s) ExpectCell(T(), 3, s, (s % kPerRow) * 90, (s / kPerRow) * 90, 90, 90);
     EXPECT_EQ(SheetPixel(3, 90 + 45, 90 + 45), SymbolColour(4));
-    ASSERT_NE(T().Sheets[3].Mask, nullptr);
+    ASSERT_NE(T().Sheets[3].Mask.get(), nullptr);
     EXPECT_EQ(T().Sheets[3].Mask->Width(), 270);
 }
 
@@ -152,7 +152,7 @@ TEST_F(ScaledZoom, PercentagesPickSizeAndBaseLevel)
         ASSERT_NE(HexMasks[3], nullptr);
         EXPECT_EQ(HexMasks[3]->Width(), c.size);
         EXPECT_EQ(ZoomSideLayout[3].Built, 1);
-        const TBitmap* sheet = T().Sheets[3].Sheet;
+        const TBitmap* sheet = T().Sheets[3].Sheet.get();
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->Width(), 3 * c.size);
         EXPECT_EQ(sheet->Height(), 2 * c.size);
@@ -252,11 +252,11 @@ TEST_F(ScaledZoom, UnitSetsScaleFromTheirOwnBaseLevel)
     ASSERT_EQ(u.Sheets.size(), 4u);
     ExpectCell(u, 3, 2, 60, 0, 30, 30);
     ExpectCell(u, 3, 4, 30, 30, 30, 30);
-    ASSERT_NE(u.Sheets[3].Sheet, nullptr);
+    ASSERT_NE(u.Sheets[3].Sheet.get(), nullptr);
     EXPECT_EQ(u.Sheets[3].Sheet->Width(), 90);
     EXPECT_EQ(u.Sheets[3].Sheet->Height(), 60);
     EXPECT_EQ(u.Sheets[3].Sheet->Canvas()->Pixel(75, 15), SymbolColour(2));
-    ASSERT_NE(u.Sheets[3].Mask, nullptr);
+    ASSERT_NE(u.Sheets[3].Mask.get(), nullptr);
     // A set of one level scales that level by the factor: 50 x 0.5.
     const symbol_data& one = UnitSymbolSets[1];
     ASSERT_EQ(one.Sheets.size(), 2u);
@@ -271,8 +271,8 @@ TEST_F(ScaledZoom, ImageEntriesGetTheirCurrentZoomPicture)
         map_image_struct im;
         im.ImageTransparent = transparent;
         im.ImagePositions = {QPoint(11, 7), QPoint(0, 0)};
-        im.ImageBitmaps = {new TBitmap(101, 51, pf24bit), nullptr};
-        im.ImageMasks = {transparent ? new TBitmap(101, 51, pf24bit) : nullptr, nullptr};
+        im.ImageBitmaps = QelTest::OwnedBitmaps({new TBitmap(101, 51, pf24bit), nullptr});
+        im.ImageMasks = QelTest::OwnedBitmaps({transparent ? new TBitmap(101, 51, pf24bit) : nullptr, nullptr});
         MapLayers[static_cast<std::size_t>(layer)].LayerImages.push_back(im);
     }
     AddScaledZoomLevel(100, -1);
@@ -318,13 +318,13 @@ TEST_F(ScaledZoom, ImageEntriesTakeTheirCurrentZoomPictureAgainWhenReadAgain)
         im.ImageFile = file;
         im.ImageTransparent = 1;
         im.ImagePositions = {QPoint(10, 20), QPoint()};
-        im.ImageBitmaps = {nullptr, nullptr};
-        im.ImageMasks = {nullptr, nullptr};
+        im.ImageBitmaps = QelTest::OwnedBitmaps({nullptr, nullptr});
+        im.ImageMasks = QelTest::OwnedBitmaps({nullptr, nullptr});
         MapLayers[std::size_t(layer)].LayerImages = {im};
         ASSERT_EQ(LoadImageLayerBitmaps(QString()), 0);
     };
     auto entry = [&]() -> const map_image_struct& { return MapLayers[std::size_t(layer)].LayerImages[0]; };
-    auto bits = [](const TBitmap* b) { return b->Image().constBits(); };
+    auto bits = [](const std::unique_ptr<TBitmap>& b) { return b->Image().constBits(); };
 
     readAgain();
     AddScaledZoomLevel(100, -1);
@@ -400,7 +400,7 @@ TEST_F(ScaledZoom, AppendingAndReleasingSlots)
     EXPECT_EQ(T().ZoomCount, 4);
     EXPECT_EQ(T().CellSizes, (std::vector<std::int32_t>{30, 60, 90, 120}));
     EXPECT_EQ(T().Sheets.size(), 4u);
-    EXPECT_EQ(T().Sheets[3].Sheet, nullptr);
+    EXPECT_EQ(T().Sheets[3].Sheet.get(), nullptr);
     EXPECT_EQ(HexStepX.size(), 4u);
     EXPECT_EQ(HexMasks.size(), 4u);
     EXPECT_EQ(T().Symbols[2].Left.size(), 4u);
@@ -417,11 +417,11 @@ TEST_F(ScaledZoom, AppendingAndReleasingSlots)
     EXPECT_EQ(AppendZoomLevel(2, 5, -1, 1), -1);
 
     ReleaseZoomSlotBitmaps(1, 0, 1);
-    EXPECT_EQ(T().Sheets[1].Sheet, nullptr);
+    EXPECT_EQ(T().Sheets[1].Sheet.get(), nullptr);
     EXPECT_EQ(HexMasks[1], nullptr);
-    EXPECT_NE(T().Sheets[0].Sheet, nullptr);
+    EXPECT_NE(T().Sheets[0].Sheet.get(), nullptr);
     ReleaseZoomSlotBitmaps(2, 0, 1);
-    EXPECT_EQ(UnitSymbolSets[0].Sheets[1].Sheet, nullptr);
+    EXPECT_EQ(UnitSymbolSets[0].Sheets[1].Sheet.get(), nullptr);
     ReleaseZoomSlotBitmaps(2, 0, 9);   // a slot the set does not have: nothing
 }
 

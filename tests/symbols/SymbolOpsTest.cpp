@@ -116,7 +116,7 @@ TEST_F(SymbolOps, DeleteTerrainSymbolRenumbersEveryReference)
     EXPECT_EQ(set.Sheets[0].Sheet->Width(), sheetW);
     int black = 0;
     for (int x = left3; x < left3 + 20; ++x)
-        for (int y = 0; y < 20; ++y) black += Px(set.Sheets[0].Sheet, x, y) == clBlack;
+        for (int y = 0; y < 20; ++y) black += Px(set.Sheets[0].Sheet.get(), x, y) == clBlack;
     EXPECT_GT(black, 20);
     EXPECT_LT(black, 400);
 
@@ -194,7 +194,7 @@ TEST_F(SymbolOps, DeleteUnitSymbolRenumbersGameReferencesOfTheCurrentSetOnly)
 TEST_F(SymbolOps, CopySymbolCopiesEveryCellAndWritesTheSheets)
 {
     UnitSets(2, 0);
-    TBitmap* sheet0 = UnitSymbolSets[0].Sheets[0].Sheet;
+    TBitmap* sheet0 = UnitSymbolSets[0].Sheets[0].Sheet.get();
     const symbol_data_struct& src = Sym(2, 1);
     sheet0->Canvas()->SetPixel(src.Left[0] + 2, src.Top[0] + 3, clRed);
     const int n = CopySymbol(2, 1, "Copy");
@@ -205,7 +205,7 @@ TEST_F(SymbolOps, CopySymbolCopiesEveryCellAndWritesTheSheets)
         EXPECT_EQ(copy.Right[z] - copy.Left[z], Sym(2, 1).Right[z] - Sym(2, 1).Left[z]);
         EXPECT_EQ(copy.Bottom[z] - copy.Top[z], Sym(2, 1).Bottom[z] - Sym(2, 1).Top[z]);
     }
-    sheet0 = UnitSymbolSets[0].Sheets[0].Sheet;
+    sheet0 = UnitSymbolSets[0].Sheets[0].Sheet.get();
     EXPECT_EQ(Px(sheet0, copy.Left[0] + 2, copy.Top[0] + 3), clRed);
     EXPECT_EQ(UnitSymbolSets[0].Sheets[0].Mask->Width(), sheet0->Width());
     TBitmap onDisk;
@@ -225,12 +225,12 @@ TEST_F(SymbolOps, MirrorAndFlipReverseTheCellOnEverySheet)
 {
     UnitSets(2, 0);
     const symbol_data_struct& s = Sym(2, 1);
-    TBitmap* sheet = UnitSymbolSets[0].Sheets[1].Sheet;
+    TBitmap* sheet = UnitSymbolSets[0].Sheets[1].Sheet.get();
     const int l = s.Left[1], t = s.Top[1], r = s.Right[1], b = s.Bottom[1];
     sheet->Canvas()->SetPixel(l, t, clRed);
 
     EXPECT_EQ(MirrorSymbolAllZooms(2, 1), 1);
-    sheet = UnitSymbolSets[0].Sheets[1].Sheet;
+    sheet = UnitSymbolSets[0].Sheets[1].Sheet.get();
     EXPECT_EQ(Px(sheet, r, t), clRed);
     EXPECT_NE(Px(sheet, l, t), clRed);
     EXPECT_EQ(FlipSymbolAllZooms(2, 1), 1);
@@ -325,7 +325,7 @@ TEST_F(SymbolOps, ListsAndNameLookups)
 TEST_F(SymbolOps, EditingRoundTripKeepsSeeThroughBlack)
 {
     UnitSets(2, 0);
-    TBitmap* sheet = UnitSymbolSets[0].Sheets[0].Sheet;
+    TBitmap* sheet = UnitSymbolSets[0].Sheets[0].Sheet.get();
     const symbol_data_struct& s = Sym(2, 1);
     sheet->Canvas()->SetPixel(s.Left[0], s.Top[0], clBlack);
     sheet->Canvas()->SetPixel(s.Left[0] + 1, s.Top[0], clRed);
@@ -335,8 +335,8 @@ TEST_F(SymbolOps, EditingRoundTripKeepsSeeThroughBlack)
     ASSERT_EQ(SymEditBitmaps.size(), 2u);
     EXPECT_EQ(SymEditBitmaps[0]->Width(), 15);
     EXPECT_EQ(SymEditBitmaps[1]->Height(), 20);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 0, 0), SymTransparentColor);   // see-through shows green
-    EXPECT_EQ(Px(SymEditBitmaps[0], 1, 0), clRed);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 0, 0), SymTransparentColor);   // see-through shows green
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 1, 0), clRed);
 
     SymEditBitmaps[0]->Canvas()->SetPixel(2, 0, clBlue);
     RecolorEditBitmaps(RecolorMode::TransparentToBlack);
@@ -345,10 +345,10 @@ TEST_F(SymbolOps, EditingRoundTripKeepsSeeThroughBlack)
     EXPECT_EQ(Px(sheet, s.Left[0], s.Top[0]), clBlack);
     EXPECT_EQ(Px(sheet, s.Left[0] + 2, s.Top[0]), clBlue);
     EXPECT_EQ(UnitSymbolSets[0].Sheets[0].Mask->ScanLine(s.Top[0])[s.Left[0]], 255);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 0, 0), SymTransparentColor);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 0, 0), SymTransparentColor);
 
     LoadSymbolForEditing(2, 1, flag, true);   // raw: black stays black
-    EXPECT_EQ(Px(SymEditBitmaps[0], 0, 0), clBlack);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 0, 0), clBlack);
 }
 
 TEST_F(SymbolOps, HexTerrainEditingAnswersFlagZeroAndBlacksOutTheCorners)
@@ -358,20 +358,20 @@ TEST_F(SymbolOps, HexTerrainEditingAnswersFlagZeroAndBlacksOutTheCorners)
     LoadSymbolForEditing(1, 0, flag, false);
     EXPECT_EQ(flag, 0);
     ASSERT_EQ(SymEditBitmaps.size(), 1u);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 0, 0), clBlack);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 10, 10), clWhite);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 0, 0), clBlack);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 10, 10), clWhite);
 }
 
 TEST_F(SymbolOps, RecolourModesAndPixelHelpers)
 {
-    SymEditBitmaps = {new TBitmap(3, 2, pf24bit), new TBitmap(2, 2, pf24bit)};   // white
+    SymEditBitmaps = QelTest::OwnedBitmaps({new TBitmap(3, 2, pf24bit), new TBitmap(2, 2, pf24bit)});   // white
     SymEditBitmaps[0]->Canvas()->SetPixel(1, 1, clRed);
     RecolorEditBitmaps(RecolorMode::CornerToTransparent);   // the top-left colour (white) of bitmap 0, in every bitmap
-    EXPECT_EQ(Px(SymEditBitmaps[0], 0, 0), SymTransparentColor);
-    EXPECT_EQ(Px(SymEditBitmaps[1], 1, 1), SymTransparentColor);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 1, 1), clRed);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 0, 0), SymTransparentColor);
+    EXPECT_EQ(Px(SymEditBitmaps[1].get(), 1, 1), SymTransparentColor);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 1, 1), clRed);
     RecolorEditBitmaps(RecolorMode::ColourToTransparent, clRed);
-    EXPECT_EQ(Px(SymEditBitmaps[0], 1, 1), SymTransparentColor);
+    EXPECT_EQ(Px(SymEditBitmaps[0].get(), 1, 1), SymTransparentColor);
 
     TBitmap b(3, 1, pf24bit);
     EXPECT_TRUE(IsBitmapBlackAndWhite(&b));

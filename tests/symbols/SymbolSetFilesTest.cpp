@@ -92,7 +92,7 @@ protected:
     {
         symbol_data* set = SetOfKind(kind);
         for (int z = 0; z < set->ZoomCount; ++z) {
-            TBitmap* sheet = set->Sheets[z].Sheet;
+            TBitmap* sheet = set->Sheets[z].Sheet.get();
             for (std::size_t i = 0; i < set->Symbols.size(); ++i) {
                 const symbol_data_struct& s = set->Symbols[i];
                 sheet->Canvas()->Brush.Color = CellColour(static_cast<int>(i), z);
@@ -138,9 +138,9 @@ protected:
         ASSERT_EQ(loaded.Symbols.size(), heldSymbols.size());
         for (std::size_t j = 0; j < heldLevelOfPosition.size(); ++j) {
             const int z = heldLevelOfPosition[j];
-            const TBitmap* sheet = loaded.Sheets[j].Sheet;
+            const TBitmap* sheet = loaded.Sheets[j].Sheet.get();
             ASSERT_NE(sheet, nullptr);
-            ASSERT_NE(loaded.Sheets[j].Mask, nullptr);
+            ASSERT_NE(loaded.Sheets[j].Mask.get(), nullptr);
             for (std::size_t i = 0; i < heldSymbols.size(); ++i) {
                 const symbol_data_struct& a = loaded.Symbols[i];
                 const symbol_data_struct& b = heldSymbols[i];
@@ -700,7 +700,7 @@ TEST_F(SymbolSetFiles, LevelsWithoutASheetGetNoHexMask)
 {
     const auto maskPixels = [] {
         std::int64_t n = 0;
-        for (const TBitmap* m : HexMasks)
+        for (const auto& m : HexMasks)
             if (m) n += std::int64_t(m->Width()) * m->Height();
         return n;
     };
@@ -733,7 +733,7 @@ TEST_F(SymbolSetFiles, LevelsWithoutASheetGetNoHexMask)
     EXPECT_EQ(HexMasks[1]->Width(), 45);
     int l = 0, r = 0, t = 0, b = 0;
     GetSymbolRect(1, 1, added, l, r, t, b);
-    TBitmap* sheet = TerrainSymbolSets[0].Sheets[1].Sheet;
+    TBitmap* sheet = TerrainSymbolSets[0].Sheets[1].Sheet.get();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->Canvas()->Pixel(l, t), clBlack);                           // outside the hex
     EXPECT_EQ(sheet->Canvas()->Pixel(l + 22, t + 22), clBlack);   // inside it: see-through too

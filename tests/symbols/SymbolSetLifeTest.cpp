@@ -171,7 +171,7 @@ TEST_F(SymbolSetLife, RemovingAUnitSetKeepsTheOthersInMemoryAndRenumbers)
     ASSERT_EQ(UnitSymbolSets.size(), 2u);
     EXPECT_EQ(UnitSymbolSets[0].FileName, second);
     EXPECT_EQ(UnitSymbolSets[1].SetText, "unsaved edit");
-    ASSERT_NE(UnitSymbolSets[1].Sheets[0].Sheet, nullptr);
+    ASSERT_NE(UnitSymbolSets[1].Sheets[0].Sheet.get(), nullptr);
     EXPECT_EQ(CurUnitSet, 1);
     EXPECT_EQ(GameObjects[0].symbolSet, 1);
     EXPECT_EQ(GameObjects[1].symbolSet, 0);

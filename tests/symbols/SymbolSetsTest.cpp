@@ -85,7 +85,7 @@ TEST_F(SymbolSets, FirstSymbolGetsTheCornerCellOnEverySlot)
         EXPECT_EQ(b, z == 0 ? 44 : 29);
         EXPECT_EQ(s.Sheets[z].Sheet->Width(), z == 0 ? 40 : 20);
         EXPECT_EQ(s.Sheets[z].Sheet->Height(), z == 0 ? 45 : 30);
-        EXPECT_EQ(Px(s.Sheets[z].Sheet, 3, 3), clBlack);   // a fresh cell is see-through (pure black)
+        EXPECT_EQ(Px(s.Sheets[z].Sheet.get(), 3, 3), clBlack);   // a fresh cell is see-through (pure black)
     }
     EXPECT_EQ(s.DisplayOrder, std::vector<std::int32_t>({0}));
     EXPECT_EQ(s.WorkingOrder, std::vector<std::int32_t>({0}));
@@ -206,7 +206,7 @@ TEST_F(SymbolSets, ABatchWithOneSymbolTooLargeAddsNone)
 {
     EmptyUnitSet(1);
     ASSERT_EQ(AddSymbol(2, "a", {4}, {4}, false), 0);
-    const TBitmap* sheet = UnitSymbolSets[0].Sheets[0].Sheet;
+    const TBitmap* sheet = UnitSymbolSets[0].Sheets[0].Sheet.get();
     Dialogs::QueueButton(1, Dialogs::Kind::Message);
     EXPECT_EQ(AddSymbols(2, {{"b", {1}, {1}}, {"huge", {9000}, {9000}}, {"c", {1}, {1}}}, false), -1);
     ASSERT_EQ(Dialogs::Asked().size(), 1u);
@@ -215,7 +215,7 @@ TEST_F(SymbolSets, ABatchWithOneSymbolTooLargeAddsNone)
     EXPECT_EQ(s.Symbols.size(), 1u);
     EXPECT_EQ(s.DisplayOrder.size(), 1u);
     EXPECT_EQ(s.WorkingOrder.size(), 1u);
-    EXPECT_EQ(s.Sheets[0].Sheet, sheet);
+    EXPECT_EQ(s.Sheets[0].Sheet.get(), sheet);
     EXPECT_EQ(sheet->Width(), 4);
     // The failure hook counts symbols: a batch reaching the failing one adds none of them.
     SetAddSymbolFailureForTests(2);
@@ -255,7 +255,7 @@ TEST_F(SymbolSets, NewTerrainCellIsSeeThroughInsideAndOutsideTheHexagon)
 {
     ASSERT_TRUE(CreateNewTerrainSet("", 1, {60}));
     ASSERT_EQ(AddSymbol(1, "Woods", {}, {}, false), 1);
-    const TBitmap* sheet = TerrainSymbolSets[0].Sheets[0].Sheet;
+    const TBitmap* sheet = TerrainSymbolSets[0].Sheets[0].Sheet.get();
     const int left = TerrainSymbolSets[0].Symbols[1].Left[0];
     EXPECT_EQ(left, 60);
     // Pure black is the sheets' see-through value: a drawn pixel of the transparent colour is kept.
@@ -267,7 +267,7 @@ TEST_F(SymbolSets, NewTerrainCellIsSeeThroughInsideAndOutsideTheHexagon)
     ResetSymbolSetsGlobals();
     ASSERT_TRUE(CreateNewTerrainSet("", 3, {60}));
     ASSERT_EQ(AddSymbol(1, "Field", {}, {}, false), 1);
-    sheet = TerrainSymbolSets[0].Sheets[0].Sheet;
+    sheet = TerrainSymbolSets[0].Sheets[0].Sheet.get();
     EXPECT_EQ(Px(sheet, 60, 0), clBlack);
     EXPECT_EQ(Px(sheet, 119, 59), clBlack);
 }
@@ -276,13 +276,13 @@ TEST_F(SymbolSets, SheetMasksMarkPureBlackOnly)
 {
     EmptyUnitSet(1);
     AddSymbol(2, "a", {4}, {4}, false);
-    TBitmap* sheet = UnitSymbolSets[0].Sheets[0].Sheet;
+    TBitmap* sheet = UnitSymbolSets[0].Sheets[0].Sheet.get();
     sheet->Canvas()->SetPixel(0, 0, clBlack);
     sheet->Canvas()->SetPixel(1, 0, 0x010000);
     sheet->Canvas()->SetPixel(2, 0, 5);
     sheet->Canvas()->SetPixel(1, 1, SymTransparentColor);
     ASSERT_TRUE(BuildSheetMasks(2, -1));
-    const TBitmap* mask = UnitSymbolSets[0].Sheets[0].Mask;
+    const TBitmap* mask = UnitSymbolSets[0].Sheets[0].Mask.get();
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->PixelFormat(), pf8bit);
     EXPECT_EQ(mask->ScanLine(0)[0], 255);
@@ -335,7 +335,7 @@ TEST_F(SymbolSets, HexMasksAreWhiteInsideTheShapeOfEachGridKind)
         ASSERT_EQ(HexMasks.size(), 1u);
         ASSERT_NE(HexMasks[0], nullptr);
         EXPECT_EQ(HexMasks[0]->Width(), 60);
-        EXPECT_EQ(Px(HexMasks[0], c.x, c.y), c.want) << c.kind << " " << c.x << "," << c.y;
+        EXPECT_EQ(Px(HexMasks[0].get(), c.x, c.y), c.want) << c.kind << " " << c.x << "," << c.y;
     }
 }
 
@@ -439,7 +439,7 @@ TEST_F(SymbolSets, AddingWithSaveWritesTheSetFileAndItsSheets)
     ASSERT_TRUE(LoadSymbolSet(path, 2));
     ASSERT_EQ(UnitSymbolSets[0].Symbols.size(), 1u);
     EXPECT_EQ(UnitSymbolSets[0].Symbols[0].Name, "a");
-    ASSERT_NE(UnitSymbolSets[0].Sheets[0].Sheet, nullptr);
+    ASSERT_NE(UnitSymbolSets[0].Sheets[0].Sheet.get(), nullptr);
     EXPECT_EQ(UnitSymbolSets[0].Sheets[0].Sheet->Width(), 12);
 }
 

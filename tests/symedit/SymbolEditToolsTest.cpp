@@ -133,7 +133,7 @@ TEST_F(SymbolEditTools, GrabPasteFillAndReplace)
     auto b = Canvas(10, 10);
     b->Canvas()->SetPixel(2, 3, kPen);
     b->Canvas()->SetPixel(5, 5, kFill);
-    TBitmap* grab = nullptr;
+    std::unique_ptr<TBitmap> grab;
     GrabRegion(b.get(), GrabRegionRect(5, 5, 2, 3), grab);
     ASSERT_NE(grab, nullptr);
     EXPECT_EQ(grab->Width(), 4);
@@ -142,10 +142,9 @@ TEST_F(SymbolEditTools, GrabPasteFillAndReplace)
     EXPECT_EQ(grab->Canvas()->Pixel(3, 2), kFill);
     // Pasted at (8, 8): clipped at the edges.
     auto target = Canvas(10, 10, clWhite);
-    PasteOn(target.get(), grab, 8, 8);
+    PasteOn(target.get(), grab.get(), 8, 8);
     EXPECT_EQ(target->Canvas()->Pixel(8, 8), kPen);
     EXPECT_EQ(Changed(target.get(), clWhite).size(), 4u);   // only the 2 x 2 corner is pasted
-    delete grab;
 
     // Region fill: only the area connected to the pixel, not a separate area of the same colour.
     auto f = Canvas(10, 10);
@@ -187,13 +186,12 @@ TEST_F(SymbolEditTools, GridPictureHexMaskAndText)
         for (int x = 4; x < 8; ++x) EXPECT_EQ(grid.Canvas()->Pixel(x, y), kPen) << x << "," << y;
     EXPECT_EQ(grid.Canvas()->Pixel(3, 0), clWhite);
     EXPECT_EQ(grid.Canvas()->Pixel(8, 3), clWhite);
-    TBitmap* overlay = nullptr;
+    std::unique_ptr<TBitmap> overlay;
     BuildGridOverlayBitmap(overlay, 12, 8, 4);
-    PaintEditGrid(view.get(), &grid, 4, overlay);
+    PaintEditGrid(view.get(), &grid, 4, overlay.get());
     EXPECT_EQ(grid.Canvas()->Pixel(4, 1), clBlack);   // a grid line
     EXPECT_EQ(grid.Canvas()->Pixel(5, 1), kPen);
     EXPECT_EQ(grid.Canvas()->Pixel(0, 4), clBlack);
-    delete overlay;
 
     auto canvas = Canvas(6, 6);
     TBitmap mask(6, 6, pf24bit);
@@ -206,13 +204,12 @@ TEST_F(SymbolEditTools, GridPictureHexMaskAndText)
 
     // Text: the letters in the font colour, the rest of the canvas as it was.
     auto t = Canvas(40, 20, clBlack);
-    TBitmap* scratch = nullptr;
+    std::unique_ptr<TBitmap> scratch;
     TFont font{QStringLiteral("DejaVu Sans"), 10, 0x00FFFF};
     DrawTextOn(t.get(), scratch, font, 0, 2, QStringLiteral("Ab"));
     const auto lit = Changed(t.get(), clBlack);
     EXPECT_GT(lit.size(), 5u);
     for (const auto& [x, y] : lit) EXPECT_EQ(t->Canvas()->Pixel(x, y), 0x00FFFFu);
-    delete scratch;
 }
 
 TEST_F(SymbolEditTools, UndoSnapshotsRestoreAndKeepTheLastHundred)

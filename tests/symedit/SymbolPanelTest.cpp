@@ -236,7 +236,7 @@ TEST_F(SymbolPanel, TheWorkingPicturesGoWithTheEditor)
     p->close();
     EXPECT_EQ(Dialogs::Asked().back().title, "Save Symbol");
     EXPECT_EQ(SymEditBitmaps.size(), levels);
-    for (const TBitmap* b : SymEditBitmaps) EXPECT_NE(b, nullptr);
+    for (const std::unique_ptr<TBitmap>& b : SymEditBitmaps) EXPECT_NE(b, nullptr);
     EXPECT_FALSE(SymEditUndoBitmaps.empty());
     EXPECT_NE(SymEditGrabBitmap, nullptr);
 
@@ -429,16 +429,16 @@ TEST_F(SymbolPanel, SaveStoresEveryLevelAndReloadGivesTheSamePixels)
     EXPECT_EQ(SymEditChanged, 0);
     EXPECT_EQ(p->SymGrid->item(0, 0)->text(), "Renamed");
     EXPECT_EQ(p->SymNamPan->text(), "Renamed [0]");   // the caption over the grid follows the name
-    const TBitmap level2(*TerrainSymbolSets[0].Sheets[2].Sheet);
-    const TBitmap level1(*TerrainSymbolSets[0].Sheets[1].Sheet);
+    const TBitmap level2(*TerrainSymbolSets[0].Sheets[2].Sheet.get());
+    const TBitmap level1(*TerrainSymbolSets[0].Sheets[1].Sheet.get());
 
     // Reload from the files: the same sheets.
     delete panel_;
     panel_ = nullptr;
     ResetAll();
     LoadSets(false);
-    EXPECT_TRUE(Same(TerrainSymbolSets[0].Sheets[2].Sheet, &level2));
-    EXPECT_TRUE(Same(TerrainSymbolSets[0].Sheets[1].Sheet, &level1));
+    EXPECT_TRUE(Same(TerrainSymbolSets[0].Sheets[2].Sheet.get(), &level2));
+    EXPECT_TRUE(Same(TerrainSymbolSets[0].Sheets[1].Sheet.get(), &level1));
     EXPECT_EQ(TerrainSymbolSets[0].Symbols[0].Name, "Renamed");
     EXPECT_EQ(SheetPx(1, 2, 0, 30, 40), 0u);          // drawn transparent: black on the sheet
     EXPECT_EQ(SheetPx(1, 2, 0, 30, 44), 5u);          // drawn black: 5
@@ -456,7 +456,7 @@ TEST_F(SymbolPanel, LeavingAsksAndOnlyYesStores)
 {
     LoadSets(false);
     TDsnPnl_Symbols* p = Open();
-    const TBitmap sheet(*TerrainSymbolSets[0].Sheets[2].Sheet);
+    const TBitmap sheet(*TerrainSymbolSets[0].Sheets[2].Sheet.get());
     p->SetDrawMode(SymToolRectangle);
     Drag(20, 20, 40, 40);
     // "No" discards.
@@ -464,16 +464,16 @@ TEST_F(SymbolPanel, LeavingAsksAndOnlyYesStores)
     p->close();
     EXPECT_EQ(Dialogs::Asked().back().text, "Save work to active symbol?");
     EXPECT_EQ(Dialogs::Asked().back().title, "Save Symbol");
-    EXPECT_TRUE(Same(TerrainSymbolSets[0].Sheets[2].Sheet, &sheet));
+    EXPECT_TRUE(Same(TerrainSymbolSets[0].Sheets[2].Sheet.get(), &sheet));
     EXPECT_EQ(CurrentTerrainSymbol, -1);
     // The close box (or Escape) discards too.
     Dialogs::QueueCancel(Kind::MessageDlg);
     p->FormClose();
-    EXPECT_TRUE(Same(TerrainSymbolSets[0].Sheets[2].Sheet, &sheet));
+    EXPECT_TRUE(Same(TerrainSymbolSets[0].Sheets[2].Sheet.get(), &sheet));
     // "Yes" stores and saves.
     Dialogs::QueueButton(1);
     p->ConfirmSaveActiveSymbol();
-    EXPECT_FALSE(Same(TerrainSymbolSets[0].Sheets[2].Sheet, &sheet));
+    EXPECT_FALSE(Same(TerrainSymbolSets[0].Sheets[2].Sheet.get(), &sheet));
     EXPECT_EQ(SymEditChanged, 0);
     p->ConfirmSaveActiveSymbol();   // nothing unsaved: no question
     EXPECT_EQ(Dialogs::UnansweredCount(), 0);
@@ -481,7 +481,7 @@ TEST_F(SymbolPanel, LeavingAsksAndOnlyYesStores)
 
     // A save that fails keeps the work marked as unsaved and the symbol as stored: the drawing
     // lives only in the editor.
-    const TBitmap stored(*TerrainSymbolSets[0].Sheets[2].Sheet);
+    const TBitmap stored(*TerrainSymbolSets[0].Sheets[2].Sheet.get());
     const QImage storedCell = Cell(1, 2, 0);
     const QString storedName = TerrainSymbolSets[0].Symbols[0].Name;
     Drag(10, 10, 20, 20);
@@ -491,7 +491,7 @@ TEST_F(SymbolPanel, LeavingAsksAndOnlyYesStores)
     QelTest::AllowUnansweredDialogs();
     EXPECT_FALSE(p->StoreActiveSymbol());
     EXPECT_NE(SymEditChanged, 0);
-    EXPECT_TRUE(Same(TerrainSymbolSets[0].Sheets[2].Sheet, &stored));
+    EXPECT_TRUE(Same(TerrainSymbolSets[0].Sheets[2].Sheet.get(), &stored));
     EXPECT_EQ(TerrainSymbolSets[0].Symbols[0].Name, storedName);
     EXPECT_EQ(p->SymGrid->item(0, 0)->text(), storedName);
     // Another row of the list stores first; that fails too, so the drawing stays open.
@@ -659,7 +659,7 @@ TEST_F(SymbolPanel, ImportAndExportTheGrabbedImage)
     // A file that cannot be read keeps the grabbed image.
     p->SetDrawMode(SymToolSelect);
     Drag(1, 1, 4, 4);
-    TBitmap* grabbed = SymEditGrabBitmap;
+    TBitmap* grabbed = SymEditGrabBitmap.get();
     ASSERT_NE(grabbed, nullptr);
     QelTest::WriteAll(ProgramFolder + "broken.bmp", "BMnot really");
     Dialogs::QueueOpen(ProgramFolder + "broken.bmp");
@@ -667,7 +667,7 @@ TEST_F(SymbolPanel, ImportAndExportTheGrabbedImage)
     p->SE_ImportImageClick();
     EXPECT_EQ(Dialogs::Asked().back().title, "File Error");
     EXPECT_TRUE(Dialogs::Asked().back().text.contains("broken.bmp"));
-    EXPECT_EQ(SymEditGrabBitmap, grabbed);
+    EXPECT_EQ(SymEditGrabBitmap.get(), grabbed);
     // A picture with pure black: it becomes 5 and the paste tool is chosen.
     TBitmap pic(3, 2, pf24bit);
     pic.Canvas()->Brush.Color = 0;
@@ -726,7 +726,7 @@ TEST_F(SymbolPanel, TheMenuCommandEditsASymbolAndTheMapShowsItAfterSave)
     panel_->SaveImg->click();
     EXPECT_EQ(SymEditChanged, 0);
     EXPECT_EQ(SheetPx(1, 2, 0, 30, 20), 0xFFFF00u);
-    EXPECT_FALSE(Same(MapWinBitmap, &mapBefore));
+    EXPECT_FALSE(Same(MapWinBitmap.get(), &mapBefore));
 
     // The main window's Undo takes back the last stroke of the editor.
     TBitmap before(*panel_->Canvas());

@@ -93,7 +93,7 @@ TEST(SymbolSetPacking, DefragmentKeepsEveryImageAndSavesTheSet)
         EXPECT_EQ(calls, 2 * c.n) << c.what;
         EXPECT_EQ(SymEditSetChanged, 0) << c.what;
         EXPECT_EQ(AllCells(c.kind), before) << c.what;
-        const TBitmap* last = SetOfKind(c.kind)->Sheets[1].Sheet;
+        const TBitmap* last = SetOfKind(c.kind)->Sheets[1].Sheet.get();
         EXPECT_EQ(last->Width(), c.width) << c.what;
         EXPECT_EQ(last->Height(), c.height) << c.what;
         // What was saved reads back to the same cells.

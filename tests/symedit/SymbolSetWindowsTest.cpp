@@ -66,7 +66,7 @@ protected:
     {
         ASSERT_TRUE(CreateNewUnitSet({w}, {h}));
         for (int i = 1; i < count; ++i) ASSERT_EQ(AddSymbol(2, QStringLiteral("U%1").arg(i), {h}, {w}, false), i);
-        TBitmap* sheet = UnitSymbolSets[CurUnitSet].Sheets[0].Sheet;
+        TBitmap* sheet = UnitSymbolSets[CurUnitSet].Sheets[0].Sheet.get();
         for (int i = 0; i < count; ++i) {
             int l, r, t, b;
             GetSymbolRect(2, 0, i, l, r, t, b);
@@ -382,7 +382,7 @@ TEST_F(SymbolSetWindows, ZoomLevelResizeOfTheSampleTerrainWithTheMapLoaded)
     GetSymbolRect(1, 2, grid, l, r, t, b);
     EXPECT_EQ(r - l + 1, 65);
     BuildCellOutline(65, TerrainSymbolSets[0].GridKind);
-    const TBitmap* sheet = TerrainSymbolSets[0].Sheets[2].Sheet;
+    const TBitmap* sheet = TerrainSymbolSets[0].Sheets[2].Sheet.get();
     for (int k = 0; k < CellOutlineSegments.Count; ++k) {
         const CellSegment& s = CellOutlineSegments.Segments[k];
         EXPECT_NE(sheet->Canvas()->Pixel(l + s.x1, t + s.y1), clBlack) << k;
@@ -425,7 +425,7 @@ TEST_F(SymbolSetWindows, ZoomLevelSheetLayouts)
     TReSizeSyms w;
     w.FormActivate();
     ASSERT_TRUE(w.ResizeLevel(true, 5, 0, 1, false));
-    const TBitmap* sheet = TerrainSymbolSets[0].Sheets[0].Sheet;
+    const TBitmap* sheet = TerrainSymbolSets[0].Sheets[0].Sheet.get();
     EXPECT_EQ(sheet->Width(), 50 * 25);
     EXPECT_EQ(sheet->Height(), 3 * 25);
 
@@ -438,7 +438,7 @@ TEST_F(SymbolSetWindows, ZoomLevelSheetLayouts)
     w.FormActivate();
     EXPECT_EQ(w.LevelBox->item(0)->text(), "Zoom Level 1 Unit Size: 40x30");
     ASSERT_TRUE(w.ResizeLevel(true, 10, 0, 2, false));
-    sheet = UnitSymbolSets[CurUnitSet].Sheets[0].Sheet;
+    sheet = UnitSymbolSets[CurUnitSet].Sheets[0].Sheet.get();
     EXPECT_EQ(sheet->Width(), 2500);
     EXPECT_EQ(sheet->Height(), 80);
     int l, r, t, b;
@@ -492,7 +492,7 @@ TEST_F(SymbolSetWindows, ZoomLevelFullHexPicturesAreTrimmedOthersOnlyStretched)
     MakeTerrainSet(1, {40}, 2);
     // Symbol 0 ("Grid") is a full white hexagon with a black hole; symbol 1 is black (see-through)
     // with a red square in its middle.
-    TBitmap* sheet = TerrainSymbolSets[0].Sheets[0].Sheet;
+    TBitmap* sheet = TerrainSymbolSets[0].Sheets[0].Sheet.get();
     int l, r, t, b;
     GetSymbolRect(1, 0, 0, l, r, t, b);
     sheet->Canvas()->SetPixel(l + 20, t + 20, clWhite);
@@ -508,7 +508,7 @@ TEST_F(SymbolSetWindows, ZoomLevelFullHexPicturesAreTrimmedOthersOnlyStretched)
     TReSizeSyms w;
     w.FormActivate();
     ASSERT_TRUE(w.ResizeLevel(true, 20, 0, 1, false));
-    sheet = TerrainSymbolSets[0].Sheets[0].Sheet;
+    sheet = TerrainSymbolSets[0].Sheets[0].Sheet.get();
     GetSymbolRect(1, 0, 0, l, r, t, b);
     ASSERT_EQ(r - l + 1, 60);
     // The hole takes the centre colour; outside the hexagon is black.
@@ -534,11 +534,11 @@ TEST_F(SymbolSetWindows, ASheetPastTheReadersLimitIsRefusedBeforeAnythingChanges
     TReSizeSyms w;
     w.FormActivate();
     QelTest::AllowUnansweredDialogs();
-    const TBitmap* before = set.Sheets[0].Sheet;
+    const TBitmap* before = set.Sheets[0].Sheet.get();
     EXPECT_FALSE(w.ResizeLevel(true, 115, 0, 1, true));
     EXPECT_EQ(Dialogs::Asked().back().text, "The symbol sheet of zoom level 2 would be too large (6000 x 12000).");
     EXPECT_EQ(set.ZoomCount, 1);
-    EXPECT_EQ(set.Sheets[0].Sheet, before);
+    EXPECT_EQ(set.Sheets[0].Sheet.get(), before);
     EXPECT_EQ(SymEditSetChanged, 0);
 
     // Adding a symbol whose cell would land past the limit.
@@ -547,9 +547,9 @@ TEST_F(SymbolSetWindows, ASheetPastTheReadersLimitIsRefusedBeforeAnythingChanges
     MakeUnitSet(1, 10, 10);
     symbol_data& units = UnitSymbolSets[CurUnitSet];
     for (std::int32_t* v : {&units.Symbols[0].Top[0], &units.Symbols[0].Bottom[0]}) *v += 700000;
-    const TBitmap* unitSheet = units.Sheets[0].Sheet;
+    const TBitmap* unitSheet = units.Sheets[0].Sheet.get();
     EXPECT_EQ(AddSymbol(2, "Far", {100}, {100}, false), -1);
     EXPECT_TRUE(Dialogs::Asked().back().text.startsWith("The symbol sheet of zoom level 1 would be too large ("));
     EXPECT_EQ(units.Symbols.size(), 1u);
-    EXPECT_EQ(units.Sheets[0].Sheet, unitSheet);
+    EXPECT_EQ(units.Sheets[0].Sheet.get(), unitSheet);
 }

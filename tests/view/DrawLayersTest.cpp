@@ -1410,9 +1410,9 @@ TEST_F(DrawLayers, ImageLayerClippedToThePassAndTransparent)
     ClearBuffer(mask, clBlack);
     map_image_struct im;
     im.ImagePositions = {QPoint(0, 0), QPoint(100, 100)};
-    im.ImageBitmaps = {nullptr, bmp};
-    im.ImageMasks = {nullptr, mask};
-    MapLayers[slot].LayerImages.push_back(im);
+    im.ImageBitmaps = QelTest::OwnedBitmaps({nullptr, bmp});
+    im.ImageMasks = QelTest::OwnedBitmaps({nullptr, mask});
+    MapLayers[slot].LayerImages.push_back(std::move(im));
     // Pass origin (120, 80): column 3, row 2.
     ClearBuffer(MapBuffer, clBlack);
     DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
@@ -1442,11 +1442,11 @@ TEST_F(DrawLayers, ImageLayerClippedToThePassAndTransparent)
     ClearBuffer(MapBuffer, clBlack);
     DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
     EXPECT_NE(Px(MapBuffer, 0, 20), clBlack);   // with the bitmap it is drawn
-    MapLayers[slot].LayerImages[0].ImageBitmaps[1] = nullptr;
+    std::unique_ptr<TBitmap> taken = std::move(MapLayers[slot].LayerImages[0].ImageBitmaps[1]);
     ClearBuffer(MapBuffer, clBlack);
     DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
     EXPECT_EQ(PixelsOf(MapBuffer, clBlack).size(), std::size_t(440 * 440));
-    MapLayers[slot].LayerImages[0].ImageBitmaps[1] = bmp;   // the layer store frees it with the layer
+    MapLayers[slot].LayerImages[0].ImageBitmaps[1] = std::move(taken);   // the layer frees it
 }
 
 TEST_F(DrawLayers, SketchObjectsAndTheirHitColours)
@@ -1669,7 +1669,7 @@ TEST_F(DrawLayers, CustomBrushFillsWithTheObjectsColours)
             for (int x = 0; x < 4; ++x) p->Canvas()->SetPixel(x, y, (x < 2) == (y < 2) ? a : b);
         return p;
     };
-    BrushPatternBitmaps = {pattern(clBlack, clWhite), pattern(clAqua, clFuchsia)};
+    BrushPatternBitmaps = QelTest::OwnedBitmaps({pattern(clBlack, clWhite), pattern(clAqua, clFuchsia)});
     struct Case {
         const char* name;
         int index;
@@ -1702,7 +1702,6 @@ TEST_F(DrawLayers, CustomBrushFillsWithTheObjectsColours)
         EXPECT_EQ(wrongHit, 0);
         EXPECT_EQ(Px(MapBuffer, 12, 60), clRed);   // the outline in the pen colour
     }
-    for (TBitmap* b : BrushPatternBitmaps) delete b;
     BrushPatternBitmaps.clear();
 }
 
@@ -1735,11 +1734,11 @@ TEST_F(DrawLayers, ImageClippedByItsOwnWidthAndHeight)
             for (int xx = 0; xx < bmp->Width(); ++xx)
                 bmp->Canvas()->SetPixel(xx, yy, TColor(0x010000 * (xx + 1) + 0x000100 * (yy + 1) + 7));
         map_image_struct im;
-        im.ImageBitmaps = {nullptr, bmp};
-        im.ImageMasks = {nullptr, nullptr};
+        im.ImageBitmaps = QelTest::OwnedBitmaps({nullptr, bmp});
+        im.ImageMasks = QelTest::OwnedBitmaps({nullptr, nullptr});
         im.ImagePositions = {k.at, k.at};
         const int slot = AddLayer(LayerImage);   // each layer owns its picture
-        MapLayers[slot].LayerImages.push_back(im);
+        MapLayers[slot].LayerImages.push_back(std::move(im));
         ClearBuffer(MapBuffer, kTable);
         DrawImageLayer(slot, 2 * 20 + 3, 240, 240);
         const std::vector<QPoint> untouched = PixelsOf(MapBuffer, kTable);

@@ -333,11 +333,11 @@ TEST_F(GameCommands, OpeningAGameBuildsEachStackOnceForThePlayerWhoLogsOn)
 
     std::vector<QImage> built;
     for (int h = 0; h < MapData.MapHexCount; ++h)
-        for (const TBitmap* b : HexUnitImages[std::size_t(h)]) built.push_back(b->Image().copy());
+        for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) built.push_back(b->Image().copy());
     PreDrawAllUnits();
     std::size_t i = 0;
     for (int h = 0; h < MapData.MapHexCount; ++h)
-        for (const TBitmap* b : HexUnitImages[std::size_t(h)]) {
+        for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) {
             ASSERT_LT(i, built.size());
             EXPECT_TRUE(built[i++] == b->Image()) << "location " << h;
         }
@@ -614,7 +614,7 @@ TEST_F(GameCommands, AMovedGameReplaysWithItsPicturePages)
         page.pageKind = 2;
         page.pageTitle = QStringLiteral("The castle");
         page.imageFileName = pictures + "castle.bmp";
-        page.imageBitmap = new TBitmap;
+        page.imageBitmap = std::make_unique<TBitmap>();
         ASSERT_TRUE(page.imageBitmap->LoadFromFile(page.imageFileName));
         GameData.GamePages = {page};
         MM_PlayViewClick(f);   // play starts: the start point holds the page

@@ -33,6 +33,7 @@ protected:
         ResetGameRecordsGlobals();
     }
     static TColor Px(const TBitmap* b, int x, int y) { return b->Canvas()->Pixel(x, y); }
+    static TColor Px(const std::unique_ptr<TBitmap>& b, int x, int y) { return Px(b.get(), x, y); }
 
     // A picture file of one colour under the program folder.
     static QString Picture(const QString& relative, int w, int h, QRgb colour, const char* format)
@@ -48,7 +49,7 @@ protected:
 
 TEST_F(GeneralGraphics, RecreateBitmapPicksTheFormatAndReplacesThePointer)
 {
-    TBitmap* b = nullptr;
+    std::unique_ptr<TBitmap> b;
     RecreateBitmap(b, 7, 3, 1);
     EXPECT_EQ(b->PixelFormat(), pf1bit);
     RecreateBitmap(b, 7, 3, 8);
@@ -59,8 +60,6 @@ TEST_F(GeneralGraphics, RecreateBitmapPicksTheFormatAndReplacesThePointer)
     ClearBitmap(b, 5, 6);
     EXPECT_EQ(b->Height(), 6);
     EXPECT_EQ(Px(b, 4, 5), clBlack);
-    DeleteAndNull(b);
-    EXPECT_EQ(b, nullptr);
 }
 
 TEST_F(GeneralGraphics, FittingKeepsTheAspectRatio)
@@ -75,10 +74,9 @@ TEST_F(GeneralGraphics, FittingKeepsTheAspectRatio)
         StretchBitmap(&src, &dst, c.box, c.box, true);
         EXPECT_EQ(dst.Width(), c.w) << c.sw << "x" << c.sh;
         EXPECT_EQ(dst.Height(), c.h) << c.sw << "x" << c.sh;
-        TBitmap* scaled = ScaleBitmap(&src, c.box, c.box);
+        const std::unique_ptr<TBitmap> scaled = ScaleBitmap(&src, c.box, c.box);
         EXPECT_EQ(scaled->Width(), c.w);
         EXPECT_EQ(scaled->Height(), c.h);
-        delete scaled;
     }
     TBitmap src(200, 100, pf24bit);
     src.Canvas()->Brush.Color = clRed;
@@ -89,7 +87,7 @@ TEST_F(GeneralGraphics, FittingKeepsTheAspectRatio)
     EXPECT_EQ(dst.Height(), 70);
     EXPECT_EQ(Px(&dst, 29, 69), clRed);
 
-    TBitmap* centred = new TBitmap(200, 100, pf24bit);
+    auto centred = std::make_unique<TBitmap>(200, 100, pf24bit);
     centred->Canvas()->Brush.Color = clRed;
     centred->Canvas()->FillRect(Rect(0, 0, 200, 100));
     DrawBitmapCentred(centred, 50, 50);
@@ -97,7 +95,6 @@ TEST_F(GeneralGraphics, FittingKeepsTheAspectRatio)
     EXPECT_EQ(Px(centred, 25, 5), clBlack);    // above the fitted 50 x 25 picture
     EXPECT_EQ(Px(centred, 25, 13), clRed);     // it starts at row 12
     EXPECT_EQ(Px(centred, 25, 40), clBlack);
-    delete centred;
 }
 
 TEST_F(GeneralGraphics, MakeColourTransparentTurnsAMaskIntoASilhouette)
@@ -165,13 +162,13 @@ TEST_F(GeneralGraphics, DrawSymbolBitmapCopiesOneSymbol)
     ASSERT_TRUE(CreateNewUnitSet({15, 30}, {10, 20}));
     ASSERT_EQ(AddSymbol(2, "Tank", {10, 20}, {15, 30}, false), 1);
     const symbol_data& set = UnitSymbolSets[0];
-    TBitmap* sheet = set.Sheets[1].Sheet;
+    TBitmap* sheet = set.Sheets[1].Sheet.get();
     sheet->Canvas()->Brush.Color = clBlue;
     sheet->Canvas()->FillRect(Rect(set.Symbols[1].Left[1], 0, set.Symbols[1].Left[1] + 30, 20));
     sheet->Canvas()->SetPixel(set.Symbols[1].Right[1], 19, clRed);
     BuildSheetMasks(2, 0);
 
-    TBitmap* b = nullptr;
+    std::unique_ptr<TBitmap> b;
     DrawSymbolBitmap(2, -1, 1, -1, b);   // zoom -1: the last level
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Width(), 30);
@@ -192,7 +189,6 @@ TEST_F(GeneralGraphics, DrawSymbolBitmapCopiesOneSymbol)
     DrawSymbolBitmap(1, -1, 0, 0, b);
     EXPECT_EQ(b->Width(), 21);   // terrain pictures are one pixel larger than the cell
     EXPECT_EQ(Px(b, 10, 10), clWhite);
-    delete b;
 }
 
 TEST_F(GeneralGraphics, CardPicturesAndTheCardBackFile)
@@ -214,7 +210,7 @@ TEST_F(GeneralGraphics, CardPicturesAndTheCardBackFile)
     GameObjects[0].symbol = 1;
     GameObjects[1].kind = 1;
 
-    TBitmap* b = nullptr;
+    std::unique_ptr<TBitmap> b;
     DrawCardImage(-1, 0, false, -1, -1, b);   // an empty group: the card-back file
     EXPECT_EQ(b->Width(), 12);
     EXPECT_EQ(Px(b, 5, 5), clYellow);
@@ -227,12 +223,11 @@ TEST_F(GeneralGraphics, CardPicturesAndTheCardBackFile)
     EXPECT_EQ(Px(b, 0, 0), clBlack);
     DrawCardImage(1, -1, false, -1, -1, b);   // not a card: the card-back file
     EXPECT_EQ(Px(b, 5, 5), clYellow);
-    delete b;
 }
 
 TEST_F(GeneralGraphics, ForcePoolPictureFallsBackToTheSystemPicture)
 {
-    TBitmap* b = nullptr;
+    std::unique_ptr<TBitmap> b;
     DrawForcePoolImage(1, 0, 40, 40, 2, clRed, b);
     EXPECT_EQ(b, nullptr);   // no picture at all: left as it was
     QDir().mkpath(QelTest::ProgramDir() + "sys images");
@@ -250,7 +245,6 @@ TEST_F(GeneralGraphics, ForcePoolPictureFallsBackToTheSystemPicture)
     EXPECT_EQ(Px(b, 37, 27), clRed);
     DrawForcePoolImage(2, 0, 10, 10, 1, clRed, b);   // only kind 1 has a picture
     EXPECT_EQ(b->Width(), 40);
-    delete b;
 }
 
 TEST_F(GeneralGraphics, UnitPicturesPlainRotatedAndThumbnail)
@@ -261,7 +255,7 @@ TEST_F(GeneralGraphics, UnitPicturesPlainRotatedAndThumbnail)
     GameObjects[0].symbolSet = 0;
     GameObjects[0].symbol = 0;
     GameObjects[0].facing = 90;
-    TBitmap* b = nullptr;
+    std::unique_ptr<TBitmap> b;
     DrawUnitImage(0, false, b);   // zoom level 2
     EXPECT_EQ(b->Width(), 40);
     EXPECT_EQ(b->Height(), 20);
@@ -280,7 +274,6 @@ TEST_F(GeneralGraphics, UnitPicturesPlainRotatedAndThumbnail)
     DrawUnitThumbnail(b, 0, 50, 50, clBlue);
     EXPECT_EQ(b->Width(), 50);
     EXPECT_EQ(Px(b, 0, 0), clBlue);
-    delete b;
 }
 
 TEST_F(GeneralGraphics, HighlightAndPopupPlacement)

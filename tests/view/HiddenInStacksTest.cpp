@@ -102,23 +102,23 @@ TEST_F(HiddenStackPieces, ViewerByStandInByRevealAll)
                                         : source == OwnerOverride ? PieceColour(kOwnerStandIn)
                                         : source == PieceOwn      ? PieceColour(kPieceStandIn)
                                                                   : clBlack;
-                const std::vector<TBitmap*>& images = HexUnitImages[std::size_t(kAt)];
+                const std::vector<std::unique_ptr<TBitmap>>& images = HexUnitImages[std::size_t(kAt)];
                 if (expected == clBlack) {
                     EXPECT_TRUE(images.empty()) << "a hidden piece without a stand-in is drawn";
                 } else {
                     ASSERT_EQ(images.size(), 3u);
-                    EXPECT_EQ(At(images[0], 12, 38), expected);
+                    EXPECT_EQ(At(images[0].get(), 12, 38), expected);
                     // The facing arrow only on a piece the viewer sees (the visitor has no arrows).
                     if (visible && v.player >= 0) {
-                        EXPECT_GT(MarkPixels(images[0]), 0);
+                        EXPECT_GT(MarkPixels(images[0].get()), 0);
                     } else {
-                        EXPECT_EQ(MarkPixels(images[0]), 0);
+                        EXPECT_EQ(MarkPixels(images[0].get()), 0);
                     }
                     if (visible) {
                         EXPECT_NE(piece.hitId, 0);
-                        EXPECT_EQ(At(images[2], 12, 38), TColor(piece.hitId));
+                        EXPECT_EQ(At(images[2].get(), 12, 38), TColor(piece.hitId));
                     } else {
-                        EXPECT_EQ(LitPixels(images[2]), 0) << "a hidden piece can be hit";
+                        EXPECT_EQ(LitPixels(images[2].get()), 0) << "a hidden piece can be hit";
                     }
                 }
                 if (!visible) {
@@ -146,15 +146,15 @@ TEST_F(HiddenStackPieces, HiddenPiecesInAStackHideWhatTheyCoverAndLeaveNoTrace)
     GameObjects[std::size_t(unseen)].hiddenSymbol = -1;
     PreDrawAllUnits();
 
-    const std::vector<TBitmap*>& images = HexUnitImages[std::size_t(kAt)];
+    const std::vector<std::unique_ptr<TBitmap>>& images = HexUnitImages[std::size_t(kAt)];
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0]->Width(), 48);   // two pieces: 5 + 3 + 40
-    EXPECT_EQ(At(images[0], 6, 20), PieceColour(2));
-    EXPECT_EQ(At(images[0], 30, 30), PieceColour(kOwnerStandIn));
+    EXPECT_EQ(At(images[0].get(), 6, 20), PieceColour(2));
+    EXPECT_EQ(At(images[0].get(), 30, 30), PieceColour(kOwnerStandIn));
     EXPECT_EQ(GameObjects[std::size_t(covered)].hitId, 0);
     EXPECT_EQ(GameObjects[std::size_t(unseen)].hitId, 0);
-    EXPECT_EQ(At(images[2], 6, 20), TColor(GameObjects[std::size_t(open)].hitId));
-    EXPECT_EQ(At(images[2], 30, 30), clBlack);
+    EXPECT_EQ(At(images[2].get(), 6, 20), TColor(GameObjects[std::size_t(open)].hitId));
+    EXPECT_EQ(At(images[2].get(), 30, 30), clBlack);
 
     rfx::MakeView(300, 250);
     EXPECT_EQ(FoundAt(kAt, 6, 20), std::vector<int>{open});

@@ -12,6 +12,7 @@
 #include "state/Edition.h"
 #include "view/forms/TQEL_PrefsForm.h"
 #include "state/View_state.h"
+#include "view/View_buffers.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,37 @@ TEST_F(MainWindow, FailedInstallCheckClosesAtTheFirstPaint)
     f->show();
     for (int i = 0; i < 5 && f->isVisible(); ++i) QApplication::processEvents();
     EXPECT_FALSE(f->isVisible());
+}
+
+// The buffers the view draws in are their holders' own from the allocation to the window's close;
+// the globals the renderer reads show them.
+TEST_F(MainWindow, MapBuffersAreHeldUntilTheWindowCloses)
+{
+    TMainForm* f = Create(1);
+    HexStepX = {30};
+    HexStepY = {26};
+    ZoomLevel = 0;
+    MapWinWidth = 300;
+    MapWinHeight = 200;
+    MapData.MapCols = 4;
+    MapData.MapRows = 5;
+    ASSERT_TRUE(AllocMapBuffers(f));
+    const std::pair<const ViewBufferHolder*, TBitmap* const*> buffers[] = {{&MapBufferHolder, &MapBuffer},
+                                                                           {&OverlayBufferHolder, &OverlayBuffer},
+                                                                           {&ObjectHitBitmapHolder, &ObjectHitBitmap}};
+    for (const auto& [holder, shown] : buffers) {
+        ASSERT_NE(holder->Held(), nullptr);
+        EXPECT_EQ(*shown, holder->Held());
+        EXPECT_EQ(holder->Held()->Width(), 330);
+    }
+    f->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->close());
+    for (const auto& [holder, shown] : buffers) {
+        EXPECT_EQ(holder->Held(), nullptr);
+        EXPECT_EQ(*shown, nullptr);
+    }
+    ResetSymbolSetsGlobals();
 }
 
 TEST_F(MainWindow, MapBuffersFollowTheViewSize)

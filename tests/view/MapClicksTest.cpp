@@ -644,7 +644,7 @@ TEST_F(MapClicks, BrushPatternsComeFromTheBrushesFolder)
     EXPECT_EQ(BrushPatternBitmaps[0]->Width(), 16);
     // Some are black and white, so that a custom brush can take an object's own colours.
     int blackAndWhite = 0;
-    for (const TBitmap* b : BrushPatternBitmaps) blackAndWhite += IsBitmapBlackAndWhite(b);
+    for (const std::unique_ptr<TBitmap>& b : BrushPatternBitmaps) blackAndWhite += IsBitmapBlackAndWhite(b.get());
     EXPECT_GE(blackAndWhite, 2);
     EXPECT_LT(blackAndWhite, 6);
 }

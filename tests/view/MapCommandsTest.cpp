@@ -120,7 +120,7 @@ TEST_F(MapCommands, OpenMapThroughTheDialogShowsTheMapInMapCreation)
     EXPECT_TRUE(f->Item("N5")->isVisible());
     // The map is drawn into the map window.
     ASSERT_NE(MapWinBitmap, nullptr);
-    EXPECT_GT(ColoursIn(MapWinBitmap), 4);
+    EXPECT_GT(ColoursIn(MapWinBitmap.get()), 4);
 }
 
 TEST_F(MapCommands, CancelledOpenDialogAndCancelledPromptChangeNothing)
@@ -668,7 +668,7 @@ TEST_F(MapCommands, SampleMapZoomsThroughEveryLimitAndScrollsToTheEdges)
     EXPECT_GT(ScrollRow, 0);
     EXPECT_EQ(ScrollCol % 2, 0);
     EXPECT_EQ(ScrollRow % 2, 0);
-    EXPECT_GT(ColoursIn(MapWinBitmap), 4);
+    EXPECT_GT(ColoursIn(MapWinBitmap.get()), 4);
     f->ScrollHorz->setValue(0);
     f->ScrollVert->setValue(0);
     EXPECT_EQ(ScrollCol, 0);

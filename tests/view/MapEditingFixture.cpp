@@ -53,7 +53,7 @@ void MapEditing::MakeMap(int gridKind, int cols, int rows)
     set.ZoomCount = 1;
     const auto& names = SymbolNames();
     set.Symbols.resize(names.size());
-    auto* sheet = new TBitmap(c * static_cast<int>(names.size()), c, pf24bit);
+    auto sheet = std::make_unique<TBitmap>(c * static_cast<int>(names.size()), c, pf24bit);
     for (std::size_t s = 0; s < names.size(); ++s) {
         sheet->Canvas()->Brush.Color = 0x101010 * TColor(s + 1);
         sheet->Canvas()->FillRect(Rect(int(s) * c, 0, int(s) * c + c, c));
@@ -64,7 +64,7 @@ void MapEditing::MakeMap(int gridKind, int cols, int rows)
         set.Symbols[s].Bottom = {c - 1};
     }
     set.Sheets.emplace_back();
-    set.Sheets.back().Sheet = sheet;
+    set.Sheets.back().Sheet = std::move(sheet);
     for (std::size_t s = 0; s < names.size(); ++s) set.DisplayOrder.push_back(int(s));
     SetZoomLevelCount(1);
     BuildHexMasks(1);
@@ -90,7 +90,7 @@ void MapEditing::MakeMap(int gridKind, int cols, int rows)
     form_->MapWin->resize(MapWinWidth, MapWinHeight);
     MapWinWidth = cols * HexStepX[0] + c;
     MapWinHeight = rows * HexStepY[0] + c;
-    if (!MapWinBitmap) MapWinBitmap = new TBitmap;
+    if (!MapWinBitmap) MapWinBitmap = std::make_unique<TBitmap>();
     MapWinBitmap->SetSize(MapWinWidth, MapWinHeight);
     AddScaledZoomLevel(100, -1);
     RefreshZoomedView(form_.get());

@@ -155,7 +155,7 @@ TEST_F(PrintMap, SixSheetsInOnePdfMatchTheMap)
         QImage page(f.PageWidth, f.PageHeight, QImage::Format_RGB32);
         page.fill(Qt::white);
         QPainter p(&page);
-        DrawPrintSheet(p, f.WholeMap, s);
+        DrawPrintSheet(p, f.WholeMap.get(), s);
         p.end();
         EXPECT_EQ(page.copy(s.Dest), f.WholeMap->Image().copy(s.Source)) << i;
     }

@@ -14,6 +14,7 @@
 #include "render/Draw_layers.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
+#include "view/View_buffers.h"
 
 #include <QImage>
 
@@ -94,7 +95,7 @@ inline void MakeTerrainSet(int gridKind, int hexShaped, const std::vector<int>& 
     ZoomSideLayout.clear();
     for (std::size_t z = 0; z < cells.size(); ++z) {
         const int c = cells[z];
-        auto* sheet = new TBitmap(c * symbols, c, pf24bit);
+        auto sheet = std::make_unique<TBitmap>(c * symbols, c, pf24bit);
         TCanvas* sc = sheet->Canvas();
         sc->Brush.Style = bsSolid;
         sc->Brush.Color = clBlack;
@@ -112,15 +113,15 @@ inline void MakeTerrainSet(int gridKind, int hexShaped, const std::vector<int>& 
             set.Symbols[std::size_t(s)].Right.push_back(s * c + c - 1);
             set.Symbols[std::size_t(s)].Bottom.push_back(c - 1);
         }
-        auto* mask = new TBitmap(c * symbols, c, pf8bit);
+        auto mask = std::make_unique<TBitmap>(c * symbols, c, pf8bit);
         for (int y = 0; y < c; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(sheet->Image().constScanLine(y));
             std::uint8_t* m = mask->ScanLine(y);
             for (int x = 0; x < c * symbols; ++x) m[x] = (row[x] & 0xFFFFFFu) == 0 ? 255 : 0;
         }
         set.Sheets.emplace_back();
-        set.Sheets.back().Sheet = sheet;
-        set.Sheets.back().Mask = mask;
+        set.Sheets.back().Sheet = std::move(sheet);
+        set.Sheets.back().Mask = std::move(mask);
         int sx = c, sy = c;
         if (hexShaped && gridKind == 1) {
             sx = c * 4 / 5;
@@ -170,14 +171,12 @@ inline void MakeView(int winW, int winH)
     MapWinHeight = winH;
     ViewWidthPx = HexStepX[std::size_t(ZoomLevel)] + winW;
     ViewHeightPx = HexStepY[std::size_t(ZoomLevel)] + winH;
-    delete MapBuffer;
-    delete OverlayBuffer;
-    delete ObjectHitBitmap;
-    delete MapWinBitmap;
-    MapBuffer = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
-    OverlayBuffer = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
-    ObjectHitBitmap = new TBitmap(ViewWidthPx, ViewHeightPx, pf24bit);
-    MapWinBitmap = new TBitmap(winW, winH, pf24bit);
+    ResetViewBuffersGlobals();
+    MapWinBitmap.reset();
+    MapBufferHolder.Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
+    OverlayBufferHolder.Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
+    ObjectHitBitmapHolder.Hold(std::make_unique<TBitmap>(ViewWidthPx, ViewHeightPx, pf24bit));
+    MapWinBitmap = std::make_unique<TBitmap>(winW, winH, pf24bit);
     Prefs.PrefTableColor = std::int32_t(kTable);
     ZoomByLevel = 1;
     ZoomPercent = 100;
@@ -194,10 +193,10 @@ inline int AddPictureLayer()
     for (int i = 0; i < 2; ++i) {
         auto* b = new TBitmap(90, 70, pf24bit);
         b->Image() = pic.convertToFormat(b->Image().format());
-        im.ImageBitmaps.push_back(b);
+        im.ImageBitmaps.emplace_back(b);
     }
     im.ImagePositions = {QPoint(130, 95), QPoint(130, 95)};
-    MapLayers[std::size_t(slot)].LayerImages.push_back(im);
+    MapLayers[std::size_t(slot)].LayerImages.push_back(std::move(im));
     return slot;
 }
 

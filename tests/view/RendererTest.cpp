@@ -65,7 +65,7 @@ TEST_F(Renderer, BufferOffsetsAndTheExtraRowAndColumn)
     EXPECT_EQ(Px(MapBuffer, 0, 39 / 2), SymbolColour(first % 7));
     // The window's top-left location is at the buffer offset, and the blit copies it to (0, 0).
     BlitMapBuffer();
-    EXPECT_EQ(Px(MapWinBitmap, 0, 0), SymbolColour((2 * 12 + 4) % 7));
+    EXPECT_EQ(Px(MapWinBitmap.get(), 0, 0), SymbolColour((2 * 12 + 4) % 7));
 }
 
 TEST_F(Renderer, SymbolPlacementPerGridKindWithHalfSteps)

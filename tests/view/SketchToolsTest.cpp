@@ -44,7 +44,6 @@ protected:
     }
     void TearDown() override
     {
-        for (TBitmap* b : BrushPatternBitmaps) delete b;
         BrushPatternBitmaps.clear();
         MapEditing::TearDown();
     }
@@ -342,11 +341,11 @@ TEST_F(SketchTools, DeletingTheOnlyObjectKeepsTheZoomLevel)
 
 TEST_F(SketchTools, CustomBrushRecolouredInPreviewAndObject)
 {
-    auto* pattern = new TBitmap(8, 8, pf24bit);
+    auto pattern = std::make_unique<TBitmap>(8, 8, pf24bit);
     pattern->Canvas()->Brush.Color = clWhite;
     pattern->Canvas()->FillRect(Rect(0, 0, 8, 8));
     pattern->Canvas()->SetPixel(0, 0, clBlack);
-    BrushPatternBitmaps.push_back(pattern);
+    BrushPatternBitmaps.push_back(std::move(pattern));
     DsnPnl_Sketch->SetupSketchPanel();
     EXPECT_EQ(DsnPnl_Sketch->BrushBar->maximum(), 0);   // never past the last pattern
     DsnPnl_Sketch->Sktch_BoxClick();
@@ -372,7 +371,6 @@ TEST_F(SketchTools, CustomBrushRecolouredInPreviewAndObject)
     EXPECT_EQ(DsnPnl_Sketch->BrushPreview.Canvas()->Pixel(30, 30), TColor(SketchColours[1]));
 
     // Without patterns "Custom" keeps no pattern and previews the brush colour.
-    for (TBitmap* b : BrushPatternBitmaps) delete b;
     BrushPatternBitmaps.clear();
     DsnPnl_Sketch->Sk_BrStyleCombo->setCurrentIndex(0);
     DsnPnl_Sketch->Sk_BrStyleCombo->setCurrentIndex(8);

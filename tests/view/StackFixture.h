@@ -28,7 +28,7 @@ inline void MakeUnitSet(int count, int size = 40)
     set.Kind = 2;
     set.ZoomCount = 1;
     set.Symbols.resize(std::size_t(count));
-    auto* sheet = new TBitmap(size * count, size, pf24bit);
+    auto sheet = std::make_unique<TBitmap>(size * count, size, pf24bit);
     TCanvas* c = sheet->Canvas();
     c->Brush.Style = bsSolid;
     for (int s = 0; s < count; ++s) {
@@ -41,7 +41,7 @@ inline void MakeUnitSet(int count, int size = 40)
         set.Symbols[std::size_t(s)].Bottom = {size - 1};
     }
     set.Sheets.emplace_back();
-    set.Sheets.back().Sheet = sheet;
+    set.Sheets.back().Sheet = std::move(sheet);
     ASSERT_TRUE(BuildSheetMasks(2, int(UnitSymbolSets.size()) - 1));
 }
 
@@ -76,7 +76,7 @@ protected:
         PlaceObjectAtHex(o, location, true);
         return o;
     }
-    static TBitmap* Image(int location, int i) { return HexUnitImages[std::size_t(location)][std::size_t(i)]; }
+    static TBitmap* Image(int location, int i) { return HexUnitImages[std::size_t(location)][std::size_t(i)].get(); }
     static TColor At(const TBitmap* b, int x, int y) { return b->Canvas()->Pixel(x, y); }
 };
 

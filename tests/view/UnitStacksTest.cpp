@@ -309,10 +309,10 @@ TEST_F(UnitStacks, StackCopyMatchesTheMaskedCopyAtEveryPlace)
     for (TBitmap* b : {MapBuffer, ObjectHitBitmap, &expectMap, &expectHit}) rfx::ClearBuffer(b, TColor(0x123456));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.location << " at " << c.x << ", " << c.y);
-        const std::vector<TBitmap*>& images = HexUnitImages[std::size_t(c.location)];
+        const std::vector<std::unique_ptr<TBitmap>>& images = HexUnitImages[std::size_t(c.location)];
         const TRect src = Rect(0, 0, images[0]->Width(), images[0]->Height());
         const TRect dest = Rect(c.x, c.y, c.x + src.Width(), c.y + src.Height());
-        for (auto [target, source] : {std::pair{&expectMap, images[0]}, std::pair{&expectHit, images[2]}}) {
+        for (auto [target, source] : {std::pair{&expectMap, images[0].get()}, std::pair{&expectHit, images[2].get()}}) {
             target->Canvas()->CopyMode = cmSrcAnd;
             target->Canvas()->CopyRect(dest, images[1]->Canvas(), src);
             target->Canvas()->CopyMode = cmSrcPaint;

@@ -63,11 +63,11 @@ protected:
         set.ZoomCount = 3;
         set.Symbols.resize(2);
         for (int c : {20, 40, 60}) {
-            auto* sheet = new TBitmap(2 * c, c, pf24bit);
+            auto sheet = std::make_unique<TBitmap>(2 * c, c, pf24bit);
             sheet->Canvas()->Brush.Color = 0x3060A0;
             sheet->Canvas()->FillRect(Rect(0, 0, 2 * c, c));
             set.Sheets.emplace_back();
-            set.Sheets.back().Sheet = sheet;
+            set.Sheets.back().Sheet = std::move(sheet);
             for (int s = 0; s < 2; ++s) {
                 set.Symbols[s].Left.push_back(s * c);
                 set.Symbols[s].Top.push_back(0);

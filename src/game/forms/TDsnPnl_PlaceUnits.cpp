@@ -96,8 +96,6 @@ TDsnPnl_PlaceUnits::TDsnPnl_PlaceUnits(QWidget* owner) : QDockWidget(owner)
 
 TDsnPnl_PlaceUnits::~TDsnPnl_PlaceUnits()
 {
-    DeleteAndNull(PreviewBitmap);
-    DeleteAndNull(PoolPicture);
     if (DsnPnl_PlaceUnits == this) DsnPnl_PlaceUnits = nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDockWidget>
 
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -32,8 +33,8 @@ public:
 
     std::vector<int> PoolRows;             // the pool of each grid row; -1 "Open Units" last
     std::vector<int> ListedUnits;          // the object of each list entry
-    TBitmap* PreviewBitmap = nullptr;
-    TBitmap* PoolPicture = nullptr;
+    std::unique_ptr<TBitmap> PreviewBitmap;
+    std::unique_ptr<TBitmap> PoolPicture;
     bool Filling = false;                  // the list is being filled by the program
 
     void TickAll();

@@ -331,10 +331,9 @@ void TForcePools::NoPoolCurrent()
 
 void TForcePools::DrawPoolPicture()
 {
-    TBitmap* picture = nullptr;
+    std::unique_ptr<TBitmap> picture;
     DrawForcePoolImage(1, CurrentPool, kIconSize, kIconSize, 0, 0, picture);
     Image1->setPixmap(picture ? QPixmap::fromImage(picture->Image()) : QPixmap());
-    delete picture;
 }
 
 // ---- recording --------------------------------------------------------------------------------------

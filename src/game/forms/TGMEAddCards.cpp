@@ -40,7 +40,7 @@ QSpinBox* CountBox(QWidget* parent, const char* name, const char* editName, QLin
 // The picture of a row's symbol: scaled to the column width, cut to the row height, on black.
 QPixmap RowPicture(int set, int symbol, int percent, int& rowHeight)
 {
-    TBitmap* picture = nullptr;
+    std::unique_ptr<TBitmap> picture;
     DrawSymbolBitmap(UnitSetKind, set, symbol, 2, picture);
     const int pw = std::max(1, picture->Width());
     const int ph = std::max(1, picture->Height());
@@ -55,7 +55,7 @@ QPixmap RowPicture(int set, int symbol, int percent, int& rowHeight)
         QPainter p(&cell);
         p.drawImage(QRect(2, 2, w - 6, std::max(0, rowHeight - 2)), stretched);
     }
-    delete picture;
+    picture.reset();
     return QPixmap::fromImage(cell);
 }
 

@@ -197,10 +197,10 @@ void TGMECardClasses::ShowGroup(int row)
 
 void TGMECardClasses::DrawGroupPicture()
 {
-    TBitmap* picture = nullptr;
+    std::unique_ptr<TBitmap> picture;
     DrawCardImage(-1, CurrentGroup, true, kPictureWidth, kPictureHeight, picture);
     imgCrd->setPixmap(picture ? QPixmap::fromImage(picture->Image()) : QPixmap());
-    delete picture;
+    picture.reset();
     std::vector<int> cards;
     const int count = CurrentGroup >= 0 ? CardsOfGroup(CurrentGroup, cards) : 0;
     Label4->setText(QStringLiteral("Cards in group: ") + (count > 0 ? QString::number(count) : QStringLiteral("-")));

@@ -37,12 +37,11 @@ QTableWidgetItem* SymbolCell(int object)
     auto* item = Cell(QString());
     if (!IsValidObject(object)) return item;
     const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
-    TBitmap* picture = nullptr;
+    std::unique_ptr<TBitmap> picture;
     DrawSymbolBitmap(UnitSetKind, o.symbolSet, o.symbol, 2, picture);
     if (picture) {
         const int side = kRowHeight - 4;
         item->setData(Qt::DecorationRole, QPixmap::fromImage(picture->Image().scaled(side, side, Qt::KeepAspectRatio)));
-        delete picture;
     }
     return item;
 }

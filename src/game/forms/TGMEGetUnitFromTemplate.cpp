@@ -98,11 +98,11 @@ void TGMEGetUnitFromTemplate::DrawGridDrawCell(int column, int row)
         const int set = o.symbolSet;
         if (set >= 0 && set < static_cast<int>(UnitSymbolSets.size()) && UnitSymbolSets[set].ZoomCount < 3)
             zoom = UnitSymbolSets[set].ZoomCount - 1;
-        TBitmap* drawn = nullptr;
+        std::unique_ptr<TBitmap> drawn;
         DrawSymbolBitmap(UnitSetKind, set, o.symbol, zoom, drawn);
         TBitmap reduced;
-        StretchBitmap(drawn, &reduced, 60, 60, true);
-        DeleteAndNull(drawn);
+        StretchBitmap(drawn.get(), &reduced, 60, 60, true);
+        drawn.reset();
         item->setIcon(QIcon(QPixmap::fromImage(reduced.Image())));
     } else {
         item->setText(o.id + QLatin1Char(' ') + o.typeName + QStringLiteral(" (") + QString::number(t) +

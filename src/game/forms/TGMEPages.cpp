@@ -66,7 +66,7 @@ TGMEPages::TGMEPages(QWidget* owner) : QDialog(owner)
     PlaceViews();
 }
 
-TGMEPages::~TGMEPages() { DeleteAndNull(PageImage); }
+TGMEPages::~TGMEPages() = default;
 
 void TGMEPages::showEvent(QShowEvent* event)
 {
@@ -164,12 +164,12 @@ void TGMEPages::DrawPageImage()
     const infoPage_struct& p = Pages()[static_cast<std::size_t>(index)];
     if (p.pageKind != 2) return;
     if (!p.imageBitmap || p.imageBitmap->Empty()) {
-        DeleteAndNull(PageImage);
+        PageImage.reset();
         Image1->clear();
         return;
     }
-    if (!PageImage) PageImage = new TBitmap;
-    StretchBitmap(p.imageBitmap, PageImage, Image1->width(), Image1->height(), true);
+    if (!PageImage) PageImage = std::make_unique<TBitmap>();
+    StretchBitmap(p.imageBitmap.get(), PageImage.get(), Image1->width(), Image1->height(), true);
     Image1->setPixmap(QPixmap::fromImage(PageImage->Image()));
 }
 
@@ -260,8 +260,7 @@ void TGMEPages::ChoosePageImage()
         return;
     }
     infoPage_struct& p = Pages()[static_cast<std::size_t>(index)];
-    delete p.imageBitmap;
-    p.imageBitmap = picture.release();
+    p.imageBitmap = std::move(picture);
     p.imageFileName = AbsoluteLocalPath(path);
 }
 
@@ -270,7 +269,6 @@ void TGMEPages::btnXPageClick()
     const int index = cmboPages->currentIndex();
     if (InPlay() || !IsPage(index)) return;
     // The later pages move up one place with their pictures.
-    delete Pages()[static_cast<std::size_t>(index)].imageBitmap;
     Pages().erase(Pages().begin() + index);
     ResetPageView();
 }

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -45,7 +47,7 @@ public:
     void btnOKClick();
 
     // The picture area's picture (empty when none is shown).
-    const TBitmap* ShownPicture() const { return PageImage; }
+    const TBitmap* ShownPicture() const { return PageImage.get(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,7 +64,7 @@ private:
     bool AppendPage(int kind, const QString& title);
     void PlaceViews();
 
-    TBitmap* PageImage = nullptr;   // the shown page's picture fitted to the picture area
+    std::unique_ptr<TBitmap> PageImage;   // the shown page's picture fitted to the picture area
 };
 
 // "Game Pages" of the menu and of the dashboard: the window created, shown modally, destroyed.

@@ -157,8 +157,6 @@ TGMESetUnitDspOrder::TGMESetUnitDspOrder(QWidget* owner) : QDialog(owner)
 
 TGMESetUnitDspOrder::~TGMESetUnitDspOrder()
 {
-    DeleteAndNull(SymbolBitmap);
-    DeleteAndNull(CellBitmap);
     if (GMESetUnitDspOrder == this) GMESetUnitDspOrder = nullptr;
 }
 
@@ -213,7 +211,7 @@ void TGMESetUnitDspOrder::SizeUnitOrderGrid()
     DrawSymbolBitmap(UnitSetKind, set, symbol, -1, SymbolBitmap);
     DrawGrid->RowHeight = std::max(SymbolBitmap->Height(), 1);
     DrawGrid->ColWidth = SymbolBitmap->Width() + 4;
-    DeleteAndNull(SymbolBitmap);
+    SymbolBitmap.reset();
     PlaceGrid();
     DrawGrid->UpdateScrollRange();
 }
@@ -256,7 +254,7 @@ void TGMESetUnitDspOrder::DrawUnitOrderCell(int row, int object, bool inSelectio
     c->Brush.Style = bsSolid;
     c->Brush.Color = colour;
     c->FillRect(Rect(0, 0, w + 4, h));
-    c->Draw(2, 0, SymbolBitmap);
+    c->Draw(2, 0, SymbolBitmap.get());
 }
 
 void TGMESetUnitDspOrder::DrawGridDrawCell(QPainter& painter, int row, int x, int y)

@@ -13,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -106,8 +107,8 @@ private:
     void ResetUnitOrderDrag();
     void PlaceGrid();
 
-    TBitmap* SymbolBitmap = nullptr;   // one unit's symbol
-    TBitmap* CellBitmap = nullptr;     // the picture of one row
+    std::unique_ptr<TBitmap> SymbolBitmap;   // one unit's symbol
+    std::unique_ptr<TBitmap> CellBitmap;     // the picture of one row
 };
 
 extern TGMESetUnitDspOrder* GMESetUnitDspOrder;

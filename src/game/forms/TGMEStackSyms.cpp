@@ -148,8 +148,6 @@ TGMEStackSyms::TGMEStackSyms(QWidget* owner) : QDialog(owner)
 
 TGMEStackSyms::~TGMEStackSyms()
 {
-    DeleteAndNull(CellBitmap);
-    DeleteAndNull(PictureBitmap);
     if (GMEStackSyms == this) GMEStackSyms = nullptr;
 }
 
@@ -291,9 +289,9 @@ void TGMEStackSyms::DrawTemplateCell(int templ, int column)
     if (unselected) {
         // No stack symbol (or one whose set or symbol is gone): the "no symbol" picture.
         RecreateBitmap(PictureBitmap, 120, 120, 24);
-        if (LoadImageFile(PictureBitmap, ProgramFolder + QStringLiteral("sys images/unselected.bmp"))) {
+        if (LoadImageFile(PictureBitmap.get(), ProgramFolder + QStringLiteral("sys images/unselected.bmp"))) {
             RecreateBitmap(CellBitmap, kPicture, kPicture, 24);
-            StretchBitmap(PictureBitmap, CellBitmap, kPicture, kPicture, false);
+            StretchBitmap(PictureBitmap.get(), CellBitmap.get(), kPicture, kPicture, false);
             picture = QPixmap::fromImage(CellBitmap->Image());
         }
     } else {

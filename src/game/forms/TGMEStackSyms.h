@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -90,8 +91,8 @@ private:
     void RecordDisplaySettings();
     void Finish();
 
-    TBitmap* CellBitmap = nullptr;      // 50 x 50, one grid cell
-    TBitmap* PictureBitmap = nullptr;   // 120 x 120, a loaded picture
+    std::unique_ptr<TBitmap> CellBitmap;      // 50 x 50, one grid cell
+    std::unique_ptr<TBitmap> PictureBitmap;   // 120 x 120, a loaded picture
     std::vector<bool> Unselected;       // per row: the stack symbol cell shows the "no symbol" picture
 };
 

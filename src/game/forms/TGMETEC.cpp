@@ -210,10 +210,10 @@ void TGMETEC::DrawTecPreview()
 {
     if (CurrentEntry < 0) return;
     if (!LineMode) {
-        TBitmap* symbol = new TBitmap(PreviewBitmap);
+        auto symbol = std::make_unique<TBitmap>(PreviewBitmap);
         DrawSymbolBitmap(TerrainSetKind, -1, CurrentEntry, LastTerrainLevel(), symbol);
         PreviewBitmap = *symbol;
-        delete symbol;
+        symbol.reset();
         Image1Picture = PreviewBitmap;
     } else if (CurrentEntry < static_cast<int>(LineDefs.size())) {
         const linedefs_struct& d = LineDefs[static_cast<std::size_t>(CurrentEntry)];

@@ -237,7 +237,6 @@ TGMEUnits::TGMEUnits(QWidget* owner) : QDialog(owner)
 
 TGMEUnits::~TGMEUnits()
 {
-    DeleteAndNull(WorkBitmap);
     if (GMEUnits == this) GMEUnits = nullptr;
 }
 

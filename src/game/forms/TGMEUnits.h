@@ -13,6 +13,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -66,7 +67,7 @@ public:
     bool Changed = false;
     bool PendingLink = false;
     units_struct BeforeCopy;
-    TBitmap* WorkBitmap = nullptr;
+    std::unique_ptr<TBitmap> WorkBitmap;
 
     // Preparation by ShowUnitsEditor.
     void Prepare(int object, int locationFilter);

@@ -291,11 +291,10 @@ void TGme_EditPlayerForm::DrawHiddenSymbol()
     if (IsValidPlayer(ShownPlayer)) {
         const players_struct& p = PlayerList[static_cast<std::size_t>(ShownPlayer)];
         if (p.overrideHiddenSymbols != 0 && p.hiddenPieceSymbol >= 0) {
-            TBitmap* symbol = nullptr;
+            std::unique_ptr<TBitmap> symbol;
             DrawSymbolBitmap(UnitSetKind, p.hiddenPieceSymbolSet, p.hiddenPieceSymbol, -1, symbol);
             if (symbol) {
                 ShowPicture(imgSym, *symbol);
-                delete symbol;
                 return;
             }
         }

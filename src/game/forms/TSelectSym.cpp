@@ -82,7 +82,7 @@ TSelectSym::TSelectSym(QWidget* owner) : QDialog(owner)
     connect(OkBtn, &QPushButton::clicked, this, &TSelectSym::Button1Click);
 }
 
-TSelectSym::~TSelectSym() { delete PickPreview; }
+TSelectSym::~TSelectSym() = default;
 
 void TSelectSym::LayOut()
 {

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -36,7 +37,7 @@ public:
 
     std::uint8_t PickLoading = 0;
     std::int32_t PickListIndex = 0;
-    TBitmap* PickPreview = nullptr;
+    std::unique_ptr<TBitmap> PickPreview;
     std::int32_t PickShowButtons = 0;
     std::int32_t PickKind = 1;
     std::int32_t PickSymbol = 0;

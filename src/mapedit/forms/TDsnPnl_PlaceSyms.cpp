@@ -112,20 +112,19 @@ TDsnPnl_PlaceSyms::TDsnPnl_PlaceSyms(QWidget* owner) : QDockWidget(owner)
 
 TDsnPnl_PlaceSyms::~TDsnPnl_PlaceSyms()
 {
-    delete PreviewBitmap;
     if (DsnPnl_PlaceSyms == this) DsnPnl_PlaceSyms = nullptr;
 }
 
 void TDsnPnl_PlaceSyms::ActivatePlaceSymsPanel()
 {
-    delete PreviewBitmap;
+    PreviewBitmap.reset();
     int size = 1;
     if (!TerrainSymbolSets.empty()) {
         const symbol_data& set = TerrainSymbolSets[0];
         const int top = set.ZoomCount - 1;
         if (top >= 0 && top < static_cast<int>(set.CellSizes.size())) size = std::max(1, static_cast<int>(set.CellSizes[static_cast<std::size_t>(top)]));
     }
-    PreviewBitmap = new TBitmap(size, size, pf24bit);
+    PreviewBitmap = std::make_unique<TBitmap>(size, size, pf24bit);
     FindEdit->setText(QStringLiteral("search"));
     FindEditChange();
     FillPlaceSymsGrid();

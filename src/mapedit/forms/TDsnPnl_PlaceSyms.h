@@ -7,6 +7,7 @@
 #include <QDockWidget>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -42,7 +43,7 @@ public:
     // ---- fields ----
     std::vector<std::int32_t> RowSymbols;   // the terrain symbol of each grid row
     int SelectedRow = 0;
-    TBitmap* PreviewBitmap = nullptr;
+    std::unique_ptr<TBitmap> PreviewBitmap;
 
     // Called by SetDesignMode when tool mode 1 starts: new preview, find text "search", the grid
     // filled, and the symbol of the selected row made current.

@@ -447,7 +447,7 @@ void TDsnPnl_Sketch::ShowBrush(bool intoObject)
     const int style = std::max(0, Sk_BrStyleCombo->currentIndex());
     const int count = static_cast<int>(BrushPatternBitmaps.size());
     const int pos = std::clamp(BrushBar->value(), 0, std::max(0, count - 1));
-    const TBitmap* pattern = style == 8 && pos < count ? BrushPatternBitmaps[static_cast<std::size_t>(pos)] : nullptr;
+    const TBitmap* pattern = style == 8 && pos < count ? BrushPatternBitmaps[static_cast<std::size_t>(pos)].get() : nullptr;
     if (style != 8 || !pattern || pattern->Empty()) {
         c->Brush.Bitmap = nullptr;
         c->Brush.Style = bsSolid;
@@ -465,12 +465,12 @@ void TDsnPnl_Sketch::ShowBrush(bool intoObject)
         BrushBar->setEnabled(false);
     } else {
         RecolourBrushPattern(pattern, SwatchColour(0), SwatchColour(1), SketchBrushBitmap);
-        c->StretchDraw(Rect(0, 0, 50, 50), SketchBrushBitmap);
+        c->StretchDraw(Rect(0, 0, 50, 50), SketchBrushBitmap.get());
         BrushBar->setEnabled(true);
         if (intoObject) {
             const vectortype_struct* o = SelectedObject();
             if (o && o->BrushStyle == 8)
-                CopySketchObjectBitmap(SketchBrushBitmap, MapVec.SelectedSketchObject, MapVec.SelectedSketchLayer);
+                CopySketchObjectBitmap(SketchBrushBitmap.get(), MapVec.SelectedSketchObject, MapVec.SelectedSketchLayer);
         }
     }
     BrushImg->setPixmap(QPixmap::fromImage(BrushPreview.Image()));

@@ -75,7 +75,7 @@ const map_image_struct* ImageOf(int layer, int image)
 const TBitmap* LoadedBitmap(const map_image_struct* img)
 {
     if (!img || img->ImageBitmaps.empty() || !img->ImageBitmaps[0] || img->ImageBitmaps[0]->Empty()) return nullptr;
-    return img->ImageBitmaps[0];
+    return img->ImageBitmaps[0].get();
 }
 
 int StepAt(const std::vector<std::int32_t>& steps, int slot)
@@ -125,7 +125,7 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
     Image->setObjectName(QStringLiteral("Image"));
     Image->setFixedSize(kPreviewW, kPreviewH);
     Image->setFrameShape(QFrame::Box);
-    PreviewBitmap = new TBitmap(kPreviewW, kPreviewH, pf24bit);
+    PreviewBitmap = std::make_unique<TBitmap>(kPreviewW, kPreviewH, pf24bit);
 
     imgBox = new QGroupBox(QStringLiteral("Image:"), this);
     imgBox->setObjectName(QStringLiteral("imgBox"));
@@ -250,7 +250,6 @@ TMAPAdjustImageLayer::TMAPAdjustImageLayer(QWidget* owner) : QDialog(owner)
 
 TMAPAdjustImageLayer::~TMAPAdjustImageLayer()
 {
-    delete PreviewBitmap;
     if (MAPAdjustImageLayer == this) MAPAdjustImageLayer = nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -66,7 +67,7 @@ public:
     int PrevRow = -1;              // the row selected before the last press
     bool ButtonDown = false;
     bool Moved = false;
-    TBitmap* PreviewBitmap = nullptr;
+    std::unique_ptr<TBitmap> PreviewBitmap;
 
     void SetTargetLayer(int slot);
     void FormActivate();

@@ -54,7 +54,7 @@ TMAPCreateNew::TMAPCreateNew(QWidget* owner) : QDialog(owner)
     Connect();
 }
 
-TMAPCreateNew::~TMAPCreateNew() { delete SourceBitmap; }
+TMAPCreateNew::~TMAPCreateNew() = default;
 
 void TMAPCreateNew::BuildLayout()
 {

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QButtonGroup;
@@ -96,7 +97,7 @@ public:
     int SelectedImage = 0;               // -1 after the last queued image was removed
     int PasteLevel = 0;                  // 0 .. 2, 3 for all levels
     QString ImagePath;                   // the image last loaded into SourceBitmap
-    TBitmap* SourceBitmap = nullptr;
+    std::unique_ptr<TBitmap> SourceBitmap;
     QGroupBox* ImageBox = nullptr;
     QPushButton* Digital = nullptr;      // "Add Image Layer"
     QPushButton* XMapBmp = nullptr;      // "Remove Image Layer"

@@ -31,10 +31,10 @@ namespace {
 constexpr int kPreviewW = 80, kPreviewH = 60;
 
 // A fresh bitmap holding the picture of the file, by its extension (another extension: empty).
-TBitmap* LoadSource(const QString& path)
+std::unique_ptr<TBitmap> LoadSource(const QString& path)
 {
-    auto* bmp = new TBitmap;
-    if (!LoadImageFile(bmp, path)) bmp->SetSize(0, 0);
+    auto bmp = std::make_unique<TBitmap>();
+    if (!LoadImageFile(bmp.get(), path)) bmp->SetSize(0, 0);
     return bmp;
 }
 
@@ -136,7 +136,7 @@ void TMAPCreateNew::DigitalClick()
     StoreImageSourceSettings();
     ImagePath = OpenFileDialog(FileKind::AnyImage);
     if (ImagePath.isEmpty() || !LocalFileExists(ImagePath)) return;
-    delete SourceBitmap;
+    SourceBitmap.reset();
     SourceBitmap = LoadSource(ImagePath);
     ScanMap_struct record;
     record.FilePath = ImagePath;
@@ -170,7 +170,7 @@ void TMAPCreateNew::ScanListClick(int row)
     SelectedImage = row;
     const ScanMap_struct& r = ImageSources[static_cast<std::size_t>(row)];
     if (!LocalFileExists(r.FilePath)) return;   // the selection moves, the preview stays
-    delete SourceBitmap;
+    SourceBitmap.reset();
     SourceBitmap = LoadSource(r.FilePath);
     ImagePath = r.FilePath;
     ShowImageSourceInfo();

@@ -152,7 +152,7 @@ TSetUvoSymRotations::TSetUvoSymRotations(QWidget* owner) : QDialog(owner)
 
     // Opening.
     const int top = CellSizeAt(TopLevel());
-    PreviewBitmap = new TBitmap(top, top, pf24bit);
+    PreviewBitmap = std::make_unique<TBitmap>(top, top, pf24bit);
     Level = std::clamp(BaseZoomLevel, 0, TopLevel());
     DrawGrid->setRowCount(SymbolCount() + 1);
     SetRotationRowHeight();
@@ -168,11 +168,7 @@ TSetUvoSymRotations::TSetUvoSymRotations(QWidget* owner) : QDialog(owner)
     resize(900, 560);
 }
 
-TSetUvoSymRotations::~TSetUvoSymRotations()
-{
-    delete PreviewBitmap;
-    delete GridBitmap;
-}
+TSetUvoSymRotations::~TSetUvoSymRotations() = default;
 
 int TSetUvoSymRotations::TopLevel() const { return std::max(0, GetZoomLevelCount(TerrainSetKind) - 1); }
 
@@ -187,8 +183,8 @@ void TSetUvoSymRotations::SetRotationRowHeight()
 {
     const int cell = CellSizeAt(Level);
     DrawGrid->verticalHeader()->setDefaultSectionSize(cell + cell / 2);
-    delete GridBitmap;
-    GridBitmap = new TBitmap(cell, cell, pf24bit);
+    GridBitmap.reset();
+    GridBitmap = std::make_unique<TBitmap>(cell, cell, pf24bit);
     RepaintGrid();
 }
 
@@ -274,7 +270,7 @@ void TSetUvoSymRotations::ShowPick(int symbol)
     PickedSymbol = symbol;
     DrawSymbolBitmap(TerrainSetKind, -1, symbol, -1, PreviewBitmap);
     TBitmap shown;
-    StretchBitmap(PreviewBitmap, &shown, Image1->width() - 4, Image1->height() - 4, false);
+    StretchBitmap(PreviewBitmap.get(), &shown, Image1->width() - 4, Image1->height() - 4, false);
     Image1->setPixmap(QPixmap::fromImage(shown.Image()));
     Button2->setEnabled(SelectedSymbol >= 0 && SelectedKind >= 0 && !Running);
 }

@@ -11,6 +11,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -52,8 +54,8 @@ public:
     int SelectedSymbol = -1;   // the grid's selected symbol
     int SelectedKind = -1;     // 1 flip, 2 mirror, 3 both, 0 "Normal", -1 "Symbol" or none
     bool Running = false;      // "Create For All Selected" is under way
-    TBitmap* PreviewBitmap = nullptr;   // one cell of the top zoom level
-    TBitmap* GridBitmap = nullptr;      // one cell of the window's level
+    std::unique_ptr<TBitmap> PreviewBitmap;   // one cell of the top zoom level
+    std::unique_ptr<TBitmap> GridBitmap;      // one cell of the window's level
 
     // Row height (a cell of the level and half of it again) and the grid's work bitmap.
     void SetRotationRowHeight();

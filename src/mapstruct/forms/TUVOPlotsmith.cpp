@@ -96,8 +96,7 @@ protected:
         // Recreated at the sketch's size and redrawn with a new scale, except while a BUILD run
         // assembles without the window.
         if (Edition == EditionTileMap && BuilderHandOffCommand == 3) return;
-        delete composer_->SketchBitmap;
-        composer_->SketchBitmap = new TBitmap;
+        composer_->SketchBitmap = std::make_unique<TBitmap>();
         composer_->SketchBitmap->SetPixelFormat(pf24bit);
         composer_->SketchBitmap->SetSize(width(), height());
         composer_->DrawTileSketch(true);
@@ -137,7 +136,6 @@ TUVOPlotsmith::TUVOPlotsmith(QWidget* owner) : QDialog(owner)
 
 TUVOPlotsmith::~TUVOPlotsmith()
 {
-    delete SketchBitmap;
     if (UVOPlotsmith == this) UVOPlotsmith = nullptr;
 }
 
@@ -780,10 +778,9 @@ int TUVOPlotsmith::RenderMissingTileImages(const QString& folder)
         MapModified = 0;
         if (LoadMap(Main(), file, MapOpening::Tool) != 1) continue;
         // The whole tile at its set's base level, in a picture of its own.
-        TBitmap* picture = RenderWholeMapPicture();
+        const std::unique_ptr<TBitmap> picture = RenderWholeMapPicture();
         if (picture && picture->SaveToFile(ChangeFileExt(file, QStringLiteral(".bmp")))) ++written;
         else ++failed;
-        delete picture;
     }
     TessellarMaps.clear();
     ClearMapLayers();

@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -41,7 +43,7 @@ public:
     int DragStartRow = -1;
     float SketchScale = 1.0f;   // map cells per sketch pixel
     int FirstPaintPending = 1;  // the start question has not been asked
-    TBitmap* SketchBitmap = nullptr;
+    std::unique_ptr<TBitmap> SketchBitmap;
     TGenericHelpForm* HelpWindow = nullptr;
 
     // ---- controls (objectName = member name) ----

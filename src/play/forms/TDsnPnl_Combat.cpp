@@ -154,7 +154,6 @@ TDsnPnl_Combat::TDsnPnl_Combat(QWidget* owner) : QDockWidget(owner)
 
 TDsnPnl_Combat::~TDsnPnl_Combat()
 {
-    DeleteAndNull(SymbolBitmap);
     if (DsnPnl_Combat == this) DsnPnl_Combat = nullptr;
 }
 
@@ -182,7 +181,7 @@ void TDsnPnl_Combat::DrawSideImage(int side, int unit)
         if (o.kind == ObjectCard && o.faceUp == 0) DrawCardImage(unit, -1, true, -1, -1, SymbolBitmap);
         else DrawSymbolBitmap(UnitSetKind, o.symbolSet, o.symbol, -1, SymbolBitmap);
         TBitmap stretched(image->width(), image->height(), pf24bit);
-        stretched.Canvas()->StretchDraw(Rect(0, 0, image->width(), image->height()), SymbolBitmap);
+        stretched.Canvas()->StretchDraw(Rect(0, 0, image->width(), image->height()), SymbolBitmap.get());
         picture = QPixmap::fromImage(stretched.Image());
     }
     image->setPixmap(picture);

@@ -8,6 +8,7 @@
 
 #include <QDockWidget>
 
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -24,7 +25,7 @@ public:
     ~TDsnPnl_Combat() override;
 
     // ---- state ----
-    TBitmap* SymbolBitmap = nullptr;   // reused to draw the side pictures
+    std::unique_ptr<TBitmap> SymbolBitmap;   // reused to draw the side pictures
 
     // ---- controls ----
     QLabel* DsnLbl = nullptr;          // "Game: Combat"

@@ -97,7 +97,6 @@ TDsnPnl_MoveUnits::TDsnPnl_MoveUnits(QWidget* owner) : QDockWidget(owner)
 
 TDsnPnl_MoveUnits::~TDsnPnl_MoveUnits()
 {
-    DeleteAndNull(PoolPicture);
     if (DsnPnl_MoveUnits == this) DsnPnl_MoveUnits = nullptr;
 }
 
@@ -179,10 +178,10 @@ void TDsnPnl_MoveUnits::ShowPreview()
         lblSymNam->setText(QStringLiteral("-"));
         return;
     }
-    TBitmap* picture = nullptr;
+    std::unique_ptr<TBitmap> picture;
     DrawUnitThumbnail(picture, PanelPreviewUnit, Image1->width(), Image1->height(), 0);
     Image1->setPixmap(QPixmap::fromImage(picture->Image()));
-    DeleteAndNull(picture);
+    picture.reset();
     lblSymNam->setText(GetObjectDescription(PanelPreviewUnit, false, false));
     if (QLabel* status = MainStatusBar(MainForm)) status->setText(QStringLiteral("Click Hex to Place/Move Unit "));
 }

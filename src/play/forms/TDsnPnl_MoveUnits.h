@@ -6,6 +6,7 @@
 
 #include <QDockWidget>
 
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -34,7 +35,7 @@ public:
 
     std::vector<int> PoolRows;             // the pool of each grid row
     int Location = -1;                     // where the move started
-    TBitmap* PoolPicture = nullptr;
+    std::unique_ptr<TBitmap> PoolPicture;
     std::vector<int> ListedUnits;          // the object of each list entry
     bool Filling = false;                  // the list is being set by the program
 

@@ -173,9 +173,6 @@ TDsnPnl_PlaceCards::TDsnPnl_PlaceCards(QWidget* owner) : QDockWidget(owner)
 
 TDsnPnl_PlaceCards::~TDsnPnl_PlaceCards()
 {
-    DeleteAndNull(ScaledCard);
-    DeleteAndNull(NaturalCard);
-    DeleteAndNull(CellBitmap);
     if (DsnPnl_PlaceCards == this) DsnPnl_PlaceCards = nullptr;
 }
 
@@ -252,10 +249,9 @@ void TDsnPnl_PlaceCards::RefillList()
 void TDsnPnl_PlaceCards::ShowCardOfRow(int row)
 {
     const int card = CardOfRow(row);
-    TBitmap* picture = nullptr;
+    std::unique_ptr<TBitmap> picture;
     DrawCardImage(card, CurrentGroup, card >= 0 && !CardFaceShownToViewer(card), crdImage->width(), crdImage->height(), picture);
     if (picture) crdImage->setPixmap(QPixmap::fromImage(picture->Image()));
-    DeleteAndNull(picture);
 }
 
 void RefreshPlaceCardsGroup(TDsnPnl_PlaceCards* panel)

@@ -11,6 +11,7 @@
 
 #include <QDockWidget>
 
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -34,9 +35,9 @@ public:
     int CardHeightPercent = 50;   // share of a card's picture height a graphic row shows
     int PopupRow = -1;
     int FrameColour = 0;
-    TBitmap* ScaledCard = nullptr;
-    TBitmap* NaturalCard = nullptr;
-    TBitmap* CellBitmap = nullptr;
+    std::unique_ptr<TBitmap> ScaledCard;
+    std::unique_ptr<TBitmap> NaturalCard;
+    std::unique_ptr<TBitmap> CellBitmap;
     row_press_struct Press;       // dragging, pressed, current and previous row
     int CurrentGroup = -1;
     std::vector<int> AllGroups;

@@ -81,11 +81,10 @@ void TGMECardSelect::ShowSource(int group)
 
 void TGMECardSelect::DrawPicture(int card)
 {
-    TBitmap* picture = nullptr;
+    std::unique_ptr<TBitmap> picture;
     if (card >= 0) DrawCardImage(card, -1, !CardFaceShownToViewer(card), kPictureWidth, kPictureHeight, picture);
     else DrawCardImage(-1, Source, true, kPictureWidth, kPictureHeight, picture);
     Image1->setPixmap(picture ? QPixmap::fromImage(picture->Image()) : QPixmap());
-    delete picture;
 }
 
 void TGMECardSelect::cmboCrdSrcChange(int index)

@@ -40,7 +40,6 @@ TGMELocSelUnits::TGMELocSelUnits(QWidget* owner) : QDialog(owner)
 
 TGMELocSelUnits::~TGMELocSelUnits()
 {
-    DeleteAndNull(CellBitmap);
     if (GMELocSelUnits == this) GMELocSelUnits = nullptr;
 }
 

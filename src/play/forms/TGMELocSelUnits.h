@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class QTableWidget;
@@ -19,7 +20,7 @@ public:
     ~TGMELocSelUnits() override;
 
     QTableWidget* DrawGrid = nullptr;
-    TBitmap* CellBitmap = nullptr;
+    std::unique_ptr<TBitmap> CellBitmap;
     std::vector<int> Units;               // the units of the location, in drawing order
 
     void FormShow();

@@ -32,7 +32,7 @@ bool Contains(const std::vector<int>& list, int value) { return std::find(list.b
 
 // The object's picture: its unit symbol at zoom level 2 (or its set's last), a card lying face
 // down its back.
-void DrawObjectSymbol(int object, TBitmap*& bitmap)
+void DrawObjectSymbol(int object, std::unique_ptr<TBitmap>& bitmap)
 {
     const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
     if (o.kind == ObjectCard && o.faceUp == 0) DrawCardImage(object, -1, true, -1, -1, bitmap);
@@ -67,8 +67,6 @@ TGMESelectCombatUnits::TGMESelectCombatUnits(QWidget* owner) : QDialog(owner)
 
 TGMESelectCombatUnits::~TGMESelectCombatUnits()
 {
-    DeleteAndNull(SymbolBitmap);
-    DeleteAndNull(CellBitmap);
     if (GMESelectCombatUnits == this) GMESelectCombatUnits = nullptr;
 }
 
@@ -131,7 +129,7 @@ void TGMESelectCombatUnits::DrawGridDrawCell(int column, int row)
         c->Brush.Style = bsSolid;
         c->FillRect(Rect(0, 0, CellSide, CellSide));
         DrawObjectSymbol(object, SymbolBitmap);
-        c->StretchDraw(Rect(2, 2, CellSide - 2, CellSide - 2), SymbolBitmap);
+        c->StretchDraw(Rect(2, 2, CellSide - 2, CellSide - 2), SymbolBitmap.get());
         item->setIcon(QIcon(QPixmap::fromImage(CellBitmap->Image())));
         item->setData(Qt::UserRole, object);
         item->setToolTip(GetObjectDescription(object, false, false));

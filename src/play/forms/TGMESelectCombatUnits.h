@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -21,8 +22,8 @@ public:
     ~TGMESelectCombatUnits() override;
 
     // ---- state ----
-    TBitmap* SymbolBitmap = nullptr;
-    TBitmap* CellBitmap = nullptr;
+    std::unique_ptr<TBitmap> SymbolBitmap;
+    std::unique_ptr<TBitmap> CellBitmap;
     std::vector<int> Objects;     // the objects of the location
     std::vector<int> Flags;       // one per object: 1 = on the side being chosen
     int Location = -1;

@@ -119,9 +119,6 @@ TGMESelectObjects::TGMESelectObjects(QWidget* owner) : QDialog(owner)
 
 TGMESelectObjects::~TGMESelectObjects()
 {
-    DeleteAndNull(NaturalPicture);
-    DeleteAndNull(CellBitmap);
-    DeleteAndNull(ScaledPicture);
     if (GMESelectObjects == this) GMESelectObjects = nullptr;
 }
 
@@ -212,8 +209,8 @@ void TGMESelectObjects::DrawGridDrawCell(int row, const QRect& rect, QPainter& p
     const int w = static_cast<int>(std::ceil(NaturalPicture->Width() * factor));
     int h = static_cast<int>(std::ceil(NaturalPicture->Height() * factor));
     if (NaturalPicture->Height() <= RowHeight) h = NaturalPicture->Height();
-    if (!ScaledPicture) ScaledPicture = new TBitmap;
-    StretchBitmap(NaturalPicture, ScaledPicture, std::max(1, w), std::max(1, h), true);
+    if (!ScaledPicture) ScaledPicture = std::make_unique<TBitmap>();
+    StretchBitmap(NaturalPicture.get(), ScaledPicture.get(), std::max(1, w), std::max(1, h), true);
     if (DrawGrid->DefaultRowHeight() != RowHeight) {
         DrawGrid->SetDefaultRowHeight(RowHeight);
         return;   // the grid paints again at the new height

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -30,9 +31,9 @@ public:
     int PopupRow = -1;
     int FrameColour = 0;
     row_press_struct Press;   // dragging, pressed, current and previous row
-    TBitmap* NaturalPicture = nullptr;
-    TBitmap* CellBitmap = nullptr;
-    TBitmap* ScaledPicture = nullptr;
+    std::unique_ptr<TBitmap> NaturalPicture;
+    std::unique_ptr<TBitmap> CellBitmap;
+    std::unique_ptr<TBitmap> ScaledPicture;
     std::vector<int> Objects;   // one row each
     int Location = -1;
 

@@ -131,11 +131,11 @@ void TDeleteSyms::ShowSymbol()
         SymNmPnl->clear();
         return;
     }
-    TBitmap* bitmap = nullptr;
+    std::unique_ptr<TBitmap> bitmap;
     DrawSymbolBitmap(Kind, -1, CurrentSymbol, -1, bitmap);
     if (bitmap) {
         Image1->setPixmap(QPixmap::fromImage(bitmap->Image().scaled(120, 120)));
-        delete bitmap;
+        bitmap.reset();
     }
     SymNmPnl->setText(QStringLiteral("%1 [%2]").arg(set->Symbols[CurrentSymbol].Name).arg(CurrentSymbol));
 }

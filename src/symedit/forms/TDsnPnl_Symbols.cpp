@@ -126,8 +126,6 @@ TDsnPnl_Symbols::~TDsnPnl_Symbols()
     if (DsnPnl_Symbols == this) DsnPnl_Symbols = nullptr;
     // The editor, made once for the whole run, owns the working pictures of the symbol it edits.
     FreeSymEditBitmaps();
-    DeleteAndNull(SymEditGridOverlayBitmap);
-    DeleteAndNull(SymEditTextBitmap);
     SetFileNames.clear();
 }
 
@@ -574,7 +572,7 @@ int TDsnPnl_Symbols::SelectSymbolForEditing(int kind, int symbol)
     LoadSymbolForEditing(kind, symbol, flag, true);
     // Only see-through pixels may carry the transparent colour: a drawn pixel of that colour is
     // moved off it by one step of red before black turns into it.
-    for (TBitmap* b : SymEditBitmaps) NudgeColourPixels(b, SymTransparentColor);
+    for (const std::unique_ptr<TBitmap>& b : SymEditBitmaps) NudgeColourPixels(b.get(), SymTransparentColor);
     RecolorEditBitmaps(RecolorMode::BlackToTransparent);
     SymNam->setText(SetOfKind(kind)->Symbols[symbol].Name);
     SymEditChanged = SymEditUnchanged;
@@ -623,7 +621,7 @@ void TDsnPnl_Symbols::RefreshEditView()
     SetItemEnabled(Item(QStringLiteral("SE_EditGameViews")), !(Edition == EditionMapBuilder && SymbolEditKind == TerrainSetKind));
     SetItemEnabled(Item(QStringLiteral("SE_Utilities")), true);
     if (SymEditZoom < 0 || SymEditZoom >= static_cast<int>(SymEditBitmaps.size())) SymEditZoom = 0;
-    const TBitmap* work = SymEditBitmaps[SymEditZoom];
+    const TBitmap* work = SymEditBitmaps[SymEditZoom].get();
     if (!work) return;
     if (!SymEditViewBitmap || SymEditViewBitmap->Width() != work->Width() || SymEditViewBitmap->Height() != work->Height()) {
         RecreateBitmap(SymEditViewBitmap, work->Width(), work->Height(), 24);
@@ -631,7 +629,7 @@ void TDsnPnl_Symbols::RefreshEditView()
     }
     SymEditViewBitmap->Canvas()->CopyRect(Rect(0, 0, work->Width(), work->Height()), work->Canvas(),
                                           Rect(0, 0, work->Width(), work->Height()));
-    Canvas()->Assign(SymEditViewBitmap);
+    Canvas()->Assign(SymEditViewBitmap.get());
     SymPnlImg->resize(work->Width(), work->Height());
     SymPnlImg->move((SymBox->width() - work->Width()) / 2, (SymBox->height() - work->Height()) / 2);
     SymPnlImg->update();
@@ -640,7 +638,7 @@ void TDsnPnl_Symbols::RefreshEditView()
 void TDsnPnl_Symbols::CommitCanvasToEditBitmap()
 {
     if (SymEditZoom < 0 || SymEditZoom >= static_cast<int>(SymEditBitmaps.size()) || !SymEditBitmaps[SymEditZoom]) return;
-    TBitmap* work = SymEditBitmaps[SymEditZoom];
+    TBitmap* work = SymEditBitmaps[SymEditZoom].get();
     const TRect r = Rect(0, 0, work->Width(), work->Height());
     work->Canvas()->CopyMode = cmSrcCopy;
     work->Canvas()->CopyRect(r, Canvas()->Canvas(), r);
@@ -663,7 +661,7 @@ bool TDsnPnl_Symbols::StoreActiveSymbol()
     // the editor, so that "No" at the next question discards it and a later save of another
     // symbol does not write it.
     const QString storedName = set->Symbols[SymEditSymbol].Name;
-    std::vector<TBitmap*> storedCells = CopySymbolCells(SymbolEditKind, SymEditSymbol);
+    const std::vector<std::unique_ptr<TBitmap>> storedCells = CopySymbolCells(SymbolEditKind, SymEditSymbol);
     set->Symbols[SymEditSymbol].Name = SymNam->text();
     UpdateSymbolListEntry(SymEditSymbol);
     StoreCanvasToSymbol();
@@ -676,7 +674,6 @@ bool TDsnPnl_Symbols::StoreActiveSymbol()
         set->Symbols[SymEditSymbol].Name = storedName;
         UpdateSymbolListEntry(SymEditSymbol);
     }
-    for (TBitmap*& b : storedCells) DeleteAndNull(b);
     // The caption over the grid names the symbol as it now is.
     ShowSymbolCaption(SymEditSymbol);
     if (MainForm) RefreshMap(MainForm);
@@ -806,8 +803,8 @@ void TDsnPnl_Symbols::ZmLvMinClick()
 void TDsnPnl_Symbols::ScaleDnClick()
 {
     if (SymEditSymbol < 0 || SymEditZoom < 1 || SymEditZoom >= static_cast<int>(SymEditBitmaps.size())) return;
-    TBitmap* from = SymEditBitmaps[SymEditZoom];
-    TBitmap* to = SymEditBitmaps[SymEditZoom - 1];
+    TBitmap* from = SymEditBitmaps[SymEditZoom].get();
+    TBitmap* to = SymEditBitmaps[SymEditZoom - 1].get();
     if (!from || !to) return;
     FixSymbolText();
     // The editor goes to the lower level: the undo steps are that level's, as after a level change.
@@ -848,8 +845,8 @@ void TDsnPnl_Symbols::ReverseActiveLevel(bool mirror)
     PushEditUndo();
     SymEditChanged = mirror ? SymEditMirrored : SymEditFlipped;
     CommitCanvasToEditBitmap();
-    if (mirror) MirrorEditBitmap(SymEditBitmaps[SymEditZoom]);
-    else FlipEditBitmap(SymEditBitmaps[SymEditZoom]);
+    if (mirror) MirrorEditBitmap(SymEditBitmaps[SymEditZoom].get());
+    else FlipEditBitmap(SymEditBitmaps[SymEditZoom].get());
     RefreshEditView();
     RedrawEditGrid();
 }
@@ -912,11 +909,12 @@ void TDsnPnl_Symbols::ApplyEditorPreferences(TColor old)
     if (SymTransparentColor != old) {
         const TColor now = SymTransparentColor;
         // Pixels that already have the new colour are drawn pixels: they keep being seen.
-        std::vector<TBitmap*> all = SymEditBitmaps;
+        std::vector<TBitmap*> all;
+        for (const std::unique_ptr<TBitmap>& b : SymEditBitmaps) all.push_back(b.get());
         all.push_back(Canvas());
-        all.insert(all.end(), SymEditUndoBitmaps.begin(), SymEditUndoBitmaps.end());
+        for (const std::unique_ptr<TBitmap>& b : SymEditUndoBitmaps) all.push_back(b.get());
         // The grabbed region too: what it pastes stays see-through where it was.
-        if (SymEditGrabBitmap) all.push_back(SymEditGrabBitmap);
+        if (SymEditGrabBitmap) all.push_back(SymEditGrabBitmap.get());
         for (TBitmap* b : all) {
             NudgeColourPixels(b, now);
             ReplacePixelColour(b, old, now);
@@ -1152,11 +1150,11 @@ void TDsnPnl_Symbols::RedrawEditGrid()
     const symbol_data* terrain = SetOfKind(TerrainSetKind);
     if (SymbolEditKind == TerrainSetKind && terrain && terrain->HexShaped != 0 && SymEditZoom >= 0 &&
         SymEditZoom < static_cast<int>(HexMasks.size()))
-        ApplyHexMask(Canvas(), HexMasks[SymEditZoom]);
+        ApplyHexMask(Canvas(), HexMasks[SymEditZoom].get());
     if (!SymEditViewBitmap) RecreateBitmap(SymEditViewBitmap, Canvas()->Width(), Canvas()->Height(), 24);
     SymEditViewBitmap->Assign(Canvas());
-    PaintEditGrid(SymEditViewBitmap, GridBitmap(), SymEditMagnification,
-                  SymEditGridOverlay == 1 ? SymEditGridOverlayBitmap : nullptr);
+    PaintEditGrid(SymEditViewBitmap.get(), GridBitmap(), SymEditMagnification,
+                  SymEditGridOverlay == 1 ? SymEditGridOverlayBitmap.get() : nullptr);
     DrwGrd->update();
     SymPnlImg->update();
 }
@@ -1254,7 +1252,7 @@ void TDsnPnl_Symbols::ReplaceCanvasColour(TColor oldColour, TColor newColour)
 void TDsnPnl_Symbols::PasteGrabbedRegion(int x, int y)
 {
     RestoreCanvasFromUndo();
-    PasteOn(Canvas(), SymEditGrabBitmap, x, y);
+    PasteOn(Canvas(), SymEditGrabBitmap.get(), x, y);
     RedrawEditGrid();
 }
 
@@ -1352,7 +1350,7 @@ void TDsnPnl_Symbols::PushEditUndo()
 void TDsnPnl_Symbols::PushEditUndoFromLevel(int level)
 {
     if (level < 0 || level >= static_cast<int>(SymEditBitmaps.size()) || !SymEditBitmaps[level]) return;
-    PushUndoSnapshot(SymEditBitmaps[level]);
+    PushUndoSnapshot(SymEditBitmaps[level].get());
     UnDoBtn->setEnabled(true);
 }
 
@@ -1478,12 +1476,12 @@ void TDsnPnl_Symbols::SE_ImportCBClick()
     const QClipboard* cb = QGuiApplication::clipboard();
     const QImage img = cb ? cb->image() : QImage();
     if (img.isNull()) return;
-    DeleteAndNull(SymEditGrabBitmap);
-    SymEditGrabBitmap = new TBitmap;
+    SymEditGrabBitmap.reset();
+    SymEditGrabBitmap = std::make_unique<TBitmap>();
     SymEditGrabBitmap->SetImage(img.convertToFormat(QImage::Format_RGB32));
     SymEditGrabBitmap->SetPixelFormat(pf24bit);
     SymEditGrabBitmap->Transparent = false;
-    FillTransparentPixels(SymEditGrabBitmap);
+    FillTransparentPixels(SymEditGrabBitmap.get());
     if (SymEditSymbol >= 0) {
         SetItemEnabled(Item(QStringLiteral("SE_ExportImage")), true);
         SetDrawMode(SymToolPaste);
@@ -1494,17 +1492,15 @@ void TDsnPnl_Symbols::SE_ImportImageClick()
 {
     const QString path = OpenFileDialog(FileKind::Image);
     if (path.isEmpty()) return;
-    auto* loaded = new TBitmap;
+    auto loaded = std::make_unique<TBitmap>();
     if (!loaded->LoadFromFile(path)) {
-        delete loaded;
         Dialogs::MessageBox(QStringLiteral("File Error"), QStringLiteral("Could not read the image file ") + path);
         return;
     }
-    DeleteAndNull(SymEditGrabBitmap);
-    SymEditGrabBitmap = loaded;
+    SymEditGrabBitmap = std::move(loaded);
     SymEditGrabBitmap->SetPixelFormat(pf24bit);
     SymEditGrabBitmap->Transparent = false;
-    FillTransparentPixels(SymEditGrabBitmap);
+    FillTransparentPixels(SymEditGrabBitmap.get());
     SetItemEnabled(Item(QStringLiteral("SE_ExportImage")), true);
     if (SymEditSymbol >= 0) SetDrawMode(SymToolPaste);
 }

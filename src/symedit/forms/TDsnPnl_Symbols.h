@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -106,8 +107,8 @@ public:
     // ---- fields ----
     int MoveSourceRow = -1;              // the row chosen with "To", -1 none
     std::vector<QString> SetFileNames;   // the paths listed in cmboSet
-    TBitmap* SymEditGridOverlayBitmap = nullptr;
-    TBitmap* SymEditTextBitmap = nullptr;
+    std::unique_ptr<TBitmap> SymEditGridOverlayBitmap;
+    std::unique_ptr<TBitmap> SymEditTextBitmap;
     TSymEditPrefs* SymEditPrefs = nullptr;   // made at the first "Settings", kept
 
     // The canvas: the picture of SymPnlImg. The magnified grid: the picture of DrwGrd.

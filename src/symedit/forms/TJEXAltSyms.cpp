@@ -208,11 +208,10 @@ void TJEXAltSyms::ShowListSymbol()
 
 QPixmap TJEXAltSyms::DrawViewSymbol(int symbol, int zoom) const
 {
-    TBitmap* bitmap = nullptr;
+    std::unique_ptr<TBitmap> bitmap;
     DrawSymbolBitmap(Kind, -1, symbol, zoom, bitmap);
     QPixmap out;
     if (bitmap) out = QPixmap::fromImage(bitmap->Image());
-    delete bitmap;
     return out;
 }
 

@@ -58,9 +58,9 @@ void PutCell(QImage& sheet, const QImage& cell, int x, int y)
 
 void ReplaceSheet(symbol_data& set, int level, const QImage& picture)
 {
-    TBitmap*& sheet = set.Sheets[level].Sheet;
-    delete sheet;
-    sheet = new TBitmap;
+    std::unique_ptr<TBitmap>& sheet = set.Sheets[level].Sheet;
+    sheet.reset();
+    sheet = std::make_unique<TBitmap>();
     sheet->SetImage(picture);
 }
 
@@ -304,7 +304,7 @@ bool TReSizeSyms::ResizeTerrainLevel(bool increase, int step, int level, bool to
     if (!SheetSizeAllowed(target0, sheetW, sheetH)) return false;
 
     BeginChange();
-    const QImage source = Rgb32(set.Sheets[level].Sheet);
+    const QImage source = Rgb32(set.Sheets[level].Sheet.get());
     const int target = toNewLevel ? AppendZoomLevel(TerrainSetKind, 0, W, 0) : level;
     if (target < 0) return false;
     if (toNewLevel) ScaleLineAndTextSizes(1.0f, level, target);   // the new level starts as a copy
@@ -386,7 +386,7 @@ bool TReSizeSyms::ResizeUnitLevel(bool increase, int step, int level, bool toNew
     if (!SheetSizeAllowed(target0, sheetW, sheetH)) return false;
 
     BeginChange();
-    const QImage source = Rgb32(set.Sheets[level].Sheet);
+    const QImage source = Rgb32(set.Sheets[level].Sheet.get());
     const int target = toNewLevel ? AppendZoomLevel(UnitSetKind, CurUnitSet, -1, 0) : level;
     if (target < 0) return false;
     QImage sheet(static_cast<int>(std::max<std::int64_t>(sheetW, 1)), static_cast<int>(std::max<std::int64_t>(sheetH, 1)),
@@ -425,7 +425,7 @@ void TReSizeSyms::RedrawGridSymbol(int level)
     const int g = FirstGridOverlaySymbol();
     if (g < 0 || level < 0 || level >= static_cast<int>(TerrainSymbolSets[0].Sheets.size())) return;
     symbol_data& set = TerrainSymbolSets[0];
-    TBitmap* sheet = set.Sheets[level].Sheet;
+    TBitmap* sheet = set.Sheets[level].Sheet.get();
     int l, r, t, b;
     GetSymbolRect(TerrainSetKind, level, g, l, r, t, b);
     if (!sheet || l < 0) return;
@@ -453,10 +453,7 @@ void TReSizeSyms::RemoveTerrainLevel(int level)
     if (set.ZoomCount <= 1 || level < 0 || level >= set.ZoomCount) return;
     BeginChange();
     EraseAt(set.Sheets, level);
-    if (level < static_cast<int>(HexMasks.size())) {
-        DeleteAndNull(HexMasks[level]);
-        EraseAt(HexMasks, level);
-    }
+    if (level < static_cast<int>(HexMasks.size())) EraseAt(HexMasks, level);
     EraseAt(set.CellSizes, level);
     EraseAt(HexStepX, level);
     EraseAt(HexStepY, level);
@@ -472,10 +469,7 @@ void TReSizeSyms::RemoveTerrainLevel(int level)
                 EraseAt(t.TextAnchors, level);
             }
     }
-    if (!SymEditBitmaps.empty()) {
-        delete SymEditBitmaps.back();
-        SymEditBitmaps.pop_back();
-    }
+    if (!SymEditBitmaps.empty()) SymEditBitmaps.pop_back();
     --set.ZoomCount;
     SetZoomLevelCount(set.ZoomCount);
     BuildHexMasks(set.ZoomCount);
@@ -494,10 +488,7 @@ void TReSizeSyms::RemoveUnitLevel(int level)
     EraseAt(set->Sheets, level);
     for (symbol_data_struct& s : set->Symbols)
         for (auto* list : {&s.Left, &s.Top, &s.Right, &s.Bottom}) EraseAt(*list, level);
-    if (!SymEditBitmaps.empty()) {
-        delete SymEditBitmaps.back();
-        SymEditBitmaps.pop_back();
-    }
+    if (!SymEditBitmaps.empty()) SymEditBitmaps.pop_back();
     --set->ZoomCount;
     BuildSheetMasks(UnitSetKind, CurUnitSet);
     EndChange(-1);

@@ -89,12 +89,7 @@ TPrintMap::TPrintMap(QWidget* owner) : QDialog(owner), Printer(std::make_unique<
     FormCreate();
 }
 
-TPrintMap::~TPrintMap()
-{
-    delete PreviewSource;
-    delete WholeMap;
-    delete previewPicture_;
-}
+TPrintMap::~TPrintMap() = default;
 
 void TPrintMap::showEvent(QShowEvent* event)
 {
@@ -151,16 +146,16 @@ int TPrintMap::MapHeight() const { return WholeMap ? WholeMap->Height() : 0; }
 
 void TPrintMap::RenderWholeMap()
 {
-    delete WholeMap;
+    WholeMap.reset();
     WholeMap = RenderWholeMapPicture();
 }
 
 void TPrintMap::PreparePrintPreview()
 {
     RenderWholeMap();
-    delete PreviewSource;
-    PreviewSource = new TBitmap(0, 0, pf24bit);
-    if (WholeMap) StretchBitmap(WholeMap, PreviewSource, 800, 600, true);
+    PreviewSource.reset();
+    PreviewSource = std::make_unique<TBitmap>(0, 0, pf24bit);
+    if (WholeMap) StretchBitmap(WholeMap.get(), PreviewSource.get(), 800, 600, true);
     if (CBScaleToSheet->isChecked()) FitScaleToSheet();
     PreviewReady = 1;
     DrawPrintPreview();
@@ -223,8 +218,8 @@ void TPrintMap::DrawPrintPreview()
     const int areaH = PageHeight * std::max(rows, 1);
     int pw = 0, ph = 0;
     FitExtent(areaW, areaH, pnlPreview->width() - 10, pnlPreview->height() - 10, pw, ph);
-    delete previewPicture_;
-    previewPicture_ = new TBitmap(std::max(pw, 1), std::max(ph, 1), pf24bit);
+    previewPicture_.reset();
+    previewPicture_ = std::make_unique<TBitmap>(std::max(pw, 1), std::max(ph, 1), pf24bit);
     previewPicture_->Image().fill(Qt::white);
     const int cw = columns >= 2 ? pw / columns + 1 : pw;
     const int ch = rows >= 2 ? ph / rows + 1 : ph;
@@ -235,7 +230,7 @@ void TPrintMap::DrawPrintPreview()
     QPainter p(&previewPicture_->Image());
     if (PreviewSource && !PreviewSource->Empty() && tw > 0 && th > 0) {
         TBitmap thumb(0, 0, pf24bit);
-        StretchBitmap(PreviewSource, &thumb, tw, th, true);
+        StretchBitmap(PreviewSource.get(), &thumb, tw, th, true);
         p.drawImage(0, 0, thumb.Image());
     }
     lblMapSze->setText(QStringLiteral("Map Size:  ") + QString::number(MapWidth()) + QStringLiteral(" x ") +
@@ -276,7 +271,7 @@ bool TPrintMap::PrintMapPages()
     const std::vector<print_sheet_struct> sheets =
         BuildPrintSheets(MapWidth(), MapHeight(), PageWidth, PageHeight, PrintScale);
     if (sheets.empty()) return false;
-    if (!PrintSheets(*Printer, WholeMap, sheets)) {
+    if (!PrintSheets(*Printer, WholeMap.get(), sheets)) {
         Dialogs::ShowMessage(QStringLiteral("Error"), QStringLiteral("Could not start the print job."));
         return false;
     }

@@ -38,17 +38,17 @@ public:
     QLabel* lblScaled = nullptr;
     QLabel* lblPages = nullptr;
 
-    TBitmap* PreviewSource = nullptr;
+    std::unique_ptr<TBitmap> PreviewSource;
     std::uint8_t PreviewReady = 0;
     std::int32_t PrintScale = 100;
     std::int32_t PageWidth = 5100;
     std::int32_t PageHeight = 6600;
     // The whole-map picture of the last render (W x H).
-    TBitmap* WholeMap = nullptr;
+    std::unique_ptr<TBitmap> WholeMap;
     // The printer the print dialogs choose and the print goes to.
     std::unique_ptr<QPrinter> Printer;
     // The preview picture as drawn last (tests).
-    const TBitmap* PreviewPicture() const { return previewPicture_; }
+    const TBitmap* PreviewPicture() const { return previewPicture_.get(); }
 
     void FormCreate();
     void FormActivate();
@@ -77,7 +77,7 @@ private:
     // Runs the print dialog; when confirmed the page size is taken.
     bool RunPrintDialog(bool takePageSize);
     void SetScaleControlsEnabled(bool on);
-    TBitmap* previewPicture_ = nullptr;
+    std::unique_ptr<TBitmap> previewPicture_;
     bool printerChosen_ = false;
     bool activated_ = false;
 };

@@ -159,8 +159,7 @@ void TQEL_PrefsForm::btnTblImgClick()
 
 void TQEL_PrefsForm::btnClrTblImgClick()
 {
-    delete Prefs.TableImageBitmap;
-    Prefs.TableImageBitmap = nullptr;
+    Prefs.TableImageBitmap.reset();
     Prefs.PrefTableImageName.clear();
     DrawTablePreview();
 }
@@ -218,8 +217,8 @@ void TQEL_PrefsForm::DrawTablePreview()
     if (s.isEmpty() || !LocalFileExists(s))
         s = ProgramFolder + QStringLiteral("sys images\\") + ExtractFileName(Prefs.PrefTableImageName);
     if (!ExtractFileName(s).isEmpty() && LocalFileExists(s)) {
-        delete Prefs.TableImageBitmap;
-        Prefs.TableImageBitmap = new TBitmap;
+        Prefs.TableImageBitmap.reset();
+        Prefs.TableImageBitmap = std::make_unique<TBitmap>();
         if (Prefs.TableImageBitmap->LoadFromFile(s)) {
             QImage img(kSwatchW, kSwatchH, QImage::Format_RGB32);
             QPainter p(&img);
@@ -228,8 +227,7 @@ void TQEL_PrefsForm::DrawTablePreview()
             imgTblClr->setPixmap(QPixmap::fromImage(img));
             return;
         }
-        delete Prefs.TableImageBitmap;
-        Prefs.TableImageBitmap = nullptr;
+        Prefs.TableImageBitmap.reset();
     }
     FillSwatch(imgTblClr, Prefs.PrefTableColor);
 }
