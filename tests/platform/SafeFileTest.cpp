@@ -1,3 +1,4 @@
+#include "OrdinaryUser.h"
 #include "QelTest.h"
 #include "WriteTargets.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -153,6 +155,49 @@ TEST(SafeFile, ReadOnlyFilesStayAndLinksAreWrittenThrough)
         EXPECT_TRUE(QelTest::HiddenEntries(dir).isEmpty());
         EXPECT_TRUE(QelTest::HiddenEntries(dir + "linked").isEmpty());
     }
+}
+
+// The same as an ordinary user (as root, in a child that drops to one), where "this user cannot
+// write the file" decides: a file of another user that carries write permission for its owner only
+// stays, although the folder would let the rename replace it.
+TEST(SafeFile, ReadOnlyFilesStayForAnOrdinaryUser)
+{
+    using QelTest::Target;
+    QelTest::SharedFolder shared;
+    ASSERT_TRUE(shared.Ok());
+    const QString dir = shared.Path();
+    const bool root = QelTest::RunningAsRoot();
+    if (root) {
+        ASSERT_TRUE(QelTest::WriteAll(dir + "roots.dat", "old"));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir + "roots.dat").constData(), 0644), 0);
+    }
+    const QStringList failures = QelTest::RunAsOrdinaryUser([&]() {
+        QStringList f;
+        for (const QelTest::TargetCase& c : QelTest::kTargetCases) {
+            const QString path = dir + "doc.dat";
+            const QString file = QelTest::MakeWriteTarget(path, c.kind, "old");
+            if (file.isEmpty()) {
+                f << QString::fromLatin1(c.name) + ": not made";
+                continue;
+            }
+            const bool refused = QelTest::IsRefusedTarget(c.kind);
+            SafeFile s(path);
+            if (s.Open() == refused) f << QString::fromLatin1(c.name) + ": open answered wrongly";
+            s.Write(QByteArray("new"));
+            if (s.Commit() == refused) f << QString::fromLatin1(c.name) + ": commit answered wrongly";
+            if (QelTest::ReadAll(file) != (refused ? QByteArray("old") : QByteArray("new")))
+                f << QString::fromLatin1(c.name) + ": wrong bytes";
+            if (!QelTest::HiddenEntries(dir).isEmpty()) f << QString::fromLatin1(c.name) + ": a temporary stayed";
+            ::chmod(QFile::encodeName(file).constData(), 0644);
+        }
+        if (root) {
+            if (MayReplaceFile(dir + "roots.dat")) f << "root's file taken for writable";
+            if (WriteFileSafely(dir + "roots.dat", "new")) f << "root's file replaced";
+            if (QelTest::ReadAll(dir + "roots.dat") != QByteArray("old")) f << "root's file changed";
+        }
+        return f;
+    });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("; ").toStdString();
 }
 
 TEST(SafeFile, ALoopOfLinksIsRefused)
