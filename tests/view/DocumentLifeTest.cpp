@@ -31,6 +31,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Dialogs::Kind;
@@ -373,3 +376,25 @@ TEST_F(DocumentLife, WindowsShowingTheDocumentGoWithIt)
 }
 
 }  // namespace
+
+// Root saving another user's map (File › Save) leaves it that user's, in its group and mode.
+TEST_F(DocumentLife, RootSavingAnotherUsersMapLeavesItTheirs)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    TMainForm* f = ShowMainForm();
+    const QString p = CopyOfSampleMap("Theirs.qm3");
+    const QByteArray local = QFile::encodeName(ToLocalPath(p));
+    ASSERT_EQ(::chown(local.constData(), 65534, 100), 0);
+    ASSERT_EQ(::chmod(local.constData(), 0640), 0);
+    ASSERT_EQ(LoadMap(f, p, MapOpening::Command), 1);
+    MapDescription = QStringLiteral("Changed by root");
+    MapModified = 1;
+    SB_SaveMapClick(f);
+    EXPECT_EQ(MapModified, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(local.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 100u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(QelTest::ReadAll(p), QelTest::ReadAll(MapsFolder + SampleMapName));   // it was saved
+}
