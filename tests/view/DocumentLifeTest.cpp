@@ -57,6 +57,14 @@ public:
         GameObjects[0].location = Loc(1, 1);
         MapModified = 0;
         ASSERT_TRUE(f->UnDoIt->isEnabled());
+        ASSERT_EQ(SnapshotFiles(), (QStringList{"gm_0.dat", "op_0.dat"}));
+    }
+    // The snapshot files in this copy's undo folder.
+    static QStringList SnapshotFiles()
+    {
+        QStringList files = QDir(UndoFolder()).entryList({QStringLiteral("*.dat")}, QDir::Files);
+        files.sort();
+        return files;
     }
     // After a command: nothing to undo, and the Undo button neither is on nor changes anything.
     static void ExpectNothingToUndo(TMainForm* f)
@@ -64,6 +72,8 @@ public:
         EXPECT_FALSE(f->UnDoIt->isEnabled());
         EXPECT_TRUE(MapData.MapUndoList.empty());
         EXPECT_TRUE(GameData.GameUndoStack.empty());
+        // The snapshots went with their steps.
+        EXPECT_EQ(SnapshotFiles(), QStringList());
         const QString map = MapFileName, game = GameData.GameFileName;
         const std::size_t layers = LayerDrawOrder.size(), objects = GameObjects.size();
         UnDoItClick(f);
@@ -267,6 +277,7 @@ TEST_F(DocumentLife, EveryGameEntryPointLeavesOnlyTheShownGame)
 TEST_F(DocumentLife, ARefusedGameLeavesNothingOpenAndTheStartPointAsItWas)
 {
     TMainForm* f = CreateWithGame();
+    EditBoth(f);
     // A game in play whose map cannot be found.
     GameData.CurrentTurn = 2;
     ASSERT_TRUE(CreateReplayStartPoint());
