@@ -2,11 +2,11 @@
 # Installs the Debian packages the build and the tests need. Quiet and quick when all are there.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev
+# clang builds the fuzz preset (its libFuzzer and sanitizer runtimes come with it); CI builds it.
+packages=(cmake ninja-build g++ clang qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev
           libbenchmark-dev zlib1g-dev libjpeg-dev fonts-dejavu-core ccache)
-# Optional: real-window screenshots (xvfb xauth imagemagick, xdotool to drive them) and the fuzz
-# preset (clang).
-if [ "${QEL3_EXTRA_DEPS:-0}" = "1" ]; then packages+=(xvfb xauth imagemagick xdotool clang); fi
+# Optional: real-window screenshots (xvfb xauth imagemagick, xdotool to drive them).
+if [ "${QEL3_EXTRA_DEPS:-0}" = "1" ]; then packages+=(xvfb xauth imagemagick xdotool); fi
 
 missing=()
 for p in "${packages[@]}"; do

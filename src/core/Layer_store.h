@@ -79,8 +79,8 @@ class RevisedLists {
 public:
     using value_type = T;
     using size_type = std::size_t;
-    using iterator = std::vector<value_type>::iterator;
-    using const_iterator = std::vector<value_type>::const_iterator;
+    using iterator = typename std::vector<value_type>::iterator;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
 
     RevisedLists() = default;
     RevisedLists(size_type n, const value_type& x) : v_(n, x) { Touch(); }

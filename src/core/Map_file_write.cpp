@@ -217,7 +217,7 @@ QString ResaveImageBesideMap(const map_image_struct& img, const QString& mapPath
             if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return candidate;
             continue;   // a different file: never written over
         }
-        return WriteFileSafely(local, bytes) ? candidate : QString();
+        return WriteCompanionFileSafely(local, bytes, ToLocalPath(mapPath)) ? candidate : QString();
     }
     return QString();
 }

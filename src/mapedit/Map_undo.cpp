@@ -179,6 +179,13 @@ void ClearMapUndoSteps()
     ShowUndoCaption(QString());
 }
 
+void RemoveUndoSnapshots()
+{
+    QDir dir(UndoRoot() + OwnFolderName());
+    if (!dir.exists()) return;
+    for (const QString& name : dir.entryList({QStringLiteral("*.dat")}, QDir::Files)) dir.remove(name);
+}
+
 void RemoveOwnUndoFolder()
 {
     MapData.MapUndoList.clear();
@@ -195,7 +202,5 @@ void PrepareUndoFolder(TMainForm*)
         Dialogs::MessageBox(QStringLiteral("Warning"), QStringLiteral("Warning. Could not create Undo directory."));
         return;
     }
-    QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("*.dat")}, QDir::Files))
-        dir.remove(name);
+    RemoveUndoSnapshots();
 }

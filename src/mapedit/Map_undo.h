@@ -46,6 +46,9 @@ void ClearMapUndoSteps();
 // Empties MapUndoList and GameUndoStack and prepares this program's undo folder (emptied of
 // "*.dat"); "Warning. Could not create Undo directory." when it cannot be made.
 void PrepareUndoFolder(TMainForm* form = nullptr);
+// Removes every snapshot file ("*.dat": the map's steps and the game's) of this copy's undo
+// folder, also those of steps whose lists were already emptied.
+void RemoveUndoSnapshots();
 // Removes this copy's own undo folder with its snapshots; a clean exit leaves nothing behind.
 void RemoveOwnUndoFolder();
 

@@ -39,20 +39,40 @@ void SyncFolder(const QString& folder)
     ::close(fd);
 }
 
-// Temporary files of this target's earlier saves that never finished: "." + name + 6 characters.
+// The mark between the target's name and mkstemp's six characters: only files named with it are
+// this writer's temporaries ("." + name + mark + 6 letters or digits).
+const QLatin1String kTempMark(".qel3-save-");
+
+// Temporary files of this target's earlier saves that never finished. Only this user's own plain
+// files are removed: a file of another user, a link or a user's own ".name.backup" stays.
 void RemoveLeftTemporaries(const QString& folder, const QString& stem)
 {
     const QDir dir(folder);
-    const QString prefix = QLatin1Char('.') + stem + QLatin1Char('.');
+    const QString prefix = QLatin1Char('.') + stem + kTempMark;
     const QStringList found = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const uid_t me = ::geteuid();
     for (const QString& name : found) {
         if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) continue;
         const QString tail = name.mid(prefix.size());
         const bool mkstempTail =
             std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
-        if (mkstempTail) ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+        if (!mkstempTail) continue;
+        const QByteArray local = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(local.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me) continue;
+        ::unlink(local.constData());
     }
 }
+
+// Gives the open file the owner and group of the file described by `st` where this user may
+// (root may give a file to anyone). Where not, the group at least when this user belongs to it;
+// otherwise the file stays this user's, in this user's group.
+void TakeOwnerAndGroup(int fd, const struct stat& st)
+{
+    if (::fchown(fd, st.st_uid, st.st_gid) == 0) return;
+    if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0) return;
+}
+
 // The folder part of an absolute path ("/" for a file at the root).
 QString FolderOf(const QString& path)
 {
@@ -136,7 +156,7 @@ bool SafeFile::Open()
     const QString stem = info.fileName().left(60);
     const QString folder = FolderOf(resolved_);
     RemoveLeftTemporaries(folder, stem);
-    QString tmpl = folder + QLatin1String("/.") + stem + QLatin1String(".XXXXXX");
+    QString tmpl = folder + QLatin1String("/.") + stem + kTempMark + QLatin1String("XXXXXX");
     QByteArray name = QFile::encodeName(tmpl);
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
@@ -147,13 +167,19 @@ bool SafeFile::Open()
     fd_ = fd;
     temp_ = QFile::decodeName(name);
 
-    // mkstemp makes the file private; give it the mode the target has, or a new file's usual mode.
+    // mkstemp makes the file private and this user's; give it the owner, group and mode the
+    // target has, or a new file's usual mode (and, for a companion file, its file's owner and
+    // group). The owner goes first: a change of owner clears the set-id bits of the mode.
     struct stat st {};
     const QByteArray targetName = QFile::encodeName(resolved_);
     mode_t mode;
     if (::stat(targetName.constData(), &st) == 0) {
+        TakeOwnerAndGroup(fd_, st);
         mode = st.st_mode & 07777;
     } else {
+        struct stat owner {};
+        if (!ownerFrom_.isEmpty() && ::stat(QFile::encodeName(ownerFrom_).constData(), &owner) == 0)
+            TakeOwnerAndGroup(fd_, owner);
         const mode_t mask = ::umask(022);
         ::umask(mask);
         mode = 0666 & ~mask;
@@ -251,6 +277,8 @@ void SafeFile::Abandon()
     done_ = true;
     committed_ = false;
 }
+
+void SafeFile::TakeOwnerOf(const QString& path) { ownerFrom_ = path; }
 
 bool WriteFileSafely(const QString& path, const QByteArray& bytes, SafeFile::Kind kind)
 {
@@ -428,4 +456,13 @@ bool SafeFileGroup::PlaceAll()
         if (!folders.contains(FolderOf(e.target))) folders.append(FolderOf(e.target));
     for (const QString& f : folders) SyncFolder(f);
     return true;
+}
+
+bool WriteCompanionFileSafely(const QString& path, const QByteArray& bytes, const QString& ownerPath)
+{
+    SafeFile f(path);
+    f.TakeOwnerOf(ownerPath);
+    if (!f.Open()) return false;
+    f.Write(bytes);
+    return f.Commit();
 }

@@ -8,8 +8,13 @@
 // A document (maps, games, sets, configurations: the default) is on disk when Commit answers true:
 // the file is flushed to disk before the rename and its folder after it, so that a power loss or a
 // system crash soon after leaves the old file or the new one, never an empty one. Scratch files
-// (undo snapshots and the like) skip the flushes. Temporary files that an earlier save of the same
-// target left behind (a save killed half-way) are removed when the next one opens.
+// (undo snapshots and the like) skip the flushes. The temporary files carry a mark of their own
+// ("." + name + ".qel3-save-" + 6 letters or digits); those of this user that an earlier save of
+// the same target left behind (a save killed half-way) are removed when the next one opens.
+//
+// A replaced file keeps its owner and group where this user may give them (root may), else its
+// group when this user is in it; a companion file made beside another (a map's picture) takes the
+// owner and group of that file the same way.
 //
 // A file marked read-only stays as it is: the save is refused when the target exists and either
 // this user cannot write it or it carries no write permission at all (for root too, which could
@@ -36,6 +41,10 @@ public:
 
     SafeFile(const SafeFile&) = delete;
     SafeFile& operator=(const SafeFile&) = delete;
+
+    // A target that does not exist yet is made with the owner and group of the file at path (a
+    // companion file of a map takes the map's). Called before Open.
+    void TakeOwnerOf(const QString& path);
 
     // Creates the temporary file. False when it cannot be created (the target is untouched).
     bool Open();
@@ -68,6 +77,7 @@ private:
     QString target_;
     QString resolved_;   // the file written: the target with its links followed, fixed at Open
     QString temp_;
+    QString ownerFrom_;   // a new target takes this file's owner and group
     int fd_ = -1;
     bool failed_ = false;
     bool done_ = false;       // committed or abandoned
@@ -158,6 +168,9 @@ bool MayReplaceFile(const QString& path);
 
 // Writes the whole file through a SafeFile. True when it was written and committed.
 bool WriteFileSafely(const QString& path, const QByteArray& bytes, SafeFile::Kind kind = SafeFile::Document);
+// The same for a file that belongs to the file at ownerPath: made new, it takes that file's owner
+// and group.
+bool WriteCompanionFileSafely(const QString& path, const QByteArray& bytes, const QString& ownerPath);
 
 // For tests: the number of flushes to disk (files and folders) made since the start.
 int SafeFileSyncCountForTests();

@@ -6,6 +6,7 @@
 #include "core/Game_records.h"
 #include "los/forms/TLOSForm.h"
 #include "mapedit/Line_type_ops.h"
+#include "mapedit/Map_undo.h"
 #include "core/Sketch_records.h"
 #include "mapedit/forms/TDsnPnl_Elevation.h"
 #include "mapedit/forms/TDsnPnl_Lines.h"
@@ -55,10 +56,12 @@ void HideDocumentWindows(TMainForm* form)
     HideSidePanel(form);
 }
 
-// What every change of the open document starts afresh: the undo stores, the tool mode with its
-// pending entries and picks, the zoom mode, the read-outs and the windows showing the document.
+// What every change of the open document starts afresh: the undo stores with their snapshot
+// files, the tool mode with its pending entries and picks, the zoom mode, the read-outs and the
+// windows showing the document.
 void ResetDocumentTools(TMainForm* form)
 {
+    RemoveUndoSnapshots();
     MapData.MapUndoList.clear();
     GameData.GameUndoStack.clear();
     GameData.UndoDisplayStates.clear();

@@ -240,11 +240,23 @@ TEST_F(LegacyImportFiles, ClassTextsOfEveryLengthReopenEqual)
     ASSERT_TRUE(Import());
     const std::vector<units_struct> objects = GameObjects;
     const std::vector<action_vals_struct> defs = ActionValueDefs;
+    // The texts as converted, before any writer or reader could cut them.
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_FALSE(objects[k].actionValues.empty());
+        EXPECT_EQ(objects[k].actionValues[0].text, QLatin1String(texts[k]));
+    }
+    const QByteArray written = QelTest::ReadAll(dir_ + "battle.gme");
+    ASSERT_FALSE(written.isEmpty());
 
     ResetAllData();
     Dialogs::ResetScript();
     ASSERT_TRUE(LoadGameFile(dir_ + "battle.gme", false, false, false));
     EXPECT_TRUE(Dialogs::Asked().empty());
+    // The file the import wrote is the file a save of what it reads writes: a text written with
+    // more than its letters (cut again when read) differs here.
+    ASSERT_TRUE(SaveGameFile(dir_ + "battle.gme", false));
+    EXPECT_EQ(QelTest::ReadAll(dir_ + "battle.gme"), written);
     ASSERT_EQ(ActionValueDefs.size(), 3u);
     for (std::size_t d = 0; d < defs.size(); ++d) {
         SCOPED_TRACE(d);

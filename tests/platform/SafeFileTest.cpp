@@ -1,3 +1,4 @@
+#include "OrdinaryUser.h"
 #include "QelTest.h"
 #include "WriteTargets.h"
 
@@ -12,7 +13,6 @@
 #include <functional>
 
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 namespace {
@@ -27,6 +27,24 @@ QStringList FolderEntries()
 {
     return QDir(QelTest::ProgramDir()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+    bool operator==(const Owner&) const = default;
+};
+
+// The owner and group of the file (links followed); {-1, -1} when there is none.
+Owner OwnerOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {static_cast<uid_t>(-1), static_cast<gid_t>(-1)};
+    return {st.st_uid, st.st_gid};
+}
+
+bool GiveTo(const QString& path, Owner o) { return ::chown(QFile::encodeName(path).constData(), o.uid, o.gid) == 0; }
+
+QString Describe(Owner o) { return QStringLiteral("%1:%2").arg(o.uid).arg(o.gid); }
 
 }  // namespace
 
@@ -121,13 +139,113 @@ TEST(SafeFile, DocumentsReachTheDiskScratchFilesNeedNot)
 TEST(SafeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
 {
     const QString dir = QelTest::ProgramDir();
-    // Left by two saves of doc.dat killed half-way, and hidden files that are none of its own.
-    for (const char* name : {".doc.dat.a1B2c3", ".doc.dat.ZZ9zz9", ".doc.dat.short", ".other.dat.a1B2c3", ".doc.dat.a1-2c3"})
+    // Left by two saves of doc.dat killed half-way, and hidden files that are none of its own: a
+    // user's ".doc.dat.backup" (six letters after the name, as mkstemp's would be), the same mark
+    // for another file, a tail that mkstemp never makes.
+    for (const char* name : {".doc.dat.qel3-save-a1B2c3", ".doc.dat.qel3-save-ZZ9zz9", ".doc.dat.backup", ".doc.dat.a1B2c3",
+                             ".doc.dat.qel3-save-short", ".other.dat.qel3-save-a1B2c3", ".doc.dat.qel3-save-a1-2c3"})
         ASSERT_TRUE(QelTest::WriteAll(dir + name, "part"));
+    // A link with the mark is no temporary of this writer either.
+    ASSERT_EQ(::symlink(".doc.dat.backup", QFile::encodeName(dir + ".doc.dat.qel3-save-L1nk00").constData()), 0);
     EXPECT_TRUE(WriteFileSafely(dir + "doc.dat", "whole"));
     QStringList left = FolderEntries();
     left.sort();
-    EXPECT_EQ(left, (QStringList{".doc.dat.a1-2c3", ".doc.dat.short", ".other.dat.a1B2c3", "doc.dat"}));
+    EXPECT_EQ(left, (QStringList{".doc.dat.a1B2c3", ".doc.dat.backup", ".doc.dat.qel3-save-L1nk00", ".doc.dat.qel3-save-a1-2c3",
+                                 ".doc.dat.qel3-save-short", ".other.dat.qel3-save-a1B2c3", "doc.dat"}));
+    EXPECT_EQ(QelTest::ReadAll(dir + ".doc.dat.backup"), QByteArray("part"));
+}
+
+// Only this user's left temporaries are removed: one of another user stays, whoever saves.
+TEST(SafeFile, AnotherUsersLeftTemporaryStays)
+{
+    QelTest::SharedFolder shared;
+    ASSERT_TRUE(shared.Ok());
+    const QString dir = shared.Path();
+    const QString mine = dir + ".doc.dat.qel3-save-m1ne00";
+    const QString theirs = dir + ".doc.dat.qel3-save-th31rs";
+    if (QelTest::RunningAsRoot()) {
+        // Root saves; the ordinary user's temporary stays, root's own goes.
+        ASSERT_TRUE(QelTest::WriteAll(mine, "part"));
+        ASSERT_TRUE(QelTest::WriteAll(theirs, "part"));
+        ASSERT_TRUE(GiveTo(theirs, {QelTest::kOrdinaryUser, QelTest::kOrdinaryGroup}));
+        EXPECT_TRUE(WriteFileSafely(dir + "doc.dat", "whole"));
+        EXPECT_FALSE(QFile::exists(mine));
+        EXPECT_TRUE(QFile::exists(theirs));
+        ASSERT_TRUE(QFile::remove(theirs));
+        ASSERT_TRUE(QFile::remove(dir + "doc.dat"));
+    }
+    // The ordinary user saves; a temporary of another user (root's, when there is one) stays.
+    const bool root = QelTest::RunningAsRoot();
+    if (root) {
+        ASSERT_TRUE(QelTest::WriteAll(theirs, "part"));
+    }
+    const QStringList failures = QelTest::RunAsOrdinaryUser([&]() {
+        QStringList f;
+        if (!QelTest::WriteAll(mine, "part")) f << "could not write a temporary";
+        if (!WriteFileSafely(dir + "doc.dat", "whole")) f << "the save failed";
+        if (QFile::exists(mine)) f << "its own temporary stayed";
+        if (root && !QFile::exists(theirs)) f << "root's temporary was removed";
+        return f;
+    });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("; ").toStdString();
+}
+
+// A replaced file keeps its owner and group where the saver may give them (root may); an ordinary
+// user keeps at least the group when it is in it. A new companion file beside a map takes the
+// map's owner and group the same way.
+TEST(SafeFile, OwnerAndGroupAreKept)
+{
+    QelTest::SharedFolder shared;
+    ASSERT_TRUE(shared.Ok());
+    const QString dir = shared.Path();
+    const Owner nobody{QelTest::kOrdinaryUser, QelTest::kOrdinaryGroup};
+    const gid_t users = 100;   // an extra group the ordinary user is given
+    const bool root = QelTest::RunningAsRoot();
+
+    if (root) {
+        // Root saves the ordinary user's file of mode 0640 and a picture beside its map.
+        const QString doc = dir + "theirs.qm3";
+        ASSERT_TRUE(QelTest::WriteAll(doc, "old"));
+        ASSERT_TRUE(GiveTo(doc, {nobody.uid, users}));
+        ASSERT_EQ(::chmod(QFile::encodeName(doc).constData(), 0640), 0);
+        EXPECT_TRUE(WriteFileSafely(doc, "new"));
+        EXPECT_EQ(QelTest::ReadAll(doc), QByteArray("new"));
+        EXPECT_EQ(Describe(OwnerOf(doc)), Describe({nobody.uid, users}));
+        EXPECT_EQ(QelTest::FileMode(doc), 0640);
+        EXPECT_TRUE(WriteCompanionFileSafely(dir + "theirs.bmp", "picture", doc));
+        EXPECT_EQ(Describe(OwnerOf(dir + "theirs.bmp")), Describe({nobody.uid, users}));
+        // A file that exists keeps its own owner, whatever file it belongs to.
+        EXPECT_TRUE(WriteCompanionFileSafely(dir + "theirs.bmp", "again", dir));
+        EXPECT_EQ(Describe(OwnerOf(dir + "theirs.bmp")), Describe({nobody.uid, users}));
+        // Files of root for the ordinary user below: one of its extra group, one of a group it is not in.
+        ASSERT_TRUE(QelTest::WriteAll(dir + "group.qm3", "old"));
+        ASSERT_TRUE(GiveTo(dir + "group.qm3", {0, users}));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir + "group.qm3").constData(), 0664), 0);
+        ASSERT_TRUE(QelTest::WriteAll(dir + "other.qm3", "old"));
+        ASSERT_TRUE(GiveTo(dir + "other.qm3", {0, 0}));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir + "other.qm3").constData(), 0666), 0);
+    }
+    const QStringList failures = QelTest::RunAsOrdinaryUser(
+        [&]() {
+            QStringList f;
+            const Owner me{::geteuid(), ::getegid()};
+            // Its own file stays its own.
+            const QString own = dir + "own.qm3";
+            if (!QelTest::WriteAll(own, "old") || !WriteFileSafely(own, "new")) f << "own file not saved";
+            if (!(OwnerOf(own) == me)) f << "own file now " + Describe(OwnerOf(own));
+            if (!root) return f;
+            // Root's file in a group it is in: it may not give the file to root, but keeps the group.
+            if (!WriteFileSafely(dir + "group.qm3", "new")) f << "group file not saved";
+            if (!(OwnerOf(dir + "group.qm3") == Owner{me.uid, users})) f << "group file now " + Describe(OwnerOf(dir + "group.qm3"));
+            if (!WriteCompanionFileSafely(dir + "group.bmp", "picture", dir + "group.qm3")) f << "picture not saved";
+            if (!(OwnerOf(dir + "group.bmp") == Owner{me.uid, users})) f << "picture now " + Describe(OwnerOf(dir + "group.bmp"));
+            // A group it is not in: the file becomes its own, in its own group.
+            if (!WriteFileSafely(dir + "other.qm3", "new")) f << "other file not saved";
+            if (!(OwnerOf(dir + "other.qm3") == me)) f << "other file now " + Describe(OwnerOf(dir + "other.qm3"));
+            return f;
+        },
+        {users});
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("; ").toStdString();
 }
 
 // Files saved together are all put in place, or none: a file of the group that cannot be written
@@ -222,6 +340,49 @@ TEST(SafeFile, ReadOnlyFilesStayAndLinksAreWrittenThrough)
         EXPECT_TRUE(QelTest::HiddenEntries(dir).isEmpty());
         EXPECT_TRUE(QelTest::HiddenEntries(dir + "linked").isEmpty());
     }
+}
+
+// The same as an ordinary user (as root, in a child that drops to one), where "this user cannot
+// write the file" decides: a file of another user that carries write permission for its owner only
+// stays, although the folder would let the rename replace it.
+TEST(SafeFile, ReadOnlyFilesStayForAnOrdinaryUser)
+{
+    using QelTest::Target;
+    QelTest::SharedFolder shared;
+    ASSERT_TRUE(shared.Ok());
+    const QString dir = shared.Path();
+    const bool root = QelTest::RunningAsRoot();
+    if (root) {
+        ASSERT_TRUE(QelTest::WriteAll(dir + "roots.dat", "old"));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir + "roots.dat").constData(), 0644), 0);
+    }
+    const QStringList failures = QelTest::RunAsOrdinaryUser([&]() {
+        QStringList f;
+        for (const QelTest::TargetCase& c : QelTest::kTargetCases) {
+            const QString path = dir + "doc.dat";
+            const QString file = QelTest::MakeWriteTarget(path, c.kind, "old");
+            if (file.isEmpty()) {
+                f << QString::fromLatin1(c.name) + ": not made";
+                continue;
+            }
+            const bool refused = QelTest::IsRefusedTarget(c.kind);
+            SafeFile s(path);
+            if (s.Open() == refused) f << QString::fromLatin1(c.name) + ": open answered wrongly";
+            s.Write(QByteArray("new"));
+            if (s.Commit() == refused) f << QString::fromLatin1(c.name) + ": commit answered wrongly";
+            if (QelTest::ReadAll(file) != (refused ? QByteArray("old") : QByteArray("new")))
+                f << QString::fromLatin1(c.name) + ": wrong bytes";
+            if (!QelTest::HiddenEntries(dir).isEmpty()) f << QString::fromLatin1(c.name) + ": a temporary stayed";
+            ::chmod(QFile::encodeName(file).constData(), 0644);
+        }
+        if (root) {
+            if (MayReplaceFile(dir + "roots.dat")) f << "root's file taken for writable";
+            if (WriteFileSafely(dir + "roots.dat", "new")) f << "root's file replaced";
+            if (QelTest::ReadAll(dir + "roots.dat") != QByteArray("old")) f << "root's file changed";
+        }
+        return f;
+    });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("; ").toStdString();
 }
 
 TEST(SafeFile, ALoopOfLinksIsRefused)

@@ -194,6 +194,7 @@ TEST_F(LegacySets, AnOrderListCutShortIsToldAndThePlainOrderUsed)
 
 TEST_F(LegacySets, SetIsPreservedOnlyAfterBothFilesWereWrittenAndOldFilesAreKept)
 {
+    SheetSaveRetryMilliseconds = 0;   // a failed commit is final at once (the reset puts it back)
     const QString path = dir_ + "old.set";
     ASSERT_TRUE(LegacyFiles::WriteSmallSet(path));
     QelTest::WriteAll(dir_ + "old.tst", "earlier terrain");

@@ -31,6 +31,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Dialogs::Kind;
@@ -54,6 +57,14 @@ public:
         GameObjects[0].location = Loc(1, 1);
         MapModified = 0;
         ASSERT_TRUE(f->UnDoIt->isEnabled());
+        ASSERT_EQ(SnapshotFiles(), (QStringList{"gm_0.dat", "op_0.dat"}));
+    }
+    // The snapshot files in this copy's undo folder.
+    static QStringList SnapshotFiles()
+    {
+        QStringList files = QDir(UndoFolder()).entryList({QStringLiteral("*.dat")}, QDir::Files);
+        files.sort();
+        return files;
     }
     // After a command: nothing to undo, and the Undo button neither is on nor changes anything.
     static void ExpectNothingToUndo(TMainForm* f)
@@ -61,6 +72,8 @@ public:
         EXPECT_FALSE(f->UnDoIt->isEnabled());
         EXPECT_TRUE(MapData.MapUndoList.empty());
         EXPECT_TRUE(GameData.GameUndoStack.empty());
+        // The snapshots went with their steps.
+        EXPECT_EQ(SnapshotFiles(), QStringList());
         const QString map = MapFileName, game = GameData.GameFileName;
         const std::size_t layers = LayerDrawOrder.size(), objects = GameObjects.size();
         UnDoItClick(f);
@@ -264,6 +277,7 @@ TEST_F(DocumentLife, EveryGameEntryPointLeavesOnlyTheShownGame)
 TEST_F(DocumentLife, ARefusedGameLeavesNothingOpenAndTheStartPointAsItWas)
 {
     TMainForm* f = CreateWithGame();
+    EditBoth(f);
     // A game in play whose map cannot be found.
     GameData.CurrentTurn = 2;
     ASSERT_TRUE(CreateReplayStartPoint());
@@ -373,3 +387,25 @@ TEST_F(DocumentLife, WindowsShowingTheDocumentGoWithIt)
 }
 
 }  // namespace
+
+// Root saving another user's map (File › Save) leaves it that user's, in its group and mode.
+TEST_F(DocumentLife, RootSavingAnotherUsersMapLeavesItTheirs)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    TMainForm* f = ShowMainForm();
+    const QString p = CopyOfSampleMap("Theirs.qm3");
+    const QByteArray local = QFile::encodeName(ToLocalPath(p));
+    ASSERT_EQ(::chown(local.constData(), 65534, 100), 0);
+    ASSERT_EQ(::chmod(local.constData(), 0640), 0);
+    ASSERT_EQ(LoadMap(f, p, MapOpening::Command), 1);
+    MapDescription = QStringLiteral("Changed by root");
+    MapModified = 1;
+    SB_SaveMapClick(f);
+    EXPECT_EQ(MapModified, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(local.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 100u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(QelTest::ReadAll(p), QelTest::ReadAll(MapsFolder + SampleMapName));   // it was saved
+}
