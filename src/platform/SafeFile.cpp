@@ -45,21 +45,33 @@ const QLatin1String kTempMark(".qel3-save-");
 
 // Temporary files of this target's earlier saves that never finished. Only this user's own plain
 // files are removed: a file of another user, a link or a user's own ".name.backup" stays.
-void RemoveLeftTemporaries(const QString& folder, const QString& stem)
+// A placement cut short can also leave the old file's second name (the temporary's name + ".old"):
+// beside the target it is only a second copy and goes; where the target is missing it is the only
+// copy left, and takes the target's name again.
+void RemoveLeftTemporaries(const QString& folder, const QString& stem, const QString& target)
 {
     const QDir dir(folder);
     const QString prefix = QLatin1Char('.') + stem + kTempMark;
+    const QLatin1String holdMark(".old");
     const QStringList found = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     const uid_t me = ::geteuid();
     for (const QString& name : found) {
-        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) continue;
-        const QString tail = name.mid(prefix.size());
+        if (!name.startsWith(prefix)) continue;
+        const bool hold = name.size() == prefix.size() + 6 + holdMark.size() && name.endsWith(holdMark);
+        if (name.size() != prefix.size() + 6 && !hold) continue;
+        const QString tail = name.mid(prefix.size(), 6);
         const bool mkstempTail =
             std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
         if (!mkstempTail) continue;
         const QByteArray local = QFile::encodeName(dir.filePath(name));
         struct stat st {};
         if (::lstat(local.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me) continue;
+        struct stat targetSt {};
+        const QByteArray targetName = QFile::encodeName(target);
+        if (hold && ::lstat(targetName.constData(), &targetSt) != 0) {
+            ::rename(local.constData(), targetName.constData());
+            continue;
+        }
         ::unlink(local.constData());
     }
 }
@@ -155,7 +167,7 @@ bool SafeFile::Open()
     // (A long name is cut so that the temporary name stays within the file system's limit.)
     const QString stem = info.fileName().left(60);
     const QString folder = FolderOf(resolved_);
-    RemoveLeftTemporaries(folder, stem);
+    RemoveLeftTemporaries(folder, stem, resolved_);
     QString tmpl = folder + QLatin1String("/.") + stem + kTempMark + QLatin1String("XXXXXX");
     QByteArray name = QFile::encodeName(tmpl);
     const int fd = ::mkstemp(name.data());

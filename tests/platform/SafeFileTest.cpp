@@ -155,6 +155,27 @@ TEST(SafeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
     EXPECT_EQ(QelTest::ReadAll(dir + ".doc.dat.backup"), QByteArray("part"));
 }
 
+// A placement cut short leaves the old file's second name. Beside the target it goes; where the
+// target is missing it is the user's only copy and gets its name back, even if this save is dropped.
+TEST(SafeFile, AHeldOldFileLeftByACutPlacementIsDroppedOrPutBack)
+{
+    const QString dir = QelTest::ProgramDir();
+    ASSERT_TRUE(QelTest::WriteAll(dir + "kept.dat", "current"));
+    ASSERT_TRUE(QelTest::WriteAll(dir + ".kept.dat.qel3-save-a1B2c3.old", "second name"));
+    ASSERT_TRUE(QelTest::WriteAll(dir + ".lost.dat.qel3-save-Zz9zz9.old", "only copy"));
+    EXPECT_TRUE(WriteFileSafely(dir + "kept.dat", "whole"));
+    {
+        SafeFile f(dir + "lost.dat");
+        ASSERT_TRUE(f.Open());
+        f.Write(QByteArray("never placed"));
+    }   // dropped without a commit
+    QStringList left = FolderEntries();
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"kept.dat", "lost.dat"}));
+    EXPECT_EQ(QelTest::ReadAll(dir + "kept.dat"), QByteArray("whole"));
+    EXPECT_EQ(QelTest::ReadAll(dir + "lost.dat"), QByteArray("only copy"));
+}
+
 // Only this user's left temporaries are removed: one of another user stays, whoever saves.
 TEST(SafeFile, AnotherUsersLeftTemporaryStays)
 {
