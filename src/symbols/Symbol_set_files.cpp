@@ -534,7 +534,7 @@ bool HasTerrainSet(const QString& path)
 
 void ConvertedMessage(int showMessage)
 {
-    if (showMessage) Dialogs::MessageBox(QStringLiteral("Information"), QStringLiteral("Symbol Set Converted to QEL3 Format."));
+    if (showMessage) SymbolSetConvertedMessage();
 }
 
 // The map's terrain set is loaded from a current set file; the rest of the opening.
@@ -551,6 +551,11 @@ bool OpenCurrentSet(const QString& path, int withUnits)
 }
 
 }  // namespace
+
+void SymbolSetConvertedMessage()
+{
+    Dialogs::MessageBox(QStringLiteral("Information"), QStringLiteral("Symbol Set Converted to QEL3 Format."));
+}
 
 int OpenMapSymbolSets(const QString& path, int withUnits, int showMessage, QString* legacySource)
 {

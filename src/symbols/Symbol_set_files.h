@@ -167,4 +167,9 @@ void DeleteLegacySetFiles(const QString& path);
 // converted, -1 when nothing was found. A legacy set is converted by LoadLegacySymbolSet; one
 // converted here is moved into "QEL3 Auto Preserve" at once; with legacySource it stays where it
 // is and its path is put there, for a caller that moves it once its own files are written.
+// showMessage: tell the user when a legacy set was converted (a caller that writes the converted
+// set later says so itself, with SymbolSetConvertedMessage, once it is written).
 int OpenMapSymbolSets(const QString& path, int withUnits, int showMessage, QString* legacySource = nullptr);
+
+// "Symbol Set Converted to QEL3 Format."
+void SymbolSetConvertedMessage();

@@ -22,6 +22,7 @@
 #include "symbols/Symbol_sets.h"
 #include "view/Game_commands.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -146,6 +147,11 @@ TEST_F(LegacyImportFiles, WritesTheMapAndTheGameThenPreservesTheOldFiles)
     AnswerNotices(true);
     Dialogs::QueueModal(QDialog::Rejected);   // the log-on window
     ASSERT_TRUE(Import());
+    // The set's conversion is told once, when the converted set is on disk with the rest.
+    const auto converted = std::count_if(Dialogs::Asked().begin(), Dialogs::Asked().end(), [](const Dialogs::Request& r) {
+        return r.text == QLatin1String("Symbol Set Converted to QEL3 Format.");
+    });
+    EXPECT_EQ(converted, 1);
     EXPECT_TRUE(Exists("old.qm3"));   // the map keeps its own name
     EXPECT_FALSE(Exists("battle.qm3"));
     EXPECT_TRUE(Exists("battle.gme"));
@@ -619,6 +625,7 @@ TEST_F(LegacyImportFiles, ARefusedImportChangesNoFile)
                 for (const Dialogs::Request& r : Dialogs::Asked()) {
                     told = told || r.text == c.message(dir);
                     EXPECT_FALSE(r.text.startsWith("Could not locate symbol set")) << r.text.toStdString();
+                    EXPECT_NE(r.text, "Symbol Set Converted to QEL3 Format.");   // nothing was converted
                 }
                 EXPECT_TRUE(told) << c.message(dir).toStdString();
             });
