@@ -28,7 +28,7 @@ void InitGlobalDefaults()
     ElevLinkFileName.clear();
     TerrainSetFileName.clear();
     UnitSetFileName.clear();
-    BuilderHandOffCommand = 0;
+    BuilderHandOffCommand = HandOffNone;
     CurUnitSet = 0;
     MapModified = 0;
     MapData.MapLoaded = 0;

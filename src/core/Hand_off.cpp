@@ -10,15 +10,15 @@
 QString ProcessFilePath() { return ProgramFolder + QStringLiteral("system\\UM_Process.txt"); }
 QString ExitFilePath() { return ProgramFolder + QStringLiteral("system\\UM_Exit.txt"); }
 
-int HandOffCommandCode(const QString& keyword)
+HandOffCommand HandOffCommandCode(const QString& keyword)
 {
-    if (keyword == QLatin1String("EDIT")) return 1;
-    if (keyword == QLatin1String("CREATE")) return 2;
-    if (keyword == QLatin1String("BUILD")) return 3;
-    return 0;
+    if (keyword == QLatin1String("EDIT")) return HandOffEdit;
+    if (keyword == QLatin1String("CREATE")) return HandOffCreate;
+    if (keyword == QLatin1String("BUILD")) return HandOffBuild;
+    return HandOffNone;
 }
 
-int ReadProcessFile(QWidget*)
+HandOffCommand ReadProcessFile(QWidget*)
 {
     HandOffBuildFile.clear();
     HandOffClientName.clear();
@@ -81,7 +81,7 @@ QByteArray BuilderExitBytes(const QString& text)
 
 bool WriteBuilderExitFile(const QString& tessellarSourceFile)
 {
-    if (BuilderHandOffCommand == 0) return false;
+    if (BuilderHandOffCommand == HandOffNone) return false;
     const QByteArray bytes = BuilderExitBytes(BuilderExitText(tessellarSourceFile));
     CStream* out = OpenCStream(ExitFilePath(), "wb");
     if (!out) return false;

@@ -10,14 +10,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include "state/View_state.h"
+
 class QWidget;
 
-// 1 "EDIT", 2 "CREATE", 3 "BUILD", 0 anything else (empty, other case, unknown).
-int HandOffCommandCode(const QString& keyword);
+// HandOffNone for anything but "EDIT", "CREATE" and "BUILD" (empty, other case, unknown).
+HandOffCommand HandOffCommandCode(const QString& keyword);
 
 // Reads the start-up hand-off file into HandOffClientName and HandOffBuildFile (both emptied
-// first) and answers the command code; 0 when the file is missing.
-int ReadProcessFile(QWidget* form = nullptr);
+// first) and answers the command; HandOffNone when the file is missing.
+HandOffCommand ReadProcessFile(QWidget* form = nullptr);
 
 // Deletes the start-up hand-off file when it exists.
 void DeleteProcessFile();

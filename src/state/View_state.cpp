@@ -54,7 +54,7 @@ std::int32_t CommandLineFilePending = 0;
 QStringList StartupArguments;
 std::int32_t ProgramExitStatus = 0;
 
-std::int32_t BuilderHandOffCommand = 0;
+HandOffCommand BuilderHandOffCommand = HandOffNone;
 QString HandOffClientName;
 QString HandOffBuildFile;
 std::int32_t TileComposerOpen = 0;
@@ -112,7 +112,7 @@ void ResetViewStateGlobals()
     StartupArguments.clear();
     ProgramExitStatus = 0;
 
-    BuilderHandOffCommand = 0;
+    BuilderHandOffCommand = HandOffNone;
     HandOffClientName.clear();
     HandOffBuildFile.clear();
     TileComposerOpen = 0;

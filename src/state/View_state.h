@@ -151,7 +151,14 @@ extern QStringList StartupArguments;  // the command line without the program an
 extern std::int32_t ProgramExitStatus; // the program's exit status (1 after a failed unattended build)
 
 // ---- tile maps: the hand-off of the tile-map edition -------------------------------------------
-extern std::int32_t BuilderHandOffCommand;  // 0 none, 1 EDIT, 2 CREATE, 3 BUILD
+// The command of the start-up hand-off file (its keyword), as read by ReadProcessFile.
+enum HandOffCommand : std::int32_t {
+    HandOffNone = 0,    // no file, an empty or unknown keyword
+    HandOffEdit = 1,    // "EDIT"
+    HandOffCreate = 2,  // "CREATE"
+    HandOffBuild = 3,   // "BUILD": the unattended build
+};
+extern HandOffCommand BuilderHandOffCommand;
 extern QString HandOffClientName;     // the calling program's name, for the save prompt
 extern QString HandOffBuildFile;      // BUILD: the tile-map source file, then the built map
 extern std::int32_t TileComposerOpen; // 1 while the tile composer shows

@@ -117,7 +117,7 @@ void MapReplacesDocument(TMainForm* form, const MapDocumentName& name, MapOpenin
 {
     NameMapDocument(name);
     // An unattended tile build (the composer's BUILD hand-off) shows nothing of the maps it opens.
-    if (!(Edition == EditionTileMap && BuilderHandOffCommand == 3)) {
+    if (!(Edition == EditionTileMap && BuilderHandOffCommand == HandOffBuild)) {
         ResetDocumentTools(form);
         SetDocumentState(form, 1);
         SetProgramMode(form, MapCreationMode);

@@ -511,7 +511,7 @@ void TMainForm::FormCreate()
     } else {
         BuilderHandOffCommand = ReadProcessFile(this);
         HideSidePanel(this);
-        if (BuilderHandOffCommand == 3) setWindowOpacity(10.0 / 255.0);
+        if (BuilderHandOffCommand == HandOffBuild) setWindowOpacity(10.0 / 255.0);
     }
 
     SetSingleHexHighlight(-1, 65280);
@@ -526,7 +526,7 @@ void TMainForm::FormCreate()
 void TMainForm::FormShow()
 {
     if (Edition != EditionTileMap || StartupFatal) return;
-    if (BuilderHandOffCommand != 3) {
+    if (BuilderHandOffCommand != HandOffBuild) {
         ShowPlotsmithTimer->start();
         return;
     }

@@ -48,7 +48,7 @@ TEST_F(HandOff, ProcessFileCommands)
     DeleteProcessFile();
     EXPECT_FALSE(QFile::exists(ProgramFolder + "system/UM_Process.txt"));
     HandOffClientName = QStringLiteral("old");
-    EXPECT_EQ(ReadProcessFile(), 0);
+    EXPECT_EQ(ReadProcessFile(), HandOffNone);
     EXPECT_TRUE(HandOffClientName.isEmpty());
 }
 
@@ -74,11 +74,11 @@ TEST_F(HandOff, ExitTextNamesTheBuiltMap)
 TEST_F(HandOff, ExitFileBytesAndOnlyForAHandOff)
 {
     const QString exit = ProgramFolder + "system/UM_Exit.txt";
-    BuilderHandOffCommand = 0;
+    BuilderHandOffCommand = HandOffNone;
     EXPECT_FALSE(WriteBuilderExitFile(QString()));
     EXPECT_FALSE(QFile::exists(exit));
 
-    BuilderHandOffCommand = 2;
+    BuilderHandOffCommand = HandOffCreate;
     ASSERT_TRUE(WriteBuilderExitFile(QString()));
     EXPECT_EQ(QelTest::ReadAll(exit), QByteArray("XCREATE\0\r\r\n", 11));
 

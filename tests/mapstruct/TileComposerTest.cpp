@@ -339,7 +339,7 @@ TEST_F(TileComposer, ImageRegenerationWritesWholeTilePicturesAndKeepsTheComposer
 TEST_F(TileComposer, DoneInTheTileMapEditionAfterCreateSavesTheSystemSetAndWritesTheExitFile)
 {
     Create(3);
-    BuilderHandOffCommand = 2;
+    BuilderHandOffCommand = HandOffCreate;
     Show();
     AddBoth();
     c_->OK->click();
@@ -355,7 +355,7 @@ TEST_F(TileComposer, DoneInTheTileMapEditionAfterCreateSavesTheSystemSetAndWrite
 TEST_F(TileComposer, DoneAfterAnEditHandOffAsksForTheClientAndNamesNothingUnsaved)
 {
     Create(3);
-    BuilderHandOffCommand = 1;
+    BuilderHandOffCommand = HandOffEdit;
     HandOffClientName = "Atlas";
     Show();
     AddBoth();
@@ -454,7 +454,7 @@ TEST_F(TileComposer, HelpDescribesTheComposerAsItIsAndTheUnattendedBuild)
                                 QStringLiteral("tilewright"), QStringLiteral("exit status"),
                                 QFileInfo(ToLocalPath(ExitFilePath())).fileName()})
         EXPECT_TRUE(page.contains(text, Qt::CaseInsensitive)) << text.toStdString();
-    EXPECT_EQ(HandOffCommandCode("BUILD"), 3);
+    EXPECT_EQ(HandOffCommandCode("BUILD"), HandOffBuild);
     // Not the window of another program: no "Build" button, no moving by column and row alone.
     for (const char* gone : {"Build loads", "choosing its new column and row", "When every position is filled"})
         EXPECT_FALSE(page.contains(QLatin1String(gone))) << gone;

@@ -276,7 +276,7 @@ TEST_F(MainWindow, TileMapEditionReadsTheHandOffAndNeverWritesItsPreferences)
     ASSERT_TRUE(QelTest::WriteAll(folder + "system/UM_Process.txt", QByteArray("Atlas\0x\0EDIT\0", 13)));
     ProgramFolder = folder;
     TMainForm* f = Create(3);
-    EXPECT_EQ(BuilderHandOffCommand, 1);
+    EXPECT_EQ(BuilderHandOffCommand, HandOffEdit);
     EXPECT_EQ(HandOffClientName, QStringLiteral("Atlas"));
     f->show();
     QApplication::processEvents();
@@ -293,7 +293,7 @@ TEST_F(MainWindow, UnattendedBuildClosesThroughTheTimer)
     ASSERT_TRUE(QelTest::WriteAll(folder + "system/UM_Process.txt", QByteArray("A\0B\0BUILD\0none.qg3\0", 20)));
     ProgramFolder = folder;
     TMainForm* f = Create(3);
-    EXPECT_EQ(BuilderHandOffCommand, 3);
+    EXPECT_EQ(BuilderHandOffCommand, HandOffBuild);
     EXPECT_NEAR(f->windowOpacity(), 10.0 / 255.0, 0.01);
     f->show();
     QApplication::processEvents();

@@ -119,7 +119,7 @@ TEST_F(TileBuild, TheBuildRunNamesTheMapAndLeavesTheWindowAsItIs)
     TessellarMaps.clear();
     HandOffBuildFile = source_;
     Edition = 3;
-    BuilderHandOffCommand = 3;
+    BuilderHandOffCommand = HandOffBuild;
     MapModified = 1;
     MapNeedsName = 1;
     EXPECT_TRUE(RunUnattendedTileBuild(form_.get()));
@@ -128,7 +128,7 @@ TEST_F(TileBuild, TheBuildRunNamesTheMapAndLeavesTheWindowAsItIs)
     EXPECT_EQ(MapNeedsName, 0);
     EXPECT_EQ(ProgramMode, 0);
     EXPECT_FALSE(IsCommandEnabled(form_.get(), QStringLiteral("MM_CloseMap")));
-    BuilderHandOffCommand = 0;
+    BuilderHandOffCommand = HandOffNone;
     Dialogs::ResetScript();
 }
 

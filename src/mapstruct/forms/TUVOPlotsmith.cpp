@@ -95,7 +95,7 @@ protected:
     {
         // Recreated at the sketch's size and redrawn with a new scale, except while a BUILD run
         // assembles without the window.
-        if (Edition == EditionTileMap && BuilderHandOffCommand == 3) return;
+        if (Edition == EditionTileMap && BuilderHandOffCommand == HandOffBuild) return;
         composer_->SketchBitmap = std::make_unique<TBitmap>();
         composer_->SketchBitmap->SetPixelFormat(pf24bit);
         composer_->SketchBitmap->SetSize(width(), height());
@@ -872,7 +872,7 @@ void PrepareTileBuilder(TUVOPlotsmith* composer)
 void TUVOPlotsmith::FormFirstPaint()
 {
     FirstPaintPending = 0;
-    if (Edition == EditionTileMap && BuilderHandOffCommand >= 3) return;
+    if (Edition == EditionTileMap && BuilderHandOffCommand == HandOffBuild) return;
     const int answer = MessageDlgEx(QStringLiteral("Tessellar Plotsmith"), QStringLiteral("How would you like to begin?"),
                                     QStringLiteral("mtConfirmation"), QStringLiteral("Load Map|Create Map"));
     RenderMissingTileImages(TileFolder);
@@ -885,8 +885,8 @@ void TUVOPlotsmith::OKClick()
 {
     if (Edition == EditionTileMap) {
         if (!TessellarMaps.empty()) {
-            if (BuilderHandOffCommand == 2) SaveTileMapSet(3);
-            else if (Changed) AskSaveTileMapSet(BuilderHandOffCommand != 0);
+            if (BuilderHandOffCommand == HandOffCreate) SaveTileMapSet(3);
+            else if (Changed) AskSaveTileMapSet(BuilderHandOffCommand != HandOffNone);
         }
         WriteBuilderExitFile(TessellarSourceFileName);
     } else {
