@@ -1,10 +1,13 @@
-// One game played from start to end through the windows, as a new user plays it: a game made on
+// One game played from start to end through the windows, as new users play it: a game made on
 // the sample map from the dashboard, two sides with passwords, hidden pieces and a hidden pool
 // each, the pieces placed from the pools, the game saved, closed and opened again, each side
-// logged on (a wrong password first) and shown only what it may see, then a walk, a line of
-// sight, the dice, a combat, the turn, a card, the save and the replay. Every step goes through a
-// window's handler, a menu item or a press on the map; a modal window is worked through the
-// dialog seam as the user would work it.
+// logged on in the log-on window (a wrong password first) and shown only what it may see in the
+// map, the location panel, Select Objects, the combat lists, the line of sight and the units and
+// pools windows, a drag of the other side's stack refused, then a walk, a line of sight, the dice,
+// a combat, the turn, a hand the game master hides for Blue, a card, the save and the replay as
+// each side. Every step goes through a window's handler, a menu item or a press on the map; a
+// modal window is worked through the dialog seam as the user would work it; nothing sets the
+// player, the turn or the tool itself.
 //
 // What a side may see is worked out here from where the pieces stand (search ranges 5 and 10,
 // measured as the program measures them: the straight distance on the grid of columns and rows,
@@ -1070,6 +1073,8 @@ TEST(GameEndToEnd, AGameIsMadePlayedSavedAndReplayedThroughTheWindows)
     ExpectTheCardOnTheMap(w);
     ASSERT_NO_FATAL_FAILURE(SwitchTo(w, red));
     ExpectWhatTheSideSees(w, red);
+    // Red never saw B4 (its walk included) nor a face in Blue's hand: the card Blue kept, and
+    // the one he took from it onto the map, whose placing the replay tells from the hand.
     RunTheReplay(w, red, {w.Named("B4")}, {w.keptCard, w.card});
     ExpectWhatTheSideSees(w, red);
     ExpectTheCardOnTheMap(w);
