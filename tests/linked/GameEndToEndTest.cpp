@@ -1,13 +1,19 @@
-// One game played from start to end through the windows, as a new user plays it: a game made on
+// One game played from start to end through the windows, as new users play it: a game made on
 // the sample map from the dashboard, two sides with passwords, hidden pieces and a hidden pool
 // each, the pieces placed from the pools, the game saved, closed and opened again, each side
-// logged on (a wrong password first) and shown only what it may see, then a walk, a line of
-// sight, the dice, a combat, the turn, a card, the save and the replay. Every step goes through a
-// window's handler, a menu item or a press on the map; a modal window is worked through the
-// dialog seam as the user would work it.
+// logged on in the log-on window (a wrong password first) and shown only what it may see in the
+// map, the location panel, Select Objects, the combat lists, the line of sight and the units and
+// pools windows, a drag of the other side's stack refused, then a walk, a line of sight, the dice,
+// a combat, the turn, a hand the game master hides for Blue, a card, the save and the replay as
+// each side. Every step goes through a window's handler, a menu item or a press on the map; a
+// modal window is worked through the dialog seam as the user would work it; nothing sets the
+// player, the turn or the tool itself.
 //
-// What a side may see is worked out here from where the pieces stand (search ranges 5 and 10),
-// not asked of the program.
+// What a side may see is worked out here from where the pieces stand (search ranges 5 and 10,
+// measured as the program measures them: the straight distance on the grid of columns and rows,
+// rounded up), not asked of the program. The pieces stand where each side has an enemy piece at
+// exactly the short range, at exactly the long range and one cell beyond, on different rows and
+// columns; each side is checked after every hand-over in the log-on window.
 #include "LinkedSteps.h"
 
 #include "core/Hex_layout.h"
@@ -62,7 +68,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <cmath>
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -73,7 +79,8 @@ constexpr int kShort = 5, kLong = 10;
 struct Piece {
     QString id, type;
     int side = 0;      // the player
-    int column = 0;    // where it is placed, all on one row
+    int column = 0;    // where it is placed
+    int row = 0;
 };
 
 struct Side {
@@ -81,19 +88,31 @@ struct Side {
     int player = -1;
 };
 
-// Players 1 and 2 (the game master is player 0). Blue's two pieces form one stack; Red has a
-// piece at each visibility: within the short range of Blue's stack, within the long one, beyond.
+// Players 1 and 2 (the game master is player 0). Blue's B1 and B2 form one stack. As placed,
+// the nearest Blue piece stands 5 cells from R1, 10 from R2 and 11 from R3, and the nearest Red
+// piece 5 cells from Blue's stack, 10 from B3 and 11 from B4: each side sees the first two and
+// not the third. (On these places a count of hex steps gives the same distances.)
 struct Walk {
     TMainForm* form = nullptr;
     QString file;
-    int row = 10;
     std::vector<Side> sides{{"Blue", "azure", "Blue Pool", 1}, {"Red", "crimson", "Red Pool", 2}};
-    std::vector<Piece> pieces{{"B1", "Blue Scouts", 1, 5}, {"B2", "Blue Guard", 1, 5}, {"R1", "Red Cavalry", 2, 9},
-                              {"R2", "Red Archers", 2, 13}, {"R3", "Red Reserve", 2, 25}};
+    std::vector<Piece> pieces{{"B1", "Blue Scouts", 1, 14, 12},  {"B2", "Blue Guard", 1, 14, 12},
+                              {"B3", "Blue Lookout", 1, 18, 5},  {"B4", "Blue Depot", 1, 7, 16},
+                              {"R1", "Red Cavalry", 2, 18, 15},  {"R2", "Red Archers", 2, 6, 6},
+                              {"R3", "Red Reserve", 2, 22, 19}};
     std::vector<int> objects = std::vector<int>(pieces.size(), -1);   // the object of each piece
     int card = -1, cardAt = -1;   // Blue's card played on the map, and where
+    int keptCard = -1;            // the card left face down in Blue's hidden hand
 
-    int Location(int column) const { return row * MapData.MapCols + column; }
+    int Location(int column, int row) const { return row * MapData.MapCols + column; }
+    const Piece* Named(const char* id) const
+    {
+        for (const Piece& p : pieces)
+            if (p.id == QLatin1String(id)) return &p;
+        return nullptr;
+    }
+    int ObjectOf(const Piece& p) const { return objects[std::size_t(&p - pieces.data())]; }
+    int Where(const Piece& p) const { return GameObjects[std::size_t(ObjectOf(p))].location; }
 };
 
 QString Texts(const std::vector<std::string>& lines)
@@ -317,8 +336,8 @@ void PlaceFromThePools(Walk& w)
             ASSERT_GE(row, 0) << p.id.toStdString();
             Tick(panel->unitcb, row);
             ASSERT_EQ(PlaceUnitsSelection, std::vector<int>{w.objects[i]});
-            ClickOnMap(w.form, w.Location(p.column), Qt::LeftButton);
-            EXPECT_EQ(GameObjects[std::size_t(w.objects[i])].location, w.Location(p.column)) << p.id.toStdString();
+            ClickOnMap(w.form, w.Location(p.column, p.row), Qt::LeftButton);
+            EXPECT_EQ(GameObjects[std::size_t(w.objects[i])].location, w.Location(p.column, p.row)) << p.id.toStdString();
         }
     }
     panel->dneBtn->click();
@@ -344,13 +363,92 @@ void SaveCloseAndReopen(Walk& w, const std::function<void(TPlrLogOn*)>& logOn)
     ASSERT_EQ(GameObjects.size() >= w.pieces.size(), true);
 }
 
+// The distance the search ranges are measured in: the straight line between the cells on the
+// grid of columns and rows, rounded up to whole cells (the smallest k with k * k at least
+// dcolumn^2 + drow^2).
+int Cells(int a, int b)
+{
+    const int cols = MapData.MapCols;
+    const long long dc = a % cols - b % cols, dr = a / cols - b / cols;
+    long long k = 0;
+    while (k * k < dc * dc + dr * dr) ++k;
+    return int(k);
+}
+
+// What the player (a side, or -1 the visitor: the whole table) may see of a piece: 2 whole, 1 as
+// a piece, 0 nothing, by the distance from the nearest thing of his on the map.
+int Sees(const Walk& w, int player, const Piece& p)
+{
+    if (player < 0) {
+        int least = 2;
+        for (const Side& s : w.sides) least = std::min(least, Sees(w, s.player, p));
+        return least;
+    }
+    if (p.side == player) return 2;
+    const int here = w.Where(p);
+    if (here < 0) return 0;   // off the map
+    int best = -1;
+    for (const units_struct& o : GameObjects) {
+        if (o.owner != player || IsFreeObjectSlot(o.kind) || o.location < 0) continue;
+        const int d = Cells(o.location, here);
+        if (best < 0 || d < best) best = d;
+    }
+    return best < 0 ? 0 : best <= kShort ? 2 : best <= kLong ? 1 : 0;
+}
+int Sees(const Walk& w, const Side& s, const Piece& p) { return Sees(w, s.player, p); }
+
+// The pieces the player may not see at all.
+std::vector<const Piece*> HiddenFrom(const Walk& w, int player)
+{
+    std::vector<const Piece*> hidden;
+    for (const Piece& p : w.pieces)
+        if (Sees(w, player, p) == 0) hidden.push_back(&p);
+    return hidden;
+}
+
+// No ID or type of a hidden piece in the text.
+void ExpectNoneNamed(const std::vector<const Piece*>& hidden, const QString& text, const char* where)
+{
+    for (const Piece* p : hidden) {
+        EXPECT_FALSE(text.contains(p->id + ' ')) << p->id.toStdString() << " named in " << where << ":\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(p->type)) << p->type.toStdString() << " named in " << where << ":\n" << text.toStdString();
+    }
+}
+
+// The stacks on the map as drawn now: a picture where a piece the player may see stands, none
+// where only hidden pieces stand.
+void ExpectTheStacksFor(const Walk& w, int player, const char* when)
+{
+    for (const Piece& p : w.pieces) {
+        const int at = w.Where(p);
+        if (at < 0) continue;   // removed in the combat
+        bool drawn = false;
+        for (const Piece& q : w.pieces)
+            if (w.Where(q) == at) drawn = drawn || Sees(w, player, q) > 0;
+        ASSERT_GT(HexUnitImages.size(), std::size_t(at));
+        EXPECT_EQ(!HexUnitImages[std::size_t(at)].empty(), drawn) << p.id.toStdString() << " at " << at << " " << when;
+    }
+}
+
+// The log-on window as it stands at a hand-over, before anybody types: nobody is logged on and
+// the map behind it shows the visitor's view (what every side may see), no name of a piece
+// hidden from any side shows in any window.
+void ExpectTheVisitorsView(const Walk& w, TPlrLogOn* window)
+{
+    SCOPED_TRACE("at the hand-over");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GameData.CurrentPlayer, -1);
+    ExpectTheStacksFor(w, -1, "while the log-on window is up");
+    ExpectNoneNamed(HiddenFrom(w, -1), Texts(ShownTexts()), "the windows at the hand-over");
+}
+
 // The log-on window: the side chosen, a wrong password (refused, nobody logged on), the right one.
 void LogOnAs(const Side& s, TPlrLogOn* window)
 {
     const int index = window->cmboPlr->findText(s.name);
     ASSERT_EQ(index, s.player);
     window->cmboPlr->setCurrentIndex(index);
-    window->cmboPlrChange();
+    emit window->cmboPlr->activated(index);
     window->ebPsw->setText(s.password + "x");
     window->btnLogIn->click();
     EXPECT_EQ(window->lblInf->text(), "Password incorrect, try again.");
@@ -360,32 +458,30 @@ void LogOnAs(const Side& s, TPlrLogOn* window)
     EXPECT_EQ(GameData.CurrentPlayer, s.player);
 }
 
-// "Player LogOn" from the menu.
+// "Player LogOn" from the menu: the hand-over shows the visitor's view, then the side logs on.
 void SwitchTo(Walk& w, const Side& s)
 {
     Dialogs::ResetScript();
-    WhenShown<TPlrLogOn>([&s](TPlrLogOn* window) { LogOnAs(s, window); });
+    WhenShown<TPlrLogOn>([&w, &s](TPlrLogOn* window) {
+        ExpectTheVisitorsView(w, window);
+        LogOnAs(s, window);
+    });
     w.form->Item("MM_SwitchPlr")->trigger();
     ASSERT_EQ(GameData.CurrentPlayer, s.player);
 }
 
-// What the side may see of a piece: 2 whole, 1 as a piece, 0 nothing, by the grid distance from
-// its nearest own piece.
-int Sees(const Walk& w, const Side& s, const Piece& p)
+// The game master logs on (no password) to set up what only he may change during play.
+void SwitchToTheGameMaster(Walk& w)
 {
-    if (p.side == s.player) return 2;
-    if (GameObjects[std::size_t(w.objects[std::size_t(&p - w.pieces.data())])].location < 0) return 0;   // off the map
-    int best = -1;
-    for (std::size_t i = 0; i < w.pieces.size(); ++i) {
-        if (w.pieces[i].side != s.player) continue;
-        const int at = GameObjects[std::size_t(w.objects[i])].location;
-        if (at < 0) continue;
-        const int here = GameObjects[std::size_t(w.objects[&p - w.pieces.data()])].location;
-        const int dc = at % MapData.MapCols - here % MapData.MapCols, dr = at / MapData.MapCols - here / MapData.MapCols;
-        const int d = int(std::ceil(std::sqrt(double(dc * dc + dr * dr)) - 1e-9));
-        if (best < 0 || d < best) best = d;
-    }
-    return best < 0 ? 0 : best <= kShort ? 2 : best <= kLong ? 1 : 0;
+    Dialogs::ResetScript();
+    WhenShown<TPlrLogOn>([](TPlrLogOn* window) {
+        window->cmboPlr->setCurrentIndex(0);
+        emit window->cmboPlr->activated(0);
+        window->btnLogIn->click();
+    });
+    w.form->Item("MM_SwitchPlr")->trigger();
+    ASSERT_EQ(GameData.CurrentPlayer, 0);
+    ASSERT_EQ(PlayerList[0].gameMaster, 1);
 }
 
 // The side's map and windows: its own pieces and the enemy pieces within range are drawn and
@@ -395,29 +491,15 @@ void ExpectWhatTheSideSees(Walk& w, const Side& s)
     SCOPED_TRACE("as " + s.name.toStdString());
     ASSERT_GE(GameData.CurrentPlayer, 0);
     ASSERT_EQ(GameData.CurrentPlayer, s.player);
-    std::vector<const Piece*> hidden;
-    for (const Piece& p : w.pieces)
-        if (Sees(w, s, p) == 0) hidden.push_back(&p);
+    const std::vector<const Piece*> hidden = HiddenFrom(w, s.player);
     // Nothing of a hidden piece shows in any window, as the windows stand after the log-on and
     // wherever the pointer was last.
-    const auto expectNoneNamed = [&hidden](const char* when) {
-        const QString all = Texts(ShownTexts());
-        for (const Piece* p : hidden) {
-            EXPECT_FALSE(all.contains(p->id + ' ')) << p->id.toStdString() << " named " << when << " in\n" << all.toStdString();
-            EXPECT_FALSE(all.contains(p->type)) << p->type.toStdString() << " named " << when << " in\n" << all.toStdString();
-        }
-    };
-    expectNoneNamed("at once");
+    ExpectNoneNamed(hidden, Texts(ShownTexts()), "the windows at once");
+    ExpectTheStacksFor(w, s.player, "after the log-on");
     for (const Piece& p : w.pieces) {
         SCOPED_TRACE(p.id.toStdString());
-        const int at = GameObjects[std::size_t(w.objects[std::size_t(&p - w.pieces.data())])].location;
-        const int seen = Sees(w, s, p);
+        const int at = w.Where(p);
         if (at < 0) continue;   // removed in the combat
-        bool drawn = false;
-        for (const Piece& q : w.pieces)
-            if (GameObjects[std::size_t(w.objects[std::size_t(&q - w.pieces.data())])].location == at) drawn = drawn || Sees(w, s, q) > 0;
-        ASSERT_GT(HexUnitImages.size(), std::size_t(at));
-        EXPECT_EQ(!HexUnitImages[std::size_t(at)].empty(), drawn) << "seen " << seen;
         // The pointer over the location: the panel lists what is seen there.
         CentreViewOnHex(at);
         RefreshMap(w.form);
@@ -425,9 +507,149 @@ void ExpectWhatTheSideSees(Walk& w, const Side& s)
         GetHexScreenPos(at, x, y, true);
         w.form->MapWinMouseMove(Qt::NoModifier, x, y);
         const QString all = Texts(ShownTexts());
-        EXPECT_EQ(all.contains(p.id + ' ' + p.type), seen > 0) << all.toStdString();
+        EXPECT_EQ(all.contains(p.id + ' ' + p.type), Sees(w, s, p) > 0) << all.toStdString();
+        ExpectNoneNamed(hidden, all, "the location panel");
     }
-    expectNoneNamed("after the pointer went over every stack");
+}
+
+// The objects of the side's pieces that stand at the location and that it may see.
+std::vector<int> SeenAt(const Walk& w, int player, int location)
+{
+    std::vector<int> seen;
+    for (const Piece& p : w.pieces)
+        if (w.Where(p) == location && Sees(w, player, p) > 0) seen.push_back(w.ObjectOf(p));
+    std::sort(seen.begin(), seen.end());
+    return seen;
+}
+
+std::vector<int> Sorted(std::vector<int> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The first of the side's pieces on the map.
+const Piece* FirstOnTheMap(const Walk& w, const Side& s)
+{
+    for (const Piece& p : w.pieces)
+        if (p.side == s.player && w.Where(p) >= 0) return &p;
+    return nullptr;
+}
+
+// The side's other windows over every place a piece stands: a click lists in Select Objects
+// what it sees there and nothing else; a combat begun from its own piece takes as defenders what
+// it sees and nothing hidden; the line of sight from its piece reports nothing hidden; the units
+// editor (every player of its filter) and the force pools window name nothing hidden. A drag of
+// an enemy stack it sees leaves the stack where it stands.
+void ExpectTheWindowsKeepTheSecrets(Walk& w, const Side& s)
+{
+    SCOPED_TRACE("the windows as " + s.name.toStdString());
+    Dialogs::ResetScript();
+    const std::vector<const Piece*> hidden = HiddenFrom(w, s.player);
+    const Piece* own = FirstOnTheMap(w, s);
+    ASSERT_NE(own, nullptr);
+    const int from = w.Where(*own);
+    std::vector<int> places;
+    for (const Piece& p : w.pieces)
+        if (w.Where(p) >= 0 && std::find(places.begin(), places.end(), w.Where(p)) == places.end()) places.push_back(w.Where(p));
+
+    // Select Objects (a click on one piece alone picks it without the window).
+    for (int at : places) {
+        SCOPED_TRACE(at);
+        ClickOnMap(w.form, at, Qt::LeftButton);
+        w.form->dragDropTimerTimer();   // released before the drag timer: a click
+        const std::vector<int> seen = SeenAt(w, s.player, at);
+        const bool shown = GMESelectObjects && GMESelectObjects->isVisible();
+        if (shown) EXPECT_EQ(Sorted(GMESelectObjects->Objects), seen);
+        else EXPECT_LT(seen.size(), 2u) << "a click on a stack it sees opened no Select Objects";
+        ExpectNoneNamed(hidden, Texts(ShownTexts()), "Select Objects");
+        if (shown) GMESelectObjects->close();
+    }
+    EXPECT_EQ(DesignMode, 0);
+
+    // The combat lists: the side's piece attacks, every enemy place pressed for defenders; the
+    // first press takes what is seen there, each press offers what is seen there.
+    ClickOnMap(w.form, from, Qt::RightButton);
+    w.form->Item("gmePopStartCombat")->trigger();
+    ASSERT_EQ(DesignMode, 35);
+    GMESelectCombatUnits->btnClose->click();
+    ASSERT_EQ(DesignMode, 36);
+    std::vector<int> defenders;
+    bool first = true;
+    for (int at : places) {
+        if (at == from) continue;
+        bool enemy = false;
+        for (const Piece& p : w.pieces) enemy = enemy || (w.Where(p) == at && p.side != s.player);
+        if (!enemy) continue;
+        ClickOnMap(w.form, at, Qt::LeftButton);
+        const std::vector<int> seen = SeenAt(w, s.player, at);
+        EXPECT_EQ(GMESelectCombatUnits->isVisible() ? Sorted(GMESelectCombatUnits->Objects) : std::vector<int>{}, seen) << at;
+        if (first && !seen.empty()) {
+            defenders = seen;
+            first = false;
+        }
+        ExpectNoneNamed(hidden, Texts(ShownTexts()), "the combat lists");
+    }
+    EXPECT_EQ(Sorted(CombatDefenders), Sorted(defenders));
+    DsnPnl_Combat->btnDone->click();
+    EXPECT_EQ(DesignMode, 0);
+
+    // The line of sight from the side's piece to every place.
+    for (int at : places) {
+        if (at == from) continue;
+        SCOPED_TRACE(at);
+        w.form->Button("SB_LOSPTP")->click();
+        ASSERT_EQ(DesignMode, 40);
+        ClickOnMap(w.form, from, Qt::LeftButton);
+        bool shown = false;
+        WhenShown<TLOSForm>([&shown, &hidden](TLOSForm* los) {
+            shown = true;
+            ExpectNoneNamed(hidden, Texts(ShownTexts()), "the line-of-sight report");
+            los->Button1->click();
+        });
+        ClickOnMap(w.form, at, Qt::LeftButton);
+        EXPECT_TRUE(shown) << "no check window";
+        w.form->Button("SB_LOSPTP")->click();
+        EXPECT_EQ(DesignMode, 0);
+    }
+
+    // The units editor, every player of its filter, and the force pools window.
+    WhenShown<TGMEUnits>([&hidden](TGMEUnits* units) {
+        for (int i = 0; i < units->gmePlrCombo->count(); ++i) {
+            units->gmePlrCombo->setCurrentIndex(i);
+            emit units->gmePlrCombo->activated(i);
+            ExpectNoneNamed(hidden, Texts(ShownTexts()), "the units editor");
+        }
+        units->btnOk->click();
+    });
+    w.form->Item("MM_CreateUnits")->trigger();
+    WhenShown<TForcePools>([&hidden](TForcePools* pools) {
+        ExpectNoneNamed(hidden, Texts(ShownTexts()), "the force pools window");
+        pools->btnDone->click();
+    });
+    w.form->Item("MM_EditPools")->trigger();
+
+    // A drag of an enemy stack the side sees: nothing of it moves.
+    for (const Piece& p : w.pieces) {
+        if (p.side == s.player || w.Where(p) < 0 || Sees(w, s, p) == 0) continue;
+        const int at = w.Where(p);
+        const int to = at + 1;
+        CentreViewOnHex(at);
+        RefreshMap(w.form);
+        int x = 0, y = 0;
+        GetHexScreenPos(at, x, y, true);
+        w.form->MapWinMouseMove(Qt::NoModifier, x, y);
+        w.form->MapWinMouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
+        w.form->dragDropTimerTimer();
+        GetHexScreenPos(to, x, y, true);
+        w.form->MapWinMouseMove(Qt::NoModifier, x, y);
+        w.form->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+        EXPECT_EQ(w.Where(p), at) << s.name.toStdString() << " dragged " << p.id.toStdString();
+        if (GMESelectObjects && GMESelectObjects->isVisible()) GMESelectObjects->close();
+        break;
+    }
+    EXPECT_EQ(DesignMode, 0);
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0) << Unanswered();
 }
 
 // Where the side's stack of two stands (Blue's B1 and B2).
@@ -438,6 +660,21 @@ int At(const Walk& w, const char* id)
     for (std::size_t i = 0; i < w.pieces.size(); ++i)
         if (w.pieces[i].id == QLatin1String(id)) return GameObjects[std::size_t(w.objects[i])].location;
     return -1;
+}
+
+// B4, which Red does not see, walked one step south from its pop-up menu's "Move Units".
+void WalkTheDepot(Walk& w)
+{
+    Dialogs::ResetScript();
+    const Piece& depot = *w.Named("B4");
+    const int from = w.Where(depot);
+    ClickOnMap(w.form, from, Qt::RightButton);
+    w.form->Item("gmePopMoveUnits")->trigger();
+    ASSERT_EQ(DesignMode, 32);
+    ClickOnMap(w.form, from + MapData.MapCols, Qt::LeftButton);
+    EXPECT_EQ(w.Where(depot), from + MapData.MapCols);
+    DsnPnl_MoveUnits->close();
+    EXPECT_EQ(DesignMode, 0);
 }
 
 // The stack walked two steps from its pop-up menu's "Move Units"; the second step undone.
@@ -485,7 +722,6 @@ void CheckALineOfSight(Walk& w)
     EXPECT_EQ(GMESelectObjects->Objects.size(), 2u);
     GMESelectObjects->close();
     EXPECT_EQ(Dialogs::UnansweredCount(), 0) << Unanswered();
-    DesignMode = 0;
 }
 
 // "Roll Dice" from the Game Play menu: one roll, recorded.
@@ -516,7 +752,7 @@ void RunACombat(Walk& w)
     GMESelectCombatUnits->btnClose->click();
     EXPECT_EQ(DesignMode, 36);
     ClickOnMap(w.form, target, Qt::LeftButton);
-    ASSERT_EQ(CombatDefenders, std::vector<int>{w.objects[2]}) << "Red's near piece is not a defender";
+    ASSERT_EQ(CombatDefenders, std::vector<int>{w.ObjectOf(*w.Named("R1"))}) << "Red's near piece is not a defender";
     const std::size_t before = ReplayEntries.size();
     Dialogs::QueueModal(1);   // the dice window of the combat
     DsnPnl_Combat->btnDice->click();
@@ -525,7 +761,7 @@ void RunACombat(Walk& w)
     ASSERT_TRUE(DsnPnl_Combat->btnDefRem->isEnabled());
     DsnPnl_Combat->cbDef->item(0)->setSelected(true);
     DsnPnl_Combat->btnDefRem->click();
-    EXPECT_LT(GameObjects[std::size_t(w.objects[2])].location, 0) << "the defender was not removed";
+    EXPECT_LT(w.Where(*w.Named("R1")), 0) << "the defender was not removed";
     for (int i = 0; i < DsnPnl_Combat->cbAtk->count(); ++i) DsnPnl_Combat->cbAtk->item(i)->setSelected(true);
     const std::size_t flips = ReplayEntries.size();
     DsnPnl_Combat->btnAtkFlp->click();
@@ -610,6 +846,26 @@ void PlayACard(Walk& w)
     const std::vector<int> deck = CardContainers[0].pile;
     ASSERT_GE(deck.size(), 3u) << "the deck got no cards";
 
+    // Blue may not hide his hand once the game has begun: the game master makes it Blue's own,
+    // hidden to all, and Blue logs on again.
+    ASSERT_NO_FATAL_FAILURE(SwitchToTheGameMaster(w));
+    WhenShown<TGMECardClasses>([&w](TGMECardClasses* groups) {
+        groups->rbHands->click();
+        ASSERT_EQ(groups->lbClasses->count(), 1);
+        groups->lbClasses->setCurrentRow(0);
+        emit groups->lbClasses->itemClicked(groups->lbClasses->item(0));
+        groups->cmboPlr->setCurrentIndex(1);
+        emit groups->cmboPlr->activated(1);
+        const int blue = groups->cmboOwner->findText(w.sides[0].name);
+        groups->cmboOwner->setCurrentIndex(blue);
+        emit groups->cmboOwner->activated(blue);
+        groups->btnDone->click();
+    });
+    w.form->Item("MM_Cards")->trigger();
+    EXPECT_EQ(CardContainers[1].visibility, 1);
+    EXPECT_EQ(CardContainers[1].owner, w.sides[0].player);
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, w.sides[0]));
+
     w.form->Item("MM_PlaceCards")->trigger();
     ASSERT_EQ(DesignMode, 31);
     TDsnPnl_PlaceCards* panel = DsnPnl_PlaceCards;
@@ -649,7 +905,8 @@ void PlayACard(Walk& w)
     panel->btnFlipCards->click();
     EXPECT_EQ(GameObjects[std::size_t(deck[1])].faceUp, 1);
     w.card = deck[1];
-    w.cardAt = w.Location(20);
+    w.keptCard = deck[0];
+    w.cardAt = w.Location(30, 26);
     const CardsState cards = CardsNow();
     const auto shown = PanelNow(panel);
     const std::size_t entries = ReplayEntries.size();
@@ -692,7 +949,7 @@ void PressWithNoCardPicked(Walk& w)
     ASSERT_EQ(DesignMode, 31);
     EXPECT_TRUE(DsnPnl_PlaceCards->SelectedCards.empty());
     const CardsState cards = CardsNow();
-    ClickOnMap(w.form, w.Location(22), Qt::LeftButton);
+    ClickOnMap(w.form, w.Location(32, 26), Qt::LeftButton);
     EXPECT_EQ(CardsNow(), cards) << "a card nobody picked went onto the map";
     DsnPnl_PlaceCards->close();
     EXPECT_EQ(DesignMode, 0);
@@ -706,23 +963,56 @@ std::tuple<std::vector<std::tuple<int, int, QString, QString>>, CardsState> Piec
     return {all, CardsNow()};
 }
 
-// The replay window run over the reopened game: it plays the log from the start and ends where
-// the saved game stands.
-void RunTheReplay(Walk& w)
+// The name on the card's face: its symbol's name.
+QString CardFace(int card)
 {
+    const units_struct& c = GameObjects[std::size_t(card)];
+    return UnitSymbolSets[std::size_t(c.symbolSet)].Symbols[std::size_t(c.symbol)].Name;
+}
+
+// The replay window run over the reopened game as the side logged on: it plays the log from the
+// start and ends where the saved game stands; it names what the side saw and nothing it never
+// saw: no piece that stood beyond its range all game, no card of another side's hidden hand.
+QString RunTheReplay(Walk& w, const Side& s, const std::vector<const Piece*>& neverSeen, const std::vector<int>& unseenCards)
+{
+    SCOPED_TRACE("the replay as " + s.name.toStdString());
     Dialogs::ResetScript();
     const auto saved = PiecesNow();
     const std::size_t entries = ReplayEntries.size();
-    ASSERT_GT(entries, 0u);
+    EXPECT_GT(entries, 0u);
     w.form->Button("sbGmeReplay")->click();
-    ASSERT_TRUE(GMEReplay->isVisible());
+    EXPECT_TRUE(GMEReplay->isVisible());
     GMEReplay->btnReplay->click();
     const QString account = GMEReplay->rptMemo->toPlainText();
     EXPECT_TRUE(account.contains("End of game replay.")) << account.toStdString();
+    ExpectNoneNamed(neverSeen, account, "the replay");
+    for (int card : unseenCards)
+        EXPECT_FALSE(account.contains(CardFace(card))) << CardFace(card).toStdString() << " named in\n" << account.toStdString();
     EXPECT_EQ(PiecesNow(), saved);
     EXPECT_EQ(ReplayEntries.size(), entries);
     GMEReplay->btnDne->click();
     EXPECT_FALSE(GMEReplay->isVisible());
+    return account;
+}
+
+// "Place Cards" as a side that does not own Blue's hidden hand: the hand is offered in none of
+// the panel's boxes, and no card of it is named.
+void ExpectTheHandKeptFrom(Walk& w, const Side& s)
+{
+    SCOPED_TRACE("Place Cards as " + s.name.toStdString());
+    Dialogs::ResetScript();
+    ASSERT_EQ(CardContainers.size(), 2u);
+    const QString hand = CardContainers[1].name;
+    w.form->Item("MM_PlaceCards")->trigger();
+    ASSERT_EQ(DesignMode, 31);
+    TDsnPnl_PlaceCards* panel = DsnPnl_PlaceCards;
+    const QString all = Texts(ShownTexts());
+    EXPECT_FALSE(all.contains(hand)) << all.toStdString();
+    EXPECT_FALSE(all.contains(CardFace(w.keptCard))) << all.toStdString();
+    EXPECT_NE(panel->CurrentGroup, 1);
+    for (int card : panel->ListedCards) EXPECT_NE(GameObjects[std::size_t(card)].cardGroup, 1) << card;
+    panel->close();
+    EXPECT_EQ(DesignMode, 0);
 }
 
 }  // namespace
@@ -733,36 +1023,60 @@ TEST(GameEndToEnd, AGameIsMadePlayedSavedAndReplayedThroughTheWindows)
     w.form = MainForm;
     ASSERT_NE(w.form, nullptr);
     w.file = GamesFolder + "Walk.gme";
+    const Side& blue = w.sides[0];
+    const Side& red = w.sides[1];
 
     ASSERT_NO_FATAL_FAILURE(MakeTheGame(w));
     ASSERT_NO_FATAL_FAILURE(PlaceFromThePools(w));
 
-    // Saved, closed, reopened; Blue logs on (a wrong password first) and sees what Blue may.
-    ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(w, [&w](TPlrLogOn* window) { LogOnAs(w.sides[0], window); }));
-    ExpectWhatTheSideSees(w, w.sides[0]);
-    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, w.sides[1]));
-    ExpectWhatTheSideSees(w, w.sides[1]);
-    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, w.sides[0]));
-    ExpectWhatTheSideSees(w, w.sides[0]);
+    // Saved, closed, reopened; Blue logs on (a wrong password first) and sees what Blue may; at
+    // each hand-over the map shows only what both sides may see.
+    ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(w, [&blue](TPlrLogOn* window) { LogOnAs(blue, window); }));
+    for (const Piece* p : HiddenFrom(w, blue.player)) EXPECT_EQ(p->id, "R3") << "a piece hidden from Blue";
+    for (const Piece* p : HiddenFrom(w, red.player)) EXPECT_EQ(p->id, "B4") << "a piece hidden from Red";
+    ExpectWhatTheSideSees(w, blue);
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, red));
+    ExpectWhatTheSideSees(w, red);
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, blue));
+    ExpectWhatTheSideSees(w, blue);
 
-    // Blue plays.
+    // The game begins.
     w.form->Item("MM_PlayView")->trigger();
     ASSERT_EQ(ProgramMode, 3);
-    if (GameData.CurrentTurn < 1) GameData.CurrentTurn = 1;
+    ASSERT_EQ(GameData.CurrentTurn, 1);
+    ExpectTheWindowsKeepTheSecrets(w, blue);
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, red));
+    ExpectTheWindowsKeepTheSecrets(w, red);
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, blue));
+
+    // Blue plays.
+    ASSERT_NO_FATAL_FAILURE(WalkTheDepot(w));
     WalkTheStack(w);
-    ExpectWhatTheSideSees(w, w.sides[0]);
+    ExpectWhatTheSideSees(w, blue);
     CheckALineOfSight(w);
     RollTheDice(w);
     RunACombat(w);
     AdvanceTheTurn(w);
     ASSERT_NO_FATAL_FAILURE(PlayACard(w));
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, red));
+    ExpectWhatTheSideSees(w, red);
+    ExpectTheHandKeptFrom(w, red);
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, blue));
 
-    // Saved and opened again as Blue; the replay ends where the game was saved.
-    ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(w, [&w](TPlrLogOn* window) { LogOnAs(w.sides[0], window); }));
-    ExpectWhatTheSideSees(w, w.sides[0]);
+    // Saved and opened again as Blue; the replay ends where the game was saved, as each side.
+    ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(w, [&blue](TPlrLogOn* window) { LogOnAs(blue, window); }));
+    ExpectWhatTheSideSees(w, blue);
     ExpectTheCardOnTheMap(w);
     PressWithNoCardPicked(w);
-    RunTheReplay(w);
+    const QString blues = RunTheReplay(w, blue, {w.Named("R3")}, {});
+    EXPECT_TRUE(blues.contains(CardFace(w.card))) << "Blue's replay does not name the card Blue placed from his hand";
+    ExpectTheCardOnTheMap(w);
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(w, red));
+    ExpectWhatTheSideSees(w, red);
+    // Red never saw B4 (its walk included) nor a face in Blue's hand: the card Blue kept, and
+    // the one he took from it onto the map, whose placing the replay tells from the hand.
+    RunTheReplay(w, red, {w.Named("B4")}, {w.keptCard, w.card});
+    ExpectWhatTheSideSees(w, red);
     ExpectTheCardOnTheMap(w);
 
     EXPECT_EQ(Dialogs::UnansweredCount(), 0) << Unanswered();

@@ -342,6 +342,10 @@ TEST_F(CombatCommands, TheWindowOffersCardsAndNoHiddenPieceAndAMoveNeedsUnits)
     RevealAllObjects = 0;
     LogOnAs(f, O(Find("2nd")).owner);
     ASSERT_EQ(GetObjectVisibilityToViewer(first), 0);
+    // The change of viewer emptied the combat's sides: Red attacks with his own stack.
+    EXPECT_TRUE(CombatAttackers.empty());
+    BeginCombatUnitSelection(1, stack, true, {});
+    ASSERT_EQ(CombatAttackers.size(), 3u);
     BeginCombatUnitSelection(2, blueAt, false, {});
     EXPECT_TRUE(GMESelectCombatUnits->Objects.empty());
     EXPECT_TRUE(CombatDefenders.empty());

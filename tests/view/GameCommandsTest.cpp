@@ -629,10 +629,10 @@ TEST_F(GameCommands, AMovedGameReplaysWithItsPicturePages)
         QDir(pictures).removeRecursively();
         f = Create();
         Dialogs::QueueOpen(moved + "war.gme");
-        Dialogs::QueueModal(1);   // the log-on window
+        AnswerLogOn(0);
         OpenGame(f);
         ASSERT_EQ(GameData.GameFileName, moved + "war.gme");
-        LogOnAs(f, 0);
+        ASSERT_EQ(GameData.CurrentPlayer, 0);
         ASSERT_EQ(GameData.GamePages.size(), 1u);
         ASSERT_NE(GameData.GamePages[0].imageBitmap, nullptr);
         EXPECT_EQ(GameData.GamePages[0].imageBitmap->Width(), 7);

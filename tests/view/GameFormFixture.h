@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <memory>
 
@@ -48,41 +49,54 @@ protected:
         QApplication::processEvents();
         return form_.get();
     }
-    // Create, then open the sample game through "Open Game"; its game master logs on.
+    // Create, then open the sample game through "Open Game"; its game master logs on in the
+    // log-on window the opening shows.
     TMainForm* CreateWithGame()
     {
         TMainForm* f = Create();
         Dialogs::QueueOpen(sample_);
-        Dialogs::QueueModal(1);   // the log-on window
+        AnswerLogOn(0);
         OpenGame(f);
         EXPECT_EQ(GameData.GameActive, 1);
-        LogOnAs(f, 0);
+        EXPECT_EQ(GameData.CurrentPlayer, 0);
         return f;
     }
-    // What the log-on window leaves when the player logs on there.
-    static void LogOnAs(TMainForm* f, int player)
-    {
-        GameData.CurrentPlayer = player;
-        ApplyLoggedOnPlayer(f);
-    }
-    // "Player LogOn" worked as the user works it: the player chosen in the log-on window, his
-    // password typed and "Log -In Now" pressed; a player below 0 presses "Visitor".
-    static void HandOverTo(TMainForm* f, int player, const QString& password = QString())
+    // The next log-on window worked as the user works it: the player picked in its box, his
+    // password typed and "Log -In Now" pressed; a player below 0 presses "Visitor". A wrong
+    // password leaves the window up, and the answer given is its Cancel.
+    static void AnswerLogOn(int player, const QString& password = QString())
     {
         Dialogs::QueueModal([player, password](QDialog* d) {
-            auto* w = static_cast<TPlrLogOn*>(d);
+            auto* w = qobject_cast<TPlrLogOn*>(d);
+            EXPECT_NE(w, nullptr) << "another window opened: " << d->objectName().toStdString();
+            if (!w) return 0;
             if (player < 0) {
-                w->btnVisitorClick();
+                w->btnVisitor->click();
                 return w->result();
             }
             w->cmboPlr->setCurrentIndex(player);
-            w->cmboPlrChange();
+            emit w->cmboPlr->activated(player);
             w->ebPsw->setText(password);
-            w->btnLogInClick();
+            w->btnLogIn->click();
+            if (w->isVisible() || GameData.CurrentPlayer != player) w->btnCancel->click();
             return w->result();
         });
-        f->Item(QStringLiteral("MM_SwitchPlr"))->trigger();
+    }
+    // "Player LogOn" from the Games menu with the window answered so: the player is logged on
+    // (the visitor for a player below 0).
+    static void LogOnAs(TMainForm* f, int player, const QString& password = QString())
+    {
+        AnswerLogOn(player, password);
+        QAction* item = f->Item(QStringLiteral("MM_SwitchPlr"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled()) << "Player LogOn cannot be chosen";
+        item->trigger();
         EXPECT_EQ(GameData.CurrentPlayer, player);
+    }
+    // The hand-over to the next player at the keyboard: the same route.
+    static void HandOverTo(TMainForm* f, int player, const QString& password = QString())
+    {
+        LogOnAs(f, player, password);
     }
     static int Loc(int col, int row) { return row * SampleMapColumns + col; }
     // The view centred on the location, the pointer over its centre and the button pressed there.
