@@ -103,7 +103,13 @@ int BuildElevationShading(const std::vector<std::int32_t>& linked, const std::ve
             Dialogs::MessageBox(QStringLiteral("Error"), QStringLiteral("Elevation Shading Layer Allocation Error."));
             return -1;
         }
-        LayerDrawOrder.push_back(shading);
+        // Just above the base terrain (the lowest symbols layer of the display order), below the
+        // symbols, lines, sides and labels drawn over it; at the bottom when there is none.
+        auto at = std::find_if(LayerDrawOrder.begin(), LayerDrawOrder.end(), [shading](std::int32_t slot) {
+            return slot != shading && slot >= 0 && static_cast<std::size_t>(slot) < MapLayers.size() &&
+                   MapLayers[static_cast<std::size_t>(slot)].LayerType == LayerSymbols;
+        });
+        LayerDrawOrder.insert(at == LayerDrawOrder.end() ? LayerDrawOrder.begin() : at + 1, shading);
         // A new layer may have moved the store.
         elevations = ElevationsOf(elevationLayer);
     }

@@ -34,7 +34,8 @@ void ElevationBandOfRow(int row, int symbols, std::int32_t minimum, std::int32_t
 // upper-cased, is "ELEVATION SHADING"; -1 when there is none. Layers of other kinds with that
 // name are never taken.
 int FindElevationShadingLayer();
-// Fills the shading layer (found, else made and put on top; renamed "Elevation Shading") from the
+// Fills the shading layer (found, else made and put just above the lowest symbols layer of the
+// display order, the base terrain, or at the bottom without one; renamed "Elevation Shading") from the
 // elevations of the elevation layer: exact mode when values (the distinct elevations, ascending)
 // has as many entries as linked, else band mode; a location in no band, or whose symbol is no
 // symbol of the terrain set, keeps its list. Marks the map modified. Answers the shading layer;

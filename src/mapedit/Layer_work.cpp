@@ -177,11 +177,11 @@ std::vector<int> MergeCandidatesOf(int kind)
 
 int MergeLayers(int kind, const std::vector<int>& sources, int destination, const QString& newName, bool deleteSources)
 {
-    if (destination < 0) {
+    const bool made = destination < 0;
+    if (made) {
         destination = NewLayerOfKind(kind);
         if (destination < 0) return -1;
         MapLayers[static_cast<std::size_t>(destination)].LayerName = newName;
-        LayerDrawOrder.push_back(destination);
         MapModified = 1;
     } else if (!IsKind(destination, kind)) {
         return -1;
@@ -191,6 +191,13 @@ int MergeLayers(int kind, const std::vector<int>& sources, int destination, cons
         if (s == destination || !IsKind(s, kind) || std::find(merged.begin(), merged.end(), s) != merged.end()) continue;
         merged.push_back(s);
         MapModified = 1;
+    }
+    if (made) {
+        // The new layer takes the place of the lowest source in the display order, so that the
+        // layers the designer put above it stay above it; without sources it goes on top.
+        auto at = LayerDrawOrder.end();
+        for (int s : merged) at = std::min(at, std::find(LayerDrawOrder.begin(), LayerDrawOrder.end(), s));
+        LayerDrawOrder.insert(at, destination);
     }
     if (kind == LayerSymbols) {
         // All sources at once: one allocation per location of the destination.

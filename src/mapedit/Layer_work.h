@@ -47,8 +47,9 @@ int CountLayersOfType(int kind);
 // The layers of the kind in the display order, top-most first.
 std::vector<int> MergeCandidatesOf(int kind);
 // Appends the contents of every source (other than the destination) to the destination, location
-// by location, keeping duplicates. destination -1: a new layer of the kind named `newName`, put on
-// top. With deleteSources the sources are freed and leave the display order; when the current
+// by location, keeping duplicates. destination -1: a new layer of the kind named `newName`, put in
+// the display order where the lowest source stands (just below it; on top without sources), the
+// rest of the order kept. With deleteSources the sources are freed and leave the display order; when the current
 // layer is among them the destination becomes current. Returns the destination, -1 when no
 // destination could be had (kind not 1, 2, 3 or 5, or a destination of another kind).
 int MergeLayers(int kind, const std::vector<int>& sources, int destination, const QString& newName,

@@ -56,6 +56,10 @@ std::unique_ptr<TBitmap> DrawWholeMap(int w, int h)
     auto picture = std::make_unique<TBitmap>(w, h, pf24bit);
     if (picture->Empty()) return nullptr;
     const ViewSnapshot keep;
+    // The print shows the layers in their order: the current layer is not drawn once more on top
+    // as the screen draws it while editing.
+    const std::int32_t keepOrder = KeepLayerOrder;
+    KeepLayerOrder = 1;
     MapBuffer = picture.get();
     OverlayBuffer = nullptr;
     ObjectHitBitmap = nullptr;
@@ -63,6 +67,7 @@ std::unique_ptr<TBitmap> DrawWholeMap(int w, int h)
     ViewWidthPx = w;
     ViewHeightPx = h;
     RedrawMap();
+    KeepLayerOrder = keepOrder;
     return picture;
 }
 

@@ -58,7 +58,7 @@ TEST_F(Shading, BandsExactModeAndCrowdedBands)
         ASSERT_GE(layer, 0);
         EXPECT_EQ(Shades(layer, c.shades.size()), c.shades);
         EXPECT_EQ(L(layer).LayerName, "Elevation Shading");
-        EXPECT_EQ(LayerDrawOrder.back(), layer);
+        EXPECT_EQ(LayerDrawOrder.front(), layer);   // no terrain layer: at the bottom
         EXPECT_EQ(MapModified, 1);
     }
 }
@@ -103,6 +103,18 @@ TEST_F(Shading, OnlyASymbolsLayerOfThatNameIsReusedAndRenamed)
     EXPECT_EQ(L(text).LayerType, LayerText);
     EXPECT_EQ(L(text).HexTextLists.size(), 12u);
     EXPECT_EQ(Build(e, {}), -1);
+}
+
+// A new shading layer goes just above the lowest symbols layer of the order, wherever that is.
+TEST_F(Shading, ANewLayerGoesJustAboveTheBaseTerrain)
+{
+    const int e = Elevations({0, 10});
+    const int text = Add(LayerText, "Names"), terrain = Add(LayerSymbols, "Terrain"), lines = Add(LayerHexLines, "Roads"),
+              woods = Add(LayerSymbols, "Woods");
+    LayerDrawOrder = {e, text, terrain, lines, woods};
+    const int made = Build(e, {1, 2});
+    ASSERT_GE(made, 0);
+    EXPECT_EQ(LayerDrawOrder, (std::vector<std::int32_t>{e, text, terrain, made, lines, woods}));
 }
 
 TEST_F(Shading, LinkFileBytesAndTheReadersAnswers)

@@ -75,7 +75,7 @@ TEST_F(LayerWork, MergeAppendsLocationByLocationKeepingDuplicates)
     ASSERT_EQ(L(m).HexTextLists[2].size(), 2u);
     EXPECT_EQ(L(m).HexTextLists[2][0], Text("Ford", 12));
     EXPECT_EQ(L(m).HexTextLists[2][1], Text("Bridge", 8));
-    EXPECT_EQ(LayerDrawOrder.back(), m);
+    EXPECT_EQ(Order(), (std::vector<int>{a, m, t, b, u}));   // where the lower source stands
 }
 
 TEST_F(LayerWork, MergeWithNothingTickedMakesAnEmptyLayerOnTop)
@@ -101,6 +101,24 @@ TEST_F(LayerWork, MergeDeletingSourcesKeepsTheRestInOrderAndTheCurrentLayerValid
     EXPECT_EQ(L(c).HexSymbolLists[0], (std::vector<std::int32_t>{2}));
     EXPECT_EQ(L(a).LayerType, LayerFree);
     EXPECT_EQ(L(b).LayerType, LayerFree);
+}
+
+// Into a new layer: it stands where the lowest source stood, whatever order the sources are
+// ticked in; the layers between and above keep their places.
+TEST_F(LayerWork, ANewMergedLayerStandsWhereTheLowestSourceStood)
+{
+    struct Case { bool topFirst, deleteSources; };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.topFirst << " " << c.deleteSources);
+        SetUp();
+        const int a = Add(LayerSymbols, "A"), e = Add(LayerElevation, "E"), x = Add(LayerText, "X"),
+                  b = Add(LayerSymbols, "B"), g = Add(LayerGrid, "G");
+        LayerDrawOrder = {e, b, x, a, g};
+        const std::vector<int> sources = c.topFirst ? std::vector<int>{a, b} : std::vector<int>{b, a};
+        const int m = MergeLayers(LayerSymbols, sources, -1, QStringLiteral("M"), c.deleteSources);
+        ASSERT_GE(m, 0);
+        EXPECT_EQ(Order(), c.deleteSources ? (std::vector<int>{e, m, x, g}) : (std::vector<int>{e, m, b, x, a, g}));
+    }
 }
 
 TEST_F(LayerWork, ItemKindsAreListedOncePerNameOrType)

@@ -346,8 +346,10 @@ TEST_F(ShadingWindow, UpdateFillsTheLayerAndCancelKeepsTheWindow)
     Dialogs::QueueButton(3, Dialogs::Kind::Message);   // Cancel
     w.UpdateNowClick();
     EXPECT_EQ(Dialogs::Asked().back().text, "Would you like to save this list to a file?");
-    const int shading = LayerDrawOrder.back();
+    ASSERT_EQ(LayerDrawOrder.size(), 6u);
+    const int shading = LayerDrawOrder[1];   // just above the terrain, below the lines and text
     EXPECT_EQ(MapLayers[std::size_t(shading)].LayerName, "Elevation Shading");
+    EXPECT_EQ(LayerDrawOrder, (std::vector<std::int32_t>{symbols_, shading, elevation_, lines_, sides_, text_}));
     // 0..100 in two bands: 0, 25 and 50 the first, 75 and 100 the second.
     for (int h = 0; h < 5; ++h) EXPECT_EQ(Syms(shading, h), (std::vector<std::int32_t>{h < 3 ? 1 : 2})) << h;
     EXPECT_EQ(MapModified, 1);
@@ -356,7 +358,8 @@ TEST_F(ShadingWindow, UpdateFillsTheLayerAndCancelKeepsTheWindow)
     Dialogs::QueueButton(2, Dialogs::Kind::Message);   // No
     w.UpdateNowClick();
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(LayerDrawOrder.back(), shading);   // reused
+    EXPECT_EQ(LayerDrawOrder[1], shading);   // reused, where it was
+    EXPECT_EQ(LayerDrawOrder.size(), 6u);
 }
 
 TEST_F(ShadingWindow, AnOpenedListLosesSymbolsPastTheSet)

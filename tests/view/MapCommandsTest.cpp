@@ -16,6 +16,7 @@
 #include "symbols/Symbol_set_files.h"
 #include "symbols/Symbol_sets.h"
 #include "state/Edition.h"
+#include "mapedit/forms/TMAPLinkSymsAndElevations.h"
 #include "mapedit/forms/TMergeLayers.h"
 #include "mapedit/forms/TQEL_MoveItemsForm.h"
 #include "view/Map_commands.h"
@@ -30,14 +31,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -434,6 +439,94 @@ TEST_F(MapCommands, SaveMergeMoveAndPrintSayWhatTheyDid)
         ASSERT_TRUE(p.PrintMapPages());
         EXPECT_TRUE(f->StatusBar->text().startsWith("Map printed: ")) << f->StatusBar->text().toStdString();
     }
+}
+
+// Merge Layers from the menu into "Create New Layer": the merged layer stands where its source
+// stood in the designer's order (kept or deleted), so the base terrain merged stays below the
+// grid, lines and text. Each case on the sample map as opened.
+TEST_F(MapCommands, AMergedLayerTakesThePlaceOfItsSourceInTheOrder)
+{
+    TMainForm* f = Create(1);
+    struct Case {
+        const char* what;
+        int kindRow;            // the kind's radio button: 0 symbols, 1 lines, 2 sides, 3 text
+        const char* source;
+        bool deleteSources;
+    };
+    const Case cases[] = {
+        {"the base terrain, deleted", 0, "Surface Terrain", true},
+        {"the base terrain, kept", 0, "Surface Terrain", false},
+        {"the sides below the lines, deleted", 2, "Hex Sides", true},
+        {"the text on top, kept", 3, "Text", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(f, CopyOfSample("Merged.qm3"));
+        const std::vector<std::int32_t> before = LayerDrawOrder;
+        int source = -1;
+        for (std::int32_t slot : before)
+            if (MapLayers[std::size_t(slot)].LayerName == QLatin1String(c.source)) source = slot;
+        ASSERT_GE(source, 0);
+        const auto place = std::find(before.begin(), before.end(), source) - before.begin();
+        Dialogs::ResetScript();
+        Dialogs::QueueModal([&](QDialog* d) {
+            auto* m = qobject_cast<TMergeLayers*>(d);
+            if (!m) return 0;
+            QRadioButton* kinds[] = {m->RadioButton1, m->RadioButton2, m->RadioButton3, m->RadioButton4};
+            kinds[c.kindRow]->click();
+            const auto row = std::find(m->MergeCandidates.begin(), m->MergeCandidates.end(), source) - m->MergeCandidates.begin();
+            if (row >= m->SrcLyrs->count()) return 0;
+            m->SrcLyrs->item(int(row))->setCheckState(Qt::Checked);
+            m->DstLyr->setCurrentRow(0);   // "Create New Layer"
+            m->Edit1->setText(QStringLiteral("Merged"));
+            m->CheckBox1->setChecked(c.deleteSources);
+            m->Button2->click();
+            m->Button1->click();
+            return m->result();
+        });
+        ASSERT_TRUE(f->Item("MM_MergeLayers")->isEnabled());
+        f->Item("MM_MergeLayers")->trigger();
+        EXPECT_EQ(Dialogs::PendingAnswers(), 0);
+        ASSERT_EQ(LayerDrawOrder.size(), before.size() + (c.deleteSources ? 0 : 1));
+        const std::int32_t merged = LayerDrawOrder[std::size_t(place)];
+        EXPECT_EQ(MapLayers[std::size_t(merged)].LayerName, "Merged");
+        std::vector<std::int32_t> expected = before;
+        if (c.deleteSources) expected[std::size_t(place)] = merged;
+        else expected.insert(expected.begin() + place, merged);
+        EXPECT_EQ(LayerDrawOrder, expected);
+        MapModified = 0;
+    }
+}
+
+// Auto Set Elevation Shading from the menu: a new shading layer goes just above the base terrain,
+// under the grid, sides, lines, pictures, sketches and text.
+TEST_F(MapCommands, ANewShadingLayerLiesJustAboveTheBaseTerrain)
+{
+    TMainForm* f = Create(1);
+    Open(f, CopyOfSample("Shaded.qm3"));
+    const std::vector<std::int32_t> before = LayerDrawOrder;
+    ASSERT_EQ(MapLayers[std::size_t(before.front())].LayerName, "Surface Terrain");
+    Dialogs::ResetScript();
+    Dialogs::QueueModal([&](QDialog* d) {
+        auto* w = qobject_cast<TMAPLinkSymsAndElevations*>(d);
+        if (!w || w->SymBox->count() < 3) return 0;
+        for (int row : {0, 1, 2}) w->SymBox->item(row)->setSelected(true);
+        w->SymBoxClick();   // the rows picked in the list
+        w->AddNow->click();
+        Dialogs::QueueButton(2, Dialogs::Kind::Message);   // "No": the list is not saved
+        w->UpdateNow->click();
+        return w->result();
+    });
+    ASSERT_TRUE(f->Item("MM_AutoSetElevationShading")->isEnabled());
+    f->Item("MM_AutoSetElevationShading")->trigger();
+    EXPECT_EQ(Dialogs::PendingAnswers(), 0);
+    ASSERT_EQ(LayerDrawOrder.size(), before.size() + 1);
+    const std::int32_t shading = LayerDrawOrder[1];
+    EXPECT_EQ(MapLayers[std::size_t(shading)].LayerName, "Elevation Shading");
+    std::vector<std::int32_t> expected = before;
+    expected.insert(expected.begin() + 1, shading);
+    EXPECT_EQ(LayerDrawOrder, expected);
+    MapModified = 0;
 }
 
 TEST_F(MapCommands, ConvertedLegacyMapAsksBeforeReplacingTheNewName)

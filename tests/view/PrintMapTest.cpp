@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSpinBox>
 
@@ -129,13 +130,15 @@ TEST_F(PrintMap, SixSheetsInOnePdfMatchTheMap)
     Dialogs::Queue(a);
     f.FormActivate();
     ASSERT_TRUE(f.WholeMap);
-    // The dialog shown on opening takes no page size; "Change Printer" does.
-    EXPECT_EQ(f.PageWidth, 5100);
-    EXPECT_EQ(f.PageHeight, 6600);
-    Dialogs::Queue(a);
-    f.Button1Click();
+    // The dialog shown on opening takes the printer's page, and so does "Change Printer".
     EXPECT_GT(f.PageWidth, 5000);   // the PDF printer's page in device pixels
     EXPECT_NE(f.PageHeight, 6600);
+    EXPECT_EQ(f.PageWidth, f.Printer->width());
+    f.PageWidth = 100;
+    Dialogs::Queue(a);
+    f.Button1Click();
+    EXPECT_EQ(f.PageWidth, f.Printer->width());
+    EXPECT_EQ(f.PageHeight, f.Printer->height());
     const int W = f.MapWidth(), H = f.MapHeight();
     EXPECT_EQ(f.lblMapSze->text(), QStringLiteral("Map Size:  %1 x %2").arg(W).arg(H));
 

@@ -6,6 +6,7 @@
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
+#include "render/Print_map.h"
 #include "symbols/Sample_data.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
@@ -21,9 +22,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 
 #include <cstdint>
 #include <utility>
@@ -231,6 +237,80 @@ TEST_F(UtilityCommands, PrintingTheSampleMapLeavesTheViewAlone)
     EXPECT_EQ(ZoomPercent, percent);
     RefreshMap(f);
     EXPECT_EQ(MapWinBitmap->Image(), window);
+}
+
+// Print Map from the menu, the print dialog at opening answered with a PDF file: the sheet is the
+// printer's page from that first dialog on. The scale chosen is the largest that fits one such
+// page; a print at it is one page, where the program's default sheet would have needed several.
+TEST_F(UtilityCommands, TheFirstPrintDialogGivesThePageTheLayoutUses)
+{
+    TMainForm* f = OpenSample();
+    const QString pdf = QelTest::ProgramDir() + "first.pdf";
+    QFile::remove(pdf);
+    int pageW = 0, pageH = 0, scale = 0, defaultPages = 0;
+    Dialogs::ResetScript();
+    Dialogs::QueueModal([&](QDialog* d) {
+        auto* p = qobject_cast<TPrintMap*>(d);
+        if (!p || !p->WholeMap) return 0;
+        pageW = p->PageWidth;
+        pageH = p->PageHeight;
+        EXPECT_EQ(pageW, p->Printer->width());
+        EXPECT_EQ(pageH, p->Printer->height());
+        EXPECT_EQ(p->Label4->text(), QStringLiteral("Page Size: %1 x %2").arg(pageW).arg(pageH));
+        EXPECT_EQ(p->PrintScale, FitScaleToSheet(p->MapWidth(), p->MapHeight(), pageW, pageH));
+        // The largest scale that fits the printer's page, typed in by hand.
+        p->CBScaleToSheet->click();
+        scale = FitScaleToSheet(p->MapWidth(), p->MapHeight(), pageW, pageH);
+        p->UDScale->setValue(scale);
+        EXPECT_EQ(p->lblPages->text(), "Print Pages: 1");
+        int columns = 0, rows = 0;
+        CountPrintPages(p->MapWidth(), p->MapHeight(), 5100, 6600, scale, defaultPages, columns, rows);
+        p->printBtn->click();
+        p->okBtn->click();
+        return p->result();
+    });
+    Dialogs::Answer printer;
+    printer.kind = Dialogs::Kind::Print;
+    printer.path = pdf;
+    Dialogs::Queue(printer);
+    f->Item("MM_PrintMap")->setEnabled(true);
+    f->Item("MM_PrintMap")->trigger();
+    EXPECT_EQ(Dialogs::PendingAnswers(), 0);
+    EXPECT_GT(pageW, 5100);   // the PDF printer's page in device pixels
+    EXPECT_GT(pageH, 6600);
+    EXPECT_GT(defaultPages, 1);   // the case is one the default sheet lays out otherwise
+    const QByteArray bytes = QelTest::ReadAll(pdf);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+}
+
+// A print shows the layers in their order whatever layer is being edited: with the base terrain
+// the current layer (Set/Edit Map Symbols), the grid, lines, sides and text still lie above it.
+TEST_F(UtilityCommands, APrintDrawsTheCurrentLayerOnlyInItsPlace)
+{
+    TMainForm* f = OpenSample();
+    const auto printed = [&] {
+        QImage picture;
+        Dialogs::ResetScript();
+        Dialogs::QueueModal([&](QDialog* d) {
+            auto* p = qobject_cast<TPrintMap*>(d);
+            if (p && p->WholeMap) picture = p->WholeMap->Image().copy();
+            return 1;
+        });
+        Dialogs::QueueCancel(Dialogs::Kind::Print);
+        f->Item("MM_PrintMap")->setEnabled(true);
+        f->Item("MM_PrintMap")->trigger();
+        return picture;
+    };
+    ASSERT_EQ(CurrentLayer, -1);
+    const QImage plain = printed();
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_TRUE(f->Item("MM_PlaceSyms")->isEnabled());
+    f->Item("MM_PlaceSyms")->trigger();
+    ASSERT_GE(CurrentLayer, 0);
+    ASSERT_EQ(CurrentLayer, LayerDrawOrder.front());   // the base terrain, below everything
+    const QImage editing = printed();
+    EXPECT_EQ(editing, plain);
 }
 
 }  // namespace

@@ -119,12 +119,13 @@ void TPrintMap::FormCreate()
     PageHeight = 6600;
 }
 
-bool TPrintMap::RunPrintDialog(bool takePageSize)
+bool TPrintMap::RunPrintDialog()
 {
     if (!Dialogs::ChoosePrinter(*Printer, this)) return false;
     printerChosen_ = true;
-    // Only "Change Printer" takes the printer's page: until then the sheet stays 5100 x 6600.
-    if (takePageSize && Printer->width() > 0 && Printer->height() > 0) {
+    // Every confirmed dialog lays the print out on the chosen printer's page; 5100 x 6600 stays
+    // only while no printer has been chosen.
+    if (Printer->width() > 0 && Printer->height() > 0) {
         PageWidth = Printer->width();
         PageHeight = Printer->height();
     }
@@ -135,7 +136,7 @@ void TPrintMap::FormActivate()
 {
     PreviewReady = 0;
     PreparePrintPreview();
-    if (RunPrintDialog(false)) {
+    if (RunPrintDialog()) {
         if (CBScaleToSheet->isChecked()) FitScaleToSheet();
         DrawPrintPreview();
     }
@@ -253,7 +254,7 @@ void TPrintMap::DrawPrintPreview()
 
 void TPrintMap::Button1Click()
 {
-    if (!RunPrintDialog(true)) return;
+    if (!RunPrintDialog()) return;
     if (CBScaleToSheet->isChecked()) FitScaleToSheet();
     DrawPrintPreview();
 }
@@ -262,7 +263,7 @@ bool TPrintMap::PrintMapPages()
 {
     // Nothing has been chosen yet (the start-up dialog was cancelled): ask now.
     if (!printerChosen_) {
-        if (!RunPrintDialog(false)) return false;
+        if (!RunPrintDialog()) return false;
         if (CBScaleToSheet->isChecked()) FitScaleToSheet();
         DrawPrintPreview();
     }

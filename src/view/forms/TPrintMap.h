@@ -74,8 +74,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Runs the print dialog; when confirmed the page size is taken.
-    bool RunPrintDialog(bool takePageSize);
+    // Runs the print dialog; when confirmed the printer's page size is taken.
+    bool RunPrintDialog();
     void SetScaleControlsEnabled(bool on);
     std::unique_ptr<TBitmap> previewPicture_;
     bool printerChosen_ = false;
