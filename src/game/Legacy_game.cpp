@@ -637,7 +637,8 @@ bool InstallLegacyImport(LegacyImport& import)
     ConvertLegacyMapToLayers();
     const QString setName = TerrainSetFileName;
     QString legacySet;
-    const int sets = OpenMapSymbolSets(setName, 1, 1, &legacySet);
+    // The conversion is told of once the converted set is written with the rest.
+    const int sets = OpenMapSymbolSets(setName, 1, 0, &legacySet);
     if (sets != 1) {
         // A set that was found but could not be read or written has said so already.
         if (sets < 0) PlainBox(QStringLiteral("Could not locate symbol set ") + setName);
@@ -688,6 +689,7 @@ bool InstallLegacyImport(LegacyImport& import)
         return false;
     }
     import.backups = earlier;
+    if (!legacySet.isEmpty()) SymbolSetConvertedMessage();
 
     if (!legacySet.isEmpty()) AutoPreserveSymbolSet(legacySet);
     for (const QString& file : preserve)
