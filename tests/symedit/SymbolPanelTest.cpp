@@ -589,6 +589,31 @@ TEST_F(SymbolPanel, EnablingRulesWithAndWithoutAMapAndInTheMapBuildingEdition)
     EXPECT_FALSE(panel_->Item("SE_EditGameViews")->isEnabled());
 }
 
+TEST_F(SymbolPanel, ClosingTheMapGivesTheEditorItsSetCommandsBackAndShowsNoSet)
+{
+    OpenMapInEditor();
+    ASSERT_EQ(panel_->windowTitle(), "Symbol Editor: Terrain Sample Terrain.tst");
+    ASSERT_GT(panel_->SymGrid->rowCount(), 1);
+    const std::vector<const char*> kept = {"SE_CreateNewSet", "SE_OpenSymSet", "TerrainSet1"};
+    for (const char* n : kept) ASSERT_FALSE(panel_->Item(n)->isEnabled()) << n;
+    // File > Close, the map not saved.
+    Dialogs::QueueButton(2);
+    form_->Item("MM_CloseMap")->trigger();
+    ASSERT_EQ(MapData.MapLoaded, 0);
+    for (const char* n : kept) EXPECT_TRUE(panel_->Item(n)->isEnabled()) << n;
+    EXPECT_FALSE(panel_->Item("SE_SaveSetAs")->isEnabled());   // no set to save
+    EXPECT_EQ(panel_->windowTitle(), "Symbol Editor");
+    EXPECT_EQ(panel_->SymGrid->rowCount(), 1);
+    EXPECT_EQ(panel_->SymPnlImg->FirstPixel(), clSilver);
+    EXPECT_EQ(panel_->SymNamPan->text(), QString());
+    // A set opened in the editor then is edited and can be saved under a new name.
+    Dialogs::QueueOpen(terrainPath_);
+    panel_->Item("TerrainSet1")->trigger();   // Open Symbol Set > Terrain Set
+    EXPECT_EQ(panel_->windowTitle(), "Symbol Editor: Terrain Sample Terrain.tst");
+    EXPECT_TRUE(panel_->Item("SE_SaveSetAs")->isEnabled());
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
 TEST_F(SymbolPanel, PreferencesStartValuesAndTheYellowSwatch)
 {
     LoadSets(false);
