@@ -115,6 +115,36 @@ TEST_F(SymbolPanel, RemoveSymbolsAsksOverTheEditorNotUnderIt)
     EXPECT_EQ(p->GetEditSetSymbolCount(1), symbols);   // Escape is "Cancel"
 }
 
+TEST_F(SymbolPanel, AQuestionAfterAQuestionAsksOverTheEditorToo)
+{
+    // Remove Symbols with a drawn, unsaved symbol: "Save work to active symbol?", Yes, then the
+    // warning; both belong to the editor and lie over it.
+    form_ = std::make_unique<TMainForm>();
+    form_->setGeometry(0, 0, 800, 600);
+    form_->show();
+    LoadSets();
+    TDsnPnl_Symbols* p = Open();
+    p->setGeometry(100, 80, 640, 480);
+    p->activateWindow();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), p);
+    ASSERT_GE(SymEditSymbol, 0);
+    p->SetDrawMode(SymToolRectangle);
+    Drag(10, 10, 30, 30);
+    ASSERT_NE(SymEditChanged, SymEditUnchanged);
+    Prefs.PrefMessageFlags = {1};
+    p->Item("SE_XSyms")->setEnabled(true);
+    const std::vector<QelTest::SeenModal> seen = QelTest::SeeModals([p] { p->Item("SE_XSyms")->trigger(); }, {1});
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, QStringLiteral("Save Symbol"));
+    EXPECT_EQ(seen[1].title, QStringLiteral("Remove Symbols"));
+    for (const QelTest::SeenModal& s : seen) {
+        SCOPED_TRACE(s.title.toStdString());
+        EXPECT_EQ(s.owner, p);
+        EXPECT_TRUE(QelTest::LiesOver(s.frame, p));
+    }
+}
+
 TEST_F(SymbolPanel, ZoomLevelsAndScaleCopyDown)
 {
     LoadSets(false);
