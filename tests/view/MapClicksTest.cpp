@@ -28,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QFile>
 #include <QMenu>
@@ -297,6 +299,49 @@ TEST_F(MapClicks, HexLineChainsAndRestarts)
     Undo();
     Undo();
     EXPECT_EQ(MapBytes(), saved);
+}
+
+// Escape pressed over the map, as the user presses it.
+void PressEscape(TMainForm* f)
+{
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(f->MapWin, &escape);
+}
+
+TEST_F(MapClicks, EscapeEndsTheLineBeingDrawnAndLeavesTheCropTool)
+{
+    MakeMap(3, 12, 10);
+    // A line: Escape takes the end marker away; the next press starts a new line, no segment.
+    MM_PlaceHexLinesClick(form_.get());
+    Press(6);
+    Press(7);
+    ASSERT_EQ(LineTypeChosen, 2);
+    ASSERT_EQ(MapData.HighlightHexes, (std::vector<std::int32_t>{7}));
+    PressEscape(form_.get());
+    EXPECT_EQ(DesignMode, 7);
+    EXPECT_EQ(LineTypeChosen, 1);
+    EXPECT_EQ(MapData.HighlightHexes, (std::vector<std::int32_t>{-1}));
+    EXPECT_EQ(form_->StatusBar->text(), " Hex Lines: Select Source Hex for Road");
+    const auto& lines = MapLayers[lines_].HexLineLists;
+    Press(8);   // next to the old end, yet only the start of a new line
+    EXPECT_TRUE(lines[8].empty());
+    EXPECT_EQ(lines[7].size(), 1u);
+    EXPECT_EQ(LineTypeChosen, 2);
+
+    // The crop tool, left after its first corner: the next click is an ordinary one.
+    MapFileName = QelTest::ProgramDir() + "m.qm3";
+    MM_CropMapClick(form_.get());
+    Press(1 * 12 + 1);
+    ASSERT_EQ(CropCorners.size(), 1u);
+    PressEscape(form_.get());
+    EXPECT_EQ(DesignMode, 0);
+    EXPECT_TRUE(CropCorners.empty());
+    EXPECT_TRUE(form_->StatusBar->text().isEmpty());
+    Dialogs::ResetScript();
+    Press(8 * 12 + 8);
+    EXPECT_TRUE(Dialogs::Asked().empty());   // no "Confirm Map Crop"
+    EXPECT_EQ(MapData.MapCols, 12);
+    EXPECT_TRUE(CropCorners.empty());
 }
 
 TEST_F(MapClicks, SidesByPointerZonePerGridKindAndAtTheEdges)
