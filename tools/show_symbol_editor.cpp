@@ -1,10 +1,11 @@
 // Shows the symbol editor's set windows, for a look or a screenshot:
-//   show_symbol_editor <program folder> <style> editor|newset|symsize|resize
+//   show_symbol_editor <program folder> <style> editor|aftermap|newset|symsize|resize
 // The style is "Aqua Light Slate" or "Charcoal Dark Slate". The window stays up for 20 seconds.
 // "editor" goes through a designer's steps without a map: a terrain set of two levels (40 and 55)
 // is created, a symbol added and drawn on, the set saved as "Drawn Terrain.tst" and opened again;
-// the editor then shows the list and its caption. The other three show their window over the
-// sample sets.
+// the editor then shows the list and its caption. "aftermap" opens the sample map, the editor
+// from the main window's menu, and closes the map (not saved): the editor then offers its set
+// commands again and shows no set. The other three show their window over the sample sets.
 #include "Demo_shots.h"
 
 #include "core/Program_folders.h"
@@ -18,9 +19,14 @@
 #include "symedit/forms/TReSizeSyms.h"
 #include "symedit/forms/TUnitSymSize.h"
 #include "symedit/forms/TUpDownBox.h"
+#include "symbols/Sample_data.h"
+#include "view/Map_commands.h"
 #include "view/mapmain.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -29,7 +35,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    demo::StartWindowTool(argc, argv, "show_symbol_editor <program folder> <style> editor|newset|symsize|resize", true);
+    demo::StartWindowTool(argc, argv, "show_symbol_editor <program folder> <style> editor|aftermap|newset|symsize|resize", true);
     const QString which = QString::fromLocal8Bit(argv[3]);
     const QString sets = ProgramFolder + QStringLiteral("Symbol Sets/");
     SymbolSetsFolder = sets;
@@ -70,6 +76,21 @@ int main(int argc, char** argv)
         p->SelectListRow(1);
         p->SymGridClick(1);
         shown = p;
+    } else if (which == QLatin1String("aftermap")) {
+        InitProgramFolders();
+        MainForm->resize(1000, 700);
+        MainForm->show();
+        LoadMap(MainForm, MapsFolder + QString::fromLatin1(SampleMapName), MapOpening::Command);
+        MainForm->Item(QStringLiteral("MM_SymbolEditor"))->trigger();
+        Dialogs::QueueButton(2);   // the map: not saved
+        MainForm->Item(QStringLiteral("MM_CloseMap"))->trigger();
+        DsnPnl_Symbols->resize(900, 600);
+        // The File menu open, to show its items.
+        QTimer::singleShot(1500, [] {
+            if (auto* file = DsnPnl_Symbols->findChild<QMenu*>(QStringLiteral("SE_File")))
+                file->popup(DsnPnl_Symbols->mapToGlobal(QPoint(10, 30)));
+        });
+        shown = DsnPnl_Symbols;
     } else if (which == QLatin1String("newset")) {
         auto* w = new TCreateNewSet(MainForm);
         w->btnAdd->click();

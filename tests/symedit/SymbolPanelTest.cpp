@@ -632,6 +632,8 @@ TEST_F(SymbolPanel, ClosingTheMapGivesTheEditorItsSetCommandsBackAndShowsNoSet)
     ASSERT_EQ(MapData.MapLoaded, 0);
     for (const char* n : kept) EXPECT_TRUE(panel_->Item(n)->isEnabled()) << n;
     EXPECT_FALSE(panel_->Item("SE_SaveSetAs")->isEnabled());   // no set to save
+    EXPECT_FALSE(panel_->Item("SE_EditMapSyms")->isEnabled());
+    EXPECT_FALSE(panel_->NewSym->isEnabled());
     EXPECT_EQ(panel_->windowTitle(), "Symbol Editor");
     EXPECT_EQ(panel_->SymGrid->rowCount(), 1);
     EXPECT_EQ(panel_->SymPnlImg->FirstPixel(), clSilver);

@@ -728,11 +728,12 @@ void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
         SymEditSymbol = -1;
         ClearEditDisplay();
         NewSym->setEnabled(false);
-        if (!TerrainSetFileName.isEmpty()) {
+        // A set named but no longer loaded (the map closed) offers nothing to edit.
+        if (!TerrainSetFileName.isEmpty() && SetOfKind(TerrainSetKind)) {
             SetItemEnabled(Item(QStringLiteral("SE_EditMapSyms")), true);
             if (Edition == EditionMain) NewSym->setEnabled(true);
         }
-        if (!UnitSetFileName.isEmpty()) {
+        if (!UnitSetFileName.isEmpty() && !UnitSymbolSets.empty()) {
             SetItemEnabled(Item(QStringLiteral("SE_EditUnitSyms")), true);
             if (Edition == EditionMain) NewSym->setEnabled(true);
         }
