@@ -25,54 +25,62 @@ void Byte(CStream* s, int v) { WriteByte(s, v); }
 void Str(CStream* s, const QString& t) { WriteStringBytes(s, t); }
 std::int32_t First(const std::vector<std::int32_t>& list) { return list.empty() ? 0 : list[0]; }
 
-void WriteLayerSymbols(CStream* s, const layer_struct& l)
+// Every per-location layer holds one entry for each location of the map, as the reader gives it
+// back: a layer that holds fewer (a new layer nothing was put in yet) is written with empty
+// entries (elevation 0) for the rest, so that the first save of a map is what every later save
+// writes. Entries beyond the map's locations are not written (the reader would refuse them).
+template <class Lists, class WriteEntry>
+void WriteLocations(CStream* s, const Lists& lists, WriteEntry writeEntry)
 {
-    Int(s, static_cast<std::int32_t>(l.HexSymbolLists.size()));
-    for (const auto& list : l.HexSymbolLists) {
-        Int(s, static_cast<std::int32_t>(list.size()));
-        for (std::int32_t sym : list) Int(s, sym);
+    const std::int64_t count = std::int64_t(MapData.MapCols) * std::int64_t(MapData.MapRows);
+    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : lists.size();
+    Int(s, static_cast<std::int32_t>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i < lists.size()) writeEntry(lists[i]);
+        else Int(s, 0);
     }
     Byte(s, 254);
 }
 
+void WriteLayerSymbols(CStream* s, const layer_struct& l)
+{
+    WriteLocations(s, l.HexSymbolLists, [s](const auto& list) {
+        Int(s, static_cast<std::int32_t>(list.size()));
+        for (std::int32_t sym : list) Int(s, sym);
+    });
+}
+
 void WriteLayerHexLines(CStream* s, const layer_struct& l)
 {
-    Int(s, static_cast<std::int32_t>(l.HexLineLists.size()));
-    for (const auto& list : l.HexLineLists) {
+    WriteLocations(s, l.HexLineLists, [s](const auto& list) {
         Int(s, static_cast<std::int32_t>(list.size()));
         for (const hxline_struct& e : list) {
             Int(s, e.LineType);
             Int(s, e.MaskA);
             Int(s, e.MaskB);
         }
-    }
-    Byte(s, 254);
+    });
 }
 
 void WriteLayerHexSides(CStream* s, const layer_struct& l)
 {
-    Int(s, static_cast<std::int32_t>(l.HexSideLists.size()));
-    for (const auto& list : l.HexSideLists) {
+    WriteLocations(s, l.HexSideLists, [s](const auto& list) {
         Int(s, static_cast<std::int32_t>(list.size()));
         for (const hxside_struct& e : list) {
             Int(s, e.SideType);
             Int(s, e.SideBits);
         }
-    }
-    Byte(s, 254);
+    });
 }
 
 void WriteLayerElevations(CStream* s, const layer_struct& l)
 {
-    Int(s, static_cast<std::int32_t>(l.HexElevations.size()));
-    for (std::int32_t e : l.HexElevations) Int(s, e);
-    Byte(s, 254);
+    WriteLocations(s, l.HexElevations, [s](std::int32_t e) { Int(s, e); });
 }
 
 void WriteLayerTexts(CStream* s, const layer_struct& l, int zoomLevels)
 {
-    Int(s, static_cast<std::int32_t>(l.HexTextLists.size()));
-    for (const auto& list : l.HexTextLists) {
+    WriteLocations(s, l.HexTextLists, [s, zoomLevels](const auto& list) {
         Int(s, static_cast<std::int32_t>(list.size()));
         for (const text_struct& t : list) {
             Int(s, t.TextColour);
@@ -86,8 +94,7 @@ void WriteLayerTexts(CStream* s, const layer_struct& l, int zoomLevels)
                 Int(s, i < t.TextAnchors.size() ? t.TextAnchors[i] : 0);
             }
         }
-    }
-    Byte(s, 254);
+    });
 }
 
 void WriteLayerGrid(CStream* s, const layer_struct& l)

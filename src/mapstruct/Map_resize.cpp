@@ -2,6 +2,7 @@
 
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
+#include "core/Sketch_records.h"
 #include "mapedit/Map_undo.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
@@ -94,6 +95,45 @@ Reindex Change(int dCols, int dRows, int dc, int dr)
 // A trim leaves at least nothing: a count beyond the map's size trims it all.
 int TrimCount(int k, int size) { return std::clamp(k, 0, size); }
 
+// The sketch objects follow the locations they were drawn over: their corners are in pixels of
+// their layer's zoom level, so a trim at the left or top moves them by the trimmed columns' or
+// rows' pixels at that level; an object that then lies wholly outside the map's pixels goes. The
+// first object of a layer carries the layer's zoom level: when it goes, an empty header object
+// keeps the level.
+void TrimSketchObjects(MapEdge edge, int k)
+{
+    if (k <= 0) return;
+    const bool columns = edge == MapEdge::Left || edge == MapEdge::Right;
+    const std::vector<std::int32_t>& steps = columns ? HexStepX : HexStepY;
+    for (layer_struct& l : MapLayers) {
+        if (l.LayerType != LayerObjects || l.LayerObjects.empty()) continue;
+        const int level = std::clamp(l.LayerObjects.front().VecZoomLevel, 0, std::max(int(steps.size()) - 1, 0));
+        const int step = level < int(steps.size()) ? steps[std::size_t(level)] : 0;
+        if (step <= 0) continue;
+        const int shift = edge == MapEdge::Left || edge == MapEdge::Top ? k * step : 0;
+        const int extent = step * (columns ? MapData.MapCols : MapData.MapRows);
+        auto& objects = l.LayerObjects;
+        for (std::size_t i = objects.size(); i-- > 0;) {
+            vectortype_struct& o = objects[i];
+            if (o.VecKind == SketchHeaderObject) continue;
+            std::vector<std::int32_t>& a = columns ? o.VecLeft : o.VecTop;
+            std::vector<std::int32_t>& b = columns ? o.VecRight : o.VecBottom;
+            for (std::vector<std::int32_t>* list : {&a, &b})
+                for (std::int32_t& v : *list) v -= shift;
+            const int lo = std::min(a.empty() ? 0 : a[0], b.empty() ? 0 : b[0]);
+            const int hi = std::max(a.empty() ? 0 : a[0], b.empty() ? 0 : b[0]);
+            if (hi >= 0 && lo < extent) continue;
+            if (i == 0) {
+                const std::int32_t kept = o.VecZoomLevel;
+                ReleaseSketchObject(o);
+                o = MakeSketchHeaderObject(kept);
+            } else {
+                objects.erase(objects.begin() + std::ptrdiff_t(i));
+            }
+        }
+    }
+}
+
 bool TrimImages(MapEdge edge, int k, bool trimGraphics, const QString& folder, const QString& newName, ImageTrimRun& run)
 {
     return !trimGraphics || TrimImageLayers(edge, k, folder, newName, run);
@@ -119,6 +159,10 @@ void TakeChangedMapName(const QString& path)
     ScrollCol = 0;
     ScrollRow = 0;
     MapData.SelectedHex = -1;
+    // Sketch objects may have gone: no selection points at one.
+    MapVec.SelectedSketchObject = -1;
+    MapVec.SelectedSketchLayer = -1;
+    MapVec.SketchDragHandle = 0;
     MapData.HighlightHexes.assign(1, -1);
     MapData.HighlightColours.assign(1, 65280);
     if (TessellarMaps.size() == 1) {
@@ -177,6 +221,7 @@ bool TrimMapColumnsRight(int k, bool trimGraphics, const QString& folder, const 
         if (s.FirstCol >= c - 2) s.FirstCol = c - 2;
         if (s.LastCol >= c - 1) s.LastCol = c - 1;
     }
+    TrimSketchObjects(MapEdge::Right, k);
     return TrimImages(MapEdge::Right, k, trimGraphics, folder, newName, run);
 }
 
@@ -188,6 +233,7 @@ bool TrimMapColumnsLeft(int k, bool trimGraphics, const QString& folder, const Q
         s.FirstCol = std::max(s.FirstCol - k, 0);
         s.LastCol = std::max(s.LastCol - k, 1);
     }
+    TrimSketchObjects(MapEdge::Left, k);
     return TrimImages(MapEdge::Left, k, trimGraphics, folder, newName, run);
 }
 
@@ -199,6 +245,7 @@ bool TrimMapRowsTop(int k, bool trimGraphics, const QString& folder, const QStri
         s.FirstRow = s.FirstRow <= k ? 0 : s.FirstRow - k;
         s.LastRow = s.LastRow <= k ? 0 : s.LastRow - k;
     }
+    TrimSketchObjects(MapEdge::Top, k);
     return TrimImages(MapEdge::Top, k, trimGraphics, folder, newName, run);
 }
 
@@ -211,6 +258,7 @@ bool TrimMapRowsBottom(int k, bool trimGraphics, const QString& folder, const QS
         if (s.FirstRow >= rows - 1) s.FirstRow = rows - 2;
         if (s.LastRow >= rows) s.LastRow = rows - 1;
     }
+    TrimSketchObjects(MapEdge::Bottom, k);
     return TrimImages(MapEdge::Bottom, k, trimGraphics, folder, newName, run);
 }
 

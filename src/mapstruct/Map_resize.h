@@ -5,8 +5,10 @@
 // An edge operation moves every location's contents to its new index in every layer that holds
 // per-location contents (symbols, hex lines, hex sides, text and every elevation layer), gives
 // added locations empty lists and elevation 0, drops the trimmed ones, and moves or clamps the
-// map sheets. Grid, image and sketch layers keep their contents; a trim asked to trim the
-// associated graphics also cuts the images of the image layers (Image_trim).
+// map sheets. Grid and image layers keep their contents; a trim asked to trim the associated
+// graphics also cuts the images of the image layers (Image_trim). A trim at the left or top moves
+// the sketch objects by the trimmed pixels of their layer's zoom level, and every trim drops the
+// objects that end wholly outside the map; an addition leaves them where they are.
 //
 // A resize or crop changes nothing until every check has passed; it then leaves the changed map
 // in memory under its new file name, marked modified and without undo steps (an older snapshot

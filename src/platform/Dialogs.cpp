@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -23,6 +24,18 @@ bool g_unattended = false;
 
 // The window a dialog lies over: the one given, else the window that asks.
 QWidget* OwnerFor(QWidget* given) { return given ? given : MessageDialogOwner(); }
+
+// Once a dialog has closed, its owner asks the next question (see KeepClosedDialogOwner).
+class OwnerKeptOnClosing {
+public:
+    explicit OwnerKeptOnClosing(QWidget* owner) : owner_(owner) {}
+    ~OwnerKeptOnClosing() { KeepClosedDialogOwner(owner_.data()); }
+    OwnerKeptOnClosing(const OwnerKeptOnClosing&) = delete;
+    OwnerKeptOnClosing& operator=(const OwnerKeptOnClosing&) = delete;
+
+private:
+    QPointer<QWidget> owner_;
+};
 std::deque<Answer> g_queue;
 std::vector<Request> g_asked;
 
@@ -99,6 +112,7 @@ QString OpenFile(const QString& title, const QString& filter, const QString& ini
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(ExtOnly(defaultExt));
+    const OwnerKeptOnClosing kept(parent);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().first();
 }
@@ -126,6 +140,7 @@ QString SaveFile(const QString& title, const QString& filter, const QString& ini
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     dlg.setDefaultSuffix(ExtOnly(defaultExt));
     if (!initialName.isEmpty()) dlg.selectFile(initialName);
+    const OwnerKeptOnClosing kept(parent);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().first();
 }
@@ -142,6 +157,7 @@ QString ChooseFolder(const QString& title, const QString& initialDir, QWidget* p
         Answer a;
         return TakeAnswer(req, a) && a.accepted ? a.path : QString();
     }
+    const OwnerKeptOnClosing kept(parent);
     return QFileDialog::getExistingDirectory(parent, title, initialDir);
 }
 
@@ -157,6 +173,7 @@ bool ChooseColour(TColor& colour, QWidget* parent)
         colour = a.colour;
         return true;
     }
+    const OwnerKeptOnClosing kept(parent);
     const QColor c = QColorDialog::getColor(QColor::fromRgb(TColorToQRgb(colour)), parent);
     if (!c.isValid()) return false;
     colour = QRgbToTColor(c.rgb());
@@ -176,6 +193,7 @@ bool ChooseFont(QFont& font, QWidget* parent)
         return true;
     }
     bool ok = false;
+    const OwnerKeptOnClosing kept(parent);
     const QFont f = QFontDialog::getFont(&ok, font, parent);
     if (ok) font = f;
     return ok;
@@ -197,6 +215,7 @@ bool ChoosePrinter(QPrinter& printer, QWidget* parent)
         return true;
     }
     QPrintDialog dlg(&printer, parent);
+    const OwnerKeptOnClosing kept(parent);
     return dlg.exec() == QDialog::Accepted;
 }
 
@@ -222,6 +241,7 @@ int MessageBox(const QString& caption, const QString& text, const QStringList& b
     QList<QAbstractButton*> made;
     for (const QString& c : captions) made << box.addButton(c, QMessageBox::AcceptRole);
     box.setEscapeButton(made.last());
+    const OwnerKeptOnClosing kept(parent);
     box.exec();
     const int idx = int(made.indexOf(box.clickedButton()));
     return idx >= 0 ? idx + 1 : int(captions.size());
@@ -244,7 +264,9 @@ int ShowModal(QDialog* form)
         form->hide();
         return result;
     }
-    return form ? form->exec() : 0;
+    if (!form) return 0;
+    const OwnerKeptOnClosing kept(form->parentWidget());
+    return form->exec();
 }
 
 bool ScriptedMessageDlg(const Request& req, int cancelButton, int& button, bool& checked)

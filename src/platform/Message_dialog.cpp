@@ -28,6 +28,7 @@
 namespace {
 
 QPointer<QWidget> g_owner;
+QPointer<QWidget> g_closedOwner;   // the window of the dialog that has just closed
 
 const QString kDefaultCaption = QStringLiteral("Wyv-2 Execution Message");
 constexpr int kLabelWidth = 325;
@@ -612,8 +613,10 @@ int ShowMessageForm(QWidget* owner, const QString& title, const QString& text, c
     // 20, 21. Shown modally, deleted when the modal loop ends (even if the owner went meanwhile).
     QPointer<TWYVMessageForm> form =
         BuildMessageForm(owner, title, text, type, buttons, pictureFile, checkCaption, ticked, countdownSeconds);
+    const QPointer<QWidget> formOwner = form->parentWidget();
     int result = form->exec();
     delete form.data();
+    KeepClosedDialogOwner(formOwner.data());
     if (result <= 0) result = cancel;  // the form was closed another way
     ticked = result >= 16;
     if (ticked) result -= 16;
@@ -646,6 +649,17 @@ QWidget* MessageDialogOwner()
     // over it, or it waits behind it), else the window the user works in (a tool window on top of
     // the others included); the main window only when the program has no active window.
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    // Right after a dialog closed, the window it belonged to asks on (the active window may not
+    // be that window again yet).
+    if (g_closedOwner && g_closedOwner->isVisible()) return g_closedOwner.data();
     if (QWidget* active = QApplication::activeWindow()) return active;
     return g_owner.data();
+}
+
+void KeepClosedDialogOwner(QWidget* owner)
+{
+    if (!owner) return;
+    g_closedOwner = owner->window();
+    // Until the event loop runs again; by then the window system has activated a window.
+    QTimer::singleShot(0, [] { g_closedOwner.clear(); });
 }

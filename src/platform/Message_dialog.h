@@ -136,7 +136,13 @@ int MessageDlgCheckEx(const QString& title, const QString& text, const QString& 
 // The platform's information message box with one OK button.
 void ShowInfoMessage(const QString& text);
 
-// The window that owns a dialog shown without one: the program's active modal dialog, else its
-// active window, else the window set here (the main window sets itself), else none.
+// The window that owns a dialog shown without one: the program's active modal dialog, else the
+// owner of the dialog that has just closed, else its active window, else the window set here (the
+// main window sets itself), else none.
+//
+// A dialog that closes leaves its owner as the window that asks next, until the event loop runs
+// again: a question right after another one (a handler that asks twice in a row) belongs to the
+// window the first one did, before the window system has made that window active again.
 void SetMessageDialogOwner(QWidget* owner);
 QWidget* MessageDialogOwner();
+void KeepClosedDialogOwner(QWidget* owner);

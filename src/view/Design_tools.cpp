@@ -411,10 +411,29 @@ void MM_ViewEditLayersClick(TMainForm* form)
 
 void Quick_XModeClick(TMainForm* form) { ExitDesignMode(form); }
 
-bool FormKeyDown(TMainForm*, int key)
+bool FormKeyDown(TMainForm* form, int key)
 {
     if (key == Qt::Key_Escape && LosToolActive()) {
         LeaveLosTool();
+        return true;
+    }
+    // Escape leaves the crop tool with its corners, as a confirmed crop does.
+    if (key == Qt::Key_Escape && DesignMode == ToolCrop) {
+        CropCorners.clear();
+        DesignMode = ToolPieces;
+        if (form) {
+            form->StatusBar->setText(QString());
+            RefreshMap(form);
+        }
+        return true;
+    }
+    // Escape ends the line being drawn: the end marker goes and the next press starts a new line.
+    if (key == Qt::Key_Escape && DesignMode == ToolHexLines && LineTypeChosen == 2) {
+        LineTypeChosen = 1;
+        if (form) {
+            ClearHexHighlight(form);
+            ShowLineSidePrompt(form);
+        }
         return true;
     }
     if (DesignMode != ToolElevation || (key != Qt::Key_1 && key != Qt::Key_2)) return false;

@@ -60,5 +60,6 @@ void Quick_SketchClick(TMainForm* form);
 void MM_NewSketchLayerClick(TMainForm* form);
 // The key-down handler of the main window (keys are previewed): in tool mode 10 the key "1"
 // lowers and "2" raises the elevation, while no edit box has the focus; Escape leaves the
-// line-of-sight tool. True when it acted.
+// line-of-sight tool and the crop tool, and ends the line being drawn in the lines tool. True
+// when it acted.
 bool FormKeyDown(TMainForm* form, int key);

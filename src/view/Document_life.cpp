@@ -25,6 +25,7 @@
 #include "play/forms/TGMEMoveCards.h"
 #include "play/forms/TGMESelectCombatUnits.h"
 #include "play/forms/TGMESelectObjects.h"
+#include "symedit/forms/TDsnPnl_Symbols.h"
 #include "state/Edition.h"
 #include "state/Tool_state.h"
 #include "state/View_state.h"
@@ -158,6 +159,8 @@ void LeaveNothingOpen(TMainForm* form)
     ResetAllData();
     NameMapDocument({});
     ResetDocumentTools(form);
+    // The symbol editor showed a set of the document.
+    if (DsnPnl_Symbols) DsnPnl_Symbols->ShowNoDocument();
     if (!form) return;
     SetDocumentState(form, 0);
     SetProgramMode(form, NoProgramMode);

@@ -359,9 +359,13 @@ void FinishNewMap(TMainForm* form)
     }
     EnableMapCommands(form, true);
     // Until its first save succeeds the new map holds changes no file has.
-    const bool written = !MapFileName.isEmpty() && WriteMapFile(MapFileName) == 1;
-    if (written) AddRecentFile(form, MapFileName);
-    MapReplacesDocument(form, {MapFileName, written ? 0 : 1, QString()}, MapOpening::NewMap);
+    MapReplacesDocument(form, {MapFileName, 1, QString()}, MapOpening::NewMap);
+    // The first save comes once the window holds the map as it does after any open (its zoom
+    // built, with the values derived from it), so that it writes what every later save writes.
+    if (MapFileName.isEmpty() || WriteMapFile(MapFileName) != 1) return;
+    MapModified = 0;
+    AddRecentFile(form, MapFileName);
+    UpdateMainCaption(form);
 }
 
 void SB_SaveMapClick(TMainForm* form) { SaveMap(form); }

@@ -332,6 +332,14 @@ TEST_F(LinesPanel, NewTypesWidthsAndTheLimit)
     P()->LNam->setText("River");
     emit P()->LNam->textEdited("River");
     EXPECT_EQ(LineDefs[0].LineName, "River");
+    // The list shows the new name at once, and keeps it when another row is picked.
+    EXPECT_EQ(P()->LinLst->item(0)->text(), "River");
+    EXPECT_EQ(P()->LinLst->item(1)->text(), "Line 3");
+    EXPECT_EQ(P()->LinLst->currentRow(), 0);
+    ClickRow(1);
+    EXPECT_EQ(P()->LinLst->item(0)->text(), "River");
+    EXPECT_EQ(P()->LNam->text(), "Line 3");
+    ClickRow(0);
     Dialogs::Answer colour;
     colour.kind = Dialogs::Kind::Colour;
     colour.colour = 0x0000FF;

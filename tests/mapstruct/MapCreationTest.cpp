@@ -321,16 +321,39 @@ TEST_F(MapCreation, RefusedSizeAndOverwriteAnsweredNoWriteNothingAndKeepTheOpenM
 
     auto d = Dialog();
     d->cbMapFolder->setChecked(false);
-    d->Edit4->setText("252");
-    d->Edit5->setText("250");
-    Dialogs::QueueSave(dir_ + "big");
-    Dialogs::QueueButton(1, Kind::Message);
+    // A size the map cannot take, or a box that holds no number, is refused before the file name
+    // is asked.
+    struct Refused {
+        const char *rows, *cols;
+        const char* message;
+    } refused[] = {
+        {"252", "250", "A map can hold at most 62,999 locations: 250 columns by 252 rows make 63000."},
+        {"20", "abc", "Cols must be a whole number: \"abc\" is not one."},
+        {"", "40", "Rows must be a whole number: \"\" is not one."},
+        {"20", "-4", "Cols must be a whole number: \"-4\" is not one."},
+        {"20", "0", "A map needs at least one column and one row (0 columns and 20 rows were given)."},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.message);
+        Dialogs::ResetScript();
+        d->Edit4->setText(c.rows);
+        d->Edit5->setText(c.cols);
+        Dialogs::QueueButton(1, Kind::Message);
+        d->OKBtn->click();
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        ASSERT_EQ(Dialogs::Asked().size(), 1u);
+        EXPECT_EQ(Dialogs::Asked().back().kind, Kind::Message);
+        EXPECT_EQ(Dialogs::Asked().back().text, c.message);
+        EXPECT_EQ(MapFileName, dir_ + "old.qm3");
+        EXPECT_EQ(MapData.MapCols, 7);
+    }
+    EXPECT_TRUE(QDir(dir_).entryList({"*.qm3"}, QDir::Files).isEmpty());
+    // 62,999 locations are taken.
+    d->Edit4->setText("1");
+    d->Edit5->setText("62999");
+    Dialogs::QueueCancel(Kind::Save);
     d->OKBtn->click();
-    EXPECT_NE(d->result(), QDialog::Accepted);
-    EXPECT_EQ(Dialogs::Asked().back().kind, Kind::Message);
-    EXPECT_FALSE(QFile::exists(dir_ + "big.qm3"));
-    EXPECT_EQ(MapFileName, dir_ + "old.qm3");
-    EXPECT_EQ(MapData.MapCols, 7);
+    EXPECT_EQ(Dialogs::Asked().back().kind, Kind::Save);
 
     // An existing file of the name in another letter case; for a raw map its ".tst" also counts.
     ASSERT_TRUE(QelTest::WriteAll(dir_ + "KEEP.QM3", "keep"));

@@ -7,6 +7,7 @@
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
+#include "core/Sketch_records.h"
 #include "symbols/Reset_all_data.h"
 #include "mapstruct/Map_resize.h"
 #include "mapstruct/forms/TMAPReSize.h"
@@ -333,6 +334,57 @@ TEST_F(MapResize, WindowStepsItsCountsAndAddUnticksTheGraphicsBox)
         EXPECT_EQ(MapFileName, dir_ + "newMap.qm3");
         EXPECT_TRUE(QFile::exists(dir_ + "newMap.qm3"));
         EXPECT_EQ(MapModified, 0);
+    }
+}
+
+TEST_F(MapResize, WindowTrimMovesSketchObjectsByTheirLevelsStepsAndDropsThoseCut)
+{
+    // Objects drawn at the middle zoom level: a trim of two columns at the left and two rows at
+    // the top moves them by two steps of that level; one in the two columns trimmed at the right
+    // goes; an addition at the bottom leaves them be.
+    for (int grid : {1, 2, 3}) {
+        SCOPED_TRACE(grid);
+        ResetAll();
+        MakeMap(grid, 12, 10, false);
+        QFile::remove(dir_ + "newMap.qm3");
+        const int sx = HexStepX[1], sy = HexStepY[1];
+        const int slot = NewObjectsLayer(1);
+        LayerDrawOrder.push_back(slot);
+        auto box = [](int kind, int l, int t, int r, int b) {
+            vectortype_struct o;
+            o.VecKind = kind;
+            o.VecZoomLevel = 1;
+            o.VecLeft = {l, l};
+            o.VecTop = {t, t};
+            o.VecRight = {r, r};
+            o.VecBottom = {b, b};
+            o.PenWidths = {1, 1};
+            return o;
+        };
+        Layer(slot).LayerObjects.push_back(box(SketchRectangle, 4 * sx, 5 * sy, 6 * sx, 7 * sy));
+        Layer(slot).LayerObjects.push_back(box(SketchLine, 10 * sx + 1, sy, 12 * sx - 1, 9 * sy));
+        TMAPReSize w;
+        w.EditLeft->setText("2");
+        w.EditTop->setText("2");
+        w.EditRight->setText("2");
+        w.RadioButton3->click();   // add at the bottom
+        w.EditBottom->setText("2");
+        w.OKClick();
+        ASSERT_TRUE(w.Resized);
+        ASSERT_EQ(MapData.MapCols, 8);
+        ASSERT_EQ(MapData.MapRows, 10);
+        SaveAndReopen();
+        std::vector<int> found;
+        FindLayersOfType(LayerObjects, found);
+        ASSERT_EQ(found.size(), 1u);
+        const auto& objects = Layer(found[0]).LayerObjects;
+        ASSERT_EQ(objects.size(), 2u);
+        EXPECT_EQ(objects[0].VecKind, SketchHeaderObject);
+        EXPECT_EQ(objects[0].VecZoomLevel, 1);
+        const vectortype_struct& o = objects[1];
+        EXPECT_EQ(o.VecKind, SketchRectangle);
+        EXPECT_EQ((Ints{o.VecLeft[0], o.VecTop[0], o.VecRight[0], o.VecBottom[0]}),
+                  (Ints{2 * sx, 3 * sy, 4 * sx, 5 * sy}));
     }
 }
 

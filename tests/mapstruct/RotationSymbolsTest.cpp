@@ -17,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -256,6 +258,34 @@ TEST_F(RotationSymbols, GridSelectionSetAsClearAndCreate)
     // Closing writes the rotation list.
     w.Button1Click();
     EXPECT_EQ(ReadAltFile(), RotatedSymbols);
+}
+
+TEST_F(RotationSymbols, AClickOnTheGridSelectsTheSymbolOfItsRowAndTheVariantOfItsColumn)
+{
+    TSetUvoSymRotations w;
+    w.resize(900, 600);
+    w.show();
+    QApplication::processEvents();
+    // Off the diagonal, so that a row taken for a column shows: Hill's row, each variant's column.
+    struct Case {
+        int column, kind;
+        const char* label;
+    } cases[] = {{2, RotationFlip, "Selected: Hill Flip >"},
+                 {3, RotationMirror, "Selected: Hill Mirrors >"},
+                 {4, RotationBoth, "Selected: Hill Flip and Mirror"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QRect cell = w.DrawGrid->visualRect(w.DrawGrid->model()->index(4, c.column));
+        ASSERT_TRUE(w.DrawGrid->viewport()->rect().contains(cell.center()));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(cell.center()), w.DrawGrid->viewport()->mapToGlobal(QPointF(cell.center())),
+                          Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w.DrawGrid->viewport(), &e);
+        }
+        EXPECT_EQ(w.SelectedSymbol, 3);
+        EXPECT_EQ(w.SelectedKind, c.kind);
+        EXPECT_EQ(w.Label1->text(), c.label);
+    }
 }
 
 TEST_F(RotationSymbols, SortKeepsTicksSearchIgnoresCaseAndFindNextWraps)

@@ -115,6 +115,36 @@ TEST_F(SymbolPanel, RemoveSymbolsAsksOverTheEditorNotUnderIt)
     EXPECT_EQ(p->GetEditSetSymbolCount(1), symbols);   // Escape is "Cancel"
 }
 
+TEST_F(SymbolPanel, AQuestionAfterAQuestionAsksOverTheEditorToo)
+{
+    // Remove Symbols with a drawn, unsaved symbol: "Save work to active symbol?", Yes, then the
+    // warning; both belong to the editor and lie over it.
+    form_ = std::make_unique<TMainForm>();
+    form_->setGeometry(0, 0, 800, 600);
+    form_->show();
+    LoadSets();
+    TDsnPnl_Symbols* p = Open();
+    p->setGeometry(100, 80, 640, 480);
+    p->activateWindow();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), p);
+    ASSERT_GE(SymEditSymbol, 0);
+    p->SetDrawMode(SymToolRectangle);
+    Drag(10, 10, 30, 30);
+    ASSERT_NE(SymEditChanged, SymEditUnchanged);
+    Prefs.PrefMessageFlags = {1};
+    p->Item("SE_XSyms")->setEnabled(true);
+    const std::vector<QelTest::SeenModal> seen = QelTest::SeeModals([p] { p->Item("SE_XSyms")->trigger(); }, {1});
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, QStringLiteral("Save Symbol"));
+    EXPECT_EQ(seen[1].title, QStringLiteral("Remove Symbols"));
+    for (const QelTest::SeenModal& s : seen) {
+        SCOPED_TRACE(s.title.toStdString());
+        EXPECT_EQ(s.owner, p);
+        EXPECT_TRUE(QelTest::LiesOver(s.frame, p));
+    }
+}
+
 TEST_F(SymbolPanel, ZoomLevelsAndScaleCopyDown)
 {
     LoadSets(false);
@@ -587,6 +617,33 @@ TEST_F(SymbolPanel, EnablingRulesWithAndWithoutAMapAndInTheMapBuildingEdition)
     EXPECT_FALSE(panel_->SymUp->isEnabled());
     EXPECT_FALSE(panel_->Item("SE_Utilities")->isVisible());
     EXPECT_FALSE(panel_->Item("SE_EditGameViews")->isEnabled());
+}
+
+TEST_F(SymbolPanel, ClosingTheMapGivesTheEditorItsSetCommandsBackAndShowsNoSet)
+{
+    OpenMapInEditor();
+    ASSERT_EQ(panel_->windowTitle(), "Symbol Editor: Terrain Sample Terrain.tst");
+    ASSERT_GT(panel_->SymGrid->rowCount(), 1);
+    const std::vector<const char*> kept = {"SE_CreateNewSet", "SE_OpenSymSet", "TerrainSet1"};
+    for (const char* n : kept) ASSERT_FALSE(panel_->Item(n)->isEnabled()) << n;
+    // File > Close, the map not saved.
+    Dialogs::QueueButton(2);
+    form_->Item("MM_CloseMap")->trigger();
+    ASSERT_EQ(MapData.MapLoaded, 0);
+    for (const char* n : kept) EXPECT_TRUE(panel_->Item(n)->isEnabled()) << n;
+    EXPECT_FALSE(panel_->Item("SE_SaveSetAs")->isEnabled());   // no set to save
+    EXPECT_FALSE(panel_->Item("SE_EditMapSyms")->isEnabled());
+    EXPECT_FALSE(panel_->NewSym->isEnabled());
+    EXPECT_EQ(panel_->windowTitle(), "Symbol Editor");
+    EXPECT_EQ(panel_->SymGrid->rowCount(), 1);
+    EXPECT_EQ(panel_->SymPnlImg->FirstPixel(), clSilver);
+    EXPECT_EQ(panel_->SymNamPan->text(), QString());
+    // A set opened in the editor then is edited and can be saved under a new name.
+    Dialogs::QueueOpen(terrainPath_);
+    panel_->Item("TerrainSet1")->trigger();   // Open Symbol Set > Terrain Set
+    EXPECT_EQ(panel_->windowTitle(), "Symbol Editor: Terrain Sample Terrain.tst");
+    EXPECT_TRUE(panel_->Item("SE_SaveSetAs")->isEnabled());
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
 }
 
 TEST_F(SymbolPanel, PreferencesStartValuesAndTheYellowSwatch)

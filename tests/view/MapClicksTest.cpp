@@ -7,6 +7,7 @@
 #include "core/Layer_store.h"
 #include "core/Location_items.h"
 #include "core/Map_file.h"
+#include "core/Sketch_records.h"
 #include "mapedit/Map_undo.h"
 #include "mapedit/forms/TDsnPnl_PlaceSyms.h"
 #include "mapedit/forms/TDsnPnl_RndTer.h"
@@ -27,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QFile>
 #include <QMenu>
@@ -298,6 +301,49 @@ TEST_F(MapClicks, HexLineChainsAndRestarts)
     EXPECT_EQ(MapBytes(), saved);
 }
 
+// Escape pressed over the map, as the user presses it.
+void PressEscape(TMainForm* f)
+{
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(f->MapWin, &escape);
+}
+
+TEST_F(MapClicks, EscapeEndsTheLineBeingDrawnAndLeavesTheCropTool)
+{
+    MakeMap(3, 12, 10);
+    // A line: Escape takes the end marker away; the next press starts a new line, no segment.
+    MM_PlaceHexLinesClick(form_.get());
+    Press(6);
+    Press(7);
+    ASSERT_EQ(LineTypeChosen, 2);
+    ASSERT_EQ(MapData.HighlightHexes, (std::vector<std::int32_t>{7}));
+    PressEscape(form_.get());
+    EXPECT_EQ(DesignMode, 7);
+    EXPECT_EQ(LineTypeChosen, 1);
+    EXPECT_EQ(MapData.HighlightHexes, (std::vector<std::int32_t>{-1}));
+    EXPECT_EQ(form_->StatusBar->text(), " Hex Lines: Select Source Hex for Road");
+    const auto& lines = MapLayers[lines_].HexLineLists;
+    Press(8);   // next to the old end, yet only the start of a new line
+    EXPECT_TRUE(lines[8].empty());
+    EXPECT_EQ(lines[7].size(), 1u);
+    EXPECT_EQ(LineTypeChosen, 2);
+
+    // The crop tool, left after its first corner: the next click is an ordinary one.
+    MapFileName = QelTest::ProgramDir() + "m.qm3";
+    MM_CropMapClick(form_.get());
+    Press(1 * 12 + 1);
+    ASSERT_EQ(CropCorners.size(), 1u);
+    PressEscape(form_.get());
+    EXPECT_EQ(DesignMode, 0);
+    EXPECT_TRUE(CropCorners.empty());
+    EXPECT_TRUE(form_->StatusBar->text().isEmpty());
+    Dialogs::ResetScript();
+    Press(8 * 12 + 8);
+    EXPECT_TRUE(Dialogs::Asked().empty());   // no "Confirm Map Crop"
+    EXPECT_EQ(MapData.MapCols, 12);
+    EXPECT_TRUE(CropCorners.empty());
+}
+
 TEST_F(MapClicks, SidesByPointerZonePerGridKindAndAtTheEdges)
 {
     struct Case {
@@ -509,6 +555,67 @@ TEST_F(MapClicks, CropToolCutsTheMapOrKeepsTheToolWhenTheBoxIsRefused)
     EXPECT_EQ(MapFileName, QelTest::ProgramDir() + "New Map.qm3");
     EXPECT_TRUE(QFile::exists(MapFileName));
     EXPECT_EQ(MapModified, 0);
+}
+
+// A sketch object of the kind with both corners as defined and as displayed.
+vectortype_struct SketchBox(int kind, int left, int top, int right, int bottom)
+{
+    vectortype_struct o;
+    o.VecKind = kind;
+    o.VecLeft = {left, left};
+    o.VecTop = {top, top};
+    o.VecRight = {right, right};
+    o.VecBottom = {bottom, bottom};
+    o.PenWidths = {1, 1};
+    o.FontSizes = {10, 10};
+    return o;
+}
+
+TEST_F(MapClicks, CropMovesSketchObjectsWithTheMapAndDropsThoseLeftOutside)
+{
+    // The box keeps columns 2..7 and rows 2..7 of a 12 x 10 map (both corners even, so no grid
+    // moves them): the objects move up and left by two steps each way.
+    for (int grid : {1, 2, 3}) {
+        SCOPED_TRACE(grid);
+        ResetAll();
+        MakeMap(grid, 12, 10);
+        MapFileName = QelTest::ProgramDir() + "m.qm3";
+        QFile::remove(QelTest::ProgramDir() + "New Map.qm3");
+        const int sx = HexStepX[0], sy = HexStepY[0];
+        const int objectsLayer = NewObjectsLayer(0);
+        LayerDrawOrder.push_back(objectsLayer);
+        auto& objects = MapLayers[std::size_t(objectsLayer)].LayerObjects;
+        // The first object stands for the layer's header; it lies wholly in the trimmed rows.
+        objects[0] = SketchBox(SketchRectangle, 3 * sx, 0, 4 * sx, sy);
+        objects.push_back(SketchBox(SketchLine, 3 * sx, 4 * sy, 5 * sx, 6 * sy));         // inside
+        objects.push_back(SketchBox(SketchEllipse, sx, 3 * sy, 3 * sx, 4 * sy));          // over the left edge
+        objects.push_back(SketchBox(SketchLine, 9 * sx, 8 * sy, 8 * sx + 1, 3 * sy));     // right of the box
+        objects.push_back(SketchBox(SketchText, 4 * sx, 9 * sy, 4 * sx + 10, 9 * sy + 10)); // below it
+        objects.push_back(SketchBox(SketchRectangle, 0, 0, sx, 2 * sy));                  // above and left
+        MM_CropMapClick(form_.get());
+        Press(2 * 12 + 2);
+        Dialogs::QueueModal(1);
+        Press(8 * 12 + 8);
+        ASSERT_EQ(DesignMode, 0);
+        ASSERT_EQ(MapData.MapCols, 6);
+        ASSERT_EQ(MapData.MapRows, 6);
+        const int dx = 2 * sx, dy = 2 * sy;
+        ASSERT_EQ(objects.size(), 3u);
+        EXPECT_EQ(objects[0].VecKind, SketchHeaderObject);
+        EXPECT_EQ(objects[0].VecZoomLevel, 0);
+        const auto corners = [](const vectortype_struct& o) {
+            return std::vector<int>{o.VecLeft[0], o.VecTop[0], o.VecRight[0], o.VecBottom[0]};
+        };
+        EXPECT_EQ(objects[1].VecKind, SketchLine);
+        EXPECT_EQ(corners(objects[1]), (std::vector<int>{3 * sx - dx, 4 * sy - dy, 5 * sx - dx, 6 * sy - dy}));
+        EXPECT_EQ(objects[2].VecKind, SketchEllipse);
+        EXPECT_EQ(corners(objects[2]), (std::vector<int>{sx - dx, 3 * sy - dy, 3 * sx - dx, 4 * sy - dy}));
+        // The saved map holds them where they now are.
+        const QByteArray saved = MapBytes();
+        QFile f(MapFileName);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), saved);
+    }
 }
 
 TEST_F(MapClicks, RandomTerrainPanelPicksAndRandomizes)

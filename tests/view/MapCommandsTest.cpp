@@ -19,6 +19,7 @@
 #include "mapedit/forms/TMAPLinkSymsAndElevations.h"
 #include "mapedit/forms/TMergeLayers.h"
 #include "mapedit/forms/TQEL_MoveItemsForm.h"
+#include "mapstruct/forms/TMAPCreateNew.h"
 #include "view/Map_commands.h"
 #include "view/forms/TPrintMap.h"
 #include "view/Menus.h"
@@ -767,4 +768,84 @@ TEST_F(MapCommands, SampleMapZoomsThroughEveryLimitAndScrollsToTheEdges)
     EXPECT_EQ(ScrollCol, 0);
     EXPECT_EQ(ScrollRow, 0);
     EXPECT_EQ(ViewTopLeftHex, 0);
+}
+
+TEST_F(MapCommands, ANewMapsFirstSaveIsWhatEveryLaterSaveWrites)
+{
+    ASSERT_TRUE(MakeTilewrightData(ProgramFolder));
+    struct Case {
+        const char* what;
+        const char* button;   // the orientation of a raw map; null: on the set the window offers
+        bool tile;
+        int gridKind;         // -1: the sample set's
+    };
+    // With nothing open the window offers the default tile set (hex rows); then the set of the
+    // map open before it (the sample's).
+    const Case cases[] = {{"default set", nullptr, false, GridHexRows},
+                          {"tile", nullptr, true, GridHexRows},
+                          {"sample set", nullptr, false, -1},
+                          {"raw hex columns", "VHex", false, GridHexColumns},
+                          {"raw hex rows", "HHex", false, GridHexRows},
+                          {"raw squares", "GHex", false, GridSquares}};
+    int n = 0;
+    // The layers and line types of a new map: built in, or the configuration the build installs.
+    for (bool shipped : {false, true}) {
+        SCOPED_TRACE(shipped ? "shipped configuration" : "built-in layers");
+        ResetAll();
+        QDir().mkpath(ProgramFolder + "system");
+        QFile::remove(ProgramFolder + DefaultLayerConfigFile);
+        if (shipped) {
+            ASSERT_TRUE(QFile::copy(QelTest::BinDir() + DefaultLayerConfigFile, ProgramFolder + DefaultLayerConfigFile));
+        }
+        TMainForm* f = Create(1);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            int gridKind = c.gridKind;
+            if (gridKind < 0) {
+                Open(f, sample_);
+                gridKind = TerrainSymbolSets[0].GridKind;
+            }
+            const QString chosen = MapsFolder + QString("First%1").arg(++n);
+            const QString path = chosen + ".qm3";
+            QFile::remove(path);
+            Dialogs::QueueModal([&](QDialog* d) {
+                auto* w = static_cast<TMAPCreateNew*>(d);
+                w->FormActivate();
+                if (c.button) {
+                    w->UseRawRB->click();
+                    w->findChild<QRadioButton*>(c.button)->click();
+                }
+                w->cbMapFolder->setChecked(false);
+                w->TileCB->setChecked(c.tile);
+                w->Edit4->setText("15");
+                w->Edit5->setText("15");
+                Dialogs::QueueSave(chosen);
+                w->OKBtn->click();
+                return w->result();
+            });
+            f->Item("CreateNewMap1")->trigger();
+            ASSERT_EQ(MapData.MapLoaded, 1);
+            ASSERT_EQ(MapFileName, path);
+            ASSERT_EQ(TerrainSymbolSets[0].GridKind, gridKind);
+            EXPECT_EQ(MapModified, 0);
+            const QByteArray first = QelTest::ReadAll(path);
+            // Saved at once, then opened and saved again, twice.
+            for (int cycle = 0; cycle < 3; ++cycle) {
+                SCOPED_TRACE(cycle);
+                if (cycle > 0) {
+                    Dialogs::QueueOpen(path);
+                    f->Item(c.tile ? "OpenTile" : "OpenMapFile1")->trigger();
+                    ASSERT_EQ(MapFileName, path);
+                }
+                f->Button("SB_SaveMap")->click();
+                ASSERT_EQ(MapModified, 0);
+                const QByteArray again = QelTest::ReadAll(path);
+                int differs = -1;   // the first byte that differs
+                for (int i = 0; i < std::max(first.size(), again.size()) && differs < 0; ++i)
+                    if (i >= first.size() || i >= again.size() || first[i] != again[i]) differs = i;
+                EXPECT_EQ(differs, -1) << first.size() << " bytes, then " << again.size();
+            }
+        }
+    }
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
 }

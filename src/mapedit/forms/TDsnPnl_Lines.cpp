@@ -230,7 +230,11 @@ void TDsnPnl_Lines::SelectLineType(bool store)
 
 void TDsnPnl_Lines::StoreLineTypeName(int index)
 {
-    if (ValidType(index)) LineDefs[static_cast<std::size_t>(index)].LineName = LNam->text();
+    if (ValidType(index)) {
+        LineDefs[static_cast<std::size_t>(index)].LineName = LNam->text();
+        // The list names the type as it is now called.
+        if (QListWidgetItem* item = LinLst->item(index); item && item->text() != LNam->text()) item->setText(LNam->text());
+    }
     StorePriorityTable();
 }
 

@@ -476,6 +476,20 @@ int TMAPCreateNew::BaseElevation() const { return UpDown2->Position(); }
 
 void TMAPCreateNew::OKBtnClick()
 {
+    // The size is checked before anything is asked: a box that holds no number, or a size the
+    // map cannot take, is refused with its message and the window stays as it is.
+    for (const QLineEdit* box : {Edit4, Edit5}) {
+        if (IsDigitString(box->text())) continue;
+        Dialogs::ShowMessage(QStringLiteral("Error"), (box == Edit4 ? QStringLiteral("Rows") : QStringLiteral("Cols")) +
+                                                          QStringLiteral(" must be a whole number: \"") + box->text() +
+                                                          QStringLiteral("\" is not one."));
+        return;
+    }
+    QString refusal;
+    if (!MapSizeAllowed(Cols, Rows, &refusal)) {
+        Dialogs::ShowMessage(QStringLiteral("Error"), refusal);
+        return;
+    }
     const bool tile = TileCB->isChecked();
     const QString chosen = SaveFileDialog(tile ? FileKind::Tile : FileKind::Map, QStringLiteral("NewMap"));
     if (chosen.isEmpty()) return;

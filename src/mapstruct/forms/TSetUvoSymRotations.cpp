@@ -134,7 +134,7 @@ TSetUvoSymRotations::TSetUvoSymRotations(QWidget* owner) : QDialog(owner)
     right->addWidget(Button1);
     main->addLayout(right, 2);
 
-    connect(DrawGrid, &QTableWidget::cellClicked, this, &TSetUvoSymRotations::DrawGridSelectCell);
+    connect(DrawGrid, &QTableWidget::cellClicked, this, [this](int row, int col) { DrawGridSelectCell(col, row); });
     connect(DrawGrid, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int, int) { DrawGridSelectCell(col, row); });
     connect(DrawGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { DrawGridDblClick(); });

@@ -706,10 +706,11 @@ void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
     SetItemEnabled(Item(QStringLiteral("SE_SaveSet")), on);
     SetItemEnabled(Item(QStringLiteral("SE_SaveSetAs")), on);
     if (!on) UnDoBtn->setEnabled(false);
+    // While a map is open its sets cannot be switched, created or saved under a new name; once
+    // it is closed they can again.
     const bool mapOpen = MapData.MapLoaded != 0;
-    if (mapOpen)
-        for (const char* n : {"SE_SaveSetAs", "SE_CreateNewSet", "SE_OpenSymSet", "TerrainSet1"})
-            SetItemEnabled(Item(QLatin1String(n)), false);
+    for (const char* n : {"SE_CreateNewSet", "SE_OpenSymSet", "TerrainSet1"}) SetItemEnabled(Item(QLatin1String(n)), !mapOpen);
+    if (mapOpen) SetItemEnabled(Item(QStringLiteral("SE_SaveSetAs")), false);
     SetItemEnabled(Item(QStringLiteral("SE_EditMapSyms")), on && SetOfKind(TerrainSetKind) != nullptr);
     SetItemEnabled(Item(QStringLiteral("SE_EditUnitSyms")), on && !UnitSymbolSets.empty());
     for (const char* n : {"SE_ImportCB", "SE_ImportImage", "SE_XSyms", "SE_DefragSet", "SE_MergeSyms", "SE_ReSize"})
@@ -727,11 +728,12 @@ void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
         SymEditSymbol = -1;
         ClearEditDisplay();
         NewSym->setEnabled(false);
-        if (!TerrainSetFileName.isEmpty()) {
+        // A set named but no longer loaded (the map closed) offers nothing to edit.
+        if (!TerrainSetFileName.isEmpty() && SetOfKind(TerrainSetKind)) {
             SetItemEnabled(Item(QStringLiteral("SE_EditMapSyms")), true);
             if (Edition == EditionMain) NewSym->setEnabled(true);
         }
-        if (!UnitSetFileName.isEmpty()) {
+        if (!UnitSetFileName.isEmpty() && !UnitSymbolSets.empty()) {
             SetItemEnabled(Item(QStringLiteral("SE_EditUnitSyms")), true);
             if (Edition == EditionMain) NewSym->setEnabled(true);
         }
@@ -750,6 +752,17 @@ void TDsnPnl_Symbols::EnableSymbolEditing(bool on)
             SetItemEnabled(Item(QStringLiteral("SE_EditGameViews")), false);
         }
     }
+}
+
+void TDsnPnl_Symbols::ShowNoDocument()
+{
+    SymEditSymbol = -1;
+    CurrentTerrainSymbol = -1;
+    MoveSourceRow = -1;
+    EnableSymbolEditing(false);
+    FillSymbolList();
+    FillSetCombo(SymbolEditKind);
+    setWindowTitle(QStringLiteral("Symbol Editor"));
 }
 
 void TDsnPnl_Symbols::ClearEditDisplay()

@@ -134,6 +134,10 @@ public:
     void ShowSymbolCaption(int symbol);
     void ConfirmSaveActiveSymbol();
     void EnableSymbolEditing(bool on);
+    // The document was closed and its sets with it: nothing is edited, the editor's caption,
+    // picture and list are those of no set, and the commands that a map kept from the editor
+    // (Create New Set, Open Symbol Set, Save As) are offered again.
+    void ShowNoDocument();
     void ClearEditDisplay();
     int GetEditSetSymbolCount(int kind) const;
     void ShowDrawColors();
