@@ -107,7 +107,11 @@ TEST_F(SelectObjects, FlipTurnsCardsAndUnitsWithPartnersAndUndoPutsTheWindowBack
 {
     TGMESelectObjects* w = Open();
     Show(w, {1, 7});   // Blue's unit has no flip partner
+    Dialogs::QueueButton(1);   // the card flips; the unit cannot, and the user is told so
     w->btnFlipClick();
+    ASSERT_FALSE(Dialogs::Asked().empty());
+    EXPECT_EQ(Dialogs::Asked().back().title, QStringLiteral("Flip Unit"));
+    EXPECT_TRUE(Dialogs::Asked().back().text.contains(O(1).id)) << Dialogs::Asked().back().text.toStdString();
     EXPECT_EQ(O(7).faceUp, 0);
     ASSERT_EQ(ReplayEntries.size(), 1u);
     EXPECT_EQ(ReplayEntries[0].entryKind, ReplayCardFlip);
@@ -133,6 +137,16 @@ TEST_F(SelectObjects, FlipTurnsCardsAndUnitsWithPartnersAndUndoPutsTheWindowBack
     const std::size_t steps = GameData.GameUndoStack.size();
     w->btnFlipClick();   // nothing selected: no step
     EXPECT_EQ(GameData.GameUndoStack.size(), steps);
+
+    // Only a unit without a partner chosen: the user is told, and neither a step nor an entry is made.
+    const std::size_t entries = ReplayEntries.size(), asked = Dialogs::Asked().size();
+    SelectedHexObjects = {1};
+    Dialogs::QueueButton(1);
+    w->btnFlipClick();
+    EXPECT_EQ(GameData.GameUndoStack.size(), steps);
+    EXPECT_EQ(ReplayEntries.size(), entries);
+    ASSERT_EQ(Dialogs::Asked().size(), asked + 1);
+    EXPECT_EQ(Dialogs::Asked().back().title, QStringLiteral("Flip Unit"));
 }
 
 TEST_F(SelectObjects, SendingCardsAwayLeavingOneClosesTheWindow)

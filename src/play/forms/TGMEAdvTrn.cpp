@@ -78,8 +78,13 @@ void TGMEAdvTrn::FormActivate()
 {
     EditedTurn = GameData.CurrentTurn;
     ShowEditedName();
-    lblCurTrn->setText(QStringLiteral("Current Turn: ") + QString::number(GameData.CurrentTurn));
+    ShowCurrentTurn();
     btnAdvTrn->setEnabled(GameData.CurrentTurn >= 1);
+}
+
+void TGMEAdvTrn::ShowCurrentTurn()
+{
+    lblCurTrn->setText(QStringLiteral("Current Turn: ") + QString::number(GameData.CurrentTurn));
 }
 
 void TGMEAdvTrn::AddTurnNamesUpTo(int n) { ::AddTurnNamesUpTo(n); }

@@ -11,6 +11,7 @@
 #include "game/Player_rights.h"
 #include "platform/Bitmap_routines.h"
 #include "platform/Graphics.h"
+#include "platform/Message_dialog.h"
 #include "core/Play_records.h"
 #include "game/Replay_recording.h"
 #include "state/Stack_marks.h"
@@ -50,6 +51,25 @@ void FlipCardFace(int card)
 {
     Obj(card).faceUp = Obj(card).faceUp == 0 ? 1 : 0;
     MarkHexStacksForRebuild(Obj(card).location);
+}
+
+bool HasFlipPartner(int unit)
+{
+    const int partner = Obj(unit).flipPartner;
+    return IsValidObject(partner) && !IsFreeObjectSlot(Obj(partner).kind);
+}
+
+// A unit without a flip partner cannot be flipped: the user is told which.
+void SayNotFlipped(const std::vector<int>& units)
+{
+    if (units.empty()) return;
+    QStringList names;
+    for (int u : units) names << (Obj(u).id + QLatin1Char(' ') + Obj(u).typeName).trimmed();
+    MessageDlgEx(QStringLiteral("Flip Unit"),
+                 (units.size() == 1 ? QStringLiteral("This unit has no flip partner and cannot be flipped: ")
+                                    : QStringLiteral("These units have no flip partner and cannot be flipped: ")) +
+                     names.join(QStringLiteral(", ")),
+                 QStringLiteral("mtInformation"), QStringLiteral("OK"));
 }
 
 void FlipUnit(int unit)
@@ -314,23 +334,29 @@ void TGMESelectObjects::btnSelClick()
 
 void TGMESelectObjects::btnFlipClick()
 {
-    const std::vector<int> commanded = ObjectsViewerCommands(SelectedHexObjects);
-    if (commanded.empty()) return;   // nothing to flip: no step either
-    SaveSelectObjectsState(this, QStringLiteral("Flip Units/Cards"));
-    std::vector<int> cards, units;
-    for (int o : commanded) {
+    std::vector<int> flippable, unflippable;
+    for (int o : ObjectsViewerCommands(SelectedHexObjects)) {
         if (!IsValidObject(o)) continue;
-        if (Obj(o).kind == ObjectCard) {
-            FlipCardFace(o);
-            cards.push_back(o);
-        } else if (Obj(o).flipPartner >= 0) {
-            FlipUnit(o);
-            units.push_back(o);
-        }
+        if (Obj(o).kind == ObjectCard || HasFlipPartner(o)) flippable.push_back(o);
+        else unflippable.push_back(o);
     }
-    if (!cards.empty()) RecordCardFlipReplay(-1, cards);
-    if (!units.empty()) RecordFlipReplay(-1, units);
-    Repaint();
+    if (!flippable.empty()) {
+        SaveSelectObjectsState(this, QStringLiteral("Flip Units/Cards"));
+        std::vector<int> cards, units;
+        for (int o : flippable) {
+            if (Obj(o).kind == ObjectCard) {
+                FlipCardFace(o);
+                cards.push_back(o);
+            } else {
+                FlipUnit(o);
+                units.push_back(o);
+            }
+        }
+        if (!cards.empty()) RecordCardFlipReplay(-1, cards);
+        if (!units.empty()) RecordFlipReplay(-1, units);
+        Repaint();
+    }
+    SayNotFlipped(unflippable);
 }
 
 void TGMESelectObjects::TrackBar1Change()
@@ -353,6 +379,10 @@ void TGMESelectObjects::popFlipUnitClick()
 {
     const int unit = ObjectOfRow(PopupRow);
     if (!ViewerCommandsObject(unit)) return;
+    if (!HasFlipPartner(unit)) {
+        SayNotFlipped({unit});
+        return;
+    }
     SaveSelectObjectsState(this, QStringLiteral("Flip Unit"));
     FlipUnit(unit);
     RecordFlipReplay(-1, {unit});
