@@ -140,3 +140,6 @@ void ShowInfoMessage(const QString& text);
 // active window, else the window set here (the main window sets itself), else none.
 void SetMessageDialogOwner(QWidget* owner);
 QWidget* MessageDialogOwner();
+// True when a question must stay on top to lie above every window of the program: it has no owner,
+// or a shown window of the program stays on top (a tool window would else cover it).
+bool QuestionStaysOnTop(const QWidget* owner);

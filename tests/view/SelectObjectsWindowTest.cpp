@@ -14,7 +14,12 @@
 #include "state/Game_state.h"
 #include "state/View_state.h"
 
+#include "ModalProbe.h"
+#include "platform/Message_dialog.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 
@@ -215,6 +220,38 @@ TEST_F(SelectObjects, AClickOnAStackListsItAndAClickOnOnePieceClosesIt)
     form->dragDropTimerTimer();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(SelectedHexObjects.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Up over the map, the window is a tool window of the main window that does not stay on top, so
+// that a question asked meanwhile ("Do you want to save the current game?") is never under it;
+// and it is wide enough for its whole caption.
+TEST_F(SelectObjects, StaysUnderAQuestionAndShowsItsWholeCaption)
+{
+    TGMESelectObjects* w = Open();
+    Show(w, {3, 4, 5});
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->windowType(), Qt::Tool);
+    EXPECT_EQ(w->parentWidget(), form);
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(w->width(), title.horizontalAdvance(w->windowTitle()) + 60);
+
+    QelTest::SeenModal seen = QelTest::SeeFirstModal([] {
+        MessageDlgEx(QStringLiteral("Save Game"), QStringLiteral("Do you want to save the current game?"),
+                     QStringLiteral("mtConfirmation"), QStringLiteral("Yes|No|Cancel"));
+    });
+    EXPECT_EQ(seen.className, QStringLiteral("TWYVMessageForm"));
+    // No window of the program stays on top now, so nothing lies over the question.
+    for (const QWidget* t : QApplication::topLevelWidgets()) {
+        if (t->isVisible()) {
+            EXPECT_FALSE(t->windowFlags() & Qt::WindowStaysOnTopHint) << t->objectName().toStdString();
+        }
+    }
+    w->close();
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 #include "render/General_graphics.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -85,7 +87,8 @@ TGMESelectObjects::TGMESelectObjects(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("GMESelectObjects"));
     setWindowTitle(QStringLiteral("Select Objects"));
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A tool window of its owner (the main window): above the map, never above a question.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowOpacity(225.0 / 255.0);
     setSizeGripEnabled(true);
 
@@ -110,7 +113,11 @@ TGMESelectObjects::TGMESelectObjects(QWidget* owner) : QDialog(owner)
     all->addWidget(DrawGrid, 1);
     all->addLayout(buttons);
     all->addWidget(TrackBar1);
-    resize(ColumnWidth + 30, 300);
+    // Wide enough for its caption beside the title bar's buttons.
+    const QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    const int captionWidth = QFontMetrics(title).horizontalAdvance(windowTitle()) * 5 / 4 + 80;
+    setMinimumWidth(std::max(ColumnWidth + 30, captionWidth));
+    resize(std::max(ColumnWidth + 30, captionWidth), 300);
 
     grdPop = new QMenu(this);
     grdPop->setObjectName(QStringLiteral("grdPop"));
