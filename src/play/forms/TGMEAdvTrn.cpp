@@ -119,7 +119,8 @@ void TGMEAdvTrn::btnDecTrnClick()
 void TGMEAdvTrn::trnEdtChange()
 {
     std::vector<turn_names_struct>& names = GameData.TurnNames;
-    if (EditedTurn >= 0 && EditedTurn < static_cast<int>(names.size()))
+    // An emptied box leaves the turn its name.
+    if (EditedTurn >= 0 && EditedTurn < static_cast<int>(names.size()) && !trnEdt->text().trimmed().isEmpty())
         names[static_cast<std::size_t>(EditedTurn)].name = trnEdt->text();
 }
 
