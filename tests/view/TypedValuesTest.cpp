@@ -222,4 +222,34 @@ TEST_F(TypedValues, AUnitMadeInPlayWaitsInItsOwnersFirstPool)
     EXPECT_EQ(o.forcePool, pools.front());
 }
 
+// Blue in play, in a game without passwords: the players editor offers his record only, and the
+// units editor lists his units only.
+TEST_F(TypedValues, InPlayAPlayerEditsHisOwnRecordAndUnitsOnly)
+{
+    TMainForm* f = Open();
+    f->Item(QStringLiteral("MM_PlayView"))->trigger();
+    HandOverTo(f, 1);
+    Dialogs::QueueModal([](QDialog* d) {
+        auto* w = static_cast<TGme_EditPlayerForm*>(d);
+        EXPECT_EQ(w->cmboPlr->currentIndex(), 1);
+        EXPECT_FALSE(w->cmboPlr->isEnabled());
+        EXPECT_FALSE(w->btnAddPlr->isEnabled());
+        w->btnDneClick();
+        return w->result();
+    });
+    f->Item(QStringLiteral("MM_EditPlayers"))->trigger();
+    std::vector<int> listed;
+    bool filterOpen = true;
+    Dialogs::QueueModal([&](QDialog*) {
+        listed = GMEUnits->ShownObjects;
+        filterOpen = GMEUnits->gmePlrCombo->isEnabled();
+        return -1;
+    });
+    f->Item(QStringLiteral("MM_CreateUnits"))->trigger();
+    EXPECT_FALSE(filterOpen);
+    ASSERT_FALSE(listed.empty());
+    for (int o : listed) EXPECT_EQ(GameObjects[std::size_t(o)].owner, 1) << GameObjects[std::size_t(o)].id.toStdString();
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+}
+
 }  // namespace

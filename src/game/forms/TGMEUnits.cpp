@@ -4,6 +4,7 @@
 #include "game/Game_undo.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
+#include "game/Player_rights.h"
 #include "game/forms/TGMEFlipDefs.h"
 #include "game/forms/TGMEGetUnitFromTemplate.h"
 #include "game/Unit_editing.h"
@@ -307,7 +308,7 @@ void TGMEUnits::Prepare(int object, int locationFilter)
         gmePlrCombo->setCurrentIndex(Obj(object).owner < players ? Obj(object).owner : -1);
     } else if (viewer >= 0 && viewer < players) {
         gmePlrCombo->setCurrentIndex(viewer);
-        if (OwnObjectsOnly()) gmePlrCombo->setEnabled(false);
+        if (OwnObjectsOnly() || PlayRulesBindViewer()) gmePlrCombo->setEnabled(false);
     } else {
         gmePlrCombo->setCurrentIndex(players > 0 ? 0 : -1);
     }

@@ -178,7 +178,8 @@ void TGme_EditPlayerForm::FormActivate()
     cmboPlr->setEnabled(true);
     btnAddPlr->setEnabled(true);
     btnDelPlr->setEnabled(true);
-    const bool restricted = OwnObjectsOnly();
+    // In play, or where passwords guard the sides, a player edits his own record only.
+    const bool restricted = OwnObjectsOnly() || PlayRulesBindViewer();
     ShowPlayer(IsValidPlayer(GameData.CurrentPlayer) ? GameData.CurrentPlayer : -1);
     if (restricted) {
         cmboPlr->setEnabled(false);
@@ -356,7 +357,7 @@ void TGme_EditPlayerForm::btnAddPlrClick()
 
 void TGme_EditPlayerForm::btnDelPlrClick()
 {
-    if (!IsValidPlayer(ShownPlayer) || GameData.CurrentTurn >= 1 || OwnObjectsOnly()) return;
+    if (!IsValidPlayer(ShownPlayer) || GameData.CurrentTurn >= 1 || OwnObjectsOnly() || PlayRulesBindViewer()) return;
     StorePlayerFields();
     RecordPendingChanges();
     DeletePlayer(ShownPlayer);
