@@ -43,8 +43,19 @@ int NewObject(int kind)
     GameObjects.push_back(std::move(o));
     units_struct& n = GameObjects.back();
     n.id.clear();
-    if (kind == ObjectUnit) n.typeName = QStringLiteral("Game Piece ") + QString::number(CountObjectsOfKind(ObjectUnit));
-    else n.typeName = QStringLiteral("Card");
+    if (kind == ObjectUnit) {
+        // A name no other unit or template has (a template made new was a unit when it was named).
+        const auto taken = [](const QString& name) {
+            for (int i = 0; i + 1 < ObjectCount(); ++i)
+                if ((Obj(i).kind == ObjectUnit || Obj(i).kind == ObjectTemplate) && Obj(i).typeName == name) return true;
+            return false;
+        };
+        int number = CountObjectsOfKind(ObjectUnit);
+        while (taken(QStringLiteral("Game Piece ") + QString::number(number))) ++number;
+        n.typeName = QStringLiteral("Game Piece ") + QString::number(number);
+    } else {
+        n.typeName = QStringLiteral("Card");
+    }
     return ObjectCount() - 1;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Game_records.h"
 #include "core/Symbol_set_records.h"
 #include "game/Game_visibility.h"
+#include "game/Player_rights.h"
 #include "game/Replay_recording.h"
 #include "state/Stack_marks.h"
 
@@ -30,7 +31,7 @@ bool EditorListsObject(int object, int filter, int selectedPlayer, bool template
     if (filter >= 0 && o.location != filter) return false;
     if (selectedPlayer >= 0 && o.owner != selectedPlayer && !ViewerIsGameMaster(selectedPlayer)) return false;
     if (GetObjectVisibilityToViewer(object) == 0) return false;
-    if (OwnObjectsOnly() && o.owner != GameData.CurrentPlayer) return false;
+    if ((OwnObjectsOnly() || PlayRulesBindViewer()) && o.owner != GameData.CurrentPlayer) return false;
     return true;
 }
 

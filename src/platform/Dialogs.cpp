@@ -235,6 +235,7 @@ int MessageBox(const QString& caption, const QString& text, const QStringList& b
         return int(captions.size());
     }
     QMessageBox box(parent);
+    if (QuestionStaysOnTop(parent)) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowTitle(caption);
     box.setText(text);
     box.setIcon(IconForCaption(caption));

@@ -238,7 +238,7 @@ TWYVMessageForm::TWYVMessageForm(QWidget* owner)
     setWindowTitle(kDefaultCaption);
     // Without an owner, and over a window that stays on top (a tool window), the box stays on top
     // too: else it could open under the window that asked.
-    if (!owner || (owner->window()->windowFlags() & Qt::WindowStaysOnTopHint)) setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (QuestionStaysOnTop(owner)) setWindowFlag(Qt::WindowStaysOnTopHint);
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     resize(452, kDesignedClientHeight);
 
@@ -642,6 +642,14 @@ void ShowInfoMessage(const QString& text)
 }
 
 void SetMessageDialogOwner(QWidget* owner) { g_owner = owner; }
+
+bool QuestionStaysOnTop(const QWidget* owner)
+{
+    if (!owner || (owner->window()->windowFlags() & Qt::WindowStaysOnTopHint)) return true;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) return true;
+    return false;
+}
 
 QWidget* MessageDialogOwner()
 {

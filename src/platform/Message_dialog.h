@@ -146,3 +146,7 @@ void ShowInfoMessage(const QString& text);
 void SetMessageDialogOwner(QWidget* owner);
 QWidget* MessageDialogOwner();
 void KeepClosedDialogOwner(QWidget* owner);
+
+// True when a question must stay on top to lie above every window of the program: it has no owner,
+// or a shown window of the program stays on top (a tool window would else cover it).
+bool QuestionStaysOnTop(const QWidget* owner);

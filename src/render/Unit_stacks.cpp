@@ -646,7 +646,9 @@ void RebuildMarkedStacks()
     std::vector<int> locations;
     bool all = false;
     TakeStackMarks(locations, all);
-    if (all) PreDrawAllUnits();
+    // Where pieces hide, a change at one location can change what the viewer sees of any stack
+    // (a piece placed brings others into his range, one taken away leaves them): all are rebuilt.
+    if (all || HiddenPiecesInForce()) PreDrawAllUnits();
     else
         for (int location : locations) PreDrawHexUnits(location);
 }

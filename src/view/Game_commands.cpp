@@ -237,9 +237,15 @@ void ApplyLoggedOnPlayer(TMainForm* form)
 {
     UpdatePlayerLabel(form);
     if (form) {
-        static const char* const items[] = {"MM_Gme_Play", "MM_Gme_Edit", "MM_MapView", "MM_GameView", "MM_PlayView"};
+        static const char* const items[] = {"MM_Gme_Edit", "MM_MapView", "MM_GameView", "MM_PlayView"};
         const bool visitor = GameData.CurrentPlayer == -1;
         for (const char* n : items) SetItemEnabled(form, n, !visitor);
+        // The visitor acts on nothing, but the way to a player's log-on stays open to him: the Play
+        // menu offers him "Player LogOn" alone, and the game panels' log-on buttons stay enabled.
+        const bool game = GameData.GameActive != 0;
+        SetItemEnabled(form, "MM_Gme_Play", true);
+        for (const char* n : {"MM_PlaceUnits", "MM_PlaceCards", "MM_AdvTrn"}) SetItemEnabled(form, n, game && !visitor);
+        SetItemEnabled(form, "MM_RollDice", !visitor);
         if (visitor) {
             SetItemChecked(form, "MM_MapView", false);
             SetItemChecked(form, "MM_GameView", false);

@@ -3,6 +3,7 @@
 
 #include "play/forms/TDsnPnl_Combat.h"
 #include "play/forms/TDsnPnl_PlaceCards.h"
+#include "play/forms/TGMEAdvTrn.h"
 #include "game/forms/TDsnPnl_PlaceUnits.h"
 #include "play/forms/TGMELocSelUnits.h"
 #include "play/forms/TGMEReplay.h"
@@ -16,7 +17,13 @@
 #include "state/View_state.h"
 #include "view/mapmain.h"
 
-void StackMarksChanged() { RebuildMarkedStacks(); }
+void StackMarksChanged()
+{
+    RebuildMarkedStacks();
+    // The pieces changed: the location panel lists what now stands at its location, as the
+    // viewer sees it (placed, moved in, removed, sent to a pool).
+    if (MainForm) RefreshLocationUnits(MainForm);
+}
 
 void RefreshMapWindow()
 {
@@ -44,6 +51,7 @@ bool RestoreSelectObjectsFromUndo(const std::vector<int>& listA, const std::vect
 void TurnChangedInWindow()
 {
     if (MainForm) ShowCurrentTurn(MainForm);
+    if (GMEAdvTrn && GMEAdvTrn->isVisible()) GMEAdvTrn->ShowCurrentTurn();
 }
 
 void CardGroupsChangedInWindow()

@@ -28,6 +28,7 @@
 #include "play/forms/TGMESelectObjects.h"
 #include "play/Unit_moving.h"
 #include "play/Unit_placing.h"
+#include "core/Play_records.h"
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_sets.h"
 #include "core/Symbol_editor_state.h"
@@ -285,6 +286,11 @@ void StructuredMovePress(TMainForm* form, int location)
         break;
     case MoveStepResult::Moved:
         if (GMELocSelUnits) GMELocSelUnits->hide();
+        // The panel names the location the units now stand at and lists what may move on from it.
+        if (DsnPnl_MoveUnits) {
+            DsnPnl_MoveUnits->Location = StructuredMoveHex;
+            RefreshMovableUnits(DsnPnl_MoveUnits);
+        }
         break;
     case MoveStepResult::Nothing: break;
     }

@@ -230,6 +230,7 @@ const std::vector<menu_rule_struct> kRules = {
     {"pnlGmeEdtSpdBtns", "SpeedButton8", "Sketch Mode", "", false, "", nullptr},
     {"pnlGmeEdtSpdBtns", "SpeedButton9", "Clear Design Mode", "", false, "", nullptr},
     {"pnlGmeEdtSpdBtns", "SB_LOSPTP", "Check point/unit to point/unit LOS's", "1234", true, "", SB_LOSPTPClick},
+    {"pnlGmeEdtSpdBtns", "SB_LogOn", "Player LogOn", "1234", true, "", LogOnPlayer},
     // ---- game play panel (mode 3) ----
     {"pnlGmePlySpdBtns", "SpeedButton1", "Open Game File", "1234", true, "", OpenGame},
     {"pnlGmePlySpdBtns", "SpeedButton2", "Save Game File", "", false, "", MM_SaveGameClick},
@@ -240,6 +241,7 @@ const std::vector<menu_rule_struct> kRules = {
     {"pnlGmePlySpdBtns", "SpeedButton14", "Clear Design Mode", "", false, "", nullptr},
     {"pnlGmePlySpdBtns", "sbGmeReplay", "Sketch Mode", "1234", true, "", sbGmeReplayClick},
     {"pnlGmePlySpdBtns", "SpeedButton15", "Check point/unit to point/unit LOS's", "1234", true, "", SB_LOSPTPClick},
+    {"pnlGmePlySpdBtns", "sbGmeLogOn", "Player LogOn", "1234", true, "", LogOnPlayer},
     // ---- display panel (all editions) ----
     {"Panel1", "ZoomIn", "Zoom In", "1234", false, "M", BoundByTheWindow},
     {"Panel1", "ZoomOut", "Zoom Out", "1234", false, "M", BoundByTheWindow},

@@ -60,8 +60,9 @@ void gmePopEditUnitsClick(TMainForm* form)
 {
     if (UnitSymbolSets.empty() || !GMEUnits) return;
     if (MovableUnitsAt(MapData.SelectedHex).empty()) return;   // none of the viewer's own there
-    ShowUnitsEditor(GMEUnits, -1, MapData.SelectedHex);
-    Dialogs::ShowModal(GMEUnits);
+    // One "Edit Units" step of its own, as from the menu: an Undo takes back the edit alone, not
+    // the move before it.
+    EditUnitsAsUndoStep(UndoKindNone, -1, MapData.SelectedHex);
     RefreshMap(form);
     RedrawPlaceUnitsPreview();
 }

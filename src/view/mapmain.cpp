@@ -296,6 +296,7 @@ void TMainForm::BuildPanels()
     makeButton(pnlGmeEdtSpdBtns, "OpnGme", "Open Game File", openIcon, 4, 18, true);
     makeButton(pnlGmeEdtSpdBtns, "SB_SaveGame", "Save Game File", saveIcon, 36, 18, false);
     makeButton(pnlGmeEdtSpdBtns, "SB_LOSPTP", "Check point/unit to point/unit LOS's", GlyphIcon(QStringLiteral("V")), 4, 50, true);
+    makeButton(pnlGmeEdtSpdBtns, "SB_LogOn", "Player LogOn", QIcon(), 36, 50, true)->setText(QStringLiteral("Plr"));
     pnlGmeEdtSpdBtns->hide();
 
     pnlGmePlySpdBtns = makePanel(SCPanel, "pnlGmePlySpdBtns", "Game Play", 4, 178);
@@ -306,6 +307,7 @@ void TMainForm::BuildPanels()
     auto* rpl = makeButton(pnlGmePlySpdBtns, "sbGmeReplay", "Sketch Mode", QIcon(), 36, 30, true);
     rpl->setText(QStringLiteral("Rpl"));
     makeButton(pnlGmePlySpdBtns, "SpeedButton15", "Check point/unit to point/unit LOS's", GlyphIcon(QStringLiteral("V")), 4, 62, true);
+    makeButton(pnlGmePlySpdBtns, "sbGmeLogOn", "Player LogOn", QIcon(), 36, 62, true)->setText(QStringLiteral("Plr"));
     pnlGmePlySpdBtns->hide();
 
     Panel1 = makePanel(SCPanel, "Panel1", "Display", 190, 110);

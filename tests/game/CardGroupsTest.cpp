@@ -97,7 +97,7 @@ TEST_F(CardGroups, NewGroupsAreNamedAfterTheirCountAndShownEmpty)
     EXPECT_EQ(form.lbClasses->item(0)->text(), "(None)");
     EXPECT_EQ(form.CurrentGroup, -1);
     EXPECT_TRUE(form.edtClsNam->text().isEmpty());
-    EXPECT_FALSE(form.edtClsNam->isEnabled());
+    EXPECT_TRUE(form.edtClsNam->isEnabled());   // it takes the name of the next group added
     EXPECT_EQ(form.cmboPlr->currentIndex(), -1);
     EXPECT_EQ(form.cmboPlr->placeholderText(), "-");
     EXPECT_FALSE(form.cmboPlr->isEnabled());

@@ -447,9 +447,15 @@ void OpenSampleGameAsMaster(TMainForm* form)
     Dialogs::ResetScript();
     AnswerNoToSaving();
     Dialogs::QueueOpen(GamesFolder + "Sample.gme");
-    Dialogs::QueueModal(1);   // the log-on window
+    Dialogs::QueueModal([](QDialog* d) {   // the log-on window: the game master logs on there
+        auto* w = static_cast<TPlrLogOn*>(d);
+        w->cmboPlr->setCurrentIndex(0);
+        w->cmboPlrChange();
+        w->btnLogInClick();
+        return w->result();
+    });
     form->Button("OpnGme")->click();
-    GameData.CurrentPlayer = 0;
+    EXPECT_EQ(GameData.CurrentPlayer, 0);
 }
 
 void ClickOnMap(TMainForm* form, int location, Qt::MouseButton button)

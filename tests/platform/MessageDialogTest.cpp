@@ -472,6 +472,27 @@ void ShowActive(QWidget& w, const QRect& place)
 
 }  // namespace
 
+// A question asked from a window that does not stay on top, while another window of the program
+// does: the question stays on top too, or that window would cover it.
+TEST(MessageDialogOwner, AQuestionStaysOnTopWhileAnyWindowDoes)
+{
+    QWidget main;
+    SetMessageDialogOwner(&main);
+    ShowActive(main, QRect(20, 20, 760, 560));
+    QelTest::SeenModal seen = QelTest::SeeFirstModal([] { MessageDlgEx("Save Game", "Save?", "mtConfirmation", "Yes|No"); });
+    EXPECT_FALSE(seen.staysOnTop);
+    QDialog other(&main);
+    other.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    other.setGeometry(420, 300, 320, 240);
+    other.show();
+    ShowActive(main, main.geometry());
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    seen = QelTest::SeeFirstModal([] { MessageDlgEx("Save Game", "Save?", "mtConfirmation", "Yes|No"); });
+    EXPECT_EQ(seen.owner, &main);
+    EXPECT_TRUE(seen.staysOnTop);
+    SetMessageDialogOwner(nullptr);
+}
+
 TEST(MessageDialogOwner, AQuestionLiesOverTheWindowThatAsks)
 {
     QWidget main;

@@ -197,6 +197,37 @@ TEST_F(Chat, TwoWindowsExchangeLinesAfterTheQuestion)
     b.btnCloseClick();
 }
 
+// Connected, A's user presses Return in the Port box (Listen) on the address and port in use: the
+// partner stays, and B's next line is listed without a question.
+TEST_F(Chat, ListeningAgainWhileConnectedKeepsThePartner)
+{
+    TTCPIPChat& a = *a_;
+    TTCPIPChat& b = *b_;
+    a.FormShow();
+    b.FormShow();
+    b.edtIP2Connect->setText("127.0.0.1");
+    b.btnConnectClick();
+    ASSERT_TRUE(WaitFor([&] { return a.ConnectTimer->isActive(); }));
+    Dialogs::QueueButton(1);
+    a.ConnectTimerTimer();
+    ASSERT_TRUE(a.ChatConnected);
+    ASSERT_TRUE(WaitFor([&] { return Listed(b, "[127.0.0.1] alpha: Connecting to server..."); }));
+
+    const std::size_t asked = Dialogs::Asked().size();
+    emit a.edtPort->returnPressed();
+    EXPECT_TRUE(a.ChatConnected);
+    EXPECT_EQ(a.Partner, QStringLiteral("127.0.0.2"));
+    EXPECT_FALSE(a.HostLamp);
+    b.edtMsg->setText("still here");
+    b.btnSendClick();
+    ASSERT_TRUE(WaitFor([&] { return Listed(a, "[127.0.0.2] beta: still here"); }));
+    Settle();
+    EXPECT_FALSE(a.ConnectTimer->isActive());
+    EXPECT_EQ(Dialogs::Asked().size(), asked);
+    a.btnCloseClick();
+    b.btnCloseClick();
+}
+
 TEST_F(Chat, AStrangerRefusedIsIgnoredUntilTheWindowCloses)
 {
     TTCPIPChat& a = *a_;

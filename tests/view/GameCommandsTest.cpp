@@ -36,6 +36,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -532,7 +533,7 @@ TEST_F(GameCommands, LogOnWindowAndPlayerLabel)
         SCOPED_TRACE(c.name);
         LogOnAs(f, c.player);
         EXPECT_EQ(f->lblGmePlr->text(), QLatin1String(c.label));
-        for (const char* n : {"MM_Gme_Play", "MM_Gme_Edit", "MM_MapView", "MM_GameView", "MM_PlayView"})
+        for (const char* n : {"MM_Gme_Edit", "MM_MapView", "MM_GameView", "MM_PlayView"})
             EXPECT_EQ(f->Item(QLatin1String(n))->isEnabled(), c.player >= 0) << n;
         if (c.player < 0) {
             EXPECT_FALSE(f->Item(QStringLiteral("MM_MapView"))->isChecked());
@@ -541,6 +542,63 @@ TEST_F(GameCommands, LogOnWindowAndPlayerLabel)
         }
     }
     EXPECT_EQ(ProgramMode, 2);   // the log-on leaves the mode alone
+}
+
+// A hand-over left as the visitor (the window's "Visitor", or "Cancel") leaves the way to the next
+// log-on open: the Play menu offers "Player LogOn" alone and both game panels' log-on buttons work.
+TEST_F(GameCommands, TheVisitorCanStillLogOn)
+{
+    TMainForm* f = CreateWithGame();
+    struct Case {
+        const char* name;
+        bool cancel;            // "Cancel" rather than "Visitor"
+        const char* button;     // the log-on button of the panel shown
+        int mode;
+    };
+    const Case cases[] = {
+        {"visitor, editing panel", false, "SB_LogOn", GameCreationMode},
+        {"visitor, play panel", false, "sbGmeLogOn", GamePlayMode},
+        {"cancel, play panel", true, "sbGmeLogOn", GamePlayMode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mode == GamePlayMode && ProgramMode != GamePlayMode) f->Item(QStringLiteral("MM_PlayView"))->trigger();
+        ASSERT_EQ(ProgramMode, c.mode);
+        if (c.cancel) {
+            Dialogs::QueueModal([](QDialog* d) {
+                static_cast<TPlrLogOn*>(d)->btnCancelClick();
+                return d->result();
+            });
+            f->Item(QStringLiteral("MM_SwitchPlr"))->trigger();
+            EXPECT_EQ(GameData.CurrentPlayer, -1);
+        } else {
+            HandOverTo(f, -1);
+        }
+        EXPECT_EQ(f->lblGmePlr->text(), QStringLiteral("Player: Visitor (-1)"));
+        EXPECT_TRUE(f->Item(QStringLiteral("MM_Games"))->isEnabled());
+        EXPECT_TRUE(f->Item(QStringLiteral("MM_Gme_Play"))->isEnabled());
+        EXPECT_TRUE(f->Item(QStringLiteral("MM_SwitchPlr"))->isEnabled());
+        for (const char* n : {"MM_PlaceUnits", "MM_PlaceCards", "MM_RollDice", "MM_AdvTrn", "MM_Gme_Edit"})
+            EXPECT_FALSE(f->Item(QLatin1String(n))->isEnabled()) << n;
+        QToolButton* b = f->Button(QLatin1String(c.button));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isEnabled());
+        EXPECT_TRUE(b->isVisibleTo(f));
+        // The button opens the log-on window, and the player who logs on there has his menus back.
+        Dialogs::QueueModal([](QDialog* d) {
+            auto* w = static_cast<TPlrLogOn*>(d);
+            w->cmboPlr->setCurrentIndex(2);
+            w->cmboPlrChange();
+            w->btnLogInClick();
+            return w->result();
+        });
+        b->click();
+        EXPECT_EQ(GameData.CurrentPlayer, 2);
+        EXPECT_EQ(f->lblGmePlr->text(), QStringLiteral("Player: Red (2)"));
+        for (const char* n : {"MM_Gme_Play", "MM_PlaceUnits", "MM_PlaceCards", "MM_RollDice", "MM_AdvTrn", "MM_Gme_Edit"})
+            EXPECT_TRUE(f->Item(QLatin1String(n))->isEnabled()) << n;
+        EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    }
 }
 
 // The turn label follows every change of the turn: the start of play, an advance, an undo, a

@@ -148,7 +148,7 @@ TEST_F(Menus, NoEnabledItemOrButtonAnswersNotAvailable)
                               "MM_EditPlayers", "MM_Alliances", "MM_FacingDefs", "MM_TurnNames",
                               "MM_TerLOS", "SB_LOSPTP", "SpeedButton15",
                               "MM_PlaceUnits", "MM_CreateUnits", "gmePopMoveUnits", "gmePopEditUnits", "gmePopStartCombat",
-                              "MM_RollDice", "MM_AdvTrn", "MM_PlaceCards", "sbGmeReplay", "gmePopSelectCards",
+                              "MM_RollDice", "MM_AdvTrn", "MM_PlaceCards", "sbGmeReplay", "SB_LogOn", "sbGmeLogOn", "gmePopSelectCards",
                               "MM_StackSyms", "MM_GamePages", "MM_NetPlay"};
     // Every other component is made to run here, without a document (the newer commands and the
     // submenus filled as they open do nothing then). Those that answer "not available yet" must

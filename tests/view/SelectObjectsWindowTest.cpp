@@ -14,7 +14,12 @@
 #include "state/Game_state.h"
 #include "state/View_state.h"
 
+#include "ModalProbe.h"
+#include "platform/Message_dialog.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 
@@ -107,7 +112,11 @@ TEST_F(SelectObjects, FlipTurnsCardsAndUnitsWithPartnersAndUndoPutsTheWindowBack
 {
     TGMESelectObjects* w = Open();
     Show(w, {1, 7});   // Blue's unit has no flip partner
+    Dialogs::QueueButton(1);   // the card flips; the unit cannot, and the user is told so
     w->btnFlipClick();
+    ASSERT_FALSE(Dialogs::Asked().empty());
+    EXPECT_EQ(Dialogs::Asked().back().title, QStringLiteral("Flip Unit"));
+    EXPECT_TRUE(Dialogs::Asked().back().text.contains(O(1).id)) << Dialogs::Asked().back().text.toStdString();
     EXPECT_EQ(O(7).faceUp, 0);
     ASSERT_EQ(ReplayEntries.size(), 1u);
     EXPECT_EQ(ReplayEntries[0].entryKind, ReplayCardFlip);
@@ -133,6 +142,16 @@ TEST_F(SelectObjects, FlipTurnsCardsAndUnitsWithPartnersAndUndoPutsTheWindowBack
     const std::size_t steps = GameData.GameUndoStack.size();
     w->btnFlipClick();   // nothing selected: no step
     EXPECT_EQ(GameData.GameUndoStack.size(), steps);
+
+    // Only a unit without a partner chosen: the user is told, and neither a step nor an entry is made.
+    const std::size_t entries = ReplayEntries.size(), asked = Dialogs::Asked().size();
+    SelectedHexObjects = {1};
+    Dialogs::QueueButton(1);
+    w->btnFlipClick();
+    EXPECT_EQ(GameData.GameUndoStack.size(), steps);
+    EXPECT_EQ(ReplayEntries.size(), entries);
+    ASSERT_EQ(Dialogs::Asked().size(), asked + 1);
+    EXPECT_EQ(Dialogs::Asked().back().title, QStringLiteral("Flip Unit"));
 }
 
 TEST_F(SelectObjects, SendingCardsAwayLeavingOneClosesTheWindow)
@@ -201,6 +220,38 @@ TEST_F(SelectObjects, AClickOnAStackListsItAndAClickOnOnePieceClosesIt)
     form->dragDropTimerTimer();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(SelectedHexObjects.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Up over the map, the window is a tool window of the main window that does not stay on top, so
+// that a question asked meanwhile ("Do you want to save the current game?") is never under it;
+// and it is wide enough for its whole caption.
+TEST_F(SelectObjects, StaysUnderAQuestionAndShowsItsWholeCaption)
+{
+    TGMESelectObjects* w = Open();
+    Show(w, {3, 4, 5});
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->windowType(), Qt::Tool);
+    EXPECT_EQ(w->parentWidget(), form);
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(w->width(), title.horizontalAdvance(w->windowTitle()) + 60);
+
+    QelTest::SeenModal seen = QelTest::SeeFirstModal([] {
+        MessageDlgEx(QStringLiteral("Save Game"), QStringLiteral("Do you want to save the current game?"),
+                     QStringLiteral("mtConfirmation"), QStringLiteral("Yes|No|Cancel"));
+    });
+    EXPECT_EQ(seen.className, QStringLiteral("TWYVMessageForm"));
+    // No window of the program stays on top now, so nothing lies over the question.
+    for (const QWidget* t : QApplication::topLevelWidgets()) {
+        if (t->isVisible()) {
+            EXPECT_FALSE(t->windowFlags() & Qt::WindowStaysOnTopHint) << t->objectName().toStdString();
+        }
+    }
+    w->close();
 }
 
 }  // namespace

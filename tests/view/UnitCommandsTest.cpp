@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -93,12 +94,48 @@ TEST_F(UnitCommands, UnitsIsOneUndoStepDroppedWhenNothingChanged)
     f->Item("MM_CreateUnits")->trigger();
     ASSERT_EQ(GameData.GameUndoStack.size(), steps + 1);
     EXPECT_EQ(GameData.GameUndoStack.back().caption, QStringLiteral("Edit Units"));
-    // The pop-up's "Edit Units" lists the location pressed.
+    // The pop-up's "Edit Units" lists the location pressed, behind a step of its own that is
+    // dropped when nothing changed.
     Press(f, Loc(22, 15), Qt::RightButton);
     Dialogs::QueueModal(-1);
     f->Item("gmePopEditUnits")->trigger();
     EXPECT_EQ(GMEUnits->ShownObjects.size(), 3u);
     EXPECT_EQ(GameData.GameUndoStack.size(), steps + 1);
+}
+
+// A drag, then an edit from the pop-up: the first Undo takes back the edit alone, under its own
+// caption, and the second the drag.
+TEST_F(UnitCommands, AnEditFromThePopupIsUndoneApartFromTheMoveBeforeIt)
+{
+    TMainForm* f = Open();
+    const int unit = Find("7th"), from = Loc(20, 14), to = Loc(21, 14);
+    ASSERT_GE(unit, 0);
+    ASSERT_EQ(GameObjects[std::size_t(unit)].location, from);
+    PressAt(f, from, Qt::LeftButton);
+    f->dragDropTimerTimer();
+    int x = 0, y = 0;
+    GetHexScreenPos(to, x, y, true);
+    f->MapWinMouseMove(Qt::NoModifier, x, y);
+    f->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+    ASSERT_EQ(GameObjects[std::size_t(unit)].location, to);
+    const QString id = GameObjects[std::size_t(unit)].id;
+
+    Press(f, to, Qt::RightButton);
+    Dialogs::QueueModal([](QDialog*) {
+        GMEUnits->edtID->setText(QStringLiteral("Renamed"));   // typed
+        GMEUnits->edtIDChange();
+        GMEUnits->btnOkClick();
+        return GMEUnits->result();
+    });
+    f->Item("gmePopEditUnits")->trigger();
+    ASSERT_EQ(GameObjects[std::size_t(unit)].id, QStringLiteral("Renamed"));
+    EXPECT_EQ(f->UnDoIt->toolTip(), QStringLiteral("Edit Units"));
+
+    f->UnDoItClick();
+    EXPECT_EQ(GameObjects[std::size_t(unit)].id, id);
+    EXPECT_EQ(GameObjects[std::size_t(unit)].location, to);   // the move stays
+    f->UnDoItClick();
+    EXPECT_EQ(GameObjects[std::size_t(unit)].location, from);
 }
 
 // The map shows what the units editor changed once it closes with "Ok"; a new or cleared hidden

@@ -81,7 +81,7 @@ void ShowForcePools()
 TForcePools::TForcePools(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("ForcePools"));
-    setWindowTitle(QStringLiteral("Groups"));
+    setWindowTitle(QStringLiteral("Force Pools"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(790, 470);
 

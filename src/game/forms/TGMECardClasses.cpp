@@ -171,8 +171,9 @@ void TGMECardClasses::ShowGroup(int row)
     cmboOwner->clear();
     for (const players_struct& p : PlayerList) cmboOwner->addItem(p.name);
     if (!valid) {
+        // With no group to show, the box takes the name of the group "Add" makes next.
         edtClsNam->clear();
-        edtClsNam->setEnabled(false);
+        edtClsNam->setEnabled(true);
         cmboPlr->setCurrentIndex(-1);
         cmboPlr->setEnabled(false);
         cmboOwner->setCurrentIndex(-1);
@@ -253,7 +254,9 @@ void TGMECardClasses::cmboOwnerChange(int index)
 void TGMECardClasses::btnAddClsClick()
 {
     RecordCardEditReplay();
+    const QString typed = CurrentGroup < 0 ? edtClsNam->text().trimmed() : QString();
     const int group = NewCardGroup(Kind);
+    if (!typed.isEmpty()) CardContainers[static_cast<std::size_t>(group)].name = typed;
     FillGroupList();
     int row = 0;
     for (std::size_t i = 0; i < Groups.size(); ++i)

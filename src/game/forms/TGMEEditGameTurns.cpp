@@ -3,6 +3,7 @@
 #include "core/Game_records.h"
 #include "game/Game_setup.h"
 #include "platform/Form_layout.h"
+#include "platform/Message_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,9 @@ TGMEEditGameTurns::TGMEEditGameTurns(QWidget* owner) : QDialog(owner)
     btnRemTrn = PlacedButton(this, "btnRemTrn", QStringLiteral("Remove "), 106, 262, 90);
     btnDone = PlacedButton(this, "btnDone", QStringLiteral("Done"), 200, 294, 90);
 
+    // Return in the name box settles the name typed there, and presses no button.
+    for (QPushButton* b : {btnFPNew, btnRemTrn, btnDone}) b->setAutoDefault(false);
+    connect(trnEdt, &QLineEdit::editingFinished, this, [this] { trnEdtDone(); });
     connect(lbTurns, &QListWidget::itemClicked, this, [this] { lbTurnsClick(); });
     connect(trnEdt, &QLineEdit::textEdited, this, [this] { trnEdtChange(); });
     connect(btnFPNew, &QPushButton::clicked, this, &TGMEEditGameTurns::btnFPNewClick);
@@ -84,8 +88,20 @@ void TGMEEditGameTurns::trnEdtChange()
 {
     const int row = lbTurns->currentRow();
     if (row < 0 || row >= static_cast<int>(GameData.TurnNames.size())) return;
+    if (trnEdt->text().trimmed().isEmpty()) return;   // a turn keeps a name (trnEdtDone says so)
     GameData.TurnNames[static_cast<std::size_t>(row)].name = trnEdt->text();
     if (QListWidgetItem* item = lbTurns->item(row)) item->setText(trnEdt->text());
+}
+
+void TGMEEditGameTurns::trnEdtDone()
+{
+    const int row = lbTurns->currentRow();
+    if (row < 0 || row >= static_cast<int>(GameData.TurnNames.size()) || !trnEdt->text().trimmed().isEmpty()) return;
+    const QString kept = GameData.TurnNames[static_cast<std::size_t>(row)].name;
+    trnEdt->setText(kept);
+    MessageDlgEx(QStringLiteral("Game Turns"), QStringLiteral("A turn needs a name; the name is left as \"") + kept +
+                                                   QStringLiteral("\"."),
+                 QStringLiteral("mtWarning"), QStringLiteral("OK"));
 }
 
 void TGMEEditGameTurns::btnFPNewClick()

@@ -24,6 +24,8 @@ public:
     void FillTurnList();
     void lbTurnsClick();
     void trnEdtChange();
+    // The box left (Return, or another control) empty: the name stays, and the user is told.
+    void trnEdtDone();
     void btnFPNewClick();
     void btnRemTrnClick();
     void btnDoneClick();

@@ -4,6 +4,7 @@
 #include "game/Game_undo.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
+#include "game/Player_rights.h"
 #include "game/forms/TGMEFlipDefs.h"
 #include "game/forms/TGMEGetUnitFromTemplate.h"
 #include "game/Unit_editing.h"
@@ -170,6 +171,8 @@ TGMEUnits::TGMEUnits(QWidget* owner) : QDialog(owner)
     facing->setSingleStep(30);
     facing->setToolTip(QStringLiteral("Facing"));
     facing->arrowPressed = [this] { facingUDClick(); };
+    // A facing typed into the box counts once the box is left (Return, or another control).
+    connect(facing, &QSpinBox::editingFinished, this, [this] { KeepTypedFacing(); });
     facingUD = facing;
     auto* pictures = new QGridLayout;
     pictures->addWidget(new QLabel(QStringLiteral("MAIN"), pnlUnits), 0, 0, Qt::AlignHCenter);
@@ -244,7 +247,24 @@ bool TGMEUnits::Templates() const { return rbTemplates->isChecked(); }
 
 int TGMEUnits::FilterPlayer() const { return gmePlrCombo->currentIndex(); }
 
-int TGMEUnits::OwnerFromCombo() const { return untPlrCombo->currentIndex() >= 0 ? untPlrCombo->currentIndex() : 0; }
+int TGMEUnits::OwnerFromCombo() const
+{
+    // With no object edited the owner box shows nobody's: a new object goes to the player the
+    // list is filtered by, so that it is listed at once.
+    if (!IsValidObject(EditedObject) && FilterPlayer() >= 0) return FilterPlayer();
+    return untPlrCombo->currentIndex() >= 0 ? untPlrCombo->currentIndex() : 0;
+}
+
+void TGMEUnits::PutInOwnersPool(int object)
+{
+    // A unit made during play stands off the map: it waits in its owner's first pool, where it can
+    // be placed from (a unit of a pool the owner may use keeps it).
+    if (GameData.CurrentTurn < 1 || !IsValidObject(object) || Obj(object).kind != ObjectUnit) return;
+    std::vector<int> pools;
+    GetPlayerForcePools(Obj(object).owner, pools);
+    if (pools.empty()) return;
+    if (std::find(pools.begin(), pools.end(), Obj(object).forcePool) == pools.end()) Obj(object).forcePool = pools.front();
+}
 
 // ---- preparing ---------------------------------------------------------------------------------
 
@@ -288,7 +308,7 @@ void TGMEUnits::Prepare(int object, int locationFilter)
         gmePlrCombo->setCurrentIndex(Obj(object).owner < players ? Obj(object).owner : -1);
     } else if (viewer >= 0 && viewer < players) {
         gmePlrCombo->setCurrentIndex(viewer);
-        if (OwnObjectsOnly()) gmePlrCombo->setEnabled(false);
+        if (OwnObjectsOnly() || PlayRulesBindViewer()) gmePlrCombo->setEnabled(false);
     } else {
         gmePlrCombo->setCurrentIndex(players > 0 ? 0 : -1);
     }
@@ -514,6 +534,7 @@ void TGMEUnits::gmePlrComboChange()
 
 void TGMEUnits::lbUnitsClick()
 {
+    KeepTypedFacing();
     RecordObjectAdjustment();
     LinkObjectToTemplate();
     const int row = lbUnits->currentRow();
@@ -530,9 +551,11 @@ void TGMEUnits::btnNewUnitClick()
 {
     RecordObjectAdjustment();
     LinkObjectToTemplate();
+    const int owner = OwnerFromCombo();
     const int object = NewObject(ObjectUnit);
-    Obj(object).owner = OwnerFromCombo();
+    Obj(object).owner = owner;
     if (Templates()) Obj(object).kind = ObjectTemplate;
+    PutInOwnersPool(object);
     EditedObject = object;
     PickSymbol(false);
     Changed = true;
@@ -557,6 +580,7 @@ void TGMEUnits::btnCpyUntClick()
     o.kind = Templates() ? 4 : 1;
     o.location = -1;
     o.owner = OwnerFromCombo();
+    PutInOwnersPool(object);
     RecordUnitAddedReplay(object, Templates() ? 2 : 1);
     SetObjectFieldsEnabled(true);
     FillObjectFields(object);
@@ -581,13 +605,15 @@ void TGMEUnits::btnCreateFromTemplateClick()
     const int count = Templates() ? 1 : dialog->udCreate->value();
     Changed = true;
     int last = -1;
+    const int owner = OwnerFromCombo();
     for (int i = 0; i < count; ++i) {
         const int object = CopyObject(templateObject, -1);
         if (object < 0) break;
         units_struct& o = Obj(object);
         o.kind = Templates() ? 4 : 1;
         o.location = -1;
-        o.owner = OwnerFromCombo();
+        o.owner = owner;
+        PutInOwnersPool(object);
         // A unit made from the template stays linked to it, so that "Update Units" reaches it.
         if (!Templates()) o.templateIndex = templateObject;
         RecordUnitAddedReplay(object, Templates() ? 2 : 1);
@@ -631,6 +657,7 @@ void TGMEUnits::btnFlipDefsClick()
 
 void TGMEUnits::btnOkClick()
 {
+    KeepTypedFacing();
     RecordObjectAdjustment();
     LinkObjectToTemplate();
     CurUnitSet = 0;
@@ -693,6 +720,13 @@ void TGMEUnits::Image2RightClick()
     Obj(EditedObject).hiddenSymbolSet = 0;
     DrawObjectSymbol(2, 0, -1);
     RedrawObjectStack(EditedObject);
+}
+
+void TGMEUnits::KeepTypedFacing()
+{
+    if (filling_ || !IsValidObject(EditedObject)) return;
+    facingUD->interpretText();
+    if (facingUD->value() != Obj(EditedObject).facing) facingUDClick();
 }
 
 void TGMEUnits::facingUDClick()

@@ -101,6 +101,8 @@ public:
     void Image2Click();
     void Image2RightClick();
     void facingUDClick();
+    // The facing typed into the box, when it differs, becomes the edited object's.
+    void KeepTypedFacing();
     void actComboChange();
     void btnAVAddClick();
     void lbActionsClick();
@@ -121,6 +123,7 @@ private:
     void ShowEntryValue(int position, bool fromCombo);
     void FillActionList();
     void RedrawObjectStack(int object);
+    void PutInOwnersPool(int object);
     // Picks a symbol for the edited object: main (hidden false) or hidden.
     void PickSymbol(bool hidden);
     bool filling_ = false;                   // controls being set by the program, not the user

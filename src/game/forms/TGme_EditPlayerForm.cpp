@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Form_layout.h"
 #include "platform/Graphics.h"
+#include "platform/Message_dialog.h"
 #include "platform/Paths.h"
 #include "platform/TClickLabel.h"
 #include "platform/TUpDown.h"
@@ -130,7 +131,12 @@ TGme_EditPlayerForm::TGme_EditPlayerForm(QWidget* owner) : QDialog(owner), Chang
     connect(imgSym, &TClickLabel::RightPressed, this, [this] { imgSymRightPress(); });
     connect(cbUseHidden, &QCheckBox::clicked, this, [this] { cbUseHiddenClick(); });
     connect(cbUseHiddenSymbol, &QCheckBox::clicked, this, [this] { cbUseHiddenSymbolClick(); });
-    connect(edtPlrNam, &QLineEdit::textEdited, this, [this] { SetFlag(1); });
+    connect(edtPlrNam, &QLineEdit::textEdited, this, [this] {
+        SetFlag(1);
+        // The player box names the player as he is being renamed.
+        if (IsValidPlayer(ShownPlayer) && ShownPlayer < cmboPlr->count() && !edtPlrNam->text().trimmed().isEmpty())
+            cmboPlr->setItemText(ShownPlayer, edtPlrNam->text());
+    });
     connect(edtPsw, &QLineEdit::textEdited, this, [this] {
         PasswordTyped = true;
         SetFlag(2);
@@ -172,7 +178,8 @@ void TGme_EditPlayerForm::FormActivate()
     cmboPlr->setEnabled(true);
     btnAddPlr->setEnabled(true);
     btnDelPlr->setEnabled(true);
-    const bool restricted = OwnObjectsOnly();
+    // In play, or where passwords guard the sides, a player edits his own record only.
+    const bool restricted = OwnObjectsOnly() || PlayRulesBindViewer();
     ShowPlayer(IsValidPlayer(GameData.CurrentPlayer) ? GameData.CurrentPlayer : -1);
     if (restricted) {
         cmboPlr->setEnabled(false);
@@ -248,8 +255,21 @@ void TGme_EditPlayerForm::StorePlayerFields()
     if (sight) {
         p.useHiddenPieces = cbUseHidden->isChecked() ? 1 : 0;
         p.overrideHiddenSymbols = cbUseHiddenSymbol->isChecked() ? 1 : 0;
-        p.searchShort = UpDown1->value();
-        p.searchLong = UpDown3->value();
+        if (UpDown1->value() > UpDown3->value()) {
+            // A short range beyond the long one would hide what stands between them.
+            MessageDlgEx(QStringLiteral("Players"),
+                         QStringLiteral("The short range cannot be greater than the long range; the ranges of ") + p.name +
+                             QStringLiteral(" are left as they were."),
+                         QStringLiteral("mtWarning"), QStringLiteral("OK"));
+            const bool wasLoading = loading_;
+            loading_ = true;
+            UpDown1->setValue(p.searchShort);
+            UpDown3->setValue(p.searchLong);
+            loading_ = wasLoading;
+        } else {
+            p.searchShort = UpDown1->value();
+            p.searchLong = UpDown3->value();
+        }
     }
     if (PasswordTyped) {
         p.password = StoredPasswordOf(edtPsw->text());
@@ -258,7 +278,17 @@ void TGme_EditPlayerForm::StorePlayerFields()
         edtPsw->setPlaceholderText(p.password.isEmpty() ? QStringLiteral("(no password)") : QStringLiteral("(password set)"));
     }
     p.replayDelay = UpDown2->value();
-    p.name = edtPlrNam->text();
+    if (edtPlrNam->text().trimmed().isEmpty()) {
+        MessageDlgEx(QStringLiteral("Players"),
+                     QStringLiteral("A player needs a name; the name is left as \"") + p.name + QStringLiteral("\"."),
+                     QStringLiteral("mtWarning"), QStringLiteral("OK"));
+        const bool wasLoading = loading_;
+        loading_ = true;
+        edtPlrNam->setText(p.name);
+        loading_ = wasLoading;
+    } else {
+        p.name = edtPlrNam->text();
+    }
     p.gameMaster = cbGmeMaster->isChecked() ? 1 : 0;
     if (ShownPlayer < cmboPlr->count()) cmboPlr->setItemText(ShownPlayer, p.name);
 }
@@ -327,7 +357,7 @@ void TGme_EditPlayerForm::btnAddPlrClick()
 
 void TGme_EditPlayerForm::btnDelPlrClick()
 {
-    if (!IsValidPlayer(ShownPlayer) || GameData.CurrentTurn >= 1 || OwnObjectsOnly()) return;
+    if (!IsValidPlayer(ShownPlayer) || GameData.CurrentTurn >= 1 || OwnObjectsOnly() || PlayRulesBindViewer()) return;
     StorePlayerFields();
     RecordPendingChanges();
     DeletePlayer(ShownPlayer);

@@ -78,8 +78,13 @@ void TGMEAdvTrn::FormActivate()
 {
     EditedTurn = GameData.CurrentTurn;
     ShowEditedName();
-    lblCurTrn->setText(QStringLiteral("Current Turn: ") + QString::number(GameData.CurrentTurn));
+    ShowCurrentTurn();
     btnAdvTrn->setEnabled(GameData.CurrentTurn >= 1);
+}
+
+void TGMEAdvTrn::ShowCurrentTurn()
+{
+    lblCurTrn->setText(QStringLiteral("Current Turn: ") + QString::number(GameData.CurrentTurn));
 }
 
 void TGMEAdvTrn::AddTurnNamesUpTo(int n) { ::AddTurnNamesUpTo(n); }
@@ -114,7 +119,8 @@ void TGMEAdvTrn::btnDecTrnClick()
 void TGMEAdvTrn::trnEdtChange()
 {
     std::vector<turn_names_struct>& names = GameData.TurnNames;
-    if (EditedTurn >= 0 && EditedTurn < static_cast<int>(names.size()))
+    // An emptied box leaves the turn its name.
+    if (EditedTurn >= 0 && EditedTurn < static_cast<int>(names.size()) && !trnEdt->text().trimmed().isEmpty())
         names[static_cast<std::size_t>(EditedTurn)].name = trnEdt->text();
 }
 

@@ -34,6 +34,8 @@ public:
     int EditedTurn = 0;
 
     void FormActivate();
+    // lblCurTrn shows the game's current turn.
+    void ShowCurrentTurn();
     void AddTurnNamesUpTo(int n);
 
     // ---- handlers ----

@@ -38,21 +38,36 @@ void DrawDie(QPainter& p, const QRectF& r, int value, qreal angle)
     p.setBrush(value == 1 ? QColor(190, 20, 20) : QColor(25, 25, 25));
     const qreal q = r.width() / 4, d = r.width() / 5.5;
     auto pip = [&](qreal x, qreal y) { p.drawEllipse(QPointF(x * q, y * q), d / 2, d / 2); };
-    if (value % 2 == 1) pip(0, 0);
-    if (value >= 2) { pip(-1, -1); pip(1, 1); }
-    if (value >= 4) { pip(1, -1); pip(-1, 1); }
-    if (value == 6) { pip(-1, 0); pip(1, 0); }
+    if (value >= 1 && value <= 6) {
+        if (value % 2 == 1) pip(0, 0);
+        if (value >= 2) { pip(-1, -1); pip(1, 1); }
+        if (value >= 4) { pip(1, -1); pip(-1, 1); }
+        if (value == 6) { pip(-1, 0); pip(1, 0); }
+    } else {
+        // A die of more sides than pips fit on shows its number.
+        QFont f = p.font();
+        f.setPixelSize(static_cast<int>(r.height() / 2.4));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(25, 25, 25));
+        p.drawText(face, Qt::AlignCenter, QString::number(value));
+    }
     p.restore();
 }
 
-QPixmap DicePicture()
+// The first two dice of a roll (the picture before any roll shows a 5 and a 3).
+QPixmap DicePicture(const std::vector<int>& values = {5, 3})
 {
     QPixmap pm(96, 56);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawDie(p, QRectF(6, 10, 38, 38), 5, -12);
-    DrawDie(p, QRectF(52, 8, 38, 38), 3, 9);
+    if (values.size() == 1) {
+        DrawDie(p, QRectF(29, 9, 38, 38), values[0], -6);
+        return pm;
+    }
+    if (!values.empty()) DrawDie(p, QRectF(6, 10, 38, 38), values[0], -12);
+    if (values.size() > 1) DrawDie(p, QRectF(52, 8, 38, 38), values[1], 9);
     return pm;
 }
 
@@ -133,6 +148,8 @@ void TGMEDice::btnRollClick()
     const std::vector<int> values = RollAndRecordDice(udNum->value(), udSides->value());
     PlayProgramSound(QStringLiteral("dice.wav"), 1);
     Memo1->setPlainText(DiceResultLines(values).join(QLatin1Char('\n')));
+    // The picture shows the dice as they fell.
+    Image1->setPixmap(DicePicture(values));
 }
 
 void TGMEDice::btnDoneClick() { close(); }

@@ -11,6 +11,7 @@
 #include "game/Player_rights.h"
 #include "platform/Bitmap_routines.h"
 #include "platform/Graphics.h"
+#include "platform/Message_dialog.h"
 #include "core/Play_records.h"
 #include "game/Replay_recording.h"
 #include "state/Stack_marks.h"
@@ -19,8 +20,10 @@
 #include "render/General_graphics.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -52,6 +55,25 @@ void FlipCardFace(int card)
     MarkHexStacksForRebuild(Obj(card).location);
 }
 
+bool HasFlipPartner(int unit)
+{
+    const int partner = Obj(unit).flipPartner;
+    return IsValidObject(partner) && !IsFreeObjectSlot(Obj(partner).kind);
+}
+
+// A unit without a flip partner cannot be flipped: the user is told which.
+void SayNotFlipped(const std::vector<int>& units)
+{
+    if (units.empty()) return;
+    QStringList names;
+    for (int u : units) names << (Obj(u).id + QLatin1Char(' ') + Obj(u).typeName).trimmed();
+    MessageDlgEx(QStringLiteral("Flip Unit"),
+                 (units.size() == 1 ? QStringLiteral("This unit has no flip partner and cannot be flipped: ")
+                                    : QStringLiteral("These units have no flip partner and cannot be flipped: ")) +
+                     names.join(QStringLiteral(", ")),
+                 QStringLiteral("mtInformation"), QStringLiteral("OK"));
+}
+
 void FlipUnit(int unit)
 {
     const int before = Obj(unit).location;
@@ -65,7 +87,8 @@ TGMESelectObjects::TGMESelectObjects(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("GMESelectObjects"));
     setWindowTitle(QStringLiteral("Select Objects"));
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A tool window of its owner (the main window): above the map, never above a question.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowOpacity(225.0 / 255.0);
     setSizeGripEnabled(true);
 
@@ -90,7 +113,11 @@ TGMESelectObjects::TGMESelectObjects(QWidget* owner) : QDialog(owner)
     all->addWidget(DrawGrid, 1);
     all->addLayout(buttons);
     all->addWidget(TrackBar1);
-    resize(ColumnWidth + 30, 300);
+    // Wide enough for its caption beside the title bar's buttons.
+    const QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    const int captionWidth = QFontMetrics(title).horizontalAdvance(windowTitle()) * 5 / 4 + 80;
+    setMinimumWidth(std::max(ColumnWidth + 30, captionWidth));
+    resize(std::max(ColumnWidth + 30, captionWidth), 300);
 
     grdPop = new QMenu(this);
     grdPop->setObjectName(QStringLiteral("grdPop"));
@@ -314,23 +341,29 @@ void TGMESelectObjects::btnSelClick()
 
 void TGMESelectObjects::btnFlipClick()
 {
-    const std::vector<int> commanded = ObjectsViewerCommands(SelectedHexObjects);
-    if (commanded.empty()) return;   // nothing to flip: no step either
-    SaveSelectObjectsState(this, QStringLiteral("Flip Units/Cards"));
-    std::vector<int> cards, units;
-    for (int o : commanded) {
+    std::vector<int> flippable, unflippable;
+    for (int o : ObjectsViewerCommands(SelectedHexObjects)) {
         if (!IsValidObject(o)) continue;
-        if (Obj(o).kind == ObjectCard) {
-            FlipCardFace(o);
-            cards.push_back(o);
-        } else if (Obj(o).flipPartner >= 0) {
-            FlipUnit(o);
-            units.push_back(o);
-        }
+        if (Obj(o).kind == ObjectCard || HasFlipPartner(o)) flippable.push_back(o);
+        else unflippable.push_back(o);
     }
-    if (!cards.empty()) RecordCardFlipReplay(-1, cards);
-    if (!units.empty()) RecordFlipReplay(-1, units);
-    Repaint();
+    if (!flippable.empty()) {
+        SaveSelectObjectsState(this, QStringLiteral("Flip Units/Cards"));
+        std::vector<int> cards, units;
+        for (int o : flippable) {
+            if (Obj(o).kind == ObjectCard) {
+                FlipCardFace(o);
+                cards.push_back(o);
+            } else {
+                FlipUnit(o);
+                units.push_back(o);
+            }
+        }
+        if (!cards.empty()) RecordCardFlipReplay(-1, cards);
+        if (!units.empty()) RecordFlipReplay(-1, units);
+        Repaint();
+    }
+    SayNotFlipped(unflippable);
 }
 
 void TGMESelectObjects::TrackBar1Change()
@@ -353,6 +386,10 @@ void TGMESelectObjects::popFlipUnitClick()
 {
     const int unit = ObjectOfRow(PopupRow);
     if (!ViewerCommandsObject(unit)) return;
+    if (!HasFlipPartner(unit)) {
+        SayNotFlipped({unit});
+        return;
+    }
     SaveSelectObjectsState(this, QStringLiteral("Flip Unit"));
     FlipUnit(unit);
     RecordFlipReplay(-1, {unit});

@@ -4,6 +4,7 @@
 #include "play/Chat_exchange.h"
 
 #include <QHideEvent>
+#include <QHostAddress>
 #include <QHostInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,9 +239,16 @@ void TTCPIPChat::SendLine(const QString& message)
 void TTCPIPChat::btnServerClick()
 {
     if (edtIP4Server->text().trimmed().isEmpty()) return;
+    // Listening where the window already talks to its partner changes nothing: the partner stays,
+    // and his next line is not taken for a stranger's.
+    if (ChatConnected && MCast->Active() && TChatExchange::ParsePort(edtPort->text()) == MCast->Port()) {
+        const QHostAddress typed(edtIP4Server->text().trimmed()), bound(MCast->OwnAddress());
+        if (typed == bound || edtIP4Server->text().trimmed() == MCast->OwnAddress()) return;
+    }
     if (!StartExchange(edtIP4Server->text())) return;
-    ChatConnected = false;
-    Partner.clear();
+    // A window that has connected to a partner once does not connect back to anyone by itself
+    // again in this run: the partner is kept.
+    if (!ChatConnected) Partner.clear();
     SendLine(QStringLiteral("listening for connections..."));
     edtMsg->setFocus();
     SetLamps(true, false);

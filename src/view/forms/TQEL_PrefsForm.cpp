@@ -1,5 +1,7 @@
 #include "view/forms/TQEL_PrefsForm.h"
 
+#include "state/Edition.h"
+
 #include "core/Layer_store.h"
 #include "core/Preferences.h"
 #include "core/Program_folders.h"
@@ -167,7 +169,8 @@ void TQEL_PrefsForm::btnClrTblImgClick()
 void TQEL_PrefsForm::ShowSchemeNotice()
 {
     MessageDlgEx(QStringLiteral("Color Scheme"),
-                 QStringLiteral("The new UI color scheme will be applied the next time QEL3 is loaded."),
+                 QStringLiteral("The new UI color scheme will be applied the next time ") +
+                     CurrentEdition().ApplicationTitle + QStringLiteral(" is loaded."),
                  QStringLiteral("mtInformation"), QStringLiteral("OK"));
 }
 
