@@ -69,3 +69,5 @@ void ResetSymbolEditorStateGlobals()
     SymEditTextX = SymEditTextY = 0;
     SymEditTextFont = TFont{QStringLiteral("Arial"), 10, clWhite};
 }
+
+int EditedSetKind() { return SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind; }

@@ -24,6 +24,8 @@ enum SymEditChange : std::int32_t {
 };
 
 extern std::int32_t SymbolEditKind;              // 1 terrain set, 2 current unit set, 0 not yet opened
+// The kind of set the editor works on: the unit set when SymbolEditKind says so, else the terrain set.
+int EditedSetKind();
 extern std::int32_t SymEditZoom;                 // zoom level being edited
 extern std::int32_t SymEditSymbol;               // symbol being edited, -1 none
 extern std::int32_t SymEditChanged;              // non-zero: unsaved changes (last kind of change)

@@ -581,7 +581,7 @@ int TDsnPnl_Symbols::SelectSymbolForEditing(int kind, int symbol)
 
 void TDsnPnl_Symbols::OpenSymbolInEditor(int symbol)
 {
-    const int kind = SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind;
+    const int kind = EditedSetKind();
     const symbol_data* set = SetOfKind(kind);
     if (!set || symbol < 0 || symbol >= static_cast<int>(set->Symbols.size())) return;
     CurrentTerrainSymbol = symbol;
@@ -682,7 +682,7 @@ bool TDsnPnl_Symbols::StoreActiveSymbol()
 
 void TDsnPnl_Symbols::ShowSymbolCaption(int symbol)
 {
-    const symbol_data* set = SetOfKind(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind);
+    const symbol_data* set = SetOfKind(EditedSetKind());
     if (!set || symbol < 0 || symbol >= static_cast<int>(set->Symbols.size())) return;
     SymNamPan->setText(set->Symbols[symbol].Name + QStringLiteral(" [") + QString::number(symbol) + QStringLiteral("]"));
 }
@@ -1010,7 +1010,7 @@ void MM_SymbolEditorClick(TMainForm* form)
 
 void TDsnPnl_Symbols::FillSymbolList()
 {
-    const int kind = SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind;
+    const int kind = EditedSetKind();
     const symbol_data* set = SetOfKind(kind);
     const int n = GetEditSetSymbolCount(kind);
     SymGrid->clearContents();
@@ -1049,8 +1049,8 @@ int TDsnPnl_Symbols::GetSelectedListRow() const
 
 void TDsnPnl_Symbols::SelectSymbolInList(int symbol)
 {
-    const symbol_data* set = SetOfKind(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind);
-    const int n = GetEditSetSymbolCount(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind);
+    const symbol_data* set = SetOfKind(EditedSetKind());
+    const int n = GetEditSetSymbolCount(EditedSetKind());
     for (int row = 0; row < n; ++row) {
         if (SymbolAtRow(set, row) == symbol) {
             SelectListRow(row);
@@ -1063,7 +1063,7 @@ void TDsnPnl_Symbols::SelectSymbolInList(int symbol)
 
 void TDsnPnl_Symbols::UpdateSymbolListEntry(int symbol)
 {
-    const symbol_data* set = SetOfKind(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind);
+    const symbol_data* set = SetOfKind(EditedSetKind());
     if (!set) return;
     for (int row = 0; row < SymGrid->rowCount(); ++row) {
         if (SymbolAtRow(set, row) != symbol) continue;
@@ -1085,7 +1085,7 @@ void TDsnPnl_Symbols::RefreshSymbolList()
         XSym->setEnabled(n != 1 && Edition != EditionMapBuilder);
     }
     FillSymbolList();
-    if (GetEditSetSymbolCount(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind) > 0) {
+    if (GetEditSetSymbolCount(EditedSetKind()) > 0) {
         SelectListRow(0);
         SymGridClick(0);
     }
@@ -1093,7 +1093,7 @@ void TDsnPnl_Symbols::RefreshSymbolList()
 
 void TDsnPnl_Symbols::SymGridClick(int row)
 {
-    const symbol_data* set = SetOfKind(SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind);
+    const symbol_data* set = SetOfKind(EditedSetKind());
     // A move chosen with "To" lands on the clicked row.
     if (MoveSourceRow > -1) {
         InfLbl->setText(QString());

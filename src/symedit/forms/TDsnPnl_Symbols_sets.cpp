@@ -46,8 +46,6 @@
 
 namespace {
 
-int EditKind() { return SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind; }
-
 QString FileNameOnly(const QString& path)
 {
     const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
@@ -79,7 +77,7 @@ int AskSaveSetChanges(TDsnPnl_Symbols* panel)
     if (SymEditSetChanged == 0) return 1;
     const int answer = MessageDlgEx(QStringLiteral("Save Symbol Set"), QStringLiteral("Save changes to the symbol set?"),
                                     QStringLiteral("mtConfirmation"), QStringLiteral("Yes|No|Cancel"));
-    if (answer == 1) return panel->SaveEditedSet(EditKind()) ? 1 : -1;
+    if (answer == 1) return panel->SaveEditedSet(EditedSetKind()) ? 1 : -1;
     if (answer == 2) return 0;
     return -1;
 }
@@ -99,7 +97,7 @@ void ShowNoEditedSet(TDsnPnl_Symbols* panel, int kind)
 
 void TDsnPnl_Symbols::MoveSymbolInOrder(int from, int to)
 {
-    symbol_data* set = SetOfKind(EditKind());
+    symbol_data* set = SetOfKind(EditedSetKind());
     if (!set) return;
     std::vector<std::int32_t>& order = set->WorkingOrder;
     const int n = static_cast<int>(order.size());
@@ -129,26 +127,26 @@ void TDsnPnl_Symbols::SymMvClick()
 void TDsnPnl_Symbols::SymUpClick()
 {
     const int row = GetSelectedListRow();
-    if (row <= 0 || row >= GetEditSetSymbolCount(EditKind())) return;
-    SwapSymbolOrder(EditKind(), row, row - 1);
+    if (row <= 0 || row >= GetEditSetSymbolCount(EditedSetKind())) return;
+    SwapSymbolOrder(EditedSetKind(), row, row - 1);
     FillSymbolList();
     SelectListRow(row - 1);
-    SaveEditedSet(EditKind());
+    SaveEditedSet(EditedSetKind());
 }
 
 void TDsnPnl_Symbols::SymDnClick()
 {
     const int row = GetSelectedListRow();
-    if (row < 0 || row >= GetEditSetSymbolCount(EditKind()) - 1) return;
-    SwapSymbolOrder(EditKind(), row, row + 1);
+    if (row < 0 || row >= GetEditSetSymbolCount(EditedSetKind()) - 1) return;
+    SwapSymbolOrder(EditedSetKind(), row, row + 1);
     FillSymbolList();
     SelectListRow(row + 1);
-    SaveEditedSet(EditKind());
+    SaveEditedSet(EditedSetKind());
 }
 
 void TDsnPnl_Symbols::ApplyListSort(bool sorted)
 {
-    BuildSymbolOrder(sorted ? 1 : 0, EditKind());
+    BuildSymbolOrder(sorted ? 1 : 0, EditedSetKind());
     FillSymbolList();
     const bool movable = !sorted && Edition != EditionMapBuilder;
     SymUp->setEnabled(movable);
@@ -167,7 +165,7 @@ void TDsnPnl_Symbols::SortCBClick()
 
 void TDsnPnl_Symbols::ResetSymbolOrder1Click()
 {
-    symbol_data* set = SetOfKind(EditKind());
+    symbol_data* set = SetOfKind(EditedSetKind());
     if (!set) return;
     const int n = static_cast<int>(set->Symbols.size());
     set->WorkingOrder.resize(n);
@@ -230,7 +228,7 @@ void TDsnPnl_Symbols::btnTypTglClick()
 
 void TDsnPnl_Symbols::OpenSetInEditor()
 {
-    const int kind = EditKind();
+    const int kind = EditedSetKind();
     DesignMode = SymbolEditorToolOf(kind);
     SymEditZoom = GetZoomLevelCount(kind, kind == UnitSetKind ? CurUnitSet : -1) - 1;
     ZmLvMin->setEnabled(true);
@@ -269,7 +267,7 @@ void TDsnPnl_Symbols::NewSymClick()
         window->Mode = 0;
         index = Dialogs::ShowModal(window.get()) - 1;
     }
-    if (index < 0 || index >= GetEditSetSymbolCount(EditKind())) return;
+    if (index < 0 || index >= GetEditSetSymbolCount(EditedSetKind())) return;
     FillSymbolList();
     SelectSymbolInList(index);
     StoreActiveSymbol();
@@ -278,9 +276,9 @@ void TDsnPnl_Symbols::NewSymClick()
 void TDsnPnl_Symbols::CopySymClick()
 {
     ConfirmSaveActiveSymbol();
-    const int symbol = SymbolOfRow(SetOfKind(EditKind()), GetSelectedListRow());
+    const int symbol = SymbolOfRow(SetOfKind(EditedSetKind()), GetSelectedListRow());
     if (symbol < 0) return;
-    const int index = CopySymbol(EditKind(), symbol, QStringLiteral("New Sym"));
+    const int index = CopySymbol(EditedSetKind(), symbol, QStringLiteral("New Sym"));
     if (index < 0) return;
     FillSymbolList();
     SelectSymbolInList(index);
@@ -301,7 +299,7 @@ bool TDsnPnl_Symbols::ConfirmRemoveSymbols()
 
 void TDsnPnl_Symbols::XSymClick()
 {
-    const int kind = EditKind();
+    const int kind = EditedSetKind();
     if (!SetOfKind(kind)) return;
     ConfirmSaveActiveSymbol();
     if (!ConfirmRemoveSymbols()) return;
@@ -472,7 +470,7 @@ void TDsnPnl_Symbols::CreateUnitSet1Click()
 
 void TDsnPnl_Symbols::SE_ReSizeClick()
 {
-    if (!SetOfKind(EditKind())) return;
+    if (!SetOfKind(EditedSetKind())) return;
     // The window re-lays the sheets: drawing not yet stored would be lost.
     ConfirmSaveActiveSymbol();
     if (!ReSizeSyms) ReSizeSyms = new TReSizeSyms(this);
@@ -509,7 +507,7 @@ void ShowChangedSet(TDsnPnl_Symbols* panel)
 
 void TDsnPnl_Symbols::SE_XSymsClick()
 {
-    if (!SetOfKind(EditKind())) return;
+    if (!SetOfKind(EditedSetKind())) return;
     ConfirmSaveActiveSymbol();
     if (!ConfirmRemoveSymbols()) return;
     Dialogs::ShowModal(PanelWindow(g_deleteSyms, this));
@@ -518,7 +516,7 @@ void TDsnPnl_Symbols::SE_XSymsClick()
 
 void TDsnPnl_Symbols::SE_DefragSetClick()
 {
-    if (!SetOfKind(EditKind())) return;
+    if (!SetOfKind(EditedSetKind())) return;
     ConfirmSaveActiveSymbol();
     Dialogs::ShowModal(PanelWindow(g_defragSyms, this));
     ShowChangedSet(this);
@@ -526,7 +524,7 @@ void TDsnPnl_Symbols::SE_DefragSetClick()
 
 void TDsnPnl_Symbols::SE_MergeSymsClick()
 {
-    if (!SetOfKind(EditKind())) return;
+    if (!SetOfKind(EditedSetKind())) return;
     ConfirmSaveActiveSymbol();
     Dialogs::ShowModal(PanelWindow(g_mergeSyms, this));
     ShowChangedSet(this);
@@ -557,10 +555,10 @@ void TDsnPnl_Symbols::ImportGameUnitSheet1Click() { RunImportWindow<TSymImportSh
 
 void TDsnPnl_Symbols::SE_EditGameViewsClick()
 {
-    if (!SetOfKind(EditKind())) return;
+    if (!SetOfKind(EditedSetKind())) return;
     ConfirmSaveActiveSymbol();
     {
-        TJEXAltSyms window(this, EditKind());
+        TJEXAltSyms window(this, EditedSetKind());
         Dialogs::ShowModal(&window);
     }
     ShowChangedSet(this);

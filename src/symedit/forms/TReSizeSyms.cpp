@@ -163,11 +163,9 @@ void TReSizeSyms::showEvent(QShowEvent* event)
     FormActivate();
 }
 
-int TReSizeSyms::EditedKind() const { return SymbolEditKind == UnitSetKind ? UnitSetKind : TerrainSetKind; }
-
 int TReSizeSyms::LevelCount() const
 {
-    const symbol_data* set = SetOfKind(EditedKind());
+    const symbol_data* set = SetOfKind(EditedSetKind());
     if (!set) return 0;
     return std::min<int>(set->ZoomCount, static_cast<int>(set->Sheets.size()));
 }
@@ -187,7 +185,7 @@ void TReSizeSyms::FillLevelList()
     LevelBox->clear();
     LevelWidths.clear();
     LevelHeights.clear();
-    const int kind = EditedKind();
+    const int kind = EditedSetKind();
     const int n = LevelCount();
     for (int i = 0; i < n; ++i) {
         int w = 0, h = 0;
@@ -218,7 +216,7 @@ void TReSizeSyms::ShowNewSize()
     }
     const bool inc = rbInc->isChecked();
     const int step = udSze->Position();
-    lblSze->setText(SizeRow(n, EditedKind(), NewLevelSize(inc, step, LevelWidths[n]), NewLevelSize(inc, step, LevelHeights[n])));
+    lblSze->setText(SizeRow(n, EditedSetKind(), NewLevelSize(inc, step, LevelWidths[n]), NewLevelSize(inc, step, LevelHeights[n])));
 }
 
 void TReSizeSyms::LevelBoxClick()
@@ -501,6 +499,6 @@ void TReSizeSyms::btnXLvlClick()
 {
     const int row = LevelBox->currentRow();
     if (row < 0) return;
-    if (EditedKind() == 1) RemoveTerrainLevel(row);
+    if (EditedSetKind() == TerrainSetKind) RemoveTerrainLevel(row);
     else RemoveUnitLevel(row);
 }

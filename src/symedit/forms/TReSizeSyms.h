@@ -72,7 +72,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    int EditedKind() const;
     int LevelCount() const;
     // With a map loaded the scaled slot goes before a change and comes back after it.
     void BeginChange();
