@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -79,6 +80,35 @@ void RemapSides(layer_struct& l, int cols, int rows,
         }
     }
     l.HexSideLists = std::move(out);
+}
+
+// The layers of a tile file as the reader left them in their slots (in slot order, which is the
+// file's order: each slot the reader takes is the first free one), with the reader's version.
+struct KeptTile {
+    std::vector<layer_struct> layers;
+    std::int32_t version = 0;
+};
+
+KeptTile KeepTileSlots()
+{
+    KeptTile t;
+    t.version = MapFileVersion;
+    for (const layer_struct& l : MapLayers)
+        if (l.OwnerTag == -1) t.layers.push_back(l);
+    return t;
+}
+
+// Puts the kept layers into slots taken as the reader takes them; the last placement of the file
+// gives them up instead of copying them.
+void PlaceKeptTile(KeptTile& t, bool last)
+{
+    MapFileVersion = t.version;
+    for (layer_struct& l : t.layers) {
+        const int slot = AllocLayerSlot();
+        if (slot < 0) return;
+        if (last) MapLayers[static_cast<std::size_t>(slot)] = std::move(l);
+        else MapLayers[static_cast<std::size_t>(slot)] = l;
+    }
 }
 
 template <typename F>
@@ -420,15 +450,28 @@ bool BuildTessellarMap(int adjustNull, int connectSeams, int addOverlays)
     MapData.MapHexCount = cols * rows;
     CurrentLayer = -1;
 
-    // 3.
+    // 3. A file placed more than once is read once: the layers read are kept until its last
+    // placement, and each later placement takes them as the reader would have made them.
+    std::vector<std::size_t> placementsLeft(TessellarMaps.size(), 0);
+    {
+        std::unordered_map<QString, std::size_t> seen;
+        for (std::size_t i = TessellarMaps.size(); i-- > 0;)
+            placementsLeft[i] = seen[TessellarMaps[i].TileFile]++;
+    }
+    std::unordered_map<QString, KeptTile> kept;
     bool built = true;
     for (std::size_t i = 0; i < TessellarMaps.size() && built; ++i) {
         uvo_maps_struct& m = TessellarMaps[i];
         const int keepCols = m.Cols, keepRows = m.Rows;
         MapFileName = m.TileFile;
-        if (LoadMapLayersForMerge() != 1) {
+        if (const auto k = kept.find(m.TileFile); k != kept.end()) {
+            PlaceKeptTile(k->second, placementsLeft[i] == 0);
+            if (placementsLeft[i] == 0) kept.erase(k);
+        } else if (LoadMapLayersForMerge() != 1) {
             FreeTileSlots();  // a tile that cannot be read adds nothing
             continue;
+        } else if (placementsLeft[i] > 0) {
+            kept.emplace(m.TileFile, KeepTileSlots());
         }
         const bool flip = m.Flip != 0, mirror = m.Mirror != 0;
         if (flip && mirror) {

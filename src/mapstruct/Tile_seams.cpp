@@ -105,6 +105,20 @@ int PathBetween(int a, int b, std::vector<int>& path)
     return n;
 }
 
+// Working lists of the per-location steps, kept from one location to the next so that a seam
+// pass makes no lists of its own per location. Each is used by one function only, and none of
+// those functions calls itself, directly or through another.
+struct SeamScratch {
+    std::vector<int> neighbours;           // JoinLineAtHex
+    map_hexline_type_struct entries;       // JoinLineAtHex
+    std::vector<int> linePath;             // JoinLineAtHex
+    std::vector<int> sidePath;             // JoinSideRunsAtHex
+    std::vector<int> candidate;            // FindLineContinuation, FindSideContinuation
+    std::vector<int> sameClass;            // FindLineContinuation, FindSideContinuation
+    std::vector<int> flagClass;            // GetHexSideFlags
+};
+SeamScratch g_scratch;
+
 // The fewest locations a path from a to b can hold: each step moves at most one row and column.
 std::size_t FewestPathLocations(int a, int b)
 {
@@ -290,10 +304,11 @@ void JoinLineAtHex(int layer, int location, std::vector<int>& lineLocations)
     const map_hexline_type_struct* here = LinesAt(layer, location);
     if (!OnMap(location) || !here || here->empty()) return;
     const int ch = Component(location);
-    std::vector<int> neighbours;
+    std::vector<int>& neighbours = g_scratch.neighbours;
     GetHexNeighbours(location, neighbours);
-    const map_hexline_type_struct entries = *here;  // entries laid below add to the location
-    std::vector<int> path;
+    map_hexline_type_struct& entries = g_scratch.entries;
+    entries.assign(here->begin(), here->end());  // entries laid below add to the location
+    std::vector<int>& path = g_scratch.linePath;
     for (const hxline_struct& e : entries) {
         bool continued = false;
         for (int n : neighbours) {
@@ -316,9 +331,8 @@ int FindLineContinuation(int location, int lineType, int layer, std::vector<int>
 {
     path.clear();
     const int ch = Component(location);
-    std::vector<int> scratch;
-    const std::vector<int>& types = SameClass(lineType, scratch);
-    std::vector<int> candidate;
+    const std::vector<int>& types = SameClass(lineType, g_scratch.sameClass);
+    std::vector<int>& candidate = g_scratch.candidate;
     if (!IsValidLayerSlot(layer)) return 0;
     const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexLineLists;
     ForEachNearby(location, [&](int k) {
@@ -360,10 +374,9 @@ int FindSideContinuation(int location, int sideType, int layer, std::vector<int>
     path.clear();
     if (sideType == 2) return 0;
     const int ch = Component(location);
-    std::vector<int> scratch;
-    const std::vector<int>& types = SameClass(sideType, scratch);
+    const std::vector<int>& types = SameClass(sideType, g_scratch.sameClass);
     int found = -1;
-    std::vector<int> candidate;
+    std::vector<int>& candidate = g_scratch.candidate;
     if (!IsValidLayerSlot(layer)) return -1;
     const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
     ForEachNearby(location, [&](int k) {
@@ -387,8 +400,13 @@ void GetHexSideFlags(int location, int sideType, int layer, std::array<bool, 10>
     flags.fill(false);
     const int cols = MapData.MapCols, rows = MapData.MapRows;
     if (!OnMap(location) || cols <= 0) return;
-    std::vector<int> scratch{sideType};
-    const std::vector<int>& types = classFlag == 1 ? SameClass(sideType, scratch) : scratch;
+    const int* types = &sideType;
+    std::size_t typeCount = 1;
+    if (classFlag == 1) {
+        const std::vector<int>& same = SameClass(sideType, g_scratch.flagClass);
+        types = same.data();
+        typeCount = same.size();
+    }
     const int r = location / cols, c = location % cols;
     const int shift = r % 2 != 0 ? 1 : 0;
     auto at = [&](int rr, int cc) { return rr >= 0 && rr < rows && cc >= 0 && cc < cols ? rr * cols + cc : -1; };
@@ -399,7 +417,8 @@ void GetHexSideFlags(int location, int sideType, int layer, std::array<bool, 10>
         return list && std::any_of(list->begin(), list->end(),
                                    [&](const hxside_struct& e) { return e.SideType == u && (e.SideBits & bit) != 0; });
     };
-    for (int u : types) {
+    for (std::size_t i = 0; i < typeCount; ++i) {
+        const int u = types[i];
         flags[7] = flags[7] || has(location, u, 32);
         flags[4] = flags[4] || has(location, u, 16);
         flags[1] = flags[1] || has(location, u, 8);
@@ -438,7 +457,7 @@ int CountSideLinksAcrossSeam(int location, int sideType, int layer)
 void JoinSideRunsAtHex(int location, int layer, std::vector<int>& sideLocations)
 {
     if (!IsValidHex(location) || !IsValidLayerSlot(layer)) return;
-    std::vector<int> path;
+    std::vector<int>& path = g_scratch.sidePath;
     // By index: the routing may add entries here, and those are visited too.
     for (std::size_t i = 0;; ++i) {
         const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;

@@ -425,6 +425,43 @@ TEST_F(TileAssembly, ASeededAssemblyOfNineTilesBuildsTheSameMapEveryTime)
     }
 }
 
+// One file placed several times, some placements flipped or mirrored, builds the map that as many
+// copies of the file, one for each placement, build: what one placement does to the layers it
+// takes reaches no other placement of the file.
+TEST_F(TileAssembly, AFilePlacedSeveralTimesBuildsWhatAsManyCopiesOfItBuild)
+{
+    constexpr int C = 6, R = 5;
+    struct Case { int kind, flip, mirror; };
+    const Case cases[] = {{1, 1, 0}, {1, 0, 1}, {2, 1, 0}, {2, 1, 1}, {3, 0, 1}, {3, 1, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind << " flip " << k.flip << " mirror " << k.mirror);
+        Grid(k.kind);
+        // The changed placement first, between and last; the others as the file is.
+        auto layout = [&](auto fileOf) {
+            TessellarMaps.clear();
+            for (int i = 0; i < 5; ++i) {
+                const bool changed = i == 0 || i == 2 || i == 4;
+                TessellarMaps.push_back(Rec(fileOf(i), i * C, 0, C, R, changed ? k.flip : 0, changed ? k.mirror : 0));
+            }
+        };
+        std::vector<QString> own;
+        for (int i = 0; i < 6; ++i) {
+            FillTile(C, R, 10, 3);
+            L(Find(LayerHexSides, QStringLiteral("Hex Sides"))).HexSideLists[std::size_t(At(2, 2))] = {{Wall, 0xff}};
+            L(Find(LayerHexLines, QStringLiteral("Hex Lines"))).HexLineLists[std::size_t(At(3, 1))] = {{Road, 0x55, 0xaa}};
+            own.push_back(Save(QStringLiteral("own%1.qm3").arg(i)));  // the last: the one placed five times
+        }
+        layout([&](int i) { return own[std::size_t(i)]; });
+        ASSERT_TRUE(BuildTessellarMap(0, 1, 0));
+        const std::uint64_t want = DigestOfMap();
+
+        layout([&](int) { return own[5]; });
+        ASSERT_TRUE(BuildTessellarMap(0, 1, 0));
+        EXPECT_EQ(TileSlotsLeft(), 0);
+        EXPECT_EQ(DigestOfMap(), want);
+    }
+}
+
 // The filling of empty locations worked out plainly, as the assembly did it before its symbol
 // table: every neighbour's base terrain listed afresh by core/Map_checks, symbol by symbol.
 void FillNullTerrainPlainly()
