@@ -35,9 +35,9 @@ draw() {
   rm -rf "$work"
 }
 
-# compare SET OTHER: every picture of SET has an equal one in OTHER (the same pixels; the files
+# compare_sets SET OTHER: every picture of SET has an equal one in OTHER (the same pixels; the files
 # are compared decoded, so that an encoder's choices do not count) and OTHER has no others.
-compare() {
+compare_sets() {
   local set=$1 other=$2 bad=0 f rel n
   while IFS= read -r f; do
     rel=${f#"$set"/}
@@ -71,7 +71,7 @@ case "${1:-}" in
          out=$(mktemp -d)
          draw "$3" "$out/set"
          status=0
-         compare "$2" "$out/set" || status=1
+         compare_sets "$2" "$out/set" || status=1
          rm -rf "$out"
          exit $status ;;
   *) [[ $# -eq 2 ]] || { echo "usage: $0 keep BUILD SET | check SET BUILD | BUILD_A BUILD_B" >&2; exit 2; }
@@ -79,7 +79,7 @@ case "${1:-}" in
      draw "$1" "$out/a"
      draw "$2" "$out/b"
      status=0
-     compare "$out/a" "$out/b" || status=1
+     compare_sets "$out/a" "$out/b" || status=1
      rm -rf "$out"
      exit $status ;;
 esac
