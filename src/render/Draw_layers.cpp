@@ -28,9 +28,9 @@ bool SymbolCellAt(const symbol_data& set, int s, int& L, int& T)
     return true;
 }
 
-void DrawSymbolCell(int s, int x, int y)
+void DrawSymbolCell(TBitmap* dst, int s, int x, int y)
 {
-    if (TerrainSymbolSets.empty() || !MapBuffer) return;
+    if (TerrainSymbolSets.empty() || !dst) return;
     const symbol_data& set = TerrainSymbolSets[0];
     int L, T;
     if (!SymbolCellAt(set, s, L, T)) return;
@@ -38,7 +38,7 @@ void DrawSymbolCell(int s, int x, int y)
     const unit_symbol_struct& sheet = set.Sheets[ZoomLevel];
     if (!sheet.Sheet) return;
     const int c = set.CellSizes[ZoomLevel];
-    draw_raster::MaskedSymbolBlit(MapBuffer, x, y, c, c, sheet.Sheet.get(), sheet.Mask.get(), L, T);
+    draw_raster::MaskedSymbolBlit(dst, x, y, c, c, sheet.Sheet.get(), sheet.Mask.get(), L, T);
 }
 
 // Line colour, pen style and width of a type at the current slot; false when it is not drawn.
@@ -60,11 +60,12 @@ constexpr int kMaxDrawnLineWidth = 255;
 // A patterned line wider than one pixel is drawn as w one-pixel lines side by side, at the
 // offsets 0, 1, .., h - 1 and then -1, .., -h2 (along y for a horizontal line, else along x):
 // those copies of the segments appended to out; with `cull`, a copy that lies wholly outside
-// the buffer is left out (it would write nothing).
-void SideBySide(const draw_raster::LineSeg* segs, int n, int w, bool cull, std::vector<draw_raster::LineSeg>& out)
+// the target is left out (it would write nothing).
+void SideBySide(const TBitmap* dst, const draw_raster::LineSeg* segs, int n, int w, bool cull,
+                std::vector<draw_raster::LineSeg>& out)
 {
     const int h = w / 2, h2 = h + (w % 2);
-    const std::int64_t W = MapBuffer ? MapBuffer->Width() : 0, H = MapBuffer ? MapBuffer->Height() : 0;
+    const std::int64_t W = dst ? dst->Width() : 0, H = dst ? dst->Height() : 0;
     for (int q = 0; q < n; ++q) {
         const draw_raster::LineSeg& l = segs[q];
         const bool horizontal = (l.y1 == l.y2) && (l.x1 != l.x2);
@@ -85,11 +86,11 @@ void SideBySide(const draw_raster::LineSeg* segs, int n, int w, bool cull, std::
 }
 
 // DrawCanvasLine for several segments of one look, with the canvas set up once.
-void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int style, int w)
+void DrawCanvasLines(TBitmap* dst, const draw_raster::LineSeg* segs, int n, TColor colour, int style, int w)
 {
-    if (style == 0 || w == 0 || !MapBuffer || n <= 0) return;
+    if (style == 0 || w == 0 || !dst || n <= 0) return;
     w = std::min(w, kMaxDrawnLineWidth);
-    TCanvas* cv = MapBuffer->Canvas();
+    TCanvas* cv = dst->Canvas();
     cv->Brush.Color = clBlack;
     cv->Brush.Style = bsClear;
     cv->Pen.Color = colour;
@@ -103,21 +104,21 @@ void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int
     default: break;
     }
     if (w == 1 || style == 1) {
-        draw_raster::CanvasLines(MapBuffer, segs, n);
+        draw_raster::CanvasLines(dst, segs, n);
         return;
     }
     // A patterned line wider than one pixel: one-pixel lines side by side.
     cv->Pen.Width = 1;
     static std::vector<draw_raster::LineSeg> copies;
     copies.clear();
-    SideBySide(segs, n, w, true, copies);
-    draw_raster::CanvasLines(MapBuffer, copies.data(), int(copies.size()));
+    SideBySide(dst, segs, n, w, true, copies);
+    draw_raster::CanvasLines(dst, copies.data(), int(copies.size()));
 }
 
 // The sheet, mask and cell size of the current zoom slot; false when nothing can be drawn.
-bool CurrentSheet(const TBitmap*& sheet, const TBitmap*& mask, int& cell)
+bool CurrentSheet(const TBitmap* dst, const TBitmap*& sheet, const TBitmap*& mask, int& cell)
 {
-    if (TerrainSymbolSets.empty() || !MapBuffer) return false;
+    if (TerrainSymbolSets.empty() || !dst) return false;
     const symbol_data& set = TerrainSymbolSets[0];
     if (ZoomLevel < 0 || ZoomLevel >= int(set.Sheets.size()) || ZoomLevel >= int(set.CellSizes.size())) return false;
     sheet = set.Sheets[ZoomLevel].Sheet.get();
@@ -204,12 +205,12 @@ std::int64_t g_copiesKeptUsed = 0;
 
 std::int64_t SymbolCopiesKeptUsed() { return g_copiesKeptUsed; }
 
-void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
+void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     const TBitmap *sheet, *mask;
     int c;
-    if (!CurrentSheet(sheet, mask, c)) return;
+    if (!CurrentSheet(pass.target, sheet, mask, c)) return;
     const std::vector<symbol_data_struct>& symbols = TerrainSymbolSets[0].Symbols;
     const int count = int(symbols.size()), z = ZoomLevel;
     // Each symbol's cell at the slot, found once per layer.
@@ -226,7 +227,7 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
         for (const KeptCopies& k : g_keptCopies)
             if (k.slot == slot && k.revision == symbolLists.Revision() && k.cells == cells && k.locations.Same(hexes)) {
                 ++g_copiesKeptUsed;
-                draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, k.copies.data(), int(k.copies.size()));
+                draw_raster::MaskedSymbolBlits(pass.target, c, c, sheet, mask, k.copies.data(), int(k.copies.size()));
                 return;
             }
     const std::vector<map_ter_sym_struct>& lists = symbolLists.Items();
@@ -242,7 +243,7 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
             if (cell.has) copies.push_back({HexViewX[h], HexViewY[h], cell.sx, cell.sy});
         }
     }
-    draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
+    draw_raster::MaskedSymbolBlits(pass.target, c, c, sheet, mask, copies.data(), int(copies.size()));
     if (!whole) return;
     // Kept for the next pass, the oldest kept layers making room: all of them together take no
     // more than kKeptCopyBytesPerViewPixel bytes per pixel of the view (a view of many small
@@ -266,27 +267,27 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
     k.copies = copies;
 }
 
-void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes)
+void DrawGridLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || MissingSheetFlag) return;
     const int s = MapLayers[slot].GridSymbol;
     const TBitmap *sheet, *mask;
     int c, L, T;
-    if (s < 0 || !CurrentSheet(sheet, mask, c) || !SymbolCellAt(TerrainSymbolSets[0], s, L, T)) return;
+    if (s < 0 || !CurrentSheet(pass.target, sheet, mask, c) || !SymbolCellAt(TerrainSymbolSets[0], s, L, T)) return;
     std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
     for (const int h : hexes) copies.push_back({HexViewX[h], HexViewY[h], L, T});
-    draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
+    draw_raster::MaskedSymbolBlits(pass.target, c, c, sheet, mask, copies.data(), int(copies.size()));
 }
 
-void DrawTerrainSymbol(int s, int x, int y) { DrawSymbolCell(s, x, y); }
+void DrawTerrainSymbol(const RenderPass& pass, int s, int x, int y) { DrawSymbolCell(pass.target, s, x, y); }
 
-void DrawGridOverlaySymbol(int s, int x, int y)
+void DrawGridOverlaySymbol(const RenderPass& pass, int s, int x, int y)
 {
     if (MissingSheetFlag) return;
-    DrawSymbolCell(s, x, y);
+    DrawSymbolCell(pass.target, s, x, y);
 }
 
-void DrawLayerHexLines(int slot, int h, int x, int y)
+void DrawLayerHexLines(const RenderPass& pass, int slot, int h, int x, int y)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     const layer_struct& L = MapLayers[slot];
@@ -294,11 +295,11 @@ void DrawLayerHexLines(int slot, int h, int x, int y)
     const map_hexline_type_struct& list = L.HexLineLists[h];
     if (list.empty()) return;
     if (x == -1 || y == -1)
-        if (GetHexViewPos(h, false, x, y) == -1) return;
-    for (const hxline_struct& e : list) DrawHexLine(x, y, e.LineType, e.MaskA, e.MaskB);
+        if (PassHexViewPos(pass, h, false, x, y) == -1) return;
+    for (const hxline_struct& e : list) DrawHexLine(pass, x, y, e.LineType, e.MaskA, e.MaskB);
 }
 
-void DrawLayerHexSides(int slot, int h, int x, int y)
+void DrawLayerHexSides(const RenderPass& pass, int slot, int h, int x, int y)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     const layer_struct& L = MapLayers[slot];
@@ -306,9 +307,9 @@ void DrawLayerHexSides(int slot, int h, int x, int y)
     const map_hexside_type_struct& list = L.HexSideLists[h];
     if (list.empty()) return;
     if (x == -1 || y == -1)
-        if (GetHexViewPos(h, false, x, y) == -1) return;
+        if (PassHexViewPos(pass, h, false, x, y) == -1) return;
     for (const hxside_struct& e : list)
-        if (e.SideBits != 0) DrawHexSides(x, y, e.SideType, e.SideBits);
+        if (e.SideBits != 0) DrawHexSides(pass, x, y, e.SideType, e.SideBits);
 }
 
 namespace {
@@ -437,7 +438,7 @@ const std::vector<LineLook>& LineLooksNow()
 // Segments of consecutive entries of one look drawn together, in their order.
 class LineBatch {
 public:
-    LineBatch() { segs_.clear(); }
+    explicit LineBatch(TBitmap* dst) : dst_(dst) { segs_.clear(); }
     ~LineBatch() { Flush(true); }
     // Room for `n` more segments of the look; the entries before of another look are drawn.
     draw_raster::LineSeg* Room(const LineLook& look, int n)
@@ -456,35 +457,36 @@ public:
     {
         if (segs_.empty()) return;
         const int n = int(segs_.size());
-        if (last || !look_->thin || !draw_raster::ThinLines(MapBuffer, look_->colour, look_->thinStyle, segs_.data(), n))
-            DrawCanvasLines(segs_.data(), n, look_->colour, look_->style, look_->w);
+        if (last || !look_->thin || !draw_raster::ThinLines(dst_, look_->colour, look_->thinStyle, segs_.data(), n))
+            DrawCanvasLines(dst_, segs_.data(), n, look_->colour, look_->style, look_->w);
         segs_.clear();
     }
 
 private:
     // The room is kept from layer to layer (the segments are plain records).
     static inline std::vector<draw_raster::LineSeg> segs_;
+    TBitmap* dst_;
     const LineLook* look_ = nullptr;
 };
 
 }  // namespace
 
-void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
+void DrawHexLine(const RenderPass& pass, int x, int y, int t, std::uint8_t A, std::uint8_t B)
 {
     TColor colour;
     int style, w;
     if (!LineTypeLook(t, colour, style, w)) return;
     draw_raster::LineSeg segs[16];
-    DrawCanvasLines(segs, EntrySegs(HexLineShapes(), x, y, A, B, segs), colour, style, w);
+    DrawCanvasLines(pass.target, segs, EntrySegs(HexLineShapes(), x, y, A, B, segs), colour, style, w);
 }
 
-void DrawHexSides(int x, int y, int t, std::uint8_t bits)
+void DrawHexSides(const RenderPass& pass, int x, int y, int t, std::uint8_t bits)
 {
     TColor colour;
     int style, w;
     if (!LineTypeLook(t, colour, style, w)) return;
     draw_raster::LineSeg segs[8];
-    DrawCanvasLines(segs, EntrySegs(HexSideShapes(), x, y, bits, 0, segs), colour, style, w);
+    DrawCanvasLines(pass.target, segs, EntrySegs(HexSideShapes(), x, y, bits, 0, segs), colour, style, w);
 }
 
 namespace {
@@ -530,10 +532,10 @@ class ThinEntries {
 public:
     // The entries found before are kept from layer to layer (a region pass draws few locations
     // per layer) while the segment shapes and the rows' stride stay.
-    explicit ThinEntries(const SegShapes& shapes)
+    ThinEntries(TBitmap* dst, const SegShapes& shapes) : dst_(dst)
     {
-        usable_ = draw_raster::TargetRows(MapBuffer, bits_, W_, H_, bpl_);
-        out_ = draw_raster::WritableRect(MapBuffer);
+        usable_ = draw_raster::TargetRows(dst, bits_, W_, H_, bpl_);
+        out_ = draw_raster::WritableRect(dst);
         keepsAll_ = draw_raster::KeepsAll();
         static Kept kept[2];
         static int next = 0;
@@ -577,7 +579,7 @@ private:
             e.usable = draw_raster::WideLinePixels(e.width, segs, n, points_);
         } else {
             copies_.clear();
-            SideBySide(segs, n, e.width, false, copies_);
+            SideBySide(dst_, segs, n, e.width, false, copies_);
             draw_raster::ThinLinePixels(look.thinStyle, copies_.data(), int(copies_.size()), points_);
         }
         if (!e.usable || points_.empty()) return;
@@ -699,6 +701,7 @@ private:
         SegShapes shapes;
         ThinEntry entries[kSlots];
     };
+    TBitmap* dst_;
     bool usable_ = false, keepsAll_ = true;
     uchar* bits_ = nullptr;
     int W_ = 0, H_ = 0;
@@ -711,12 +714,13 @@ private:
 
 // Drawing the entry at (x, y) with a patterned pen `w` (> 1) pixels wide through the canvas
 // keeps a copy of one of its segments, and so moves the pen.
-__attribute__((noinline)) bool PatternedMovesPen(const SegShapes& shapes, int x, int y, std::uint8_t A, std::uint8_t B, int w)
+__attribute__((noinline)) bool PatternedMovesPen(const TBitmap* dst, const SegShapes& shapes, int x, int y, std::uint8_t A,
+                                                 std::uint8_t B, int w)
 {
     draw_raster::LineSeg segs[16];
     static std::vector<draw_raster::LineSeg> copies;
     copies.clear();
-    SideBySide(segs, EntrySegs(shapes, x, y, A, B, segs), w, true, copies);
+    SideBySide(dst, segs, EntrySegs(shapes, x, y, A, B, segs), w, true, copies);
     return !copies.empty();
 }
 
@@ -787,11 +791,11 @@ __attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const Know
 // kPatterned: some look is patterned and wider than a pixel (the loop for the others is spared
 // following where such entries leave the pen).
 template <bool kPatterned, class Lists, class TypeOf, class BytesOf>
-void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, const std::vector<std::int32_t>& hexes,
-                       const SegShapes& shapes, TypeOf typeOf, BytesOf bytesOf)
+void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const Lists& lists,
+                       const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf, BytesOf bytesOf)
 {
     const int n = int(lists.size()), types = int(looks.size());
-    ThinEntries thin(shapes);
+    ThinEntries thin(dst, shapes);
     // The entry with segments drawn last when it was written as its pixels, and the last such one
     // whose drawing with the canvas ends with the pen at one of its segments (type -1: none).
     struct Last {
@@ -813,7 +817,7 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
         pendingE = nullptr;
     };
     {
-        LineBatch batch;
+        LineBatch batch(dst);
         bool batched = false;   // the batch may hold segments
         // The lists and places read through pointers found once: the pixels written between
         // could otherwise be taken to change the vectors that hold them.
@@ -881,7 +885,7 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
                             if (px.segs > 0) {
                                 if (movedIsLast) moved = last;   // the one before moved the pen
                                 last = Last{t, x, y, A, B};
-                                movedIsLast = PatternedMovesPen(shapes, x, y, A, B, look.pixelWidth);
+                                movedIsLast = PatternedMovesPen(dst, shapes, x, y, A, B, look.pixelWidth);
                             }
                         } else {
                             last = Last{t, x, y, A, B};
@@ -909,47 +913,48 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
         draw_raster::LineSeg segs[16];
         const int k = EntrySegs(shapes, moved.x, moved.y, moved.A, moved.B, segs);
         std::vector<draw_raster::LineSeg> copies;
-        if (look.pixelWidth > 1 && look.thinStyle != psSolid) SideBySide(segs, k, look.pixelWidth, true, copies);
+        if (look.pixelWidth > 1 && look.thinStyle != psSolid) SideBySide(dst, segs, k, look.pixelWidth, true, copies);
         else copies.assign(segs, segs + k);
-        if (!copies.empty()) MapBuffer->Canvas()->MoveTo(copies.back().x2, copies.back().y2);
+        if (!copies.empty()) dst->Canvas()->MoveTo(copies.back().x2, copies.back().y2);
     }
     if (last.t >= 0) {
         const LineLook& look = looks[std::size_t(last.t)];
         draw_raster::LineSeg segs[16];
-        DrawCanvasLines(segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
+        DrawCanvasLines(dst, segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
     }
 }
 
 template <class Lists, class TypeOf, class BytesOf>
-void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf,
-                     BytesOf bytesOf)
+void DrawLineEntries(TBitmap* dst, const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes,
+                     TypeOf typeOf, BytesOf bytesOf)
 {
     const std::vector<LineLook>& looks = LineLooksNow();
     if (std::none_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.drawn; })) return;
     if (std::any_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.patterned; }))
-        DrawLineEntriesOf<true>(looks, lists, hexes, shapes, typeOf, bytesOf);
+        DrawLineEntriesOf<true>(dst, looks, lists, hexes, shapes, typeOf, bytesOf);
     else
-        DrawLineEntriesOf<false>(looks, lists, hexes, shapes, typeOf, bytesOf);
+        DrawLineEntriesOf<false>(dst, looks, lists, hexes, shapes, typeOf, bytesOf);
 }
 
 }  // namespace
 
-void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes)
+void DrawHexLinesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     DrawLineEntries(
-        MapLayers[slot].HexLineLists, hexes, HexLineShapes(), [](const hxline_struct& e) { return int(e.LineType); },
+        pass.target, MapLayers[slot].HexLineLists, hexes, HexLineShapes(),
+        [](const hxline_struct& e) { return int(e.LineType); },
         [](const hxline_struct& e, std::uint8_t& A, std::uint8_t& B) {
             A = e.MaskA;
             B = e.MaskB;
         });
 }
 
-void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes)
+void DrawHexSidesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     DrawLineEntries(
-        MapLayers[slot].HexSideLists, hexes, HexSideShapes(),
+        pass.target, MapLayers[slot].HexSideLists, hexes, HexSideShapes(),
         [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
         [](const hxside_struct& e, std::uint8_t& A, std::uint8_t& B) {
             A = e.SideBits;
@@ -957,10 +962,10 @@ void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes)
         });
 }
 
-void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w)
+void DrawCanvasLine(const RenderPass& pass, int x1, int y1, int x2, int y2, TColor colour, int style, int w)
 {
     const draw_raster::LineSeg seg{x1, y1, x2, y2};
-    DrawCanvasLines(&seg, 1, colour, style, w);
+    DrawCanvasLines(pass.target, &seg, 1, colour, style, w);
 }
 
 void ResetDrawLayersGlobals()

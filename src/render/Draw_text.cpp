@@ -597,9 +597,9 @@ int CentredNumberReach(const TFont& font, int chars, int cell)
     return std::max(0, std::max(w, height) / 2 + margin - cell / 2 + 1);
 }
 
-void DrawElevationValue(int slot, int h, int x, int y)
+void DrawElevationValue(const RenderPass& pass, int slot, int h, int x, int y)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    if (slot < 0 || slot >= int(MapLayers.size()) || !pass.target) return;
     const layer_struct& L = MapLayers[slot];
     if (h < 0 || h >= int(L.HexElevations.size())) return;
     const int c = CellSizeNow();
@@ -609,7 +609,7 @@ void DrawElevationValue(int slot, int h, int x, int y)
     QString scratch;
     const QString& text = NumberText(v, scratch);
     const TextStamp& st = ElevationStampOf(v, text, f);
-    StampTextWith(MapBuffer, x + c / 2 - st.w / 2, y + c / 2 - st.h / 2, text, f, &st);
+    StampTextWith(pass.target, x + c / 2 - st.w / 2, y + c / 2 - st.h / 2, text, f, &st);
 }
 
 namespace {
@@ -643,9 +643,9 @@ std::int64_t g_elevationPassesRepeated = 0;
 
 std::int64_t ElevationPassesRepeated() { return g_elevationPassesRepeated; }
 
-void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
+void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    if (slot < 0 || slot >= int(MapLayers.size()) || !pass.target) return;
     const int c = CellSizeNow();
     if (c < 20) return;
     // DrawElevationValue for each location, with the font and the cell found once.
@@ -657,8 +657,8 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
     uchar* bits = nullptr;
     int W = 0, H = 0;
     qsizetype bpl = 0;
-    const bool rows = draw_raster::TargetRows(MapBuffer, bits, W, H, bpl);
-    const TRect out = draw_raster::WritableRect(MapBuffer);
+    const bool rows = draw_raster::TargetRows(pass.target, bits, W, H, bpl);
+    const TRect out = draw_raster::WritableRect(pass.target);
     const QRgb colour = TColorToQRgb(f.Color) | 0xFF000000u;
     // The values of known stamps wholly inside what may be written go from their row bits in
     // lists, written in order before any other value is (a stamp found or made meanwhile may
@@ -746,7 +746,7 @@ void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes)
         if (keepable && rows && !st->direct && f.Orientation == 0) madeCut.push_back({st, x, y, false});
         else keepable = false;
         if (!text) text = &NumberText(v, scratch);
-        StampTextWith(MapBuffer, x, y, *text, f, st);
+        StampTextWith(pass.target, x, y, *text, f, st);
         epoch = g_stampEpoch;
     }
     flush();
@@ -992,7 +992,6 @@ void ProbePairs(GlyphAtlas& at, const std::vector<PairBlock>& blocks)
     }
 }
 
-int LargestDrawnSize();
 int StyleOf(const text_struct& e);
 
 // The text layer pass being drawn: when a text needs glyphs or pairs not made yet, those of the
@@ -1003,6 +1002,7 @@ struct PassAhead {
     const std::vector<std::int32_t>* hexes = nullptr;
     std::size_t next = 0;      // the location being drawn
     std::size_t readyTo = 0;   // the locations before it are made ready
+    int largest = 0;           // the size its texts are drawn at, at most (LargestDrawnSize)
 };
 PassAhead g_ahead;
 constexpr std::size_t kReadyAhead = 512, kBlocksAhead = 256;
@@ -1051,7 +1051,7 @@ void ReadyAhead(GlyphAtlas& at, std::vector<char16_t>& chars, std::vector<std::u
     const std::size_t end = std::min(hexes.size(), g_ahead.next + kReadyAhead);
     g_ahead.readyTo = end;
     const TextLists& lists = std::as_const(MapLayers[std::size_t(g_ahead.slot)]).HexTextLists;
-    const int z = ZoomLevel, largest = LargestDrawnSize();
+    const int z = ZoomLevel, largest = g_ahead.largest;
     for (std::size_t k = g_ahead.next; k < end; ++k) {
         // A bound on one line for the shaper: the rest is made when a text there needs it.
         if (blocks.size() >= kBlocksAhead) {
@@ -1340,14 +1340,15 @@ std::int64_t EntryBudget()
 }
 
 // Drops the stamps that left the view longest ago until they take three quarters of the budget;
-// those of locations in view (with a margin of two rows and columns) stay whatever they take.
-void SweepEntries()
+// those of locations in the view of the pass from `origin` (with a margin of two rows and
+// columns) stay whatever they take.
+void SweepEntries(int origin)
 {
     const std::int64_t budget = EntryBudget();
     const int cols = MapData.MapCols;
     const ViewGeometry g = CurrentViewGeometry();
-    if (cols > 0 && g.ok && g.sX > 0 && g.sY > 0 && ViewTopLeftHex >= 0) {
-        const int r0 = ViewTopLeftHex / cols - 2, c0 = ViewTopLeftHex % cols - 2;
+    if (cols > 0 && g.ok && g.sX > 0 && g.sY > 0 && origin >= 0) {
+        const int r0 = origin / cols - 2, c0 = origin % cols - 2;
         const int r1 = r0 + ViewHeightPx / g.sY + 5, c1 = c0 + ViewWidthPx / g.sX + 5;
         for (EntryStamp& e : g_entries) {
             const int h = int(std::uint32_t(e.key));
@@ -1394,8 +1395,9 @@ const TextStamp* KeptEntryStamp(std::uint64_t key, const QString& text, const QS
 }
 
 // The entry's stamp made and kept (the glyphs of `atlas` placed by AtlasMeasure for it with
-// `m`, else made by the shaper).
-const TextStamp& StoreEntryStamp(std::uint64_t key, const QString& text, const TFont& f, const TextMeasure* m)
+// `m`, else made by the shaper), for a pass from `origin`.
+const TextStamp& StoreEntryStamp(int origin, std::uint64_t key, const QString& text, const TFont& f,
+                                 const TextMeasure* m)
 {
     ++g_entryEpoch;
     EntryStamp* e = FindEntry(key);
@@ -1404,7 +1406,7 @@ const TextStamp& StoreEntryStamp(std::uint64_t key, const QString& text, const T
         g_inkBytes -= e->stamp.inkBytes;
         e->stamp = TextStamp{};
     } else {
-        if (g_entryBytes > std::max(g_nextSweep, EntryBudget())) SweepEntries();
+        if (g_entryBytes > std::max(g_nextSweep, EntryBudget())) SweepEntries(origin);
         // Room for the stamps the budget holds, taken once: growing by steps would move every
         // record each time.
         if (g_entries.capacity() == 0)
@@ -1441,21 +1443,21 @@ const TextStamp& StoreEntryStamp(std::uint64_t key, const QString& text, const T
 // The measure of an entry that has no kept stamp: from its glyphs (its stamp made and kept from
 // them with `keep`, else none made), else from the stamp the shaper makes for it (kept).
 // `stamp`: the kept stamp, null when none was made.
-TextMeasure EntryMeasure(std::uint64_t key, const QString& text, const TFont& f, const TextStamp*& stamp, bool& fromAtlas,
+TextMeasure EntryMeasure(int origin, std::uint64_t key, const QString& text, const TFont& f, const TextStamp*& stamp, bool& fromAtlas,
                          bool keep)
 {
     fromAtlas = false;
     TextMeasure m;
     if (GlyphAtlas* at = AtlasOf(f); at && AtlasMeasure(*at, text, m)) {
         if (keep) {
-            stamp = &StoreEntryStamp(key, text, f, &m);
+            stamp = &StoreEntryStamp(origin, key, text, f, &m);
             return MeasureOfStamp(*stamp);
         }
         stamp = nullptr;
         fromAtlas = true;
         return m;
     }
-    stamp = &StoreEntryStamp(key, text, f, nullptr);
+    stamp = &StoreEntryStamp(origin, key, text, f, nullptr);
     return MeasureOfStamp(*stamp);
 }
 
@@ -1516,8 +1518,7 @@ TextTarget TargetOf(TBitmap* dst)
     return t;
 }
 
-bool DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std::vector<TRect>* clips,
-               const TextTarget& target);
+bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target);
 }
 
 namespace {
@@ -1581,12 +1582,12 @@ bool AnchorPlace(int anchor, int x, int y, int c, int w, int ht, int& tx, int& t
     }
 }
 
-// The size a text is drawn at: no taller than the map buffer's larger side (a larger text shows
-// no more of itself in the window, and its glyphs would cost memory and time by their size; the
+// The size a text is drawn at: no taller than the target's larger side (a larger text shows no
+// more of itself in the window, and its glyphs would cost memory and time by their size; the
 // entry keeps its size).
-int LargestDrawnSize()
+int LargestDrawnSize(const TBitmap* target)
 {
-    const int maxPx = std::max(MapBuffer->Width(), MapBuffer->Height());
+    const int maxPx = std::max(target->Width(), target->Height());
     return int(std::max<std::int64_t>(6, std::int64_t(maxPx) * 72 / 96));
 }
 
@@ -1610,10 +1611,10 @@ class TextLayerPass {
 public:
     // With `placed`, the texts written with kept stamps are listed there in the order written,
     // and every text's box is added to `reach` (which must then be given).
-    TextLayerPass(int slot, const TextTarget& target, TextReach* reach, const std::vector<TRect>* clips,
+    TextLayerPass(const RenderPass& pass, int slot, const TextTarget& target, TextReach* reach,
                   std::vector<PlacedText>* placed = nullptr)
-        : slot_(slot), target_(target), reach_(reach), clips_(clips), placed_(placed), cell_(CellSizeNow()),
-          largest_(LargestDrawnSize())
+        : pass_(pass), slot_(slot), target_(target), reach_(reach), clips_(pass.clips), placed_(placed),
+          cell_(CellSizeNow()), largest_(LargestDrawnSize(pass.target))
     {
     }
     ~TextLayerPass() { Flush(); }
@@ -1623,7 +1624,7 @@ public:
         if (!Place(e, h, i, x, y)) {
             Flush();
             const std::uint64_t epoch = g_entryEpoch;
-            if (DrawEntry(slot_, h, i, x, y, reach_, clips_, target_)) allPlaced_ = false;
+            if (DrawEntry(pass_, slot_, h, i, x, y, reach_, target_)) allPlaced_ = false;
             // A stamp made: the pass is not kept, so it lists nothing more.
             if (g_entryEpoch != epoch && placed_) {
                 allPlaced_ = false;
@@ -1715,6 +1716,7 @@ private:
         --count_;
     }
 
+    const RenderPass& pass_;
     int slot_;
     const TextTarget& target_;
     TextReach* reach_;
@@ -1857,20 +1859,21 @@ namespace {
 
 }  // namespace
 
-void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* reach, const std::vector<TRect>* clips)
+void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes, TextReach* reach)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer || !TextLayerDrawsAtZoom(slot)) return;
+    if (slot < 0 || slot >= int(MapLayers.size()) || !pass.target || !TextLayerDrawsAtZoom(slot)) return;
     ++g_useTick;
-    const TextTarget target = TargetOf(MapBuffer);
+    const TextTarget target = TargetOf(pass.target);
+    const int largest = LargestDrawnSize(pass.target);
     const TextLists& lists = std::as_const(MapLayers[std::size_t(slot)]).HexTextLists;
     const int n = int(lists.size());
     const std::size_t count = hexes.size();
     // A whole pass: the same as the layer's last one when nothing it depended on has changed.
-    const bool whole = !clips && target.rows;
+    const bool whole = !pass.clips && target.rows;
     KeptPlacement made;
     const std::uint64_t epoch = g_entryEpoch;
     if (whole) {
-        if (const KeptPlacement* k = FindPlacement(slot, lists.Revision(), target, CellSizeNow(), LargestDrawnSize(), hexes)) {
+        if (const KeptPlacement* k = FindPlacement(slot, lists.Revision(), target, CellSizeNow(), largest, hexes)) {
             WritePlacement(*k, target);
             ++g_placementsWritten;
             if (reach) AddReach(*reach, k->reach);
@@ -1878,11 +1881,11 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
         }
     }
     if (whole) made.placed.reserve(count);
-    TextLayerPass pass(slot, target, whole ? &made.reach : reach, clips, whole ? &made.placed : nullptr);
+    TextLayerPass layerPass(pass, slot, target, whole ? &made.reach : reach, whole ? &made.placed : nullptr);
     // What the entries of later locations need, fetched in steps: a location's list first, then
     // its first entry's sizes and anchors and the slot of its stamp's key, then the stamp's record.
     constexpr std::size_t kListAhead = 24, kFieldsAhead = 12, kStampAhead = 6;
-    g_ahead = PassAhead{slot, &hexes, 0, 0};
+    g_ahead = PassAhead{slot, &hexes, 0, 0, largest};
     for (std::size_t k = 0; k < count; ++k) {
         g_ahead.next = k;
         if (k + kListAhead < count && hexes[k + kListAhead] < n) {
@@ -1906,15 +1909,15 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
         if (h >= n) continue;
         const map_text_type_struct& list = lists[std::size_t(h)];
         const int entries = int(list.size());
-        for (int e = 0; e < entries; ++e) pass.Entry(list[std::size_t(e)], h, e, HexViewX[h], HexViewY[h]);
+        for (int e = 0; e < entries; ++e) layerPass.Entry(list[std::size_t(e)], h, e, HexViewX[h], HexViewY[h]);
     }
     g_ahead = PassAhead{};
-    pass.Flush();
+    layerPass.Flush();
     if (!whole) return;
     if (reach) AddReach(*reach, made.reach);
     // Kept only when no stamp was made, moved or freed meanwhile (the list points at them), and
     // while it takes no more than the stamps may per pixel of the view.
-    if (!pass.AllPlaced() || g_entryEpoch != epoch) return;
+    if (!layerPass.AllPlaced() || g_entryEpoch != epoch) return;
     made.out = target.out;
     PlanWrites(made);
     const std::int64_t bytes = std::int64_t(made.placed.size() * (sizeof(PlacedText) + sizeof(draw_raster::RowBitsWrite)) +
@@ -1924,20 +1927,20 @@ void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* 
     made.revision = lists.Revision();
     made.entryEpoch = g_entryEpoch;
     made.zoom = ZoomLevel;
-    made.cell = pass.Cell();
-    made.largest = pass.Largest();
+    made.cell = layerPass.Cell();
+    made.largest = layerPass.Largest();
     made.bpl = target.bpl;
     made.locations.Take(hexes);
     KeepPlacement(std::move(made));
 }
 
-void DrawTextEntries(int slot, int h, int x, int y)
+void DrawTextEntries(const RenderPass& pass, int slot, int h, int x, int y)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     const layer_struct& L = MapLayers[slot];
     if (h < 0 || h >= int(L.HexTextLists.size())) return;
     const int n = int(L.HexTextLists[h].size());
-    for (int i = 0; i < n; ++i) DrawTextEntry(slot, h, i, x, y);
+    for (int i = 0; i < n; ++i) DrawTextEntry(pass, slot, h, i, x, y);
 }
 
 namespace {
@@ -1946,10 +1949,10 @@ namespace {
 // measure, `stamp` its kept stamp (null: not made yet; `fromAtlas` then tells that its glyphs
 // are placed for AtlasStamp). `f` is its font, its name set only when `named`. With `keep` the
 // stamp of a text measured from its glyphs is made and kept at once (it is about to be drawn).
-bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, bool& named, TColor& colour, int& tx, int& ty,
-                     TextMeasure& m, const TextStamp*& stamp, bool& fromAtlas, bool keep)
+bool TextEntryLayout(const RenderPass& pass, int slot, int h, int i, int x, int y, TFont& f, bool& named, TColor& colour,
+                     int& tx, int& ty, TextMeasure& m, const TextStamp*& stamp, bool& fromAtlas, bool keep)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return false;
+    if (slot < 0 || slot >= int(MapLayers.size()) || !pass.target) return false;
     const layer_struct& L = MapLayers[slot];
     if (h < 0 || h >= int(L.HexTextLists.size())) return false;
     const map_text_type_struct& list = L.HexTextLists[h];
@@ -1959,7 +1962,7 @@ bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, bool& named
     if (ZoomLevel < 0 || ZoomLevel >= int(e.FontSizes.size()) || ZoomLevel >= int(e.TextAnchors.size())) return false;
     int size = e.FontSizes[ZoomLevel];
     if (size < 6) return false;
-    size = std::min(size, LargestDrawnSize());
+    size = std::min(size, LargestDrawnSize(pass.target));
     const int anchor = e.TextAnchors[ZoomLevel];
     if (anchor < 0 || anchor > 8) return false;
 
@@ -1978,7 +1981,7 @@ bool TextEntryLayout(int slot, int h, int i, int x, int y, TFont& f, bool& named
     } else {
         f.Name = e.FontName;
         named = true;
-        m = EntryMeasure(key, e.Text, f, stamp, fromAtlas, keep);
+        m = EntryMeasure(pass.origin, key, e.Text, f, stamp, fromAtlas, keep);
     }
     tx = 0;
     ty = 0;
@@ -2003,11 +2006,12 @@ bool MeasureBox(const TextMeasure& m, int tx, int ty, TRect& box)
 
 bool StampBox(const TextStamp& st, int tx, int ty, TRect& box) { return MeasureBox(MeasureOfStamp(st), tx, ty, box); }
 
-// DrawTextEntry, adding the box of what it writes to `reach` when given; with `clips`, an entry
-// whose box meets none of them is left out (its stamp is not made). True when it wrote pixels.
-bool DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std::vector<TRect>* clips,
-               const TextTarget& target)
+// DrawTextEntry, adding the box of what it writes to `reach` when given; with the pass's clips,
+// an entry whose box meets none of them is left out (its stamp is not made). True when it wrote
+// pixels.
+bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target)
 {
+    const std::vector<TRect>* clips = pass.clips;
     TFont f;
     bool named = false;
     TColor colour;
@@ -2015,7 +2019,7 @@ bool DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std
     TextMeasure m;
     const TextStamp* st = nullptr;
     bool fromAtlas = false;
-    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas, false)) return false;
+    if (!TextEntryLayout(pass, slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas, false)) return false;
     TRect box;
     if (!MeasureBox(m, tx, ty, box)) return false;
     if (clips) {
@@ -2040,19 +2044,19 @@ bool DrawEntry(int slot, int h, int i, int x, int y, TextReach* reach, const std
         return true;
     const text_struct& e = std::as_const(MapLayers[std::size_t(slot)]).HexTextLists[std::size_t(h)][std::size_t(i)];
     if (!named) f.Name = e.FontName;
-    if (!st) st = &StoreEntryStamp(EntryKey(slot, h, i), e.Text, f, fromAtlas ? &m : nullptr);
-    StampTextWith(MapBuffer, tx, ty, e.Text, f, st);
+    if (!st) st = &StoreEntryStamp(pass.origin, EntryKey(slot, h, i), e.Text, f, fromAtlas ? &m : nullptr);
+    StampTextWith(pass.target, tx, ty, e.Text, f, st);
     return true;
 }
 
 }  // namespace
 
-void DrawTextEntry(int slot, int h, int i, int x, int y)
+void DrawTextEntry(const RenderPass& pass, int slot, int h, int i, int x, int y)
 {
-    if (MapBuffer) DrawEntry(slot, h, i, x, y, nullptr, nullptr, TargetOf(MapBuffer));
+    if (pass.target) DrawEntry(pass, slot, h, i, x, y, nullptr, TargetOf(pass.target));
 }
 
-bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box)
+bool TextEntryBox(const RenderPass& pass, int slot, int h, int i, int x, int y, TRect& box)
 {
     TFont f;
     bool named = false;
@@ -2063,7 +2067,7 @@ bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box)
     bool fromAtlas = false;
     // A text is measured before it is drawn (the reach of a pass): its stamp is made now, so
     // that the drawing finds it.
-    if (!TextEntryLayout(slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas, true)) return false;
+    if (!TextEntryLayout(pass, slot, h, i, x, y, f, named, colour, tx, ty, m, st, fromAtlas, true)) return false;
     return MeasureBox(m, tx, ty, box);
 }
 

@@ -126,7 +126,16 @@ bool IsLayerDrawn(int slot)
     return L.ZoomFromPercent <= ZoomPercent && ZoomPercent <= L.ZoomToPercent;
 }
 
-int GetHexViewPos(int h, bool noShift, int& x, int& y)
+RenderPass ViewPass()
+{
+    RenderPass pass;
+    pass.origin = ViewTopLeftHex;
+    pass.target = MapBuffer;
+    pass.hits = OverlayBuffer;
+    return pass;
+}
+
+int PassHexViewPos(const RenderPass& pass, int h, bool noShift, int& x, int& y)
 {
     const ViewGeometry g = CurrentViewGeometry();
     const int cols = MapData.MapCols;
@@ -134,7 +143,7 @@ int GetHexViewPos(int h, bool noShift, int& x, int& y)
         x = y = 0;
         return -1;
     }
-    const int d = h - ViewTopLeftHex;
+    const int d = h - pass.origin;
     x = g.sX * (d % cols);
     y = g.sY * (d / cols);
     if (!noShift) {
@@ -144,7 +153,9 @@ int GetHexViewPos(int h, bool noShift, int& x, int& y)
     return (x < 0 || y < 0) ? -1 : 1;
 }
 
-void GetHexScreenPos(int h, int& x, int& y, bool centre)
+int GetHexViewPos(int h, bool noShift, int& x, int& y) { return PassHexViewPos(ViewPass(), h, noShift, x, y); }
+
+void PassHexPos(const RenderPass& pass, int h, int& x, int& y, bool centre)
 {
     const ViewGeometry g = CurrentViewGeometry();
     const int cols = MapData.MapCols;
@@ -153,8 +164,8 @@ void GetHexScreenPos(int h, int& x, int& y, bool centre)
         return;
     }
     const int c = h % cols, r = h / cols;
-    x = g.sX * (c - ViewTopLeftHex % cols);
-    y = g.sY * (r - ViewTopLeftHex / cols);
+    x = g.sX * (c - pass.origin % cols);
+    y = g.sY * (r - pass.origin / cols);
     if (g.gridKind == GridHexColumns && c % 2 != 0) y += g.sY / 2;
     if (g.gridKind == GridHexRows && r % 2 != 0) x += g.sX / 2;
     if (centre) {
@@ -162,6 +173,8 @@ void GetHexScreenPos(int h, int& x, int& y, bool centre)
         y += g.cell / 2;
     }
 }
+
+void GetHexScreenPos(int h, int& x, int& y, bool centre) { PassHexPos(ViewPass(), h, x, y, centre); }
 
 int PixelToHex(int px, int py)
 {
@@ -197,7 +210,7 @@ int PixelToHex(int px, int py)
     return row * cols + col;
 }
 
-void GetViewOriginPx(int& x, int& y)
+void PassOriginPx(const RenderPass& pass, int& x, int& y)
 {
     const ViewGeometry g = CurrentViewGeometry();
     const int cols = MapData.MapCols;
@@ -205,9 +218,11 @@ void GetViewOriginPx(int& x, int& y)
         x = y = 0;
         return;
     }
-    x = (ViewTopLeftHex % cols) * g.sX;
-    y = (ViewTopLeftHex / cols) * g.sY;
+    x = (pass.origin % cols) * g.sX;
+    y = (pass.origin / cols) * g.sY;
 }
+
+void GetViewOriginPx(int& x, int& y) { PassOriginPx(ViewPass(), x, y); }
 
 namespace {
 
@@ -217,17 +232,25 @@ struct PassBlock {
     bool ok = false;
 };
 
-// The block of the current view: the window's columns and rows plus the row above and the
-// column left of the view when there are such (ComputeBufferOffsets).
-PassBlock ViewBlock()
+// The bits of ComputeBufferOffsets for a view whose top-left location is `top`.
+int ExtraBits(int top)
+{
+    const int cols = MapData.MapCols;
+    if (cols <= 0) return 0;
+    return (top / cols != 0 ? 1 : 0) | (top % cols != 0 ? 2 : 0);
+}
+
+// The block of a view of w x h pixels whose top-left location is `top`: its columns and rows
+// plus the row above and the column left of the view when there are such (ComputeBufferOffsets).
+PassBlock BlockOfView(int top, int w, int h)
 {
     PassBlock b;
     const ViewGeometry g = CurrentViewGeometry();
     if (!g.ok || MapData.MapCols <= 0) return b;
-    b.cols = ViewWidthPx / g.sX;
-    b.rows = ViewHeightPx / g.sY;
-    b.top = ViewTopLeftHex;
-    const int extra = ComputeBufferOffsets();
+    b.cols = w / g.sX;
+    b.rows = h / g.sY;
+    b.top = top;
+    const int extra = ExtraBits(top);
     if (extra & 1) {
         b.top -= MapData.MapCols;
         b.rows += 1;
@@ -238,6 +261,14 @@ PassBlock ViewBlock()
     }
     b.ok = true;
     return b;
+}
+
+// The block of the current view, its buffer offsets set (ComputeBufferOffsets).
+PassBlock ViewBlock()
+{
+    if (!CurrentViewGeometry().ok || MapData.MapCols <= 0) return PassBlock{};
+    ComputeBufferOffsets();
+    return BlockOfView(ViewTopLeftHex, ViewWidthPx, ViewHeightPx);
 }
 
 // How far past its cell square the drawing of each drawn layer (and of the marks drawn per
@@ -359,7 +390,8 @@ using TextReaches = std::vector<std::pair<int, TextReach>>;
 // The reach over the listed locations of the pass (their pixels in HexViewX/HexViewY); with
 // `texts`, those of the text layers listed there are taken from it (they were drawn at these
 // locations).
-Reach ComputeReachOver(const std::vector<std::int32_t>& hexes, const TextReaches* texts = nullptr)
+Reach ComputeReachOver(const RenderPass& pass, const std::vector<std::int32_t>& hexes,
+                       const TextReaches* texts = nullptr)
 {
     Reach reach;
     const ViewGeometry g = CurrentViewGeometry();
@@ -397,7 +429,7 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes, const TextReaches
                 const int x = HexViewX[h], y = HexViewY[h];
                 for (int i = 0; i < count; ++i) {
                     TRect box;
-                    if (!TextEntryBox(slot, h, i, x, y, box)) continue;
+                    if (!TextEntryBox(pass, slot, h, i, x, y, box)) continue;
                     const int over[4] = {x - box.Left, y - box.Top, box.Right - (x + g.cell), box.Bottom - (y + g.cell)};
                     for (int k = 0; k < 4; ++k) reach.side[k] = std::max(reach.side[k], over[k]);
                     r = std::max(r, Overhang(box, x, y, g.cell));
@@ -442,7 +474,10 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes, const TextReaches
     return reach;
 }
 
-Reach ComputeReach(const TextReaches* texts = nullptr) { return ComputeReachOver(g_passHexes, texts); }
+Reach ComputeReach(const RenderPass& pass, const TextReaches* texts = nullptr)
+{
+    return ComputeReachOver(pass, g_passHexes, texts);
+}
 
 // The larger of two reaches, layer by layer: a bound of both.
 void Widen(Reach& bound, const Reach& r)
@@ -518,15 +553,17 @@ private:
     std::vector<std::pair<std::array<int, 4>, std::vector<std::int32_t>>> lists_;
 };
 
-// Every layer and overlay of the pass's locations into MapBuffer; with clips only what can
-// reach them (the caller keeps nothing outside them). With `texts` (a whole pass), the text
-// layers' reach is learnt as they are drawn. A scroll draws it straight into MapBuffer through
-// a clipped pass: a drawing added here that does not clip itself to the pass's writable
-// rectangle must be named in PassClipsItself.
-void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* reach, TextReaches* texts = nullptr)
+// Every layer and overlay of the block's locations into the pass's target (the pass's origin is
+// the block's first location); with the pass's clips only what can reach them (the caller keeps
+// nothing outside them). With `texts` (a whole pass), the text layers' reach is learnt as they
+// are drawn. A scroll draws it straight into MapBuffer through a clipped pass: a drawing added
+// here that does not clip itself to the pass's writable rectangle must be named in
+// PassClipsItself.
+void DrawPass(const RenderPass& pass, const PassBlock& b, const Reach* reach, TextReaches* texts = nullptr)
 {
     RebuildMarkedStacks();   // what the game records marked since the last pass
     const ViewGeometry g = CurrentViewGeometry();
+    const std::vector<TRect>* const clips = pass.clips;
     Candidates candidates(b, clips);
     auto layerReach = [&](int slot) {
         return reach && slot < int(reach->layer.size()) ? reach->layer[std::size_t(slot)] : 0;
@@ -547,27 +584,27 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
         const std::vector<std::int32_t>& hexes =
             L.LayerType == LayerText ? candidates.For(sidesReach(slot)) : candidates.For(layerReach(slot));
         switch (L.LayerType) {
-        case LayerSymbols: DrawSymbolsLayer(slot, hexes); break;
-        case LayerHexLines: DrawHexLinesLayer(slot, hexes); break;
-        case LayerHexSides: DrawHexSidesLayer(slot, hexes); break;
-        case LayerElevation: DrawElevationLayer(slot, hexes); break;
+        case LayerSymbols: DrawSymbolsLayer(pass, slot, hexes); break;
+        case LayerHexLines: DrawHexLinesLayer(pass, slot, hexes); break;
+        case LayerHexSides: DrawHexSidesLayer(pass, slot, hexes); break;
+        case LayerElevation: DrawElevationLayer(pass, slot, hexes); break;
         case LayerText:
             if (texts && !clips) {
                 texts->emplace_back(slot, TextReach{});
-                DrawTextLayer(slot, hexes, &texts->back().second);
+                DrawTextLayer(pass, slot, hexes, &texts->back().second);
             } else {
-                DrawTextLayer(slot, hexes, nullptr, clips);
+                DrawTextLayer(pass, slot, hexes);
             }
             break;
-        case LayerGrid: DrawGridLayer(slot, hexes); break;
+        case LayerGrid: DrawGridLayer(pass, slot, hexes); break;
         case LayerImage:
             if (clips)
-                for (const TRect& c : *clips) DrawImageLayerClipped(slot, b.top, g.sX * b.cols, g.sY * b.rows, c);
+                for (const TRect& c : *clips) DrawImageLayerClipped(pass, slot, g.sX * b.cols, g.sY * b.rows, c);
             else
-                DrawImageLayer(slot, b.top, g.sX * b.cols, g.sY * b.rows);
+                DrawImageLayer(pass, slot, g.sX * b.cols, g.sY * b.rows);
             break;
         case LayerObjects:
-            DrawSketchLayerNear(slot, clips);
+            DrawSketchLayer(pass, slot);
             break;
         case LayerFree:
         case LayerStoredImage:
@@ -583,23 +620,23 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
             for (const int h : candidates.For(reach ? reach->groups : 0)) {
                 if (h >= int(groups->size())) continue;
                 const int n = (*groups)[h];
-                DrawMapText(HexViewX[h], HexViewY[h], 0, 0, 0,
+                DrawMapText(pass, HexViewX[h], HexViewY[h], 0, 0, 0,
                             n > 0 ? QString::number(n) : QStringLiteral("X"));
             }
         }
     }
 
-    if (StructuredMoveActive == 1) DrawPathLine();
+    if (StructuredMoveActive == 1) DrawPathLine(pass);
 
     // Unit stacks: the cached images of every location that holds objects (their hit images go
     // into the hit picture when it is read).
     if (!GameObjects.empty()) {
         const int n = int(HexObjects.size());
         for (const int h : candidates.For(reach ? reach->stacks : 0))
-            if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], MapBuffer, nullptr);
+            if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], pass.target, nullptr);
     }
 
-    DrawHexHighlights();
+    DrawHexHighlights(pass);
 }
 
 // ---- what the last pass left in the buffers ---------------------------------------------------
@@ -881,6 +918,7 @@ void MoveAndCopyRects(const PixelMove& move, const TBitmap* region, const std::v
 // trail, highlights, line of sight) do not, so none of them may draw there.
 bool PassClipsItself(const PassBlock& b, const std::vector<TRect>& clips, const Reach& reach)
 {
+    const RenderPass pass{b.top, MapBuffer, nullptr, &clips};
     if (SymbolFillToolActive()) {
         const std::vector<std::int32_t>* groups = render_links::HexGroupNumbersList();
         if (groups && !groups->empty()) return false;
@@ -888,18 +926,13 @@ bool PassClipsItself(const PassBlock& b, const std::vector<TRect>& clips, const 
     if (StructuredMoveActive == 1 || LosLineShown != 0 || !MapData.HighlightHexes.empty()) return false;
     for (const int slot : DrawList())
         if (IsLayerDrawn(slot) && MapLayers[std::size_t(slot)].LayerType == LayerObjects &&
-            SketchLayerDrawsNear(slot, clips))
+            SketchLayerDrawsNear(pass, slot, clips))
             return false;
     if (!GameObjects.empty()) {
-        const int savedTop = ViewTopLeftHex;
-        ViewTopLeftHex = b.top;
         Candidates candidates(b, &clips);
         const int n = int(HexObjects.size());
-        bool none = true;
         for (const int h : candidates.For(reach.stacks))
-            if (h < n && !HexObjects[std::size_t(h)].empty()) none = false;
-        ViewTopLeftHex = savedTop;
-        if (!none) return false;
+            if (h < n && !HexObjects[std::size_t(h)].empty()) return false;
     }
     return true;
 }
@@ -921,8 +954,6 @@ void DrawStripsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool
         FillArea(MapBuffer, Rect(0, 0, MapBuffer->Width(), MapBuffer->Height()), TColor(g_markOutsideStrips));
     else
         MovePixels(MapBuffer, move);
-    const int savedTop = ViewTopLeftHex;
-    TBitmap* const overlay = OverlayBuffer;
     TCanvas* mc = MapBuffer->Canvas();
     for (const TRect& c : clips) {
         FillArea(MapBuffer, c, TColor(Prefs.PrefTableColor));
@@ -930,23 +961,19 @@ void DrawStripsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool
         if (!any) continue;
         mc->Brush.Style = bsSolid;
         mc->Brush.Color = TColor(Prefs.PrefTableColor);
-        OverlayBuffer = nullptr;
-        ViewTopLeftHex = b.top;
         const std::vector<TRect> one{c};
         if (!draw_raster::BeginClippedPass(MapBuffer, c)) {
             // Its rows cannot be written directly (the scroll checked they can): a whole pass.
-            ViewTopLeftHex = savedTop;
-            OverlayBuffer = overlay;
             RedrawMap();
             return;
         }
-        DrawPass(b, &one, &reach);
-        DrawLosMarkers();
+        // The sketch objects' hit colours are painted when read.
+        const RenderPass pass{b.top, MapBuffer, nullptr, &one};
+        DrawPass(pass, b, &reach);
+        DrawLosMarkers(pass);
         draw_raster::EndPass();
-        ViewTopLeftHex = savedTop;
-        OverlayBuffer = overlay;
     }
-    NoteFinishedPass(savedTop, reach, hits && any);
+    NoteFinishedPass(ViewTopLeftHex, reach, hits && any);
 }
 
 // The rectangles of MapBuffer redrawn from nothing: the table colour, then every layer and
@@ -968,7 +995,7 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
         r.Bottom = std::min(r.Bottom, std::min(all.Bottom, MapBuffer->Height()));
         if (r.Left < r.Right && r.Top < r.Bottom) clips.push_back(r);
     }
-    const int savedTop = ViewTopLeftHex;
+    const int top = ViewTopLeftHex;
     // A scroll's strips whose drawing clips itself are drawn in place (the copy back of strips of
     // the window's width would cost more than drawing them); anything else goes through the
     // region buffer (made when first needed).
@@ -978,7 +1005,7 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
     if (move && hits) MovePixels(ObjectHitBitmap, *move);
     if (clips.empty()) {
         if (move) MovePixels(MapBuffer, *move);
-        NoteFinishedPass(savedTop, reach, hits);
+        NoteFinishedPass(top, reach, hits);
         return true;
     }
     if (inPlace) {
@@ -990,20 +1017,14 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
     rc->Brush.Style = bsSolid;
     rc->Brush.Color = TColor(Prefs.PrefTableColor);
 
-    TBitmap* const map = MapBuffer;
-    TBitmap* const overlay = OverlayBuffer;
-    ViewTopLeftHex = b.top;
     if (any) {
-        MapBuffer = region;
-        OverlayBuffer = nullptr;
+        // Into the region buffer; the sketch objects' hit colours are painted when read.
+        const RenderPass pass{b.top, region, nullptr, &clips};
         draw_raster::BeginPass(region, &clips);
-        DrawPass(b, &clips, &reach);
-        DrawLosMarkers();
+        DrawPass(pass, b, &reach);
+        DrawLosMarkers(pass);
         draw_raster::EndPass();
-        MapBuffer = map;
-        OverlayBuffer = overlay;
     }
-    ViewTopLeftHex = savedTop;
     // Without locations the rectangles show the table, as a whole pass leaves them.
     if (move) MoveAndCopyRects(*move, region, clips);
     else CopyRects(MapBuffer, region, clips);
@@ -1011,17 +1032,15 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
         // The stacks' hit images of the rectangles, in the order a whole painting has.
         for (const TRect& r : clips) FillArea(region, r, clBlack);
         if (!GameObjects.empty()) {
-            ViewTopLeftHex = b.top;
             Candidates candidates(b, &clips);
             const int n = int(HexObjects.size());
             for (const int h : candidates.For(reach.stacks))
                 if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], nullptr, region);
-            ViewTopLeftHex = savedTop;
         }
         CopyRects(ObjectHitBitmap, region, clips);
     }
     if (!any) hits = false;
-    NoteFinishedPass(savedTop, reach, hits);
+    NoteFinishedPass(top, reach, hits);
     return true;
 }
 
@@ -1053,14 +1072,11 @@ bool ScrollRedraw(int oldTop)
     const int W = ViewWidthPx, H = ViewHeightPx;
     if ((dx != 0 && dy != 0) || std::abs(dx) >= W / 2 || std::abs(dy) >= H / 2) return RedrawMap();
 
-    const int savedTop = ViewTopLeftHex;
-    ViewTopLeftHex = oldTop;
-    PassBlock was = ViewBlock();
-    ViewTopLeftHex = savedTop;
+    PassBlock was = BlockOfView(oldTop, ViewWidthPx, ViewHeightPx);
     PassBlock b = ViewBlock();
-    ViewTopLeftHex = b.top;
     const bool any = b.ok && FillPassHexes(b);
-    ViewTopLeftHex = savedTop;
+    // The joining locations' texts are measured as the view's (their stamps count as in view).
+    const RenderPass measure = ViewPass();
     const int mapCols = MapData.MapCols;
     if (was.ok && was.top >= 0) {
         // The old block cut to the map as its pass cut it.
@@ -1116,14 +1132,14 @@ bool ScrollRedraw(int oldTop)
             });
         if (split) {
             // Each location is measured once: the bound takes those that joined.
-            before = ComputeReachOver(joinedBefore);
-            after = ComputeReachOver(joinedAfter);
+            before = ComputeReachOver(measure, joinedBefore);
+            after = ComputeReachOver(measure, joinedAfter);
             Widen(bound, before);
             Widen(bound, after);
-            Widen(before, ComputeReachOver(leftBefore));
-            Widen(after, ComputeReachOver(leftAfter));
+            Widen(before, ComputeReachOver(measure, leftBefore));
+            Widen(after, ComputeReachOver(measure, leftAfter));
         } else {
-            Widen(bound, ComputeReachOver(joined));
+            Widen(bound, ComputeReachOver(measure, joined));
         }
     }
     if (!split) before = after = bound;
@@ -1167,32 +1183,31 @@ bool ScrollRedraw(int oldTop)
 }
 
 // The hit pictures from the view's pass locations, as a full pass would have left them.
+void PaintStackHitsInto(TBitmap* hitsPicture, BlackFill& fill)
+{
+    if (!hitsPicture || !MapBuffer) return;
+    const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
+    FillBlack(hitsPicture, all, fill);
+    if (GameObjects.empty() || HexObjects.empty()) return;
+    PassBlock b = ViewBlock();
+    if (b.ok && FillPassHexes(b)) {
+        const int n = int(HexObjects.size());
+        for (const int h : g_passHexes)
+            if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], nullptr, hitsPicture);
+    }
+}
+
 void PaintStackHits()
 {
     g_stackHitsStale = false;
-    if (!ObjectHitBitmap || !MapBuffer) return;
-    const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
-    FillBlack(ObjectHitBitmap, all, g_hitFill);
-    if (GameObjects.empty() || HexObjects.empty()) return;
-    const int savedTop = ViewTopLeftHex;
-    PassBlock b = ViewBlock();
-    if (b.ok) {
-        ViewTopLeftHex = b.top;
-        if (FillPassHexes(b)) {
-            const int n = int(HexObjects.size());
-            for (const int h : g_passHexes)
-                if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], nullptr, ObjectHitBitmap);
-        }
-    }
-    ViewTopLeftHex = savedTop;
+    PaintStackHitsInto(ObjectHitBitmap, g_hitFill);
 }
 
-void PaintSketchHits()
+void PaintSketchHitsInto(TBitmap* hitsPicture, BlackFill& fill)
 {
-    g_sketchHitsStale = false;
-    if (!OverlayBuffer || !MapBuffer) return;
+    if (!hitsPicture || !MapBuffer) return;
     const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
-    FillBlack(OverlayBuffer, all, g_overlayFill);
+    FillBlack(hitsPicture, all, fill);
     std::vector<int> sketchSlots;
     for (const int slot : DrawList())
         if (IsLayerDrawn(slot) && MapLayers[std::size_t(slot)].LayerType == LayerObjects) sketchSlots.push_back(slot);
@@ -1200,16 +1215,17 @@ void PaintSketchHits()
     TBitmap* region = RegionBuffer();
     if (!region) return;
     // The objects go to the region buffer as well, where nothing of them is kept.
-    const int savedTop = ViewTopLeftHex;
-    PassBlock b = ViewBlock();
+    const PassBlock b = ViewBlock();
     if (b.ok) {
-        ViewTopLeftHex = b.top;
-        TBitmap* const map = MapBuffer;
-        MapBuffer = region;
-        for (const int slot : sketchSlots) DrawSketchLayer(slot);
-        MapBuffer = map;
+        const RenderPass pass{b.top, region, hitsPicture, nullptr};
+        for (const int slot : sketchSlots) DrawSketchLayer(pass, slot);
     }
-    ViewTopLeftHex = savedTop;
+}
+
+void PaintSketchHits()
+{
+    g_sketchHitsStale = false;
+    PaintSketchHitsInto(OverlayBuffer, g_overlayFill);
 }
 
 // The rectangles and the locations the caller names, with what changed since the last pass.
@@ -1222,13 +1238,12 @@ bool RedrawParts(const std::vector<TRect>& given, std::vector<int> locations)
     if (!AddChangesSinceLastPass(locations)) return RedrawMap();
     // The reach of the locations' drawing before the change (bounded since the last whole pass)
     // and after it; a rectangle of unknown content is measured over the whole pass.
-    const int savedTop = ViewTopLeftHex;
     PassBlock b = ViewBlock();
-    ViewTopLeftHex = b.top;
     const bool any = b.ok && FillPassHexes(b);
     Reach bound = g_last.bound;
-    if (any) Widen(bound, given.empty() ? ComputeReachOver(InPass(locations)) : ComputeReach());
-    ViewTopLeftHex = savedTop;
+    // The texts are measured for the block's pass.
+    const RenderPass measure{b.top, MapBuffer, nullptr, nullptr};
+    if (any) Widen(bound, given.empty() ? ComputeReachOver(measure, InPass(locations)) : ComputeReach(measure));
     std::vector<TRect> rects = LocationRects(locations, g_wrongReach ? 0 : bound.all);
     rects.insert(rects.end(), given.begin(), given.end());
     for (const TRect& r : rects)
@@ -1236,26 +1251,11 @@ bool RedrawParts(const std::vector<TRect>& given, std::vector<int> locations)
     return DrawRegions(rects, bound, StackHitsKeepable(), b, any) || RedrawMap();
 }
 
-}  // namespace
-
-void DrawVisibleHexes(int top, int rows, int cols)
+// A whole pass of the block into the pass's target, whose rectangle `all` shows the table colour
+// (or the table picture) under the map; the reach of what it drew.
+Reach DrawWholePass(const RenderPass& pass, PassBlock b, const TRect& all)
 {
-    PassBlock b{top, rows, cols, true};
-    if (!FillPassHexes(b)) return;
-    DrawPass(b, nullptr, nullptr);
-}
-
-bool RedrawMap()
-{
-    if (!ViewDrawable()) return false;
-
-    // The open game's on-map index is built once; later changes keep it up to date.
-    if (HexObjects.empty() && !GameObjects.empty()) RebuildOnMapObjects();
-
-    const int savedTop = ViewTopLeftHex;
-    const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
-
-    TCanvas* mc = MapBuffer->Canvas();
+    TCanvas* mc = pass.target->Canvas();
     if (TableImageShown()) {
         const TCopyMode old = mc->CopyMode;
         mc->CopyMode = cmSrcCopy;
@@ -1265,27 +1265,66 @@ bool RedrawMap()
         mc->Brush.Style = bsSolid;
         mc->Brush.Color = TColor(Prefs.PrefTableColor);
     }
-
-    PassBlock b = ViewBlock();
     Reach reach;
-    TBitmap* const overlay = OverlayBuffer;
-    OverlayBuffer = nullptr;   // the sketch objects' hit colours are painted when read
-    ViewTopLeftHex = b.top;
-    draw_raster::BeginPass(MapBuffer);
+    draw_raster::BeginPass(pass.target);
     // The table colour: filled by the pass just ahead of its symbol copies, or here.
     if (!TableImageShown() && !draw_raster::FillAhead(all, TColorToQRgb(TColor(Prefs.PrefTableColor)) | 0xFF000000u))
-        FillArea(MapBuffer, all, TColor(Prefs.PrefTableColor));
+        FillArea(pass.target, all, TColor(Prefs.PrefTableColor));
     if (FillPassHexes(b)) {
         TextReaches texts;
-        DrawPass(b, nullptr, nullptr, &texts);
-        reach = ComputeReach(&texts);
+        DrawPass(pass, b, nullptr, &texts);
+        reach = ComputeReach(pass, &texts);
     }
     draw_raster::FinishFill();
-    DrawLosMarkers();
+    DrawLosMarkers(pass);
     draw_raster::EndPass();
-    OverlayBuffer = overlay;
-    ViewTopLeftHex = savedTop;
-    NoteFinishedPass(savedTop, reach);
+    return reach;
+}
+
+// The map drawable into the target: a map with locations and a zoom slot with measures.
+bool MapDrawableInto(const TBitmap* target)
+{
+    if (MapData.MapLoaded == 0 || MapData.MapHexCount == 0 || !target) return false;
+    return CurrentViewGeometry().ok && MapData.MapCols > 0;
+}
+
+}  // namespace
+
+void DrawVisibleHexes(int top, int rows, int cols)
+{
+    PassBlock b{top, rows, cols, true};
+    if (!FillPassHexes(b)) return;
+    DrawPass(RenderPass{top, MapBuffer, OverlayBuffer, nullptr}, b, nullptr);
+}
+
+bool RedrawMap()
+{
+    if (!ViewDrawable()) return false;
+
+    // The open game's on-map index is built once; later changes keep it up to date.
+    if (HexObjects.empty() && !GameObjects.empty()) RebuildOnMapObjects();
+
+    const PassBlock b = ViewBlock();
+    // The sketch objects' hit colours are painted when read.
+    const RenderPass pass{b.top, MapBuffer, nullptr, nullptr};
+    const Reach reach = DrawWholePass(pass, b, Rect(0, 0, ViewWidthPx, ViewHeightPx));
+    NoteFinishedPass(ViewTopLeftHex, reach);
+    return true;
+}
+
+bool DrawWholeMapPicture(TBitmap* picture)
+{
+    if (!MapDrawableInto(picture)) return false;
+    if (HexObjects.empty() && !GameObjects.empty()) RebuildOnMapObjects();
+    const int w = picture->Width(), h = picture->Height();
+    const RenderPass pass{0, picture, nullptr, nullptr};
+    DrawWholePass(pass, BlockOfView(0, w, h), Rect(0, 0, w, h));
+    // The view's buffers no longer count as showing the last pass: the stacks rebuilt meanwhile
+    // are not in them.
+    g_last = {};
+    StacksRebuiltSinceDrawn() = {};
+    g_stackHitsStale = true;
+    g_sketchHitsStale = true;
     return true;
 }
 
@@ -1348,29 +1387,18 @@ std::vector<TRect> LastScrollStripsForTests() { return g_lastStrips; }
 
 void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits)
 {
-    const LastPass last = g_last;
+    if (!MapDrawableInto(map) || !MapBuffer) return;
     const RebuiltStacks rebuilt = StacksRebuiltSinceDrawn();
-    const bool stackStale = g_stackHitsStale, sketchStale = g_sketchHitsStale;
-    const BlackFill hitFill = g_hitFill, overlayFill = g_overlayFill;
-    TBitmap* const buffers[3] = {MapBuffer, ObjectHitBitmap, OverlayBuffer};
     const int offX = BufferOffsetX, offY = BufferOffsetY;
-    MapBuffer = map;
-    ObjectHitBitmap = stackHits;
-    OverlayBuffer = sketchHits;
-    RedrawMap();
-    StackHitPicture();
-    SketchHitPicture();
-    MapBuffer = buffers[0];
-    ObjectHitBitmap = buffers[1];
-    OverlayBuffer = buffers[2];
+    if (HexObjects.empty() && !GameObjects.empty()) RebuildOnMapObjects();
+    const PassBlock b = ViewBlock();
+    DrawWholePass(RenderPass{b.top, map, nullptr, nullptr}, b, Rect(0, 0, ViewWidthPx, ViewHeightPx));
+    BlackFill stackFill, sketchFill;
+    PaintStackHitsInto(stackHits, stackFill);
+    PaintSketchHitsInto(sketchHits, sketchFill);
     BufferOffsetX = offX;
     BufferOffsetY = offY;
-    g_last = last;
     StacksRebuiltSinceDrawn() = rebuilt;
-    g_stackHitsStale = stackStale;
-    g_sketchHitsStale = sketchStale;
-    g_hitFill = hitFill;
-    g_overlayFill = overlayFill;
 }
 
 // ---- scrolling --------------------------------------------------------------------------------
