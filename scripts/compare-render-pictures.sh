@@ -7,7 +7,7 @@
 #   scripts/compare-render-pictures.sh check SET BUILD    BUILD's pictures compared with SET
 #   scripts/compare-render-pictures.sh BUILD_A BUILD_B    keep with A into a temporary set, check with B
 #
-# BUILD is a build folder (e.g. build/debug); its render_pictures target is built when missing.
+# BUILD is a build folder (e.g. build/debug); its render_pictures target is brought up to date.
 # Answers 0 when every picture is the same, 1 when one differs or is missing (each is listed).
 set -euo pipefail
 
@@ -17,9 +17,10 @@ tool() { echo "$1/tests/render_pictures"; }
 # BUILD's program folder.
 draw() {
   local build=$1 out=$2 work scheme
-  if [[ ! -x "$(tool "$build")" ]]; then
-    cmake --build "$build" -j3 --target render_pictures >/dev/null
-  fi
+  cmake --build "$build" -j3 --target render_pictures >/dev/null || {
+    echo "compare-render-pictures: the render_pictures target of $build does not build" >&2
+    exit 2
+  }
   work=$(mktemp -d)
   rm -rf "$out"
   for scheme in light dark; do
