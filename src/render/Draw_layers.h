@@ -1,6 +1,7 @@
 // The layer drawers of a drawing pass: terrain symbols, the grid overlay, hex lines and hex
-// sides (Draw_layers.cpp); elevation values and map text (Draw_text.cpp); image layers and
-// sketch objects (Draw_sketch.cpp). Each routine takes the pass it draws for (its origin, its
+// sides (Draw_layers.cpp); elevation values (Draw_elevation.cpp); map text (Draw_text.cpp, from
+// the stamps of Text_stamps.cpp, made from the glyphs of Glyph_atlas.cpp); image layers
+// (Draw_images.cpp); sketch objects (Draw_sketch.cpp). Each routine takes the pass it draws for (its origin, its
 // target, its hit picture and the rectangles it keeps); a per-location routine receives the
 // location's top-left pixel of the pass (HexViewX/HexViewY) and draws at the current ZoomLevel
 // into the pass's target.
