@@ -193,17 +193,31 @@ struct KeptCopies {
 };
 constexpr std::size_t kKeptCopies = 4;
 constexpr std::int64_t kKeptCopyBytesPerViewPixel = 2;
-std::vector<KeptCopies> g_keptCopies;   // the layers passed last at the back
 
 std::int64_t KeptBytes(std::size_t copies, std::size_t locations)
 {
     return std::int64_t(copies * sizeof(draw_raster::SymbolCopy) + 3 * locations * sizeof(std::int32_t));
 }
-std::int64_t g_copiesKeptUsed = 0;
+
+// What the layer drawers keep from pass to pass, with its reset (ResetDrawLayersGlobals): the
+// copies of the kKeptCopies symbols layers passed last, all of them together within
+// kKeptCopyBytesPerViewPixel bytes per pixel of the view.
+struct DrawLayersCaches {
+    std::vector<KeptCopies> keptCopies;   // the layers passed last at the back
+    std::int64_t copiesKeptUsed = 0;      // tests: how many passes drew kept copies
+
+    std::int64_t HeldBytes() const
+    {
+        std::int64_t bytes = 0;
+        for (const KeptCopies& k : keptCopies) bytes += KeptBytes(k.copies.size(), k.locations.hexes.size());
+        return bytes;
+    }
+};
+DrawLayersCaches g_layers;
 
 }  // namespace
 
-std::int64_t SymbolCopiesKeptUsed() { return g_copiesKeptUsed; }
+std::int64_t SymbolCopiesKeptUsed() { return g_layers.copiesKeptUsed; }
 
 void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
@@ -224,9 +238,9 @@ void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::i
     // Only a pass that keeps every pixel is kept (a clipped pass's locations are a strip's).
     const bool whole = draw_raster::KeepsAll();
     if (whole)
-        for (const KeptCopies& k : g_keptCopies)
+        for (const KeptCopies& k : g_layers.keptCopies)
             if (k.slot == slot && k.revision == symbolLists.Revision() && k.cells == cells && k.locations.Same(hexes)) {
-                ++g_copiesKeptUsed;
+                ++g_layers.copiesKeptUsed;
                 draw_raster::MaskedSymbolBlits(pass.target, c, c, sheet, mask, k.copies.data(), int(k.copies.size()));
                 return;
             }
@@ -248,18 +262,18 @@ void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::i
     // Kept for the next pass, the oldest kept layers making room: all of them together take no
     // more than kKeptCopyBytesPerViewPixel bytes per pixel of the view (a view of many small
     // cells holds many locations).
-    auto at = std::find_if(g_keptCopies.begin(), g_keptCopies.end(), [slot](const KeptCopies& k) { return k.slot == slot; });
-    if (at != g_keptCopies.end()) g_keptCopies.erase(at);
+    auto at = std::find_if(g_layers.keptCopies.begin(), g_layers.keptCopies.end(), [slot](const KeptCopies& k) { return k.slot == slot; });
+    if (at != g_layers.keptCopies.end()) g_layers.keptCopies.erase(at);
     const std::int64_t budget = kKeptCopyBytesPerViewPixel * ViewPixels();
     const std::int64_t bytes = KeptBytes(copies.size(), hexes.size());
     if (bytes > budget) return;
     std::int64_t held = 0;
-    for (const KeptCopies& k : g_keptCopies) held += KeptBytes(k.copies.size(), k.locations.hexes.size());
-    while (!g_keptCopies.empty() && (g_keptCopies.size() >= kKeptCopies || held + bytes > budget)) {
-        held -= KeptBytes(g_keptCopies.front().copies.size(), g_keptCopies.front().locations.hexes.size());
-        g_keptCopies.erase(g_keptCopies.begin());
+    for (const KeptCopies& k : g_layers.keptCopies) held += KeptBytes(k.copies.size(), k.locations.hexes.size());
+    while (!g_layers.keptCopies.empty() && (g_layers.keptCopies.size() >= kKeptCopies || held + bytes > budget)) {
+        held -= KeptBytes(g_layers.keptCopies.front().copies.size(), g_layers.keptCopies.front().locations.hexes.size());
+        g_layers.keptCopies.erase(g_layers.keptCopies.begin());
     }
-    KeptCopies& k = g_keptCopies.emplace_back();
+    KeptCopies& k = g_layers.keptCopies.emplace_back();
     k.slot = slot;
     k.revision = symbolLists.Revision();
     k.cells = cells;
@@ -973,5 +987,5 @@ void ResetDrawLayersGlobals()
     SketchHandleSize = 8;
     ClearTextStampCache();
     draw_raster::ClearRasterCaches();
-    g_keptCopies.clear();
+    g_layers.keptCopies.clear();   // the count of kept copies used goes on
 }

@@ -31,8 +31,98 @@ std::vector<std::int32_t> HexViewY;
 
 namespace {
 
-// The locations drawn by the current pass, in row order.
-std::vector<std::int32_t> g_passHexes;
+// A hidden buffer filled black as a whole by the last pass and not written since (its cache key
+// changes with every write) is still black: the fill is left out.
+struct BlackFill {
+    const TBitmap* bitmap = nullptr;
+    qint64 key = 0;
+};
+
+// How far past its cell square the drawing of each drawn layer (and of the marks drawn per
+// location) can reach, over the locations of one pass.
+struct Reach {
+    std::vector<int> layer;   // per layer slot
+    int stacks = 0, groups = 0, highlights = 0;
+    int all = 0;
+    // The same as `all` towards each side (left, up, right, down): a text may hang past one side
+    // of its cell only.
+    int side[4] = {0, 0, 0, 0};
+};
+enum { kLeft, kUp, kRight, kDown };
+
+// What the last FillPassHexes wrote, by the block and geometry and the places and sizes of the
+// three lists: a pass over the same block finds them as they are and leaves them (only
+// FillPassHexes writes them; whoever replaces a list gives it another place, and whatever
+// empties or refills one in place forgets this first).
+struct PassFill {
+    const std::int32_t *xs = nullptr, *ys = nullptr, *hexes = nullptr;
+    std::size_t xsSize = 0, ysSize = 0, hexesSize = 0;
+    int top = -1, rows = 0, cols = 0, mapCols = 0, sX = 0, sY = 0, gridKind = 0;
+    bool operator==(const PassFill&) const = default;
+};
+
+// What the view shows beyond the locations' own items: the layers drawn and in which order, the
+// group numbers, the move trail and the line of sight. When one of them changed since the last
+// pass, no part of the view can be drawn alone.
+struct ViewWide {
+    std::vector<std::int32_t> drawn;
+    bool groups = false;
+    bool path = false;
+    std::vector<int> movePath;
+    int los[4] = {0, 0, 0, 0};
+    bool operator==(const ViewWide&) const = default;
+};
+
+// The view MapBuffer shows, as the last pass left it: a scroll may move its pixels while the
+// buffer, its size, the zoom and the view origin are those of the last pass and nothing else
+// has written to it since (its cache key changes with every write). `bound` is at least the
+// reach of every item drawn since the last whole pass, as it was drawn and as it is now.
+struct LastPass {
+    bool valid = false;
+    const TBitmap* buffer = nullptr;
+    qint64 key = 0;
+    int top = 0, zoomLevel = 0, zoomByLevel = 0, zoomPercent = 0, w = 0, h = 0;
+    Reach bound;
+    ViewWide wide;
+    std::vector<std::int32_t> highlights, highlightColours;
+};
+
+// What the renderer keeps from pass to pass, with its reset (ResetRendererGlobals). Its memory:
+// the pass's locations (one entry per location of the view), the region buffer (4 bytes per
+// pixel of the view, made when a region pass first needs it) and the last pass's bound (one
+// entry per layer) and highlights.
+struct RendererCaches {
+    // The locations drawn by the current pass, in row order, and what filled them last.
+    std::vector<std::int32_t> passHexes;
+    PassFill passFill;
+    // The hidden buffers the last pass filled black.
+    BlackFill hitFill, overlayFill;
+    LastPass last;
+    // The hit pictures are painted when they are read after a pass.
+    bool stackHitsStale = false;
+    bool sketchHitsStale = false;
+    // A bitmap of MapBuffer's size that region passes draw into (never larger than the buffer).
+    std::unique_ptr<TBitmap> regionBuffer;
+    // Tests: every reach counts as nothing; a scroll drawn straight into MapBuffer first fills
+    // all of it with this colour instead of moving its pixels (-1: moves them); the strips the
+    // last scroll drew straight in.
+    bool wrongReach = false;
+    std::int64_t markOutsideStrips = -1;
+    std::vector<TRect> lastStrips;
+
+    std::int64_t HeldBytes() const
+    {
+        std::int64_t bytes = std::int64_t(passHexes.capacity() * sizeof(std::int32_t) +
+                                          last.bound.layer.capacity() * sizeof(int) +
+                                          (last.highlights.capacity() + last.highlightColours.capacity() +
+                                           last.wide.drawn.capacity() + last.wide.movePath.capacity()) *
+                                              sizeof(std::int32_t) +
+                                          lastStrips.capacity() * sizeof(TRect));
+        if (regionBuffer) bytes += std::int64_t(regionBuffer->Width()) * regionBuffer->Height() * 4;
+        return bytes;
+    }
+};
+RendererCaches g_render;
 
 // The rectangle filled with one colour (a bitmap the rectangle covers is filled in one go).
 void FillArea(TBitmap* b, const TRect& r, TColor colour)
@@ -57,14 +147,6 @@ void FillArea(TBitmap* b, const TRect& r, TColor colour)
     c->Brush.Color = colour;
     c->FillRect(r);
 }
-
-// A hidden buffer filled black as a whole by the last pass and not written since (its cache key
-// changes with every write) is still black: the fill is left out.
-struct BlackFill {
-    const TBitmap* bitmap = nullptr;
-    qint64 key = 0;
-};
-BlackFill g_hitFill, g_overlayFill;
 
 void FillBlack(TBitmap* b, const TRect& r, BlackFill& last)
 {
@@ -271,40 +353,14 @@ PassBlock ViewBlock()
     return BlockOfView(ViewTopLeftHex, ViewWidthPx, ViewHeightPx);
 }
 
-// How far past its cell square the drawing of each drawn layer (and of the marks drawn per
-// location) can reach, over the locations of one pass.
-struct Reach {
-    std::vector<int> layer;   // per layer slot
-    int stacks = 0, groups = 0, highlights = 0;
-    int all = 0;
-    // The same as `all` towards each side (left, up, right, down): a text may hang past one side
-    // of its cell only.
-    int side[4] = {0, 0, 0, 0};
-};
-enum { kLeft, kUp, kRight, kDown };
-
-bool g_wrongReach = false;   // tests: every reach counts as nothing
-
-// What the last FillPassHexes wrote, by the block and geometry and the places and sizes of the
-// three lists: a pass over the same block finds them as they are and leaves them (only
-// FillPassHexes writes them; whoever replaces a list gives it another place, and whatever
-// empties or refills one in place forgets this first).
-struct PassFill {
-    const std::int32_t *xs = nullptr, *ys = nullptr, *hexes = nullptr;
-    std::size_t xsSize = 0, ysSize = 0, hexesSize = 0;
-    int top = -1, rows = 0, cols = 0, mapCols = 0, sX = 0, sY = 0, gridKind = 0;
-    bool operator==(const PassFill&) const = default;
-};
-PassFill g_passFill;
-
 // The pass's locations with their pixels (HexViewX/HexViewY) for the block; false when it is
 // empty. The block's rows and columns are cut to the map.
 bool FillPassHexes(PassBlock& b)
 {
     const int mapCols = MapData.MapCols, mapRows = MapData.MapRows;
     const auto none = [] {
-        g_passFill = {};
-        g_passHexes.clear();
+        g_render.passFill = {};
+        g_render.passHexes.clear();
         return false;
     };
     if (mapCols <= 0 || mapRows <= 0 || b.top < 0) return none();
@@ -316,23 +372,23 @@ bool FillPassHexes(PassBlock& b)
     const std::size_t need = std::max<std::size_t>(std::size_t(std::max(MapData.MapHexCount, 0)),
                                                    std::size_t(mapCols) * std::size_t(mapRows));
     if (HexViewX.size() < need || HexViewY.size() < need) {
-        g_passFill = {};
+        g_render.passFill = {};
         HexViewX.assign(need, 0);
         HexViewY.assign(need, 0);
     }
     const ViewGeometry g = CurrentViewGeometry();
     const int rows = b.rows, cols = b.cols;   // in locals: the writes below cannot change them
-    g_passHexes.resize(std::size_t(rows) * std::size_t(cols));   // every entry is written below
-    const PassFill fill{HexViewX.data(), HexViewY.data(), g_passHexes.data(), HexViewX.size(), HexViewY.size(),
-                        g_passHexes.size(), b.top, rows, cols, mapCols, g.sX, g.sY, g.gridKind};
-    if (fill == g_passFill) return true;
-    g_passFill = {};
+    g_render.passHexes.resize(std::size_t(rows) * std::size_t(cols));   // every entry is written below
+    const PassFill fill{HexViewX.data(), HexViewY.data(), g_render.passHexes.data(), HexViewX.size(), HexViewY.size(),
+                        g_render.passHexes.size(), b.top, rows, cols, mapCols, g.sX, g.sY, g.gridKind};
+    if (fill == g_render.passFill) return true;
+    g_render.passFill = {};
     // Row by row with plain arithmetic (no test per location): an odd column moves down by
     // halfY, an odd row right by halfX.
     const int halfY = g.gridKind == GridHexColumns ? g.sY / 2 : 0, halfX = g.gridKind == GridHexRows ? g.sX / 2 : 0;
     std::int32_t* const xs = HexViewX.data();
     std::int32_t* const ys = HexViewY.data();
-    std::int32_t* out = g_passHexes.data();
+    std::int32_t* out = g_render.passHexes.data();
     for (int r = 0; r < rows; ++r, out += cols) {
         const int row = r0 + r;
         const int first = row * mapCols + c0;
@@ -346,7 +402,7 @@ bool FillPassHexes(PassBlock& b)
             ro[c] = first + c;
         }
     }
-    g_passFill = fill;
+    g_render.passFill = fill;
     return true;
 }
 
@@ -396,7 +452,7 @@ Reach ComputeReachOver(const RenderPass& pass, const std::vector<std::int32_t>& 
     Reach reach;
     const ViewGeometry g = CurrentViewGeometry();
     reach.layer.assign(MapLayers.size(), 0);
-    if (g_wrongReach) return reach;
+    if (g_render.wrongReach) return reach;
     int every = 0;   // the reach of the layers that reach as far to every side
     for (const int slot : DrawList()) {
         if (!IsLayerDrawn(slot)) continue;
@@ -476,7 +532,7 @@ Reach ComputeReachOver(const RenderPass& pass, const std::vector<std::int32_t>& 
 
 Reach ComputeReach(const RenderPass& pass, const TextReaches* texts = nullptr)
 {
-    return ComputeReachOver(pass, g_passHexes, texts);
+    return ComputeReachOver(pass, g_render.passHexes, texts);
 }
 
 // The larger of two reaches, layer by layer: a bound of both.
@@ -501,7 +557,7 @@ public:
     // The same with the square grown by reach[k] towards each side k (kLeft, kUp, kRight, kDown).
     const std::vector<std::int32_t>& For(const std::array<int, 4>& reach)
     {
-        if (!clips_) return g_passHexes;
+        if (!clips_) return g_render.passHexes;
         for (const auto& [r, list] : lists_)
             if (r == reach) return list;
         const ViewGeometry g = CurrentViewGeometry();
@@ -641,18 +697,6 @@ void DrawPass(const RenderPass& pass, const PassBlock& b, const Reach* reach, Te
 
 // ---- what the last pass left in the buffers ---------------------------------------------------
 
-// What the view shows beyond the locations' own items: the layers drawn and in which order, the
-// group numbers, the move trail and the line of sight. When one of them changed since the last
-// pass, no part of the view can be drawn alone.
-struct ViewWide {
-    std::vector<std::int32_t> drawn;
-    bool groups = false;
-    bool path = false;
-    std::vector<int> movePath;
-    int los[4] = {0, 0, 0, 0};
-    bool operator==(const ViewWide&) const = default;
-};
-
 ViewWide CurrentViewWide()
 {
     ViewWide v;
@@ -668,67 +712,45 @@ ViewWide CurrentViewWide()
     return v;
 }
 
-// The view MapBuffer shows, as the last pass left it: a scroll may move its pixels while the
-// buffer, its size, the zoom and the view origin are those of the last pass and nothing else
-// has written to it since (its cache key changes with every write). `bound` is at least the
-// reach of every item drawn since the last whole pass, as it was drawn and as it is now.
-struct LastPass {
-    bool valid = false;
-    const TBitmap* buffer = nullptr;
-    qint64 key = 0;
-    int top = 0, zoomLevel = 0, zoomByLevel = 0, zoomPercent = 0, w = 0, h = 0;
-    Reach bound;
-    ViewWide wide;
-    std::vector<std::int32_t> highlights, highlightColours;
-};
-LastPass g_last;
-
-// The hit pictures are painted when they are read after a pass.
-bool g_stackHitsStale = false;
-bool g_sketchHitsStale = false;
-
-// A bitmap of MapBuffer's size that region passes draw into (never larger than the buffer).
-std::unique_ptr<TBitmap> g_regionBuffer;
-
 TBitmap* RegionBuffer()
 {
     if (!MapBuffer) return nullptr;
-    if (!g_regionBuffer || g_regionBuffer->Width() != MapBuffer->Width() ||
-        g_regionBuffer->Height() != MapBuffer->Height()) {
-        g_regionBuffer.reset();
-        g_regionBuffer = std::make_unique<TBitmap>(MapBuffer->Width(), MapBuffer->Height(), pf32bit);
-        if (g_regionBuffer->Empty() || g_regionBuffer->Image().format() != QImage::Format_RGB32)
-            g_regionBuffer.reset();
+    if (!g_render.regionBuffer || g_render.regionBuffer->Width() != MapBuffer->Width() ||
+        g_render.regionBuffer->Height() != MapBuffer->Height()) {
+        g_render.regionBuffer.reset();
+        g_render.regionBuffer = std::make_unique<TBitmap>(MapBuffer->Width(), MapBuffer->Height(), pf32bit);
+        if (g_render.regionBuffer->Empty() || g_render.regionBuffer->Image().format() != QImage::Format_RGB32)
+            g_render.regionBuffer.reset();
     }
-    return g_regionBuffer.get();
+    return g_render.regionBuffer.get();
 }
 
 // After a pass: what it showed. The stacks' hit picture is out of date unless the pass kept it.
 void NoteFinishedPass(int top, const Reach& bound, bool hitsKept = false)
 {
-    g_last.valid = MapBuffer != nullptr;
-    g_last.buffer = MapBuffer;
-    g_last.key = MapBuffer ? MapBuffer->Image().cacheKey() : 0;
-    g_last.top = top;
-    g_last.zoomLevel = ZoomLevel;
-    g_last.zoomByLevel = ZoomByLevel;
-    g_last.zoomPercent = ZoomPercent;
-    g_last.w = ViewWidthPx;
-    g_last.h = ViewHeightPx;
-    g_last.bound = bound;
-    g_last.wide = CurrentViewWide();
-    g_last.highlights = MapData.HighlightHexes;
-    g_last.highlightColours = MapData.HighlightColours;
+    g_render.last.valid = MapBuffer != nullptr;
+    g_render.last.buffer = MapBuffer;
+    g_render.last.key = MapBuffer ? MapBuffer->Image().cacheKey() : 0;
+    g_render.last.top = top;
+    g_render.last.zoomLevel = ZoomLevel;
+    g_render.last.zoomByLevel = ZoomByLevel;
+    g_render.last.zoomPercent = ZoomPercent;
+    g_render.last.w = ViewWidthPx;
+    g_render.last.h = ViewHeightPx;
+    g_render.last.bound = bound;
+    g_render.last.wide = CurrentViewWide();
+    g_render.last.highlights = MapData.HighlightHexes;
+    g_render.last.highlightColours = MapData.HighlightColours;
     StacksRebuiltSinceDrawn() = {};
-    g_stackHitsStale = !hitsKept;
-    g_sketchHitsStale = true;
+    g_render.stackHitsStale = !hitsKept;
+    g_render.sketchHitsStale = true;
 }
 
 // The stacks' hit picture is up to date and can be kept so by a region pass (it has the view
 // buffer's size and form).
 bool StackHitsKeepable()
 {
-    return !g_stackHitsStale && ObjectHitBitmap && MapBuffer && ObjectHitBitmap->Width() == MapBuffer->Width() &&
+    return !g_render.stackHitsStale && ObjectHitBitmap && MapBuffer && ObjectHitBitmap->Width() == MapBuffer->Width() &&
            ObjectHitBitmap->Height() == MapBuffer->Height() &&
            ObjectHitBitmap->Image().format() == QImage::Format_RGB32;
 }
@@ -750,9 +772,9 @@ void CopyRects(TBitmap* to, const TBitmap* from, const std::vector<TRect>& rects
 
 bool LastPassShows(int top)
 {
-    return g_last.valid && MapBuffer && g_last.buffer == MapBuffer && g_last.key == MapBuffer->Image().cacheKey() &&
-           g_last.top == top && g_last.zoomLevel == ZoomLevel && g_last.zoomByLevel == ZoomByLevel &&
-           g_last.zoomPercent == ZoomPercent && g_last.w == ViewWidthPx && g_last.h == ViewHeightPx;
+    return g_render.last.valid && MapBuffer && g_render.last.buffer == MapBuffer && g_render.last.key == MapBuffer->Image().cacheKey() &&
+           g_render.last.top == top && g_render.last.zoomLevel == ZoomLevel && g_render.last.zoomByLevel == ZoomByLevel &&
+           g_render.last.zoomPercent == ZoomPercent && g_render.last.w == ViewWidthPx && g_render.last.h == ViewHeightPx;
 }
 
 // What changed since the last pass besides what the caller names: the locations of highlights
@@ -762,10 +784,10 @@ bool AddChangesSinceLastPass(std::vector<int>& locations)
 {
     const RebuiltStacks& rebuilt = StacksRebuiltSinceDrawn();
     if (rebuilt.all) return false;
-    if (!(CurrentViewWide() == g_last.wide)) return false;
+    if (!(CurrentViewWide() == g_render.last.wide)) return false;
     locations.insert(locations.end(), rebuilt.locations.begin(), rebuilt.locations.end());
-    if (MapData.HighlightHexes != g_last.highlights || MapData.HighlightColours != g_last.highlightColours) {
-        locations.insert(locations.end(), g_last.highlights.begin(), g_last.highlights.end());
+    if (MapData.HighlightHexes != g_render.last.highlights || MapData.HighlightColours != g_render.last.highlightColours) {
+        locations.insert(locations.end(), g_render.last.highlights.begin(), g_render.last.highlights.end());
         locations.insert(locations.end(), MapData.HighlightHexes.begin(), MapData.HighlightHexes.end());
     }
     return true;
@@ -843,8 +865,8 @@ std::vector<TRect> LocationRects(const std::vector<int>& locations, int m)
 std::vector<std::int32_t> InPass(const std::vector<int>& locations)
 {
     std::vector<std::int32_t> in;
-    if (g_passHexes.empty() || MapData.MapCols <= 0) return in;
-    const int cols = MapData.MapCols, first = g_passHexes.front(), last = g_passHexes.back();
+    if (g_render.passHexes.empty() || MapData.MapCols <= 0) return in;
+    const int cols = MapData.MapCols, first = g_render.passHexes.front(), last = g_render.passHexes.back();
     const int c0 = first % cols, c1 = last % cols;
     for (const int h : locations)
         if (h >= first && h <= last && h % cols >= c0 && h % cols <= c1) in.push_back(h);
@@ -937,11 +959,6 @@ bool PassClipsItself(const PassBlock& b, const std::vector<TRect>& clips, const 
     return true;
 }
 
-// Tests: a scroll drawn straight into MapBuffer first fills all of it with this colour instead of
-// moving its pixels (-1: moves them). The strips the last scroll drew straight in.
-std::int64_t g_markOutsideStrips = -1;
-std::vector<TRect> g_lastStrips;
-
 // A scroll's strips drawn straight into MapBuffer after its other pixels moved: a clipped pass
 // per strip, each from the table colour, so that nothing outside the strips is written (the
 // region buffer is not needed). With `hits` the stacks' hit picture (already moved) gets the
@@ -949,9 +966,9 @@ std::vector<TRect> g_lastStrips;
 void DrawStripsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool hits, const PassBlock& b, bool any,
                        const PixelMove& move)
 {
-    g_lastStrips = clips;
-    if (g_markOutsideStrips >= 0)
-        FillArea(MapBuffer, Rect(0, 0, MapBuffer->Width(), MapBuffer->Height()), TColor(g_markOutsideStrips));
+    g_render.lastStrips = clips;
+    if (g_render.markOutsideStrips >= 0)
+        FillArea(MapBuffer, Rect(0, 0, MapBuffer->Width(), MapBuffer->Height()), TColor(g_render.markOutsideStrips));
     else
         MovePixels(MapBuffer, move);
     TCanvas* mc = MapBuffer->Canvas();
@@ -1059,7 +1076,7 @@ void BufferOriginPx(int top, int& x, int& y)
 // locations of the pass changed (their drawing reaches that far into the view).
 bool ScrollRedraw(int oldTop)
 {
-    g_lastStrips.clear();
+    g_render.lastStrips.clear();
     if (!ViewDrawable()) return false;
     if (!LastPassShows(oldTop) || !ViewMovable() || !RegionPassPossible()) return RedrawMap();
     std::vector<int> changed;
@@ -1088,7 +1105,7 @@ bool ScrollRedraw(int oldTop)
     // locations that left or joined there: those before the kept block (above it, or left of it)
     // reach into the view down or right, those after it up or left. A location beside the kept
     // block across the scroll has no band of its own; then both bands take the whole bound.
-    Reach bound = g_last.bound;
+    Reach bound = g_render.last.bound;
     Reach before, after;
     bool split = false;
     if (any) {
@@ -1153,7 +1170,7 @@ bool ScrollRedraw(int oldTop)
     m[kUp] = after.side[kUp] + 2;
     m[kRight] = before.side[kRight] + 2;
     m[kDown] = before.side[kDown] + 2;
-    if (g_wrongReach) std::fill(std::begin(m), std::end(m), 0);
+    if (g_render.wrongReach) std::fill(std::begin(m), std::end(m), 0);
     const int overX = std::max(0, g.cell - g.sX + (g.gridKind == GridHexRows ? g.sX / 2 : 0));
     const int overY = std::max(0, g.cell - g.sY + (g.gridKind == GridHexColumns ? g.sY / 2 : 0));
     const int oldRight = std::min(W, std::max(was.cols, 0) * g.sX), newRight = std::min(W, std::max(b.cols, 0) * g.sX);
@@ -1163,7 +1180,7 @@ bool ScrollRedraw(int oldTop)
     else if (dx < 0) rects = {Rect(0, 0, -dx + overX + m[kRight], H), Rect(newRight - m[kLeft], 0, W, H)};
     else if (dy > 0) rects = {Rect(0, oldBottom - dy - m[kUp], W, H), Rect(0, 0, W, overY + m[kDown])};
     else if (dy < 0) rects = {Rect(0, 0, W, -dy + overY + m[kDown]), Rect(0, newBottom - m[kUp], W, H)};
-    if (g_wrongReach) rects.resize(std::min<std::size_t>(rects.size(), 1));
+    if (g_render.wrongReach) rects.resize(std::min<std::size_t>(rects.size(), 1));
     if (rects.empty()) return true;
     int covered = 0;
     for (const TRect& r : rects) covered += dx != 0 ? r.Right - r.Left : r.Bottom - r.Top;
@@ -1192,15 +1209,15 @@ void PaintStackHitsInto(TBitmap* hitsPicture, BlackFill& fill)
     PassBlock b = ViewBlock();
     if (b.ok && FillPassHexes(b)) {
         const int n = int(HexObjects.size());
-        for (const int h : g_passHexes)
+        for (const int h : g_render.passHexes)
             if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], nullptr, hitsPicture);
     }
 }
 
 void PaintStackHits()
 {
-    g_stackHitsStale = false;
-    PaintStackHitsInto(ObjectHitBitmap, g_hitFill);
+    g_render.stackHitsStale = false;
+    PaintStackHitsInto(ObjectHitBitmap, g_render.hitFill);
 }
 
 void PaintSketchHitsInto(TBitmap* hitsPicture, BlackFill& fill)
@@ -1224,8 +1241,8 @@ void PaintSketchHitsInto(TBitmap* hitsPicture, BlackFill& fill)
 
 void PaintSketchHits()
 {
-    g_sketchHitsStale = false;
-    PaintSketchHitsInto(OverlayBuffer, g_overlayFill);
+    g_render.sketchHitsStale = false;
+    PaintSketchHitsInto(OverlayBuffer, g_render.overlayFill);
 }
 
 // The rectangles and the locations the caller names, with what changed since the last pass.
@@ -1240,11 +1257,11 @@ bool RedrawParts(const std::vector<TRect>& given, std::vector<int> locations)
     // and after it; a rectangle of unknown content is measured over the whole pass.
     PassBlock b = ViewBlock();
     const bool any = b.ok && FillPassHexes(b);
-    Reach bound = g_last.bound;
+    Reach bound = g_render.last.bound;
     // The texts are measured for the block's pass.
     const RenderPass measure{b.top, MapBuffer, nullptr, nullptr};
     if (any) Widen(bound, given.empty() ? ComputeReachOver(measure, InPass(locations)) : ComputeReach(measure));
-    std::vector<TRect> rects = LocationRects(locations, g_wrongReach ? 0 : bound.all);
+    std::vector<TRect> rects = LocationRects(locations, g_render.wrongReach ? 0 : bound.all);
     rects.insert(rects.end(), given.begin(), given.end());
     for (const TRect& r : rects)
         if (CoversView(r)) return RedrawMap();
@@ -1321,10 +1338,10 @@ bool DrawWholeMapPicture(TBitmap* picture)
     DrawWholePass(pass, BlockOfView(0, w, h), Rect(0, 0, w, h));
     // The view's buffers no longer count as showing the last pass: the stacks rebuilt meanwhile
     // are not in them.
-    g_last = {};
+    g_render.last = {};
     StacksRebuiltSinceDrawn() = {};
-    g_stackHitsStale = true;
-    g_sketchHitsStale = true;
+    g_render.stackHitsStale = true;
+    g_render.sketchHitsStale = true;
     return true;
 }
 
@@ -1348,9 +1365,9 @@ TRect SketchObjectReach(int slot, int i)
     const std::int64_t R = std::int64_t(o.VecRight[1]) - ox + BufferOffsetX, B = std::int64_t(o.VecBottom[1]) - oy + BufferOffsetY;
     // The pen, the selection's outline and handles; a text turns about its corner at any angle.
     std::int64_t m = (o.PenWidths.size() >= 2 ? std::abs(std::int64_t(o.PenWidths[1])) : 0) + SketchHandleSize + 4;
-    if (g_wrongReach) m = 0;
+    if (g_render.wrongReach) m = 0;
     std::int64_t l = std::min(L, R) - m, t = std::min(T, B) - m, r = std::max(L, R) + m, b = std::max(T, B) + m;
-    if (o.VecKind == SketchText && !g_wrongReach) {
+    if (o.VecKind == SketchText && !g_render.wrongReach) {
         TFont f;
         f.Name = o.FontName;
         f.Size = -(o.FontSizes.size() >= 2 ? o.FontSizes[1] : 0);
@@ -1369,21 +1386,21 @@ TRect SketchObjectReach(int slot, int i)
 
 TBitmap* StackHitPicture()
 {
-    if (g_stackHitsStale) PaintStackHits();
+    if (g_render.stackHitsStale) PaintStackHits();
     return ObjectHitBitmap;
 }
 
 TBitmap* SketchHitPicture()
 {
-    if (g_sketchHitsStale) PaintSketchHits();
+    if (g_render.sketchHitsStale) PaintSketchHits();
     return OverlayBuffer;
 }
 
-void SetWrongReachForTests(bool wrong) { g_wrongReach = wrong; }
+void SetWrongReachForTests(bool wrong) { g_render.wrongReach = wrong; }
 
-void MarkOutsideScrollStripsForTests(std::int64_t colour) { g_markOutsideStrips = colour; }
+void MarkOutsideScrollStripsForTests(std::int64_t colour) { g_render.markOutsideStrips = colour; }
 
-std::vector<TRect> LastScrollStripsForTests() { return g_lastStrips; }
+std::vector<TRect> LastScrollStripsForTests() { return g_render.lastStrips; }
 
 void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits)
 {
@@ -1515,18 +1532,8 @@ void CentreViewOnHex(int h)
 
 void ResetRendererGlobals()
 {
-    g_passFill = {};
+    g_render = RendererCaches{};
     HexViewX.clear();
     HexViewY.clear();
-    g_passHexes.clear();
-    g_hitFill = {};
-    g_overlayFill = {};
-    g_last = {};
     StacksRebuiltSinceDrawn() = {};
-    g_stackHitsStale = false;
-    g_sketchHitsStale = false;
-    g_wrongReach = false;
-    g_markOutsideStrips = -1;
-    g_lastStrips.clear();
-    g_regionBuffer.reset();
 }
