@@ -738,9 +738,9 @@ __attribute__((noinline)) bool PatternedMovesPen(const TBitmap* dst, const SegSh
     return !copies.empty();
 }
 
-// The type and bytes of a lines or sides entry met last, found once for the entries after it
-// that have the same ones: where all of its pixels lie inside (px non-null), they are written
-// with no more look-ups (corners x0 <= x <= x0 + w, y0 <= y <= y0 + h).
+// The type and bytes of a lines or sides entry, found once for the entries after it that have
+// the same ones: where all of its pixels lie inside (px non-null), they are written with no more
+// look-ups (corners x0 <= x <= x0 + w, y0 <= y <= y0 + h).
 struct KnownEntry {
     int key = std::numeric_limits<int>::min();   // type * 65536 + bytes
     const LineLook* look = nullptr;
@@ -749,18 +749,52 @@ struct KnownEntry {
     std::uint64_t w = 0, h = 0;
 };
 
-// The entries from the k-th of the location at[i] on, while each is the known one and lies wholly
-// inside: their pixels written (the last of them in lastEntry, lastAt), (i, k) left at the first
-// that is not; false when none is left. Apart from the rest of the layer's loop, so that what it
-// keeps stays in registers.
+// The few combinations of type and bytes a layer's entries use (a road and a river in one
+// location, a wall on two sides), each known once: entries that alternate between them stay
+// on the known path. The oldest makes room for another beyond kSize.
+struct KnownEntries {
+    static constexpr int kSize = 8;
+    KnownEntry e[kSize];
+    int n = 0, next = 0;
+    bool anyPixels = false;   // some entry is written as its pixels
+
+    const KnownEntry* Find(int key) const
+    {
+        for (int i = 0; i < n; ++i)
+            if (e[i].key == key) return &e[i];
+        return nullptr;
+    }
+    KnownEntry& Add(int key)
+    {
+        KnownEntry& k = n < kSize ? e[n++] : e[std::exchange(next, (next + 1) % kSize)];
+        k = KnownEntry{};
+        k.key = key;
+        return k;
+    }
+    // After a look-up of the thin entries (which may remake one): those whose pixels were made
+    // again for another entry are forgotten (found again when next met).
+    void Check()
+    {
+        anyPixels = false;
+        for (int i = 0; i < n; ++i) {
+            KnownEntry& k = e[i];
+            if (k.px && k.px->key != k.key) k = KnownEntry{};
+            anyPixels = anyPixels || k.px;
+        }
+    }
+};
+
+// The entries from the k-th of the location at[i] on, while each is a known one written as its
+// pixels and lies wholly inside: their pixels written (the last of them in lastEntry, lastAt),
+// (i, k) left at the first that is not; false when none is left. Apart from the rest of the
+// layer's loop, so that what it keeps stays in registers.
 template <class List, class TypeOf, class BytesOf>
-__attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const KnownEntry& known, const std::int32_t* at,
+__attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const KnownEntries& known, const std::int32_t* at,
                                              std::size_t count, const List* listOf, int n, std::size_t& i, std::size_t& k,
                                              const typename List::value_type*& lastEntry, int& lastAt, TypeOf typeOf,
                                              BytesOf bytesOf)
 {
-    const ThinEntry& px = *known.px;
-    const QRgb colour = known.look->rgb;
+    const KnownEntry* last = &known.e[0];   // the entry met last (looked at first)
     const int *const viewX = HexViewX.data(), *const viewY = HexViewY.data();
     const typename List::value_type* written = lastEntry;
     int writtenAt = lastAt;
@@ -777,17 +811,25 @@ __attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const Know
         const std::size_t size = list.size();
         if (lk >= size) continue;
         const int x = viewX[h], y = viewY[h];
-        const bool inside = std::uint64_t(std::int64_t(x) - known.x0) <= known.w &&
-                            std::uint64_t(std::int64_t(y) - known.y0) <= known.h;
         for (; lk < size; ++lk) {
             const auto& e = list[lk];
             std::uint8_t A, B;
             bytesOf(e, A, B);
-            if (!inside || typeOf(e) * 65536 + A * 256 + B != known.key) {
+            const int key = typeOf(e) * 65536 + A * 256 + B;
+            if (last->key != key) {
+                const KnownEntry* found = known.Find(key);
+                if (!found) {
+                    stopped = true;
+                    break;
+                }
+                last = found;
+            }
+            if (!last->px || std::uint64_t(std::int64_t(x) - last->x0) > last->w ||
+                std::uint64_t(std::int64_t(y) - last->y0) > last->h) {
                 stopped = true;
                 break;
             }
-            thin.WriteInside(px, x, y, colour);
+            thin.WriteInside(*last->px, x, y, last->look->rgb);
             written = &e;
             writtenAt = h;
         }
@@ -817,7 +859,9 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
         std::uint8_t A = 0, B = 0;
     } last, moved;
     bool movedIsLast = false;   // `last` moves the pen (`moved` is then the one before it)
-    KnownEntry known;
+    KnownEntries table;
+    const KnownEntry none;
+    const KnownEntry* known = &none;   // the entry met last
     // The last entry so written, when it is the last one drawn (`last` is then that entry, with
     // movedIsLast): its location and its entry, `last` made from them only when needed.
     int pendingH = -1;
@@ -841,8 +885,8 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
         const int *const viewX = HexViewX.data(), *const viewY = HexViewY.data();
         std::size_t i = 0, k = 0;   // the next entry: the k-th of the location at[i]
         while (i < count) {
-            if (known.px && !batched &&
-                !WriteKnownRun(thin, known, at, count, listOf, n, i, k, pendingE, pendingH, typeOf, bytesOf))
+            if (table.anyPixels && !batched &&
+                !WriteKnownRun(thin, table, at, count, listOf, n, i, k, pendingE, pendingH, typeOf, bytesOf))
                 break;
             if (k == 0 && i + kAhead < count) {
                 const int later = at[i + kAhead];
@@ -861,27 +905,32 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
                 std::uint8_t A, B;
                 bytesOf(e, A, B);
                 const int key = t * 65536 + A * 256 + B;   // t: -1 .. 255
-                if (key != known.key) {
-                    known = KnownEntry{};
-                    known.key = key;
-                    if (t >= 0 && t < types) {
-                        const LineLook& look = looks[std::size_t(t)];
-                        if (look.drawn && look.pixels && thin.Usable() && !(kPatterned && look.patterned)) {
-                            const ThinEntry& px = thin.Of(shapes, look, t, A, B);
-                            if (px.usable && thin.InsideCorners(px, known.x0, known.y0, known.w, known.h)) {
-                                known.px = &px;
-                                known.look = &look;
+                if (key != known->key) {
+                    known = table.Find(key);
+                    if (!known) {
+                        KnownEntry& made = table.Add(key);
+                        if (t >= 0 && t < types) {
+                            const LineLook& look = looks[std::size_t(t)];
+                            if (look.drawn && look.pixels && thin.Usable() && !(kPatterned && look.patterned)) {
+                                const ThinEntry& px = thin.Of(shapes, look, t, A, B);
+                                table.Check();
+                                if (px.usable && thin.InsideCorners(px, made.x0, made.y0, made.w, made.h)) {
+                                    made.px = &px;
+                                    made.look = &look;
+                                    table.anyPixels = true;
+                                }
                             }
                         }
+                        known = &made;
                     }
                 }
-                if (known.px && std::uint64_t(std::int64_t(x) - known.x0) <= known.w &&
-                    std::uint64_t(std::int64_t(y) - known.y0) <= known.h) {
+                if (known->px && std::uint64_t(std::int64_t(x) - known->x0) <= known->w &&
+                    std::uint64_t(std::int64_t(y) - known->y0) <= known->h) {
                     if (batched) {
                         batch.Flush(false);   // what came before it first
                         batched = false;
                     }
-                    thin.WriteInside(*known.px, x, y, known.look->rgb);
+                    thin.WriteInside(*known->px, x, y, known->look->rgb);
                     pendingE = &e;
                     pendingH = h;
                     continue;
@@ -891,6 +940,7 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
                 const LineLook& look = looks[std::size_t(t)];
                 if (look.pixels && thin.Usable()) {
                     const ThinEntry& px = thin.Of(shapes, look, t, A, B);
+                    table.Check();
                     if (px.usable) {
                         batch.Flush(false);   // what came before it first
                         batched = false;

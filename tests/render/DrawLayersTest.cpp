@@ -576,12 +576,13 @@ TEST_F(DrawLayers, AFillUnderCopiesThatCoverItIsLeftOutWithTheSamePixels)
 // Thin line entries, and wide solid ones, written as the pixels of their type and bytes against
 // each entry drawn alone with the canvas, in order: every direction and side bit, all pen styles,
 // thin looks mixed with a wide patterned one or with wide solid ones, cells cut at the buffer's
-// edges, and a pass that keeps a strip; entries of random types and bytes, or the same entries
-// at every location (found once for all of them, cut cells too); the canvas ends with the pen
-// and position the last entry leaves.
+// edges, and a pass that keeps a strip; entries of random types and bytes, the same entries at
+// every location (found once for all of them, cut cells too), or one combination of type and
+// bytes met again between ever new ones; the canvas ends with the pen and position the last
+// entry leaves.
 TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
 {
-    for (const bool alike : {false, true})
+    for (const int mix : {0, 1, 2})   // random, alike, one known among new ones
     for (const bool wideSolid : {false, true})
     for (const int gridKind : {1, 3}) {
         ResetAll();
@@ -597,8 +598,18 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
             types.push_back(AddLineDef(0x40C040, 4, {3}));   // wide and patterned: drawn through the canvas
         }
         const int lines = AddLayer(LayerHexLines), sides = AddLayer(LayerHexSides);
+        const bool alike = mix == 1;
         QRandomGenerator rng(41 + gridKind);
         for (int h = 0; h < MapData.MapHexCount; ++h) {
+            if (mix == 2) {
+                // One combination in every location, each time after one not met before: the
+                // pixels found for the new ones take the place of older ones, the known one's too.
+                const std::uint8_t fresh = std::uint8_t(h + 1);
+                MapLayers[lines].HexLineLists[h] = {{std::uint8_t(types[0]), 0x11, 0x80},
+                                                    {std::uint8_t(types[1]), fresh, std::uint8_t(fresh * 7)}};
+                MapLayers[sides].HexSideLists[h] = {{std::uint8_t(types[0]), 0x05}, {std::uint8_t(types[1]), fresh}};
+                continue;
+            }
             if (alike) {
                 MapLayers[lines].HexLineLists[h] = {{std::uint8_t(types[0]), 0x11, 0x80}, {std::uint8_t(types[3]), 0x44, 0x22}};
                 MapLayers[sides].HexSideLists[h] = {{std::uint8_t(types[0]), 0x05}, {std::uint8_t(types.back()), 0x98}};
@@ -642,7 +653,7 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
                 for (int x = 0; x < buffer->Width() && same; ++x)
                     if (!strip || (y >= 40 && y < 61)) same = Px(&expected, x, y) == Px(buffer, x, y);
             EXPECT_TRUE(same) << "grid " << gridKind << (strip ? " strip" : "") << (wideSolid ? " wide solid" : "")
-                              << (alike ? " alike" : "");
+                              << (alike ? " alike" : "") << (mix == 2 ? " known among new" : "");
             const TCanvas* a = expected.Canvas();
             const TCanvas* b = buffer->Canvas();
             EXPECT_EQ(a->PenPos(), b->PenPos());
