@@ -28,9 +28,9 @@ bool SymbolCellAt(const symbol_data& set, int s, int& L, int& T)
     return true;
 }
 
-void DrawSymbolCell(int s, int x, int y)
+void DrawSymbolCell(TBitmap* dst, int s, int x, int y)
 {
-    if (TerrainSymbolSets.empty() || !MapBuffer) return;
+    if (TerrainSymbolSets.empty() || !dst) return;
     const symbol_data& set = TerrainSymbolSets[0];
     int L, T;
     if (!SymbolCellAt(set, s, L, T)) return;
@@ -38,7 +38,7 @@ void DrawSymbolCell(int s, int x, int y)
     const unit_symbol_struct& sheet = set.Sheets[ZoomLevel];
     if (!sheet.Sheet) return;
     const int c = set.CellSizes[ZoomLevel];
-    draw_raster::MaskedSymbolBlit(MapBuffer, x, y, c, c, sheet.Sheet.get(), sheet.Mask.get(), L, T);
+    draw_raster::MaskedSymbolBlit(dst, x, y, c, c, sheet.Sheet.get(), sheet.Mask.get(), L, T);
 }
 
 // Line colour, pen style and width of a type at the current slot; false when it is not drawn.
@@ -60,11 +60,12 @@ constexpr int kMaxDrawnLineWidth = 255;
 // A patterned line wider than one pixel is drawn as w one-pixel lines side by side, at the
 // offsets 0, 1, .., h - 1 and then -1, .., -h2 (along y for a horizontal line, else along x):
 // those copies of the segments appended to out; with `cull`, a copy that lies wholly outside
-// the buffer is left out (it would write nothing).
-void SideBySide(const draw_raster::LineSeg* segs, int n, int w, bool cull, std::vector<draw_raster::LineSeg>& out)
+// the target is left out (it would write nothing).
+void SideBySide(const TBitmap* dst, const draw_raster::LineSeg* segs, int n, int w, bool cull,
+                std::vector<draw_raster::LineSeg>& out)
 {
     const int h = w / 2, h2 = h + (w % 2);
-    const std::int64_t W = MapBuffer ? MapBuffer->Width() : 0, H = MapBuffer ? MapBuffer->Height() : 0;
+    const std::int64_t W = dst ? dst->Width() : 0, H = dst ? dst->Height() : 0;
     for (int q = 0; q < n; ++q) {
         const draw_raster::LineSeg& l = segs[q];
         const bool horizontal = (l.y1 == l.y2) && (l.x1 != l.x2);
@@ -85,11 +86,11 @@ void SideBySide(const draw_raster::LineSeg* segs, int n, int w, bool cull, std::
 }
 
 // DrawCanvasLine for several segments of one look, with the canvas set up once.
-void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int style, int w)
+void DrawCanvasLines(TBitmap* dst, const draw_raster::LineSeg* segs, int n, TColor colour, int style, int w)
 {
-    if (style == 0 || w == 0 || !MapBuffer || n <= 0) return;
+    if (style == 0 || w == 0 || !dst || n <= 0) return;
     w = std::min(w, kMaxDrawnLineWidth);
-    TCanvas* cv = MapBuffer->Canvas();
+    TCanvas* cv = dst->Canvas();
     cv->Brush.Color = clBlack;
     cv->Brush.Style = bsClear;
     cv->Pen.Color = colour;
@@ -103,21 +104,21 @@ void DrawCanvasLines(const draw_raster::LineSeg* segs, int n, TColor colour, int
     default: break;
     }
     if (w == 1 || style == 1) {
-        draw_raster::CanvasLines(MapBuffer, segs, n);
+        draw_raster::CanvasLines(dst, segs, n);
         return;
     }
     // A patterned line wider than one pixel: one-pixel lines side by side.
     cv->Pen.Width = 1;
     static std::vector<draw_raster::LineSeg> copies;
     copies.clear();
-    SideBySide(segs, n, w, true, copies);
-    draw_raster::CanvasLines(MapBuffer, copies.data(), int(copies.size()));
+    SideBySide(dst, segs, n, w, true, copies);
+    draw_raster::CanvasLines(dst, copies.data(), int(copies.size()));
 }
 
 // The sheet, mask and cell size of the current zoom slot; false when nothing can be drawn.
-bool CurrentSheet(const TBitmap*& sheet, const TBitmap*& mask, int& cell)
+bool CurrentSheet(const TBitmap* dst, const TBitmap*& sheet, const TBitmap*& mask, int& cell)
 {
-    if (TerrainSymbolSets.empty() || !MapBuffer) return false;
+    if (TerrainSymbolSets.empty() || !dst) return false;
     const symbol_data& set = TerrainSymbolSets[0];
     if (ZoomLevel < 0 || ZoomLevel >= int(set.Sheets.size()) || ZoomLevel >= int(set.CellSizes.size())) return false;
     sheet = set.Sheets[ZoomLevel].Sheet.get();
@@ -192,24 +193,38 @@ struct KeptCopies {
 };
 constexpr std::size_t kKeptCopies = 4;
 constexpr std::int64_t kKeptCopyBytesPerViewPixel = 2;
-std::vector<KeptCopies> g_keptCopies;   // the layers passed last at the back
 
 std::int64_t KeptBytes(std::size_t copies, std::size_t locations)
 {
     return std::int64_t(copies * sizeof(draw_raster::SymbolCopy) + 3 * locations * sizeof(std::int32_t));
 }
-std::int64_t g_copiesKeptUsed = 0;
+
+// What the layer drawers keep from pass to pass, with its reset (ResetDrawLayersGlobals): the
+// copies of the kKeptCopies symbols layers passed last, all of them together within
+// kKeptCopyBytesPerViewPixel bytes per pixel of the view.
+struct DrawLayersCaches {
+    std::vector<KeptCopies> keptCopies;   // the layers passed last at the back
+    std::int64_t copiesKeptUsed = 0;      // tests: how many passes drew kept copies
+
+    std::int64_t HeldBytes() const
+    {
+        std::int64_t bytes = 0;
+        for (const KeptCopies& k : keptCopies) bytes += KeptBytes(k.copies.size(), k.locations.hexes.size());
+        return bytes;
+    }
+};
+DrawLayersCaches g_layers;
 
 }  // namespace
 
-std::int64_t SymbolCopiesKeptUsed() { return g_copiesKeptUsed; }
+std::int64_t SymbolCopiesKeptUsed() { return g_layers.copiesKeptUsed; }
 
-void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
+void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     const TBitmap *sheet, *mask;
     int c;
-    if (!CurrentSheet(sheet, mask, c)) return;
+    if (!CurrentSheet(pass.target, sheet, mask, c)) return;
     const std::vector<symbol_data_struct>& symbols = TerrainSymbolSets[0].Symbols;
     const int count = int(symbols.size()), z = ZoomLevel;
     // Each symbol's cell at the slot, found once per layer.
@@ -223,10 +238,10 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
     // Only a pass that keeps every pixel is kept (a clipped pass's locations are a strip's).
     const bool whole = draw_raster::KeepsAll();
     if (whole)
-        for (const KeptCopies& k : g_keptCopies)
+        for (const KeptCopies& k : g_layers.keptCopies)
             if (k.slot == slot && k.revision == symbolLists.Revision() && k.cells == cells && k.locations.Same(hexes)) {
-                ++g_copiesKeptUsed;
-                draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, k.copies.data(), int(k.copies.size()));
+                ++g_layers.copiesKeptUsed;
+                draw_raster::MaskedSymbolBlits(pass.target, c, c, sheet, mask, k.copies.data(), int(k.copies.size()));
                 return;
             }
     const std::vector<map_ter_sym_struct>& lists = symbolLists.Items();
@@ -242,23 +257,23 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
             if (cell.has) copies.push_back({HexViewX[h], HexViewY[h], cell.sx, cell.sy});
         }
     }
-    draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
+    draw_raster::MaskedSymbolBlits(pass.target, c, c, sheet, mask, copies.data(), int(copies.size()));
     if (!whole) return;
     // Kept for the next pass, the oldest kept layers making room: all of them together take no
     // more than kKeptCopyBytesPerViewPixel bytes per pixel of the view (a view of many small
     // cells holds many locations).
-    auto at = std::find_if(g_keptCopies.begin(), g_keptCopies.end(), [slot](const KeptCopies& k) { return k.slot == slot; });
-    if (at != g_keptCopies.end()) g_keptCopies.erase(at);
+    auto at = std::find_if(g_layers.keptCopies.begin(), g_layers.keptCopies.end(), [slot](const KeptCopies& k) { return k.slot == slot; });
+    if (at != g_layers.keptCopies.end()) g_layers.keptCopies.erase(at);
     const std::int64_t budget = kKeptCopyBytesPerViewPixel * ViewPixels();
     const std::int64_t bytes = KeptBytes(copies.size(), hexes.size());
     if (bytes > budget) return;
     std::int64_t held = 0;
-    for (const KeptCopies& k : g_keptCopies) held += KeptBytes(k.copies.size(), k.locations.hexes.size());
-    while (!g_keptCopies.empty() && (g_keptCopies.size() >= kKeptCopies || held + bytes > budget)) {
-        held -= KeptBytes(g_keptCopies.front().copies.size(), g_keptCopies.front().locations.hexes.size());
-        g_keptCopies.erase(g_keptCopies.begin());
+    for (const KeptCopies& k : g_layers.keptCopies) held += KeptBytes(k.copies.size(), k.locations.hexes.size());
+    while (!g_layers.keptCopies.empty() && (g_layers.keptCopies.size() >= kKeptCopies || held + bytes > budget)) {
+        held -= KeptBytes(g_layers.keptCopies.front().copies.size(), g_layers.keptCopies.front().locations.hexes.size());
+        g_layers.keptCopies.erase(g_layers.keptCopies.begin());
     }
-    KeptCopies& k = g_keptCopies.emplace_back();
+    KeptCopies& k = g_layers.keptCopies.emplace_back();
     k.slot = slot;
     k.revision = symbolLists.Revision();
     k.cells = cells;
@@ -266,27 +281,27 @@ void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes)
     k.copies = copies;
 }
 
-void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes)
+void DrawGridLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || MissingSheetFlag) return;
     const int s = MapLayers[slot].GridSymbol;
     const TBitmap *sheet, *mask;
     int c, L, T;
-    if (s < 0 || !CurrentSheet(sheet, mask, c) || !SymbolCellAt(TerrainSymbolSets[0], s, L, T)) return;
+    if (s < 0 || !CurrentSheet(pass.target, sheet, mask, c) || !SymbolCellAt(TerrainSymbolSets[0], s, L, T)) return;
     std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
     for (const int h : hexes) copies.push_back({HexViewX[h], HexViewY[h], L, T});
-    draw_raster::MaskedSymbolBlits(MapBuffer, c, c, sheet, mask, copies.data(), int(copies.size()));
+    draw_raster::MaskedSymbolBlits(pass.target, c, c, sheet, mask, copies.data(), int(copies.size()));
 }
 
-void DrawTerrainSymbol(int s, int x, int y) { DrawSymbolCell(s, x, y); }
+void DrawTerrainSymbol(const RenderPass& pass, int s, int x, int y) { DrawSymbolCell(pass.target, s, x, y); }
 
-void DrawGridOverlaySymbol(int s, int x, int y)
+void DrawGridOverlaySymbol(const RenderPass& pass, int s, int x, int y)
 {
     if (MissingSheetFlag) return;
-    DrawSymbolCell(s, x, y);
+    DrawSymbolCell(pass.target, s, x, y);
 }
 
-void DrawLayerHexLines(int slot, int h, int x, int y)
+void DrawLayerHexLines(const RenderPass& pass, int slot, int h, int x, int y)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     const layer_struct& L = MapLayers[slot];
@@ -294,11 +309,11 @@ void DrawLayerHexLines(int slot, int h, int x, int y)
     const map_hexline_type_struct& list = L.HexLineLists[h];
     if (list.empty()) return;
     if (x == -1 || y == -1)
-        if (GetHexViewPos(h, false, x, y) == -1) return;
-    for (const hxline_struct& e : list) DrawHexLine(x, y, e.LineType, e.MaskA, e.MaskB);
+        if (PassHexViewPos(pass, h, false, x, y) == -1) return;
+    for (const hxline_struct& e : list) DrawHexLine(pass, x, y, e.LineType, e.MaskA, e.MaskB);
 }
 
-void DrawLayerHexSides(int slot, int h, int x, int y)
+void DrawLayerHexSides(const RenderPass& pass, int slot, int h, int x, int y)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     const layer_struct& L = MapLayers[slot];
@@ -306,9 +321,9 @@ void DrawLayerHexSides(int slot, int h, int x, int y)
     const map_hexside_type_struct& list = L.HexSideLists[h];
     if (list.empty()) return;
     if (x == -1 || y == -1)
-        if (GetHexViewPos(h, false, x, y) == -1) return;
+        if (PassHexViewPos(pass, h, false, x, y) == -1) return;
     for (const hxside_struct& e : list)
-        if (e.SideBits != 0) DrawHexSides(x, y, e.SideType, e.SideBits);
+        if (e.SideBits != 0) DrawHexSides(pass, x, y, e.SideType, e.SideBits);
 }
 
 namespace {
@@ -437,7 +452,7 @@ const std::vector<LineLook>& LineLooksNow()
 // Segments of consecutive entries of one look drawn together, in their order.
 class LineBatch {
 public:
-    LineBatch() { segs_.clear(); }
+    explicit LineBatch(TBitmap* dst) : dst_(dst) { segs_.clear(); }
     ~LineBatch() { Flush(true); }
     // Room for `n` more segments of the look; the entries before of another look are drawn.
     draw_raster::LineSeg* Room(const LineLook& look, int n)
@@ -456,35 +471,36 @@ public:
     {
         if (segs_.empty()) return;
         const int n = int(segs_.size());
-        if (last || !look_->thin || !draw_raster::ThinLines(MapBuffer, look_->colour, look_->thinStyle, segs_.data(), n))
-            DrawCanvasLines(segs_.data(), n, look_->colour, look_->style, look_->w);
+        if (last || !look_->thin || !draw_raster::ThinLines(dst_, look_->colour, look_->thinStyle, segs_.data(), n))
+            DrawCanvasLines(dst_, segs_.data(), n, look_->colour, look_->style, look_->w);
         segs_.clear();
     }
 
 private:
     // The room is kept from layer to layer (the segments are plain records).
     static inline std::vector<draw_raster::LineSeg> segs_;
+    TBitmap* dst_;
     const LineLook* look_ = nullptr;
 };
 
 }  // namespace
 
-void DrawHexLine(int x, int y, int t, std::uint8_t A, std::uint8_t B)
+void DrawHexLine(const RenderPass& pass, int x, int y, int t, std::uint8_t A, std::uint8_t B)
 {
     TColor colour;
     int style, w;
     if (!LineTypeLook(t, colour, style, w)) return;
     draw_raster::LineSeg segs[16];
-    DrawCanvasLines(segs, EntrySegs(HexLineShapes(), x, y, A, B, segs), colour, style, w);
+    DrawCanvasLines(pass.target, segs, EntrySegs(HexLineShapes(), x, y, A, B, segs), colour, style, w);
 }
 
-void DrawHexSides(int x, int y, int t, std::uint8_t bits)
+void DrawHexSides(const RenderPass& pass, int x, int y, int t, std::uint8_t bits)
 {
     TColor colour;
     int style, w;
     if (!LineTypeLook(t, colour, style, w)) return;
     draw_raster::LineSeg segs[8];
-    DrawCanvasLines(segs, EntrySegs(HexSideShapes(), x, y, bits, 0, segs), colour, style, w);
+    DrawCanvasLines(pass.target, segs, EntrySegs(HexSideShapes(), x, y, bits, 0, segs), colour, style, w);
 }
 
 namespace {
@@ -530,10 +546,10 @@ class ThinEntries {
 public:
     // The entries found before are kept from layer to layer (a region pass draws few locations
     // per layer) while the segment shapes and the rows' stride stay.
-    explicit ThinEntries(const SegShapes& shapes)
+    ThinEntries(TBitmap* dst, const SegShapes& shapes) : dst_(dst)
     {
-        usable_ = draw_raster::TargetRows(MapBuffer, bits_, W_, H_, bpl_);
-        out_ = draw_raster::WritableRect(MapBuffer);
+        usable_ = draw_raster::TargetRows(dst, bits_, W_, H_, bpl_);
+        out_ = draw_raster::WritableRect(dst);
         keepsAll_ = draw_raster::KeepsAll();
         static Kept kept[2];
         static int next = 0;
@@ -577,7 +593,7 @@ private:
             e.usable = draw_raster::WideLinePixels(e.width, segs, n, points_);
         } else {
             copies_.clear();
-            SideBySide(segs, n, e.width, false, copies_);
+            SideBySide(dst_, segs, n, e.width, false, copies_);
             draw_raster::ThinLinePixels(look.thinStyle, copies_.data(), int(copies_.size()), points_);
         }
         if (!e.usable || points_.empty()) return;
@@ -699,6 +715,7 @@ private:
         SegShapes shapes;
         ThinEntry entries[kSlots];
     };
+    TBitmap* dst_;
     bool usable_ = false, keepsAll_ = true;
     uchar* bits_ = nullptr;
     int W_ = 0, H_ = 0;
@@ -711,18 +728,19 @@ private:
 
 // Drawing the entry at (x, y) with a patterned pen `w` (> 1) pixels wide through the canvas
 // keeps a copy of one of its segments, and so moves the pen.
-__attribute__((noinline)) bool PatternedMovesPen(const SegShapes& shapes, int x, int y, std::uint8_t A, std::uint8_t B, int w)
+__attribute__((noinline)) bool PatternedMovesPen(const TBitmap* dst, const SegShapes& shapes, int x, int y, std::uint8_t A,
+                                                 std::uint8_t B, int w)
 {
     draw_raster::LineSeg segs[16];
     static std::vector<draw_raster::LineSeg> copies;
     copies.clear();
-    SideBySide(segs, EntrySegs(shapes, x, y, A, B, segs), w, true, copies);
+    SideBySide(dst, segs, EntrySegs(shapes, x, y, A, B, segs), w, true, copies);
     return !copies.empty();
 }
 
-// The type and bytes of a lines or sides entry met last, found once for the entries after it
-// that have the same ones: where all of its pixels lie inside (px non-null), they are written
-// with no more look-ups (corners x0 <= x <= x0 + w, y0 <= y <= y0 + h).
+// The type and bytes of a lines or sides entry, found once for the entries after it that have
+// the same ones: where all of its pixels lie inside (px non-null), they are written with no more
+// look-ups (corners x0 <= x <= x0 + w, y0 <= y <= y0 + h).
 struct KnownEntry {
     int key = std::numeric_limits<int>::min();   // type * 65536 + bytes
     const LineLook* look = nullptr;
@@ -731,18 +749,52 @@ struct KnownEntry {
     std::uint64_t w = 0, h = 0;
 };
 
-// The entries from the k-th of the location at[i] on, while each is the known one and lies wholly
-// inside: their pixels written (the last of them in lastEntry, lastAt), (i, k) left at the first
-// that is not; false when none is left. Apart from the rest of the layer's loop, so that what it
-// keeps stays in registers.
+// The few combinations of type and bytes a layer's entries use (a road and a river in one
+// location, a wall on two sides), each known once: entries that alternate between them stay
+// on the known path. The oldest makes room for another beyond kSize.
+struct KnownEntries {
+    static constexpr int kSize = 8;
+    KnownEntry e[kSize];
+    int n = 0, next = 0;
+    bool anyPixels = false;   // some entry is written as its pixels
+
+    const KnownEntry* Find(int key) const
+    {
+        for (int i = 0; i < n; ++i)
+            if (e[i].key == key) return &e[i];
+        return nullptr;
+    }
+    KnownEntry& Add(int key)
+    {
+        KnownEntry& k = n < kSize ? e[n++] : e[std::exchange(next, (next + 1) % kSize)];
+        k = KnownEntry{};
+        k.key = key;
+        return k;
+    }
+    // After a look-up of the thin entries (which may remake one): those whose pixels were made
+    // again for another entry are forgotten (found again when next met).
+    void Check()
+    {
+        anyPixels = false;
+        for (int i = 0; i < n; ++i) {
+            KnownEntry& k = e[i];
+            if (k.px && k.px->key != k.key) k = KnownEntry{};
+            anyPixels = anyPixels || k.px;
+        }
+    }
+};
+
+// The entries from the k-th of the location at[i] on, while each is a known one written as its
+// pixels and lies wholly inside: their pixels written (the last of them in lastEntry, lastAt),
+// (i, k) left at the first that is not; false when none is left. Apart from the rest of the
+// layer's loop, so that what it keeps stays in registers.
 template <class List, class TypeOf, class BytesOf>
-__attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const KnownEntry& known, const std::int32_t* at,
+__attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const KnownEntries& known, const std::int32_t* at,
                                              std::size_t count, const List* listOf, int n, std::size_t& i, std::size_t& k,
                                              const typename List::value_type*& lastEntry, int& lastAt, TypeOf typeOf,
                                              BytesOf bytesOf)
 {
-    const ThinEntry& px = *known.px;
-    const QRgb colour = known.look->rgb;
+    const KnownEntry* last = &known.e[0];   // the entry met last (looked at first)
     const int *const viewX = HexViewX.data(), *const viewY = HexViewY.data();
     const typename List::value_type* written = lastEntry;
     int writtenAt = lastAt;
@@ -759,17 +811,25 @@ __attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const Know
         const std::size_t size = list.size();
         if (lk >= size) continue;
         const int x = viewX[h], y = viewY[h];
-        const bool inside = std::uint64_t(std::int64_t(x) - known.x0) <= known.w &&
-                            std::uint64_t(std::int64_t(y) - known.y0) <= known.h;
         for (; lk < size; ++lk) {
             const auto& e = list[lk];
             std::uint8_t A, B;
             bytesOf(e, A, B);
-            if (!inside || typeOf(e) * 65536 + A * 256 + B != known.key) {
+            const int key = typeOf(e) * 65536 + A * 256 + B;
+            if (last->key != key) {
+                const KnownEntry* found = known.Find(key);
+                if (!found) {
+                    stopped = true;
+                    break;
+                }
+                last = found;
+            }
+            if (!last->px || std::uint64_t(std::int64_t(x) - last->x0) > last->w ||
+                std::uint64_t(std::int64_t(y) - last->y0) > last->h) {
                 stopped = true;
                 break;
             }
-            thin.WriteInside(px, x, y, colour);
+            thin.WriteInside(*last->px, x, y, last->look->rgb);
             written = &e;
             writtenAt = h;
         }
@@ -787,11 +847,11 @@ __attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const Know
 // kPatterned: some look is patterned and wider than a pixel (the loop for the others is spared
 // following where such entries leave the pen).
 template <bool kPatterned, class Lists, class TypeOf, class BytesOf>
-void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, const std::vector<std::int32_t>& hexes,
-                       const SegShapes& shapes, TypeOf typeOf, BytesOf bytesOf)
+void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const Lists& lists,
+                       const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf, BytesOf bytesOf)
 {
     const int n = int(lists.size()), types = int(looks.size());
-    ThinEntries thin(shapes);
+    ThinEntries thin(dst, shapes);
     // The entry with segments drawn last when it was written as its pixels, and the last such one
     // whose drawing with the canvas ends with the pen at one of its segments (type -1: none).
     struct Last {
@@ -799,7 +859,9 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
         std::uint8_t A = 0, B = 0;
     } last, moved;
     bool movedIsLast = false;   // `last` moves the pen (`moved` is then the one before it)
-    KnownEntry known;
+    KnownEntries table;
+    const KnownEntry none;
+    const KnownEntry* known = &none;   // the entry met last
     // The last entry so written, when it is the last one drawn (`last` is then that entry, with
     // movedIsLast): its location and its entry, `last` made from them only when needed.
     int pendingH = -1;
@@ -813,7 +875,7 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
         pendingE = nullptr;
     };
     {
-        LineBatch batch;
+        LineBatch batch(dst);
         bool batched = false;   // the batch may hold segments
         // The lists and places read through pointers found once: the pixels written between
         // could otherwise be taken to change the vectors that hold them.
@@ -823,8 +885,8 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
         const int *const viewX = HexViewX.data(), *const viewY = HexViewY.data();
         std::size_t i = 0, k = 0;   // the next entry: the k-th of the location at[i]
         while (i < count) {
-            if (known.px && !batched &&
-                !WriteKnownRun(thin, known, at, count, listOf, n, i, k, pendingE, pendingH, typeOf, bytesOf))
+            if (table.anyPixels && !batched &&
+                !WriteKnownRun(thin, table, at, count, listOf, n, i, k, pendingE, pendingH, typeOf, bytesOf))
                 break;
             if (k == 0 && i + kAhead < count) {
                 const int later = at[i + kAhead];
@@ -843,27 +905,32 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
                 std::uint8_t A, B;
                 bytesOf(e, A, B);
                 const int key = t * 65536 + A * 256 + B;   // t: -1 .. 255
-                if (key != known.key) {
-                    known = KnownEntry{};
-                    known.key = key;
-                    if (t >= 0 && t < types) {
-                        const LineLook& look = looks[std::size_t(t)];
-                        if (look.drawn && look.pixels && thin.Usable() && !(kPatterned && look.patterned)) {
-                            const ThinEntry& px = thin.Of(shapes, look, t, A, B);
-                            if (px.usable && thin.InsideCorners(px, known.x0, known.y0, known.w, known.h)) {
-                                known.px = &px;
-                                known.look = &look;
+                if (key != known->key) {
+                    known = table.Find(key);
+                    if (!known) {
+                        KnownEntry& made = table.Add(key);
+                        if (t >= 0 && t < types) {
+                            const LineLook& look = looks[std::size_t(t)];
+                            if (look.drawn && look.pixels && thin.Usable() && !(kPatterned && look.patterned)) {
+                                const ThinEntry& px = thin.Of(shapes, look, t, A, B);
+                                table.Check();
+                                if (px.usable && thin.InsideCorners(px, made.x0, made.y0, made.w, made.h)) {
+                                    made.px = &px;
+                                    made.look = &look;
+                                    table.anyPixels = true;
+                                }
                             }
                         }
+                        known = &made;
                     }
                 }
-                if (known.px && std::uint64_t(std::int64_t(x) - known.x0) <= known.w &&
-                    std::uint64_t(std::int64_t(y) - known.y0) <= known.h) {
+                if (known->px && std::uint64_t(std::int64_t(x) - known->x0) <= known->w &&
+                    std::uint64_t(std::int64_t(y) - known->y0) <= known->h) {
                     if (batched) {
                         batch.Flush(false);   // what came before it first
                         batched = false;
                     }
-                    thin.WriteInside(*known.px, x, y, known.look->rgb);
+                    thin.WriteInside(*known->px, x, y, known->look->rgb);
                     pendingE = &e;
                     pendingH = h;
                     continue;
@@ -873,6 +940,7 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
                 const LineLook& look = looks[std::size_t(t)];
                 if (look.pixels && thin.Usable()) {
                     const ThinEntry& px = thin.Of(shapes, look, t, A, B);
+                    table.Check();
                     if (px.usable) {
                         batch.Flush(false);   // what came before it first
                         batched = false;
@@ -881,7 +949,7 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
                             if (px.segs > 0) {
                                 if (movedIsLast) moved = last;   // the one before moved the pen
                                 last = Last{t, x, y, A, B};
-                                movedIsLast = PatternedMovesPen(shapes, x, y, A, B, look.pixelWidth);
+                                movedIsLast = PatternedMovesPen(dst, shapes, x, y, A, B, look.pixelWidth);
                             }
                         } else {
                             last = Last{t, x, y, A, B};
@@ -909,47 +977,48 @@ void DrawLineEntriesOf(const std::vector<LineLook>& looks, const Lists& lists, c
         draw_raster::LineSeg segs[16];
         const int k = EntrySegs(shapes, moved.x, moved.y, moved.A, moved.B, segs);
         std::vector<draw_raster::LineSeg> copies;
-        if (look.pixelWidth > 1 && look.thinStyle != psSolid) SideBySide(segs, k, look.pixelWidth, true, copies);
+        if (look.pixelWidth > 1 && look.thinStyle != psSolid) SideBySide(dst, segs, k, look.pixelWidth, true, copies);
         else copies.assign(segs, segs + k);
-        if (!copies.empty()) MapBuffer->Canvas()->MoveTo(copies.back().x2, copies.back().y2);
+        if (!copies.empty()) dst->Canvas()->MoveTo(copies.back().x2, copies.back().y2);
     }
     if (last.t >= 0) {
         const LineLook& look = looks[std::size_t(last.t)];
         draw_raster::LineSeg segs[16];
-        DrawCanvasLines(segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
+        DrawCanvasLines(dst, segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
     }
 }
 
 template <class Lists, class TypeOf, class BytesOf>
-void DrawLineEntries(const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf,
-                     BytesOf bytesOf)
+void DrawLineEntries(TBitmap* dst, const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes,
+                     TypeOf typeOf, BytesOf bytesOf)
 {
     const std::vector<LineLook>& looks = LineLooksNow();
     if (std::none_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.drawn; })) return;
     if (std::any_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.patterned; }))
-        DrawLineEntriesOf<true>(looks, lists, hexes, shapes, typeOf, bytesOf);
+        DrawLineEntriesOf<true>(dst, looks, lists, hexes, shapes, typeOf, bytesOf);
     else
-        DrawLineEntriesOf<false>(looks, lists, hexes, shapes, typeOf, bytesOf);
+        DrawLineEntriesOf<false>(dst, looks, lists, hexes, shapes, typeOf, bytesOf);
 }
 
 }  // namespace
 
-void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes)
+void DrawHexLinesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     DrawLineEntries(
-        MapLayers[slot].HexLineLists, hexes, HexLineShapes(), [](const hxline_struct& e) { return int(e.LineType); },
+        pass.target, MapLayers[slot].HexLineLists, hexes, HexLineShapes(),
+        [](const hxline_struct& e) { return int(e.LineType); },
         [](const hxline_struct& e, std::uint8_t& A, std::uint8_t& B) {
             A = e.MaskA;
             B = e.MaskB;
         });
 }
 
-void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes)
+void DrawHexSidesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     DrawLineEntries(
-        MapLayers[slot].HexSideLists, hexes, HexSideShapes(),
+        pass.target, MapLayers[slot].HexSideLists, hexes, HexSideShapes(),
         [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
         [](const hxside_struct& e, std::uint8_t& A, std::uint8_t& B) {
             A = e.SideBits;
@@ -957,10 +1026,10 @@ void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes)
         });
 }
 
-void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w)
+void DrawCanvasLine(const RenderPass& pass, int x1, int y1, int x2, int y2, TColor colour, int style, int w)
 {
     const draw_raster::LineSeg seg{x1, y1, x2, y2};
-    DrawCanvasLines(&seg, 1, colour, style, w);
+    DrawCanvasLines(pass.target, &seg, 1, colour, style, w);
 }
 
 void ResetDrawLayersGlobals()
@@ -968,5 +1037,5 @@ void ResetDrawLayersGlobals()
     SketchHandleSize = 8;
     ClearTextStampCache();
     draw_raster::ClearRasterCaches();
-    g_keptCopies.clear();
+    g_layers.keptCopies.clear();   // the count of kept copies used goes on
 }

@@ -1,13 +1,17 @@
 // The layer drawers of a drawing pass: terrain symbols, the grid overlay, hex lines and hex
-// sides (Draw_layers.cpp); elevation values and map text (Draw_text.cpp); image layers and
-// sketch objects (Draw_sketch.cpp). Each per-location routine receives the location's top-left
-// pixel of the pass (HexViewX/HexViewY) and draws at the current ZoomLevel into MapBuffer.
+// sides (Draw_layers.cpp); elevation values (Draw_elevation.cpp); map text (Draw_text.cpp, from
+// the stamps of Text_stamps.cpp, made from the glyphs of Glyph_atlas.cpp); image layers
+// (Draw_images.cpp); sketch objects (Draw_sketch.cpp). Each routine takes the pass it draws for (its origin, its
+// target, its hit picture and the rectangles it keeps); a per-location routine receives the
+// location's top-left pixel of the pass (HexViewX/HexViewY) and draws at the current ZoomLevel
+// into the pass's target.
 //
 // Per-zoom values (line widths, font sizes, text anchors, symbol cells, side layouts) are read
 // only where their list has an entry for ZoomLevel; a missing entry draws nothing.
 #pragma once
 
 #include "platform/Graphics.h"
+#include "render/Render_pass.h"
 
 #include <QString>
 
@@ -17,21 +21,21 @@
 // ---- symbols, grid overlay, hex lines, hex sides ------------------------------------------
 // Copies the symbol's cell of the current zoom slot to (x, y): the sheet's mask with AND, then
 // the sheet with OR, so pure black is see-through.
-void DrawTerrainSymbol(int s, int x, int y);
+void DrawTerrainSymbol(const RenderPass& pass, int s, int x, int y);
 // The same for the grid layer's symbol; nothing while MissingSheetFlag is set.
-void DrawGridOverlaySymbol(int s, int x, int y);
+void DrawGridOverlaySymbol(const RenderPass& pass, int s, int x, int y);
 // Every hex-line (hex-side) entry of the location, in list order. x or y -1: the position is
-// taken from GetHexViewPos.
-void DrawLayerHexLines(int slot, int h, int x, int y);
-void DrawLayerHexSides(int slot, int h, int x, int y);
+// taken from PassHexViewPos.
+void DrawLayerHexLines(const RenderPass& pass, int slot, int h, int x, int y);
+void DrawLayerHexSides(const RenderPass& pass, int slot, int h, int x, int y);
 // One hex-line entry: a segment from the cell centre for each set bit.
-void DrawHexLine(int x, int y, int t, std::uint8_t maskA, std::uint8_t maskB);
+void DrawHexLine(const RenderPass& pass, int x, int y, int t, std::uint8_t maskA, std::uint8_t maskB);
 // One hex-side entry: a segment along the cell edge for each set bit.
-void DrawHexSides(int x, int y, int t, std::uint8_t bits);
-// One line on MapBuffer: style 1 solid, 2 dotted, 3 dash-dot, 4 dashed, 5 dash-dot-dot; style 0
+void DrawHexSides(const RenderPass& pass, int x, int y, int t, std::uint8_t bits);
+// One line on the pass's target: style 1 solid, 2 dotted, 3 dash-dot, 4 dashed, 5 dash-dot-dot; style 0
 // or width 0 draws nothing; a patterned line wider than one pixel is drawn as that many 1-pixel
 // lines side by side.
-void DrawCanvasLine(int x1, int y1, int x2, int y2, TColor colour, int style, int w);
+void DrawCanvasLine(const RenderPass& pass, int x1, int y1, int x2, int y2, TColor colour, int style, int w);
 
 // ---- whole layers -------------------------------------------------------------------------------
 // The locations of a whole pass with their pixels (HexViewX/HexViewY) as they were then: what a
@@ -46,13 +50,13 @@ struct PassLocations {
 std::int64_t ViewPixels();
 // The layer's items at the locations (pixels in HexViewX/HexViewY), in order, as the routines
 // per location draw them, with what every location shares found once for the layer.
-void DrawSymbolsLayer(int slot, const std::vector<std::int32_t>& hexes);
+void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
 // How many symbols layer passes drew the copies kept from the layer's last pass: for tests.
 std::int64_t SymbolCopiesKeptUsed();
-void DrawGridLayer(int slot, const std::vector<std::int32_t>& hexes);
-void DrawHexLinesLayer(int slot, const std::vector<std::int32_t>& hexes);
-void DrawHexSidesLayer(int slot, const std::vector<std::int32_t>& hexes);
-void DrawElevationLayer(int slot, const std::vector<std::int32_t>& hexes);
+void DrawGridLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
+void DrawHexLinesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
+void DrawHexSidesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
+void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
 // How many elevation layer passes wrote again the values kept from the layer's last pass: for tests.
 std::int64_t ElevationPassesRepeated();
 // How far the boxes of the texts drawn (TextEntryBox) reach from their locations' pixels: left
@@ -62,21 +66,20 @@ struct TextReach {
     int left = 0, up = 0, right = 0, down = 0;
 };
 // With `reach`, each text drawn also adds its box to it (a whole pass learns its texts' reach
-// while it draws them); with `clips`, only the texts whose box meets one of them are drawn.
-void DrawTextLayer(int slot, const std::vector<std::int32_t>& hexes, TextReach* reach = nullptr,
-                   const std::vector<TRect>* clips = nullptr);
+// while it draws them); with the pass's clips, only the texts whose box meets one of them are drawn.
+void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes, TextReach* reach = nullptr);
 // Some text of the layer is large enough to be written at the current zoom slot (false: the
 // layer writes nothing there). Learnt once per state of the layer's texts.
 bool TextLayerDrawsAtZoom(int slot);
 
 // ---- elevation and text -----------------------------------------------------------------------
-void DrawElevationValue(int slot, int h, int x, int y);
-void DrawTextEntries(int slot, int h, int x, int y);
-void DrawTextEntry(int slot, int h, int i, int x, int y);
+void DrawElevationValue(const RenderPass& pass, int slot, int h, int x, int y);
+void DrawTextEntries(const RenderPass& pass, int slot, int h, int x, int y);
+void DrawTextEntry(const RenderPass& pass, int slot, int h, int i, int x, int y);
 // The box of the pixels the entry's text writes when its location lies at (x, y), overhangs
 // included; false when the entry writes nothing. The entry's stamp is made and kept when it has
-// none (a text is measured before it is drawn).
-bool TextEntryBox(int slot, int h, int i, int x, int y, TRect& box);
+// none (a text is measured before it is drawn) for the pass.
+bool TextEntryBox(const RenderPass& pass, int slot, int h, int i, int x, int y, TRect& box);
 // How far past a cell of the given size a number of at most `chars` characters, centred in the
 // cell in the font, can reach.
 int CentredNumberReach(const TFont& font, int chars, int cell);
@@ -85,22 +88,21 @@ int CentredNumberReach(const TFont& font, int chars, int cell);
 int ElevationReachOver(int slot, const std::vector<std::int32_t>& hexes);
 
 // ---- image layers and sketch objects ------------------------------------------------------------
-// The visible parts of the layer's images for the pass block whose top-left location is top
-// and whose size is W x H pixels.
-void DrawImageLayer(int slot, int top, int W, int H);
-// The same, writing only inside `clip` (buffer pixels).
-void DrawImageLayerClipped(int slot, int top, int W, int H, const TRect& clip);
-// Every object of an objects layer on MapBuffer and, in its hit colour 1000 + index, on
-// OverlayBuffer; then the selection handles while a sketch tool is active.
-void DrawSketchLayer(int slot);
-// The same, leaving out the lines and shapes that touch none of the rectangles (buffer pixels).
-void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips);
-// DrawSketchLayerNear(slot, &clips) would draw something.
-bool SketchLayerDrawsNear(int slot, const std::vector<TRect>& clips);
-void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour,
+// The visible parts of the layer's images for the pass, whose block of locations is W x H pixels.
+void DrawImageLayer(const RenderPass& pass, int slot, int W, int H);
+// The same, writing only inside `clip` (target pixels).
+void DrawImageLayerClipped(const RenderPass& pass, int slot, int W, int H, const TRect& clip);
+// Every object of an objects layer on the pass's target and, in its hit colour 1000 + index, on
+// its hit picture; then the selection handles while a sketch tool is active. With the pass's
+// clips, the lines and shapes that touch none of them (target pixels) are left out.
+void DrawSketchLayer(const RenderPass& pass, int slot);
+// DrawSketchLayer would draw something for a pass that keeps the rectangles.
+bool SketchLayerDrawsNear(const RenderPass& pass, int slot, const std::vector<TRect>& clips);
+void DrawSketchText(const RenderPass& pass, int angle, int x, int y, const QString& text, TColor colour,
                     const QString& fontName, int size, std::uint8_t style, int slot, int i);
-void DrawSketchSelection(int i, int slot);
-// The object's rectangle in view pixels; all -1 when the index is not below the object count.
+void DrawSketchSelection(const RenderPass& pass, int i, int slot);
+// The object's rectangle in view pixels (relative to ViewTopLeftHex); all -1 when the index is
+// not below the object count.
 void GetSketchObjectRect(int slot, int i, int& left, int& top, int& right, int& bottom);
 
 // ---- text stamps ---------------------------------------------------------------------------------

@@ -22,13 +22,13 @@ int CellSizeNow()
 
 // The centre of a location relative to the pass origin; false for an entry below 0 (a force
 // pool or none), whose centre lies off the map.
-bool CentreOf(int h, int& x, int& y)
+bool CentreOf(const RenderPass& pass, int h, int& x, int& y)
 {
     if (h < 0) {
         x = y = -1;
         return false;
     }
-    GetHexScreenPos(h, x, y, true);
+    PassHexPos(pass, h, x, y, true);
     return true;
 }
 
@@ -42,11 +42,11 @@ TFont MarkFont(TColor colour)
     return f;
 }
 
-void CentredText(int cx, int cy, const QString& text, const TFont& f)
+void CentredText(const RenderPass& pass, int cx, int cy, const QString& text, const TFont& f)
 {
     int w, ht;
     MeasureText(text, f, w, ht);
-    StampText(MapBuffer, cx - w / 2, cy - ht / 2, text, f);
+    StampText(pass.target, cx - w / 2, cy - ht / 2, text, f);
 }
 
 }  // namespace
@@ -66,27 +66,27 @@ int HighlightReach()
     return std::max(0, d / 2 - c / 2) + ZoomLevel + 4;
 }
 
-void DrawMapText(int x, int y, TColor, TColor, TColor, const QString& text)
+void DrawMapText(const RenderPass& pass, int x, int y, TColor, TColor, TColor, const QString& text)
 {
-    if (!MapBuffer) return;
+    if (!pass.target) return;
     const int c = CellSizeNow();
     if (c < 24) return;
-    CentredText(x + c / 2, y + c / 2, text, MarkFont(clWhite));
+    CentredText(pass, x + c / 2, y + c / 2, text, MarkFont(clWhite));
 }
 
-void DrawHexHighlights()
+void DrawHexHighlights(const RenderPass& pass)
 {
-    if (!MapBuffer) return;
+    if (!pass.target) return;
     const std::vector<std::int32_t>& hexes = MapData.HighlightHexes;
     const std::vector<std::int32_t>& colours = MapData.HighlightColours;
     const int c = CellSizeNow();
     const int d = int(1.25 * c), r = d / 2;
-    TCanvas* cv = MapBuffer->Canvas();
+    TCanvas* cv = pass.target->Canvas();
     for (std::size_t i = 0; i < hexes.size(); ++i) {
         const int h = hexes[i];
         if (h < 0 || h >= MapData.MapHexCount) continue;
         int cx, cy;
-        CentreOf(h, cx, cy);
+        CentreOf(pass, h, cx, cy);
         // A location left of or above the pass is skipped; the entries after it are still drawn.
         if (cx < 0 || cy < 0) continue;
         cv->Pen.Width = ZoomLevel + 2;
@@ -99,44 +99,44 @@ void DrawHexHighlights()
     }
 }
 
-void DrawPathLine()
+void DrawPathLine(const RenderPass& pass)
 {
-    if (MovePath.size() < 2 || !MapBuffer) return;
+    if (MovePath.size() < 2 || !pass.target) return;
     const int c = CellSizeNow();
-    DrawHexMarker(MovePath[0], c / 3, clRed, 2, clRed, bsSolid, clRed, QString());
+    DrawHexMarker(pass, MovePath[0], c / 3, clRed, 2, clRed, bsSolid, clRed, QString());
     for (std::size_t k = 1; k < MovePath.size(); ++k) {
         int x1, y1, x2, y2;
-        const bool a = CentreOf(MovePath[k - 1], x1, y1);
-        const bool b = CentreOf(MovePath[k], x2, y2);
-        if (a && b && x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0) DrawCanvasLine(x1, y1, x2, y2, clRed, 1, 3);
+        const bool a = CentreOf(pass, MovePath[k - 1], x1, y1);
+        const bool b = CentreOf(pass, MovePath[k], x2, y2);
+        if (a && b && x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0) DrawCanvasLine(pass, x1, y1, x2, y2, clRed, 1, 3);
     }
 }
 
-void DrawLosLine(int fromHex, int toHex)
+void DrawLosLine(const RenderPass& pass, int fromHex, int toHex)
 {
     int x1, y1, x2, y2;
-    if (!CentreOf(fromHex, x1, y1) || !CentreOf(toHex, x2, y2)) return;
-    DrawCanvasLine(x1, y1, x2, y2, clWhite, 1, 5);
+    if (!CentreOf(pass, fromHex, x1, y1) || !CentreOf(pass, toHex, x2, y2)) return;
+    DrawCanvasLine(pass, x1, y1, x2, y2, clWhite, 1, 5);
 }
 
-void DrawLosMarkers()
+void DrawLosMarkers(const RenderPass& pass)
 {
-    if (LosLineShown == 0 || LosLineMode != 1 || !MapBuffer) return;
+    if (LosLineShown == 0 || LosLineMode != 1 || !pass.target) return;
     if (LosLineFromHex < 0 || LosLineToHex < 0) return;
     const int c = CellSizeNow();
-    DrawLosLine(LosLineFromHex, LosLineToHex);
-    DrawHexMarker(LosLineFromHex, c, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("S"));
-    DrawHexMarker(LosLineToHex, c, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("T"));
+    DrawLosLine(pass, LosLineFromHex, LosLineToHex);
+    DrawHexMarker(pass, LosLineFromHex, c, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("S"));
+    DrawHexMarker(pass, LosLineToHex, c, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("T"));
 }
 
-void DrawHexMarker(int h, int d, TColor penColour, int penWidth, TColor brushColour, TBrushStyle brushStyle,
-                   TColor fontColour, const QString& text)
+void DrawHexMarker(const RenderPass& pass, int h, int d, TColor penColour, int penWidth, TColor brushColour,
+                   TBrushStyle brushStyle, TColor fontColour, const QString& text)
 {
-    if (!MapBuffer) return;
+    if (!pass.target) return;
     int cx, cy;
-    if (!CentreOf(h, cx, cy)) return;
+    if (!CentreOf(pass, h, cx, cy)) return;
     const int L = cx - d / 2, T = cy - d / 2;
-    TCanvas* cv = MapBuffer->Canvas();
+    TCanvas* cv = pass.target->Canvas();
     cv->Pen.Width = penWidth;
     cv->Pen.Color = penColour;
     cv->Pen.Style = psSolid;
@@ -146,6 +146,6 @@ void DrawHexMarker(int h, int d, TColor penColour, int penWidth, TColor brushCol
     cv->Ellipse(L, T, L + d, T + d);
     if (d >= 8 && !text.isEmpty()) {
         cv->Brush.Style = bsClear;
-        CentredText(cx, cy, text, MarkFont(fontColour));
+        CentredText(pass, cx, cy, text, MarkFont(fontColour));
     }
 }

@@ -1,10 +1,11 @@
 // Marks a drawing pass adds after the layers and unit stacks: location group numbers of the area
 // fill tool, the structured-move trail, highlight circles and the line of sight with its "S" and
-// "T" markers. All go into MapBuffer only; positions come from GetHexScreenPos with the centre
-// flag, relative to the pass origin.
+// "T" markers. All go into the pass's target only; positions come from PassHexPos with the
+// centre flag, relative to the pass origin.
 #pragma once
 
 #include "platform/Graphics.h"
+#include "render/Render_pass.h"
 
 #include <QString>
 
@@ -15,15 +16,15 @@
 int GroupNumberReach(int chars);
 // How far past its cell a highlight circle reaches (0 without highlights).
 int HighlightReach();
-void DrawMapText(int x, int y, TColor c1, TColor c2, TColor c3, const QString& text);
+void DrawMapText(const RenderPass& pass, int x, int y, TColor c1, TColor c2, TColor c3, const QString& text);
 // A circle a quarter larger than the cell around every location of HighlightHexes.
-void DrawHexHighlights();
+void DrawHexHighlights(const RenderPass& pass);
 // The trail of MovePath: a red dot at the start, red segments between the centres.
-void DrawPathLine();
+void DrawPathLine(const RenderPass& pass);
 // The line of sight between LosLineFromHex and LosLineToHex and its two markers.
-void DrawLosMarkers();
+void DrawLosMarkers(const RenderPass& pass);
 // A white 5-pixel line between the two centres.
-void DrawLosLine(int fromHex, int toHex);
+void DrawLosLine(const RenderPass& pass, int fromHex, int toHex);
 // A circle of diameter d on the location's centre, with the text centred in it when d >= 8.
-void DrawHexMarker(int h, int d, TColor penColour, int penWidth, TColor brushColour,
+void DrawHexMarker(const RenderPass& pass, int h, int d, TColor penColour, int penWidth, TColor brushColour,
                    TBrushStyle brushStyle, TColor fontColour, const QString& text);

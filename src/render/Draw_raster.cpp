@@ -33,8 +33,6 @@ struct Converted {
     qint64 key = 0;
     QImage img;
 };
-std::unordered_map<const TBitmap*, Converted> g_sheets;
-std::unordered_map<const TBitmap*, Converted> g_masks;
 
 // The destination of the drawing pass under way: its rows found once for the whole pass (the
 // pass is the only writer meanwhile, so they stay where they are). Only [x0, x1) x [y0, y1) is
@@ -46,7 +44,6 @@ struct Target {
     qsizetype bpl = 0;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
-Target g_pass;
 
 // A fill of the pass's target with one colour that waits for the rows to be written: rows
 // [next, y1) of the columns [x0, x1) are still to be filled. A symbol copy fills the rows down
@@ -60,40 +57,6 @@ struct FillAheadState {
     // without reading what lies under it before any other drawing (empty: none).
     int outX0 = 0, outX1 = 0, outY0 = 0, outY1 = 0;
 };
-FillAheadState g_fill;
-std::int64_t g_fillsLeftOut = 0;
-
-// The rows of the waiting fill above row y filled (y may lie past either end).
-void FillRowsAbove(std::int64_t y)
-{
-    if (!g_fill.on || y <= g_fill.next) return;
-    const int from = g_fill.next, to = int(std::min<std::int64_t>(y, g_fill.y1));
-    const FillAheadState& f = g_fill;
-    if (f.outX0 < f.outX1 && f.outY0 < f.outY1) {
-        // The rows beside the rectangle left out in part, the others whole.
-        const int a = std::clamp(f.outY0, from, to), b = std::clamp(f.outY1, a, to);
-        FillRect32(g_pass.bits, g_pass.bpl, f.x0, f.x1, from, a, f.colour);
-        FillRect32(g_pass.bits, g_pass.bpl, f.x0, f.outX0, a, b, f.colour);
-        FillRect32(g_pass.bits, g_pass.bpl, f.outX1, f.x1, a, b, f.colour);
-        FillRect32(g_pass.bits, g_pass.bpl, f.x0, f.x1, b, to, f.colour);
-    } else {
-        FillRect32(g_pass.bits, g_pass.bpl, f.x0, f.x1, from, to, f.colour);
-    }
-    g_fill.next = to;
-    if (to >= g_fill.y1) g_fill.on = false;
-}
-
-bool TargetOf(TBitmap* dst, Target& t)
-{
-    if (g_pass.b && dst == g_pass.b) {
-        t = g_pass;
-        return true;
-    }
-    QImage& img = dst->Image();
-    if (img.format() != QImage::Format_RGB32 || img.isNull()) return false;
-    t = Target{dst, img.bits(), img.width(), img.height(), img.bytesPerLine(), 0, 0, img.width(), img.height()};
-    return true;
-}
 
 // The sheet and mask of the last symbol copy, as RGB32 rows; kept for the pass only.
 struct Source {
@@ -109,44 +72,6 @@ struct Source {
     const QImage* simg = nullptr;
     const QImage* mimg = nullptr;
 };
-Source g_src;
-
-// The entry found last (reset whenever a cache is emptied).
-const std::unordered_map<const TBitmap*, Converted>* lastCache = nullptr;
-const TBitmap* lastBitmap = nullptr;
-const Converted* lastEntry = nullptr;
-
-const QImage& Rgb32Of(std::unordered_map<const TBitmap*, Converted>& cache, const TBitmap* b)
-{
-    const QImage& src = b->Image();
-    if (src.format() == QImage::Format_RGB32) return src;
-    // The same picture as the last time (every symbol of a pass shares the slot's mask).
-    if (lastCache == &cache && lastBitmap == b && lastEntry && lastEntry->key == src.cacheKey() && !lastEntry->img.isNull())
-        return lastEntry->img;
-    if (cache.size() > 64) {
-        cache.clear();
-        lastEntry = nullptr;
-        g_src = Source{};
-    }
-    Converted& e = cache[b];
-    if (e.key != src.cacheKey() || e.img.isNull()) {
-        e.img = src.convertToFormat(QImage::Format_RGB32);
-        e.key = src.cacheKey();
-    }
-    lastCache = &cache;
-    lastBitmap = b;
-    lastEntry = &e;
-    return e.img;
-}
-
-void CanvasCopy(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, TCopyMode mode)
-{
-    TCanvas* c = dst->Canvas();
-    const TCopyMode old = c->CopyMode;
-    c->CopyMode = mode;
-    c->CopyRect(d, src->Canvas(), s);
-    c->CopyMode = old;
-}
 
 // The pixels of one symbol cell sorted out once: where the mask is black the result is the sheet
 // pixel (a copy run); where the mask is white over a black sheet pixel the destination stays;
@@ -202,25 +127,177 @@ struct CellPlan {
 constexpr int kSmallCellPixels = 16 * 16;
 // The plans are emptied when they hold more cells or more bytes than these.
 constexpr std::size_t kMaxCellPlans = 4096, kMaxCellPlanBytes = std::size_t(16) << 20;
-std::size_t g_cellBytes = 0;
-std::unordered_map<CellKey, CellPlan, CellKeyHash> g_cells;
 
 // A small direct-mapped table in front of the map (emptied with it).
 struct CellSlot {
     CellKey key{};
     const CellPlan* runs = nullptr;
 };
-CellSlot g_cellFront[256];
 
-// Counts the times the plans were emptied (a plan found before is then gone).
-std::uint64_t g_cellGen = 0;
+// The lattice's pixels whose every covering copy belongs to it repeat the same combined rule
+// with the lattice's period: d := (d AND K) OR P (the copies' rules applied in turn give that
+// form again). Its rows, one period tall and as wide as those pixels, are made once for the
+// lattice's cell, steps and phase, and kept for the next redraw of the same view.
+struct LatticeRun {
+    int x0, len;
+    bool copy;   // P copied: K all zero and P opaque but at the run's kept pixels
+    int kept0 = 0, kept1 = 0;   // a copy run's pixels left as they are: kept[kept0 .. kept1)
+};
+// What a lattice's rows are made for: the cell, the steps, the width and the phase, while the
+// plans stay.
+struct LatticeKey {
+    qint64 skey, mkey;
+    int sx, sy, w, h, sX, sY, dxOdd, dyOdd, width, phaseX, phaseY;
+    std::uint64_t gen;
+    bool operator==(const LatticeKey&) const = default;
+};
+struct LatticeRows {
+    bool made = false;
+    LatticeKey key{};
+    int period = 0;
+    std::vector<QRgb> K, P;                // period rows of `width` pixels
+    std::vector<LatticeRun> runs;          // the pixels not left as they are, by row
+    std::vector<int> rowRuns;              // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
+    std::vector<int> kept;                 // the copy runs' pixels left as they are
+    int maxKept = 0;                       // the most of them in one run
+    // For rows written sixteen pixels at a time: per row, per group of sixteen pixels from the
+    // row's start, bit i set where pixel i is a copy (the rule runs are written apart).
+    std::vector<std::uint16_t> copyBits;
+    int groups = 0;
+    // Every pixel copied by those bits takes one colour (an outline drawn with one pen): the
+    // rows are then written with it, without reading P.
+    bool oneColour = false;
+    QRgb colour = 0;
+    // The rule runs alone, by row (what is left to write after a row's copies by their bits).
+    std::vector<LatticeRun> rules;
+    std::vector<int> rowRules;   // rules [rowRules[r], rowRules[r + 1]) lie on row r
+};
+
+// The pixels of a wide line from (0, 0) to (dx, dy), as runs of one row each: the canvas renders
+// a wide pen aliased with round ends, so the same segment covers the same pixels wherever it lies.
+struct LineSpan {
+    int y, x0, x1;
+};
+struct WideKey {
+    int dx, dy, w;
+    bool operator==(const WideKey&) const = default;
+};
+struct WideKeyHash {
+    std::size_t operator()(const WideKey& k) const
+    {
+        return std::size_t(k.dx) * 73856093u ^ std::size_t(k.dy) * 19349663u ^ std::size_t(k.w) * 83492791u;
+    }
+};
+
+// What the fast paths keep, with its reset (ClearRasterCaches). Kept from pass to pass: the
+// symbol sheets and masks turned into RGB32 words (one copy of each sheet drawn), the plans of
+// the symbol cells (at most kMaxCellPlans of them and kMaxCellPlanBytes bytes), the rows of the
+// last lattice of copies (one period of the view's width) and the pixels of wide line segments
+// (at most kMaxKeptWideSpans runs). For the pass under way: its target, its waiting fill, the
+// last sheet's rows and the rectangles it keeps.
+struct RasterCaches {
+    std::unordered_map<const TBitmap*, Converted> sheets;
+    std::unordered_map<const TBitmap*, Converted> masks;
+    // The entry found last (reset whenever a cache is emptied).
+    const std::unordered_map<const TBitmap*, Converted>* lastCache = nullptr;
+    const TBitmap* lastBitmap = nullptr;
+    const Converted* lastEntry = nullptr;
+    std::size_t cellBytes = 0;
+    std::unordered_map<CellKey, CellPlan, CellKeyHash> cells;
+    CellSlot cellFront[256];   // a small direct-mapped table in front of `cells` (emptied with it)
+    std::uint64_t cellGen = 0;   // counts the times the plans were emptied (a plan found before is then gone)
+    LatticeRows lattice;
+    std::unordered_map<WideKey, std::vector<LineSpan>, WideKeyHash> wide;
+    std::size_t wideSpans = 0;   // spans held by `wide`
+
+    Target pass;
+    FillAheadState fill;
+    Source src;
+    // The rectangles the pass under way keeps (none: all of it): what it writes elsewhere is
+    // thrown away, so a symbol copy is written inside them only.
+    std::vector<TRect> keep;
+
+    std::int64_t fillsLeftOut = 0;   // tests: the waiting fills that left out a lattice's inside
+    bool wideRowsOff = false;        // tests: sixteen pixels at a time turned off
+};
+RasterCaches g_raster;
+
+
+
+
+// The rows of the waiting fill above row y filled (y may lie past either end).
+void FillRowsAbove(std::int64_t y)
+{
+    if (!g_raster.fill.on || y <= g_raster.fill.next) return;
+    const int from = g_raster.fill.next, to = int(std::min<std::int64_t>(y, g_raster.fill.y1));
+    const FillAheadState& f = g_raster.fill;
+    if (f.outX0 < f.outX1 && f.outY0 < f.outY1) {
+        // The rows beside the rectangle left out in part, the others whole.
+        const int a = std::clamp(f.outY0, from, to), b = std::clamp(f.outY1, a, to);
+        FillRect32(g_raster.pass.bits, g_raster.pass.bpl, f.x0, f.x1, from, a, f.colour);
+        FillRect32(g_raster.pass.bits, g_raster.pass.bpl, f.x0, f.outX0, a, b, f.colour);
+        FillRect32(g_raster.pass.bits, g_raster.pass.bpl, f.outX1, f.x1, a, b, f.colour);
+        FillRect32(g_raster.pass.bits, g_raster.pass.bpl, f.x0, f.x1, b, to, f.colour);
+    } else {
+        FillRect32(g_raster.pass.bits, g_raster.pass.bpl, f.x0, f.x1, from, to, f.colour);
+    }
+    g_raster.fill.next = to;
+    if (to >= g_raster.fill.y1) g_raster.fill.on = false;
+}
+
+bool TargetOf(TBitmap* dst, Target& t)
+{
+    if (g_raster.pass.b && dst == g_raster.pass.b) {
+        t = g_raster.pass;
+        return true;
+    }
+    QImage& img = dst->Image();
+    if (img.format() != QImage::Format_RGB32 || img.isNull()) return false;
+    t = Target{dst, img.bits(), img.width(), img.height(), img.bytesPerLine(), 0, 0, img.width(), img.height()};
+    return true;
+}
+
+
+const QImage& Rgb32Of(std::unordered_map<const TBitmap*, Converted>& cache, const TBitmap* b)
+{
+    const QImage& src = b->Image();
+    if (src.format() == QImage::Format_RGB32) return src;
+    // The same picture as the last time (every symbol of a pass shares the slot's mask).
+    if (g_raster.lastCache == &cache && g_raster.lastBitmap == b && g_raster.lastEntry &&
+        g_raster.lastEntry->key == src.cacheKey() && !g_raster.lastEntry->img.isNull())
+        return g_raster.lastEntry->img;
+    if (cache.size() > 64) {
+        cache.clear();
+        g_raster.lastEntry = nullptr;
+        g_raster.src = Source{};
+    }
+    Converted& e = cache[b];
+    if (e.key != src.cacheKey() || e.img.isNull()) {
+        e.img = src.convertToFormat(QImage::Format_RGB32);
+        e.key = src.cacheKey();
+    }
+    g_raster.lastCache = &cache;
+    g_raster.lastBitmap = b;
+    g_raster.lastEntry = &e;
+    return e.img;
+}
+
+void CanvasCopy(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, TCopyMode mode)
+{
+    TCanvas* c = dst->Canvas();
+    const TCopyMode old = c->CopyMode;
+    c->CopyMode = mode;
+    c->CopyRect(d, src->Canvas(), s);
+    c->CopyMode = old;
+}
+
 
 void ClearCellRuns()
 {
-    ++g_cellGen;
-    g_cells.clear();
-    g_cellBytes = 0;
-    for (CellSlot& e : g_cellFront) e = CellSlot{};
+    ++g_raster.cellGen;
+    g_raster.cells.clear();
+    g_raster.cellBytes = 0;
+    for (CellSlot& e : g_raster.cellFront) e = CellSlot{};
 }
 
 // The keep and put words of a run's n pixels from its sheet and mask pixels: a copy run keeps
@@ -235,14 +312,14 @@ void RunWords(bool copy, const QRgb* s, const QRgb* m, int n, QRgb* keep, QRgb* 
 
 const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKey& key)
 {
-    CellSlot& front = g_cellFront[std::size_t(key.sx * 31 + key.sy * 17 + key.w) & 255u];
+    CellSlot& front = g_raster.cellFront[std::size_t(key.sx * 31 + key.sy * 17 + key.w) & 255u];
     if (front.runs && front.key == key) return *front.runs;
-    auto it = g_cells.find(key);
-    if (it != g_cells.end()) {
+    auto it = g_raster.cells.find(key);
+    if (it != g_raster.cells.end()) {
         front = CellSlot{key, &it->second};
         return it->second;
     }
-    if (g_cells.size() > kMaxCellPlans || g_cellBytes > kMaxCellPlanBytes) ClearCellRuns();
+    if (g_raster.cells.size() > kMaxCellPlans || g_raster.cellBytes > kMaxCellPlanBytes) ClearCellRuns();
     CellPlan plan;
     std::vector<CellRun>& runs = plan.runs;
     const bool small = key.w * key.h <= kSmallCellPixels;
@@ -278,20 +355,19 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
         }
     }
     plan.rowRuns.push_back(int(runs.size()));
-    g_cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) +
+    g_raster.cellBytes += (plan.keep.size() + plan.put.size()) * sizeof(QRgb) +
                    plan.runs.size() * (sizeof(CellRun) + sizeof(PlanRun) + sizeof(PlainRun)) + plan.rowRuns.size() * sizeof(int);
-    const CellPlan& stored = g_cells.emplace(key, std::move(plan)).first->second;
+    const CellPlan& stored = g_raster.cells.emplace(key, std::move(plan)).first->second;
     front = CellSlot{key, &stored};
     return stored;
 }
 
 #if QEL3_WIDE_ROWS
 // Whether the processor writes sixteen pixels at once under a mask (tests may turn it off).
-bool g_wideRowsOff = false;
 bool WideRows()
 {
     static const bool has = __builtin_cpu_supports("avx512f");
-    return has && !g_wideRowsOff;
+    return has && !g_raster.wideRowsOff;
 }
 
 // d := s over n >= 1 pixels, sixteen or eight at a time: a plain copy may write a pixel twice,
@@ -468,7 +544,7 @@ void MakeCutWords(const CellPlan& plan, const Source& src, int w, int sx, int sy
         RunWords(r.copy, s, m, r.len, plan.cutKeep.data() + std::size_t(r.row) * std::size_t(w) + r.x0,
                  plan.cutPut.data() + std::size_t(r.row) * std::size_t(w) + r.x0);
     }
-    g_cellBytes += 2 * n * sizeof(QRgb);
+    g_raster.cellBytes += 2 * n * sizeof(QRgb);
 }
 #endif
 
@@ -518,9 +594,6 @@ void WritePlanPart(const Target& t, const Source& src, const CellPlan& plan, int
     }
 }
 
-// The rectangles the pass under way keeps (none: all of it): what it writes elsewhere is thrown
-// away, so a symbol copy is written inside them only.
-std::vector<TRect> g_keep;
 
 // The part of the w x h cell at (x, y) inside the kept rectangles, in cell pixels (the bounds of
 // its parts); false when no pixel of it is kept.
@@ -529,9 +602,9 @@ bool KeptPart(int x, int y, int w, int h, int& c0, int& r0, int& c1, int& r1)
     c0 = r0 = 0;
     c1 = w;
     r1 = h;
-    if (g_keep.empty()) return true;
+    if (g_raster.keep.empty()) return true;
     int a0 = w, b0 = h, a1 = 0, b1 = 0;
-    for (const TRect& k : g_keep) {
+    for (const TRect& k : g_raster.keep) {
         const int l = std::max(0, k.Left - x), t = std::max(0, k.Top - y);
         const int r = std::min(w, k.Right - x), b = std::min(h, k.Bottom - y);
         if (l >= r || t >= b) continue;
@@ -552,8 +625,8 @@ bool KeptPart(int x, int y, int w, int h, int& c0, int& r0, int& c1, int& r1)
 // inside it is thrown away.
 bool MissesKept(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b)
 {
-    if (g_keep.empty()) return false;
-    for (const TRect& k : g_keep)
+    if (g_raster.keep.empty()) return false;
+    for (const TRect& k : g_raster.keep)
         if (l < k.Right && r >= k.Left && t < k.Bottom && b >= k.Top) return false;
     return true;
 }
@@ -571,23 +644,23 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
                       const TBitmap* mask, int sx, int sy)
 {
     if (!dst || !sheet || w <= 0 || h <= 0) return;
-    if (g_fill.on && dst == g_pass.b) FillRowsAbove(std::int64_t(y) + h);
+    if (g_raster.fill.on && dst == g_raster.pass.b) FillRowsAbove(std::int64_t(y) + h);
     // The usual case during a pass: the sheet of the last copy, the whole cell inside the target.
-    if (mask && g_pass.b == dst && g_src.sheet == sheet && g_src.mask == mask && g_src.sameSize && g_src.mimg &&
-        x >= g_pass.x0 && y >= g_pass.y0 && sx >= 0 && sy >= 0 && w <= g_pass.x1 - x && h <= g_pass.y1 - y &&
-        w <= g_src.sW - sx && h <= g_src.sH - sy) {
-        WriteCellRuns(g_pass, g_src, x, y, w, h, sx, sy);
+    if (mask && g_raster.pass.b == dst && g_raster.src.sheet == sheet && g_raster.src.mask == mask && g_raster.src.sameSize && g_raster.src.mimg &&
+        x >= g_raster.pass.x0 && y >= g_raster.pass.y0 && sx >= 0 && sy >= 0 && w <= g_raster.pass.x1 - x && h <= g_raster.pass.y1 - y &&
+        w <= g_raster.src.sW - sx && h <= g_raster.src.sH - sy) {
+        WriteCellRuns(g_raster.pass, g_raster.src, x, y, w, h, sx, sy);
         return;
     }
     Source src;
-    if (g_pass.b && g_src.sheet == sheet && g_src.mask == mask) {
-        src = g_src;
+    if (g_raster.pass.b && g_raster.src.sheet == sheet && g_raster.src.mask == mask) {
+        src = g_raster.src;
     } else {
         src.sheet = sheet;
         src.mask = mask;
         src.sameSize = !mask || (mask->Width() == sheet->Width() && mask->Height() == sheet->Height());
         if (src.sameSize) {
-            const QImage& simg = Rgb32Of(g_sheets, sheet);
+            const QImage& simg = Rgb32Of(g_raster.sheets, sheet);
             src.simg = &simg;
             src.sbits = simg.constBits();
             src.sbpl = simg.bytesPerLine();
@@ -595,14 +668,14 @@ void MaskedSymbolBlit(TBitmap* dst, int x, int y, int w, int h, const TBitmap* s
             src.sH = simg.height();
             src.skey = simg.cacheKey();
             if (mask) {
-                const QImage& mimg = Rgb32Of(g_masks, mask);   // an 8-bit mask through its palette
+                const QImage& mimg = Rgb32Of(g_raster.masks, mask);   // an 8-bit mask through its palette
                 src.mimg = &mimg;
                 src.mbits = mimg.constBits();
                 src.mbpl = mimg.bytesPerLine();
                 src.mkey = mimg.cacheKey();
             }
         }
-        if (g_pass.b) g_src = src;
+        if (g_raster.pass.b) g_raster.src = src;
     }
     Target t;
     const bool rows = TargetOf(dst, t);
@@ -773,15 +846,15 @@ bool CopyRunsCoverLattice(const Source& src, const Lattice& l, int w, int h, std
 // left, but what it writes there is written over).
 void LeaveCoveredOutOfFill(const Source& src, int w, int h, const SymbolCopy* copies, int n)
 {
-    if (!g_fill.on || !g_keep.empty() || g_fill.outX0 < g_fill.outX1 || n < 4) return;
+    if (!g_raster.fill.on || !g_raster.keep.empty() || g_raster.fill.outX0 < g_raster.fill.outX1 || n < 4) return;
     Lattice l;
     if (!LatticeSteps(copies, n, l)) return;
     std::int64_t ix0, ix1, iy0, iy1, periodX, periodY;
-    LatticeInside(l, w, h, g_pass.W, g_pass.H, ix0, ix1, iy0, iy1, periodX, periodY);
-    ix0 = std::max<std::int64_t>(ix0, g_fill.x0);
-    ix1 = std::min<std::int64_t>(ix1, g_fill.x1);
-    iy0 = std::max<std::int64_t>(iy0, g_fill.next);
-    iy1 = std::min<std::int64_t>(iy1, g_fill.y1);
+    LatticeInside(l, w, h, g_raster.pass.W, g_raster.pass.H, ix0, ix1, iy0, iy1, periodX, periodY);
+    ix0 = std::max<std::int64_t>(ix0, g_raster.fill.x0);
+    ix1 = std::min<std::int64_t>(ix1, g_raster.fill.x1);
+    iy0 = std::max<std::int64_t>(iy0, g_raster.fill.next);
+    iy1 = std::min<std::int64_t>(iy1, g_raster.fill.y1);
     if (ix1 - ix0 < 2 * periodX || iy1 - iy0 < 2 * periodY) return;
     // The first copy's cell alone first: when its copy runs leave pixels out (symbols drawn
     // inside their locations' outlines), so do those of every cell together, and the copies
@@ -805,52 +878,13 @@ void LeaveCoveredOutOfFill(const Source& src, int w, int h, const SymbolCopy* co
         cells.emplace_back(c.sx, c.sy);
     }
     if (!CopyRunsCoverLattice(src, l, w, h, cells, allFound)) return;
-    g_fill.outX0 = int(ix0);
-    g_fill.outX1 = int(ix1);
-    g_fill.outY0 = int(iy0);
-    g_fill.outY1 = int(iy1);
-    ++g_fillsLeftOut;
+    g_raster.fill.outX0 = int(ix0);
+    g_raster.fill.outX1 = int(ix1);
+    g_raster.fill.outY0 = int(iy0);
+    g_raster.fill.outY1 = int(iy1);
+    ++g_raster.fillsLeftOut;
 }
 
-// The lattice's pixels whose every covering copy belongs to it repeat the same combined rule
-// with the lattice's period: d := (d AND K) OR P (the copies' rules applied in turn give that
-// form again). Its rows, one period tall and as wide as those pixels, are made once for the
-// lattice's cell, steps and phase, and kept for the next redraw of the same view.
-struct LatticeRun {
-    int x0, len;
-    bool copy;   // P copied: K all zero and P opaque but at the run's kept pixels
-    int kept0 = 0, kept1 = 0;   // a copy run's pixels left as they are: kept[kept0 .. kept1)
-};
-// What a lattice's rows are made for: the cell, the steps, the width and the phase, while the
-// plans stay.
-struct LatticeKey {
-    qint64 skey, mkey;
-    int sx, sy, w, h, sX, sY, dxOdd, dyOdd, width, phaseX, phaseY;
-    std::uint64_t gen;
-    bool operator==(const LatticeKey&) const = default;
-};
-struct LatticeRows {
-    bool made = false;
-    LatticeKey key{};
-    int period = 0;
-    std::vector<QRgb> K, P;                // period rows of `width` pixels
-    std::vector<LatticeRun> runs;          // the pixels not left as they are, by row
-    std::vector<int> rowRuns;              // runs [rowRuns[r], rowRuns[r + 1]) lie on row r
-    std::vector<int> kept;                 // the copy runs' pixels left as they are
-    int maxKept = 0;                       // the most of them in one run
-    // For rows written sixteen pixels at a time: per row, per group of sixteen pixels from the
-    // row's start, bit i set where pixel i is a copy (the rule runs are written apart).
-    std::vector<std::uint16_t> copyBits;
-    int groups = 0;
-    // Every pixel copied by those bits takes one colour (an outline drawn with one pen): the
-    // rows are then written with it, without reading P.
-    bool oneColour = false;
-    QRgb colour = 0;
-    // The rule runs alone, by row (what is left to write after a row's copies by their bits).
-    std::vector<LatticeRun> rules;
-    std::vector<int> rowRules;   // rules [rowRules[r], rowRules[r + 1]) lie on row r
-};
-LatticeRows g_lattice;
 // A copy run goes on over gaps of at most this many pixels left as they are (their pixels are
 // put back after the copy): a row of cells that overlap is then one copy, not one per cell.
 constexpr int kMaxCopyGap = 4;
@@ -883,8 +917,8 @@ const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const
 {
     const int phaseX = int(((std::int64_t(ix0) - l.x0) % periodX + periodX) % periodX);
     const int phaseY = int(((std::int64_t(iy0) - l.y0) % periodY + periodY) % periodY);
-    LatticeRows& k = g_lattice;
-    const LatticeKey key{src.skey, src.mkey, sx, sy, w, h, l.sX, l.sY, l.dxOdd, l.dyOdd, width, phaseX, phaseY, g_cellGen};
+    LatticeRows& k = g_raster.lattice;
+    const LatticeKey key{src.skey, src.mkey, sx, sy, w, h, l.sX, l.sY, l.dxOdd, l.dyOdd, width, phaseX, phaseY, g_raster.cellGen};
     if (k.made && k.key == key) return k;
     k.made = true;
     k.key = key;
@@ -1013,7 +1047,7 @@ __attribute__((target("avx512f"))) void CopyColourBitsWide(QRgb* d, QRgb colour,
 // written outside them only. False (nothing written) when the copies are not such a lattice.
 bool LatticeBlits(const Target& t, const Source& src, int w, int h, const SymbolCopy* copies, int n)
 {
-    if (!g_keep.empty()) return false;
+    if (!g_raster.keep.empty()) return false;
     const int sx = copies[0].sx, sy = copies[0].sy;
     if (sx < 0 || sy < 0 || sx > src.sW - w || sy > src.sH - h) return false;
     Lattice l;
@@ -1139,15 +1173,15 @@ struct KnownPlans {
     };
     const Source& src;
     int w, h;
-    std::uint64_t gen = g_cellGen;
+    std::uint64_t gen = g_raster.cellGen;
     Known known[256];
 
     KnownPlans(const Source& s, int cw, int ch) : src(s), w(cw), h(ch) {}
     void ForgetIfEmptied()
     {
-        if (g_cellGen == gen) return;
+        if (g_raster.cellGen == gen) return;
         for (Known& e : known) e = Known{};
-        gen = g_cellGen;
+        gen = g_raster.cellGen;
     }
     const Known& Of(int sx, int sy)
     {
@@ -1198,7 +1232,7 @@ __attribute__((target("avx512f"))) int WriteWholeCopiesWide(const Target& t, con
     const int w = known.w, h = known.h;
     for (; i < n; ++i) {
         const SymbolCopy& c = copies[i];
-        if (g_fill.on) FillRowsAbove(std::int64_t(c.y) + h);
+        if (g_raster.fill.on) FillRowsAbove(std::int64_t(c.y) + h);
         if (!places.Whole(c)) return i;
         const CellPlan& plan = *known.Of(c.sx, c.sy).plan;
         if (!plan.keep.empty() || plan.dbpl != t.bpl || plan.sbpl != src.sbpl || plan.mbpl != src.mbpl) {
@@ -1228,8 +1262,8 @@ __attribute__((target("avx512f"))) int WriteWholeCopiesWide(const Target& t, con
 template <int W>
 void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap* mask, const SymbolCopy* copies, int n)
 {
-    const Target t = g_pass;
-    const Source src = g_src;
+    const Target t = g_raster.pass;
+    const Source src = g_raster.src;
     KnownPlans known(src, w, h);
     // Sheet cells and target places (unsigned: a negative one is out) of a whole cell.
     const unsigned maxSx = unsigned(src.sW - w), maxSy = unsigned(src.sH - h);
@@ -1239,13 +1273,13 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
     // offsets from the first such place (unsigned: a negative one is out); none when several
     // rectangles are kept.
     int ux0 = t.x0, uy0 = t.y0, ux1 = t.x1 - w, uy1 = t.y1 - h;
-    if (g_keep.size() == 1) {
-        ux0 = std::max(ux0, g_keep[0].Left);
-        uy0 = std::max(uy0, g_keep[0].Top);
-        ux1 = std::min(ux1, g_keep[0].Right - w);
-        uy1 = std::min(uy1, g_keep[0].Bottom - h);
+    if (g_raster.keep.size() == 1) {
+        ux0 = std::max(ux0, g_raster.keep[0].Left);
+        uy0 = std::max(uy0, g_raster.keep[0].Top);
+        ux1 = std::min(ux1, g_raster.keep[0].Right - w);
+        uy1 = std::min(uy1, g_raster.keep[0].Bottom - h);
     }
-    const bool fits = sheetFits && (g_keep.size() <= 1) && ux0 <= ux1 && uy0 <= uy1;
+    const bool fits = sheetFits && (g_raster.keep.size() <= 1) && ux0 <= ux1 && uy0 <= uy1;
     const unsigned maxX = fits ? unsigned(ux1 - ux0) : 0u, maxY = fits ? unsigned(uy1 - uy0) : 0u;
 #if QEL3_WIDE_ROWS
     const bool wholeWide = W == 0 && fits && WideRows();
@@ -1259,7 +1293,7 @@ void WriteCopies(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap
         }
 #endif
         const SymbolCopy& c = copies[i];
-        if (g_fill.on) FillRowsAbove(std::int64_t(c.y) + h);
+        if (g_raster.fill.on) FillRowsAbove(std::int64_t(c.y) + h);
         const bool onSheet = sheetFits && unsigned(c.sx) <= maxSx && unsigned(c.sy) <= maxSy;
         if (!onSheet) {
             MaskedSymbolBlit(dst, c.x, c.y, w, h, sheet, mask, c.sx, c.sy);
@@ -1299,15 +1333,15 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
     if (!dst || !sheet || w <= 0 || h <= 0 || n <= 0) return;
     // The first copy sets up the sheet for the pass; the others share it.
     MaskedSymbolBlit(dst, copies[0].x, copies[0].y, w, h, sheet, mask, copies[0].sx, copies[0].sy);
-    if (!(mask && g_pass.b == dst && g_src.sheet == sheet && g_src.mask == mask && g_src.sameSize && g_src.mimg)) {
+    if (!(mask && g_raster.pass.b == dst && g_raster.src.sheet == sheet && g_raster.src.mask == mask && g_raster.src.sameSize && g_raster.src.mimg)) {
         for (int i = 1; i < n; ++i) MaskedSymbolBlit(dst, copies[i].x, copies[i].y, w, h, sheet, mask, copies[i].sx, copies[i].sy);
         return;
     }
     // One cell at every place of a lattice (a grid layer): the first copy is written again with
     // the others, which leaves its pixels as they are (a copy's rule applied twice gives the
     // same pixel as once).
-    if (LatticeBlits(g_pass, g_src, w, h, copies, n)) return;
-    LeaveCoveredOutOfFill(g_src, w, h, copies, n);
+    if (LatticeBlits(g_raster.pass, g_raster.src, w, h, copies, n)) return;
+    LeaveCoveredOutOfFill(g_raster.src, w, h, copies, n);
     // Small square cells (the whole map at a small zoom: many copies of few pixels) by their size.
     // Larger ones are written faster by their plans' rows (measured at 15 pixels).
     static_assert(10 * 10 <= kSmallCellPixels, "the small cells' plans have keep and put words");
@@ -1328,23 +1362,6 @@ void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const T
 
 namespace {
 
-// The pixels of a wide line from (0, 0) to (dx, dy), as runs of one row each: the canvas renders
-// a wide pen aliased with round ends, so the same segment covers the same pixels wherever it lies.
-struct LineSpan {
-    int y, x0, x1;
-};
-struct WideKey {
-    int dx, dy, w;
-    bool operator==(const WideKey&) const = default;
-};
-struct WideKeyHash {
-    std::size_t operator()(const WideKey& k) const
-    {
-        return std::size_t(k.dx) * 73856093u ^ std::size_t(k.dy) * 19349663u ^ std::size_t(k.w) * 83492791u;
-    }
-};
-std::unordered_map<WideKey, std::vector<LineSpan>, WideKeyHash> g_wide;
-std::size_t g_wideSpans = 0;   // spans held by g_wide
 // A segment whose covering area is larger than this is not kept: its spans are made for the
 // part of the target it reaches, each time.
 constexpr std::int64_t kMaxKeptWideArea = 256LL * 256;
@@ -1394,16 +1411,16 @@ const std::vector<LineSpan>& WideLineSpans(int x1, int y1, int dx, int dy, int w
         return scratch;
     }
     const WideKey key{dx, dy, w};
-    auto it = g_wide.find(key);
-    if (it != g_wide.end()) return it->second;
-    if (g_wide.size() > 4096 || g_wideSpans > kMaxKeptWideSpans) {
-        g_wide.clear();
-        g_wideSpans = 0;
+    auto it = g_raster.wide.find(key);
+    if (it != g_raster.wide.end()) return it->second;
+    if (g_raster.wide.size() > 4096 || g_raster.wideSpans > kMaxKeptWideSpans) {
+        g_raster.wide.clear();
+        g_raster.wideSpans = 0;
     }
     std::vector<LineSpan> spans;
     MakeWideLineSpans(dx, dy, w, area, spans);
-    g_wideSpans += spans.size();
-    return g_wide.emplace(key, std::move(spans)).first->second;
+    g_raster.wideSpans += spans.size();
+    return g_raster.wide.emplace(key, std::move(spans)).first->second;
 }
 
 // Which steps of a thin line of the pen style draw (the pattern's on pixels), worked out once
@@ -1446,7 +1463,7 @@ void DrawSegs(const Target& t, QRgb colour, TPenStyle style, int width, bool opa
     std::vector<LineSpan> wideScratch;
     // Into the pass's target, a segment whose covering box misses the kept rectangles is
     // left out (each segment starts its dash pattern afresh, so the others do not change).
-    const bool clipToKept = t.b && t.b == g_pass.b && !g_keep.empty();
+    const bool clipToKept = t.b && t.b == g_raster.pass.b && !g_raster.keep.empty();
     const std::int64_t reachOut = std::min(std::max(width, 1), 1 << 24);
     for (int q = 0; q < n; ++q) {
         const int x1 = segs[q].x1, y1 = segs[q].y1, x2 = segs[q].x2, y2 = segs[q].y2;
@@ -1593,54 +1610,54 @@ void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2)
 void BeginPass(TBitmap* dst, const std::vector<TRect>* keep)
 {
     FinishFill();
-    g_pass = Target{};
-    g_src = Source{};
-    g_keep.clear();
-    if (keep) g_keep = *keep;
+    g_raster.pass = Target{};
+    g_raster.src = Source{};
+    g_raster.keep.clear();
+    if (keep) g_raster.keep = *keep;
     Target t;
-    if (dst && TargetOf(dst, t)) g_pass = t;
+    if (dst && TargetOf(dst, t)) g_raster.pass = t;
 }
 
 bool BeginClippedPass(TBitmap* dst, const TRect& clip)
 {
     BeginPass(dst);
-    if (!g_pass.b) return false;
-    g_pass.x0 = std::clamp(clip.Left, 0, g_pass.W);
-    g_pass.y0 = std::clamp(clip.Top, 0, g_pass.H);
-    g_pass.x1 = std::clamp(clip.Right, g_pass.x0, g_pass.W);
-    g_pass.y1 = std::clamp(clip.Bottom, g_pass.y0, g_pass.H);
-    g_keep = {Rect(g_pass.x0, g_pass.y0, g_pass.x1, g_pass.y1)};
+    if (!g_raster.pass.b) return false;
+    g_raster.pass.x0 = std::clamp(clip.Left, 0, g_raster.pass.W);
+    g_raster.pass.y0 = std::clamp(clip.Top, 0, g_raster.pass.H);
+    g_raster.pass.x1 = std::clamp(clip.Right, g_raster.pass.x0, g_raster.pass.W);
+    g_raster.pass.y1 = std::clamp(clip.Bottom, g_raster.pass.y0, g_raster.pass.H);
+    g_raster.keep = {Rect(g_raster.pass.x0, g_raster.pass.y0, g_raster.pass.x1, g_raster.pass.y1)};
     return true;
 }
 
 bool FillAhead(const TRect& r, QRgb colour)
 {
-    if (!g_pass.b || g_pass.x0 != 0 || g_pass.y0 != 0 || g_pass.x1 != g_pass.W || g_pass.y1 != g_pass.H || !g_keep.empty())
+    if (!g_raster.pass.b || g_raster.pass.x0 != 0 || g_raster.pass.y0 != 0 || g_raster.pass.x1 != g_raster.pass.W || g_raster.pass.y1 != g_raster.pass.H || !g_raster.keep.empty())
         return false;
     FinishFill();
-    g_fill.x0 = std::clamp(r.Left, 0, g_pass.W);
-    g_fill.x1 = std::clamp(r.Right, g_fill.x0, g_pass.W);
-    g_fill.next = std::clamp(r.Top, 0, g_pass.H);
-    g_fill.y1 = std::clamp(r.Bottom, g_fill.next, g_pass.H);
-    g_fill.colour = colour;
-    g_fill.on = g_fill.x0 < g_fill.x1 && g_fill.next < g_fill.y1;
+    g_raster.fill.x0 = std::clamp(r.Left, 0, g_raster.pass.W);
+    g_raster.fill.x1 = std::clamp(r.Right, g_raster.fill.x0, g_raster.pass.W);
+    g_raster.fill.next = std::clamp(r.Top, 0, g_raster.pass.H);
+    g_raster.fill.y1 = std::clamp(r.Bottom, g_raster.fill.next, g_raster.pass.H);
+    g_raster.fill.colour = colour;
+    g_raster.fill.on = g_raster.fill.x0 < g_raster.fill.x1 && g_raster.fill.next < g_raster.fill.y1;
     return true;
 }
 
-std::int64_t FillsLeftOut() { return g_fillsLeftOut; }
+std::int64_t FillsLeftOut() { return g_raster.fillsLeftOut; }
 
 void FinishFill()
 {
-    if (g_fill.on) FillRowsAbove(g_fill.y1);
-    g_fill = FillAheadState{};
+    if (g_raster.fill.on) FillRowsAbove(g_raster.fill.y1);
+    g_raster.fill = FillAheadState{};
 }
 
 void EndPass()
 {
     FinishFill();
-    g_pass = Target{};
-    g_src = Source{};
-    g_keep.clear();
+    g_raster.pass = Target{};
+    g_raster.src = Source{};
+    g_raster.keep.clear();
 }
 
 bool MissesKept(const TRect& r)
@@ -1648,7 +1665,7 @@ bool MissesKept(const TRect& r)
     return r.Left < r.Right && r.Top < r.Bottom && MissesKept(r.Left, r.Top, std::int64_t(r.Right) - 1, std::int64_t(r.Bottom) - 1);
 }
 
-bool KeepsAll() { return g_keep.empty(); }
+bool KeepsAll() { return g_raster.keep.empty(); }
 
 bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
 {
@@ -1663,7 +1680,7 @@ bool TargetRows(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
 
 TRect WritableRect(const TBitmap* dst)
 {
-    if (dst && dst == g_pass.b) return Rect(g_pass.x0, g_pass.y0, g_pass.x1, g_pass.y1);
+    if (dst && dst == g_raster.pass.b) return Rect(g_raster.pass.x0, g_raster.pass.y0, g_raster.pass.x1, g_raster.pass.y1);
     return dst ? Rect(0, 0, dst->Width(), dst->Height()) : Rect(0, 0, 0, 0);
 }
 
@@ -1765,7 +1782,7 @@ bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std
 void SetWideRowsForTests(bool on)
 {
 #if QEL3_WIDE_ROWS
-    g_wideRowsOff = !on;
+    g_raster.wideRowsOff = !on;
 #else
     (void)on;
 #endif
@@ -1774,12 +1791,12 @@ void SetWideRowsForTests(bool on)
 void ClearRasterCaches()
 {
     EndPass();
-    lastEntry = nullptr;
-    lastBitmap = nullptr;
-    g_sheets.clear();
-    g_masks.clear();
-    g_wide.clear();
-    g_wideSpans = 0;
+    g_raster.lastEntry = nullptr;
+    g_raster.lastBitmap = nullptr;
+    g_raster.sheets.clear();
+    g_raster.masks.clear();
+    g_raster.wide.clear();
+    g_raster.wideSpans = 0;
     ClearCellRuns();
 }
 

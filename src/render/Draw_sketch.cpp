@@ -1,4 +1,4 @@
-// Image layers and the sketch objects of objects layers.
+// The sketch objects of objects layers.
 
 #include "render/Draw_layers.h"
 
@@ -27,10 +27,10 @@ int Entry1(const std::vector<std::int32_t>& v, bool& ok)
 }
 
 // The displayed corners of an object minus the pass origin; false when its lists are short.
-bool DisplayedRect(const vectortype_struct& o, int& L, int& T, int& R, int& B)
+bool DisplayedRect(const RenderPass& pass, const vectortype_struct& o, int& L, int& T, int& R, int& B)
 {
     int ox, oy;
-    GetViewOriginPx(ox, oy);
+    PassOriginPx(pass, ox, oy);
     bool ok = true;
     L = Entry1(o.VecLeft, ok) - ox;
     T = Entry1(o.VecTop, ok) - oy;
@@ -50,15 +50,6 @@ TPenStyle SketchPenStyle(int s)
     }
 }
 
-void CopyPart(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, TCopyMode mode)
-{
-    TCanvas* c = dst->Canvas();
-    const TCopyMode old = c->CopyMode;
-    c->CopyMode = mode;
-    c->CopyRect(d, src->Canvas(), s);
-    c->CopyMode = old;
-}
-
 // The fill of a "Custom" brush: the object's own recoloured copy of its pattern; without one (a
 // map just read, an object styled elsewhere) its pattern recoloured in the object's own pen and
 // brush colours, made in scratch. Null when the pattern index lies outside the loaded patterns.
@@ -72,78 +63,13 @@ TBitmap* CustomBrushOf(const vectortype_struct& o, std::unique_ptr<TBitmap>& scr
     return scratch.get();
 }
 
-}  // namespace
-
-void DrawImageLayer(int slot, int top, int W, int H)
-{
-    DrawImageLayerClipped(slot, top, W, H, Rect(0, 0, std::max(W, 0), std::max(H, 0)));
-}
-
-void DrawImageLayerClipped(int slot, int top, int W, int H, const TRect& clip)
-{
-    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
-    const layer_struct& layer = MapLayers[slot];
-    if (layer.LayerImages.empty() || MapData.MapCols <= 0) return;
-    const ViewGeometry g = CurrentViewGeometry();
-    const int vx0 = (top % MapData.MapCols) * g.sX, vy0 = (top / MapData.MapCols) * g.sY;
-    const int vx1 = vx0 + W, vy1 = vy0 + H;
-    for (const map_image_struct& im : layer.LayerImages) {
-        if (im.ImagePositions.size() < 2 || im.ImageBitmaps.size() < 2) continue;
-        const TBitmap* bmp = im.ImageBitmaps[1].get();
-        if (!bmp) continue;
-        const int px = im.ImagePositions[1].x(), py = im.ImagePositions[1].y();
-        const int bw = bmp->Width(), bh = bmp->Height();
-        if (!(px <= vx1 && px + bw >= vx0 && py <= vy1 && py + bh >= vy0)) continue;
-        int sx, dx, cw, sy, dy, chh;
-        if (px <= vx0) {
-            sx = vx0 - px;
-            dx = 0;
-            cw = std::min(bw - (vx0 - px), W);
-        } else {
-            sx = 0;
-            dx = px - vx0;
-            cw = std::min(W - (px - vx0), bw);
-        }
-        if (py <= vy0) {
-            sy = vy0 - py;
-            dy = 0;
-            chh = std::min(bh - (vy0 - py), H);
-        } else {
-            sy = 0;
-            dy = py - vy0;
-            chh = std::min(H - (py - vy0), bh);
-        }
-        if (cw <= 0 || chh <= 0) continue;
-        // Only the part inside the clip (the same pixels as the whole copy there).
-        const int l = std::max(dx, clip.Left), t = std::max(dy, clip.Top);
-        const int r = std::min(dx + cw, clip.Right), b = std::min(dy + chh, clip.Bottom);
-        if (l >= r || t >= b) continue;
-        sx += l - dx;
-        sy += t - dy;
-        const TRect d = Rect(l, t, r, b), s = Bounds(sx, sy, r - l, b - t);
-        const TBitmap* mask = im.ImageMasks.size() >= 2 ? im.ImageMasks[1].get() : nullptr;
-        if (im.ImageTransparent != 0 && mask) {
-            CopyPart(MapBuffer, d, mask, s, cmSrcAnd);
-            CopyPart(MapBuffer, d, bmp, s, cmSrcPaint);
-        } else if (im.ImageTransparent != 0) {
-            // No mask was built: the bitmap is black where it is transparent.
-            CopyPart(MapBuffer, d, bmp, s, cmSrcPaint);
-        } else {
-            CopyPart(MapBuffer, d, bmp, s, cmSrcCopy);
-        }
-    }
-}
-
-void DrawSketchLayer(int slot) { DrawSketchLayerNear(slot, nullptr); }
-
-namespace {
-
 // The object is drawn by a pass near the rectangles (every object without rectangles): a line or
 // shape whose corners and pen meet one of them, and any text. Its displayed corners and pen.
-bool DrawnNear(const vectortype_struct& o, const std::vector<TRect>* clips, int& L, int& T, int& R, int& B, int& penW)
+bool DrawnNear(const RenderPass& pass, const vectortype_struct& o, const std::vector<TRect>* clips, int& L, int& T, int& R,
+               int& B, int& penW)
 {
     if (o.VecKind < 0) return false;
-    if (!DisplayedRect(o, L, T, R, B)) return false;
+    if (!DisplayedRect(pass, o, L, T, R, B)) return false;
     bool ok = true;
     penW = Entry1(o.PenWidths, ok);
     if (!clips || o.VecKind == SketchText) return true;
@@ -166,20 +92,20 @@ bool SelectionShown(int slot)
 
 }  // namespace
 
-bool SketchLayerDrawsNear(int slot, const std::vector<TRect>& clips)
+bool SketchLayerDrawsNear(const RenderPass& pass, int slot, const std::vector<TRect>& clips)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return false;
     const layer_struct& layer = MapLayers[std::size_t(slot)];
     if (layer.LayerObjects.empty()) return false;
     int L, T, R, B, penW;
     for (const vectortype_struct& o : layer.LayerObjects)
-        if (DrawnNear(o, &clips, L, T, R, B, penW)) return true;
+        if (DrawnNear(pass, o, &clips, L, T, R, B, penW)) return true;
     return SelectionShown(slot);
 }
 
-void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips)
+void DrawSketchLayer(const RenderPass& pass, int slot)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    if (slot < 0 || slot >= int(MapLayers.size()) || !pass.target) return;
     layer_struct& layer = MapLayers[slot];
     if (layer.LayerObjects.empty()) return;
     const int count = int(layer.LayerObjects.size());
@@ -187,11 +113,11 @@ void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips)
     for (int i = 0; i < count; ++i) {
         const vectortype_struct& o = layer.LayerObjects[i];
         int L, T, R, B, penW;
-        if (!DrawnNear(o, clips, L, T, R, B, penW)) continue;
+        if (!DrawnNear(pass, o, pass.clips, L, T, R, B, penW)) continue;
         const TColor hit = TColor(1000 + i);
-        for (TBitmap* b : {MapBuffer, OverlayBuffer}) {
+        for (TBitmap* b : {pass.target, pass.hits}) {
             if (!b) continue;
-            const bool overlay = (b == OverlayBuffer);
+            const bool overlay = (b == pass.hits);
             TCanvas* c = b->Canvas();
             c->Pen.Width = penW;
             c->Pen.Color = overlay ? hit : TColor(o.PenColour);
@@ -234,23 +160,23 @@ void DrawSketchLayerNear(int slot, const std::vector<TRect>* clips)
         if (o.VecKind == SketchText) {
             bool fok = true;
             const int size = Entry1(o.FontSizes, fok);
-            DrawSketchText(o.TextAngle, L, T, o.Text, TColor(o.PenColour), o.FontName, size, o.FontStyle, slot, i);
+            DrawSketchText(pass, o.TextAngle, L, T, o.Text, TColor(o.PenColour), o.FontName, size, o.FontStyle, slot, i);
         }
     }
-    if (SelectionShown(slot)) DrawSketchSelection(render_links::SelectedSketchObjectIndex(), slot);
+    if (SelectionShown(slot)) DrawSketchSelection(pass, render_links::SelectedSketchObjectIndex(), slot);
 }
 
-void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour, const QString& fontName,
-                    int size, std::uint8_t style, int slot, int i)
+void DrawSketchText(const RenderPass& pass, int angle, int x, int y, const QString& text, TColor colour,
+                    const QString& fontName, int size, std::uint8_t style, int slot, int i)
 {
-    if (!MapBuffer) return;
+    if (!pass.target) return;
     TFont f;
     f.Name = fontName;
     f.Size = -size;   // a pixel height
     f.Orientation = int(std::int64_t(angle) % 360) * 10;   // any stored angle, as a turn within one circle
     f.Style = style & (fsBold | fsItalic | fsUnderline | fsStrikeOut);
 
-    TCanvas* mc = MapBuffer->Canvas();
+    TCanvas* mc = pass.target->Canvas();
     const TFont savedMap = mc->Font;
     const TBrushStyle savedBrush = mc->Brush.Style;
     mc->Font = f;
@@ -269,8 +195,8 @@ void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour,
         }
     }
 
-    if (OverlayBuffer) {
-        TCanvas* oc = OverlayBuffer->Canvas();
+    if (pass.hits) {
+        TCanvas* oc = pass.hits->Canvas();
         const TFont savedOv = oc->Font;
         const TBrushStyle savedOvBrush = oc->Brush.Style;
         oc->Font = f;
@@ -282,16 +208,16 @@ void DrawSketchText(int angle, int x, int y, const QString& text, TColor colour,
     }
 }
 
-void DrawSketchSelection(int i, int slot)
+void DrawSketchSelection(const RenderPass& pass, int i, int slot)
 {
-    if (slot < 0 || slot >= int(MapLayers.size()) || !MapBuffer) return;
+    if (slot < 0 || slot >= int(MapLayers.size()) || !pass.target) return;
     const layer_struct& layer = MapLayers[slot];
     if (i < 0 || i >= int(layer.LayerObjects.size())) return;
     const vectortype_struct& o = layer.LayerObjects[i];
     int L, T, R, B;
-    if (!DisplayedRect(o, L, T, R, B)) return;
+    if (!DisplayedRect(pass, o, L, T, R, B)) return;
     const int hw = (R - L) / 2, hh = (B - T) / 2, s = SketchHandleSize;
-    TCanvas* c = MapBuffer->Canvas();
+    TCanvas* c = pass.target->Canvas();
     c->Pen.Color = clBlack;
     c->Pen.Width = 1;
     c->Brush.Bitmap = nullptr;
@@ -341,7 +267,7 @@ void GetSketchObjectRect(int slot, int i, int& left, int& top, int& right, int& 
     if (i < 0 || i >= int(layer.LayerObjects.size())) return;
     const vectortype_struct& o = layer.LayerObjects[i];
     int L, T, R, B;
-    if (!DisplayedRect(o, L, T, R, B)) return;
+    if (!DisplayedRect(ViewPass(), o, L, T, R, B)) return;
     if (o.VecKind == SketchText) {
         bool ok = true;
         const int m = std::max(Entry1(o.FontSizes, ok), 10);

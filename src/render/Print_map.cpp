@@ -17,25 +17,16 @@ namespace {
 
 std::int64_t PixelsOf(int w, int h) { return std::int64_t(std::max(w, 0)) * std::int64_t(std::max(h, 0)); }
 
-// The view values a whole-map pass changes, put back on destruction.
+// The view values a whole-map pass changes, put back on destruction: the size of the view (the
+// caches of the layers keep what a pass of that many pixels may hold) and the pixels of the pass's
+// locations.
 class ViewSnapshot {
 public:
-    ViewSnapshot()
-        : mapBuffer_(MapBuffer), overlay_(OverlayBuffer), hit_(ObjectHitBitmap), top_(ViewTopLeftHex),
-          viewW_(ViewWidthPx), viewH_(ViewHeightPx), offX_(BufferOffsetX), offY_(BufferOffsetY),
-          hexX_(HexViewX), hexY_(HexViewY)
-    {
-    }
+    ViewSnapshot() : viewW_(ViewWidthPx), viewH_(ViewHeightPx), hexX_(HexViewX), hexY_(HexViewY) {}
     ~ViewSnapshot()
     {
-        MapBuffer = mapBuffer_;
-        OverlayBuffer = overlay_;
-        ObjectHitBitmap = hit_;
-        ViewTopLeftHex = top_;
         ViewWidthPx = viewW_;
         ViewHeightPx = viewH_;
-        BufferOffsetX = offX_;
-        BufferOffsetY = offY_;
         HexViewX = std::move(hexX_);
         HexViewY = std::move(hexY_);
     }
@@ -43,10 +34,7 @@ public:
     ViewSnapshot& operator=(const ViewSnapshot&) = delete;
 
 private:
-    TBitmap* mapBuffer_;
-    TBitmap* overlay_;
-    TBitmap* hit_;
-    std::int32_t top_, viewW_, viewH_, offX_, offY_;
+    std::int32_t viewW_, viewH_;
     std::vector<std::int32_t> hexX_, hexY_;
 };
 
@@ -60,13 +48,9 @@ std::unique_ptr<TBitmap> DrawWholeMap(int w, int h)
     // as the screen draws it while editing.
     const std::int32_t keepOrder = KeepLayerOrder;
     KeepLayerOrder = 1;
-    MapBuffer = picture.get();
-    OverlayBuffer = nullptr;
-    ObjectHitBitmap = nullptr;
-    ViewTopLeftHex = 0;
     ViewWidthPx = w;
     ViewHeightPx = h;
-    RedrawMap();
+    DrawWholeMapPicture(picture.get());
     KeepLayerOrder = keepOrder;
     return picture;
 }

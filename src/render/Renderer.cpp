@@ -31,8 +31,98 @@ std::vector<std::int32_t> HexViewY;
 
 namespace {
 
-// The locations drawn by the current pass, in row order.
-std::vector<std::int32_t> g_passHexes;
+// A hidden buffer filled black as a whole by the last pass and not written since (its cache key
+// changes with every write) is still black: the fill is left out.
+struct BlackFill {
+    const TBitmap* bitmap = nullptr;
+    qint64 key = 0;
+};
+
+// How far past its cell square the drawing of each drawn layer (and of the marks drawn per
+// location) can reach, over the locations of one pass.
+struct Reach {
+    std::vector<int> layer;   // per layer slot
+    int stacks = 0, groups = 0, highlights = 0;
+    int all = 0;
+    // The same as `all` towards each side (left, up, right, down): a text may hang past one side
+    // of its cell only.
+    int side[4] = {0, 0, 0, 0};
+};
+enum { kLeft, kUp, kRight, kDown };
+
+// What the last FillPassHexes wrote, by the block and geometry and the places and sizes of the
+// three lists: a pass over the same block finds them as they are and leaves them (only
+// FillPassHexes writes them; whoever replaces a list gives it another place, and whatever
+// empties or refills one in place forgets this first).
+struct PassFill {
+    const std::int32_t *xs = nullptr, *ys = nullptr, *hexes = nullptr;
+    std::size_t xsSize = 0, ysSize = 0, hexesSize = 0;
+    int top = -1, rows = 0, cols = 0, mapCols = 0, sX = 0, sY = 0, gridKind = 0;
+    bool operator==(const PassFill&) const = default;
+};
+
+// What the view shows beyond the locations' own items: the layers drawn and in which order, the
+// group numbers, the move trail and the line of sight. When one of them changed since the last
+// pass, no part of the view can be drawn alone.
+struct ViewWide {
+    std::vector<std::int32_t> drawn;
+    bool groups = false;
+    bool path = false;
+    std::vector<int> movePath;
+    int los[4] = {0, 0, 0, 0};
+    bool operator==(const ViewWide&) const = default;
+};
+
+// The view MapBuffer shows, as the last pass left it: a scroll may move its pixels while the
+// buffer, its size, the zoom and the view origin are those of the last pass and nothing else
+// has written to it since (its cache key changes with every write). `bound` is at least the
+// reach of every item drawn since the last whole pass, as it was drawn and as it is now.
+struct LastPass {
+    bool valid = false;
+    const TBitmap* buffer = nullptr;
+    qint64 key = 0;
+    int top = 0, zoomLevel = 0, zoomByLevel = 0, zoomPercent = 0, w = 0, h = 0;
+    Reach bound;
+    ViewWide wide;
+    std::vector<std::int32_t> highlights, highlightColours;
+};
+
+// What the renderer keeps from pass to pass, with its reset (ResetRendererGlobals). Its memory:
+// the pass's locations (one entry per location of the view), the region buffer (4 bytes per
+// pixel of the view, made when a region pass first needs it) and the last pass's bound (one
+// entry per layer) and highlights.
+struct RendererCaches {
+    // The locations drawn by the current pass, in row order, and what filled them last.
+    std::vector<std::int32_t> passHexes;
+    PassFill passFill;
+    // The hidden buffers the last pass filled black.
+    BlackFill hitFill, overlayFill;
+    LastPass last;
+    // The hit pictures are painted when they are read after a pass.
+    bool stackHitsStale = false;
+    bool sketchHitsStale = false;
+    // A bitmap of MapBuffer's size that region passes draw into (never larger than the buffer).
+    std::unique_ptr<TBitmap> regionBuffer;
+    // Tests: every reach counts as nothing; a scroll drawn straight into MapBuffer first fills
+    // all of it with this colour instead of moving its pixels (-1: moves them); the strips the
+    // last scroll drew straight in.
+    bool wrongReach = false;
+    std::int64_t markOutsideStrips = -1;
+    std::vector<TRect> lastStrips;
+
+    std::int64_t HeldBytes() const
+    {
+        std::int64_t bytes = std::int64_t(passHexes.capacity() * sizeof(std::int32_t) +
+                                          last.bound.layer.capacity() * sizeof(int) +
+                                          (last.highlights.capacity() + last.highlightColours.capacity() +
+                                           last.wide.drawn.capacity() + last.wide.movePath.capacity()) *
+                                              sizeof(std::int32_t) +
+                                          lastStrips.capacity() * sizeof(TRect));
+        if (regionBuffer) bytes += std::int64_t(regionBuffer->Width()) * regionBuffer->Height() * 4;
+        return bytes;
+    }
+};
+RendererCaches g_render;
 
 // The rectangle filled with one colour (a bitmap the rectangle covers is filled in one go).
 void FillArea(TBitmap* b, const TRect& r, TColor colour)
@@ -57,14 +147,6 @@ void FillArea(TBitmap* b, const TRect& r, TColor colour)
     c->Brush.Color = colour;
     c->FillRect(r);
 }
-
-// A hidden buffer filled black as a whole by the last pass and not written since (its cache key
-// changes with every write) is still black: the fill is left out.
-struct BlackFill {
-    const TBitmap* bitmap = nullptr;
-    qint64 key = 0;
-};
-BlackFill g_hitFill, g_overlayFill;
 
 void FillBlack(TBitmap* b, const TRect& r, BlackFill& last)
 {
@@ -126,7 +208,16 @@ bool IsLayerDrawn(int slot)
     return L.ZoomFromPercent <= ZoomPercent && ZoomPercent <= L.ZoomToPercent;
 }
 
-int GetHexViewPos(int h, bool noShift, int& x, int& y)
+RenderPass ViewPass()
+{
+    RenderPass pass;
+    pass.origin = ViewTopLeftHex;
+    pass.target = MapBuffer;
+    pass.hits = OverlayBuffer;
+    return pass;
+}
+
+int PassHexViewPos(const RenderPass& pass, int h, bool noShift, int& x, int& y)
 {
     const ViewGeometry g = CurrentViewGeometry();
     const int cols = MapData.MapCols;
@@ -134,7 +225,7 @@ int GetHexViewPos(int h, bool noShift, int& x, int& y)
         x = y = 0;
         return -1;
     }
-    const int d = h - ViewTopLeftHex;
+    const int d = h - pass.origin;
     x = g.sX * (d % cols);
     y = g.sY * (d / cols);
     if (!noShift) {
@@ -144,7 +235,9 @@ int GetHexViewPos(int h, bool noShift, int& x, int& y)
     return (x < 0 || y < 0) ? -1 : 1;
 }
 
-void GetHexScreenPos(int h, int& x, int& y, bool centre)
+int GetHexViewPos(int h, bool noShift, int& x, int& y) { return PassHexViewPos(ViewPass(), h, noShift, x, y); }
+
+void PassHexPos(const RenderPass& pass, int h, int& x, int& y, bool centre)
 {
     const ViewGeometry g = CurrentViewGeometry();
     const int cols = MapData.MapCols;
@@ -153,8 +246,8 @@ void GetHexScreenPos(int h, int& x, int& y, bool centre)
         return;
     }
     const int c = h % cols, r = h / cols;
-    x = g.sX * (c - ViewTopLeftHex % cols);
-    y = g.sY * (r - ViewTopLeftHex / cols);
+    x = g.sX * (c - pass.origin % cols);
+    y = g.sY * (r - pass.origin / cols);
     if (g.gridKind == GridHexColumns && c % 2 != 0) y += g.sY / 2;
     if (g.gridKind == GridHexRows && r % 2 != 0) x += g.sX / 2;
     if (centre) {
@@ -162,6 +255,8 @@ void GetHexScreenPos(int h, int& x, int& y, bool centre)
         y += g.cell / 2;
     }
 }
+
+void GetHexScreenPos(int h, int& x, int& y, bool centre) { PassHexPos(ViewPass(), h, x, y, centre); }
 
 int PixelToHex(int px, int py)
 {
@@ -197,7 +292,7 @@ int PixelToHex(int px, int py)
     return row * cols + col;
 }
 
-void GetViewOriginPx(int& x, int& y)
+void PassOriginPx(const RenderPass& pass, int& x, int& y)
 {
     const ViewGeometry g = CurrentViewGeometry();
     const int cols = MapData.MapCols;
@@ -205,9 +300,11 @@ void GetViewOriginPx(int& x, int& y)
         x = y = 0;
         return;
     }
-    x = (ViewTopLeftHex % cols) * g.sX;
-    y = (ViewTopLeftHex / cols) * g.sY;
+    x = (pass.origin % cols) * g.sX;
+    y = (pass.origin / cols) * g.sY;
 }
+
+void GetViewOriginPx(int& x, int& y) { PassOriginPx(ViewPass(), x, y); }
 
 namespace {
 
@@ -217,17 +314,25 @@ struct PassBlock {
     bool ok = false;
 };
 
-// The block of the current view: the window's columns and rows plus the row above and the
-// column left of the view when there are such (ComputeBufferOffsets).
-PassBlock ViewBlock()
+// The bits of ComputeBufferOffsets for a view whose top-left location is `top`.
+int ExtraBits(int top)
+{
+    const int cols = MapData.MapCols;
+    if (cols <= 0) return 0;
+    return (top / cols != 0 ? 1 : 0) | (top % cols != 0 ? 2 : 0);
+}
+
+// The block of a view of w x h pixels whose top-left location is `top`: its columns and rows
+// plus the row above and the column left of the view when there are such (ComputeBufferOffsets).
+PassBlock BlockOfView(int top, int w, int h)
 {
     PassBlock b;
     const ViewGeometry g = CurrentViewGeometry();
     if (!g.ok || MapData.MapCols <= 0) return b;
-    b.cols = ViewWidthPx / g.sX;
-    b.rows = ViewHeightPx / g.sY;
-    b.top = ViewTopLeftHex;
-    const int extra = ComputeBufferOffsets();
+    b.cols = w / g.sX;
+    b.rows = h / g.sY;
+    b.top = top;
+    const int extra = ExtraBits(top);
     if (extra & 1) {
         b.top -= MapData.MapCols;
         b.rows += 1;
@@ -240,31 +345,13 @@ PassBlock ViewBlock()
     return b;
 }
 
-// How far past its cell square the drawing of each drawn layer (and of the marks drawn per
-// location) can reach, over the locations of one pass.
-struct Reach {
-    std::vector<int> layer;   // per layer slot
-    int stacks = 0, groups = 0, highlights = 0;
-    int all = 0;
-    // The same as `all` towards each side (left, up, right, down): a text may hang past one side
-    // of its cell only.
-    int side[4] = {0, 0, 0, 0};
-};
-enum { kLeft, kUp, kRight, kDown };
-
-bool g_wrongReach = false;   // tests: every reach counts as nothing
-
-// What the last FillPassHexes wrote, by the block and geometry and the places and sizes of the
-// three lists: a pass over the same block finds them as they are and leaves them (only
-// FillPassHexes writes them; whoever replaces a list gives it another place, and whatever
-// empties or refills one in place forgets this first).
-struct PassFill {
-    const std::int32_t *xs = nullptr, *ys = nullptr, *hexes = nullptr;
-    std::size_t xsSize = 0, ysSize = 0, hexesSize = 0;
-    int top = -1, rows = 0, cols = 0, mapCols = 0, sX = 0, sY = 0, gridKind = 0;
-    bool operator==(const PassFill&) const = default;
-};
-PassFill g_passFill;
+// The block of the current view, its buffer offsets set (ComputeBufferOffsets).
+PassBlock ViewBlock()
+{
+    if (!CurrentViewGeometry().ok || MapData.MapCols <= 0) return PassBlock{};
+    ComputeBufferOffsets();
+    return BlockOfView(ViewTopLeftHex, ViewWidthPx, ViewHeightPx);
+}
 
 // The pass's locations with their pixels (HexViewX/HexViewY) for the block; false when it is
 // empty. The block's rows and columns are cut to the map.
@@ -272,8 +359,8 @@ bool FillPassHexes(PassBlock& b)
 {
     const int mapCols = MapData.MapCols, mapRows = MapData.MapRows;
     const auto none = [] {
-        g_passFill = {};
-        g_passHexes.clear();
+        g_render.passFill = {};
+        g_render.passHexes.clear();
         return false;
     };
     if (mapCols <= 0 || mapRows <= 0 || b.top < 0) return none();
@@ -285,23 +372,23 @@ bool FillPassHexes(PassBlock& b)
     const std::size_t need = std::max<std::size_t>(std::size_t(std::max(MapData.MapHexCount, 0)),
                                                    std::size_t(mapCols) * std::size_t(mapRows));
     if (HexViewX.size() < need || HexViewY.size() < need) {
-        g_passFill = {};
+        g_render.passFill = {};
         HexViewX.assign(need, 0);
         HexViewY.assign(need, 0);
     }
     const ViewGeometry g = CurrentViewGeometry();
     const int rows = b.rows, cols = b.cols;   // in locals: the writes below cannot change them
-    g_passHexes.resize(std::size_t(rows) * std::size_t(cols));   // every entry is written below
-    const PassFill fill{HexViewX.data(), HexViewY.data(), g_passHexes.data(), HexViewX.size(), HexViewY.size(),
-                        g_passHexes.size(), b.top, rows, cols, mapCols, g.sX, g.sY, g.gridKind};
-    if (fill == g_passFill) return true;
-    g_passFill = {};
+    g_render.passHexes.resize(std::size_t(rows) * std::size_t(cols));   // every entry is written below
+    const PassFill fill{HexViewX.data(), HexViewY.data(), g_render.passHexes.data(), HexViewX.size(), HexViewY.size(),
+                        g_render.passHexes.size(), b.top, rows, cols, mapCols, g.sX, g.sY, g.gridKind};
+    if (fill == g_render.passFill) return true;
+    g_render.passFill = {};
     // Row by row with plain arithmetic (no test per location): an odd column moves down by
     // halfY, an odd row right by halfX.
     const int halfY = g.gridKind == GridHexColumns ? g.sY / 2 : 0, halfX = g.gridKind == GridHexRows ? g.sX / 2 : 0;
     std::int32_t* const xs = HexViewX.data();
     std::int32_t* const ys = HexViewY.data();
-    std::int32_t* out = g_passHexes.data();
+    std::int32_t* out = g_render.passHexes.data();
     for (int r = 0; r < rows; ++r, out += cols) {
         const int row = r0 + r;
         const int first = row * mapCols + c0;
@@ -315,7 +402,7 @@ bool FillPassHexes(PassBlock& b)
             ro[c] = first + c;
         }
     }
-    g_passFill = fill;
+    g_render.passFill = fill;
     return true;
 }
 
@@ -359,12 +446,13 @@ using TextReaches = std::vector<std::pair<int, TextReach>>;
 // The reach over the listed locations of the pass (their pixels in HexViewX/HexViewY); with
 // `texts`, those of the text layers listed there are taken from it (they were drawn at these
 // locations).
-Reach ComputeReachOver(const std::vector<std::int32_t>& hexes, const TextReaches* texts = nullptr)
+Reach ComputeReachOver(const RenderPass& pass, const std::vector<std::int32_t>& hexes,
+                       const TextReaches* texts = nullptr)
 {
     Reach reach;
     const ViewGeometry g = CurrentViewGeometry();
     reach.layer.assign(MapLayers.size(), 0);
-    if (g_wrongReach) return reach;
+    if (g_render.wrongReach) return reach;
     int every = 0;   // the reach of the layers that reach as far to every side
     for (const int slot : DrawList()) {
         if (!IsLayerDrawn(slot)) continue;
@@ -397,7 +485,7 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes, const TextReaches
                 const int x = HexViewX[h], y = HexViewY[h];
                 for (int i = 0; i < count; ++i) {
                     TRect box;
-                    if (!TextEntryBox(slot, h, i, x, y, box)) continue;
+                    if (!TextEntryBox(pass, slot, h, i, x, y, box)) continue;
                     const int over[4] = {x - box.Left, y - box.Top, box.Right - (x + g.cell), box.Bottom - (y + g.cell)};
                     for (int k = 0; k < 4; ++k) reach.side[k] = std::max(reach.side[k], over[k]);
                     r = std::max(r, Overhang(box, x, y, g.cell));
@@ -442,7 +530,10 @@ Reach ComputeReachOver(const std::vector<std::int32_t>& hexes, const TextReaches
     return reach;
 }
 
-Reach ComputeReach(const TextReaches* texts = nullptr) { return ComputeReachOver(g_passHexes, texts); }
+Reach ComputeReach(const RenderPass& pass, const TextReaches* texts = nullptr)
+{
+    return ComputeReachOver(pass, g_render.passHexes, texts);
+}
 
 // The larger of two reaches, layer by layer: a bound of both.
 void Widen(Reach& bound, const Reach& r)
@@ -466,7 +557,7 @@ public:
     // The same with the square grown by reach[k] towards each side k (kLeft, kUp, kRight, kDown).
     const std::vector<std::int32_t>& For(const std::array<int, 4>& reach)
     {
-        if (!clips_) return g_passHexes;
+        if (!clips_) return g_render.passHexes;
         for (const auto& [r, list] : lists_)
             if (r == reach) return list;
         const ViewGeometry g = CurrentViewGeometry();
@@ -518,15 +609,17 @@ private:
     std::vector<std::pair<std::array<int, 4>, std::vector<std::int32_t>>> lists_;
 };
 
-// Every layer and overlay of the pass's locations into MapBuffer; with clips only what can
-// reach them (the caller keeps nothing outside them). With `texts` (a whole pass), the text
-// layers' reach is learnt as they are drawn. A scroll draws it straight into MapBuffer through
-// a clipped pass: a drawing added here that does not clip itself to the pass's writable
-// rectangle must be named in PassClipsItself.
-void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* reach, TextReaches* texts = nullptr)
+// Every layer and overlay of the block's locations into the pass's target (the pass's origin is
+// the block's first location); with the pass's clips only what can reach them (the caller keeps
+// nothing outside them). With `texts` (a whole pass), the text layers' reach is learnt as they
+// are drawn. A scroll draws it straight into MapBuffer through a clipped pass: a drawing added
+// here that does not clip itself to the pass's writable rectangle must be named in
+// PassClipsItself.
+void DrawPass(const RenderPass& pass, const PassBlock& b, const Reach* reach, TextReaches* texts = nullptr)
 {
     RebuildMarkedStacks();   // what the game records marked since the last pass
     const ViewGeometry g = CurrentViewGeometry();
+    const std::vector<TRect>* const clips = pass.clips;
     Candidates candidates(b, clips);
     auto layerReach = [&](int slot) {
         return reach && slot < int(reach->layer.size()) ? reach->layer[std::size_t(slot)] : 0;
@@ -547,27 +640,27 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
         const std::vector<std::int32_t>& hexes =
             L.LayerType == LayerText ? candidates.For(sidesReach(slot)) : candidates.For(layerReach(slot));
         switch (L.LayerType) {
-        case LayerSymbols: DrawSymbolsLayer(slot, hexes); break;
-        case LayerHexLines: DrawHexLinesLayer(slot, hexes); break;
-        case LayerHexSides: DrawHexSidesLayer(slot, hexes); break;
-        case LayerElevation: DrawElevationLayer(slot, hexes); break;
+        case LayerSymbols: DrawSymbolsLayer(pass, slot, hexes); break;
+        case LayerHexLines: DrawHexLinesLayer(pass, slot, hexes); break;
+        case LayerHexSides: DrawHexSidesLayer(pass, slot, hexes); break;
+        case LayerElevation: DrawElevationLayer(pass, slot, hexes); break;
         case LayerText:
             if (texts && !clips) {
                 texts->emplace_back(slot, TextReach{});
-                DrawTextLayer(slot, hexes, &texts->back().second);
+                DrawTextLayer(pass, slot, hexes, &texts->back().second);
             } else {
-                DrawTextLayer(slot, hexes, nullptr, clips);
+                DrawTextLayer(pass, slot, hexes);
             }
             break;
-        case LayerGrid: DrawGridLayer(slot, hexes); break;
+        case LayerGrid: DrawGridLayer(pass, slot, hexes); break;
         case LayerImage:
             if (clips)
-                for (const TRect& c : *clips) DrawImageLayerClipped(slot, b.top, g.sX * b.cols, g.sY * b.rows, c);
+                for (const TRect& c : *clips) DrawImageLayerClipped(pass, slot, g.sX * b.cols, g.sY * b.rows, c);
             else
-                DrawImageLayer(slot, b.top, g.sX * b.cols, g.sY * b.rows);
+                DrawImageLayer(pass, slot, g.sX * b.cols, g.sY * b.rows);
             break;
         case LayerObjects:
-            DrawSketchLayerNear(slot, clips);
+            DrawSketchLayer(pass, slot);
             break;
         case LayerFree:
         case LayerStoredImage:
@@ -583,38 +676,26 @@ void DrawPass(const PassBlock& b, const std::vector<TRect>* clips, const Reach* 
             for (const int h : candidates.For(reach ? reach->groups : 0)) {
                 if (h >= int(groups->size())) continue;
                 const int n = (*groups)[h];
-                DrawMapText(HexViewX[h], HexViewY[h], 0, 0, 0,
+                DrawMapText(pass, HexViewX[h], HexViewY[h], 0, 0, 0,
                             n > 0 ? QString::number(n) : QStringLiteral("X"));
             }
         }
     }
 
-    if (StructuredMoveActive == 1) DrawPathLine();
+    if (StructuredMoveActive == 1) DrawPathLine(pass);
 
     // Unit stacks: the cached images of every location that holds objects (their hit images go
     // into the hit picture when it is read).
     if (!GameObjects.empty()) {
         const int n = int(HexObjects.size());
         for (const int h : candidates.For(reach ? reach->stacks : 0))
-            if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], MapBuffer, nullptr);
+            if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], pass.target, nullptr);
     }
 
-    DrawHexHighlights();
+    DrawHexHighlights(pass);
 }
 
 // ---- what the last pass left in the buffers ---------------------------------------------------
-
-// What the view shows beyond the locations' own items: the layers drawn and in which order, the
-// group numbers, the move trail and the line of sight. When one of them changed since the last
-// pass, no part of the view can be drawn alone.
-struct ViewWide {
-    std::vector<std::int32_t> drawn;
-    bool groups = false;
-    bool path = false;
-    std::vector<int> movePath;
-    int los[4] = {0, 0, 0, 0};
-    bool operator==(const ViewWide&) const = default;
-};
 
 ViewWide CurrentViewWide()
 {
@@ -631,67 +712,45 @@ ViewWide CurrentViewWide()
     return v;
 }
 
-// The view MapBuffer shows, as the last pass left it: a scroll may move its pixels while the
-// buffer, its size, the zoom and the view origin are those of the last pass and nothing else
-// has written to it since (its cache key changes with every write). `bound` is at least the
-// reach of every item drawn since the last whole pass, as it was drawn and as it is now.
-struct LastPass {
-    bool valid = false;
-    const TBitmap* buffer = nullptr;
-    qint64 key = 0;
-    int top = 0, zoomLevel = 0, zoomByLevel = 0, zoomPercent = 0, w = 0, h = 0;
-    Reach bound;
-    ViewWide wide;
-    std::vector<std::int32_t> highlights, highlightColours;
-};
-LastPass g_last;
-
-// The hit pictures are painted when they are read after a pass.
-bool g_stackHitsStale = false;
-bool g_sketchHitsStale = false;
-
-// A bitmap of MapBuffer's size that region passes draw into (never larger than the buffer).
-std::unique_ptr<TBitmap> g_regionBuffer;
-
 TBitmap* RegionBuffer()
 {
     if (!MapBuffer) return nullptr;
-    if (!g_regionBuffer || g_regionBuffer->Width() != MapBuffer->Width() ||
-        g_regionBuffer->Height() != MapBuffer->Height()) {
-        g_regionBuffer.reset();
-        g_regionBuffer = std::make_unique<TBitmap>(MapBuffer->Width(), MapBuffer->Height(), pf32bit);
-        if (g_regionBuffer->Empty() || g_regionBuffer->Image().format() != QImage::Format_RGB32)
-            g_regionBuffer.reset();
+    if (!g_render.regionBuffer || g_render.regionBuffer->Width() != MapBuffer->Width() ||
+        g_render.regionBuffer->Height() != MapBuffer->Height()) {
+        g_render.regionBuffer.reset();
+        g_render.regionBuffer = std::make_unique<TBitmap>(MapBuffer->Width(), MapBuffer->Height(), pf32bit);
+        if (g_render.regionBuffer->Empty() || g_render.regionBuffer->Image().format() != QImage::Format_RGB32)
+            g_render.regionBuffer.reset();
     }
-    return g_regionBuffer.get();
+    return g_render.regionBuffer.get();
 }
 
 // After a pass: what it showed. The stacks' hit picture is out of date unless the pass kept it.
 void NoteFinishedPass(int top, const Reach& bound, bool hitsKept = false)
 {
-    g_last.valid = MapBuffer != nullptr;
-    g_last.buffer = MapBuffer;
-    g_last.key = MapBuffer ? MapBuffer->Image().cacheKey() : 0;
-    g_last.top = top;
-    g_last.zoomLevel = ZoomLevel;
-    g_last.zoomByLevel = ZoomByLevel;
-    g_last.zoomPercent = ZoomPercent;
-    g_last.w = ViewWidthPx;
-    g_last.h = ViewHeightPx;
-    g_last.bound = bound;
-    g_last.wide = CurrentViewWide();
-    g_last.highlights = MapData.HighlightHexes;
-    g_last.highlightColours = MapData.HighlightColours;
+    g_render.last.valid = MapBuffer != nullptr;
+    g_render.last.buffer = MapBuffer;
+    g_render.last.key = MapBuffer ? MapBuffer->Image().cacheKey() : 0;
+    g_render.last.top = top;
+    g_render.last.zoomLevel = ZoomLevel;
+    g_render.last.zoomByLevel = ZoomByLevel;
+    g_render.last.zoomPercent = ZoomPercent;
+    g_render.last.w = ViewWidthPx;
+    g_render.last.h = ViewHeightPx;
+    g_render.last.bound = bound;
+    g_render.last.wide = CurrentViewWide();
+    g_render.last.highlights = MapData.HighlightHexes;
+    g_render.last.highlightColours = MapData.HighlightColours;
     StacksRebuiltSinceDrawn() = {};
-    g_stackHitsStale = !hitsKept;
-    g_sketchHitsStale = true;
+    g_render.stackHitsStale = !hitsKept;
+    g_render.sketchHitsStale = true;
 }
 
 // The stacks' hit picture is up to date and can be kept so by a region pass (it has the view
 // buffer's size and form).
 bool StackHitsKeepable()
 {
-    return !g_stackHitsStale && ObjectHitBitmap && MapBuffer && ObjectHitBitmap->Width() == MapBuffer->Width() &&
+    return !g_render.stackHitsStale && ObjectHitBitmap && MapBuffer && ObjectHitBitmap->Width() == MapBuffer->Width() &&
            ObjectHitBitmap->Height() == MapBuffer->Height() &&
            ObjectHitBitmap->Image().format() == QImage::Format_RGB32;
 }
@@ -713,9 +772,9 @@ void CopyRects(TBitmap* to, const TBitmap* from, const std::vector<TRect>& rects
 
 bool LastPassShows(int top)
 {
-    return g_last.valid && MapBuffer && g_last.buffer == MapBuffer && g_last.key == MapBuffer->Image().cacheKey() &&
-           g_last.top == top && g_last.zoomLevel == ZoomLevel && g_last.zoomByLevel == ZoomByLevel &&
-           g_last.zoomPercent == ZoomPercent && g_last.w == ViewWidthPx && g_last.h == ViewHeightPx;
+    return g_render.last.valid && MapBuffer && g_render.last.buffer == MapBuffer && g_render.last.key == MapBuffer->Image().cacheKey() &&
+           g_render.last.top == top && g_render.last.zoomLevel == ZoomLevel && g_render.last.zoomByLevel == ZoomByLevel &&
+           g_render.last.zoomPercent == ZoomPercent && g_render.last.w == ViewWidthPx && g_render.last.h == ViewHeightPx;
 }
 
 // What changed since the last pass besides what the caller names: the locations of highlights
@@ -725,10 +784,10 @@ bool AddChangesSinceLastPass(std::vector<int>& locations)
 {
     const RebuiltStacks& rebuilt = StacksRebuiltSinceDrawn();
     if (rebuilt.all) return false;
-    if (!(CurrentViewWide() == g_last.wide)) return false;
+    if (!(CurrentViewWide() == g_render.last.wide)) return false;
     locations.insert(locations.end(), rebuilt.locations.begin(), rebuilt.locations.end());
-    if (MapData.HighlightHexes != g_last.highlights || MapData.HighlightColours != g_last.highlightColours) {
-        locations.insert(locations.end(), g_last.highlights.begin(), g_last.highlights.end());
+    if (MapData.HighlightHexes != g_render.last.highlights || MapData.HighlightColours != g_render.last.highlightColours) {
+        locations.insert(locations.end(), g_render.last.highlights.begin(), g_render.last.highlights.end());
         locations.insert(locations.end(), MapData.HighlightHexes.begin(), MapData.HighlightHexes.end());
     }
     return true;
@@ -806,8 +865,8 @@ std::vector<TRect> LocationRects(const std::vector<int>& locations, int m)
 std::vector<std::int32_t> InPass(const std::vector<int>& locations)
 {
     std::vector<std::int32_t> in;
-    if (g_passHexes.empty() || MapData.MapCols <= 0) return in;
-    const int cols = MapData.MapCols, first = g_passHexes.front(), last = g_passHexes.back();
+    if (g_render.passHexes.empty() || MapData.MapCols <= 0) return in;
+    const int cols = MapData.MapCols, first = g_render.passHexes.front(), last = g_render.passHexes.back();
     const int c0 = first % cols, c1 = last % cols;
     for (const int h : locations)
         if (h >= first && h <= last && h % cols >= c0 && h % cols <= c1) in.push_back(h);
@@ -881,6 +940,7 @@ void MoveAndCopyRects(const PixelMove& move, const TBitmap* region, const std::v
 // trail, highlights, line of sight) do not, so none of them may draw there.
 bool PassClipsItself(const PassBlock& b, const std::vector<TRect>& clips, const Reach& reach)
 {
+    const RenderPass pass{b.top, MapBuffer, nullptr, &clips};
     if (SymbolFillToolActive()) {
         const std::vector<std::int32_t>* groups = render_links::HexGroupNumbersList();
         if (groups && !groups->empty()) return false;
@@ -888,26 +948,16 @@ bool PassClipsItself(const PassBlock& b, const std::vector<TRect>& clips, const 
     if (StructuredMoveActive == 1 || LosLineShown != 0 || !MapData.HighlightHexes.empty()) return false;
     for (const int slot : DrawList())
         if (IsLayerDrawn(slot) && MapLayers[std::size_t(slot)].LayerType == LayerObjects &&
-            SketchLayerDrawsNear(slot, clips))
+            SketchLayerDrawsNear(pass, slot, clips))
             return false;
     if (!GameObjects.empty()) {
-        const int savedTop = ViewTopLeftHex;
-        ViewTopLeftHex = b.top;
         Candidates candidates(b, &clips);
         const int n = int(HexObjects.size());
-        bool none = true;
         for (const int h : candidates.For(reach.stacks))
-            if (h < n && !HexObjects[std::size_t(h)].empty()) none = false;
-        ViewTopLeftHex = savedTop;
-        if (!none) return false;
+            if (h < n && !HexObjects[std::size_t(h)].empty()) return false;
     }
     return true;
 }
-
-// Tests: a scroll drawn straight into MapBuffer first fills all of it with this colour instead of
-// moving its pixels (-1: moves them). The strips the last scroll drew straight in.
-std::int64_t g_markOutsideStrips = -1;
-std::vector<TRect> g_lastStrips;
 
 // A scroll's strips drawn straight into MapBuffer after its other pixels moved: a clipped pass
 // per strip, each from the table colour, so that nothing outside the strips is written (the
@@ -916,13 +966,11 @@ std::vector<TRect> g_lastStrips;
 void DrawStripsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool hits, const PassBlock& b, bool any,
                        const PixelMove& move)
 {
-    g_lastStrips = clips;
-    if (g_markOutsideStrips >= 0)
-        FillArea(MapBuffer, Rect(0, 0, MapBuffer->Width(), MapBuffer->Height()), TColor(g_markOutsideStrips));
+    g_render.lastStrips = clips;
+    if (g_render.markOutsideStrips >= 0)
+        FillArea(MapBuffer, Rect(0, 0, MapBuffer->Width(), MapBuffer->Height()), TColor(g_render.markOutsideStrips));
     else
         MovePixels(MapBuffer, move);
-    const int savedTop = ViewTopLeftHex;
-    TBitmap* const overlay = OverlayBuffer;
     TCanvas* mc = MapBuffer->Canvas();
     for (const TRect& c : clips) {
         FillArea(MapBuffer, c, TColor(Prefs.PrefTableColor));
@@ -930,23 +978,19 @@ void DrawStripsInPlace(const std::vector<TRect>& clips, const Reach& reach, bool
         if (!any) continue;
         mc->Brush.Style = bsSolid;
         mc->Brush.Color = TColor(Prefs.PrefTableColor);
-        OverlayBuffer = nullptr;
-        ViewTopLeftHex = b.top;
         const std::vector<TRect> one{c};
         if (!draw_raster::BeginClippedPass(MapBuffer, c)) {
             // Its rows cannot be written directly (the scroll checked they can): a whole pass.
-            ViewTopLeftHex = savedTop;
-            OverlayBuffer = overlay;
             RedrawMap();
             return;
         }
-        DrawPass(b, &one, &reach);
-        DrawLosMarkers();
+        // The sketch objects' hit colours are painted when read.
+        const RenderPass pass{b.top, MapBuffer, nullptr, &one};
+        DrawPass(pass, b, &reach);
+        DrawLosMarkers(pass);
         draw_raster::EndPass();
-        ViewTopLeftHex = savedTop;
-        OverlayBuffer = overlay;
     }
-    NoteFinishedPass(savedTop, reach, hits && any);
+    NoteFinishedPass(ViewTopLeftHex, reach, hits && any);
 }
 
 // The rectangles of MapBuffer redrawn from nothing: the table colour, then every layer and
@@ -968,7 +1012,7 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
         r.Bottom = std::min(r.Bottom, std::min(all.Bottom, MapBuffer->Height()));
         if (r.Left < r.Right && r.Top < r.Bottom) clips.push_back(r);
     }
-    const int savedTop = ViewTopLeftHex;
+    const int top = ViewTopLeftHex;
     // A scroll's strips whose drawing clips itself are drawn in place (the copy back of strips of
     // the window's width would cost more than drawing them); anything else goes through the
     // region buffer (made when first needed).
@@ -978,7 +1022,7 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
     if (move && hits) MovePixels(ObjectHitBitmap, *move);
     if (clips.empty()) {
         if (move) MovePixels(MapBuffer, *move);
-        NoteFinishedPass(savedTop, reach, hits);
+        NoteFinishedPass(top, reach, hits);
         return true;
     }
     if (inPlace) {
@@ -990,20 +1034,14 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
     rc->Brush.Style = bsSolid;
     rc->Brush.Color = TColor(Prefs.PrefTableColor);
 
-    TBitmap* const map = MapBuffer;
-    TBitmap* const overlay = OverlayBuffer;
-    ViewTopLeftHex = b.top;
     if (any) {
-        MapBuffer = region;
-        OverlayBuffer = nullptr;
+        // Into the region buffer; the sketch objects' hit colours are painted when read.
+        const RenderPass pass{b.top, region, nullptr, &clips};
         draw_raster::BeginPass(region, &clips);
-        DrawPass(b, &clips, &reach);
-        DrawLosMarkers();
+        DrawPass(pass, b, &reach);
+        DrawLosMarkers(pass);
         draw_raster::EndPass();
-        MapBuffer = map;
-        OverlayBuffer = overlay;
     }
-    ViewTopLeftHex = savedTop;
     // Without locations the rectangles show the table, as a whole pass leaves them.
     if (move) MoveAndCopyRects(*move, region, clips);
     else CopyRects(MapBuffer, region, clips);
@@ -1011,17 +1049,15 @@ bool DrawRegions(const std::vector<TRect>& rects, const Reach& reach, bool hits,
         // The stacks' hit images of the rectangles, in the order a whole painting has.
         for (const TRect& r : clips) FillArea(region, r, clBlack);
         if (!GameObjects.empty()) {
-            ViewTopLeftHex = b.top;
             Candidates candidates(b, &clips);
             const int n = int(HexObjects.size());
             for (const int h : candidates.For(reach.stacks))
                 if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], nullptr, region);
-            ViewTopLeftHex = savedTop;
         }
         CopyRects(ObjectHitBitmap, region, clips);
     }
     if (!any) hits = false;
-    NoteFinishedPass(savedTop, reach, hits);
+    NoteFinishedPass(top, reach, hits);
     return true;
 }
 
@@ -1040,7 +1076,7 @@ void BufferOriginPx(int top, int& x, int& y)
 // locations of the pass changed (their drawing reaches that far into the view).
 bool ScrollRedraw(int oldTop)
 {
-    g_lastStrips.clear();
+    g_render.lastStrips.clear();
     if (!ViewDrawable()) return false;
     if (!LastPassShows(oldTop) || !ViewMovable() || !RegionPassPossible()) return RedrawMap();
     std::vector<int> changed;
@@ -1053,14 +1089,11 @@ bool ScrollRedraw(int oldTop)
     const int W = ViewWidthPx, H = ViewHeightPx;
     if ((dx != 0 && dy != 0) || std::abs(dx) >= W / 2 || std::abs(dy) >= H / 2) return RedrawMap();
 
-    const int savedTop = ViewTopLeftHex;
-    ViewTopLeftHex = oldTop;
-    PassBlock was = ViewBlock();
-    ViewTopLeftHex = savedTop;
+    PassBlock was = BlockOfView(oldTop, ViewWidthPx, ViewHeightPx);
     PassBlock b = ViewBlock();
-    ViewTopLeftHex = b.top;
     const bool any = b.ok && FillPassHexes(b);
-    ViewTopLeftHex = savedTop;
+    // The joining locations' texts are measured as the view's (their stamps count as in view).
+    const RenderPass measure = ViewPass();
     const int mapCols = MapData.MapCols;
     if (was.ok && was.top >= 0) {
         // The old block cut to the map as its pass cut it.
@@ -1072,7 +1105,7 @@ bool ScrollRedraw(int oldTop)
     // locations that left or joined there: those before the kept block (above it, or left of it)
     // reach into the view down or right, those after it up or left. A location beside the kept
     // block across the scroll has no band of its own; then both bands take the whole bound.
-    Reach bound = g_last.bound;
+    Reach bound = g_render.last.bound;
     Reach before, after;
     bool split = false;
     if (any) {
@@ -1116,14 +1149,14 @@ bool ScrollRedraw(int oldTop)
             });
         if (split) {
             // Each location is measured once: the bound takes those that joined.
-            before = ComputeReachOver(joinedBefore);
-            after = ComputeReachOver(joinedAfter);
+            before = ComputeReachOver(measure, joinedBefore);
+            after = ComputeReachOver(measure, joinedAfter);
             Widen(bound, before);
             Widen(bound, after);
-            Widen(before, ComputeReachOver(leftBefore));
-            Widen(after, ComputeReachOver(leftAfter));
+            Widen(before, ComputeReachOver(measure, leftBefore));
+            Widen(after, ComputeReachOver(measure, leftAfter));
         } else {
-            Widen(bound, ComputeReachOver(joined));
+            Widen(bound, ComputeReachOver(measure, joined));
         }
     }
     if (!split) before = after = bound;
@@ -1137,7 +1170,7 @@ bool ScrollRedraw(int oldTop)
     m[kUp] = after.side[kUp] + 2;
     m[kRight] = before.side[kRight] + 2;
     m[kDown] = before.side[kDown] + 2;
-    if (g_wrongReach) std::fill(std::begin(m), std::end(m), 0);
+    if (g_render.wrongReach) std::fill(std::begin(m), std::end(m), 0);
     const int overX = std::max(0, g.cell - g.sX + (g.gridKind == GridHexRows ? g.sX / 2 : 0));
     const int overY = std::max(0, g.cell - g.sY + (g.gridKind == GridHexColumns ? g.sY / 2 : 0));
     const int oldRight = std::min(W, std::max(was.cols, 0) * g.sX), newRight = std::min(W, std::max(b.cols, 0) * g.sX);
@@ -1147,7 +1180,7 @@ bool ScrollRedraw(int oldTop)
     else if (dx < 0) rects = {Rect(0, 0, -dx + overX + m[kRight], H), Rect(newRight - m[kLeft], 0, W, H)};
     else if (dy > 0) rects = {Rect(0, oldBottom - dy - m[kUp], W, H), Rect(0, 0, W, overY + m[kDown])};
     else if (dy < 0) rects = {Rect(0, 0, W, -dy + overY + m[kDown]), Rect(0, newBottom - m[kUp], W, H)};
-    if (g_wrongReach) rects.resize(std::min<std::size_t>(rects.size(), 1));
+    if (g_render.wrongReach) rects.resize(std::min<std::size_t>(rects.size(), 1));
     if (rects.empty()) return true;
     int covered = 0;
     for (const TRect& r : rects) covered += dx != 0 ? r.Right - r.Left : r.Bottom - r.Top;
@@ -1167,32 +1200,31 @@ bool ScrollRedraw(int oldTop)
 }
 
 // The hit pictures from the view's pass locations, as a full pass would have left them.
-void PaintStackHits()
+void PaintStackHitsInto(TBitmap* hitsPicture, BlackFill& fill)
 {
-    g_stackHitsStale = false;
-    if (!ObjectHitBitmap || !MapBuffer) return;
+    if (!hitsPicture || !MapBuffer) return;
     const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
-    FillBlack(ObjectHitBitmap, all, g_hitFill);
+    FillBlack(hitsPicture, all, fill);
     if (GameObjects.empty() || HexObjects.empty()) return;
-    const int savedTop = ViewTopLeftHex;
     PassBlock b = ViewBlock();
-    if (b.ok) {
-        ViewTopLeftHex = b.top;
-        if (FillPassHexes(b)) {
-            const int n = int(HexObjects.size());
-            for (const int h : g_passHexes)
-                if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], nullptr, ObjectHitBitmap);
-        }
+    if (b.ok && FillPassHexes(b)) {
+        const int n = int(HexObjects.size());
+        for (const int h : g_render.passHexes)
+            if (h < n && !HexObjects[h].empty()) DrawHexUnitImagesOn(h, HexViewX[h], HexViewY[h], nullptr, hitsPicture);
     }
-    ViewTopLeftHex = savedTop;
 }
 
-void PaintSketchHits()
+void PaintStackHits()
 {
-    g_sketchHitsStale = false;
-    if (!OverlayBuffer || !MapBuffer) return;
+    g_render.stackHitsStale = false;
+    PaintStackHitsInto(ObjectHitBitmap, g_render.hitFill);
+}
+
+void PaintSketchHitsInto(TBitmap* hitsPicture, BlackFill& fill)
+{
+    if (!hitsPicture || !MapBuffer) return;
     const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
-    FillBlack(OverlayBuffer, all, g_overlayFill);
+    FillBlack(hitsPicture, all, fill);
     std::vector<int> sketchSlots;
     for (const int slot : DrawList())
         if (IsLayerDrawn(slot) && MapLayers[std::size_t(slot)].LayerType == LayerObjects) sketchSlots.push_back(slot);
@@ -1200,16 +1232,17 @@ void PaintSketchHits()
     TBitmap* region = RegionBuffer();
     if (!region) return;
     // The objects go to the region buffer as well, where nothing of them is kept.
-    const int savedTop = ViewTopLeftHex;
-    PassBlock b = ViewBlock();
+    const PassBlock b = ViewBlock();
     if (b.ok) {
-        ViewTopLeftHex = b.top;
-        TBitmap* const map = MapBuffer;
-        MapBuffer = region;
-        for (const int slot : sketchSlots) DrawSketchLayer(slot);
-        MapBuffer = map;
+        const RenderPass pass{b.top, region, hitsPicture, nullptr};
+        for (const int slot : sketchSlots) DrawSketchLayer(pass, slot);
     }
-    ViewTopLeftHex = savedTop;
+}
+
+void PaintSketchHits()
+{
+    g_render.sketchHitsStale = false;
+    PaintSketchHitsInto(OverlayBuffer, g_render.overlayFill);
 }
 
 // The rectangles and the locations the caller names, with what changed since the last pass.
@@ -1222,40 +1255,24 @@ bool RedrawParts(const std::vector<TRect>& given, std::vector<int> locations)
     if (!AddChangesSinceLastPass(locations)) return RedrawMap();
     // The reach of the locations' drawing before the change (bounded since the last whole pass)
     // and after it; a rectangle of unknown content is measured over the whole pass.
-    const int savedTop = ViewTopLeftHex;
     PassBlock b = ViewBlock();
-    ViewTopLeftHex = b.top;
     const bool any = b.ok && FillPassHexes(b);
-    Reach bound = g_last.bound;
-    if (any) Widen(bound, given.empty() ? ComputeReachOver(InPass(locations)) : ComputeReach());
-    ViewTopLeftHex = savedTop;
-    std::vector<TRect> rects = LocationRects(locations, g_wrongReach ? 0 : bound.all);
+    Reach bound = g_render.last.bound;
+    // The texts are measured for the block's pass.
+    const RenderPass measure{b.top, MapBuffer, nullptr, nullptr};
+    if (any) Widen(bound, given.empty() ? ComputeReachOver(measure, InPass(locations)) : ComputeReach(measure));
+    std::vector<TRect> rects = LocationRects(locations, g_render.wrongReach ? 0 : bound.all);
     rects.insert(rects.end(), given.begin(), given.end());
     for (const TRect& r : rects)
         if (CoversView(r)) return RedrawMap();
     return DrawRegions(rects, bound, StackHitsKeepable(), b, any) || RedrawMap();
 }
 
-}  // namespace
-
-void DrawVisibleHexes(int top, int rows, int cols)
+// A whole pass of the block into the pass's target, whose rectangle `all` shows the table colour
+// (or the table picture) under the map; the reach of what it drew.
+Reach DrawWholePass(const RenderPass& pass, PassBlock b, const TRect& all)
 {
-    PassBlock b{top, rows, cols, true};
-    if (!FillPassHexes(b)) return;
-    DrawPass(b, nullptr, nullptr);
-}
-
-bool RedrawMap()
-{
-    if (!ViewDrawable()) return false;
-
-    // The open game's on-map index is built once; later changes keep it up to date.
-    if (HexObjects.empty() && !GameObjects.empty()) RebuildOnMapObjects();
-
-    const int savedTop = ViewTopLeftHex;
-    const TRect all = Rect(0, 0, ViewWidthPx, ViewHeightPx);
-
-    TCanvas* mc = MapBuffer->Canvas();
+    TCanvas* mc = pass.target->Canvas();
     if (TableImageShown()) {
         const TCopyMode old = mc->CopyMode;
         mc->CopyMode = cmSrcCopy;
@@ -1265,27 +1282,66 @@ bool RedrawMap()
         mc->Brush.Style = bsSolid;
         mc->Brush.Color = TColor(Prefs.PrefTableColor);
     }
-
-    PassBlock b = ViewBlock();
     Reach reach;
-    TBitmap* const overlay = OverlayBuffer;
-    OverlayBuffer = nullptr;   // the sketch objects' hit colours are painted when read
-    ViewTopLeftHex = b.top;
-    draw_raster::BeginPass(MapBuffer);
+    draw_raster::BeginPass(pass.target);
     // The table colour: filled by the pass just ahead of its symbol copies, or here.
     if (!TableImageShown() && !draw_raster::FillAhead(all, TColorToQRgb(TColor(Prefs.PrefTableColor)) | 0xFF000000u))
-        FillArea(MapBuffer, all, TColor(Prefs.PrefTableColor));
+        FillArea(pass.target, all, TColor(Prefs.PrefTableColor));
     if (FillPassHexes(b)) {
         TextReaches texts;
-        DrawPass(b, nullptr, nullptr, &texts);
-        reach = ComputeReach(&texts);
+        DrawPass(pass, b, nullptr, &texts);
+        reach = ComputeReach(pass, &texts);
     }
     draw_raster::FinishFill();
-    DrawLosMarkers();
+    DrawLosMarkers(pass);
     draw_raster::EndPass();
-    OverlayBuffer = overlay;
-    ViewTopLeftHex = savedTop;
-    NoteFinishedPass(savedTop, reach);
+    return reach;
+}
+
+// The map drawable into the target: a map with locations and a zoom slot with measures.
+bool MapDrawableInto(const TBitmap* target)
+{
+    if (MapData.MapLoaded == 0 || MapData.MapHexCount == 0 || !target) return false;
+    return CurrentViewGeometry().ok && MapData.MapCols > 0;
+}
+
+}  // namespace
+
+void DrawVisibleHexes(int top, int rows, int cols)
+{
+    PassBlock b{top, rows, cols, true};
+    if (!FillPassHexes(b)) return;
+    DrawPass(RenderPass{top, MapBuffer, OverlayBuffer, nullptr}, b, nullptr);
+}
+
+bool RedrawMap()
+{
+    if (!ViewDrawable()) return false;
+
+    // The open game's on-map index is built once; later changes keep it up to date.
+    if (HexObjects.empty() && !GameObjects.empty()) RebuildOnMapObjects();
+
+    const PassBlock b = ViewBlock();
+    // The sketch objects' hit colours are painted when read.
+    const RenderPass pass{b.top, MapBuffer, nullptr, nullptr};
+    const Reach reach = DrawWholePass(pass, b, Rect(0, 0, ViewWidthPx, ViewHeightPx));
+    NoteFinishedPass(ViewTopLeftHex, reach);
+    return true;
+}
+
+bool DrawWholeMapPicture(TBitmap* picture)
+{
+    if (!MapDrawableInto(picture)) return false;
+    if (HexObjects.empty() && !GameObjects.empty()) RebuildOnMapObjects();
+    const int w = picture->Width(), h = picture->Height();
+    const RenderPass pass{0, picture, nullptr, nullptr};
+    DrawWholePass(pass, BlockOfView(0, w, h), Rect(0, 0, w, h));
+    // The view's buffers no longer count as showing the last pass: the stacks rebuilt meanwhile
+    // are not in them.
+    g_render.last = {};
+    StacksRebuiltSinceDrawn() = {};
+    g_render.stackHitsStale = true;
+    g_render.sketchHitsStale = true;
     return true;
 }
 
@@ -1309,9 +1365,9 @@ TRect SketchObjectReach(int slot, int i)
     const std::int64_t R = std::int64_t(o.VecRight[1]) - ox + BufferOffsetX, B = std::int64_t(o.VecBottom[1]) - oy + BufferOffsetY;
     // The pen, the selection's outline and handles; a text turns about its corner at any angle.
     std::int64_t m = (o.PenWidths.size() >= 2 ? std::abs(std::int64_t(o.PenWidths[1])) : 0) + SketchHandleSize + 4;
-    if (g_wrongReach) m = 0;
+    if (g_render.wrongReach) m = 0;
     std::int64_t l = std::min(L, R) - m, t = std::min(T, B) - m, r = std::max(L, R) + m, b = std::max(T, B) + m;
-    if (o.VecKind == SketchText && !g_wrongReach) {
+    if (o.VecKind == SketchText && !g_render.wrongReach) {
         TFont f;
         f.Name = o.FontName;
         f.Size = -(o.FontSizes.size() >= 2 ? o.FontSizes[1] : 0);
@@ -1330,47 +1386,36 @@ TRect SketchObjectReach(int slot, int i)
 
 TBitmap* StackHitPicture()
 {
-    if (g_stackHitsStale) PaintStackHits();
+    if (g_render.stackHitsStale) PaintStackHits();
     return ObjectHitBitmap;
 }
 
 TBitmap* SketchHitPicture()
 {
-    if (g_sketchHitsStale) PaintSketchHits();
+    if (g_render.sketchHitsStale) PaintSketchHits();
     return OverlayBuffer;
 }
 
-void SetWrongReachForTests(bool wrong) { g_wrongReach = wrong; }
+void SetWrongReachForTests(bool wrong) { g_render.wrongReach = wrong; }
 
-void MarkOutsideScrollStripsForTests(std::int64_t colour) { g_markOutsideStrips = colour; }
+void MarkOutsideScrollStripsForTests(std::int64_t colour) { g_render.markOutsideStrips = colour; }
 
-std::vector<TRect> LastScrollStripsForTests() { return g_lastStrips; }
+std::vector<TRect> LastScrollStripsForTests() { return g_render.lastStrips; }
 
 void FreshPassForTests(TBitmap* map, TBitmap* stackHits, TBitmap* sketchHits)
 {
-    const LastPass last = g_last;
+    if (!MapDrawableInto(map) || !MapBuffer) return;
     const RebuiltStacks rebuilt = StacksRebuiltSinceDrawn();
-    const bool stackStale = g_stackHitsStale, sketchStale = g_sketchHitsStale;
-    const BlackFill hitFill = g_hitFill, overlayFill = g_overlayFill;
-    TBitmap* const buffers[3] = {MapBuffer, ObjectHitBitmap, OverlayBuffer};
     const int offX = BufferOffsetX, offY = BufferOffsetY;
-    MapBuffer = map;
-    ObjectHitBitmap = stackHits;
-    OverlayBuffer = sketchHits;
-    RedrawMap();
-    StackHitPicture();
-    SketchHitPicture();
-    MapBuffer = buffers[0];
-    ObjectHitBitmap = buffers[1];
-    OverlayBuffer = buffers[2];
+    if (HexObjects.empty() && !GameObjects.empty()) RebuildOnMapObjects();
+    const PassBlock b = ViewBlock();
+    DrawWholePass(RenderPass{b.top, map, nullptr, nullptr}, b, Rect(0, 0, ViewWidthPx, ViewHeightPx));
+    BlackFill stackFill, sketchFill;
+    PaintStackHitsInto(stackHits, stackFill);
+    PaintSketchHitsInto(sketchHits, sketchFill);
     BufferOffsetX = offX;
     BufferOffsetY = offY;
-    g_last = last;
     StacksRebuiltSinceDrawn() = rebuilt;
-    g_stackHitsStale = stackStale;
-    g_sketchHitsStale = sketchStale;
-    g_hitFill = hitFill;
-    g_overlayFill = overlayFill;
 }
 
 // ---- scrolling --------------------------------------------------------------------------------
@@ -1487,18 +1532,8 @@ void CentreViewOnHex(int h)
 
 void ResetRendererGlobals()
 {
-    g_passFill = {};
+    g_render = RendererCaches{};
     HexViewX.clear();
     HexViewY.clear();
-    g_passHexes.clear();
-    g_hitFill = {};
-    g_overlayFill = {};
-    g_last = {};
     StacksRebuiltSinceDrawn() = {};
-    g_stackHitsStale = false;
-    g_sketchHitsStale = false;
-    g_wrongReach = false;
-    g_markOutsideStrips = -1;
-    g_lastStrips.clear();
-    g_regionBuffer.reset();
 }

@@ -10,6 +10,8 @@
 // right by sX / 2. The cell is a square of CellSizes[ZoomLevel] at that pixel.
 #pragma once
 
+#include "render/Render_pass.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +47,10 @@ bool RedrawRegions(const std::vector<TRect>& rects);
 // highlights moved and the stacks rebuilt; a change of the layers drawn, of every stack, of
 // the move trail or the line of sight makes it a whole pass.
 bool RedrawLocations(const std::vector<int>& locations);
+// A whole pass of the map from its first location into the picture (of any size): the table,
+// every layer, stack and mark, as a view of the picture's size at the map's top-left shows them.
+// The view's own buffers and origin stay as they are; false when nothing can be drawn.
+bool DrawWholeMapPicture(TBitmap* picture);
 // The buffer rectangle the sketch object's drawing can reach: its pen, its selection handles
 // and, for a text, every angle the text may turn to. Empty when there is no such object.
 TRect SketchObjectReach(int slot, int i);

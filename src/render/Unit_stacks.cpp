@@ -54,15 +54,31 @@ struct stack_draw_info {
     std::vector<opaque_run> runs;                   // by row, then from left to right
     std::vector<hit_run> hitRuns;                   // likewise
 };
-std::vector<stack_draw_info> g_drawInfo;
+// What the stack drawer keeps, with its reset (ResetUnitStacksGlobals): per location, how its
+// stack's picture is written (its opaque runs and hit runs: at most a stack picture's pixels per
+// location that holds objects), the stacks rebuilt since the view was last drawn (at most one
+// entry per location), and the counts of stack builds.
+struct UnitStacksCaches {
+    std::vector<stack_draw_info> drawInfo;
+    RebuiltStacks rebuilt;
+    long long stackBuilds = 0;   // tests: how many stacks were built
+    int buildsHeld = 0;          // the StackBuildsHeld alive
 
-long long g_stackBuilds = 0;
-int g_buildsHeld = 0;
+    std::int64_t HeldBytes() const
+    {
+        std::int64_t bytes = std::int64_t(drawInfo.capacity() * sizeof(stack_draw_info) +
+                                          rebuilt.locations.capacity() * sizeof(int));
+        for (const stack_draw_info& d : drawInfo)
+            bytes += std::int64_t(d.runs.capacity() * sizeof(opaque_run) + d.hitRuns.capacity() * sizeof(hit_run));
+        return bytes;
+    }
+};
+UnitStacksCaches g_stacks;
 
 void ForgetDrawInfo(int location)
 {
-    if (location >= 0 && location < static_cast<int>(g_drawInfo.size()))
-        g_drawInfo[static_cast<std::size_t>(location)] = stack_draw_info{};
+    if (location >= 0 && location < static_cast<int>(g_stacks.drawInfo.size()))
+        g_stacks.drawInfo[static_cast<std::size_t>(location)] = stack_draw_info{};
 }
 
 void FreeImages(std::vector<std::unique_ptr<TBitmap>>& images) { images.clear(); }
@@ -138,11 +154,7 @@ bool HiddenStandIn(const units_struct& o, int& symbol, int& set)
 
 // ---- building the images ---------------------------------------------------------------------
 
-RebuiltStacks& StacksRebuiltSinceDrawn()
-{
-    static RebuiltStacks rebuilt;
-    return rebuilt;
-}
+RebuiltStacks& StacksRebuiltSinceDrawn() { return g_stacks.rebuilt; }
 
 void PreDrawHexUnits(int location)
 {
@@ -217,7 +229,7 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     std::vector<std::unique_ptr<TBitmap>>& images = HexUnitImages[static_cast<std::size_t>(location)];
     FreeImages(images);
     ForgetDrawInfo(location);
-    ++g_stackBuilds;
+    ++g_stacks.stackBuilds;
 
     const facing_set_struct* fs = ViewerFacingSet();
     const bool facingMarks = fs && fs->mode != 0 && (fs->flags & 1) == 0;
@@ -376,10 +388,10 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     images.push_back(std::move(picture));
     images.push_back(std::move(maskImage));
     images.push_back(std::move(hit));
-    if (location >= static_cast<int>(g_drawInfo.size())) g_drawInfo.resize(HexUnitImages.size());
+    if (location >= static_cast<int>(g_stacks.drawInfo.size())) g_stacks.drawInfo.resize(HexUnitImages.size());
     info.hitColour = hitColour;
     info.hitFromPicture = !anyHidden;
-    g_drawInfo[static_cast<std::size_t>(location)] = std::move(info);
+    g_stacks.drawInfo[static_cast<std::size_t>(location)] = std::move(info);
 }
 
 // ---- drawing -----------------------------------------------------------------------------------
@@ -425,9 +437,9 @@ bool DrawImagesInOnePass(int location, const std::vector<std::unique_ptr<TBitmap
         if (!IsRgb32(b.get())) return false;
     int left = 0, top = 0, right = images[0]->Width(), bottom = images[0]->Height();
     const stack_draw_info* info = nullptr;
-    if (location < static_cast<int>(g_drawInfo.size()) &&
-        g_drawInfo[static_cast<std::size_t>(location)].picture == images[0].get()) {
-        info = &g_drawInfo[static_cast<std::size_t>(location)];
+    if (location < static_cast<int>(g_stacks.drawInfo.size()) &&
+        g_stacks.drawInfo[static_cast<std::size_t>(location)].picture == images[0].get()) {
+        info = &g_stacks.drawInfo[static_cast<std::size_t>(location)];
         left = info->left;
         top = info->top;
         right = info->right;
@@ -642,7 +654,7 @@ void RebuildStacksAfterMove()
 
 void RebuildMarkedStacks()
 {
-    if (g_buildsHeld > 0 || !StacksMarkedForRebuild()) return;
+    if (g_stacks.buildsHeld > 0 || !StacksMarkedForRebuild()) return;
     std::vector<int> locations;
     bool all = false;
     TakeStackMarks(locations, all);
@@ -653,16 +665,16 @@ void RebuildMarkedStacks()
         for (int location : locations) PreDrawHexUnits(location);
 }
 
-long long StackBuildCount() { return g_stackBuilds; }
+long long StackBuildCount() { return g_stacks.stackBuilds; }
 
-StackBuildsHeld::StackBuildsHeld() { ++g_buildsHeld; }
+StackBuildsHeld::StackBuildsHeld() { ++g_stacks.buildsHeld; }
 
-StackBuildsHeld::~StackBuildsHeld() { --g_buildsHeld; }
+StackBuildsHeld::~StackBuildsHeld() { --g_stacks.buildsHeld; }
 
 void ResetUnitStacksGlobals()
 {
-    g_drawInfo.clear();
-    g_stackBuilds = 0;
+    g_stacks.drawInfo.clear();
+    g_stacks.stackBuilds = 0;
     StackHitId = 0;
     ResetStackMarks();
     StacksRebuiltSinceDrawn() = {};

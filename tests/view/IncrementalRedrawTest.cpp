@@ -2,9 +2,9 @@
 // each made through the main window's own mouse handlers and commands, the view buffer and both
 // hit pictures must equal a whole pass of the same view, pixel for pixel.
 #include "MainFormFixture.h"
-#include "RenderFixture.h"
+#include "../render/RenderFixture.h"
 #include "WholePass.h"
-#include "StackFixture.h"
+#include "../render/StackFixture.h"
 
 #include "game/Game_objects.h"
 #include "core/Game_records.h"

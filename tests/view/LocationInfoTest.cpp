@@ -1,5 +1,5 @@
 #include "QelTest.h"
-#include "RenderFixture.h"
+#include "../render/RenderFixture.h"
 
 #include "platform/Dialogs.h"
 #include "view/forms/TMAPHexInfo.h"

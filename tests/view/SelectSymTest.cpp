@@ -1,5 +1,5 @@
 #include "QelTest.h"
-#include "../view/RenderFixture.h"
+#include "../render/RenderFixture.h"
 
 #include "game/forms/TSelectSym.h"
 

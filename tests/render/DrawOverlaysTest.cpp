@@ -25,10 +25,10 @@ protected:
 TEST_F(DrawOverlays, MapTextFromCellSizeTwentyFour)
 {
     Map({23, 24});
-    DrawMapText(0, 0, 0, 0, 0, QStringLiteral("X"));
+    DrawMapText(ViewPass(), 0, 0, 0, 0, 0, QStringLiteral("X"));
     EXPECT_TRUE(PixelsOf(MapBuffer, clWhite).empty());
     ZoomLevel = 1;
-    DrawMapText(0, 0, 0, 0, 0, QStringLiteral("X"));
+    DrawMapText(ViewPass(), 0, 0, 0, 0, 0, QStringLiteral("X"));
     const auto px = PixelsOf(MapBuffer, clWhite);
     ASSERT_FALSE(px.empty());
     EXPECT_TRUE(QRect(0, 0, 24, 24).contains(BoundsOf(px)));
@@ -39,7 +39,7 @@ TEST_F(DrawOverlays, HighlightCirclesAroundTheCells)
     Map({40, 40, 40, 40});
     MapData.HighlightHexes = {-1, 2 * 10 + 2, 5};
     MapData.HighlightColours = {int(clBlue), int(clRed), int(clLime)};
-    DrawHexHighlights();
+    DrawHexHighlights(ViewPass());
     // Location 22: centre (100, 100); diameter 50, radius 25, pen 2 wide.
     auto ring = [](TColor c, double& minR, double& maxR) {
         const auto px = PixelsOf(MapBuffer, c);
@@ -64,13 +64,13 @@ TEST_F(DrawOverlays, HighlightCirclesAroundTheCells)
     // At zoom level 3 the rim is 5 pixels wide.
     ZoomLevel = 3;
     ClearBuffer(MapBuffer, clBlack);
-    DrawHexHighlights();
+    DrawHexHighlights(ViewPass());
     int across = 0;
     for (int x = 60; x < 100; ++x) across += Px(MapBuffer, x, 100) == clRed;
     EXPECT_EQ(across, 5);
     ZoomLevel = 0;
     ClearBuffer(MapBuffer, clBlack);
-    DrawHexHighlights();
+    DrawHexHighlights(ViewPass());
     across = 0;
     for (int x = 60; x < 100; ++x) across += Px(MapBuffer, x, 100) == clRed;
     EXPECT_EQ(across, 2);
@@ -79,7 +79,7 @@ TEST_F(DrawOverlays, HighlightCirclesAroundTheCells)
     MapData.HighlightHexes = {2, 6};
     MapData.HighlightColours = {int(clBlue), int(clRed)};
     ClearBuffer(MapBuffer, clBlack);
-    DrawHexHighlights();
+    DrawHexHighlights(ViewPass());
     EXPECT_TRUE(PixelsOf(MapBuffer, clBlue).empty());
     EXPECT_FALSE(PixelsOf(MapBuffer, clRed).empty());
 }
@@ -88,11 +88,11 @@ TEST_F(DrawOverlays, MovePathTrailAndForcePools)
 {
     Map({30});
     MovePath = {11};
-    DrawPathLine();
+    DrawPathLine(ViewPass());
     EXPECT_TRUE(PixelsOf(MapBuffer, clRed).empty());   // one location: nothing, not even the dot
 
     MovePath = {11, 12, -1, 14};
-    DrawPathLine();
+    DrawPathLine(ViewPass());
     const auto red = PixelsOf(MapBuffer, clRed);
     ASSERT_FALSE(red.empty());
     // The start dot (diameter 10 on (45, 45)) and the segment to (75, 45); nothing into or out of
@@ -142,12 +142,12 @@ TEST_F(DrawOverlays, LineOfSightWithItsMarkers)
     ZoomLevel = 1;
     MakeView(200, 200);
     ClearBuffer(MapBuffer, clBlack);
-    DrawHexMarker(11, 6, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("S"));
+    DrawHexMarker(ViewPass(), 11, 6, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("S"));
     const auto small = PixelsOf(MapBuffer, clRed);
     ASSERT_FALSE(small.empty());
     EXPECT_TRUE(QRect(4, 4, 10, 10).contains(BoundsOf(small)));
     ClearBuffer(MapBuffer, clBlack);
-    DrawHexMarker(11, 8, clBlack, 1, clBlack, bsSolid, clRed, QStringLiteral("S"));
+    DrawHexMarker(ViewPass(), 11, 8, clBlack, 1, clBlack, bsSolid, clRed, QStringLiteral("S"));
     EXPECT_FALSE(PixelsOf(MapBuffer, clRed).empty());        // from 8 pixels the letter shows
 }
 
@@ -160,8 +160,8 @@ TEST_F(DrawOverlays, LineOfSightMarksLieOverTheLine)
         SCOPED_TRACE(to);
         Map({30, 6});
         ClearBuffer(MapBuffer, clBlack);
-        DrawHexMarker(11, 30, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("S"));
-        DrawHexMarker(to, 30, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("T"));
+        DrawHexMarker(ViewPass(), 11, 30, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("S"));
+        DrawHexMarker(ViewPass(), to, 30, clRed, 2, clWhite, bsSolid, clRed, QStringLiteral("T"));
         const std::vector<QPoint> marks = PixelsOf(MapBuffer, clRed);
         ASSERT_FALSE(marks.empty());
         LosLineShown = 1;
@@ -169,7 +169,7 @@ TEST_F(DrawOverlays, LineOfSightMarksLieOverTheLine)
         LosLineFromHex = 11;
         LosLineToHex = to;
         ClearBuffer(MapBuffer, clBlack);
-        DrawLosMarkers();
+        DrawLosMarkers(ViewPass());
         int covered = 0;
         for (const QPoint& p : marks) covered += Px(MapBuffer, p.x(), p.y()) != clRed;
         EXPECT_EQ(covered, 0);

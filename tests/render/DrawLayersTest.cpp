@@ -576,12 +576,13 @@ TEST_F(DrawLayers, AFillUnderCopiesThatCoverItIsLeftOutWithTheSamePixels)
 // Thin line entries, and wide solid ones, written as the pixels of their type and bytes against
 // each entry drawn alone with the canvas, in order: every direction and side bit, all pen styles,
 // thin looks mixed with a wide patterned one or with wide solid ones, cells cut at the buffer's
-// edges, and a pass that keeps a strip; entries of random types and bytes, or the same entries
-// at every location (found once for all of them, cut cells too); the canvas ends with the pen
-// and position the last entry leaves.
+// edges, and a pass that keeps a strip; entries of random types and bytes, the same entries at
+// every location (found once for all of them, cut cells too), or one combination of type and
+// bytes met again between ever new ones; the canvas ends with the pen and position the last
+// entry leaves.
 TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
 {
-    for (const bool alike : {false, true})
+    for (const int mix : {0, 1, 2})   // random, alike, one known among new ones
     for (const bool wideSolid : {false, true})
     for (const int gridKind : {1, 3}) {
         ResetAll();
@@ -597,8 +598,18 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
             types.push_back(AddLineDef(0x40C040, 4, {3}));   // wide and patterned: drawn through the canvas
         }
         const int lines = AddLayer(LayerHexLines), sides = AddLayer(LayerHexSides);
+        const bool alike = mix == 1;
         QRandomGenerator rng(41 + gridKind);
         for (int h = 0; h < MapData.MapHexCount; ++h) {
+            if (mix == 2) {
+                // One combination in every location, each time after one not met before: the
+                // pixels found for the new ones take the place of older ones, the known one's too.
+                const std::uint8_t fresh = std::uint8_t(h + 1);
+                MapLayers[lines].HexLineLists[h] = {{std::uint8_t(types[0]), 0x11, 0x80},
+                                                    {std::uint8_t(types[1]), fresh, std::uint8_t(fresh * 7)}};
+                MapLayers[sides].HexSideLists[h] = {{std::uint8_t(types[0]), 0x05}, {std::uint8_t(types[1]), fresh}};
+                continue;
+            }
             if (alike) {
                 MapLayers[lines].HexLineLists[h] = {{std::uint8_t(types[0]), 0x11, 0x80}, {std::uint8_t(types[3]), 0x44, 0x22}};
                 MapLayers[sides].HexSideLists[h] = {{std::uint8_t(types[0]), 0x05}, {std::uint8_t(types.back()), 0x98}};
@@ -627,22 +638,22 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
             expected.Assign(buffer);
             MapBuffer = &expected;
             for (const int h : hexes)
-                for (const auto& e : MapLayers[lines].HexLineLists[h]) DrawHexLine(HexViewX[h], HexViewY[h], e.LineType, e.MaskA, e.MaskB);
+                for (const auto& e : MapLayers[lines].HexLineLists[h]) DrawHexLine(ViewPass(), HexViewX[h], HexViewY[h], e.LineType, e.MaskA, e.MaskB);
             for (const int h : hexes)
                 for (const auto& e : MapLayers[sides].HexSideLists[h])
-                    if (e.SideBits != 0) DrawHexSides(HexViewX[h], HexViewY[h], e.SideType, e.SideBits);
+                    if (e.SideBits != 0) DrawHexSides(ViewPass(), HexViewX[h], HexViewY[h], e.SideType, e.SideBits);
             MapBuffer = buffer;
             const std::vector<TRect> keep = {Rect(0, 40, buffer->Width(), 61)};
             draw_raster::BeginPass(buffer, strip ? &keep : nullptr);
-            DrawHexLinesLayer(lines, hexes);
-            DrawHexSidesLayer(sides, hexes);
+            DrawHexLinesLayer(ViewPass(), lines, hexes);
+            DrawHexSidesLayer(ViewPass(), sides, hexes);
             draw_raster::EndPass();
             bool same = true;
             for (int y = 0; y < buffer->Height() && same; ++y)
                 for (int x = 0; x < buffer->Width() && same; ++x)
                     if (!strip || (y >= 40 && y < 61)) same = Px(&expected, x, y) == Px(buffer, x, y);
             EXPECT_TRUE(same) << "grid " << gridKind << (strip ? " strip" : "") << (wideSolid ? " wide solid" : "")
-                              << (alike ? " alike" : "");
+                              << (alike ? " alike" : "") << (mix == 2 ? " known among new" : "");
             const TCanvas* a = expected.Canvas();
             const TCanvas* b = buffer->Canvas();
             EXPECT_EQ(a->PenPos(), b->PenPos());
@@ -702,10 +713,10 @@ TEST_F(DrawLayers, LineEntriesLeaveThePenAsTheCanvasDoes)
             c->Pen.Style = psSolid;
         }
         MapBuffer = &expected;
-        for (const Entry& e : k.entries) DrawHexLine(e.x, e.y, e.type, 0xFF, 0x0F);
+        for (const Entry& e : k.entries) DrawHexLine(ViewPass(), e.x, e.y, e.type, 0xFF, 0x0F);
         MapBuffer = buffer;
         draw_raster::BeginPass(buffer);
-        DrawHexLinesLayer(lines, hexes);
+        DrawHexLinesLayer(ViewPass(), lines, hexes);
         draw_raster::EndPass();
         EXPECT_TRUE(SameImage(&expected, buffer)) << k.name;
         const TCanvas* a = expected.Canvas();
@@ -927,20 +938,20 @@ TEST_F(DrawLayers, SymbolsInListOrderAndOutOfRangeIndices)
     MakeMap(3, 3);
     MakeView(60, 60);
     ClearBuffer(MapBuffer, clBlack);
-    DrawTerrainSymbol(5, 0, 0);
-    DrawTerrainSymbol(9, 0, 0);
+    DrawTerrainSymbol(ViewPass(), 5, 0, 0);
+    DrawTerrainSymbol(ViewPass(), 9, 0, 0);
     EXPECT_EQ(Px(MapBuffer, 10, 10), SymbolColour(9));
     ClearBuffer(MapBuffer, clBlack);
-    DrawTerrainSymbol(10, 0, 0);
-    DrawTerrainSymbol(-1, 0, 0);
-    DrawGridOverlaySymbol(10, 0, 0);
+    DrawTerrainSymbol(ViewPass(), 10, 0, 0);
+    DrawTerrainSymbol(ViewPass(), -1, 0, 0);
+    DrawGridOverlaySymbol(ViewPass(), 10, 0, 0);
     EXPECT_TRUE(PixelsOf(MapBuffer, clBlack).size() == std::size_t(80 * 80));
-    DrawGridOverlaySymbol(2, 20, 0);
+    DrawGridOverlaySymbol(ViewPass(), 2, 20, 0);
     EXPECT_EQ(Px(MapBuffer, 30, 10), SymbolColour(2));
     MissingSheetFlag = 1;
-    DrawGridOverlaySymbol(3, 40, 0);
+    DrawGridOverlaySymbol(ViewPass(), 3, 40, 0);
     EXPECT_EQ(Px(MapBuffer, 50, 10), clBlack);
-    DrawTerrainSymbol(3, 40, 0);   // the symbols layer still draws
+    DrawTerrainSymbol(ViewPass(), 3, 40, 0);   // the symbols layer still draws
     EXPECT_EQ(Px(MapBuffer, 50, 10), SymbolColour(3));
 }
 
@@ -968,7 +979,7 @@ TEST_F(DrawLayers, HexLineEndPointsOfAllSixteenDirections)
         {0, 0x01, P[11] + QPoint(x, y)}};
     for (const Bit& b : bits) {
         SCOPED_TRACE(b.a * 256 + b.b);
-        const auto px = Drawn([&] { DrawHexLine(x, y, t, std::uint8_t(b.a), std::uint8_t(b.b)); });
+        const auto px = Drawn([&] { DrawHexLine(ViewPass(), x, y, t, std::uint8_t(b.a), std::uint8_t(b.b)); });
         ASSERT_TRUE(Has(px, QPoint(cx, cy)));
         EXPECT_FALSE(Has(px, b.end));   // the end pixel is left to the neighbour's half
         bool nextToEnd = false;
@@ -979,11 +990,11 @@ TEST_F(DrawLayers, HexLineEndPointsOfAllSixteenDirections)
         EXPECT_TRUE(span.contains(BoundsOf(px)));
     }
     // East and west together: one horizontal line through the cell.
-    const auto px = Drawn([&] { DrawHexLine(x, y, t, 0x10, 0x08); });
+    const auto px = Drawn([&] { DrawHexLine(ViewPass(), x, y, t, 0x10, 0x08); });
     EXPECT_EQ(px.size(), std::size_t(59));
     EXPECT_EQ(BoundsOf(px), QRect(x + 1, cy, 59, 1));
     // A type beyond the line definitions draws nothing.
-    EXPECT_TRUE(Drawn([&] { DrawHexLine(x, y, t + 1, 0xFF, 0xFF); }).empty());
+    EXPECT_TRUE(Drawn([&] { DrawHexLine(ViewPass(), x, y, t + 1, 0xFF, 0xFF); }).empty());
 }
 
 TEST_F(DrawLayers, PenStylesAndWidthsPerZoomSlot)
@@ -993,7 +1004,7 @@ TEST_F(DrawLayers, PenStylesAndWidthsPerZoomSlot)
     ZoomLevel = 0;
     MakeView(200, 200);
     // A dashed line of width 4: four one-pixel lines at offsets 0, 1, -1, -2.
-    auto px = Drawn([] { DrawCanvasLine(10, 50, 150, 50, kLine, 4, 4); });
+    auto px = Drawn([] { DrawCanvasLine(ViewPass(), 10, 50, 150, 50, kLine, 4, 4); });
     EXPECT_EQ(BoundsOf(px).top(), 48);
     EXPECT_EQ(BoundsOf(px).bottom(), 51);
     for (int row = 48; row <= 51; ++row) {
@@ -1003,31 +1014,31 @@ TEST_F(DrawLayers, PenStylesAndWidthsPerZoomSlot)
         EXPECT_TRUE(Has(px, QPoint(34, row)));
     }
     // A solid line of width 4 is one wide line (with round ends).
-    px = Drawn([] { DrawCanvasLine(10, 50, 150, 50, kLine, 1, 4); });
+    px = Drawn([] { DrawCanvasLine(ViewPass(), 10, 50, 150, 50, kLine, 1, 4); });
     for (int row = 48; row <= 51; ++row) EXPECT_TRUE(Has(px, QPoint(80, row)));
     EXPECT_FALSE(Has(px, QPoint(80, 47)));
     EXPECT_FALSE(Has(px, QPoint(80, 52)));
     // Width 3 of a dotted line covers the offsets -2, -1 and 0.
-    px = Drawn([] { DrawCanvasLine(10, 50, 150, 50, kLine, 2, 3); });
+    px = Drawn([] { DrawCanvasLine(ViewPass(), 10, 50, 150, 50, kLine, 2, 3); });
     EXPECT_EQ(BoundsOf(px).top(), 48);
     EXPECT_EQ(BoundsOf(px).bottom(), 50);
     // A vertical patterned line is widened along x.
-    px = Drawn([] { DrawCanvasLine(50, 10, 50, 150, kLine, 3, 2); });
+    px = Drawn([] { DrawCanvasLine(ViewPass(), 50, 10, 50, 150, kLine, 3, 2); });
     EXPECT_EQ(BoundsOf(px).left(), 49);
     EXPECT_EQ(BoundsOf(px).right(), 50);
     // Style 0 or width 0 draw nothing.
-    EXPECT_TRUE(Drawn([] { DrawCanvasLine(10, 50, 150, 50, kLine, 0, 2); }).empty());
-    EXPECT_TRUE(Drawn([] { DrawCanvasLine(10, 50, 150, 50, kLine, 1, 0); }).empty());
+    EXPECT_TRUE(Drawn([] { DrawCanvasLine(ViewPass(), 10, 50, 150, 50, kLine, 0, 2); }).empty());
+    EXPECT_TRUE(Drawn([] { DrawCanvasLine(ViewPass(), 10, 50, 150, 50, kLine, 1, 0); }).empty());
 
     // Widths per zoom slot: 0 hides the type at that slot only; a short list hides it where it ends.
     const int t = AddLineDef(kLine, 1, {2, 0});
     ZoomLevel = 0;
-    EXPECT_FALSE(Drawn([&] { DrawHexLine(10, 10, t, 0x10, 0); }).empty());
+    EXPECT_FALSE(Drawn([&] { DrawHexLine(ViewPass(), 10, 10, t, 0x10, 0); }).empty());
     ZoomLevel = 1;
-    EXPECT_TRUE(Drawn([&] { DrawHexLine(10, 10, t, 0x10, 0); }).empty());
+    EXPECT_TRUE(Drawn([&] { DrawHexLine(ViewPass(), 10, 10, t, 0x10, 0); }).empty());
     ZoomLevel = 2;
-    EXPECT_TRUE(Drawn([&] { DrawHexLine(10, 10, t, 0x10, 0); }).empty());
-    EXPECT_TRUE(Drawn([&] { DrawHexSides(10, 10, t, 0x40); }).empty());
+    EXPECT_TRUE(Drawn([&] { DrawHexLine(ViewPass(), 10, 10, t, 0x10, 0); }).empty());
+    EXPECT_TRUE(Drawn([&] { DrawHexSides(ViewPass(), 10, 10, t, 0x40); }).empty());
 }
 
 // Very wide lines: the fast path gives the canvas's pixels for the part of the target they
@@ -1062,9 +1073,9 @@ TEST_F(DrawLayers, WideLinesClippedToTheTargetAndClamped)
         SCOPED_TRACE(style);
         const int huge = AddLineDef(kLine, style, {20000});
         const int most = AddLineDef(kLine, style, {255});
-        EXPECT_EQ(Drawn([&] { DrawHexLine(100, 100, huge, 0x11, 0x88); }),
-                  Drawn([&] { DrawHexLine(100, 100, most, 0x11, 0x88); }));
-        EXPECT_EQ(Drawn([&] { DrawHexSides(100, 100, huge, 0xC0); }), Drawn([&] { DrawHexSides(100, 100, most, 0xC0); }));
+        EXPECT_EQ(Drawn([&] { DrawHexLine(ViewPass(), 100, 100, huge, 0x11, 0x88); }),
+                  Drawn([&] { DrawHexLine(ViewPass(), 100, 100, most, 0x11, 0x88); }));
+        EXPECT_EQ(Drawn([&] { DrawHexSides(ViewPass(), 100, 100, huge, 0xC0); }), Drawn([&] { DrawHexSides(ViewPass(), 100, 100, most, 0xC0); }));
         EXPECT_EQ(LineDefs[std::size_t(huge)].LineWidths, std::vector<std::int32_t>{20000});
     }
 }
@@ -1098,7 +1109,7 @@ TEST_F(DrawLayers, HexSidesInHexAndSquareForms)
         for (const Side& s : sides) {
             SCOPED_TRACE(hexShaped * 1000 + s.bit);
             const QLine l = (hexShaped ? s.hex : s.square).translated(20, 20);
-            const auto px = Drawn([&] { DrawHexSides(20, 20, t, std::uint8_t(s.bit)); });
+            const auto px = Drawn([&] { DrawHexSides(ViewPass(), 20, 20, t, std::uint8_t(s.bit)); });
             EXPECT_TRUE(Has(px, l.p1()));
             EXPECT_FALSE(Has(px, l.p2()));
             EXPECT_EQ(int(px.size()), std::max(std::abs(l.dx()), std::abs(l.dy())));
@@ -1118,18 +1129,18 @@ TEST_F(DrawLayers, LayerListsDrawEveryEntryInOrder)
     MapLayers[lines].HexLineLists[4] = {{std::uint8_t(red), 0x10, 0}, {std::uint8_t(blue), 0x10, 0}};
     MapLayers[sides].HexSideLists[4] = {{std::uint8_t(red), 0x80}, {std::uint8_t(blue), 0}};
     ClearBuffer(MapBuffer, clBlack);
-    DrawLayerHexLines(lines, 4, 40, 40);
+    DrawLayerHexLines(ViewPass(), lines, 4, 40, 40);
     EXPECT_EQ(Px(MapBuffer, 70, 60), clBlue);   // the later entry covers the earlier one
-    DrawLayerHexSides(sides, 4, 40, 40);
+    DrawLayerHexSides(ViewPass(), sides, 4, 40, 40);
     EXPECT_EQ(Px(MapBuffer, 50, 40), clRed);    // side bits 0 draw nothing
     // Position -1: taken from the view (location 4 is column 1, row 1 of the view).
     ClearBuffer(MapBuffer, clBlack);
-    DrawLayerHexSides(sides, 4, -1, -1);
+    DrawLayerHexSides(ViewPass(), sides, 4, -1, -1);
     EXPECT_EQ(Px(MapBuffer, 45, 40), clRed);
     // A layer without lists of the kind draws nothing.
     ClearBuffer(MapBuffer, clBlack);
-    DrawLayerHexLines(sides, 4, 0, 0);
-    DrawLayerHexSides(lines, 4, 0, 0);
+    DrawLayerHexLines(ViewPass(), sides, 4, 0, 0);
+    DrawLayerHexSides(ViewPass(), lines, 4, 0, 0);
     EXPECT_EQ(PixelsOf(MapBuffer, clBlack).size(), std::size_t(MapBuffer->Width()) * MapBuffer->Height());
 }
 
@@ -1157,7 +1168,7 @@ TEST_F(DrawLayers, TextAnchorsSizesAndLevels)
     for (int anchor = 0; anchor <= 9; ++anchor) {
         SCOPED_TRACE(anchor);
         MapLayers[slot].HexTextLists[4][0].TextAnchors = {anchor, anchor};
-        const auto px = Drawn([&] { DrawTextEntries(slot, 4, x, y); });
+        const auto px = Drawn([&] { DrawTextEntries(ViewPass(), slot, 4, x, y); });
         if (anchor == 9) {
             EXPECT_TRUE(px.empty());
             continue;
@@ -1168,14 +1179,14 @@ TEST_F(DrawLayers, TextAnchorsSizesAndLevels)
     // Size 5 at the second slot hides the text there only; a missing slot draws nothing.
     MapLayers[slot].HexTextLists[4][0].TextAnchors = {8, 8};
     ZoomLevel = 1;
-    EXPECT_TRUE(Drawn([&] { DrawTextEntries(slot, 4, x, y); }).empty());
+    EXPECT_TRUE(Drawn([&] { DrawTextEntries(ViewPass(), slot, 4, x, y); }).empty());
     MapLayers[slot].HexTextLists[4][0].FontSizes = {10, 12};
     MapLayers[slot].HexTextLists[4][0].TextAnchors = {8};
-    EXPECT_TRUE(Drawn([&] { DrawTextEntries(slot, 4, x, y); }).empty());
+    EXPECT_TRUE(Drawn([&] { DrawTextEntries(ViewPass(), slot, 4, x, y); }).empty());
     MapLayers[slot].HexTextLists[4][0].TextAnchors = {8, 8};
-    EXPECT_FALSE(Drawn([&] { DrawTextEntries(slot, 4, x, y); }).empty());
+    EXPECT_FALSE(Drawn([&] { DrawTextEntries(ViewPass(), slot, 4, x, y); }).empty());
     MapLayers[slot].HexTextLists[4][0].Text.clear();
-    EXPECT_TRUE(Drawn([&] { DrawTextEntries(slot, 4, x, y); }).empty());
+    EXPECT_TRUE(Drawn([&] { DrawTextEntries(ViewPass(), slot, 4, x, y); }).empty());
 }
 
 // Texts far larger than the window: drawn as the largest size the buffer can show, the entry
@@ -1197,7 +1208,7 @@ TEST_F(DrawLayers, HugeTextsAreDrawnAtTheSizeTheWindowShows)
         text_struct c = e;
         c.FontSizes = {size, size};
         MapLayers[slot].HexTextLists[4] = {c};
-        const auto px = Drawn([&] { DrawTextEntries(slot, 4, 100, 100); });
+        const auto px = Drawn([&] { DrawTextEntries(ViewPass(), slot, 4, 100, 100); });
         MapLayers[slot].HexTextLists[4] = {e};
         return px;
     };
@@ -1206,7 +1217,7 @@ TEST_F(DrawLayers, HugeTextsAreDrawnAtTheSizeTheWindowShows)
     for (int level : {0, 1}) {
         SCOPED_TRACE(level);
         ZoomLevel = level;
-        EXPECT_EQ(Drawn([&] { DrawTextEntries(slot, 4, 100, 100); }), at255);
+        EXPECT_EQ(Drawn([&] { DrawTextEntries(ViewPass(), slot, 4, 100, 100); }), at255);
         EXPECT_LE(TextStampScratchPixels(), 512 * 512);
     }
     EXPECT_EQ(MapLayers[slot].HexTextLists[4][0].FontSizes, (std::vector<std::int32_t>{5000, 1200}));
@@ -1283,7 +1294,7 @@ TEST_F(DrawLayers, ElevationCentredAndTextStyleBitsDrawn)
         ZoomLevel = level;
         const int c = level == 0 ? 40 : 60;
         ClearBuffer(MapBuffer, clBlack);
-        DrawElevationValue(elev, 4, 50, 70);
+        DrawElevationValue(ViewPass(), elev, 4, 50, 70);
         const QRect b = BoundsOf(PixelsOf(MapBuffer, clWhite));
         ASSERT_FALSE(b.isEmpty());
         EXPECT_LE(std::abs(b.center().x() - (50 + c / 2)), 2);
@@ -1306,7 +1317,7 @@ TEST_F(DrawLayers, ElevationCentredAndTextStyleBitsDrawn)
         e.TextAnchors = {8, 8};
         e.FontStyle = k.bits;
         MapLayers[text].HexTextLists[4] = {e};
-        const auto drawn = Drawn([&] { DrawTextEntries(text, 4, 100, 100); });
+        const auto drawn = Drawn([&] { DrawTextEntries(ViewPass(), text, 4, 100, 100); });
         TFont f;
         f.Name = e.FontName;
         f.Size = 14;
@@ -1332,10 +1343,10 @@ TEST_F(DrawLayers, ElevationNumbersFromCellSizeTwenty)
     const int slot = AddLayer(LayerElevation);
     MapLayers[slot].HexElevations[4] = 0;
     ClearBuffer(MapBuffer, clBlack);
-    DrawElevationValue(slot, 4, 50, 50);
+    DrawElevationValue(ViewPass(), slot, 4, 50, 50);
     EXPECT_TRUE(PixelsOf(MapBuffer, clWhite).empty());
     ZoomLevel = 1;
-    DrawElevationValue(slot, 4, 50, 50);
+    DrawElevationValue(ViewPass(), slot, 4, 50, 50);
     const auto px = PixelsOf(MapBuffer, clWhite);
     ASSERT_FALSE(px.empty());
     EXPECT_TRUE(QRect(50, 50, 20, 20).adjusted(-4, -4, 4, 4).contains(BoundsOf(px)));
@@ -1364,7 +1375,7 @@ TEST_F(DrawLayers, ElevationLayerEqualsEachValueDrawnAloneAfterTheStampsMove)
         TBitmap* const buffer = MapBuffer;
         ClearBuffer(&expected, 0x203040);
         MapBuffer = &expected;
-        for (const int h : hexes) DrawElevationValue(slot, h, HexViewX[std::size_t(h)], HexViewY[std::size_t(h)]);
+        for (const int h : hexes) DrawElevationValue(ViewPass(), slot, h, HexViewX[std::size_t(h)], HexViewY[std::size_t(h)]);
         MapBuffer = buffer;
     };
     ClearTextStampCache();
@@ -1376,7 +1387,7 @@ TEST_F(DrawLayers, ElevationLayerEqualsEachValueDrawnAloneAfterTheStampsMove)
             // Other stamps where those of the values were.
             ClearTextStampCache();
             for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[slot].HexElevations[std::size_t(h)] = 3000 + h;
-            DrawElevationLayer(slot, hexes);
+            DrawElevationLayer(ViewPass(), slot, hexes);
             for (int h = 0; h < MapData.MapHexCount; ++h)
                 MapLayers[slot].HexElevations[std::size_t(h)] = h % 5 == 0 ? -h : (h * 7) % 12;
         }
@@ -1384,7 +1395,7 @@ TEST_F(DrawLayers, ElevationLayerEqualsEachValueDrawnAloneAfterTheStampsMove)
             ClearBuffer(MapBuffer, 0x203040);
             const std::vector<TRect> keep = {Rect(0, 30, MapBuffer->Width(), 52)};
             draw_raster::BeginPass(MapBuffer, strip ? &keep : nullptr);
-            DrawElevationLayer(slot, hexes);
+            DrawElevationLayer(ViewPass(), slot, hexes);
             draw_raster::EndPass();
             drawAlone();
             bool same = true;
@@ -1415,7 +1426,7 @@ TEST_F(DrawLayers, ImageLayerClippedToThePassAndTransparent)
     MapLayers[slot].LayerImages.push_back(std::move(im));
     // Pass origin (120, 80): column 3, row 2.
     ClearBuffer(MapBuffer, clBlack);
-    DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    DrawImageLayer(RenderPass{2 * 20 + 3, MapBuffer, OverlayBuffer, nullptr}, slot, 400, 400);
     EXPECT_EQ(Px(MapBuffer, 0, 20), Px(bmp, 20, 0));
     EXPECT_EQ(Px(MapBuffer, 29, 20), Px(bmp, 49, 0));
     EXPECT_EQ(Px(MapBuffer, 0, 69), Px(bmp, 20, 49));
@@ -1428,23 +1439,23 @@ TEST_F(DrawLayers, ImageLayerClippedToThePassAndTransparent)
     mask->Canvas()->SetPixel(30, 10, clWhite);
     bmp->Canvas()->SetPixel(30, 10, clBlack);
     ClearBuffer(MapBuffer, 0x123456);
-    DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    DrawImageLayer(RenderPass{2 * 20 + 3, MapBuffer, OverlayBuffer, nullptr}, slot, 400, 400);
     EXPECT_EQ(Px(MapBuffer, 10, 30), 0x123456u);
     EXPECT_EQ(Px(MapBuffer, 11, 30), Px(bmp, 31, 10));
     // An image whose right edge meets the view's left edge still counts (a copy of width 0).
     MapLayers[slot].LayerImages[0].ImagePositions[1] = QPoint(70, 100);
     ClearBuffer(MapBuffer, clBlack);
-    DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    DrawImageLayer(RenderPass{2 * 20 + 3, MapBuffer, OverlayBuffer, nullptr}, slot, 400, 400);
     EXPECT_EQ(PixelsOf(MapBuffer, clBlack).size(), std::size_t(440 * 440));
     // An entry without a bitmap is skipped: nothing is drawn where it lies.
     MapLayers[slot].LayerImages[0].ImagePositions[1] = QPoint(100, 100);
     MapLayers[slot].LayerImages[0].ImageTransparent = 0;
     ClearBuffer(MapBuffer, clBlack);
-    DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    DrawImageLayer(RenderPass{2 * 20 + 3, MapBuffer, OverlayBuffer, nullptr}, slot, 400, 400);
     EXPECT_NE(Px(MapBuffer, 0, 20), clBlack);   // with the bitmap it is drawn
     std::unique_ptr<TBitmap> taken = std::move(MapLayers[slot].LayerImages[0].ImageBitmaps[1]);
     ClearBuffer(MapBuffer, clBlack);
-    DrawImageLayer(slot, 2 * 20 + 3, 400, 400);
+    DrawImageLayer(RenderPass{2 * 20 + 3, MapBuffer, OverlayBuffer, nullptr}, slot, 400, 400);
     EXPECT_EQ(PixelsOf(MapBuffer, clBlack).size(), std::size_t(440 * 440));
     MapLayers[slot].LayerImages[0].ImageBitmaps[1] = std::move(taken);   // the layer frees it
 }
@@ -1478,7 +1489,7 @@ TEST_F(DrawLayers, SketchObjectsAndTheirHitColours)
     objs.push_back(text);
     ClearBuffer(MapBuffer, clBlack);
     ClearBuffer(OverlayBuffer, clBlack);
-    DrawSketchLayer(slot);
+    DrawSketchLayer(ViewPass(), slot);
     // The later rectangle wins in the overlap, in both bitmaps.
     EXPECT_EQ(Px(MapBuffer, 50, 50), clLime);
     EXPECT_EQ(Px(OverlayBuffer, 50, 50), 1002u);
@@ -1502,7 +1513,7 @@ TEST_F(DrawLayers, SketchObjectsAndTheirHitColours)
     EXPECT_EQ(l, -1);
     EXPECT_EQ(b, -1);
     ClearBuffer(OverlayBuffer, clBlack);
-    DrawSketchLayer(slot);
+    DrawSketchLayer(ViewPass(), slot);
     EXPECT_EQ(Px(OverlayBuffer, 10, 10), 1002u);
     EXPECT_EQ(Px(OverlayBuffer, 0, 0), 1002u);
 }
@@ -1519,7 +1530,7 @@ TEST_F(DrawLayers, SketchTextAnglesTurnWithinOneCircle)
     } cases[] = {{503316480, 120}, {-503316480, -120}, {INT32_MAX, 127}, {INT32_MIN, -128}, {720 + 45, 45}};
     const auto drawn = [](int angle) {
         ClearBuffer(MapBuffer, clBlack);
-        DrawSketchText(angle, 80, 80, QStringLiteral("Ford"), clWhite, QStringLiteral("DejaVu Sans"), 20, 0, -1, -1);
+        DrawSketchText(ViewPass(), angle, 80, 80, QStringLiteral("Ford"), clWhite, QStringLiteral("DejaVu Sans"), 20, 0, -1, -1);
         return PixelsOf(MapBuffer, clWhite);
     };
     for (const auto& c : cases) {
@@ -1560,13 +1571,13 @@ TEST_F(DrawLayers, SketchSelectionHandles)
         return Px(MapBuffer, x, y) == clWhite && rim > 0;
     };
     ClearBuffer(MapBuffer, clGray);
-    DrawSketchSelection(1, slot);
+    DrawSketchSelection(ViewPass(), 1, slot);
     EXPECT_TRUE(handle(50, 50));
     EXPECT_TRUE(handle(150, 110));
     EXPECT_TRUE(handle(100, 80));    // the circular middle handle
     EXPECT_EQ(Px(MapBuffer, 100 - s, 80 - s), clGray);   // round: its square's corner stays
     ClearBuffer(MapBuffer, clGray);
-    DrawSketchSelection(2, slot);
+    DrawSketchSelection(ViewPass(), 2, slot);
     for (const QPoint p : {QPoint(200, 50), QPoint(250, 50), QPoint(200, 100), QPoint(300, 50), QPoint(200, 150),
                            QPoint(250, 150), QPoint(300, 100), QPoint(300, 150), QPoint(250, 100)})
         EXPECT_TRUE(handle(p.x(), p.y())) << p.x() << "," << p.y();
@@ -1576,12 +1587,12 @@ TEST_F(DrawLayers, SketchSelectionHandles)
     EXPECT_GT(frame, 3);
     EXPECT_LT(frame, 20);
     ClearBuffer(MapBuffer, clGray);
-    DrawSketchSelection(3, slot);
+    DrawSketchSelection(ViewPass(), 3, slot);
     EXPECT_TRUE(handle(100, 250));
     EXPECT_EQ(PixelsOf(MapBuffer, clWhite).size() + PixelsOf(MapBuffer, clBlack).size() < 300u, true);
     // An index beyond the objects draws nothing.
     ClearBuffer(MapBuffer, clGray);
-    DrawSketchSelection(4, slot);
+    DrawSketchSelection(ViewPass(), 4, slot);
     EXPECT_EQ(PixelsOf(MapBuffer, clGray).size(), std::size_t(440 * 440));
 }
 
@@ -1631,7 +1642,7 @@ TEST_F(DrawLayers, SketchPenAndBrushRowsDrawTheirOwnStyles)
         o.BrushStyle = row.pen ? 1 : row.stored;
         MapLayers[slot].LayerObjects = {MakeSketchHeaderObject(0), o};
         ClearBuffer(MapBuffer, clBlack);
-        DrawSketchLayer(slot);
+        DrawSketchLayer(ViewPass(), slot);
 
         TBitmap expected(MapBuffer->Width(), MapBuffer->Height(), pf24bit);
         ClearBuffer(&expected, clBlack);
@@ -1689,7 +1700,7 @@ TEST_F(DrawLayers, CustomBrushFillsWithTheObjectsColours)
         MapLayers[slot].LayerObjects = {MakeSketchHeaderObject(0), o};
         ClearBuffer(MapBuffer, clBlack);
         ClearBuffer(OverlayBuffer, clBlack);
-        DrawSketchLayer(slot);
+        DrawSketchLayer(ViewPass(), slot);
         int wrong = 0, wrongHit = 0;
         for (int y = 16; y < 118; ++y)
             for (int x = 14; x < 148; ++x) {
@@ -1740,7 +1751,7 @@ TEST_F(DrawLayers, ImageClippedByItsOwnWidthAndHeight)
         const int slot = AddLayer(LayerImage);   // each layer owns its picture
         MapLayers[slot].LayerImages.push_back(std::move(im));
         ClearBuffer(MapBuffer, kTable);
-        DrawImageLayer(slot, 2 * 20 + 3, 240, 240);
+        DrawImageLayer(RenderPass{2 * 20 + 3, MapBuffer, OverlayBuffer, nullptr}, slot, 240, 240);
         const std::vector<QPoint> untouched = PixelsOf(MapBuffer, kTable);
         EXPECT_EQ(untouched.size(), std::size_t(240 * 240 - k.visible.width() * k.visible.height()));
         EXPECT_EQ(BoundsOf(PixelsOf(MapBuffer, Px(bmp, k.from.x(), k.from.y()))).topLeft(), k.visible.topLeft());
@@ -1813,8 +1824,8 @@ TEST_F(TextFromGlyphs, EntriesEqualTheCanvasTextAndTheirBoxesTheirPixels)
             MapLayers[slot].HexTextLists[4] = {e};
             const std::int64_t fromGlyphs = TextEntryStampsMade(true), shaped = TextEntryStampsMade(false);
             TRect box;
-            ASSERT_TRUE(TextEntryBox(slot, 4, 0, x, y, box));
-            const auto drawn = Drawn([&] { DrawTextEntries(slot, 4, x, y); });
+            ASSERT_TRUE(TextEntryBox(ViewPass(), slot, 4, 0, x, y, box));
+            const auto drawn = Drawn([&] { DrawTextEntries(ViewPass(), slot, 4, x, y); });
             EXPECT_EQ(TextEntryStampsMade(true) - fromGlyphs, k.glyphs ? 1 : 0);
             EXPECT_EQ(TextEntryStampsMade(false) - shaped, k.glyphs ? 0 : 1);
             TFont f;
@@ -1833,7 +1844,7 @@ TEST_F(TextFromGlyphs, EntriesEqualTheCanvasTextAndTheirBoxesTheirPixels)
             EXPECT_EQ(drawn, canvas);
             EXPECT_EQ(QRect(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top), BoundsOf(drawn));
             // A second draw finds the kept stamp.
-            EXPECT_EQ(Drawn([&] { DrawTextEntries(slot, 4, x, y); }), drawn);
+            EXPECT_EQ(Drawn([&] { DrawTextEntries(ViewPass(), slot, 4, x, y); }), drawn);
             EXPECT_EQ(TextEntryStampsMade(true) + TextEntryStampsMade(false), fromGlyphs + shaped + 1);
         }
     }
@@ -1842,9 +1853,9 @@ TEST_F(TextFromGlyphs, EntriesEqualTheCanvasTextAndTheirBoxesTheirPixels)
     // and checked against the text it was made from).
     MapLayers[slot].HexTextLists[4][0].Text = QStringLiteral("Ford");
     MapLayers[slot].HexTextLists[4][0].FontStyle = 0;
-    const auto before = Drawn([&] { DrawTextEntries(slot, 4, x, y); });
+    const auto before = Drawn([&] { DrawTextEntries(ViewPass(), slot, 4, x, y); });
     MapLayers[slot].HexTextLists[4][0].Text = QStringLiteral("Fort");
-    const auto after = Drawn([&] { DrawTextEntries(slot, 4, x, y); });
+    const auto after = Drawn([&] { DrawTextEntries(ViewPass(), slot, 4, x, y); });
     EXPECT_NE(before, after);
     TFont f;
     f.Name = QStringLiteral("DejaVu Sans");

@@ -1,5 +1,6 @@
 #include "QelTest.h"
 #include "RenderFixture.h"
+#include "WholePass.h"
 
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
@@ -359,4 +360,35 @@ TEST_F(Renderer, HiddenBuffersAreBlackAfterEveryPass)
     ASSERT_TRUE(RedrawMap());
     EXPECT_EQ(PixelsOf(SketchHitPicture(), 0).size(), std::size_t(120 * 120));
     EXPECT_EQ(PixelsOf(StackHitPicture(), 0).size(), std::size_t(120 * 120));
+}
+
+// A redraw of the locations whose texts changed measures their new texts: a text made far longer
+// than any the view showed before (so that the reach kept since the last whole pass is short of
+// it) is drawn whole, at each side of its cell it may hang past.
+TEST_F(Renderer, ALocationsRedrawMeasuresItsTextGrownPastEveryTextBefore)
+{
+    MakeTerrainSet(3, 0, {24}, 2);
+    MakeMap(20, 14);
+    FillSymbols(2);
+    const int text = AddLayer(LayerText);
+    auto label = [](const QString& s, int anchor) {
+        text_struct t;
+        t.FontName = QStringLiteral("DejaVu Sans");
+        t.Text = s;
+        t.FontSizes = {9};
+        t.TextAnchors = {anchor};
+        t.TextColour = 0xF0F0F0;
+        return t;
+    };
+    for (int h = 0; h < MapData.MapHexCount; h += 5) MapLayers[text].HexTextLists[h] = {label("a", 8)};
+    MakeView(300, 220);
+    ViewTopLeftHex = 2 * 20 + 2;
+    const int h = ViewTopLeftHex + 3 * 20 + 5;
+    for (const int anchor : {6, 7, 1, 0}) {   // left, right, above, below
+        MapLayers[text].HexTextLists[h] = {label("a", 8)};
+        ASSERT_TRUE(RedrawMap());
+        MapLayers[text].HexTextLists[h] = {label("A much longer label than any before", anchor)};
+        ASSERT_TRUE(RedrawLocations({h}));
+        EXPECT_TRUE(QelTest::SameAsWholePass()) << "anchor " << anchor;
+    }
 }
