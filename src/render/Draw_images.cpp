@@ -3,22 +3,10 @@
 #include "render/Draw_layers.h"
 
 #include "core/Layer_store.h"
+#include "render/Draw_raster.h"
 #include "render/Renderer.h"
 
 #include <algorithm>
-
-namespace {
-
-void CopyPart(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, TCopyMode mode)
-{
-    TCanvas* c = dst->Canvas();
-    const TCopyMode old = c->CopyMode;
-    c->CopyMode = mode;
-    c->CopyRect(d, src->Canvas(), s);
-    c->CopyMode = old;
-}
-
-}  // namespace
 
 void DrawImageLayer(const RenderPass& pass, int slot, int W, int H)
 {
@@ -70,13 +58,13 @@ void DrawImageLayerClipped(const RenderPass& pass, int slot, int W, int H, const
         const TRect d = Rect(l, t, r, b), s = Bounds(sx, sy, r - l, b - t);
         const TBitmap* mask = im.ImageMasks.size() >= 2 ? im.ImageMasks[1].get() : nullptr;
         if (im.ImageTransparent != 0 && mask) {
-            CopyPart(pass.target, d, mask, s, cmSrcAnd);
-            CopyPart(pass.target, d, bmp, s, cmSrcPaint);
+            draw_raster::CanvasCopy(pass.target, d, mask, s, cmSrcAnd);
+            draw_raster::CanvasCopy(pass.target, d, bmp, s, cmSrcPaint);
         } else if (im.ImageTransparent != 0) {
             // No mask was built: the bitmap is black where it is transparent.
-            CopyPart(pass.target, d, bmp, s, cmSrcPaint);
+            draw_raster::CanvasCopy(pass.target, d, bmp, s, cmSrcPaint);
         } else {
-            CopyPart(pass.target, d, bmp, s, cmSrcCopy);
+            draw_raster::CanvasCopy(pass.target, d, bmp, s, cmSrcCopy);
         }
     }
 }

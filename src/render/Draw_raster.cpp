@@ -282,14 +282,6 @@ const QImage& Rgb32Of(std::unordered_map<const TBitmap*, Converted>& cache, cons
     return e.img;
 }
 
-void CanvasCopy(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, TCopyMode mode)
-{
-    TCanvas* c = dst->Canvas();
-    const TCopyMode old = c->CopyMode;
-    c->CopyMode = mode;
-    c->CopyRect(d, src->Canvas(), s);
-    c->CopyMode = old;
-}
 
 
 void ClearCellRuns()
@@ -1798,6 +1790,15 @@ void ClearRasterCaches()
     g_raster.wide.clear();
     g_raster.wideSpans = 0;
     ClearCellRuns();
+}
+
+void CanvasCopy(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, TCopyMode mode)
+{
+    TCanvas* c = dst->Canvas();
+    const TCopyMode old = c->CopyMode;
+    c->CopyMode = mode;
+    c->CopyRect(d, src->Canvas(), s);
+    c->CopyMode = old;
 }
 
 }  // namespace draw_raster

@@ -24,6 +24,8 @@ struct SymbolCopy {
 void MaskedSymbolBlits(TBitmap* dst, int w, int h, const TBitmap* sheet, const TBitmap* mask,
                        const SymbolCopy* copies, int n);
 
+// CopyRect from src's s to dst's d in the copy mode given, the canvas's own mode kept.
+void CanvasCopy(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, TCopyMode mode);
 // MoveTo(x1, y1) + LineTo(x2, y2) with the bitmap canvas's current pen and brush.
 void CanvasLine(TBitmap* dst, int x1, int y1, int x2, int y2);
 // One line segment (a plain record: arrays of it need no clearing).
