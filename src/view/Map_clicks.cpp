@@ -427,8 +427,10 @@ void TMainForm::MapWinRightPress(int location, int X, int Y)
         if (!IsValidLayerSlot(CurrentLayer)) {
             a->setEnabled(false);
         } else {
-            const int kind = MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerType;
-            if (kind == 1 || kind == 2 || kind == 3 || kind == 5) a->setEnabled(true);
+            // The kinds that hold items per location, which the item clears.
+            const LayerKind kind = MapLayers[static_cast<std::size_t>(CurrentLayer)].LayerType;
+            if (kind == LayerSymbols || kind == LayerHexLines || kind == LayerHexSides || kind == LayerText)
+                a->setEnabled(true);
         }
     }
     MapData.SelectedHex = location;
