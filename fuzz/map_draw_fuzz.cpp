@@ -9,6 +9,7 @@
 #include "core/Map_file.h"
 #include "symbols/Symbol_sets.h"
 #include "render/Draw_layers.h"
+#include "render/Render_pass.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
 #include "view/View_buffers.h"
@@ -105,9 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     line.PenStyle = 1 + (IntAt(data, size, 8) & 3);
     line.LineWidths = {IntAt(data, size, 12), IntAt(data, size, 12), IntAt(data, size, 12)};
     LineDefs = {line};
-    DrawTextEntries(text, 4, 40, 40);
-    DrawHexLine(40, 40, 0, 0xFF, 0xFF);
-    DrawHexSides(40, 40, 0, 0xFF);
+    const RenderPass pass = ViewPass();
+    DrawTextEntries(pass, text, 4, 40, 40);
+    DrawHexLine(pass, 40, 40, 0, 0xFF, 0xFF);
+    DrawHexSides(pass, 40, 40, 0, 0xFF);
 
     // The text stamps are left cached from input to input, as the program keeps them from
     // redraw to redraw: they are pixels of (font, size, text) only, and the cache bounds itself.
