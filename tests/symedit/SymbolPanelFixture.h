@@ -81,6 +81,20 @@ protected:
             UnitSetFileName = unitPath_;
         }
     }
+    // The main window behind, the editor (a tool window on top) opened in front of it and made
+    // active, as a user who works in it has it.
+    TDsnPnl_Symbols* OpenInFrontOfTheMainWindow()
+    {
+        form_ = std::make_unique<TMainForm>();
+        form_->setGeometry(0, 0, 800, 600);
+        form_->show();
+        LoadSets();
+        TDsnPnl_Symbols* p = Open();
+        p->setGeometry(100, 80, 640, 480);
+        p->activateWindow();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        return p;
+    }
     TDsnPnl_Symbols* Open()
     {
         panel_ = new TDsnPnl_Symbols(nullptr);

@@ -94,14 +94,7 @@ TEST_F(SymbolPanel, OpeningEditsTheTerrainSetAtItsLargestLevel)
 TEST_F(SymbolPanel, RemoveSymbolsAsksOverTheEditorNotUnderIt)
 {
     // The main window behind, the editor (a tool window on top) in front and in use.
-    form_ = std::make_unique<TMainForm>();
-    form_->setGeometry(0, 0, 800, 600);
-    form_->show();
-    LoadSets();
-    TDsnPnl_Symbols* p = Open();
-    p->setGeometry(100, 80, 640, 480);
-    p->activateWindow();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    TDsnPnl_Symbols* p = OpenInFrontOfTheMainWindow();
     ASSERT_EQ(QApplication::activeWindow(), p);
     Prefs.PrefMessageFlags = {1};   // the warning is not turned off
     const int symbols = p->GetEditSetSymbolCount(1);
@@ -119,14 +112,7 @@ TEST_F(SymbolPanel, AQuestionAfterAQuestionAsksOverTheEditorToo)
 {
     // Remove Symbols with a drawn, unsaved symbol: "Save work to active symbol?", Yes, then the
     // warning; both belong to the editor and lie over it.
-    form_ = std::make_unique<TMainForm>();
-    form_->setGeometry(0, 0, 800, 600);
-    form_->show();
-    LoadSets();
-    TDsnPnl_Symbols* p = Open();
-    p->setGeometry(100, 80, 640, 480);
-    p->activateWindow();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    TDsnPnl_Symbols* p = OpenInFrontOfTheMainWindow();
     ASSERT_EQ(QApplication::activeWindow(), p);
     ASSERT_GE(SymEditSymbol, 0);
     p->SetDrawMode(SymToolRectangle);
