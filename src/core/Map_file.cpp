@@ -16,6 +16,7 @@ QString ElevLinkFileName;
 QString EcxFileName;
 std::array<std::int32_t, 8> TerrainDrawSequence{0, 1, 2, 3, 4, 5, 6, 7};
 std::vector<uvo_maps_struct> TessellarMaps;
+stored_map_view MapFileView;
 
 void ResetMapFileGlobals()
 {
@@ -29,6 +30,7 @@ void ResetMapFileGlobals()
     EcxFileName.clear();
     TerrainDrawSequence = {0, 1, 2, 3, 4, 5, 6, 7};
     TessellarMaps.clear();
+    MapFileView = {};
 }
 
 // ---- line definitions ----------------------------------------------------------------------------

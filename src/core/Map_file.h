@@ -56,6 +56,16 @@ struct uvo_maps_struct {
 };
 extern std::vector<uvo_maps_struct> TessellarMaps;
 
+// The view a map file keeps: the origin (ViewTopLeftHex) and the zoom (ZoomPercent) it was saved
+// with, when it was saved with "Save Map Position" on. Set by every open of a map file (stored
+// false when the file keeps none, or could not be read); the map open shows the map there.
+struct stored_map_view {
+    bool stored = false;
+    std::int32_t topLeft = 0;
+    std::int32_t zoomPercent = 100;
+};
+extern stored_map_view MapFileView;
+
 // The values of this unit back to their start values (tests).
 void ResetMapFileGlobals();
 
@@ -81,7 +91,7 @@ QString SettleCompanionFileName(const QString& setName, const QString& companion
 QString NumberedBmpName(const QString& folder, const QString& stem, int n);
 
 // Reads a map file into the layer store (mode 0 opens a map, mode 2 restores an undo snapshot);
-// keeps the current view position and zoom. 1 on success, 0 on failure (with its message; a
+// keeps the current view position and zoom (an open sets MapFileView to the view the file keeps). 1 on success, 0 on failure (with its message; a
 // missing file gives none). Mode 0 keeps the layers read before a failure; mode 2 changes nothing
 // when the snapshot cannot be read completely. Does not load the terrain set and does not set
 // MapLoaded: the caller does both. An older-format ".MAP" file is refused with a message.

@@ -71,11 +71,13 @@ void LegacyFormatMessage(const QString& path)
 
 // The trailer values that are read back.
 struct MapTrailer {
-    bool flagRead = false, linesRead = false, sidesRead = false, positionRead = false;
+    bool flagRead = false, linesRead = false, sidesRead = false, positionRead = false, viewRead = false;
     std::uint8_t mapFlag = 0;
     std::array<std::uint8_t, 10> linePriorities{};
     std::array<std::uint8_t, 10> sidePriorities{};
     std::uint8_t savePosition = 0;
+    std::int32_t viewTopLeft = 0;
+    std::int32_t zoomPercent = 100;
 };
 
 class MapReader {
@@ -226,8 +228,9 @@ public:
         t.sidesRead = !Failed();
         t.savePosition = static_cast<std::uint8_t>(Byte());
         t.positionRead = !Failed();
-        Int();  // view position: not used
-        Int();  // zoom: not used
+        t.viewTopLeft = Int();
+        t.zoomPercent = Int();
+        t.viewRead = t.positionRead && !Failed();
         for (int i = 0; i < 3; ++i) Byte();
         Int();
     }
@@ -517,6 +520,8 @@ int ReadMapFile(int mode, const QString& path)
         Dialogs::MessageBox(QStringLiteral("File Error"), QStringLiteral("Could not open QEL3 map file."));
         return 0;
     }
+    // A view stored in a file read before is not this one's.
+    if (mode != 2) MapFileView = {};
     MapDocument doc;
     bool ok = false;
     {
@@ -532,6 +537,10 @@ int ReadMapFile(int mode, const QString& path)
         return 0;
     }
     CommitMapDocument(doc);
+    if (mode != 2) {
+        const MapTrailer& t = doc.trailer;
+        if (t.viewRead && t.savePosition > 0) MapFileView = {true, t.viewTopLeft, t.zoomPercent};
+    }
     LoadImageLayerBitmaps(MapFileName);
     uvo_maps_struct tile;
     tile.TileFile = MapFileName;

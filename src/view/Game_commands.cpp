@@ -1,6 +1,7 @@
 #include "view/Game_commands.h"
 
 #include "core/File_stuff.h"
+#include "core/Game_views.h"
 #include "core/Layer_store.h"
 #include "core/Reset_all.h"
 #include "game/Game_file.h"
@@ -129,22 +130,41 @@ bool OpenGameFile(TMainForm* form, const QString& named)
 
 namespace {
 
-// The middle of the pieces standing on the map (of the box around them); -1 when none stands there.
+// Where a game opens without a view of its own: the middle of the box around the pieces on the
+// map that every player sees, so that the first view tells nobody where a hidden piece stands;
+// the middle of the map when no such piece stands there.
 int MiddleOfThePieces()
 {
-    const int cols = MapData.MapCols;
-    if (cols <= 0) return -1;
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    if (cols <= 0 || rows <= 0) return -1;
     int left = -1, right = -1, top = -1, bottom = -1;
-    for (const units_struct& o : GameObjects) {
+    const VisibilityListing listing;
+    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i) {
+        const units_struct& o = GameObjects[static_cast<std::size_t>(i)];
         if (IsFreeObjectSlot(o.kind) || !IsValidLocation(o.location)) continue;
+        if (GetVisibilityToAllPlayers(i) == 0) continue;
         const int c = o.location % cols, r = o.location / cols;
         if (left < 0 || c < left) left = c;
         if (c > right) right = c;
         if (top < 0 || r < top) top = r;
         if (r > bottom) bottom = r;
     }
-    if (left < 0) return -1;
+    if (left < 0) return rows / 2 * cols + cols / 2;
     return (top + bottom) / 2 * cols + (left + right) / 2;
+}
+
+// After a save of the game under the path by the user: with "Save Map Position" on, the view is
+// kept for the game (beside the preferences: the game file has no room for it); with it off, a
+// view kept before is dropped. The save stands whether or not the view could be kept.
+void KeepGameView(const QString& path)
+{
+    const int cols = MapData.MapCols;
+    if (PrefSaveMapPosition == 0) {
+        ForgetGameView(path);
+        return;
+    }
+    if (cols <= 0) return;
+    RecordGameView({path, ViewTopLeftHex % cols, ViewTopLeftHex / cols, ZoomPercent});
 }
 
 }  // namespace
@@ -160,9 +180,14 @@ void GameOpened(TMainForm* form, const QString& path)
         ListOnMapObjects();
         GameReplacesDocument(form);
         if (form && form->Label4) form->Label4->setText(QStringLiteral("GAME: ") + QFileInfo(ToLocalPath(path)).completeBaseName());
-        const int middle = MiddleOfThePieces();
-        if (middle >= 0) CentreViewOnHex(middle);
-        UpdateScrollBars(form);
+        // The view the user saved the game with, else the middle of the open pieces.
+        game_view_struct kept;
+        if (PrefSaveMapPosition != 0 && FindGameView(path, kept)) {
+            ShowStoredView(form, kept.Col, kept.Row, kept.ZoomPercent);
+        } else {
+            CentreViewOnHex(MiddleOfThePieces());
+            UpdateScrollBars(form);
+        }
         if (!PlayerList.empty()) {
             SetCurrentPlayer(-1);
             UpdatePlayerLabel(form);
@@ -196,6 +221,7 @@ int SaveGame(TMainForm* form)
     if (GameData.GameFileName.isEmpty() || ext == QLatin1String(".OPS")) return SaveGameAs(form);
     const int saved = SaveGameFile(GameData.GameFileName, false) ? 1 : 0;
     if (saved) {
+        KeepGameView(GameData.GameFileName);
         UpdateMainCaption(form);
         SetStatusText(form, QStringLiteral("Game saved: ") + ToLocalPath(GameData.GameFileName));
     }
@@ -210,6 +236,7 @@ int SaveGameAs(TMainForm* form)
     if (path.isEmpty()) return 0;
     if (!SaveGameFile(path, false)) return 0;
     GameData.GameFileName = path;
+    KeepGameView(path);
     UpdateMainCaption(form);
     SetStatusText(form, QStringLiteral("Game saved: ") + ToLocalPath(path));
     return 1;

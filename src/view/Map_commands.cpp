@@ -20,6 +20,7 @@
 #include "view/Document_life.h"
 #include "view/Menus.h"
 #include "view/Unit_drag.h"
+#include "view/Zoom.h"
 #include "platform/Message_dialog.h"
 #include "state/View_state.h"
 #include "view/mapmain.h"
@@ -185,7 +186,14 @@ int LoadMap(TMainForm* form, const QString& path, MapOpening opening)
                                                              QStringLiteral(" Layers Created."));
     }
 
+    // A map saved with "Save Map Position" on opens at the view it was saved with, when the user
+    // opens it (the tile composer's own opens keep the view as it is).
+    const stored_map_view stored = MapFileView;
     MapReplacesDocument(form, name, opening);
+    if (!legacy && stored.stored && (opening == MapOpening::Command || opening == MapOpening::TileCommand)) {
+        const int cols = MapData.MapCols;
+        ShowStoredView(form, stored.topLeft % cols, stored.topLeft / cols, stored.zoomPercent);
+    }
     return 1;
 }
 

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -217,6 +218,35 @@ void UpdateZoomControls(TMainForm* form)
     for (QToolButton* b : in) Enable(b, inOn);
     for (QToolButton* b : out) Enable(b, outOn);
     if (form->lblZmScale) form->lblZmScale->setText(ZoomScaleText());
+}
+
+// ---- a view kept with the document -----------------------------------------------------------------
+
+int OfferedZoomPercent(int percent)
+{
+    return percent >= 10 && percent <= 200 && percent % 10 == 0 ? percent : 100;
+}
+
+int StoredViewOrigin(int col, int row)
+{
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    if (cols <= 0 || rows <= 0) return 0;
+    col = std::clamp(col, 0, cols - 1) & ~1;
+    row = std::clamp(row, 0, rows - 1) & ~1;
+    return row * cols + col;
+}
+
+void ShowStoredView(TMainForm* form, int col, int row, int percent)
+{
+    if (!MapData.MapLoaded || MapData.MapCols <= 0 || MapData.MapRows <= 0) return;
+    // The zoom is set as it was, not through SetZoom: that one keeps the middle of the view as it
+    // is now, and the origin would then depend on the window and the zoom shown before.
+    const int zoom = OfferedZoomPercent(percent);
+    const bool scaledShown = !TerrainSymbolSets.empty() && ZoomLevel == TerrainSymbolSets[0].ZoomCount;
+    if (ZoomByLevel != 0 || ZoomPercent != zoom || !scaledShown) AddScaledZoomLevel(zoom, -1);
+    ViewTopLeftHex = StoredViewOrigin(col, row);
+    ZoomAnchor = zoom_anchor{};
+    RefreshZoomedView(form);
 }
 
 // ---- scrolling ----------------------------------------------------------------------------------------

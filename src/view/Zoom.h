@@ -50,5 +50,16 @@ void UpdateScrollBars(TMainForm* form);
 // The rebuild after a zoom change: buffers, scroll bars, redraw, zoom controls.
 void RefreshZoomedView(TMainForm* form);
 
+// ---- a view kept with the document ----
+// The zoom percentage a stored one stands for: one the zoom offers (10 to 200 in steps of 10),
+// else 100.
+int OfferedZoomPercent(int percent);
+// The view origin for a stored column and row: kept in the map and on an even column and row.
+int StoredViewOrigin(int col, int row);
+// Shows the open map at the stored view: the origin at (col, row) and the zoom at the percentage
+// (both as above), whatever the size of the window; then the rebuild after a zoom change. Nothing
+// without a map.
+void ShowStoredView(TMainForm* form, int col, int row, int percent);
+
 // Nothing to reset any more; kept for the resets of every owner.
 void ResetZoomGlobals();
