@@ -1,5 +1,5 @@
 // Shows one of the card and pool windows over the sample game, for a look or a screenshot:
-//   show_game_windows <program folder> <style> groups|compose|pools|deal|select|stacksyms|unitorder|flipdefs|pages|chat
+//   show_game_windows <program folder> <style> groups|compose|pools|deal|select|stacksyms|unitorder|flipdefs|stack|pages|chat
 // The style is "Aqua Light Slate" or "Charcoal Dark Slate". The window stays up for 20 seconds.
 // The sample game gets a second deck composed of two cards of every symbol of its unit set, two
 // hands and a pool with two units; "deal" has dealt two cards to each hand, "select" offers the
@@ -7,7 +7,9 @@
 // a stack symbol and a draw priority, "unitorder" the unit order of the stack of three, "pages" a
 // text page beside a picture page, "chat" the chat window listening on 127.0.0.1. "unitorder red"
 // and "flipdefs red" show the window as Red sees it in play, Blue's unit "1st" joined to Red's
-// stack; "flipdefs" alone shows the flip definitions as the game master sees them.
+// stack; "flipdefs" alone shows the flip definitions as the game master sees them. "stack" shows
+// the stack's window over Red's three units, facing 0, 60 and 120, with the game master's arrows
+// from the cell rim ("Offset Arrow").
 #include "Demo_shots.h"
 
 #include "core/Program_folders.h"
@@ -22,6 +24,7 @@
 #include "game/forms/TGMEFlipDefs.h"
 #include "play/forms/TGMECardSelect.h"
 #include "play/forms/TGMEDealCards.h"
+#include "play/forms/TGMESelectObjects.h"
 #include "game/forms/TGMEPages.h"
 #include "game/forms/TGMESetUnitDspOrder.h"
 #include "game/forms/TGMEStackSyms.h"
@@ -59,7 +62,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     demo::StartWindowTool(
         argc, argv,
-        "show_game_windows <program folder> <style> groups|compose|pools|deal|select|stacksyms|unitorder|flipdefs|pages|chat", true);
+        "show_game_windows <program folder> <style> groups|compose|pools|deal|select|stacksyms|unitorder|flipdefs|stack|pages|chat", true);
     const QString which = QString::fromLocal8Bit(argv[3]);
     if (!LoadGameFile(ProgramFolder + QStringLiteral("Games/Sample.gme"), false, false, false) || UnitSymbolSets.empty()) {
         std::fprintf(stderr, "the sample game did not load\n");
@@ -131,6 +134,15 @@ int main(int argc, char** argv)
         GMEFlipDefs->DrawGrid->setCurrentCell(1, 1);   // Blue's "Infantry"
         GMEFlipDefs->lbUnits->setCurrentRow(1);
         shown = GMEFlipDefs;
+    } else if (which == QLatin1String("stack")) {
+        RebuildOnMapObjects();
+        GameData.FacingSets[0].flags = 4;
+        std::vector<int> stack;
+        GetObjectsAtLocation(15 * 40 + 22, 1, stack);
+        for (std::size_t i = 0; i < stack.size(); ++i) GameObjects[stack[i]].facing = static_cast<int>(60 * i);
+        ShowObjectsAtHex(GMESelectObjects, stack, 15 * 40 + 22);
+        GMESelectObjects->resize(GMESelectObjects->width(), 420);
+        shown = GMESelectObjects;
     } else if (which == QLatin1String("pages")) {
         infoPage_struct text;
         text.pageTitle = QStringLiteral("Special Rules");
