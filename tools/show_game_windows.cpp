@@ -1,11 +1,15 @@
 // Shows one of the card and pool windows over the sample game, for a look or a screenshot:
-//   show_game_windows <program folder> <style> groups|compose|pools|deal|select|stacksyms|unitorder|pages|chat
+//   show_game_windows <program folder> <style> groups|compose|pools|deal|select|stacksyms|unitorder|flipdefs|stack|pages|chat
 // The style is "Aqua Light Slate" or "Charcoal Dark Slate". The window stays up for 20 seconds.
 // The sample game gets a second deck composed of two cards of every symbol of its unit set, two
 // hands and a pool with two units; "deal" has dealt two cards to each hand, "select" offers the
 // cards of the other groups for the first hand. "stacksyms" shows the player display settings with
 // a stack symbol and a draw priority, "unitorder" the unit order of the stack of three, "pages" a
-// text page beside a picture page, "chat" the chat window listening on 127.0.0.1.
+// text page beside a picture page, "chat" the chat window listening on 127.0.0.1. "unitorder red"
+// and "flipdefs red" show the window as Red sees it in play, Blue's unit "1st" joined to Red's
+// stack; "flipdefs" alone shows the flip definitions as the game master sees them. "stack" shows
+// the stack's window over Red's three units, facing 0, 60 and 120, with the game master's arrows
+// from the cell rim ("Offset Arrow").
 #include "Demo_shots.h"
 
 #include "core/Program_folders.h"
@@ -17,8 +21,10 @@
 #include "game/forms/TForcePools.h"
 #include "game/forms/TGMEAddCards.h"
 #include "game/forms/TGMECardClasses.h"
+#include "game/forms/TGMEFlipDefs.h"
 #include "play/forms/TGMECardSelect.h"
 #include "play/forms/TGMEDealCards.h"
+#include "play/forms/TGMESelectObjects.h"
 #include "game/forms/TGMEPages.h"
 #include "game/forms/TGMESetUnitDspOrder.h"
 #include "game/forms/TGMEStackSyms.h"
@@ -38,12 +44,25 @@
 
 #include <cstdio>
 
+namespace {
+
+// Red logged on in play, with Blue's unit "1st" standing in Red's stack of three.
+void PlayAsRed()
+{
+    GameData.CurrentTurn = 1;
+    GameData.CurrentPlayer = 2;
+    for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
+        if (GameObjects[static_cast<std::size_t>(i)].id == QLatin1String("1st")) PlaceObjectAtHex(i, 15 * 40 + 22, true);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     demo::StartWindowTool(
         argc, argv,
-        "show_game_windows <program folder> <style> groups|compose|pools|deal|select|stacksyms|unitorder|pages|chat", true);
+        "show_game_windows <program folder> <style> groups|compose|pools|deal|select|stacksyms|unitorder|flipdefs|stack|pages|chat", true);
     const QString which = QString::fromLocal8Bit(argv[3]);
     if (!LoadGameFile(ProgramFolder + QStringLiteral("Games/Sample.gme"), false, false, false) || UnitSymbolSets.empty()) {
         std::fprintf(stderr, "the sample game did not load\n");
@@ -99,9 +118,31 @@ int main(int argc, char** argv)
         shown = GMEStackSyms;
     } else if (which == QLatin1String("unitorder")) {
         RebuildOnMapObjects();
+        if (argc > 4) PlayAsRed();
         GMESetUnitDspOrder->show();
         GMESetUnitDspOrder->SetUnitOrderHex(15 * 40 + 22);
         shown = GMESetUnitDspOrder;
+    } else if (which == QLatin1String("flipdefs")) {
+        RebuildOnMapObjects();
+        if (argc > 4) PlayAsRed();
+        const int red = NewObject(ObjectTemplate);
+        GameObjects[static_cast<std::size_t>(red)].owner = 2;
+        GameObjects[static_cast<std::size_t>(red)].typeName = QStringLiteral("Guards");
+        GameObjects[static_cast<std::size_t>(red)].symbol = 2;
+        GameObjects[static_cast<std::size_t>(red)].symbolSet = 0;
+        GMEFlipDefs->show();
+        GMEFlipDefs->DrawGrid->setCurrentCell(1, 1);   // Blue's "Infantry"
+        GMEFlipDefs->lbUnits->setCurrentRow(1);
+        shown = GMEFlipDefs;
+    } else if (which == QLatin1String("stack")) {
+        RebuildOnMapObjects();
+        GameData.FacingSets[0].flags = 4;
+        std::vector<int> stack;
+        GetObjectsAtLocation(15 * 40 + 22, 1, stack);
+        for (std::size_t i = 0; i < stack.size(); ++i) GameObjects[stack[i]].facing = static_cast<int>(60 * i);
+        ShowObjectsAtHex(GMESelectObjects, stack, 15 * 40 + 22);
+        GMESelectObjects->resize(GMESelectObjects->width(), 420);
+        shown = GMESelectObjects;
     } else if (which == QLatin1String("pages")) {
         infoPage_struct text;
         text.pageTitle = QStringLiteral("Special Rules");

@@ -25,7 +25,22 @@ bool ViewerCommandsObject(int object)
     if (ViewerHasGameMasterRights()) return true;
     const units_struct& o = GameObjects[static_cast<std::size_t>(object)];
     if (o.kind == ObjectCard) return o.location >= 0;
-    return o.kind == ObjectUnit && o.owner == viewer;
+    return (o.kind == ObjectUnit || o.kind == ObjectTemplate) && o.owner == viewer;
+}
+
+bool ViewerCommandsLocation(int location)
+{
+    if (location < 0) return false;
+    for (int object = 0; object < static_cast<int>(GameObjects.size()); ++object)
+        if (Obj(object).location == location && !IsFreeObjectSlot(Obj(object).kind) && !ViewerCommandsObject(object))
+            return false;
+    return true;
+}
+
+QString NotYoursToCommand(int object)
+{
+    const QString name = IsValidObject(object) ? GetObjectDescription(object, false, false) : QStringLiteral("This piece");
+    return name + QStringLiteral(" is not yours to command.");
 }
 
 std::vector<int> ObjectsViewerCommands(const std::vector<int>& objects)

@@ -8,6 +8,8 @@
 // acts on nothing. Cards lying on the board belong to the table: any player acts on them.
 #pragma once
 
+#include <QString>
+
 #include <vector>
 
 // True when a valid player is logged on and has game-master rights.
@@ -18,10 +20,16 @@ bool PlayRulesBindViewer();
 // True while the logged-on player may change the values that decide what anyone sees or owns:
 // with game-master rights, or before the game has begun.
 bool ViewerMaySetSightValues();
-// True when the logged-on player may move, flip, pool or send into combat the object: any object
-// with game-master rights; his own units; a card lying on the board. Nothing for a visitor; every
-// object in a game without players.
+// True when the logged-on player may move, flip, reorder, pool or send into combat the object, or
+// change its flip partner: any object with game-master rights; his own units and templates; a card
+// lying on the board. Nothing for a visitor; every object in a game without players.
 bool ViewerCommandsObject(int object);
+// True when the logged-on player commands every object standing at the location (cards included,
+// hidden pieces too): only then may the stack's own order be given up for the standard one.
+bool ViewerCommandsLocation(int location);
+// The refusal shown when the user tries to act on an object he does not command:
+// "<ID> <type> is not yours to command."
+QString NotYoursToCommand(int object);
 // The objects of the list the logged-on player commands, in list order.
 std::vector<int> ObjectsViewerCommands(const std::vector<int>& objects);
 // True when the pool is one the logged-on player may use (GetPlayerForcePools).

@@ -7,6 +7,7 @@
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
 #include "core/Play_records.h"
+#include "game/Player_rights.h"
 #include "game/Replay_recording.h"
 
 std::vector<int> PlacePoolRows(int player)
@@ -28,7 +29,8 @@ std::vector<int> OffMapUnitsOfPool(int pool)
 {
     std::vector<int> units;
     if (pool < -1 || pool >= static_cast<int>(GameData.ForcePoolList.size())) return units;
-    const bool ownOnly = OwnObjectsOnly();
+    // A side places its own units only, once the game has begun or where passwords guard the sides.
+    const bool ownOnly = OwnObjectsOnly() || PlayRulesBindViewer();
     const int count = static_cast<int>(GameObjects.size());
     for (int i = 0; i < count; ++i) {
         const units_struct& o = GameObjects[static_cast<std::size_t>(i)];

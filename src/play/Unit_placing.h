@@ -15,7 +15,8 @@ std::vector<int> PlacePoolRows(int player);
 int ListedPoolOfObject(int object);
 // The units of the pool (-1 "Open Units") that stand off the map (location below 0 or not below
 // MapHexCount), in store order; cards, templates and free slots never. A pool that is not -1 nor
-// a pool index lists nothing.
+// a pool index lists nothing. Without game-master rights, once the game has begun or while a
+// password guards a side, only the viewer's own units are listed.
 std::vector<int> OffMapUnitsOfPool(int pool);
 
 // Puts PlaceUnitsSelection on the location: records the placement, pushes one undo step for all

@@ -222,8 +222,10 @@ void DrawUnitImage(int object, bool honourFacing, std::unique_ptr<TBitmap>& bitm
             bitmap->Canvas()->CopyRect(Rect(0, 0, w, h), rotated.Canvas(), Rect(xo, yo, rw - xo, rh - yo));
         }
     } else {
-        // The facing marks of a 45 x 45 piece at the origin.
-        if (mode == 2) DrawUnitSymbol(work->Canvas(), 0, 0, 45, 45, 0, 0, facing);
+        // The facing marks of the piece laid out in a cell of the picture's own size, whatever the
+        // map's zoom.
+        const int w = work->Width(), h = work->Height();
+        if (mode == 2) DrawUnitSymbol(work->Canvas(), 0, 0, w, h, 0, 0, facing, std::max(w, h));
         StretchWhole(work.get(), bitmap.get());
     }
 }

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <utility>
 
 int StackHitId = 0;
@@ -295,6 +296,18 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
         bottom = std::max(bottom, at.y + at.cell.Height());
         layout.push_back(at);
     }
+    // Facing marks lie anywhere in the cell, beyond the pieces too: the images then cover the cell,
+    // so that no mark is cut off at the pieces' right or bottom edge.
+    if (facingMarks && !layout.empty()) {
+        bool marked = false;
+        for (const placement& at : layout)
+            marked = marked || (!at.p->hidden && IsValidObject(at.p->object) &&
+                                GameObjects[static_cast<std::size_t>(at.p->object)].facing >= 0);
+        if (marked) {
+            right = std::max(right, c);
+            bottom = std::max(bottom, c);
+        }
+    }
     const TRect used = Rect(0, 0, std::min(std::max(right, 0), kScratchSize), std::min(std::max(bottom, 0), kScratchSize));
     for (TBitmap* b : {StackScratchImage.get(), StackScratchSpare.get()}) {
         if (b == StackScratchSpare.get() && !anyHidden) continue;
@@ -536,7 +549,22 @@ void HexUnitImageSize(int location, int& w, int& h)
     h = picture->Height();
 }
 
-void DrawUnitSymbol(TCanvas* canvas, int cellX, int cellY, int W, int H, int x, int y, int facing)
+namespace {
+
+// The point where the line from the middle of the square cell (x, y, c) at the angle meets the
+// cell's edge, moved inset pixels back towards the middle (not past it).
+void SquareRimAnchor(int inset, int x, int y, int c, int angle, int& px, int& py)
+{
+    const double a = angle * std::numbers::pi / 180.0;
+    const double dx = std::cos(a), dy = -std::sin(a);
+    const double reach = std::max(0.0, (c / 2.0) / std::max(std::fabs(dx), std::fabs(dy)) - inset);
+    px = static_cast<int>(x + c / 2.0 + dx * reach);
+    py = static_cast<int>(y + c / 2.0 + dy * reach);
+}
+
+}  // namespace
+
+void DrawUnitSymbol(TCanvas* canvas, int cellX, int cellY, int W, int H, int x, int y, int facing, int cellSize)
 {
     if (!canvas || facing < 0) return;
     const facing_set_struct* fs = ViewerFacingSet();
@@ -554,14 +582,19 @@ void DrawUnitSymbol(TCanvas* canvas, int cellX, int cellY, int W, int H, int x, 
     if (r > a) r = a;
     const TColor pen = static_cast<TColor>(fs->penColour), fill = static_cast<TColor>(fs->fillColour);
 
+    const int c = cellSize >= 0 ? cellSize : TerrainCellSize();
+    // Without a cell size there is no rim: the edge markers are left out.
+    const int gridKind = TerrainSymbolSets.empty() || c <= 0 ? NoGridKind : TerrainSymbolSets[0].GridKind;
     if (fs->flags & (2 | 4)) {
-        const int d = static_cast<int>((TerrainCellSize() / 3) * f);
+        const int d = static_cast<int>((c / 3) * f);
         int ax = 0, ay = 0;
         if (fs->flags & 2) {
             ax = x + W / 2;
             ay = y + H / 2;
+        } else if (gridKind == GridHexColumns && facing % 30 == 0 && facing <= 360) {
+            FacingAnchorFor(gridKind, c, r, cellX, cellY, facing, ax, ay);
         } else {
-            FacingAnchor(r, cellX, cellY, ZoomLevel, facing, ax, ay);
+            SquareRimAnchor(r, cellX, cellY, c, facing, ax, ay);
         }
         float px = 0, py = 0;
         PolarPoint(float(ax), float(ay), float(facing), float(d), true, px, py);
@@ -581,7 +614,7 @@ void DrawUnitSymbol(TCanvas* canvas, int cellX, int cellY, int W, int H, int x, 
             FacingBarPolygon(x, y, W, H, facing, z, pts);
             if (!pts.empty()) canvas->Polygon(pts);
         } else {
-            FacingMarkerPolygon(cellX, cellY, ZoomLevel, facing, pts);
+            FacingMarkerPolygonFor(gridKind, c, cellX, cellY, facing, pts);
             canvas->Brush.Style = bsClear;
             canvas->Pen.Mode = pmCopy;
             canvas->Pen.Style = psSolid;

@@ -46,8 +46,11 @@ void DrawHexUnitImagesOn(int location, int x, int y, TBitmap* picture, TBitmap* 
 // The size of the location's stack images (0 x 0 when it has none).
 void HexUnitImageSize(int location, int& w, int& h);
 // The logged-on player's facing marks for one piece image W x H at (x, y) whose cell lies at
-// (cellX, cellY).
-void DrawUnitSymbol(TCanvas* canvas, int cellX, int cellY, int W, int H, int x, int y, int facing);
+// (cellX, cellY). The cell is cellSize pixels wide, or the terrain set's cell at ZoomLevel when
+// cellSize is below 0: a piece's picture apart from the map passes its own size, so that its
+// marks do not follow the map's zoom. An arrow from the cell rim starts, on grids other than
+// vertical hexes, where the line from the cell's middle at the facing meets the cell's edge.
+void DrawUnitSymbol(TCanvas* canvas, int cellX, int cellY, int W, int H, int x, int y, int facing, int cellSize = -1);
 // Reorders a stack by owner: the viewer's pieces first, then every other player's in index order,
 // each by descending draw priority (pieces of one priority in list order); pieces of no listed
 // player last. Symbols and sets follow.

@@ -94,12 +94,16 @@ TEST_F(UnitPlacing, ThePoolListsOfferOffMapUnitsOnly)
 
     EXPECT_EQ(OffMapUnitsOfPool(-1), (std::vector<int>{open, badPool, edge}));
     EXPECT_EQ(OffMapUnitsOfPool(0), std::vector<int>{pooled});
-    EXPECT_EQ(OffMapUnitsOfPool(1), std::vector<int>{blueOpen});
     EXPECT_TRUE(OffMapUnitsOfPool(2).empty());
     EXPECT_TRUE(OffMapUnitsOfPool(-2).empty());
-    // Once a password limits the lists to own objects, Blue's are gone too.
+    // In play Red places his own units only; at set-up every unit he sees, until a password
+    // limits the lists to own objects.
+    EXPECT_TRUE(OffMapUnitsOfPool(1).empty());
+    GameData.CurrentTurn = 0;
+    EXPECT_EQ(OffMapUnitsOfPool(1), std::vector<int>{blueOpen});
     PlayerList[1].password = QStringLiteral("x");
     EXPECT_TRUE(OffMapUnitsOfPool(1).empty());
+    GameData.CurrentTurn = 1;
     (void)blueHidden;
 
     // The rows: Red's pools, then "Open Units"; a player without pools has that row alone.

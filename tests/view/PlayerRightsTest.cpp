@@ -11,11 +11,14 @@
 #include "game/Game_placing.h"
 #include "game/Game_visibility.h"
 #include "game/Gme_card_stuff.h"
+#include "game/Player_passwords.h"
 #include "game/Replay_recording.h"
 #include "game/forms/TForcePools.h"
 #include "game/forms/TGMEAlliances.h"
 #include "game/forms/TGMECardClasses.h"
+#include "game/forms/TDsnPnl_PlaceUnits.h"
 #include "game/forms/TGMEFlipDefs.h"
+#include "game/forms/TGMESetUnitDspOrder.h"
 #include "game/forms/TGMEUnits.h"
 #include "game/forms/TGme_EditPlayerForm.h"
 #include "platform/Dialogs.h"
@@ -23,11 +26,13 @@
 #include "play/forms/TDsnPnl_MoveUnits.h"
 #include "play/forms/TDsnPnl_PlaceCards.h"
 #include "play/forms/TGMECardSelect.h"
+#include "play/forms/TGMEDice.h"
 #include "play/forms/TGMEDealCards.h"
 #include "play/forms/TGMELocSelUnits.h"
 #include "play/forms/TGMESelectCombatUnits.h"
 #include "play/forms/TGMESelectObjects.h"
 #include "state/Drag_state.h"
+#include "state/Game_state.h"
 #include "view/Combat_commands.h"
 #include "state/View_state.h"
 
@@ -39,10 +44,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -92,6 +99,9 @@ protected:
         DsnPnl_MoveUnits = new TDsnPnl_MoveUnits(f);
         DsnPnl_Combat = new TDsnPnl_Combat(f);
         DsnPnl_PlaceCards = new TDsnPnl_PlaceCards(f);
+        DsnPnl_PlaceUnits = new TDsnPnl_PlaceUnits(f);
+        GMESetUnitDspOrder = new TGMESetUnitDspOrder(f);
+        GMEDice = new TGMEDice(f);
         if (!begin) return f;
         f->Item(QStringLiteral("MM_PlayView"))->trigger();   // the game begins: turn 1
         EXPECT_EQ(GameData.CurrentTurn, 1);
@@ -108,6 +118,9 @@ protected:
         DsnPnl_MoveUnits = nullptr;
         DsnPnl_Combat = nullptr;
         DsnPnl_PlaceCards = nullptr;
+        DsnPnl_PlaceUnits = nullptr;
+        GMESetUnitDspOrder = nullptr;
+        GMEDice = nullptr;
         GameForm::TearDown();
     }
     // The names of a submenu of the game pop-up.
@@ -121,6 +134,60 @@ protected:
     static bool Enabled(TMainForm* f, const char* item) { return f->Item(QLatin1String(item))->isEnabled(); }
     // A right press on the location opens the game pop-up there.
     static void PopupAt(TMainForm* f, int location) { PressAt(f, location, Qt::RightButton); }
+    // Blue and Red guard their sides with the passwords "blue" and "red".
+    static void GuardSides()
+    {
+        PlayerList[Blue].password = StoredPasswordOf(QStringLiteral("blue"));
+        PlayerList[Red].password = StoredPasswordOf(QStringLiteral("red"));
+    }
+    static QString PasswordOf(int player) { return player == Blue ? QStringLiteral("blue") : player == Red ? QStringLiteral("red") : QString(); }
+    // A unit of the owner, a copy of the unit, standing at the location (drawn last there).
+    static int CopyOfAt(int unit, int owner, const char* id, int location)
+    {
+        const int copy = CopyObject(unit, -1);
+        O(copy).owner = owner;
+        O(copy).id = QLatin1String(id);
+        O(copy).location = -1;
+        PlaceOrMoveUnits(location, {copy}, PlaceMode::WithoutUndo);
+        return copy;
+    }
+    // A combat fought as the logged-on player fights it: "Begin Combat" in the pop-up over the
+    // attackers' location, "Done" in the attackers' window, the units at the defenders' location
+    // as defenders, "Roll Dice / Enter Combat"; then "ReOrder" of the side (1 attackers, 2
+    // defenders) with its first unit chosen.
+    static void ReOrderAfterCombat(TMainForm* f, int attackers, int defenders, int side)
+    {
+        PopupAt(f, attackers);
+        f->Item(QStringLiteral("gmePopStartCombat"))->trigger();
+        ASSERT_EQ(DesignMode, ToolPickAttackers);
+        GMESelectCombatUnits->btnCloseClick();
+        CombatMapPress(f, ToolPickDefenders, defenders);
+        Dialogs::QueueModal(1);   // the dice
+        DsnPnl_Combat->btnDice->click();
+        QListWidget* list = side == 1 ? DsnPnl_Combat->cbAtk : DsnPnl_Combat->cbDef;
+        ASSERT_GT(list->count(), 0);
+        list->clearSelection();
+        list->item(0)->setSelected(true);
+        (side == 1 ? DsnPnl_Combat->btnAtkOrd : DsnPnl_Combat->btnDefOrd)->click();
+        ASSERT_TRUE(GMESetUnitDspOrder->isVisible());
+        ASSERT_EQ(GMESetUnitDspOrder->Location, side == 1 ? attackers : defenders);
+    }
+    static QString NotYours(int unit) { return O(unit).id + QLatin1Char(' ') + O(unit).typeName + QStringLiteral(" is not yours to command."); }
+    // A drag in the unit-order window from one row to another, held past the drag timer.
+    static void DragRow(TGMESetUnitDspOrder* w, int from, int to)
+    {
+        QWidget* v = w->DrawGrid->viewport();
+        auto send = [v](QEvent::Type type, int row, const TGMESetUnitDspOrder* w) {
+            const QPointF at(4, (row - w->DrawGrid->TopRow) * w->DrawGrid->RowHeight + 2);
+            QMouseEvent e(type, at, v->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(v, &e);
+        };
+        send(QEvent::MouseButtonPress, from, w);
+        if (w->DragTimer->isActive()) w->DragTimerTimer();   // held past the timer
+        send(QEvent::MouseMove, to, w);
+        send(QEvent::MouseButtonRelease, to, w);
+    }
 };
 
 // "Red Hand", made "Hidden to all" and given to Red in the card-groups window, is Red's: Blue is
@@ -463,6 +530,258 @@ TEST_F(PlayerRights, ASideActsOnItsOwnUnitsOnly)
         GMESelectObjects->MoveUnitsToPoolClick(0);
         EXPECT_EQ(O(blue).forcePool, -1);
         GMESelectObjects->close();
+    }
+}
+
+// Red reorders stacks in the unit-order window the combat panel's "ReOrder" opens. At his stack
+// (22, 15), joined by Blue's "9th", his own units go where he drags them and Blue's unit is not his
+// to drag; at the defenders' location, where Blue's "1st" stands with a piece of the game master
+// hidden from Red, he moves nothing and the hidden piece keeps its place unlisted. "Clear
+// Ordering", which would move every piece of a stack, is offered only to the game master.
+TEST_F(PlayerRights, TheUnitOrderMovesTheViewersOwnUnitsOnly)
+{
+    TMainForm* f = Open();
+    GuardSides();
+    const int stack = Loc(22, 15), first = Find("1st"), defenders = O(first).location;
+    const int ninth = CopyOfAt(first, Blue, "9th", stack);
+    const int hidden = CopyOfAt(Find("2nd"), Master, "GM1", defenders);
+    PlayerList[Master].useHiddenPieces = 1;
+    PlayerList[Red].searchShort = PlayerList[Red].searchLong = 2;
+    HandOverTo(f, Red, PasswordOf(Red));
+    ASSERT_EQ(GetObjectVisibilityToViewer(hidden), 0);
+    ASSERT_EQ(GetObjectVisibilityToViewer(ninth), 2);
+    ASSERT_EQ(GetObjectVisibilityToViewer(first), 2);
+    TGMESetUnitDspOrder* w = GMESetUnitDspOrder;
+    auto placeOf = [](int o) {
+        const auto& list = HexObjects[static_cast<std::size_t>(O(o).location)];
+        return static_cast<int>(std::find(list.begin(), list.end(), o) - list.begin());
+    };
+
+    ReOrderAfterCombat(f, stack, defenders, 1);
+    const std::vector<int> listed = w->Units;
+    ASSERT_EQ(listed.size(), 4u);   // Red's three, then Blue's
+    ASSERT_EQ(listed.back(), ninth);
+    EXPECT_FALSE(w->btnClrPlrOrd->isEnabled());
+    {
+        SCOPED_TRACE("Blue's unit dragged to the top: refused");
+        const std::size_t asked = Dialogs::Asked().size();
+        Dialogs::QueueButton(1);
+        DragRow(w, 3, 0);
+        ASSERT_EQ(Dialogs::Asked().size(), asked + 1);
+        EXPECT_EQ(Dialogs::Asked().back().text, NotYours(ninth));
+        EXPECT_EQ(w->Units, listed);
+        EXPECT_FALSE(HasCustomStackOrder(stack));
+    }
+    {
+        SCOPED_TRACE("his own first unit dragged onto Blue's row");
+        DragRow(w, 0, 3);
+        EXPECT_EQ(w->Units, (std::vector<int>{listed[1], listed[2], listed[3], listed[0]}));
+        EXPECT_TRUE(HasCustomStackOrder(stack));
+        EXPECT_FALSE(w->btnClrPlrOrd->isEnabled()) << "the standard order would move Blue's unit";
+        w->btnClrPlrOrdClick();
+        EXPECT_TRUE(HasCustomStackOrder(stack));
+    }
+    w->btnDneClick();
+    DsnPnl_Combat->close();
+    {
+        SCOPED_TRACE("the defenders' location");
+        const int hiddenPlace = placeOf(hidden);
+        ReOrderAfterCombat(f, stack, defenders, 2);
+        ASSERT_EQ(w->Units, std::vector<int>{first});   // the hidden piece is not listed
+        Dialogs::QueueButton(1);
+        DragRow(w, 0, 0);
+        EXPECT_EQ(Dialogs::Asked().back().text, NotYours(first));
+        EXPECT_FALSE(HasCustomStackOrder(defenders));
+        EXPECT_EQ(placeOf(hidden), hiddenPlace);
+        EXPECT_FALSE(w->btnClrPlrOrd->isEnabled());
+        w->btnDneClick();
+        DsnPnl_Combat->close();
+    }
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+
+    // The game master commands every piece of the stack: he may give it the standard order.
+    HandOverTo(f, Master);
+    ReOrderAfterCombat(f, stack, defenders, 1);
+    EXPECT_TRUE(w->btnClrPlrOrd->isEnabled());
+    w->btnClrPlrOrd->click();
+    EXPECT_FALSE(HasCustomStackOrder(stack));
+}
+
+// In the stack's window Red drags the pieces he chose to another row: of them only his own go on
+// top of the stack; Blue's unit, chosen alone, stays where it is drawn and Red is told why.
+TEST_F(PlayerRights, SelectObjectsReordersTheViewersOwnPiecesOnly)
+{
+    TMainForm* f = Open();
+    GuardSides();
+    const int stack = Loc(22, 15), blue = Find("1st");
+    PlaceOrMoveUnits(stack, {blue}, PlaceMode::WithoutUndo);
+    HandOverTo(f, Red, PasswordOf(Red));
+    // Blue's unit is drawn first, under Red's.
+    std::vector<int> order{blue, Find("2nd"), Find("3rd"), Find("4th")};
+    SetStackUnitOrder(stack, order, false);
+    PressAt(f, stack, Qt::LeftButton);
+    int x = 0, y = 0;
+    GetHexScreenPos(stack, x, y, true);
+    f->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+    f->dragDropTimerTimer();
+    TGMESelectObjects* w = GMESelectObjects;
+    ASSERT_TRUE(w->isVisible());
+    auto rowOf = [w](int o) { return static_cast<int>(std::find(w->Objects.begin(), w->Objects.end(), o) - w->Objects.begin()); };
+    auto drawn = [stack] { return std::vector<int>(HexObjects[static_cast<std::size_t>(stack)].begin(), HexObjects[static_cast<std::size_t>(stack)].end()); };
+    auto dragSelection = [w](int from, int to) {
+        w->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, from);
+        w->DrawGridMouseMove(to);
+        w->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, to);
+    };
+
+    struct Case {
+        const char* what;
+        std::vector<int> chosen;
+        std::vector<int> drawnAfter;   // the stack's drawing order afterwards
+        bool told;
+    };
+    const int second = Find("2nd"), third = Find("3rd"), fourth = Find("4th");
+    const Case cases[] = {
+        {"Blue's unit alone", {blue}, {blue, second, third, fourth}, true},
+        {"Blue's unit and Red's second", {blue, second}, {blue, third, fourth, second}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetStackUnitOrder(stack, order, false);
+        for (std::size_t i = 0; i < c.chosen.size(); ++i) {   // a click, then Ctrl-clicks
+            const Qt::KeyboardModifiers keys = i == 0 ? Qt::NoModifier : Qt::ControlModifier;
+            w->DrawGridMouseDown(Qt::LeftButton, keys, rowOf(c.chosen[i]));
+            w->DrawGridMouseUp(Qt::LeftButton, keys, rowOf(c.chosen[i]));
+        }
+        ASSERT_EQ(Sorted(SelectedHexObjects), Sorted(c.chosen));
+        const int from = rowOf(c.chosen.back());
+        const int to = from == 0 ? static_cast<int>(w->Objects.size()) - 1 : 0;
+        const std::size_t asked = Dialogs::Asked().size();
+        if (c.told) Dialogs::QueueButton(1);
+        dragSelection(from, to);
+        EXPECT_EQ(drawn(), c.drawnAfter);
+        EXPECT_EQ(Dialogs::Asked().size(), asked + (c.told ? 1 : 0));
+        if (c.told) {
+            EXPECT_EQ(Dialogs::Asked().back().text, NotYours(blue));
+        }
+    }
+    EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+    w->close();
+}
+
+// "Flip Definitions" changes the viewer's own templates only, to his own templates: Red, who sees
+// Blue's "Infantry", can neither set nor clear its flip, nor make his own template flip to it.
+TEST_F(PlayerRights, FlipDefinitionsChangeTheViewersOwnTemplatesOnly)
+{
+    TMainForm* f = Open();
+    GuardSides();
+    const int infantry = O(Find("1st")).templateIndex;
+    ASSERT_GE(infantry, 0);
+    const int red = NewObject(ObjectTemplate), redReserve = NewObject(ObjectTemplate);
+    for (const auto& [t, name] : {std::pair{red, "Guards"}, std::pair{redReserve, "Reserve"}}) {
+        O(t).owner = Red;
+        O(t).typeName = QLatin1String(name);
+        O(t).symbol = 1;
+        O(t).symbolSet = 0;
+    }
+    O(infantry).flipPartner = -1;
+
+    struct Case {
+        const char* what;
+        int player;
+        int edited, partner;
+        bool set, clear;   // the buttons offered
+    };
+    const Case cases[] = {
+        {"Red on Blue's template", Red, infantry, red, false, false},
+        {"Red on his own to Blue's", Red, red, infantry, false, true},
+        {"Red on his own to his own", Red, red, redReserve, true, true},
+        {"the game master on Blue's", Master, infantry, red, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        O(infantry).flipPartner = O(red).flipPartner = -1;
+        O(redReserve).flipPartner = infantry;
+        HandOverTo(f, c.player, PasswordOf(c.player));
+        bool setOn = false, clearOn = false;
+        Dialogs::QueueModal([](QDialog*) {
+            GMEUnits->btnFlipDefsClick();
+            return -1;
+        });
+        Dialogs::QueueModal([&](QDialog*) {
+            TGMEFlipDefs* w = GMEFlipDefs;
+            const auto& t = w->Templates;
+            const int row = static_cast<int>(std::find(t.begin(), t.end(), c.edited) - t.begin());
+            const int chosen = static_cast<int>(std::find(t.begin(), t.end(), c.partner) - t.begin());
+            EXPECT_LT(row, static_cast<int>(t.size()));
+            EXPECT_LT(chosen, static_cast<int>(t.size()));
+            w->DrawGrid->setCurrentCell(row + 1, 1);
+            w->lbUnits->setCurrentRow(chosen);
+            setOn = w->btnSetDef->isEnabled();
+            clearOn = w->btnRemDef->isEnabled();
+            w->btnSetDefClick();   // pressed although greyed: the handler refuses too
+            w->btnOkClick();
+            return w->result();
+        });
+        f->Item(QStringLiteral("MM_CreateUnits"))->trigger();
+        EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+        EXPECT_EQ(setOn, c.set);
+        EXPECT_EQ(clearOn, c.clear);
+        EXPECT_EQ(O(c.edited).flipPartner, c.set ? c.partner : -1);
+        // "Clear Definition" of Red's reserve, which flips to Blue's template.
+        Dialogs::QueueModal([](QDialog*) {
+            GMEUnits->btnFlipDefsClick();
+            return -1;
+        });
+        Dialogs::QueueModal([&](QDialog*) {
+            TGMEFlipDefs* w = GMEFlipDefs;
+            const auto& t = w->Templates;
+            w->DrawGrid->setCurrentCell(static_cast<int>(std::find(t.begin(), t.end(), redReserve) - t.begin()) + 1, 1);
+            w->btnRemDefClick();
+            w->btnOkClick();
+            return w->result();
+        });
+        f->Item(QStringLiteral("MM_CreateUnits"))->trigger();
+        const bool own = c.player == Red || c.player == Master;
+        EXPECT_EQ(O(redReserve).flipPartner, own ? -1 : infantry);
+    }
+}
+
+// Blue's unit "1st" waits off the map in no pool ("Open Units"): in play Red's place-units panel
+// does not offer it, with passwords or without; the game master's does.
+TEST_F(PlayerRights, PlaceUnitsOffersTheViewersOwnUnitsOnly)
+{
+    struct Case {
+        const char* what;
+        bool passwords;
+        int player;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"Red, no passwords", false, Red, false},
+        {"Red, passwords", true, Red, false},
+        {"the game master", true, Master, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMainForm* f = Open();
+        if (c.passwords) GuardSides();
+        const int blue = Find("1st");
+        RemoveObjectsFromMap({blue});
+        HandOverTo(f, c.player, PasswordOf(c.player));
+        f->Item(QStringLiteral("MM_PlaceUnits"))->trigger();
+        ASSERT_EQ(DesignMode, ToolPlaceUnits);
+        TDsnPnl_PlaceUnits* p = DsnPnl_PlaceUnits;
+        const int open = p->DrawGrid->rowCount() - 1;   // "Open Units"
+        ASSERT_EQ(p->PoolRows.back(), -1);
+        p->DrawGrid->setCurrentCell(open, 0);
+        p->DrawGridClick();
+        const bool listed = std::find(p->ListedUnits.begin(), p->ListedUnits.end(), blue) != p->ListedUnits.end();
+        EXPECT_EQ(listed, c.offered);
+        // A press on the map places nothing of Blue's for Red.
+        PressAt(f, Loc(24, 16), Qt::LeftButton);
+        EXPECT_EQ(O(blue).location >= 0, c.offered);
+        p->close();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 #include "game/Replay_recording.h"
 #include "game/Game_visibility.h"
+#include "game/Player_rights.h"
 #include "render/General_graphics.h"
 
 #include <QHeaderView>
@@ -80,6 +81,8 @@ TGMEFlipDefs::TGMEFlipDefs(QWidget* owner) : QDialog(owner)
     connect(btnSetDef, &QPushButton::clicked, this, &TGMEFlipDefs::btnSetDefClick);
     connect(btnRemDef, &QPushButton::clicked, this, &TGMEFlipDefs::btnRemDefClick);
     connect(btnOk, &QPushButton::clicked, this, &TGMEFlipDefs::btnOkClick);
+    connect(DrawGrid, &QTableWidget::currentCellChanged, this, [this] { EnableButtons(); });
+    connect(lbUnits, &QListWidget::currentRowChanged, this, [this] { EnableButtons(); });
     hide();
 }
 
@@ -101,6 +104,18 @@ void TGMEFlipDefs::FormActivate()
     DrawGrid->setCurrentCell(0, 0);
     lbUnits->clear();
     for (int t : Templates) lbUnits->addItem(GetObjectDescription(t, false, false));
+    EnableButtons();
+}
+
+void TGMEFlipDefs::EnableButtons()
+{
+    const int row = SelectedTemplateRow();
+    const int chosen = lbUnits->currentRow();
+    const bool own = row >= 0 && ViewerCommandsObject(Templates[static_cast<std::size_t>(row)]);
+    const bool ownChoice = chosen >= 0 && chosen < static_cast<int>(Templates.size()) &&
+                           ViewerCommandsObject(Templates[static_cast<std::size_t>(chosen)]);
+    btnSetDef->setEnabled(own && ownChoice);
+    btnRemDef->setEnabled(own);
 }
 
 void TGMEFlipDefs::FillGrid()
@@ -148,6 +163,9 @@ void TGMEFlipDefs::btnSetDefClick()
     const int row = SelectedTemplateRow();
     const int chosen = lbUnits->currentRow();
     if (row < 0 || chosen < 0 || chosen >= static_cast<int>(Templates.size())) return;
+    if (!ViewerCommandsObject(Templates[static_cast<std::size_t>(row)]) ||
+        !ViewerCommandsObject(Templates[static_cast<std::size_t>(chosen)]))
+        return;
     GameObjects[static_cast<std::size_t>(Templates[static_cast<std::size_t>(row)])].flipPartner =
         Templates[static_cast<std::size_t>(chosen)];
     FillGrid();
@@ -157,7 +175,7 @@ void TGMEFlipDefs::btnSetDefClick()
 void TGMEFlipDefs::btnRemDefClick()
 {
     const int row = SelectedTemplateRow();
-    if (row < 0) return;
+    if (row < 0 || !ViewerCommandsObject(Templates[static_cast<std::size_t>(row)])) return;
     GameObjects[static_cast<std::size_t>(Templates[static_cast<std::size_t>(row)])].flipPartner = -1;
     FillGrid();
     Changed = true;

@@ -30,6 +30,9 @@ public:
     bool Changed = false;
 
     void FormActivate();
+    // "Set Definition" for a template and a partner both the viewer's own (Player_rights.h),
+    // "Clear Definition" for his own template: another side's flips are not his to change.
+    void EnableButtons();
     void FillGrid();
     void btnSetDefClick();
     void btnRemDefClick();

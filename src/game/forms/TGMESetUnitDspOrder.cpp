@@ -4,8 +4,10 @@
 #include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
+#include "game/Player_rights.h"
 #include "platform/Bitmap_routines.h"
 #include "platform/Graphics.h"
+#include "platform/Message_dialog.h"
 #include "core/Play_records.h"
 #include "core/Symbol_set_records.h"
 #include "state/Game_state.h"
@@ -198,7 +200,7 @@ void TGMESetUnitDspOrder::SetUnitOrderHex(int location)
     DrawGrid->SetTopRow(0);
     const int fit = DrawGrid->VisibleRows();
     if (fit < static_cast<int>(Units.size())) DrawGrid->SetTopRow(static_cast<int>(Units.size()) - fit);
-    btnClrPlrOrd->setEnabled(HasCustomStackOrder(location));
+    btnClrPlrOrd->setEnabled(MayClearOrdering());
     Label1->setText(location < 0 ? QStringLiteral("Hex:-") : QStringLiteral("Hex: ") + QString::number(location));
     DrawGrid->viewport()->update();
 }
@@ -314,8 +316,22 @@ void TGMESetUnitDspOrder::DragTimerTimer()
     DrawGridStartDrag();
 }
 
+bool TGMESetUnitDspOrder::MayClearOrdering() const
+{
+    // The standard order moves every piece of the stack, hidden ones too.
+    return HasCustomStackOrder(Location) && ViewerCommandsLocation(Location);
+}
+
 void TGMESetUnitDspOrder::DrawGridStartDrag()
 {
+    // Only the viewer's own units are moved; the others keep their places.
+    const int n = static_cast<int>(Units.size());
+    if (DragStartRow >= 0 && DragStartRow < n && !ViewerCommandsObject(Units[static_cast<std::size_t>(DragStartRow)])) {
+        const int unit = Units[static_cast<std::size_t>(DragStartRow)];
+        ResetUnitOrderDrag();
+        MessageDlgEx(windowTitle(), NotYoursToCommand(unit), QStringLiteral("mtInformation"), QStringLiteral("OK"));
+        return;
+    }
     Dragging = true;
     RedrawNoHighlight = false;
     DrawGrid->viewport()->setCursor(Qt::DragMoveCursor);
@@ -340,12 +356,13 @@ void TGMESetUnitDspOrder::DrawGridDragDrop()
 void TGMESetUnitDspOrder::DrawGridEndDrag()
 {
     const int n = static_cast<int>(Units.size());
-    if (DragStartRow >= 0 && DragStartRow < n && DropRow >= 0 && DropRow < n) {
+    if (DragStartRow >= 0 && DragStartRow < n && DropRow >= 0 && DropRow < n &&
+        ViewerCommandsObject(Units[static_cast<std::size_t>(DragStartRow)])) {
         MoveListItem(DragStartRow, DropRow, Units);
-        btnClrPlrOrd->setEnabled(true);
         DrawGrid->Row = DropRow;
         // The stack takes the order made here and keeps it.
         SetStackUnitOrder(Location, Units, true);
+        btnClrPlrOrd->setEnabled(MayClearOrdering());
         RefreshMapWindow();
     }
     ResetUnitOrderDrag();
@@ -365,6 +382,7 @@ void TGMESetUnitDspOrder::btnDneClick() { hide(); }
 
 void TGMESetUnitDspOrder::btnClrPlrOrdClick()
 {
+    if (!MayClearOrdering()) return;
     btnClrPlrOrd->setEnabled(false);
     std::vector<int> symbols, sets;
     OrderHexUnitsBySide(Units, symbols, sets);

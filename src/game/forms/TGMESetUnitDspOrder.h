@@ -5,6 +5,10 @@
 // viewer may see are listed. Created once at start-up and kept, hidden, for the whole run; the
 // combat panel's "ReOrder" prepares and shows it without blocking.
 //
+// A player moves only the units he commands (Player_rights.h): a drag of another side's unit is
+// refused with a message, and the pieces he does not command keep their places relative to each
+// other; "Clear Ordering" is offered only where he commands every piece of the stack.
+//
 // A drag begins when the left button is held for the drag timer's 250 ms; a release before then is
 // a click. While dragging, the row under the pointer is the drop target; outside the grid the last
 // target stays, and a release anywhere moves the unit there.
@@ -103,6 +107,9 @@ protected:
 
 private:
     void SizeUnitOrderGrid();
+    // "Clear Ordering" is offered for a stack with an order of its own whose every piece the
+    // viewer commands.
+    bool MayClearOrdering() const;
     void DrawUnitOrderCell(int row, int object, bool inSelection, bool dropTarget);
     void ResetUnitOrderDrag();
     void PlaceGrid();

@@ -281,11 +281,20 @@ void TGMESelectObjects::DrawGridMouseUp(Qt::MouseButton button, Qt::KeyboardModi
     Press.dragging = false;
     if (ObjectOfRow(row) < 0 || button != Qt::LeftButton) return;
     if (dropped && row != Press.previousRow && row != Press.currentRow) {
-        // The selection goes to the row in list order and is drawn last, on top of its stack.
-        MoveItemsToPositionInOrder(Objects, SelectedHexObjects, row);
+        // The selection goes to the row in list order and is drawn last, on top of its stack;
+        // of it only what the viewer commands: another side's pieces keep their places.
+        const std::vector<int> commanded = ObjectsViewerCommands(SelectedHexObjects);
+        if (commanded.empty()) {
+            Repaint();
+            if (!SelectedHexObjects.empty())
+                MessageDlgEx(windowTitle(), NotYoursToCommand(SelectedHexObjects.front()), QStringLiteral("mtInformation"),
+                             QStringLiteral("OK"));
+            return;
+        }
+        MoveItemsToPositionInOrder(Objects, commanded, row);
         std::vector<int> chosen;
         for (int o : Objects)
-            if (Selected(o)) chosen.push_back(o);
+            if (std::find(commanded.begin(), commanded.end(), o) != commanded.end()) chosen.push_back(o);
         MoveObjectsInDrawOrder(chosen, true);
         for (int o : chosen) MarkHexStacksForRebuild(Obj(o).location);
         Press.previousRow = Press.currentRow;
