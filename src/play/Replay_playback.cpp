@@ -115,6 +115,7 @@ public:
     // rebuilding.
     void Finish()
     {
+        const StackMarksCollected collected;   // the stacks are rebuilt once for the entry
         for (const Touched& t : touched_) {
             MarkHexStacksForRebuild(t.location);
             if (IsValidObject(t.object) && Obj(t.object).location != t.location)

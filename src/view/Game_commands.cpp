@@ -23,6 +23,7 @@
 #include "play/forms/TPlrLogOn.h"
 #include "platform/Paths.h"
 #include "state/Edition.h"
+#include "state/Stack_marks.h"
 #include "view/Document_life.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
@@ -507,8 +508,11 @@ void gmePopPickUpClick(TMainForm* form, int group)
     if (PopupCards.empty() || !CardGroupOpenToViewer(group)) return;
     BeginGameUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
     PushGameUndo();
-    PickUpCards(PopupCards, group, 0, 0, true);
-    RebuildStacksAfterMove();
+    {
+        const StackMarksCollected collected;
+        PickUpCards(PopupCards, group, 0, 0, true);
+        RebuildStacksAfterMove();
+    }
     RefreshMap(form);
 }
 
@@ -520,8 +524,11 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
     if (shown.empty() || !ViewerMayUsePool(pool)) return;
     BeginGameUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
     PushGameUndo();
-    if (AssignObjectsToForcePool(pool, shown) == 1) RecordMoveToPoolReplay(pool, shown);
-    RebuildStacksAfterMove();
+    {
+        const StackMarksCollected collected;
+        if (AssignObjectsToForcePool(pool, shown) == 1) RecordMoveToPoolReplay(pool, shown);
+        RebuildStacksAfterMove();
+    }
     RefreshMap(form);
 }
 
@@ -530,8 +537,11 @@ void gmePopPickUpAllClick(TMainForm* form, int group)
     if (!AnyCardOnBoard() || !CardGroupOpenToViewer(group)) return;
     BeginGameUndoStep(UndoKindNone, QStringLiteral("Pick Up All Cards"));
     PushGameUndo();
-    MoveCardsOnBoardToGroup(group, 0, 0, true);
-    RebuildStacksAfterMove();
+    {
+        const StackMarksCollected collected;
+        MoveCardsOnBoardToGroup(group, 0, 0, true);
+        RebuildStacksAfterMove();
+    }
     RefreshMap(form);
 }
 
@@ -546,9 +556,12 @@ void TMainForm::MapWinDblClick()
         if (GameObjects[static_cast<std::size_t>(o)].location == from) objects.push_back(o);
     if (objects.empty()) return;
     PushPlaceOrMoveUndo(PlaceMode::Moving);
-    MoveObjectsToLocation(to, objects, true);
-    RecordPiecesMovedReplay(objects, to);
-    RebuildStacksAfterMove();
+    {
+        const StackMarksCollected collected;   // every stack is rebuilt once, for all the pieces
+        MoveObjectsToLocation(to, objects, true);
+        RecordPiecesMovedReplay(objects, to);
+        RebuildStacksAfterMove();
+    }
     RefreshMap(this);
 }
 

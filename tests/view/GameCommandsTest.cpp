@@ -15,11 +15,13 @@
 #include "view/Document_life.h"
 #include "view/Map_commands.h"
 #include "render/Renderer.h"
+#include "state/Drag_state.h"
 #include "state/View_state.h"
 #include "core/Play_records.h"
 #include "play/Play_turns.h"
 #include "play/Replay_playback.h"
 #include "game/Replay_recording.h"
+#include "play/forms/TGMESelectObjects.h"
 #include "play/forms/TPlrLogOn.h"
 #include "render/Unit_stacks.h"
 #include "view/Undo_command.h"
@@ -37,6 +39,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -901,6 +905,107 @@ TEST_F(GamePopup, CommandsTakeOneUndoStepAndRecord)
     f->UnDoItClick();
     GetObjectsAtLocation(stack, 1, left);
     EXPECT_EQ(left.size(), 3u);
+}
+
+// Where pieces hide, a change anywhere can change what the viewer sees of every stack: an action
+// on several units rebuilds every stack once, not once a unit, and leaves the pictures a whole
+// rebuild draws.
+TEST_F(GamePopup, AnActionOnSeveralUnitsRebuildsTheStacksOnce)
+{
+    const int stack = Loc(22, 15), target = Loc(24, 16);
+    struct Case {
+        const char* name;
+        std::function<void(TMainForm*)> act;
+        std::function<bool()> done;
+    };
+    const auto pickAll = [&] {
+        ShowObjectsAtHex(GMESelectObjects, HexObjects[std::size_t(stack)], stack);
+        GMESelectObjects->show();
+        EXPECT_EQ(SelectedHexObjects.size(), 3u);
+    };
+    const Case cases[] = {
+        {"a drag of the stack",
+         [&](TMainForm* f) {
+             StackDisplayMode = 1;
+             PressAt(f, stack, Qt::LeftButton);
+             f->dragDropTimerTimer();
+             ASSERT_TRUE(DragActive);
+             ASSERT_EQ(DraggedObjects.size(), 3u);
+             const long long before = StackRebuildCount();
+             int x = 0, y = 0;
+             GetHexScreenPos(target, x, y, true);
+             f->MapWinMouseMove(Qt::NoModifier, x, y);
+             f->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+             EXPECT_EQ(StackRebuildCount() - before, 1);
+         },
+         [&] { return HexObjects[std::size_t(target)].size() == 3u; }},
+        {"a double click on the target",
+         [&](TMainForm* f) {
+             RightPress(f, stack);
+             ASSERT_EQ(PopupObjects.size(), 3u);
+             f->PressHex = target;
+             const long long before = StackRebuildCount();
+             f->MapWinDblClick();
+             EXPECT_EQ(StackRebuildCount() - before, 1);
+         },
+         [&] { return HexObjects[std::size_t(target)].size() == 3u; }},
+        {"the pop-up's Move Units To, a pool",
+         [&](TMainForm* f) {
+             RightPress(f, stack);
+             const long long before = StackRebuildCount();
+             Submenu(f, "gmePopSendToContainer", 0);
+             EXPECT_EQ(StackRebuildCount() - before, 1);
+         },
+         [&] { return HexObjects[std::size_t(stack)].empty(); }},
+        {"Select Objects' Move Units To, a pool",
+         [&](TMainForm*) {
+             pickAll();
+             GMESelectObjects->PreparePopup(0);
+             ASSERT_TRUE(GMESelectObjects->popMoveUnitsTo->isEnabled());
+             const long long before = StackRebuildCount();
+             GMESelectObjects->popMoveUnitsTo->menu()->actions().front()->trigger();
+             EXPECT_EQ(StackRebuildCount() - before, 1);
+         },
+         [&] { return HexObjects[std::size_t(stack)].empty(); }},
+        {"Select Objects' Flip",
+         [&](TMainForm*) {
+             for (int u : HexObjects[std::size_t(stack)]) GameObjects[std::size_t(u)].flipPartner = 0;   // the template
+             pickAll();
+             const long long before = StackRebuildCount();
+             GMESelectObjects->btnFlipClick();
+             EXPECT_EQ(StackRebuildCount() - before, 1);
+         },
+         [&] {
+             for (int u : HexObjects[std::size_t(stack)])
+                 if (GameObjects[std::size_t(u)].symbol != GameObjects[0].symbol) return false;
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainForm* f = Open(1);
+        GMESelectObjects = new TGMESelectObjects(f);
+        for (players_struct& p : PlayerList) p.useHiddenPieces = 1;
+        ASSERT_TRUE(HiddenPiecesInForce());
+        ASSERT_EQ(HexObjects[std::size_t(stack)].size(), 3u);
+        c.act(f);
+        EXPECT_TRUE(c.done());
+        // The pictures are those every stack built anew has.
+        std::vector<QImage> built;
+        for (int h = 0; h < MapData.MapHexCount; ++h)
+            for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) built.push_back(b->Image().copy());
+        PreDrawAllUnits();
+        std::size_t i = 0;
+        for (int h = 0; h < MapData.MapHexCount; ++h)
+            for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) {
+                ASSERT_LT(i, built.size());
+                EXPECT_TRUE(b->Image() == built[i++]) << "location " << h;
+            }
+        EXPECT_EQ(i, built.size());
+        GMESelectObjects = nullptr;
+        form_.reset();
+        ResetAll();
+    }
 }
 
 TEST_F(GamePopup, DoubleClickMovesThePopupPiecesOnce)

@@ -389,11 +389,15 @@ void TDsnPnl_PlaceCards::btnFlipCardsClick()
     CurrentGroup = Chosen(cmboHotCls, AllGroups);
     if (CurrentGroup < 0 || ListedCards.empty() || SelectedCards.empty()) return;
     SavePlaceCardsPanelStatePushed(this, QStringLiteral("Flip Cards"));
-    for (int c : SelectedCards)
-        if (IsValidObject(c)) {
-            FlipFace(c);
-            MarkHexStacksForRebuild(Obj(c).location);
-        }
+    {
+        // Only a card on the map has a stack to rebuild, and its stack is rebuilt once.
+        const StackMarksCollected collected;
+        for (int c : SelectedCards)
+            if (IsValidObject(c)) {
+                FlipFace(c);
+                if (Obj(c).location >= 0) MarkHexStacksForRebuild(Obj(c).location);
+            }
+    }
     RecordCardFlipReplay(CurrentGroup, SelectedCards);
     RefreshPlaceCardsGroup(this);
 }
