@@ -30,8 +30,9 @@ void GetCardInfo(int object, int& group, int& set, int& symbol)
 QString GetCardName(int object)
 {
     if (!IsCard(object)) return QStringLiteral("-");
+    // The owner of a hidden hand reads his own face-down cards; no other player reads them.
+    if (!CardFaceShownToViewer(object)) return QStringLiteral("Card (?)");
     const units_struct& c = GameObjects[static_cast<std::size_t>(object)];
-    if (c.faceUp == 0) return QStringLiteral("Card (?)");
     if (c.symbolSet >= 0 && c.symbolSet < static_cast<int>(UnitSymbolSets.size())) {
         const symbol_data& set = UnitSymbolSets[static_cast<std::size_t>(c.symbolSet)];
         if (c.symbol >= 0 && c.symbol < static_cast<int>(set.Symbols.size()))
@@ -355,15 +356,3 @@ bool CardFaceShownToViewer(int card)
     return !IsValidGroup(c.cardGroup) || CardContainers[static_cast<std::size_t>(c.cardGroup)].visibility != 1;
 }
 
-QString CardNameForViewer(int card)
-{
-    if (!IsCard(card)) return QStringLiteral("-");
-    if (!CardFaceShownToViewer(card)) return QStringLiteral("Card (?)");
-    const units_struct& c = GameObjects[static_cast<std::size_t>(card)];
-    if (c.symbolSet >= 0 && c.symbolSet < static_cast<int>(UnitSymbolSets.size())) {
-        const symbol_data& set = UnitSymbolSets[static_cast<std::size_t>(c.symbolSet)];
-        if (c.symbol >= 0 && c.symbol < static_cast<int>(set.Symbols.size()))
-            return set.Symbols[static_cast<std::size_t>(c.symbol)].Name;
-    }
-    return QStringLiteral("Card");
-}

@@ -503,7 +503,7 @@ void TDsnPnl_PlaceCards::DrawGridDrawCell(int row, const QRect& rect, QPainter& 
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     painter.setPen(IsSelected(card) || row == DrawGrid->Row() ? QColor(Qt::black) : palette().color(QPalette::Text));
-    painter.drawText(QRect(at, rect.size() - QSize(4, 4)), Qt::AlignLeft | Qt::AlignVCenter, CardNameForViewer(card));
+    painter.drawText(QRect(at, rect.size() - QSize(4, 4)), Qt::AlignLeft | Qt::AlignVCenter, GetCardName(card));
 }
 
 void TDsnPnl_PlaceCards::DrawGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int row)
