@@ -173,6 +173,8 @@ void GameOpened(TMainForm* form, const QString& path)
     }
     if (PlayerList.empty()) RedrawGamePieces(form);
     else ApplyLoggedOnPlayer(form);
+    // The game is what its file holds, whoever logged on.
+    NoteGameMatchesItsFile();
 }
 
 void ReopenGameFile(TMainForm* form, const QString& named)

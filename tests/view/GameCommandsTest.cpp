@@ -82,7 +82,7 @@ TEST_F(GameCommands, OpenGameSetsModeByTurnAndLogsOn)
     ASSERT_EQ(SaveGameAs(f), 1);
     EXPECT_EQ(GameData.GameFileName, later);
 
-    Dialogs::QueueButton(2);   // do not save the open game
+    // The game just saved is not asked about.
     Dialogs::QueueOpen(later);
     Dialogs::QueueModal(2);    // the log-on window, cancelled
     OpenGame(f);
@@ -96,7 +96,7 @@ TEST_F(GameCommands, OpenGameSetsModeByTurnAndLogsOn)
 }
 
 // The map of a game just opened is as its file holds it: nothing unsaved, whatever the map open
-// before had, and the next open asks about the game only.
+// before had, and the next open asks about neither (the game is as its file holds it too).
 TEST_F(GameCommands, TheMapOfAnOpenedGameHoldsNothingUnsaved)
 {
     TMainForm* f = CreateWithGame();
@@ -104,8 +104,7 @@ TEST_F(GameCommands, TheMapOfAnOpenedGameHoldsNothingUnsaved)
     // The map was edited (a map built from tiles, without a name yet); another game replaces it.
     MapModified = 1;
     MapNeedsName = 1;
-    Dialogs::QueueButton(2);   // do not save the open game
-    Dialogs::QueueButton(2);   // nor the map
+    Dialogs::QueueButton(2);   // do not save the map (the game just opened is not asked about)
     Dialogs::QueueOpen(sample_);
     Dialogs::QueueModal(1);    // the log-on window
     OpenGame(f);
@@ -114,7 +113,6 @@ TEST_F(GameCommands, TheMapOfAnOpenedGameHoldsNothingUnsaved)
     EXPECT_EQ(MapNeedsName, 0);
 
     const std::size_t asked = Dialogs::Asked().size();
-    Dialogs::QueueButton(2);   // do not save the open game
     Dialogs::QueueOpen(sample_);
     Dialogs::QueueModal(1);
     OpenGame(f);
@@ -154,7 +152,7 @@ TEST_F(GameCommands, AnOlderEditionGameReplacesTheOpenOneOnlyOnceRead)
     TMainForm* f = CreateWithGame();
     const LegacyGameFile::Game game = WriteOlderEditionMapAndSet();
     auto answerNoToSaving = [] {
-        if (GameData.GameActive) Dialogs::QueueButton(2);
+        AnswerNoToSavingTheGame();
         if (MapData.MapLoaded && MapModified) Dialogs::QueueButton(2);
     };
     auto dirty = [] {
@@ -221,7 +219,7 @@ TEST_F(GameCommands, AnImportWritesTheMapUnderItsOwnNameAndSaysWhatItKept)
         SCOPED_TRACE(round);
         const LegacyGameFile::Game older = WriteOlderEditionMapAndSet();
         ASSERT_TRUE(QelTest::WriteAll(ops, older.Build()));
-        if (GameData.GameActive) Dialogs::QueueButton(2);   // the open game is not saved
+        AnswerNoToSavingTheGame();
         Dialogs::QueueOpen(ops);
         Dialogs::QueueButton(1, Kind::Message);   // the set converted
         Dialogs::QueueModal(1);                   // the log-on window
@@ -446,8 +444,7 @@ TEST_F(GameCommands, ReopenKeepsThePlaceAndAFailureLeavesNoDocument)
     EXPECT_EQ(RecentFiles[1], sample_);   // not moved to the top
     EXPECT_TRUE(IsCommandEnabled(f, QStringLiteral("MM_SaveGame")));
 
-    Dialogs::QueueButton(2);              // do not save the open game
-    Dialogs::QueueButton(1, Kind::Message);
+    Dialogs::QueueButton(1, Kind::Message);   // the game just opened is not asked about
     ReopenFile(f, 2);
     EXPECT_EQ(GameData.GameActive, 0);
     EXPECT_EQ(MapData.MapLoaded, 0);
@@ -501,6 +498,7 @@ TEST_F(GameCommands, FailedOrCancelledGameSaveAtThePromptKeepsTheProgramOpen)
         Dialogs::ResetScript();
         GameData.GameFileName = c.file.isNull() ? sample_ : c.file;
         MapModified = 0;
+        GameObjects[1].facing = (GameObjects[1].facing + 60) % 360;   // a change its file lacks
         Dialogs::QueueButton(1);   // Yes, save the game
         if (c.cancelDialog) Dialogs::QueueCancel(Kind::Save);
         if (c.result < 0 && !c.cancelDialog) Dialogs::QueueButton(1, Kind::Message);
@@ -634,12 +632,10 @@ TEST_F(GameCommands, TheTurnLabelFollowsTheTurn)
     const QString later = GamesFolder + QStringLiteral("Turn 1000.gme");
     Dialogs::QueueSave(later);
     ASSERT_EQ(SaveGameAs(f), 1);
-    Dialogs::QueueButton(2);   // do not save the open game
-    Dialogs::QueueOpen(sample_);
+    Dialogs::QueueOpen(sample_);   // the games just saved and just opened are not asked about
     Dialogs::QueueModal(1);
     OpenGame(f);
     EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 000"));
-    Dialogs::QueueButton(2);
     Dialogs::QueueOpen(later);
     Dialogs::QueueModal(1);
     OpenGame(f);

@@ -238,13 +238,13 @@ TEST_F(ReplayAccounts, RunAfterRunEachSideReadsTheSame)
     };
     const Reopen reopens[] = {
         {"Open Game", [&](int side) {
-             Dialogs::QueueButton(2);
+             AnswerNoToSavingTheGame();
              Dialogs::QueueOpen(file);
              logOn(side);
              OpenGame(f);
          }},
         {"Reopen", [&](int side) {   // the game just opened heads the list
-             Dialogs::QueueButton(2);
+             AnswerNoToSavingTheGame();
              logOn(side);
              f->Item(QStringLiteral("MapA1"))->trigger();
          }},
