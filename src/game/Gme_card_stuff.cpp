@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "game/Replay_recording.h"
 #include "symbols/Symbol_sets.h"
+#include "state/Stack_marks.h"
 #include "state/View_state.h"
 
 #include <algorithm>
@@ -176,6 +177,7 @@ int SetDeckComposition(int group, int set, const std::vector<int>& wanted)
     // Slots freed by this call lie below the search start only when freed after it passed them;
     // it restarts from the lowest one freed, so the lowest free slots are always reused first.
     std::size_t from = 0;
+    const StackMarksCollected collected;   // the cards freed from the table leave it with one rebuild
     for (int s = 1; s < static_cast<int>(wanted.size()); ++s) {
         std::vector<int> have;
         const int count = CardsOfSymbol(group, set, s, have);
