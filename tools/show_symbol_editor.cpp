@@ -1,5 +1,5 @@
 // Shows the symbol editor's set windows, for a look or a screenshot:
-//   show_symbol_editor <program folder> <style> editor|aftermap|asktwice|rotations|newset|symsize|resize
+//   show_symbol_editor <program folder> <style> editor|aftermap|asktwice|closemap|rotations|newset|symsize|resize
 // The style is "Aqua Light Slate" or "Charcoal Dark Slate". The window stays up for 20 seconds.
 // "editor" goes through a designer's steps without a map: a terrain set of two levels (40 and 55)
 // is created, a symbol added and drawn on, the set saved as "Drawn Terrain.tst" and opened again;
@@ -7,7 +7,9 @@
 // from the main window's menu, and closes the map (not saved): the editor then offers its set
 // commands again and shows no set. "asktwice" draws on a symbol and runs Remove Symbols: "Save
 // work to active symbol?" is answered Yes and the warning that follows stays up over the
-// editor. "rotations" shows the rotation symbols' window over the sample terrain set with the
+// editor. "closemap" opens the sample map and the editor from the main window's menu, draws on
+// the open symbol and chooses File > Close in the main window: "Save work to active symbol?"
+// stays up with Yes, No and Cancel. "rotations" shows the rotation symbols' window over the sample terrain set with the
 // last symbol's mirror cell clicked. The other three show their window over the sample sets.
 #include "Demo_shots.h"
 
@@ -43,7 +45,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    demo::StartWindowTool(argc, argv, "show_symbol_editor <program folder> <style> editor|aftermap|asktwice|rotations|newset|symsize|resize", true);
+    demo::StartWindowTool(argc, argv, "show_symbol_editor <program folder> <style> editor|aftermap|asktwice|closemap|rotations|newset|symsize|resize", true);
     const QString which = QString::fromLocal8Bit(argv[3]);
     const QString sets = ProgramFolder + QStringLiteral("Symbol Sets/");
     SymbolSetsFolder = sets;
@@ -126,6 +128,26 @@ int main(int argc, char** argv)
             p->Item(QStringLiteral("SE_XSyms"))->setEnabled(true);
             p->Item(QStringLiteral("SE_XSyms"))->trigger();
         });
+        QTimer::singleShot(20000, qApp, &QApplication::quit);
+        return QApplication::exec();
+    } else if (which == QLatin1String("closemap")) {
+        InitProgramFolders();
+        MainForm->resize(1000, 700);
+        MainForm->show();
+        LoadMap(MainForm, MapsFolder + QString::fromLatin1(SampleMapName), MapOpening::Command);
+        MainForm->Item(QStringLiteral("MM_SymbolEditor"))->trigger();
+        TDsnPnl_Symbols* p = DsnPnl_Symbols;
+        p->resize(900, 600);
+        p->move(60, 40);
+        p->show();
+        p->activateWindow();
+        p->SetDrawMode(SymToolEllipse);
+        p->PushEditUndo();
+        SymEditChanged = 8;
+        p->SetCanvasColours(1);
+        p->DrawToolShape(12, 12, 44, 44);
+        Dialogs::SetScripted(false);
+        QTimer::singleShot(500, [] { MainForm->Item(QStringLiteral("MM_CloseMap"))->trigger(); });
         QTimer::singleShot(20000, qApp, &QApplication::quit);
         return QApplication::exec();
     } else if (which == QLatin1String("rotations")) {

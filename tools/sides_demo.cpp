@@ -3,7 +3,8 @@
 // (the log-on window up, the map drawn for the visitor), "Place Cards" as Blue (Red's hidden hand
 // not offered), the players editor as Blue (the values that decide sight disabled), and the
 // replay's account as Blue and as Red. Red hides his pieces, his hand is "Hidden to all" with
-// three cards dealt face down, and Red moves "7th" into Blue's sight and out of it again.
+// three cards dealt face down, Red moves "7th" into Blue's sight and out of it again and puts one
+// of his cards on the table face down (his replay names it, Blue's reads "Card (?)").
 // Meant for an X server of its own (see README.md):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/debug/tools/sides_demo build/debug/bin light /tmp/shots
 // The second argument is "light" or "dark" (the two visual styles).
@@ -94,6 +95,8 @@ int main(int argc, char** argv)
     HandOverTo(Red, nullptr);
     Move(seventh, near);   // into Blue's sight
     Move(near, far);       // out of it again
+    std::vector<int> card{10};   // a card of his hidden hand, face down, onto the table in Blue's sight
+    PlaceCardsOnMap(near - 2, card);
     CentreViewOnHex(12 * cols + 16);
     RefreshMap(MainForm);
     Shot("red-sees");

@@ -1,4 +1,5 @@
 #include "core/File_stuff.h"
+#include "core/Memory_stream.h"
 
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
@@ -52,6 +53,11 @@ bool IsWriteMode(const char* mode)
 // Sends the bytes waiting in a write stream's buffer to its safe writer.
 void FlushWrites(CStream* s)
 {
+    // A memory stream (no safe writer) keeps everything in its buffer: it grows instead.
+    if (!s->out) {
+        s->buf.resize(std::max<std::size_t>(s->buf.size() * 2, kWriteBuffer));
+        return;
+    }
     if (s->pos > 0 && !s->failed && !s->out->Write(s->buf.data(), s->pos)) s->failed = true;
     s->pos = 0;
 }
@@ -124,7 +130,9 @@ bool CloseCStream(CStream* stream)
 {
     if (!stream) return false;
     bool ok = true;
-    if (stream->writing) {
+    if (stream->writing && !stream->out) {
+        ok = !stream->failed;   // a memory stream: nothing to put in place
+    } else if (stream->writing) {
         FlushWrites(stream);
         if (stream->failed) {
             stream->out->Abandon();
@@ -144,12 +152,33 @@ void AbandonCStream(CStream* stream)
 {
     if (!stream) return;
     if (stream->writing) {
-        stream->out->Abandon();
+        if (stream->out) stream->out->Abandon();
         stream->out.reset();
     } else if (stream->fd >= 0) {
         ::close(stream->fd);
     }
     delete stream;
+}
+
+CStream* OpenMemoryCStream()
+{
+    auto* s = new CStream;
+    s->writing = true;
+    s->buf.resize(kWriteBuffer);
+    return s;
+}
+
+bool CloseMemoryCStream(CStream* stream, std::vector<std::uint8_t>& bytes)
+{
+    bytes.clear();
+    if (!stream) return false;
+    const bool ok = stream->writing && !stream->out && !stream->failed;
+    if (ok) {
+        stream->buf.resize(static_cast<std::size_t>(stream->pos));
+        bytes.swap(stream->buf);
+    }
+    AbandonCStream(stream);
+    return ok;
 }
 
 bool StreamFailed(const CStream* stream)
@@ -166,7 +195,7 @@ std::int64_t StreamBytesLeft(const CStream* stream)
 std::int64_t StreamPosition(const CStream* stream)
 {
     if (!stream) return 0;
-    if (stream->writing) return stream->out->BytesWritten() + stream->pos;
+    if (stream->writing) return (stream->out ? stream->out->BytesWritten() : 0) + stream->pos;
     return stream->bufStart + stream->pos;
 }
 
@@ -246,6 +275,12 @@ bool WriteBytes(CStream* stream, const void* data, std::int64_t size)
         std::memcpy(stream->buf.data() + stream->pos, data, static_cast<std::size_t>(size));
         stream->pos += size;
     } else {
+        if (!stream->out) {   // a memory stream: the buffer grows to hold them
+            stream->buf.resize(static_cast<std::size_t>(std::max(cap * 2, stream->pos + size)));
+            std::memcpy(stream->buf.data() + stream->pos, data, static_cast<std::size_t>(size));
+            stream->pos += size;
+            return !stream->failed;
+        }
         FlushWrites(stream);
         if (!stream->failed && !stream->out->Write(data, size)) stream->failed = true;
     }

@@ -1,4 +1,5 @@
 #include "core/Game_records.h"
+#include "core/Game_saved_state.h"
 
 #include "platform/Bitmap_routines.h"
 #include "platform/Graphics.h"
@@ -15,6 +16,7 @@ std::vector<los_ter_struct> TecLineTypes;
 legacy_settings_struct LegacySettings;
 int LegacyNameCodes[8][16] = {};
 std::vector<card_display_rule_struct> CardDisplayRules{card_display_rule_struct{}};
+saved_game_content SavedGameContent;
 
 infoPage_struct::infoPage_struct(const infoPage_struct& other)
     : pageKind(other.pageKind), pageTitle(other.pageTitle), imageFileName(other.imageFileName),

@@ -2,6 +2,7 @@
 
 #include "core/Map_file.h"
 #include "core/Game_records.h"
+#include "core/Game_saved_state.h"
 #include "core/Play_records.h"
 #include "platform/Graphics.h"
 #include "state/Drag_state.h"
@@ -76,6 +77,10 @@ void ClearGameData(bool keepReplay, bool isUndo)
     // A drag of pieces belongs to the game it began in: it ends with it, so that no release drops
     // objects of that game onto the next one.
     ResetDragStateGlobals();
+
+    // A game read for an undo or a replay is the same document; any other clearing leaves none
+    // that a file holds.
+    if (!keepReplay && !isUndo) SavedGameContent = {};
 
     GameData.GameActive = 0;
 }

@@ -2,6 +2,8 @@
 
 #include "symbols/Document_files.h"
 #include "core/File_stuff.h"
+#include "core/Game_saved_state.h"
+#include "core/Memory_stream.h"
 #include "core/Layer_store.h"
 #include "core/Map_file.h"
 #include "core/Program_folders.h"
@@ -950,6 +952,39 @@ bool WriteGameData(CStream* s)
     return !StreamFailed(s);
 }
 
+namespace {
+
+// The fingerprint of sections 1 to 19 written with the pictures named as `beside` tells (FNV-1a
+// over the bytes, with their count).
+std::uint64_t FingerprintWith(const std::vector<bool>& beside)
+{
+    CStream* s = OpenMemoryCStream();
+    g_pagesBeside = &beside;
+    const bool written = WriteGameData(s);
+    g_pagesBeside = nullptr;
+    std::vector<std::uint8_t> bytes;
+    if (!CloseMemoryCStream(s, bytes) || !written) return 0;
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return (h ^ bytes.size()) * 1099511628211ull;
+}
+
+}  // namespace
+
+std::uint64_t GameContentFingerprint() { return FingerprintWith(PagePicturesBesideTheGame()); }
+
+void NoteGameMatchesItsFile()
+{
+    SavedGameContent.fingerprint = GameContentFingerprint();
+    SavedGameContent.known = true;
+}
+
+bool GameChangedSinceSaved()
+{
+    return !SavedGameContent.known || GameData.GameFileName.isEmpty() ||
+           GameContentFingerprint() != SavedGameContent.fingerprint;
+}
+
 bool SaveGameFile(const QString& path, bool undoSave)
 {
     CStream* s = OpenCStream(path, undoSave ? "wbs" : "wb");
@@ -958,6 +993,7 @@ bool SaveGameFile(const QString& path, bool undoSave)
         return false;
     }
     bool ok = false;
+    std::uint64_t fingerprint = 0;
     {
         WaitCursor wait;
         // An undo snapshot copies nothing: it names the pictures already beside the game as the
@@ -970,10 +1006,16 @@ bool SaveGameFile(const QString& path, bool undoSave)
         if (ok && undoSave) IntList(s, OnMapObjects);
         else if (ok && GameData.CurrentTurn > 0) ok = AppendStartPointForGame(s, path);
         ok = ok && !StreamFailed(s);
+        // What the file now holds, for the question whether the game holds changes it lacks.
+        if (ok && !undoSave) fingerprint = FingerprintWith(beside);
     }
     if (!ok) AbandonCStream(s);
     else ok = CloseCStream(s);
     if (!ok) WriteFailedMessage();
+    if (ok && !undoSave) {
+        SavedGameContent.fingerprint = fingerprint;
+        SavedGameContent.known = true;
+    }
     return ok;
 }
 

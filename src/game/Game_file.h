@@ -24,6 +24,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 struct CStream;
 struct units_struct;
 
@@ -51,6 +53,16 @@ bool WriteGameData(CStream* stream);
 bool SaveGameFile(const QString& path, bool undoSave);
 // Writes the game (sections 1 to 19) as the replay start point. False, with a message, on failure.
 bool CreateReplayStartPoint();
+
+// A fingerprint of what a save of the open game writes now (sections 1 to 19, the pictures named
+// as a save beside its file names them): it changes with anything a save keeps, and with nothing
+// else (the logged-on player, the view, the stacks' pictures).
+std::uint64_t GameContentFingerprint();
+// The open game is what its file holds: after it was opened (a real save notes it itself).
+void NoteGameMatchesItsFile();
+// True while the open game holds what its file lacks: no file holds it, or it was changed since it
+// was last opened or saved.
+bool GameChangedSinceSaved();
 // Appends the bytes of the replay start point; a start point that is not there appends nothing.
 // False only when writing failed.
 bool AppendReplayStartPoint(CStream* stream);

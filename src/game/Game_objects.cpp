@@ -273,6 +273,7 @@ bool TakeObjectOffHex(int object, bool redraw)
 void RemoveObjectsFromMap(const std::vector<int>& objects)
 {
     std::vector<int> left;
+    const StackMarksCollected collected;   // the stacks are rebuilt once, for every location left
     for (int object : objects) {
         if (!IsValidObject(object)) continue;
         const int from = Obj(object).location;

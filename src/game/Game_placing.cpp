@@ -16,6 +16,7 @@ void PlaceOrMoveUnits(int location, const std::vector<int>& objects, PlaceMode m
     if (!IsValidLocation(location)) return;
     const std::vector<int> list = objects;   // the caller's list may be one the placing changes
     if (mode == PlaceMode::Placing || mode == PlaceMode::Moving) PushPlaceOrMoveUndo(mode);
+    const StackMarksCollected collected;   // the stacks are rebuilt once, for every piece
     for (int object : list) {
         if (!IsValidObject(object)) continue;
         PlaceObjectAtHex(object, location, true);
@@ -35,6 +36,7 @@ void MoveObjectsToLocation(int location, const std::vector<int>& objects, bool p
 {
     if (!IsValidLocation(location)) return;
     const std::vector<int> list = objects;
+    const StackMarksCollected collected;
     for (int object : list) {
         if (!IsValidObject(object)) continue;
         PlaceObjectAtHex(object, location, putLast);

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "core/Play_records.h"
 #include "symbols/Symbol_sets.h"
+#include "state/Stack_marks.h"
 #include "state/Window_notify.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ void DeletePlayer(int player)
     if (!IsValidPlayer(player)) return;
     PlayerList.erase(PlayerList.begin() + player);
 
+    const StackMarksCollected collected;   // his pieces leave the map with one rebuild
     for (int i = 0; i < static_cast<int>(GameObjects.size()); ++i)
         if (GameObjects[static_cast<std::size_t>(i)].owner == player && !IsFreeObjectSlot(GameObjects[static_cast<std::size_t>(i)].kind))
             DeleteObject(i);

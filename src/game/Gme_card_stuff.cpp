@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "game/Replay_recording.h"
 #include "symbols/Symbol_sets.h"
+#include "state/Stack_marks.h"
 #include "state/View_state.h"
 
 #include <algorithm>
@@ -30,8 +31,9 @@ void GetCardInfo(int object, int& group, int& set, int& symbol)
 QString GetCardName(int object)
 {
     if (!IsCard(object)) return QStringLiteral("-");
+    // The owner of a hidden hand reads his own face-down cards; no other player reads them.
+    if (!CardFaceShownToViewer(object)) return QStringLiteral("Card (?)");
     const units_struct& c = GameObjects[static_cast<std::size_t>(object)];
-    if (c.faceUp == 0) return QStringLiteral("Card (?)");
     if (c.symbolSet >= 0 && c.symbolSet < static_cast<int>(UnitSymbolSets.size())) {
         const symbol_data& set = UnitSymbolSets[static_cast<std::size_t>(c.symbolSet)];
         if (c.symbol >= 0 && c.symbol < static_cast<int>(set.Symbols.size()))
@@ -175,6 +177,7 @@ int SetDeckComposition(int group, int set, const std::vector<int>& wanted)
     // Slots freed by this call lie below the search start only when freed after it passed them;
     // it restarts from the lowest one freed, so the lowest free slots are always reused first.
     std::size_t from = 0;
+    const StackMarksCollected collected;   // the cards freed from the table leave it with one rebuild
     for (int s = 1; s < static_cast<int>(wanted.size()); ++s) {
         std::vector<int> have;
         const int count = CardsOfSymbol(group, set, s, have);
@@ -355,15 +358,3 @@ bool CardFaceShownToViewer(int card)
     return !IsValidGroup(c.cardGroup) || CardContainers[static_cast<std::size_t>(c.cardGroup)].visibility != 1;
 }
 
-QString CardNameForViewer(int card)
-{
-    if (!IsCard(card)) return QStringLiteral("-");
-    if (!CardFaceShownToViewer(card)) return QStringLiteral("Card (?)");
-    const units_struct& c = GameObjects[static_cast<std::size_t>(card)];
-    if (c.symbolSet >= 0 && c.symbolSet < static_cast<int>(UnitSymbolSets.size())) {
-        const symbol_data& set = UnitSymbolSets[static_cast<std::size_t>(c.symbolSet)];
-        if (c.symbol >= 0 && c.symbol < static_cast<int>(set.Symbols.size()))
-            return set.Symbols[static_cast<std::size_t>(c.symbol)].Name;
-    }
-    return QStringLiteral("Card");
-}

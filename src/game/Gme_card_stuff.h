@@ -14,7 +14,9 @@
 
 // (group, set, symbol) of a card; -1, -1, -1 for anything else.
 void GetCardInfo(int object, int& group, int& set, int& symbol);
-// "-" for an object that is no card, "Card (?)" for a face-down card, else its symbol's name.
+// Every name of a card, as the logged-on player may read it: its symbol's name (or "Card" when its
+// symbol is missing) when its face is shown to him (CardFaceShownToViewer), else "Card (?)"; "-"
+// for an object that is no card.
 QString GetCardName(int object);
 // The cards among the objects listed at the location in HexObjects, in that order.
 void GetCardsAtHex(int location, std::vector<int>& cards);
@@ -85,6 +87,3 @@ void CardGroupsOpenToViewer(std::vector<int>& groups);
 // card in a hidden hand shows it to the hand's owner only (face up or down), any other card when
 // it is face up in a group open to all.
 bool CardFaceShownToViewer(int card);
-// The card's name as the logged-on player may see it: its symbol's name when its face is shown to
-// him, else "Card (?)"; "-" for an object that is no card.
-QString CardNameForViewer(int card);

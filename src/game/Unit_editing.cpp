@@ -75,6 +75,7 @@ std::vector<int> UpdateUnitsFromTemplate(int templateObject)
     std::vector<int> updated;
     if (!IsValidObject(templateObject) || Obj(templateObject).kind != ObjectTemplate) return updated;
     const int count = static_cast<int>(GameObjects.size());
+    const StackMarksCollected collected;
     for (int i = 0; i < count; ++i) {
         if (i == templateObject || IsFreeObjectSlot(Obj(i).kind) || Obj(i).templateIndex != templateObject) continue;
         updated.push_back(i);

@@ -108,6 +108,7 @@ void FlipCombatUnits(int side, const std::vector<int>& units)
     BeginGameUndoStep(UndoKindPlaceOrMove, QStringLiteral("Flip Units"));
     ParkCombatSides();
     PushGameUndo();
+    const StackMarksCollected collected;
     for (int unit : units) {
         if (FlipObject(unit) != 1) continue;
         const int location = GameObjects[static_cast<std::size_t>(unit)].location;

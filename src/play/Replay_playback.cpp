@@ -55,10 +55,6 @@ std::vector<int> ValidObjects(const std::vector<int>& list)
     return objects;
 }
 
-// A card's name as the account gives it: the name a face-up card shows, only to a viewer its face
-// is shown to (not the cards of another side's hidden hand).
-QString CardLine(int card) { return CardFaceShownToViewer(card) ? GetCardName(card) : QStringLiteral("Card (?)"); }
-
 // Flag k (counted from 1) of an entry's flag list.
 bool Flag(const replay_struct& e, int k)
 {
@@ -90,14 +86,14 @@ public:
         lines_.push_back(l);
     }
     // The object line of the piece (its description without pool and location) after the prefix; a
-    // card is named only where its face is shown to the viewer.
+    // card is named only where its face is shown to the viewer (GetCardName: the owner of a hidden
+    // hand reads his own cards, face down too; nobody else reads them).
     void Piece(int object, const QString& prefix = QString())
     {
-        const bool card = IsValidObject(object) && Obj(object).kind == ObjectCard;
-        AddPiece(object, prefix + (card ? CardLine(object) : GetObjectDescription(object, false, false)), prefix);
+        AddPiece(object, prefix + GetObjectDescription(object, false, false), prefix);
     }
     // The card's name as a line, where its face is shown to the viewer.
-    void CardName(int card) { AddPiece(card, CardLine(card), QString()); }
+    void CardName(int card) { AddPiece(card, GetCardName(card), QString()); }
 
     // The pieces the lines name, and the locations they stood on before the effect.
     void Touch(int object)
@@ -115,6 +111,7 @@ public:
     // rebuilding.
     void Finish()
     {
+        const StackMarksCollected collected;   // the stacks are rebuilt once for the entry
         for (const Touched& t : touched_) {
             MarkHexStacksForRebuild(t.location);
             if (IsValidObject(t.object) && Obj(t.object).location != t.location)

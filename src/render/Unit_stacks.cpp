@@ -63,6 +63,7 @@ struct UnitStacksCaches {
     std::vector<stack_draw_info> drawInfo;
     RebuiltStacks rebuilt;
     long long stackBuilds = 0;   // tests: how many stacks were built
+    long long rebuildRuns = 0;   // tests: how many times stacks were rebuilt (all, or the marked ones)
     int buildsHeld = 0;          // the StackBuildsHeld alive
 
     std::int64_t HeldBytes() const
@@ -200,6 +201,7 @@ void PreDrawHexUnits(int location)
 
 void PreDrawAllUnits()
 {
+    ++g_stacks.rebuildRuns;
     ResetStackMarks();   // every stack is rebuilt: what was marked is answered
     StacksRebuiltSinceDrawn() = RebuiltStacks{{}, true};
     StackHitId = 99;
@@ -682,7 +684,7 @@ bool HiddenPiecesInForce()
 
 void RebuildStacksAfterMove()
 {
-    if (HiddenPiecesInForce()) PreDrawAllUnits();
+    if (HiddenPiecesInForce()) MarkAllStacksForRebuild();
 }
 
 void RebuildMarkedStacks()
@@ -693,12 +695,17 @@ void RebuildMarkedStacks()
     TakeStackMarks(locations, all);
     // Where pieces hide, a change at one location can change what the viewer sees of any stack
     // (a piece placed brings others into his range, one taken away leaves them): all are rebuilt.
-    if (all || HiddenPiecesInForce()) PreDrawAllUnits();
-    else
-        for (int location : locations) PreDrawHexUnits(location);
+    if (all || HiddenPiecesInForce()) {
+        PreDrawAllUnits();
+        return;
+    }
+    ++g_stacks.rebuildRuns;
+    for (int location : locations) PreDrawHexUnits(location);
 }
 
 long long StackBuildCount() { return g_stacks.stackBuilds; }
+
+long long StackRebuildCount() { return g_stacks.rebuildRuns; }
 
 StackBuildsHeld::StackBuildsHeld() { ++g_stacks.buildsHeld; }
 
@@ -708,6 +715,7 @@ void ResetUnitStacksGlobals()
 {
     g_stacks.drawInfo.clear();
     g_stacks.stackBuilds = 0;
+    g_stacks.rebuildRuns = 0;
     StackHitId = 0;
     ResetStackMarks();
     StacksRebuiltSinceDrawn() = {};

@@ -59,7 +59,8 @@ void OrderHexUnitsBySide(std::vector<int>& objects, std::vector<int>& symbols, s
 // True while pieces can be hidden from the viewer: some player uses hidden pieces and not every
 // piece is revealed. Stacks then depend on where the viewer's pieces stand.
 bool HiddenPiecesInForce();
-// After a move or an undo: every stack is rebuilt while hidden pieces are in force.
+// After a move or an undo: every stack is marked for rebuilding while hidden pieces are in force
+// (rebuilt at once, or with the rest of the action's marks while a StackMarksCollected lives).
 void RebuildStacksAfterMove();
 // Rebuilds the stacks the game records and the symbol sets have marked (Stack_marks.h): every
 // stack when all are marked, else the marked locations in the order they were marked. Nothing
@@ -88,6 +89,9 @@ RebuiltStacks& StacksRebuiltSinceDrawn();
 
 // How many stack pictures were built since the start or the last ResetUnitStacksGlobals.
 long long StackBuildCount();
+// How many times stacks were rebuilt in the same time: a whole rebuild (PreDrawAllUnits) or one
+// run over the marked locations counts once.
+long long StackRebuildCount();
 
 // Frees the working bitmaps and sets the record back to its start (tests, shut-down).
 void ResetUnitStacksGlobals();

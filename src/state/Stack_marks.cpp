@@ -8,6 +8,15 @@ namespace {
 
 std::vector<int> MarkedLocations;
 bool AllMarked = false;
+int Collecting = 0;          // the StackMarksCollected alive
+bool MarkedWhileCollecting = false;
+
+// The window hears of a mark at once, or when the last collection ends.
+void TellWindow()
+{
+    if (Collecting > 0) MarkedWhileCollecting = true;
+    else StackMarksChanged();
+}
 
 }  // namespace
 
@@ -19,14 +28,14 @@ void MarkHexStacksForRebuild(int location)
     }
     if (!AllMarked && std::find(MarkedLocations.begin(), MarkedLocations.end(), location) == MarkedLocations.end())
         MarkedLocations.push_back(location);
-    StackMarksChanged();
+    TellWindow();
 }
 
 void MarkAllStacksForRebuild()
 {
     AllMarked = true;
     MarkedLocations.clear();
-    StackMarksChanged();
+    TellWindow();
 }
 
 bool StacksMarkedForRebuild() { return AllMarked || !MarkedLocations.empty(); }
@@ -43,4 +52,13 @@ void ResetStackMarks()
 {
     MarkedLocations.clear();
     AllMarked = false;
+}
+
+StackMarksCollected::StackMarksCollected() { ++Collecting; }
+
+StackMarksCollected::~StackMarksCollected()
+{
+    if (--Collecting > 0 || !MarkedWhileCollecting) return;
+    MarkedWhileCollecting = false;
+    StackMarksChanged();
 }

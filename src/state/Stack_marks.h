@@ -3,7 +3,8 @@
 // The game records and the symbol sets never draw: when they change what a stack looks like
 // they mark its location (or every stack), and the view rebuilds what is marked before it next
 // draws or hit-tests. Marking tells the window's module at once (StackMarksChanged), so the
-// pictures are up to date by the time the marking call returns, as a user sees them.
+// pictures are up to date by the time the marking call returns, as a user sees them; while a
+// StackMarksCollected lives, the marks are collected and the window is told once, at its end.
 #pragma once
 
 #include <vector>
@@ -19,3 +20,15 @@ bool StacksMarkedForRebuild();
 void TakeStackMarks(std::vector<int>& locations, bool& all);
 // Nothing marked (tests, a new document).
 void ResetStackMarks();
+
+// While one lives, marking does not tell the window: the marks are collected, and when the last
+// one ends the window is told once about all of them (where pieces hide, every stack is then
+// rebuilt once, not once a piece). Every action that moves, places, removes or flips several
+// pieces holds one from its first change to just before it redraws.
+class StackMarksCollected {
+public:
+    StackMarksCollected();
+    ~StackMarksCollected();
+    StackMarksCollected(const StackMarksCollected&) = delete;
+    StackMarksCollected& operator=(const StackMarksCollected&) = delete;
+};

@@ -24,6 +24,7 @@
 #include "play/forms/TPlrLogOn.h"
 #include "platform/Paths.h"
 #include "state/Edition.h"
+#include "state/Stack_marks.h"
 #include "view/Document_life.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
@@ -197,6 +198,8 @@ void GameOpened(TMainForm* form, const QString& path)
     }
     if (PlayerList.empty()) RedrawGamePieces(form);
     else ApplyLoggedOnPlayer(form);
+    // The game is what its file holds, whoever logged on.
+    NoteGameMatchesItsFile();
 }
 
 void ReopenGameFile(TMainForm* form, const QString& named)
@@ -534,8 +537,11 @@ void gmePopPickUpClick(TMainForm* form, int group)
     if (PopupCards.empty() || !CardGroupOpenToViewer(group)) return;
     BeginGameUndoStep(UndoKindNone, QStringLiteral("Move cards to deck/hand"));
     PushGameUndo();
-    PickUpCards(PopupCards, group, 0, 0, true);
-    RebuildStacksAfterMove();
+    {
+        const StackMarksCollected collected;
+        PickUpCards(PopupCards, group, 0, 0, true);
+        RebuildStacksAfterMove();
+    }
     RefreshMap(form);
 }
 
@@ -547,8 +553,11 @@ void gmePopSendToBoxClick(TMainForm* form, int pool)
     if (shown.empty() || !ViewerMayUsePool(pool)) return;
     BeginGameUndoStep(UndoKindNone, QStringLiteral("Move objects to container"));
     PushGameUndo();
-    if (AssignObjectsToForcePool(pool, shown) == 1) RecordMoveToPoolReplay(pool, shown);
-    RebuildStacksAfterMove();
+    {
+        const StackMarksCollected collected;
+        if (AssignObjectsToForcePool(pool, shown) == 1) RecordMoveToPoolReplay(pool, shown);
+        RebuildStacksAfterMove();
+    }
     RefreshMap(form);
 }
 
@@ -557,8 +566,11 @@ void gmePopPickUpAllClick(TMainForm* form, int group)
     if (!AnyCardOnBoard() || !CardGroupOpenToViewer(group)) return;
     BeginGameUndoStep(UndoKindNone, QStringLiteral("Pick Up All Cards"));
     PushGameUndo();
-    MoveCardsOnBoardToGroup(group, 0, 0, true);
-    RebuildStacksAfterMove();
+    {
+        const StackMarksCollected collected;
+        MoveCardsOnBoardToGroup(group, 0, 0, true);
+        RebuildStacksAfterMove();
+    }
     RefreshMap(form);
 }
 
@@ -573,9 +585,12 @@ void TMainForm::MapWinDblClick()
         if (GameObjects[static_cast<std::size_t>(o)].location == from) objects.push_back(o);
     if (objects.empty()) return;
     PushPlaceOrMoveUndo(PlaceMode::Moving);
-    MoveObjectsToLocation(to, objects, true);
-    RecordPiecesMovedReplay(objects, to);
-    RebuildStacksAfterMove();
+    {
+        const StackMarksCollected collected;   // every stack is rebuilt once, for all the pieces
+        MoveObjectsToLocation(to, objects, true);
+        RecordPiecesMovedReplay(objects, to);
+        RebuildStacksAfterMove();
+    }
     RefreshMap(this);
 }
 

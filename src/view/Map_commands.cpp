@@ -8,6 +8,7 @@
 #include "symbols/Reset_all_data.h"
 #include "core/Side_files.h"
 #include "core/Game_records.h"
+#include "game/Game_file.h"
 #include "game/Game_utilities.h"
 #include "view/Game_commands.h"
 #include "mapstruct/forms/TMAPCreateNew.h"
@@ -91,7 +92,9 @@ int AskSaveChanges(TMainForm* form)
     // nothing of it is left to drop onto the document that comes next.
     CancelPieceDrag(form);
     const QString buttons = QStringLiteral("Yes|No|Cancel");
-    if (GameData.GameActive) {
+    // A game is asked about while it holds what its file lacks: not right after it was opened or
+    // saved, whoever logged on and whatever was looked at since.
+    if (GameData.GameActive && GameChangedSinceSaved()) {
         const int answer = MessageDlgEx(QStringLiteral("Save Game"), QStringLiteral("Do you want to save the current game?"),
                                         QStringLiteral("mtConfirmation"), buttons);
         if (answer == 3) return -1;

@@ -11,6 +11,7 @@
 #include "game/Replay_recording.h"
 #include "play/forms/TGMESelectObjects.h"
 #include "state/Drag_state.h"
+#include "state/Stack_marks.h"
 #include "symbols/Symbol_sets.h"
 #include "render/General_graphics.h"
 #include "render/Renderer.h"
@@ -130,6 +131,7 @@ std::vector<std::int32_t> g_drawOrderBefore; // OnMapObjects when the drag began
 void PutPiecesBack()
 {
     const int source = DragSourceHex;
+    const StackMarksCollected collected;   // the stacks are rebuilt once, with the order back
     PlaceOrMoveUnits(source, DraggedObjects, PlaceMode::WithoutUndo);
     OnMapObjects = g_drawOrderBefore;
     if (source >= 0 && source < static_cast<int>(HexObjects.size())) RebuildHexObjectList(source, true);
@@ -218,6 +220,7 @@ void GamePiecesDrop(TMainForm* form, int location, int x, int y)
         PutPiecesBack();
     } else {
         const std::vector<int> moved = DraggedObjects;
+        const StackMarksCollected collected;   // every stack is rebuilt once, for all the pieces
         PlaceOrMoveUnits(location, moved, PlaceMode::WithoutUndo);
         RecordPiecesMovedReplay(moved, location);
         g_undoPushed = false;

@@ -3,6 +3,7 @@
 
 #include "core/File_stuff.h"
 #include "core/Hand_off.h"
+#include "core/Memory_stream.h"
 #include "core/Gen_colors.h"
 #include "core/Program_folders.h"
 #include "platform/Dialogs.h"
@@ -266,6 +267,33 @@ TEST(FileStuff, LargeFilesStreamAcrossBuffersWithSeekAndPosition)
     EXPECT_EQ(StreamPosition(s), big.size() - 2);
     EXPECT_EQ(StreamBytesLeft(s), 2);
     CloseCStream(s);
+}
+
+// A memory stream holds exactly what a file stream writes, across many buffers' worth of bytes,
+// small writes and large ones alike; a read stream is no memory stream.
+TEST(FileStuff, AMemoryStreamHoldsWhatAFileStreamWrites)
+{
+    QByteArray big(300 * 1024 + 5, '\0');
+    for (int i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 13 + i / 509) & 0xFF);
+    const auto writer = [&](CStream* s) {
+        for (int i = 0; i < 70000; ++i) WriteByte(s, static_cast<unsigned char>(big[i]));
+        WriteUInt32BE(s, -123456789);
+        WriteBytes(s, big.constData() + 70000, 200 * 1024);
+        for (int i = 70000 + 200 * 1024; i < big.size(); ++i) WriteByte(s, static_cast<unsigned char>(big[i]));
+        WriteUInt16B250(s, 63999);
+    };
+    const QByteArray file = Written(writer);
+    CStream* m = OpenMemoryCStream();
+    ASSERT_NE(m, nullptr);
+    writer(m);
+    EXPECT_EQ(StreamPosition(m), file.size());
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(CloseMemoryCStream(m, bytes));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())), file);
+
+    CStream* r = Reading(file);
+    EXPECT_FALSE(CloseMemoryCStream(r, bytes));
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST(FileStuff, StreamsOpenOnlyWhatTheyCan)

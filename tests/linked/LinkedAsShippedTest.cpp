@@ -429,7 +429,8 @@ TEST(LinkedAsShipped, TheLinkAndElevationCommandsOpenTheirWindows)
 
 void AnswerNoToSaving()
 {
-    if (GameData.GameActive) Dialogs::QueueButton(2);
+    // The game is asked about only while it holds what its file lacks.
+    if (GameData.GameActive && GameChangedSinceSaved()) Dialogs::QueueButton(2);
     if (MapData.MapLoaded && MapModified) Dialogs::QueueButton(2);
 }
 

@@ -120,7 +120,8 @@ TEST_F(ReplayPlayback, EachKindWritesItsLinesAndChangesTheGame)
          [&] { EXPECT_EQ(O(3).location, to); EXPECT_EQ(O(4).location, to); EXPECT_EQ(O(3).moved, 0); }},
         {"place cards",
          [&] { auto e = Entry(ReplayPlaceCards); e.entryLocation = table; e.entryObjects = {8}; return e; },
-         [&] { return std::vector<QString>{"", "Player Red places cards at loc " + QString::number(table) + "...", "Card (?)", ""}; },
+         // The viewer has game-master rights: he reads the face of the card taken from the deck.
+         [&] { return std::vector<QString>{"", "Player Red places cards at loc " + QString::number(table) + "...", "Armour", ""}; },
          [&] { EXPECT_EQ(O(8).location, table); EXPECT_TRUE(ReplayEntries.empty()); }},
         {"cards to group has no playback", [] { return Entry(ReplayCardsToGroup); },
          [] { return std::vector<QString>{"Unknown replay type: 65603 Replay Entry: 12"}; }, [] {}, 12},

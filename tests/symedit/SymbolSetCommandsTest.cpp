@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -463,6 +464,87 @@ TEST_F(SymbolSetCommands, OpeningUnitAndLegacySetsAndClosing)
     p->Item("TerrainSet1")->trigger();
     EXPECT_TRUE(UnitSymbolSets.empty());
     EXPECT_EQ(SymEditSymbol, -1);
+}
+
+// The main window's commands that let the map go (File > Close, Open, New and the program's exit)
+// ask about the drawing left unsaved in the editor as the editor's own commands do: Yes stores it
+// and saves the set, No drops it, Cancel keeps the map and the drawing.
+TEST_F(SymbolSetCommands, LettingTheMapGoAsksAboutTheEditorsUnsavedDrawing)
+{
+    struct Command {
+        const char* name;
+        std::function<void(TMainForm*, bool)> run;   // true: the command goes on past the question
+    };
+    const Command commands[] = {
+        {"Close", [](TMainForm* f, bool) { f->Item("MM_CloseMap")->trigger(); }},
+        {"Open Map", [](TMainForm* f, bool goesOn) {
+             if (goesOn) Dialogs::QueueCancel(Dialogs::Kind::Open);
+             f->Item("OpenMapFile1")->trigger();
+         }},
+        {"New Map", [](TMainForm* f, bool goesOn) {
+             if (goesOn) Dialogs::QueueModal(0);
+             f->Item("CreateNewMap1")->trigger();
+         }},
+        {"Exit", [](TMainForm* f, bool) { f->close(); }},
+    };
+    const QString question = QStringLiteral("Save work to active symbol?");
+    // The set file and its sheets, as they lie on disk.
+    const auto setOnDisk = [](const QString& setFile) {
+        const QFileInfo info(setFile);
+        QByteArray all;
+        for (const QString& name : info.dir().entryList({info.completeBaseName() + "*"}, QDir::Files, QDir::Name))
+            if (!name.endsWith(".bak")) all += FileBytes(info.dir().filePath(name));
+        return all;
+    };
+    for (const Command& c : commands)
+        for (int answer : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", answer " << answer);
+            delete panel_;
+            panel_ = nullptr;
+            form_.reset();
+            ResetAll();
+            ASSERT_TRUE(MakeSampleData(ProgramFolder));
+            SymbolSetsFolder = SetsFolder();
+            OpenMapInEditor();
+            form_->show();
+            panel_->show();
+            QApplication::processEvents();
+            const int symbol = SymEditSymbol;
+            ASSERT_GE(symbol, 0);
+            Scribble();
+            const TColor drawn = Px(20, 20);
+            const QString setFile = TerrainSetFileName;   // the map's terrain set, which the editor edits
+            const QByteArray file = setOnDisk(setFile);
+            Dialogs::ResetScript();
+            Dialogs::QueueButton(answer);
+            const bool closing = std::string(c.name) == "Close";
+            if (answer != 3 && closing) Dialogs::QueueButton(2);   // the map, which Close always asks about: not saved
+            c.run(form_.get(), answer != 3);
+            const auto& asked = Dialogs::Asked();
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.front().title, QStringLiteral("Save Symbol"));
+            EXPECT_EQ(asked.front().text, question);
+            EXPECT_EQ(asked.front().buttons, QStringList({"Yes", "No", "Cancel"}));
+            EXPECT_EQ(setOnDisk(setFile) != file, answer == 1);
+            if (answer == 3) {
+                // Nothing let go: the map, the symbol and its drawing stay.
+                EXPECT_EQ(asked.size(), 1u);
+                EXPECT_EQ(MapData.MapLoaded, 1);
+                EXPECT_EQ(SymEditSymbol, symbol);
+                EXPECT_NE(SymEditChanged, SymEditUnchanged);
+                EXPECT_EQ(Px(20, 20), drawn);
+                if (std::string(c.name) == "Exit") {
+                    EXPECT_TRUE(form_->isVisible());
+                }
+            } else if (answer == 1) {
+                EXPECT_EQ(SymEditChanged, SymEditUnchanged);
+            }
+            if (answer != 3 && closing) {
+                EXPECT_EQ(MapData.MapLoaded, 0);
+            }
+            EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+            EXPECT_EQ(Dialogs::PendingAnswers(), 0);
+        }
 }
 
 TEST_F(SymbolSetCommands, DeletingWithTheMapOpenRenumbersViewsAndMarksTheMap)

@@ -13,6 +13,7 @@
 #include "mapstruct/Map_creation.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
+#include "state/Drag_state.h"
 #include "state/View_state.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
@@ -43,7 +44,7 @@ public:
     // Answers "No" to the questions a command that replaces the open document asks first.
     static void AnswerNoToSaving(bool closing = false)
     {
-        if (GameData.GameActive) Dialogs::QueueButton(2);
+        AnswerNoToSavingTheGame();
         if (MapData.MapLoaded && (MapModified || closing)) Dialogs::QueueButton(2);
     }
     // One undoable map edit and one undoable game move: both stores hold a step.
@@ -272,6 +273,131 @@ TEST_F(DocumentLife, EveryGameEntryPointLeavesOnlyTheShownGame)
         EXPECT_NE(GameObjects[0].location, movedTo);
         form_.reset();
     }
+}
+
+// "Do you want to save the current game?" is asked while the game holds what its file lacks: not
+// right after it was opened or saved, whoever logged on and whatever was looked at since; after a
+// real change it is, until the change is saved or taken back. Close asks about the map always.
+TEST_F(DocumentLife, TheGameIsAskedAboutWhileItHoldsWhatItsFileLacks)
+{
+    const QString game = GamesFolder + "Asked.gme", other = GamesFolder + "Asked again.gme";
+    const QString question = QStringLiteral("Do you want to save the current game?");
+    const auto drag = [](TMainForm* f) {   // the red stack, dragged two columns on
+        const int from = Loc(22, 15), to = Loc(24, 15);
+        PressAt(f, from, Qt::LeftButton);
+        f->dragDropTimerTimer();
+        ASSERT_TRUE(DragActive);
+        int x = 0, y = 0;
+        GetHexScreenPos(to, x, y, true);
+        f->MapWinMouseMove(Qt::NoModifier, x, y);
+        f->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+        ASSERT_FALSE(HexObjects[std::size_t(to)].empty());
+    };
+    const auto save = [](TMainForm* f) { f->Item(QStringLiteral("MM_SaveGame"))->trigger(); };
+    struct Case {
+        const char* name;
+        std::function<void(TMainForm*)> before;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"opened", [](TMainForm*) {}, false},
+        {"saved", save, false},
+        {"saved, then another player logged on and the view zoomed",
+         [&](TMainForm* f) {
+             save(f);
+             HandOverTo(f, 1);
+             const int zoom = ZoomPercent;
+             f->Button(QStringLiteral("QZmM"))->click();
+             EXPECT_NE(ZoomPercent, zoom);
+         },
+         false},
+        {"saved under another name",
+         [&](TMainForm* f) {
+             Dialogs::QueueSave(other);
+             f->Item(QStringLiteral("MM_SaveGameAs"))->trigger();
+             ASSERT_EQ(GameData.GameFileName, other);
+         },
+         false},
+        {"a drag", drag, true},
+        {"a drag, then saved",
+         [&](TMainForm* f) {
+             drag(f);
+             save(f);
+         },
+         false},
+        {"a drag, then undone",
+         [&](TMainForm* f) {
+             drag(f);
+             f->UnDoItClick();
+         },
+         false},
+    };
+    struct Next {
+        const char* name;
+        std::function<void(TMainForm*)> run;
+    };
+    const Next nexts[] = {
+        {"Open Game", [](TMainForm* f) {
+             Dialogs::QueueOpen(GameData.GameFileName);
+             AnswerLogOn(0);
+             OpenGame(f);
+         }},
+        {"Reopen", [](TMainForm* f) {
+             RecentFiles = {GameData.GameFileName};
+             FillReopenMenu(f);
+             AnswerLogOn(0);
+             f->Item(QStringLiteral("MapA1"))->trigger();
+         }},
+        {"Close", [](TMainForm* f) {
+             Dialogs::QueueButton(2);   // the map: Close always asks about it
+             f->Item(QStringLiteral("MM_CloseMap"))->trigger();
+         }},
+    };
+    for (const Case& c : cases)
+        for (const Next& n : nexts) {
+            SCOPED_TRACE(testing::Message() << c.name << ", then " << n.name);
+            ResetAll();
+            for (const QString& file : {game, other}) QFile::remove(file);
+            ASSERT_TRUE(QFile::copy(sample_, game));
+            TMainForm* f = Create();
+            Dialogs::QueueOpen(game);
+            AnswerLogOn(0);
+            OpenGame(f);
+            ASSERT_EQ(GameData.GameFileName, game);
+            c.before(f);
+            Dialogs::ResetScript();
+            if (c.asked) Dialogs::QueueButton(2);   // "No"
+            n.run(f);
+            int asked = 0;
+            for (const Dialogs::Request& r : Dialogs::Asked()) asked += r.text == question ? 1 : 0;
+            EXPECT_EQ(asked, c.asked ? 1 : 0);
+            EXPECT_EQ(Dialogs::UnansweredCount(), 0);
+            EXPECT_EQ(Dialogs::PendingAnswers(), 0);
+            if (std::string(n.name) == "Close") {
+                EXPECT_EQ(GameData.GameActive, 0);
+            } else {
+                EXPECT_EQ(GameData.GameActive, 1);
+            }
+            form_.reset();
+        }
+}
+
+// A map saved and opened again is not asked about; the map changed since is.
+TEST_F(DocumentLife, AMapSavedIsNotAskedAboutWhenOpenedAgain)
+{
+    const QString map = CopyOfSampleMap("Saved.qm3");
+    TMainForm* f = Create();
+    ASSERT_EQ(LoadMap(f, map, MapOpening::Command), 1);
+    MapModified = 1;   // a change the save writes
+    f->Button(QStringLiteral("SB_SaveMap"))->click();
+    EXPECT_EQ(MapModified, 0);
+    Dialogs::ResetScript();
+    RecentFiles = {map};
+    FillReopenMenu(f);
+    f->Item(QStringLiteral("MapA1"))->trigger();
+    EXPECT_EQ(MapFileName, map);
+    EXPECT_TRUE(Dialogs::Asked().empty());
+    EXPECT_EQ(MapModified, 0);
 }
 
 TEST_F(DocumentLife, ARefusedGameLeavesNothingOpenAndTheStartPointAsItWas)

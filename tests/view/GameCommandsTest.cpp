@@ -15,11 +15,13 @@
 #include "view/Document_life.h"
 #include "view/Map_commands.h"
 #include "render/Renderer.h"
+#include "state/Drag_state.h"
 #include "state/View_state.h"
 #include "core/Play_records.h"
 #include "play/Play_turns.h"
 #include "play/Replay_playback.h"
 #include "game/Replay_recording.h"
+#include "play/forms/TGMESelectObjects.h"
 #include "play/forms/TPlrLogOn.h"
 #include "render/Unit_stacks.h"
 #include "view/Undo_command.h"
@@ -37,6 +39,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -78,7 +82,7 @@ TEST_F(GameCommands, OpenGameSetsModeByTurnAndLogsOn)
     ASSERT_EQ(SaveGameAs(f), 1);
     EXPECT_EQ(GameData.GameFileName, later);
 
-    Dialogs::QueueButton(2);   // do not save the open game
+    // The game just saved is not asked about.
     Dialogs::QueueOpen(later);
     Dialogs::QueueModal(2);    // the log-on window, cancelled
     OpenGame(f);
@@ -92,7 +96,7 @@ TEST_F(GameCommands, OpenGameSetsModeByTurnAndLogsOn)
 }
 
 // The map of a game just opened is as its file holds it: nothing unsaved, whatever the map open
-// before had, and the next open asks about the game only.
+// before had, and the next open asks about neither (the game is as its file holds it too).
 TEST_F(GameCommands, TheMapOfAnOpenedGameHoldsNothingUnsaved)
 {
     TMainForm* f = CreateWithGame();
@@ -100,8 +104,7 @@ TEST_F(GameCommands, TheMapOfAnOpenedGameHoldsNothingUnsaved)
     // The map was edited (a map built from tiles, without a name yet); another game replaces it.
     MapModified = 1;
     MapNeedsName = 1;
-    Dialogs::QueueButton(2);   // do not save the open game
-    Dialogs::QueueButton(2);   // nor the map
+    Dialogs::QueueButton(2);   // do not save the map (the game just opened is not asked about)
     Dialogs::QueueOpen(sample_);
     Dialogs::QueueModal(1);    // the log-on window
     OpenGame(f);
@@ -110,7 +113,6 @@ TEST_F(GameCommands, TheMapOfAnOpenedGameHoldsNothingUnsaved)
     EXPECT_EQ(MapNeedsName, 0);
 
     const std::size_t asked = Dialogs::Asked().size();
-    Dialogs::QueueButton(2);   // do not save the open game
     Dialogs::QueueOpen(sample_);
     Dialogs::QueueModal(1);
     OpenGame(f);
@@ -150,7 +152,7 @@ TEST_F(GameCommands, AnOlderEditionGameReplacesTheOpenOneOnlyOnceRead)
     TMainForm* f = CreateWithGame();
     const LegacyGameFile::Game game = WriteOlderEditionMapAndSet();
     auto answerNoToSaving = [] {
-        if (GameData.GameActive) Dialogs::QueueButton(2);
+        AnswerNoToSavingTheGame();
         if (MapData.MapLoaded && MapModified) Dialogs::QueueButton(2);
     };
     auto dirty = [] {
@@ -217,7 +219,7 @@ TEST_F(GameCommands, AnImportWritesTheMapUnderItsOwnNameAndSaysWhatItKept)
         SCOPED_TRACE(round);
         const LegacyGameFile::Game older = WriteOlderEditionMapAndSet();
         ASSERT_TRUE(QelTest::WriteAll(ops, older.Build()));
-        if (GameData.GameActive) Dialogs::QueueButton(2);   // the open game is not saved
+        AnswerNoToSavingTheGame();
         Dialogs::QueueOpen(ops);
         Dialogs::QueueButton(1, Kind::Message);   // the set converted
         Dialogs::QueueModal(1);                   // the log-on window
@@ -442,8 +444,7 @@ TEST_F(GameCommands, ReopenKeepsThePlaceAndAFailureLeavesNoDocument)
     EXPECT_EQ(RecentFiles[1], sample_);   // not moved to the top
     EXPECT_TRUE(IsCommandEnabled(f, QStringLiteral("MM_SaveGame")));
 
-    Dialogs::QueueButton(2);              // do not save the open game
-    Dialogs::QueueButton(1, Kind::Message);
+    Dialogs::QueueButton(1, Kind::Message);   // the game just opened is not asked about
     ReopenFile(f, 2);
     EXPECT_EQ(GameData.GameActive, 0);
     EXPECT_EQ(MapData.MapLoaded, 0);
@@ -497,6 +498,7 @@ TEST_F(GameCommands, FailedOrCancelledGameSaveAtThePromptKeepsTheProgramOpen)
         Dialogs::ResetScript();
         GameData.GameFileName = c.file.isNull() ? sample_ : c.file;
         MapModified = 0;
+        GameObjects[1].facing = (GameObjects[1].facing + 60) % 360;   // a change its file lacks
         Dialogs::QueueButton(1);   // Yes, save the game
         if (c.cancelDialog) Dialogs::QueueCancel(Kind::Save);
         if (c.result < 0 && !c.cancelDialog) Dialogs::QueueButton(1, Kind::Message);
@@ -630,12 +632,10 @@ TEST_F(GameCommands, TheTurnLabelFollowsTheTurn)
     const QString later = GamesFolder + QStringLiteral("Turn 1000.gme");
     Dialogs::QueueSave(later);
     ASSERT_EQ(SaveGameAs(f), 1);
-    Dialogs::QueueButton(2);   // do not save the open game
-    Dialogs::QueueOpen(sample_);
+    Dialogs::QueueOpen(sample_);   // the games just saved and just opened are not asked about
     Dialogs::QueueModal(1);
     OpenGame(f);
     EXPECT_EQ(f->Label7->text(), QStringLiteral("Turn: 000"));
-    Dialogs::QueueButton(2);
     Dialogs::QueueOpen(later);
     Dialogs::QueueModal(1);
     OpenGame(f);
@@ -901,6 +901,107 @@ TEST_F(GamePopup, CommandsTakeOneUndoStepAndRecord)
     f->UnDoItClick();
     GetObjectsAtLocation(stack, 1, left);
     EXPECT_EQ(left.size(), 3u);
+}
+
+// Where pieces hide, a change anywhere can change what the viewer sees of every stack: an action
+// on several units rebuilds every stack once, not once a unit, and leaves the pictures a whole
+// rebuild draws.
+TEST_F(GamePopup, AnActionOnSeveralUnitsRebuildsTheStacksOnce)
+{
+    const int stack = Loc(22, 15), target = Loc(24, 16);
+    struct Case {
+        const char* name;
+        std::function<void(TMainForm*)> act;
+        std::function<bool()> done;
+    };
+    const auto pickAll = [&] {
+        ShowObjectsAtHex(GMESelectObjects, HexObjects[std::size_t(stack)], stack);
+        GMESelectObjects->show();
+        EXPECT_EQ(SelectedHexObjects.size(), 3u);
+    };
+    const Case cases[] = {
+        {"a drag of the stack",
+         [&](TMainForm* f) {
+             StackDisplayMode = 1;
+             PressAt(f, stack, Qt::LeftButton);
+             f->dragDropTimerTimer();
+             ASSERT_TRUE(DragActive);
+             ASSERT_EQ(DraggedObjects.size(), 3u);
+             const long long before = StackRebuildCount();
+             int x = 0, y = 0;
+             GetHexScreenPos(target, x, y, true);
+             f->MapWinMouseMove(Qt::NoModifier, x, y);
+             f->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+             EXPECT_EQ(StackRebuildCount() - before, 1);
+         },
+         [&] { return HexObjects[std::size_t(target)].size() == 3u; }},
+        {"a double click on the target",
+         [&](TMainForm* f) {
+             RightPress(f, stack);
+             ASSERT_EQ(PopupObjects.size(), 3u);
+             f->PressHex = target;
+             const long long before = StackRebuildCount();
+             f->MapWinDblClick();
+             EXPECT_EQ(StackRebuildCount() - before, 1);
+         },
+         [&] { return HexObjects[std::size_t(target)].size() == 3u; }},
+        {"the pop-up's Move Units To, a pool",
+         [&](TMainForm* f) {
+             RightPress(f, stack);
+             const long long before = StackRebuildCount();
+             Submenu(f, "gmePopSendToContainer", 0);
+             EXPECT_EQ(StackRebuildCount() - before, 1);
+         },
+         [&] { return HexObjects[std::size_t(stack)].empty(); }},
+        {"Select Objects' Move Units To, a pool",
+         [&](TMainForm*) {
+             pickAll();
+             GMESelectObjects->PreparePopup(0);
+             ASSERT_TRUE(GMESelectObjects->popMoveUnitsTo->isEnabled());
+             const long long before = StackRebuildCount();
+             GMESelectObjects->popMoveUnitsTo->menu()->actions().front()->trigger();
+             EXPECT_EQ(StackRebuildCount() - before, 1);
+         },
+         [&] { return HexObjects[std::size_t(stack)].empty(); }},
+        {"Select Objects' Flip",
+         [&](TMainForm*) {
+             for (int u : HexObjects[std::size_t(stack)]) GameObjects[std::size_t(u)].flipPartner = 0;   // the template
+             pickAll();
+             const long long before = StackRebuildCount();
+             GMESelectObjects->btnFlipClick();
+             EXPECT_EQ(StackRebuildCount() - before, 1);
+         },
+         [&] {
+             for (int u : HexObjects[std::size_t(stack)])
+                 if (GameObjects[std::size_t(u)].symbol != GameObjects[0].symbol) return false;
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainForm* f = Open(1);
+        GMESelectObjects = new TGMESelectObjects(f);
+        for (players_struct& p : PlayerList) p.useHiddenPieces = 1;
+        ASSERT_TRUE(HiddenPiecesInForce());
+        ASSERT_EQ(HexObjects[std::size_t(stack)].size(), 3u);
+        c.act(f);
+        EXPECT_TRUE(c.done());
+        // The pictures are those every stack built anew has.
+        std::vector<QImage> built;
+        for (int h = 0; h < MapData.MapHexCount; ++h)
+            for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) built.push_back(b->Image().copy());
+        PreDrawAllUnits();
+        std::size_t i = 0;
+        for (int h = 0; h < MapData.MapHexCount; ++h)
+            for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) {
+                ASSERT_LT(i, built.size());
+                EXPECT_TRUE(b->Image() == built[i++]) << "location " << h;
+            }
+        EXPECT_EQ(i, built.size());
+        GMESelectObjects = nullptr;
+        form_.reset();
+        ResetAll();
+    }
 }
 
 TEST_F(GamePopup, DoubleClickMovesThePopupPiecesOnce)

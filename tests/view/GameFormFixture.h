@@ -98,6 +98,12 @@ protected:
     {
         LogOnAs(f, player, password);
     }
+    // "No" to "Do you want to save the current game?", which is asked only while the open game
+    // holds what its file lacks.
+    static void AnswerNoToSavingTheGame()
+    {
+        if (GameData.GameActive && GameChangedSinceSaved()) Dialogs::QueueButton(2);
+    }
     static int Loc(int col, int row) { return row * SampleMapColumns + col; }
     // The view centred on the location, the pointer over its centre and the button pressed there.
     static void PressAt(TMainForm* f, int location, Qt::MouseButton button)

@@ -181,7 +181,7 @@ TEST_F(LosCommands, TecValuesSurviveSavingAndReopening)
     ASSERT_FALSE(lines.empty());
     const QString path = GamesFolder + "Tec.gme";
     ASSERT_TRUE(SaveGameFile(path, false));
-    Dialogs::QueueButton(2);   // not saved again
+    AnswerNoToSavingTheGame();
     if (MapModified) Dialogs::QueueButton(2);
     Dialogs::QueueOpen(path);
     Dialogs::QueueModal(1);   // the log-on window

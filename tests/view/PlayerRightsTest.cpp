@@ -199,7 +199,7 @@ TEST_F(PlayerRights, AHiddenHandBelongsToItsOwner)
     const int redHand = 1;
     for (int c : {8, 9}) MoveCardToGroup(c, redHand, 0, 0);
     // The game master reads the faces of the cards lying face down.
-    const QStringList faces{CardNameForViewer(8), CardNameForViewer(9)};
+    const QStringList faces{GetCardName(8), GetCardName(9)};
     ASSERT_FALSE(faces.contains(QStringLiteral("Card (?)")));
 
     // The game master hides the hand and gives it to Red; he adds an open hand for Blue.

@@ -11,7 +11,9 @@
 #include "game/Game_utilities.h"
 #include "game/Game_visibility.h"
 #include "game/Gme_card_stuff.h"
+#include "symbols/Symbol_sets.h"
 #include "game/Replay_recording.h"
+#include "play/forms/TDsnPnl_PlaceCards.h"
 #include "play/forms/TGMEReplay.h"
 #include "render/Renderer.h"
 #include "platform/Dialogs.h"
@@ -76,6 +78,55 @@ protected:
         f->MapWinMouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
     }
 };
+
+// Red places a card of his hidden hand that lies face down, through the place-cards panel: Red
+// and the game master read its face in the replay, Blue reads "Card (?)".
+TEST_F(ReplayViewers, TheOwnerOfAHiddenHandReadsHisFaceDownCards)
+{
+    TMainForm* f = Open();
+    DsnPnl_PlaceCards = new TDsnPnl_PlaceCards(f);
+    const int redHand = 1, table = Loc(28, 12);
+    CardContainers[redHand].visibility = 1;   // hidden to all
+    ASSERT_EQ(CardContainers[redHand].owner, Red);
+    const int card = CardContainers[0].pile.back();
+    MoveCardToGroup(card, redHand, 0, 0);
+    ASSERT_EQ(O(card).faceUp, 0);
+    const symbol_data& set = UnitSymbolSets[std::size_t(O(card).symbolSet)];
+    const QString face = set.Symbols[std::size_t(O(card).symbol)].Name;
+    f->Item(QStringLiteral("MM_PlayView"))->trigger();
+    ASSERT_EQ(GameData.CurrentTurn, 1);
+
+    HandOverTo(f, Red);
+    f->Item(QStringLiteral("MM_PlaceCards"))->trigger();
+    TDsnPnl_PlaceCards* p = DsnPnl_PlaceCards;
+    const int at = p->cmboHotCls->findText(QStringLiteral("Red Hand"));
+    ASSERT_GE(at, 0);
+    p->cmboHotCls->setCurrentIndex(at);
+    ASSERT_EQ(p->ListedCards, std::vector<int>{card});
+    EXPECT_EQ(GetCardName(card), face);   // the name the panel's row shows him
+    p->DrawGridMouseDown(Qt::LeftButton, Qt::NoModifier, 0);
+    p->DrawGridMouseUp(Qt::LeftButton, Qt::NoModifier, 0);
+    PressAt(f, table, Qt::LeftButton);
+    ASSERT_EQ(O(card).location, table);
+    ASSERT_EQ(O(card).faceUp, 0);
+    p->close();
+
+    const QString placed = QStringLiteral("places cards at loc ") + QString::number(table) + QStringLiteral("...\n");
+    struct Viewer {
+        int player;
+        QString line;
+    };
+    for (const Viewer& v : {Viewer{Red, face}, Viewer{Master, face}, Viewer{Blue, QStringLiteral("Card (?)")}}) {
+        SCOPED_TRACE(testing::Message() << "player " << v.player);
+        HandOverTo(f, v.player);
+        const QString account = Replay(f);
+        EXPECT_TRUE(account.contains(placed + v.line + QStringLiteral("\n"))) << account.toStdString();
+        if (v.player == Blue) {
+            EXPECT_FALSE(account.contains(face)) << account.toStdString();
+        }
+    }
+    DsnPnl_PlaceCards = nullptr;
+}
 
 // Red hides his pieces and moves "7th" three times, far from Blue's only unit "1st" at (10, 12)
 // (search ranges 5 and 10): out of Blue's sight at both ends, into it, and out of it again; Green,
@@ -187,13 +238,13 @@ TEST_F(ReplayAccounts, RunAfterRunEachSideReadsTheSame)
     };
     const Reopen reopens[] = {
         {"Open Game", [&](int side) {
-             Dialogs::QueueButton(2);
+             AnswerNoToSavingTheGame();
              Dialogs::QueueOpen(file);
              logOn(side);
              OpenGame(f);
          }},
         {"Reopen", [&](int side) {   // the game just opened heads the list
-             Dialogs::QueueButton(2);
+             AnswerNoToSavingTheGame();
              logOn(side);
              f->Item(QStringLiteral("MapA1"))->trigger();
          }},

@@ -226,6 +226,7 @@ TEST_F(PieceDrag, ADragEndsWithItsGame)
 
         switch (how) {
         case Ends::OtherGameOpened:
+            GameObjects[1].facing = (GameObjects[1].facing + 60) % 360;   // a change the game's file lacks
             Dialogs::QueueButton(1);   // "Yes": save the game first
             if (MapModified) Dialogs::QueueButton(2);
             Dialogs::QueueOpen(sample_);

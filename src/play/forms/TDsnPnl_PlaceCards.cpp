@@ -389,11 +389,15 @@ void TDsnPnl_PlaceCards::btnFlipCardsClick()
     CurrentGroup = Chosen(cmboHotCls, AllGroups);
     if (CurrentGroup < 0 || ListedCards.empty() || SelectedCards.empty()) return;
     SavePlaceCardsPanelStatePushed(this, QStringLiteral("Flip Cards"));
-    for (int c : SelectedCards)
-        if (IsValidObject(c)) {
-            FlipFace(c);
-            MarkHexStacksForRebuild(Obj(c).location);
-        }
+    {
+        // Only a card on the map has a stack to rebuild, and its stack is rebuilt once.
+        const StackMarksCollected collected;
+        for (int c : SelectedCards)
+            if (IsValidObject(c)) {
+                FlipFace(c);
+                if (Obj(c).location >= 0) MarkHexStacksForRebuild(Obj(c).location);
+            }
+    }
     RecordCardFlipReplay(CurrentGroup, SelectedCards);
     RefreshPlaceCardsGroup(this);
 }
@@ -499,7 +503,7 @@ void TDsnPnl_PlaceCards::DrawGridDrawCell(int row, const QRect& rect, QPainter& 
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     painter.setPen(IsSelected(card) || row == DrawGrid->Row() ? QColor(Qt::black) : palette().color(QPalette::Text));
-    painter.drawText(QRect(at, rect.size() - QSize(4, 4)), Qt::AlignLeft | Qt::AlignVCenter, CardNameForViewer(card));
+    painter.drawText(QRect(at, rect.size() - QSize(4, 4)), Qt::AlignLeft | Qt::AlignVCenter, GetCardName(card));
 }
 
 void TDsnPnl_PlaceCards::DrawGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int row)

@@ -75,7 +75,7 @@ void TGMECardSelect::ShowSource(int group)
     if (Source >= 0) OffMapPile(Source, Rows);
     else Rows.clear();
     cbCards->clear();
-    for (int card : Rows) AddCheckRow(cbCards, CardNameForViewer(card));
+    for (int card : Rows) AddCheckRow(cbCards, GetCardName(card));
     DrawPicture(Rows.empty() ? -1 : Rows.front());
 }
 

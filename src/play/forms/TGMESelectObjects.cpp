@@ -296,7 +296,10 @@ void TGMESelectObjects::DrawGridMouseUp(Qt::MouseButton button, Qt::KeyboardModi
         for (int o : Objects)
             if (std::find(commanded.begin(), commanded.end(), o) != commanded.end()) chosen.push_back(o);
         MoveObjectsInDrawOrder(chosen, true);
-        for (int o : chosen) MarkHexStacksForRebuild(Obj(o).location);
+        {
+            const StackMarksCollected collected;
+            for (int o : chosen) MarkHexStacksForRebuild(Obj(o).location);
+        }
         Press.previousRow = Press.currentRow;
         Press.currentRow = row;
         DrawGrid->SetRow(row);
@@ -359,13 +362,16 @@ void TGMESelectObjects::btnFlipClick()
     if (!flippable.empty()) {
         SaveSelectObjectsState(this, QStringLiteral("Flip Units/Cards"));
         std::vector<int> cards, units;
-        for (int o : flippable) {
-            if (Obj(o).kind == ObjectCard) {
-                FlipCardFace(o);
-                cards.push_back(o);
-            } else {
-                FlipUnit(o);
-                units.push_back(o);
+        {
+            const StackMarksCollected collected;   // the stacks are rebuilt once, for every piece
+            for (int o : flippable) {
+                if (Obj(o).kind == ObjectCard) {
+                    FlipCardFace(o);
+                    cards.push_back(o);
+                } else {
+                    FlipUnit(o);
+                    units.push_back(o);
+                }
             }
         }
         if (!cards.empty()) RecordCardFlipReplay(-1, cards);
@@ -455,8 +461,11 @@ void TGMESelectObjects::MoveUnitsToPoolClick(int pool)
     PushGameUndo();
     std::vector<int> locations;
     for (int u : units) locations.push_back(Obj(u).location);
-    if (AssignObjectsToForcePool(pool, units) == 1) RecordMoveToPoolReplay(pool, units);
-    for (int l : locations) MarkHexStacksForRebuild(l);
+    {
+        const StackMarksCollected collected;
+        if (AssignObjectsToForcePool(pool, units) == 1) RecordMoveToPoolReplay(pool, units);
+        for (int l : locations) MarkHexStacksForRebuild(l);
+    }
     std::vector<int> left;
     for (int o : Objects)
         if (std::find(units.begin(), units.end(), o) == units.end() || Obj(o).location >= 0) left.push_back(o);

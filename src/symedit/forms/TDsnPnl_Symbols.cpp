@@ -696,6 +696,15 @@ void TDsnPnl_Symbols::ConfirmSaveActiveSymbol()
     if (answer == 1) StoreActiveSymbol();
 }
 
+bool TDsnPnl_Symbols::ConfirmSaveActiveSymbolOrCancel()
+{
+    if (SymEditChanged == SymEditUnchanged || SymEditSymbol < 0) return true;
+    const int answer = MessageDlgEx(QStringLiteral("Save Symbol"), QStringLiteral("Save work to active symbol?"),
+                                    QStringLiteral("mtConfirmation"), QStringLiteral("Yes|No|Cancel"));
+    if (answer == 1) return StoreActiveSymbol();
+    return answer == 2;
+}
+
 void TDsnPnl_Symbols::SymNamChange() { SymEditChanged = SymEditRenamed; }
 
 void TDsnPnl_Symbols::EnableSymbolEditing(bool on)

@@ -133,6 +133,10 @@ public:
     // The caption over the drawing grid: the symbol's name and its index in brackets.
     void ShowSymbolCaption(int symbol);
     void ConfirmSaveActiveSymbol();
+    // The same question with "Cancel" too, before a command of the main window lets the map (and
+    // the set with it) go: Yes stores the drawing and saves the set, No leaves it unstored; false
+    // on "Cancel", or when the asked save failed: the command stops.
+    bool ConfirmSaveActiveSymbolOrCancel();
     void EnableSymbolEditing(bool on);
     // The document was closed and its sets with it: nothing is edited, the editor's caption,
     // picture and list are those of no set, and the commands that a map kept from the editor

@@ -568,6 +568,8 @@ bool AskSaveSymbolEditorChanges()
 {
     TDsnPnl_Symbols* p = DsnPnl_Symbols;
     if (!p) return true;
-    if (p->isVisible()) p->ConfirmSaveActiveSymbol();
+    // The drawing is asked about wherever the editor stands (shown or not): it is lost with the
+    // map otherwise.
+    if (!p->ConfirmSaveActiveSymbolOrCancel()) return false;
     return AskSaveSetChanges(p) >= 0;
 }
