@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
+#include "platform/Picture_block.h"
 #include "core/Play_records.h"
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_sets.h"
@@ -755,6 +756,23 @@ void RefreshMapRegions(TMainForm* form, const std::vector<TRect>& rects)
     RefreshMapPart(form, [&] { return RedrawRegions(rects); });
 }
 
+namespace {
+
+// The memory each view buffer is laid out in, kept from size to size.
+struct ViewBufferBlocks {
+    PictureBlock map, overlay, hits;
+};
+ViewBufferBlocks ViewBlocks;
+
+PictureBlock& ViewBufferBlock(const ViewBufferHolder* holder)
+{
+    if (holder == &MapBufferHolder) return ViewBlocks.map;
+    if (holder == &OverlayBufferHolder) return ViewBlocks.overlay;
+    return ViewBlocks.hits;
+}
+
+}  // namespace
+
 bool AllocMapBuffers(TMainForm*)
 {
     const auto step = [](const std::vector<std::int32_t>& steps) {
@@ -773,9 +791,12 @@ bool AllocMapBuffers(TMainForm*)
             {&OverlayBufferHolder, "Map Vector Mem Allocation Error."},
             {&ObjectHitBitmapHolder, "Unit Selection Map Allocation Error."}};
         for (const auto& [holder, message] : buffers) {
-            holder->Free();
-            TBitmap* bitmap = holder->Hold(std::make_unique<TBitmap>());
-            bitmap->SetSize(ViewWidthPx, ViewHeightPx);
+            // Every pass draws the whole buffer, so its pixels need not be kept: the buffer is
+            // laid out anew in the memory it had (the size of a zoom visited before fits it).
+            PictureBlock& block = ViewBufferBlock(holder);
+            if (!holder->Held()) block.Free();   // the buffers were let go of: so is their memory
+            TBitmap* bitmap = holder->Held() ? holder->Held() : holder->Hold(std::make_unique<TBitmap>());
+            bitmap->ShareImage(block.Picture(ViewWidthPx, ViewHeightPx, bitmap->Image()), pf24bit);
             if (ViewWidthPx > 0 && ViewHeightPx > 0 &&
                 (bitmap->Width() != ViewWidthPx || bitmap->Height() != ViewHeightPx)) {
                 holder->Free();

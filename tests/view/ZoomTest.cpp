@@ -19,6 +19,7 @@
 #include "state/Edition.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
+#include "view/View_buffers.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
 #include "view/Zoom.h"
@@ -223,6 +224,43 @@ TEST_F(Zoom, LevelModeStepsThroughTheDefinedLevels)
     ZoomOutClick(form_.get());
     EXPECT_EQ(BaseZoomLevel, 0);
     EXPECT_EQ(HexStepX[ZoomLevel], 20);
+}
+
+// Stepping through the levels with the buttons lays each level's view buffers out in the
+// memory they had (each level's buffers fit the largest's), and every view is drawn as in
+// buffers made new for it.
+TEST_F(Zoom, TheViewBuffersKeepTheirMemoryFromLevelToLevel)
+{
+    MakeSquareMap(40, 30, 10, 6);
+    ZoomByLevel = 1;
+    SetZoom(form_.get(), -1, 2, 1);
+    auto memory = [] {
+        return std::vector<const uchar*>{MapBuffer->Image().constBits(), OverlayBuffer->Image().constBits(),
+                                         ObjectHitBitmap->Image().constBits()};
+    };
+    const std::vector<const uchar*> kept = memory();
+    struct Shown {
+        int level, top;
+        QImage view;
+    };
+    std::vector<Shown> shown;
+    for (int level : {1, 0, 1, 2, 0, 2}) {
+        while (BaseZoomLevel > level) B("QZmM")->click();
+        while (BaseZoomLevel < level) B("QZmP")->click();
+        ASSERT_EQ(BaseZoomLevel, level);
+        EXPECT_EQ(memory(), kept) << level;
+        EXPECT_EQ(MapBuffer->Width(), MapWinWidth + HexStepX[ZoomLevel]);
+        EXPECT_EQ(MapBuffer->Height(), MapWinHeight + HexStepY[ZoomLevel]);
+        shown.push_back({level, ViewTopLeftHex, MapBuffer->Image().copy()});
+    }
+    // Each view again, in buffers made new for it.
+    for (const Shown& s : shown) {
+        SetZoom(form_.get(), -1, s.level, 0);
+        ViewTopLeftHex = s.top;
+        ResetViewBuffersGlobals();
+        RefreshZoomedView(form_.get());
+        EXPECT_EQ(MapBuffer->Image(), s.view) << s.level;
+    }
 }
 
 TEST_F(Zoom, ScrollBarsFollowTheViewAndMoveIt)
