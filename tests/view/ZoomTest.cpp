@@ -23,6 +23,7 @@
 #include "render/Renderer.h"
 #include "state/View_state.h"
 #include "view/Zoom.h"
+#include "WholePass.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,37 @@ TEST_F(Zoom, TheViewBuffersKeepTheirMemoryFromLevelToLevel)
         ResetViewBuffersGlobals();
         RefreshZoomedView(form_.get());
         EXPECT_EQ(MapBuffer->Image(), s.view) << s.level;
+    }
+}
+
+// A location redrawn after a zoom to a smaller level (the region buffer laid out again in the
+// memory of the larger one, which still holds that level's pixels) shows what a whole pass does.
+TEST_F(Zoom, ALocationRedrawnAfterAZoomOutShowsWhatAWholePassDoes)
+{
+    MakeSquareMap(40, 30, 10, 6);
+    symbol_data& set = TerrainSymbolSets[0];
+    for (int z = 0; z < 3; ++z) {
+        TCanvas* c = set.Sheets[std::size_t(z)].Sheet->Canvas();
+        const int cell = set.CellSizes[std::size_t(z)];
+        c->Brush.Color = TColor(0x201008 * (z + 1));
+        c->FillRect(Rect(0, 0, cell, cell));
+        c->Brush.Color = TColor(0x0830A0 + 0x300000 * z);
+        c->FillRect(Rect(cell, 0, 2 * cell, cell));
+    }
+    BuildSheetMasks(1, -1);
+    ZoomByLevel = 1;
+    SetZoom(form_.get(), -1, 2, 1);
+    const int h = 3 * MapData.MapCols + 4;
+    std::size_t layer = 0;
+    while (MapLayers[layer].LayerType != LayerSymbols) ++layer;
+    MapLayers[layer].HexSymbolLists[h] = {1};
+    RefreshMapLocations(form_.get(), {h});
+    ASSERT_TRUE(QelTest::SameAsWholePass());
+    while (BaseZoomLevel > 0) B("QZmM")->click();
+    for (const int symbol : {0, 1}) {
+        MapLayers[layer].HexSymbolLists[h] = {symbol};
+        RefreshMapLocations(form_.get(), {h});
+        EXPECT_TRUE(QelTest::SameAsWholePass()) << symbol;
     }
 }
 
