@@ -33,7 +33,7 @@ void ReleaseShare(void* share) { delete static_cast<std::shared_ptr<std::uint8_t
 
 }  // namespace
 
-QImage PictureBlock::Picture(int width, int height, const QImage& replaced)
+QImage PictureBlock::Picture(int width, int height, const QImage& replaced, std::size_t ahead)
 {
     if (width <= 0 || height <= 0) return QImage();
     const std::size_t bpl = std::size_t(width) * 4;
@@ -49,9 +49,12 @@ QImage PictureBlock::Picture(int width, int height, const QImage& replaced)
                        bytes_ / 2 <= bytes;
     if (!reuse) {
         Free();
-        block_ = NewBlock(bytes);
+        // Room ahead only while the size still takes no more than half of it.
+        std::size_t want = ahead > bytes && ahead / 2 <= bytes ? ahead : bytes;
+        block_ = NewBlock(want);
+        if (!block_ && want > bytes) block_ = NewBlock(want = bytes);
         if (!block_) return QImage();
-        bytes_ = bytes;
+        bytes_ = want;
     }
     auto* share = new std::shared_ptr<std::uint8_t>(block_);
     QImage img(block_.get(), width, height, qsizetype(bpl), QImage::Format_RGB32, ReleaseShare, share);

@@ -14,9 +14,10 @@ public:
     // holds them (the caller draws all of them); null when the memory cannot be had. `replaced` is
     // the picture the new one replaces (it must not be drawn on afterwards): the block is used
     // again when it holds the size, is at most twice as large as the size needs and no picture
-    // other than `replaced` still shows it; otherwise a block of the size is taken (a picture
-    // that still shows the old one keeps it until it goes).
-    QImage Picture(int width, int height, const QImage& replaced);
+    // other than `replaced` still shows it; otherwise a block of the size, or of `ahead` bytes
+    // when more (room for a larger size to come), is taken (a picture that still shows the old
+    // one keeps it until it goes).
+    QImage Picture(int width, int height, const QImage& replaced, std::size_t ahead = 0);
     // Lets go of the block (a picture laid out in it keeps it until it goes).
     void Free();
     std::size_t Bytes() const { return bytes_; }

@@ -65,6 +65,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 
 TMainForm* MainForm = nullptr;
@@ -786,6 +788,13 @@ bool AllocMapBuffers(TMainForm*)
     const bool sized = MapBuffer && OverlayBuffer && ObjectHitBitmap && MapBuffer->Width() == ViewWidthPx &&
                        MapBuffer->Height() == ViewHeightPx;
     if (!sized) {
+        // Room for the view at twice the largest step of the zooms made so far (the largest
+        // percentage is twice the last level), so that zooming in does not take new memory.
+        int largestX = stepX, largestY = stepY;
+        for (const std::int32_t s : HexStepX) largestX = std::max(largestX, int(s));
+        for (const std::int32_t s : HexStepY) largestY = std::max(largestY, int(s));
+        const std::size_t ahead = std::size_t(std::max(MapWinWidth, 0) + 2 * std::max(largestX, 0)) *
+                                  std::size_t(std::max(MapWinHeight, 0) + 2 * std::max(largestY, 0)) * 4;
         const std::pair<ViewBufferHolder*, const char*> buffers[] = {
             {&MapBufferHolder, "Map Buffer Mem Allocation Error."},
             {&OverlayBufferHolder, "Map Vector Mem Allocation Error."},
@@ -796,7 +805,7 @@ bool AllocMapBuffers(TMainForm*)
             PictureBlock& block = ViewBufferBlock(holder);
             if (!holder->Held()) block.Free();   // the buffers were let go of: so is their memory
             TBitmap* bitmap = holder->Held() ? holder->Held() : holder->Hold(std::make_unique<TBitmap>());
-            bitmap->ShareImage(block.Picture(ViewWidthPx, ViewHeightPx, bitmap->Image()), pf24bit);
+            bitmap->ShareImage(block.Picture(ViewWidthPx, ViewHeightPx, bitmap->Image(), ahead), pf24bit);
             if (ViewWidthPx > 0 && ViewHeightPx > 0 &&
                 (bitmap->Width() != ViewWidthPx || bitmap->Height() != ViewHeightPx)) {
                 holder->Free();

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <cstddef>
+
 namespace {
 
 // A picture of the size, every pixel of the colour.
@@ -17,24 +19,31 @@ QImage Filled(PictureBlock& block, int w, int h, QRgb colour, const QImage& repl
 
 }  // namespace
 
-// A second size is laid out in the first one's memory when that holds it, is at most twice what
-// it needs and no other picture still shows it.
+// A second size is laid out in the first one's memory when that holds it (with the room asked
+// for ahead, while the first size takes at least half of it), is at most twice what it needs
+// and no other picture still shows it.
 TEST(PictureBlock, ASizeIsLaidOutInTheMemoryOfAnEarlierOneWhenItFits)
 {
     struct Case {
-        int w1, h1, w2, h2;
+        int w1, h1;
+        std::size_t ahead;   // bytes of room asked for with the first size
+        int w2, h2;
         bool copyKept;   // a copy of the first picture is still held when the second is asked for
         bool same;
     };
     const Case cases[] = {
-        {100, 80, 100, 80, false, true},  {100, 80, 90, 70, false, true},   {100, 80, 110, 80, false, false},
-        {100, 80, 60, 60, false, false},  {100, 80, 71, 57, false, true},   {100, 80, 100, 80, true, false},
-        {1700, 1100, 1600, 1000, false, true},   // a block in huge pages
+        {100, 80, 0, 100, 80, false, true},      {100, 80, 0, 90, 70, false, true},
+        {100, 80, 0, 110, 80, false, false},     {100, 80, 0, 60, 60, false, false},
+        {100, 80, 0, 71, 57, false, true},       {100, 80, 0, 100, 80, true, false},
+        {100, 80, 120 * 90 * 4, 120, 90, false, true},   {100, 80, 120 * 90 * 4, 121, 90, false, false},
+        {100, 80, 200 * 90 * 4, 120, 90, false, false},  // more than twice the first: no room ahead
+        {1600, 1000, 1700 * 1100 * 4, 1700, 1100, false, true},   // a block in huge pages
     };
     for (const Case& c : cases) {
         PictureBlock block;
-        QImage first = Filled(block, c.w1, c.h1, 0xFF102030u);
+        QImage first = block.Picture(c.w1, c.h1, QImage(), c.ahead);
         ASSERT_FALSE(first.isNull());
+        first.fill(0xFF102030u);
         const uchar* memory = first.constBits();
         const QImage copy = c.copyKept ? first : QImage();
         const QImage second = Filled(block, c.w2, c.h2, 0xFF405060u, first);

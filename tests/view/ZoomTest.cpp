@@ -228,13 +228,15 @@ TEST_F(Zoom, LevelModeStepsThroughTheDefinedLevels)
 }
 
 // Stepping through the levels with the buttons lays each level's view buffers out in the
-// memory they had (each level's buffers fit the largest's), and every view is drawn as in
-// buffers made new for it.
+// memory they had from the first level on (made with room for the larger levels), and every
+// view is drawn as in buffers made new for it.
 TEST_F(Zoom, TheViewBuffersKeepTheirMemoryFromLevelToLevel)
 {
     MakeSquareMap(40, 30, 10, 6);
     ZoomByLevel = 1;
-    SetZoom(form_.get(), -1, 2, 1);
+    SetZoom(form_.get(), -1, 0, 0);
+    ResetViewBuffersGlobals();
+    RefreshZoomedView(form_.get());
     auto memory = [] {
         return std::vector<const uchar*>{MapBuffer->Image().constBits(), OverlayBuffer->Image().constBits(),
                                          ObjectHitBitmap->Image().constBits()};
