@@ -38,15 +38,15 @@ bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, Tex
 }
 
 namespace text_units {
-// The largest text size of a layer's entries at each zoom slot, learnt by reading all its
-// entries once and kept while its text lists keep their revision (they take a new one whenever
-// they may change): a layer none of whose texts reaches size 6 at a zoom writes nothing there,
-// and is passed without reading an entry.
+// Whether any of a layer's entries reaches text size 6 at a zoom slot (a layer none of whose
+// texts does writes nothing there, and is passed without reading an entry), learnt for each slot
+// when first asked, by reading the entries up to the first that does, and kept while its text
+// lists keep their revision (they take a new one whenever they may change, as a zoom's new
+// sizes do).
 struct LayerSizes {
-    bool known = false;
     const TextLists* lists = nullptr;
     std::uint64_t revision = 0;
-    std::vector<std::int32_t> largest;   // per zoom slot
+    std::vector<std::int8_t> draws;   // per zoom slot: -1 not learnt yet, 0 no text reaches 6, 1 one does
 };
 
 // A text a pass wrote with a kept stamp: the stamp, where and in which colour.
@@ -80,8 +80,8 @@ struct KeptPlacement {
 constexpr std::size_t kKeptPlacements = 4;
 
 // What the text layer unit keeps, with its reset (ForgetPlacements, from ClearTextStampCache: the
-// kept passes; the sizes are learnt again by their lists' revision): each layer's largest sizes
-// (one per zoom slot), and the kept passes of the kKeptPlacements layers passed last (each at
+// kept passes; the sizes are learnt again by their lists' revision): whether each layer's texts
+// are drawn at each zoom slot (a byte a slot), and the kept passes of the kKeptPlacements layers passed last (each at
 // most kEntryBytesPerViewPixel bytes per pixel of the view).
 struct TextLayerCaches {
     std::vector<LayerSizes> layerSizes;
@@ -90,31 +90,37 @@ struct TextLayerCaches {
 };
 TextLayerCaches g_textLayer;
 
-const LayerSizes& SizesOf(int slot)
+bool LayerDrawsAt(int slot, int z)
 {
     if (g_textLayer.layerSizes.size() < MapLayers.size()) g_textLayer.layerSizes.resize(MapLayers.size());
     LayerSizes& k = g_textLayer.layerSizes[std::size_t(slot)];
     const TextLists& lists = std::as_const(MapLayers[std::size_t(slot)]).HexTextLists;
-    if (k.known && k.lists == &lists && k.revision == lists.Revision()) return k;
-    k.known = true;
-    k.lists = &lists;
-    k.revision = lists.Revision();
-    k.largest.clear();
-    for (const map_text_type_struct& list : lists)
-        for (const text_struct& e : list) {
-            if (e.Text.isEmpty()) continue;
-            if (k.largest.size() < e.FontSizes.size()) k.largest.resize(e.FontSizes.size(), 0);
-            for (std::size_t z = 0; z < e.FontSizes.size(); ++z) k.largest[z] = std::max(k.largest[z], e.FontSizes[z]);
+    if (k.lists != &lists || k.revision != lists.Revision()) {
+        k.lists = &lists;
+        k.revision = lists.Revision();
+        k.draws.clear();
+    }
+    if (k.draws.size() <= std::size_t(z)) k.draws.resize(std::size_t(z) + 1, -1);
+    std::int8_t& d = k.draws[std::size_t(z)];
+    if (d < 0) {
+        d = 0;
+        for (const map_text_type_struct& list : lists) {
+            for (const text_struct& e : list)
+                if (!e.Text.isEmpty() && std::size_t(z) < e.FontSizes.size() && e.FontSizes[std::size_t(z)] >= 6) {
+                    d = 1;
+                    break;
+                }
+            if (d) break;
         }
-    return k;
+    }
+    return d != 0;
 }
 }  // namespace text_units
 
 bool TextLayerDrawsAtZoom(int slot)
 {
-    if (slot < 0 || slot >= int(MapLayers.size())) return false;
-    const LayerSizes& k = SizesOf(slot);
-    return ZoomLevel >= 0 && ZoomLevel < int(k.largest.size()) && k.largest[std::size_t(ZoomLevel)] >= 6;
+    if (slot < 0 || slot >= int(MapLayers.size()) || ZoomLevel < 0) return false;
+    return LayerDrawsAt(slot, ZoomLevel);
 }
 
 namespace text_units {
@@ -602,7 +608,7 @@ namespace text_units {
 std::int64_t TextLayerCacheBytes()
 {
     std::int64_t bytes = std::int64_t(g_textLayer.layerSizes.capacity() * sizeof(LayerSizes));
-    for (const LayerSizes& k : g_textLayer.layerSizes) bytes += std::int64_t(k.largest.capacity() * sizeof(std::int32_t));
+    for (const LayerSizes& k : g_textLayer.layerSizes) bytes += std::int64_t(k.draws.capacity());
     for (const KeptPlacement& k : g_textLayer.placements)
         bytes += std::int64_t(sizeof(KeptPlacement) + 3 * k.locations.hexes.capacity() * sizeof(std::int32_t) +
                               k.placed.capacity() * sizeof(PlacedText) +

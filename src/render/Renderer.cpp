@@ -7,6 +7,7 @@
 #include "state/Los_overlay.h"
 #include "core/Play_records.h"
 #include "platform/Graphics.h"
+#include "platform/Picture_block.h"
 #include "symbols/Symbol_sets.h"
 #include "render/Draw_layers.h"
 #include "render/Draw_overlays.h"
@@ -89,8 +90,8 @@ struct LastPass {
 
 // What the renderer keeps from pass to pass, with its reset (ResetRendererGlobals). Its memory:
 // the pass's locations (one entry per location of the view), the region buffer (4 bytes per
-// pixel of the view, made when a region pass first needs it) and the last pass's bound (one
-// entry per layer) and highlights.
+// pixel of the view, up to 8 after a zoom to a smaller view; made when a region pass first needs
+// it) and the last pass's bound (one entry per layer) and highlights.
 struct RendererCaches {
     // The locations drawn by the current pass, in row order, and what filled them last.
     std::vector<std::int32_t> passHexes;
@@ -101,8 +102,10 @@ struct RendererCaches {
     // The hit pictures are painted when they are read after a pass.
     bool stackHitsStale = false;
     bool sketchHitsStale = false;
-    // A bitmap of MapBuffer's size that region passes draw into (never larger than the buffer).
+    // A bitmap of MapBuffer's size that region passes draw into (never larger than the buffer),
+    // laid out in memory kept from zoom to zoom (at most twice what the buffer needs).
     std::unique_ptr<TBitmap> regionBuffer;
+    PictureBlock regionMemory;
     // Tests: every reach counts as nothing; a scroll drawn straight into MapBuffer first fills
     // all of it with this colour instead of moving its pixels (-1: moves them); the strips the
     // last scroll drew straight in.
@@ -118,7 +121,7 @@ struct RendererCaches {
                                            last.wide.drawn.capacity() + last.wide.movePath.capacity()) *
                                               sizeof(std::int32_t) +
                                           lastStrips.capacity() * sizeof(TRect));
-        if (regionBuffer) bytes += std::int64_t(regionBuffer->Width()) * regionBuffer->Height() * 4;
+        bytes += std::int64_t(regionMemory.Bytes());
         return bytes;
     }
 };
@@ -717,10 +720,15 @@ TBitmap* RegionBuffer()
     if (!MapBuffer) return nullptr;
     if (!g_render.regionBuffer || g_render.regionBuffer->Width() != MapBuffer->Width() ||
         g_render.regionBuffer->Height() != MapBuffer->Height()) {
-        g_render.regionBuffer.reset();
-        g_render.regionBuffer = std::make_unique<TBitmap>(MapBuffer->Width(), MapBuffer->Height(), pf32bit);
-        if (g_render.regionBuffer->Empty() || g_render.regionBuffer->Image().format() != QImage::Format_RGB32)
-            g_render.regionBuffer.reset();
+        // Every region is filled before it is drawn: the pixels need not be kept.
+        if (!g_render.regionBuffer) {
+            g_render.regionMemory.Free();
+            g_render.regionBuffer = std::make_unique<TBitmap>(0, 0, pf32bit);
+        }
+        TBitmap* region = g_render.regionBuffer.get();
+        region->ShareImage(g_render.regionMemory.Picture(MapBuffer->Width(), MapBuffer->Height(), region->Image()),
+                           pf32bit);
+        if (region->Empty() || region->Image().format() != QImage::Format_RGB32) g_render.regionBuffer.reset();
     }
     return g_render.regionBuffer.get();
 }

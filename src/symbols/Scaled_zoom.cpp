@@ -69,7 +69,13 @@ void StretchSheet(symbol_data& set, int base, int slot, int width, int height)
     std::unique_ptr<TBitmap>& sheet = set.Sheets[slot].Sheet;
     RecreateBitmap(sheet, 1, 1, 24);
     const TBitmap* from = base >= 0 && base < static_cast<int>(set.Sheets.size()) ? set.Sheets[base].Sheet.get() : nullptr;
-    if (from && width > 0 && height > 0) StretchBitmap(from, sheet.get(), width, height, false);
+    if (!from || width <= 0 || height <= 0) return;
+    // At the base's own size (a zoom by level) the slot shows the base sheet's pixels, shared
+    // until either sheet is drawn on.
+    if (width == from->Width() && height == from->Height() && from->PixelFormat() == pf24bit)
+        sheet->ShareImage(from->Image(), pf24bit);
+    else
+        StretchBitmap(from, sheet.get(), width, height, false);
 }
 
 }  // namespace

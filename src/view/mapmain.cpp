@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
+#include "platform/Picture_block.h"
 #include "core/Play_records.h"
 #include "symbols/Placed_symbols.h"
 #include "symbols/Symbol_sets.h"
@@ -64,6 +65,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 
 TMainForm* MainForm = nullptr;
@@ -755,6 +758,23 @@ void RefreshMapRegions(TMainForm* form, const std::vector<TRect>& rects)
     RefreshMapPart(form, [&] { return RedrawRegions(rects); });
 }
 
+namespace {
+
+// The memory each view buffer is laid out in, kept from size to size.
+struct ViewBufferBlocks {
+    PictureBlock map, overlay, hits;
+};
+ViewBufferBlocks ViewBlocks;
+
+PictureBlock& ViewBufferBlock(const ViewBufferHolder* holder)
+{
+    if (holder == &MapBufferHolder) return ViewBlocks.map;
+    if (holder == &OverlayBufferHolder) return ViewBlocks.overlay;
+    return ViewBlocks.hits;
+}
+
+}  // namespace
+
 bool AllocMapBuffers(TMainForm*)
 {
     const auto step = [](const std::vector<std::int32_t>& steps) {
@@ -768,14 +788,24 @@ bool AllocMapBuffers(TMainForm*)
     const bool sized = MapBuffer && OverlayBuffer && ObjectHitBitmap && MapBuffer->Width() == ViewWidthPx &&
                        MapBuffer->Height() == ViewHeightPx;
     if (!sized) {
+        // Room for the view at twice the largest step of the zooms made so far (the largest
+        // percentage is twice the last level), so that zooming in does not take new memory.
+        int largestX = stepX, largestY = stepY;
+        for (const std::int32_t s : HexStepX) largestX = std::max(largestX, int(s));
+        for (const std::int32_t s : HexStepY) largestY = std::max(largestY, int(s));
+        const std::size_t ahead = std::size_t(std::max(MapWinWidth, 0) + 2 * std::max(largestX, 0)) *
+                                  std::size_t(std::max(MapWinHeight, 0) + 2 * std::max(largestY, 0)) * 4;
         const std::pair<ViewBufferHolder*, const char*> buffers[] = {
             {&MapBufferHolder, "Map Buffer Mem Allocation Error."},
             {&OverlayBufferHolder, "Map Vector Mem Allocation Error."},
             {&ObjectHitBitmapHolder, "Unit Selection Map Allocation Error."}};
         for (const auto& [holder, message] : buffers) {
-            holder->Free();
-            TBitmap* bitmap = holder->Hold(std::make_unique<TBitmap>());
-            bitmap->SetSize(ViewWidthPx, ViewHeightPx);
+            // Every pass draws the whole buffer, so its pixels need not be kept: the buffer is
+            // laid out anew in the memory it had (the size of a zoom visited before fits it).
+            PictureBlock& block = ViewBufferBlock(holder);
+            if (!holder->Held()) block.Free();   // the buffers were let go of: so is their memory
+            TBitmap* bitmap = holder->Held() ? holder->Held() : holder->Hold(std::make_unique<TBitmap>());
+            bitmap->ShareImage(block.Picture(ViewWidthPx, ViewHeightPx, bitmap->Image(), ahead), pf24bit);
             if (ViewWidthPx > 0 && ViewHeightPx > 0 &&
                 (bitmap->Width() != ViewWidthPx || bitmap->Height() != ViewHeightPx)) {
                 holder->Free();

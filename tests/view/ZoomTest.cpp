@@ -19,9 +19,11 @@
 #include "state/Edition.h"
 #include "view/Map_commands.h"
 #include "view/Menus.h"
+#include "view/View_buffers.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
 #include "view/Zoom.h"
+#include "WholePass.h"
 #include "view/mapmain.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,76 @@ TEST_F(Zoom, LevelModeStepsThroughTheDefinedLevels)
     ZoomOutClick(form_.get());
     EXPECT_EQ(BaseZoomLevel, 0);
     EXPECT_EQ(HexStepX[ZoomLevel], 20);
+}
+
+// Stepping through the levels with the buttons lays each level's view buffers out in the
+// memory they had from the first level on (made with room for the larger levels), and every
+// view is drawn as in buffers made new for it.
+TEST_F(Zoom, TheViewBuffersKeepTheirMemoryFromLevelToLevel)
+{
+    MakeSquareMap(40, 30, 10, 6);
+    ZoomByLevel = 1;
+    SetZoom(form_.get(), -1, 0, 0);
+    ResetViewBuffersGlobals();
+    RefreshZoomedView(form_.get());
+    auto memory = [] {
+        return std::vector<const uchar*>{MapBuffer->Image().constBits(), OverlayBuffer->Image().constBits(),
+                                         ObjectHitBitmap->Image().constBits()};
+    };
+    const std::vector<const uchar*> kept = memory();
+    struct Shown {
+        int level, top;
+        QImage view;
+    };
+    std::vector<Shown> shown;
+    for (int level : {1, 0, 1, 2, 0, 2}) {
+        while (BaseZoomLevel > level) B("QZmM")->click();
+        while (BaseZoomLevel < level) B("QZmP")->click();
+        ASSERT_EQ(BaseZoomLevel, level);
+        EXPECT_EQ(memory(), kept) << level;
+        EXPECT_EQ(MapBuffer->Width(), MapWinWidth + HexStepX[ZoomLevel]);
+        EXPECT_EQ(MapBuffer->Height(), MapWinHeight + HexStepY[ZoomLevel]);
+        shown.push_back({level, ViewTopLeftHex, MapBuffer->Image().copy()});
+    }
+    // Each view again, in buffers made new for it.
+    for (const Shown& s : shown) {
+        SetZoom(form_.get(), -1, s.level, 0);
+        ViewTopLeftHex = s.top;
+        ResetViewBuffersGlobals();
+        RefreshZoomedView(form_.get());
+        EXPECT_EQ(MapBuffer->Image(), s.view) << s.level;
+    }
+}
+
+// A location redrawn after a zoom to a smaller level (the region buffer laid out again in the
+// memory of the larger one, which still holds that level's pixels) shows what a whole pass does.
+TEST_F(Zoom, ALocationRedrawnAfterAZoomOutShowsWhatAWholePassDoes)
+{
+    MakeSquareMap(40, 30, 10, 6);
+    symbol_data& set = TerrainSymbolSets[0];
+    for (int z = 0; z < 3; ++z) {
+        TCanvas* c = set.Sheets[std::size_t(z)].Sheet->Canvas();
+        const int cell = set.CellSizes[std::size_t(z)];
+        c->Brush.Color = TColor(0x201008 * (z + 1));
+        c->FillRect(Rect(0, 0, cell, cell));
+        c->Brush.Color = TColor(0x0830A0 + 0x300000 * z);
+        c->FillRect(Rect(cell, 0, 2 * cell, cell));
+    }
+    BuildSheetMasks(1, -1);
+    ZoomByLevel = 1;
+    SetZoom(form_.get(), -1, 2, 1);
+    const int h = 3 * MapData.MapCols + 4;
+    std::size_t layer = 0;
+    while (MapLayers[layer].LayerType != LayerSymbols) ++layer;
+    MapLayers[layer].HexSymbolLists[h] = {1};
+    RefreshMapLocations(form_.get(), {h});
+    ASSERT_TRUE(QelTest::SameAsWholePass());
+    while (BaseZoomLevel > 0) B("QZmM")->click();
+    for (const int symbol : {0, 1}) {
+        MapLayers[layer].HexSymbolLists[h] = {symbol};
+        RefreshMapLocations(form_.get(), {h});
+        EXPECT_TRUE(QelTest::SameAsWholePass()) << symbol;
+    }
 }
 
 TEST_F(Zoom, ScrollBarsFollowTheViewAndMoveIt)
