@@ -89,14 +89,13 @@ protected:
         f->Item("MM_SetPreferences")->trigger();
         EXPECT_EQ(PrefSaveMapPosition, on ? 1 : 0);
     }
-    // File > Save Game, then the game reopened from File > Reopen (the open game not saved
-    // again), the game master logging on.
+    // File > Save Game, then the game reopened from File > Reopen (a game just saved is not
+    // asked about), the game master logging on.
     void SaveAndReopenGame(TMainForm* f)
     {
         f->Item("MM_SaveGame")->trigger();
         ASSERT_EQ(f->StatusBar->text(), "Game saved: " + ToLocalPath(sample_));
         ASSERT_EQ(RecentFiles.front(), sample_);
-        Dialogs::QueueButton(2);
         AnswerLogOn(0);
         ReopenFile(f, 0);
         ASSERT_EQ(GameData.GameActive, 1);
@@ -148,7 +147,6 @@ TEST_F(StoredView, AGameComesBackAtTheViewItWasSavedWithEveryTime)
         }
         // Opened through Open Game as well, after another game's view was shown.
         ZoomAndScroll(f, 100, 0, -2);
-        Dialogs::QueueButton(2);
         Dialogs::QueueOpen(sample_);
         AnswerLogOn(0);
         f->Item("MM_OpenGame")->trigger();
