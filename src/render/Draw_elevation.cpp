@@ -52,10 +52,11 @@ struct KeptElevations {
     TRect out{};
     PassLocations locations;
     std::vector<draw_raster::RowBitsWrite> writes;
-    // The values written otherwise: small stamps pixel by pixel, the others cut at the edge.
+    // The values written otherwise: small stamps pixel by pixel, the others cut at the edge;
+    // `at` is the index of the value's location in the pass's list.
     struct Cut {
         const TextStamp* stamp;
-        int x, y;
+        int x, y, at;
         bool small;
     };
     std::vector<Cut> cut;
@@ -276,16 +277,32 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
         }
         flush();
         if (rows && WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) {
-            if (keepable) madeCut.push_back({st, x, y, true});
+            if (keepable) madeCut.push_back({st, x, y, int(i), true});
             return false;
         }
         // Written from its stamp cut to what may be written (as StampTextWith writes it), or
         // else through the canvas: the pass is then not kept.
-        if (keepable && rows && !st->direct && f.Orientation == 0) madeCut.push_back({st, x, y, false});
+        if (keepable && rows && !st->direct && f.Orientation == 0) madeCut.push_back({st, x, y, int(i), false});
         else keepable = false;
         if (!text) text = &NumberText(v, scratch);
         StampTextWith(pass.target, x, y, *text, f, st);
         epoch = g_stamps.stampEpoch;
+        return false;
+    };
+    // A kept pass's value written otherwise, written again at (x, y) as `find` writes it (a kept
+    // pass wrote none through the canvas); false when it is not written from its row bits.
+    auto again = [&](std::size_t i, const TextStamp* st, int x, int y) {
+        if (!st->rowBits.empty() && WritesPixels(*st) && x + st->left >= out.Left && y + st->top >= out.Top &&
+            x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
+            listed[count++] = {st->rowBits.data(), x + st->left, y + st->top, std::int16_t(st->bottom - st->top),
+                               std::int16_t(st->rowWords), colour};
+            if (count == kListed) flush();
+            return true;
+        }
+        flush();
+        const bool small = WriteSmallStamp(bits, out, bpl, x, y, *st, colour);
+        if (!small) WriteStamp(bits, out, bpl, x, y, *st, colour);
+        madeCut.push_back({st, x, y, int(i), small});
         return false;
     };
     // Location i found, its first write noted.
@@ -301,14 +318,30 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
         // written by its writes shifted, while they stay wholly inside what may be written.
         ++g_elevation.passesMoved;
         const draw_raster::RowBitsWrite* const from = kept.writes.data();
+        std::size_t cut = 0;   // the kept pass's values written otherwise, in its order
         for (const PassRun& run : runs)
             for (int i = run.begin; i < run.end; ++i) {
                 const std::size_t k = std::size_t(run.from + i - run.begin);
-                if (run.from < 0 || !keepable || kept.locations.Redone(k)) {
+                if (run.from < 0 || !keepable) {
                     findNoted(std::size_t(i));
                     continue;
                 }
                 const std::uint32_t a = kept.locations.FirstItem(k), e = kept.locations.FirstItem(k + 1);
+                if (kept.locations.Redone(k)) {
+                    // Its one value written otherwise, at the edge of what may be written.
+                    while (cut < kept.cut.size() && kept.cut[cut].at < int(k)) ++cut;
+                    const bool one = a == e && cut < kept.cut.size() && kept.cut[cut].at == int(k) &&
+                                     (cut + 1 == kept.cut.size() || kept.cut[cut + 1].at != int(k));
+                    if (!one) {
+                        findNoted(std::size_t(i));
+                        continue;
+                    }
+                    const KeptElevations::Cut& c = kept.cut[cut];
+                    const std::uint32_t at = std::uint32_t(made.size() + count);
+                    const bool byRowBits = again(std::size_t(i), c.stamp, c.x + dx, c.y + dy);
+                    now.first[std::size_t(i)] = byRowBits ? at : at | PassLocations::kLocationRedone;
+                    continue;
+                }
                 if (a == e) {   // no value there
                     now.first[std::size_t(i)] = std::uint32_t(made.size() + count);
                     continue;

@@ -95,6 +95,10 @@ struct TextLayerCaches {
     // write it came from (-1: none).
     std::vector<PassRun> runs;
     std::vector<std::int32_t> cameFrom;
+    // The room of the kept pass last replaced (or of a pass not kept), for the next pass to list
+    // into: a pass over a moved view fills as much as the one it replaces, and fresh room would
+    // be faulted in page by page (at most one pass's, within the kept passes' bound).
+    KeptPlacement spare;
 };
 TextLayerCaches g_textLayer;
 
@@ -412,18 +416,59 @@ void AddReach(TextReach& to, const TextReach& r)
     to.any = true;
 }
 
+// The bytes the record's lists take.
+std::int64_t RoomBytes(const KeptPlacement& k)
+{
+    return std::int64_t(sizeof(KeptPlacement) +
+                        (k.locations.xs.capacity() + k.locations.ys.capacity() + k.locations.first.capacity()) *
+                            sizeof(std::int32_t) +
+                        k.placed.capacity() * sizeof(PlacedText) + k.writes.capacity() * sizeof(draw_raster::RowBitsWrite) +
+                        k.bits.capacity() * sizeof(std::uint32_t));
+}
+
+// The record's room kept for the next pass while it takes no more than the stamps may per pixel
+// of the view.
+void KeepRoom(KeptPlacement&& k)
+{
+    if (RoomBytes(k) > kEntryBytesPerViewPixel * ViewPixels()) {
+        g_textLayer.spare = KeptPlacement{};
+        return;
+    }
+    g_textLayer.spare = std::move(k);
+}
+
+// Room for a pass to list into, empty.
+KeptPlacement TakeRoom()
+{
+    KeptPlacement k = std::move(g_textLayer.spare);
+    g_textLayer.spare = KeptPlacement{};
+    k.placed.clear();
+    k.writes.clear();
+    k.bits.clear();
+    k.reach = TextReach{};
+    return k;
+}
+
 void KeepPlacement(KeptPlacement&& k)
 {
     for (std::size_t i = 0; i < g_textLayer.placements.size(); ++i)
         if (g_textLayer.placements[i].slot == k.slot) {
+            KeepRoom(std::move(g_textLayer.placements[i]));
             g_textLayer.placements.erase(g_textLayer.placements.begin() + std::ptrdiff_t(i));
             break;
         }
-    if (g_textLayer.placements.size() >= kKeptPlacements) g_textLayer.placements.erase(g_textLayer.placements.begin());
+    if (g_textLayer.placements.size() >= kKeptPlacements) {
+        KeepRoom(std::move(g_textLayer.placements.front()));
+        g_textLayer.placements.erase(g_textLayer.placements.begin());
+    }
     g_textLayer.placements.push_back(std::move(k));
 }
 
-void ForgetPlacements() { g_textLayer.placements.clear(); }
+void ForgetPlacements()
+{
+    g_textLayer.placements.clear();
+    g_textLayer.spare = KeptPlacement{};
+}
 
 }  // namespace text_units
 
@@ -445,7 +490,6 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     const std::size_t count = hexes.size();
     // A whole pass: the same as the layer's last one when nothing it depended on has changed.
     const bool whole = !pass.clips && target.rows;
-    KeptPlacement made;
     const std::uint64_t epoch = g_stamps.entryEpoch;
     if (whole) {
         if (const KeptPlacement* k = FindPlacement(slot, lists.Revision(), target, CellSizeNow(), largest, hexes)) {
@@ -455,6 +499,17 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
             return;
         }
     }
+    // The pass lists into the room of a kept pass replaced before, and gives it back when it is
+    // not kept.
+    KeptPlacement made = whole ? TakeRoom() : KeptPlacement{};
+    struct GiveBack {
+        KeptPlacement& room;
+        bool kept = false;
+        ~GiveBack()
+        {
+            if (!kept) KeepRoom(std::move(room));
+        }
+    } giveBack{made, !whole};
     const bool listing = whole && made.locations.Take(hexes);
     if (listing) {
         made.placed.reserve(count);
@@ -604,6 +659,7 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     made.cell = layerPass.Cell();
     made.largest = layerPass.Largest();
     made.bpl = target.bpl;
+    giveBack.kept = true;
     KeepPlacement(std::move(made));
 }
 
@@ -750,13 +806,8 @@ std::int64_t TextLayerCacheBytes()
 {
     std::int64_t bytes = std::int64_t(g_textLayer.layerSizes.capacity() * sizeof(LayerSizes));
     for (const LayerSizes& k : g_textLayer.layerSizes) bytes += std::int64_t(k.largest.capacity() * sizeof(std::int32_t));
-    for (const KeptPlacement& k : g_textLayer.placements)
-        bytes += std::int64_t(sizeof(KeptPlacement) +
-                              (k.locations.xs.capacity() + k.locations.ys.capacity() + k.locations.first.capacity()) *
-                                  sizeof(std::int32_t) +
-                              k.placed.capacity() * sizeof(PlacedText) +
-                              k.writes.capacity() * sizeof(draw_raster::RowBitsWrite) +
-                              k.bits.capacity() * sizeof(std::uint32_t));
+    for (const KeptPlacement& k : g_textLayer.placements) bytes += RoomBytes(k);
+    bytes += RoomBytes(g_textLayer.spare);
     return bytes;
 }
 
