@@ -442,7 +442,8 @@ std::int64_t ElevationCacheBytes()
                          e.now.first.capacity()) * sizeof(std::int32_t) +
                         (e.kept.writes.capacity() + e.made.capacity()) * sizeof(draw_raster::RowBitsWrite) +
                         (e.kept.cut.capacity() + e.madeCut.capacity()) * sizeof(KeptElevations::Cut) +
-                        e.lastReach.hexes.capacity() * sizeof(std::int32_t) + e.known.capacity() * sizeof(std::int16_t));
+                        e.lastReach.hexes.capacity() * sizeof(std::int32_t) + e.known.capacity() * sizeof(std::int16_t) +
+                        e.runs.capacity() * sizeof(PassRun));
 }
 
 }  // namespace text_units

@@ -280,7 +280,8 @@ struct DrawLayersCaches {
     {
         std::int64_t bytes = 0;
         for (const KeptCopies& k : keptCopies) bytes += KeptBytes(k.copies.size(), k.locations.Count());
-        return bytes;
+        return bytes + std::int64_t((now.xs.capacity() + now.ys.capacity() + now.first.capacity()) * sizeof(std::int32_t) +
+                                    runs.capacity() * sizeof(PassRun));
     }
 };
 DrawLayersCaches g_layers;

@@ -808,6 +808,7 @@ std::int64_t TextLayerCacheBytes()
     for (const LayerSizes& k : g_textLayer.layerSizes) bytes += std::int64_t(k.largest.capacity() * sizeof(std::int32_t));
     for (const KeptPlacement& k : g_textLayer.placements) bytes += RoomBytes(k);
     bytes += RoomBytes(g_textLayer.spare);
+    bytes += std::int64_t(g_textLayer.runs.capacity() * sizeof(PassRun) + g_textLayer.cameFrom.capacity() * sizeof(std::int32_t));
     return bytes;
 }
 
