@@ -52,10 +52,11 @@ struct KeptElevations {
     TRect out{};
     PassLocations locations;
     std::vector<draw_raster::RowBitsWrite> writes;
-    // The values written otherwise: small stamps pixel by pixel, the others cut at the edge.
+    // The values written otherwise: small stamps pixel by pixel, the others cut at the edge;
+    // `at` is the index of the value's location in the pass's list.
     struct Cut {
         const TextStamp* stamp;
-        int x, y;
+        int x, y, at;
         bool small;
     };
     std::vector<Cut> cut;
@@ -70,6 +71,10 @@ struct ElevationCaches {
     std::vector<KnownElevation> stamps;
     KeptElevations kept;
     std::int64_t passesRepeated = 0;
+    std::int64_t passesMoved = 0;   // tests: whole passes that wrote kept values shifted
+    // The pass under way: its locations and runs against the kept pass.
+    PassLocations now;
+    std::vector<PassRun> runs;
     // The pass under way: the writes listed to be kept (their room kept from pass to pass).
     std::vector<draw_raster::RowBitsWrite> made;
     std::vector<KeptElevations::Cut> madeCut;
@@ -170,6 +175,7 @@ namespace text_units {
 }  // namespace text_units
 
 std::int64_t ElevationPassesRepeated() { return g_elevation.passesRepeated; }
+std::int64_t ElevationPassesMoved() { return g_elevation.passesMoved; }
 
 void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
@@ -200,8 +206,9 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     const bool whole = lists && draw_raster::KeepsAll();
     const std::uint64_t revision = values.Revision();
     KeptElevations& kept = g_elevation.kept;
-    if (whole && kept.slot == slot && kept.revision == revision && kept.epoch == g_stamps.stampEpoch && kept.cell == c &&
-        kept.bpl == bpl && kept.out == out && kept.locations.Same(hexes)) {
+    const bool sameValues = whole && kept.slot == slot && kept.revision == revision && kept.epoch == g_stamps.stampEpoch &&
+                            kept.cell == c;
+    if (sameValues && kept.bpl == bpl && kept.out == out && kept.locations.Same(hexes)) {
         draw_raster::FillRowBitsList(bits, bpl, kept.writes.data(), kept.writes.size());
         for (const KeptElevations::Cut& k : kept.cut) {
             if (k.small) WriteSmallStamp(bits, out, bpl, k.x, k.y, *k.stamp, colour);
@@ -214,7 +221,9 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     std::vector<KeptElevations::Cut>& madeCut = g_elevation.madeCut;
     made.clear();
     madeCut.clear();
-    bool keepable = whole;
+    PassLocations& now = g_elevation.now;
+    bool keepable = whole && now.Take(hexes);
+    if (keepable) now.first.resize(hexes.size() + 1);
     auto flush = [&] {
         if (count == 0) return;
         draw_raster::FillRowBitsList(bits, bpl, listed, count);
@@ -229,8 +238,10 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     std::uint64_t epoch = g_stamps.stampEpoch;
     const std::uint64_t startEpoch = epoch;
     const int half = c / 2;
-    for (const int h : hexes) {
-        if (h >= n) continue;
+    // The value of the list's location i; false when it was not written from its row bits.
+    auto find = [&](std::size_t i) {
+        const int h = hexes[i];
+        if (h >= n) return true;
         const int v = valueOf[h];
         const KnownElevation* known = nullptr;
         if (table && v >= kLowestKnownValue && v < kPastKnownValues) {
@@ -243,7 +254,7 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
             if (x >= out.Left && y >= out.Top && x + known->inkW <= out.Right && y + known->inkH <= out.Bottom) {
                 listed[count++] = {known->rowBits, x, y, std::int16_t(known->inkH), std::int16_t(known->words), colour};
                 if (count == kListed) flush();
-                continue;
+                return true;
             }
         }
         const TextStamp* st = known ? known->stamp : nullptr;
@@ -262,23 +273,98 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
             listed[count++] = {st->rowBits.data(), x + st->left, y + st->top, std::int16_t(st->bottom - st->top),
                                std::int16_t(st->rowWords), colour};
             if (count == kListed) flush();
-            continue;
+            return true;
         }
         flush();
         if (rows && WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) {
-            if (keepable) madeCut.push_back({st, x, y, true});
-            continue;
+            if (keepable) madeCut.push_back({st, x, y, int(i), true});
+            return false;
         }
         // Written from its stamp cut to what may be written (as StampTextWith writes it), or
         // else through the canvas: the pass is then not kept.
-        if (keepable && rows && !st->direct && f.Orientation == 0) madeCut.push_back({st, x, y, false});
+        if (keepable && rows && !st->direct && f.Orientation == 0) madeCut.push_back({st, x, y, int(i), false});
         else keepable = false;
         if (!text) text = &NumberText(v, scratch);
         StampTextWith(pass.target, x, y, *text, f, st);
         epoch = g_stamps.stampEpoch;
+        return false;
+    };
+    // A kept pass's value written otherwise, written again at (x, y) as `find` writes it (a kept
+    // pass wrote none through the canvas); false when it is not written from its row bits.
+    auto again = [&](std::size_t i, const TextStamp* st, int x, int y) {
+        if (!st->rowBits.empty() && WritesPixels(*st) && x + st->left >= out.Left && y + st->top >= out.Top &&
+            x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
+            listed[count++] = {st->rowBits.data(), x + st->left, y + st->top, std::int16_t(st->bottom - st->top),
+                               std::int16_t(st->rowWords), colour};
+            if (count == kListed) flush();
+            return true;
+        }
+        flush();
+        const bool small = WriteSmallStamp(bits, out, bpl, x, y, *st, colour);
+        if (!small) WriteStamp(bits, out, bpl, x, y, *st, colour);
+        madeCut.push_back({st, x, y, int(i), small});
+        return false;
+    };
+    // Location i found, its first write noted.
+    auto findNoted = [&](std::size_t i) {
+        const std::uint32_t at = std::uint32_t(made.size() + count);
+        const bool byRowBits = find(i);
+        if (keepable) now.first[i] = byRowBits ? at : at | PassLocations::kLocationRedone;
+    };
+    int dx = 0, dy = 0;
+    std::vector<PassRun>& runs = g_elevation.runs;
+    if (keepable && sameValues && MovedPassRuns(kept.locations, now, runs, dx, dy)) {
+        // A view moved by whole locations: the values of the locations the kept pass shares
+        // written by its writes shifted, while they stay wholly inside what may be written.
+        ++g_elevation.passesMoved;
+        const draw_raster::RowBitsWrite* const from = kept.writes.data();
+        std::size_t cut = 0;   // the kept pass's values written otherwise, in its order
+        for (const PassRun& run : runs)
+            for (int i = run.begin; i < run.end; ++i) {
+                const std::size_t k = std::size_t(run.from + i - run.begin);
+                if (run.from < 0 || !keepable) {
+                    findNoted(std::size_t(i));
+                    continue;
+                }
+                const std::uint32_t a = kept.locations.FirstItem(k), e = kept.locations.FirstItem(k + 1);
+                if (kept.locations.Redone(k)) {
+                    // Its one value written otherwise, at the edge of what may be written.
+                    while (cut < kept.cut.size() && kept.cut[cut].at < int(k)) ++cut;
+                    const bool one = a == e && cut < kept.cut.size() && kept.cut[cut].at == int(k) &&
+                                     (cut + 1 == kept.cut.size() || kept.cut[cut + 1].at != int(k));
+                    if (!one) {
+                        findNoted(std::size_t(i));
+                        continue;
+                    }
+                    const KeptElevations::Cut& c = kept.cut[cut];
+                    const std::uint32_t at = std::uint32_t(made.size() + count);
+                    const bool byRowBits = again(std::size_t(i), c.stamp, c.x + dx, c.y + dy);
+                    now.first[std::size_t(i)] = byRowBits ? at : at | PassLocations::kLocationRedone;
+                    continue;
+                }
+                if (a == e) {   // no value there
+                    now.first[std::size_t(i)] = std::uint32_t(made.size() + count);
+                    continue;
+                }
+                const draw_raster::RowBitsWrite& w = from[a];
+                const int x = w.x + dx, y = w.y + dy;
+                if (e != a + 1 || x < out.Left || y < out.Top || x + 32 * w.columns > out.Right || y + w.rows > out.Bottom) {
+                    findNoted(std::size_t(i));
+                    continue;
+                }
+                now.first[std::size_t(i)] = std::uint32_t(made.size() + count);
+                listed[count++] = {w.rowBits, x, y, w.rows, w.columns, colour};
+                if (count == kListed) flush();
+            }
+    } else {
+        for (std::size_t i = 0; i < hexes.size(); ++i) {
+            if (keepable) findNoted(i);
+            else find(i);
+        }
     }
     flush();
     if (!keepable || g_stamps.stampEpoch != startEpoch) return;
+    now.first[hexes.size()] = std::uint32_t(made.size());
     // Kept while it takes no more than a byte per pixel of the view.
     const std::int64_t bytes = std::int64_t(made.size() * sizeof(draw_raster::RowBitsWrite) +
                                             madeCut.size() * sizeof(KeptElevations::Cut) +
@@ -290,7 +376,7 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     kept.cell = c;
     kept.bpl = bpl;
     kept.out = out;
-    kept.locations.Take(hexes);
+    std::swap(kept.locations, now);
     kept.writes.assign(made.begin(), made.end());
     kept.cut.assign(madeCut.begin(), madeCut.end());
 }
@@ -351,10 +437,13 @@ std::int64_t ElevationCacheBytes()
 {
     const ElevationCaches& e = g_elevation;
     return std::int64_t(e.texts.capacity() * sizeof(QString) + e.stamps.capacity() * sizeof(KnownElevation) +
-                        3 * e.kept.locations.hexes.capacity() * sizeof(std::int32_t) +
+                        (e.kept.locations.xs.capacity() + e.kept.locations.ys.capacity() +
+                         e.kept.locations.first.capacity() + e.now.xs.capacity() + e.now.ys.capacity() +
+                         e.now.first.capacity()) * sizeof(std::int32_t) +
                         (e.kept.writes.capacity() + e.made.capacity()) * sizeof(draw_raster::RowBitsWrite) +
                         (e.kept.cut.capacity() + e.madeCut.capacity()) * sizeof(KeptElevations::Cut) +
-                        e.lastReach.hexes.capacity() * sizeof(std::int32_t) + e.known.capacity() * sizeof(std::int16_t));
+                        e.lastReach.hexes.capacity() * sizeof(std::int32_t) + e.known.capacity() * sizeof(std::int16_t) +
+                        e.runs.capacity() * sizeof(PassRun));
 }
 
 }  // namespace text_units

@@ -149,27 +149,91 @@ inline void PrefetchEntries(const Lists& lists, const std::vector<std::int32_t>&
 
 }  // namespace
 
-void PassLocations::Take(const std::vector<std::int32_t>& from)
+bool PassLocations::Take(const std::vector<std::int32_t>& from)
 {
-    hexes = from;
+    rows = cols = 0;
+    xs.clear();
+    ys.clear();
+    first.clear();
+    const int mc = MapData.MapCols, n = int(from.size());
+    if (n == 0 || mc <= 0 || from[0] < 0) return false;
+    const int t = from[0];
+    int c = 1;
+    while (c < n && t % mc + c < mc && from[std::size_t(c)] == t + c) ++c;
+    if (n % c != 0) return false;
+    const int r = n / c;
+    for (int i = 0; i < r; ++i)
+        for (int j = 0; j < c; ++j)
+            if (from[std::size_t(i * c + j)] != t + i * mc + j) return false;
+    top = t;
+    rows = r;
+    cols = c;
+    mapCols = mc;
     xs.resize(from.size());
     ys.resize(from.size());
     for (std::size_t i = 0; i < from.size(); ++i) {
         xs[i] = HexViewX[std::size_t(from[i])];
         ys[i] = HexViewY[std::size_t(from[i])];
     }
+    return true;
 }
 
 std::int64_t ViewPixels() { return std::int64_t(std::max(ViewWidthPx, 1)) * std::max(ViewHeightPx, 1); }
 
 bool PassLocations::Same(const std::vector<std::int32_t>& other) const
 {
-    if (hexes != other) return false;
-    for (std::size_t i = 0; i < other.size(); ++i) {
-        const std::size_t h = std::size_t(other[i]);
-        if (xs[i] != HexViewX[h] || ys[i] != HexViewY[h]) return false;
-    }
+    if (rows == 0 || other.size() != xs.size() || mapCols != MapData.MapCols) return false;
+    for (int i = 0, k = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j, ++k) {
+            const int h = top + i * mapCols + j;
+            if (other[std::size_t(k)] != h || xs[std::size_t(k)] != HexViewX[std::size_t(h)] ||
+                ys[std::size_t(k)] != HexViewY[std::size_t(h)])
+                return false;
+        }
     return true;
+}
+
+bool MovedPassRuns(const PassLocations& kept, const PassLocations& now, std::vector<PassRun>& runs, int& dx, int& dy)
+{
+    runs.clear();
+    if (kept.rows == 0 || now.rows == 0 || kept.mapCols != now.mapCols || kept.first.size() != kept.Count() + 1)
+        return false;
+    const int mc = now.mapCols;
+    const int kr0 = kept.top / mc, kc0 = kept.top % mc, nr0 = now.top / mc, nc0 = now.top % mc;
+    bool shared = false;
+    auto add = [&runs](int b, int e, int from) {
+        if (b >= e) return;
+        if (!runs.empty()) {
+            PassRun& last = runs.back();
+            if (last.end == b && ((from < 0 && last.from < 0) || (from >= 0 && last.from >= 0 && last.from + (b - last.begin) == from))) {
+                last.end = e;
+                return;
+            }
+        }
+        runs.push_back({b, e, from});
+    };
+    for (int r = 0; r < now.rows; ++r) {
+        const int i = r * now.cols, kr = nr0 + r - kr0;
+        // The columns of this row the kept block has too: [lo, hi) of now's.
+        int lo = 0, hi = 0;
+        if (kr >= 0 && kr < kept.rows) {
+            lo = std::clamp(kc0 - nc0, 0, now.cols);
+            hi = std::clamp(kc0 + kept.cols - nc0, lo, now.cols);
+        }
+        add(i, i + lo, -1);
+        for (int c = lo; c < hi; ++c) {
+            const std::size_t k = std::size_t(kr * kept.cols + nc0 + c - kc0), at = std::size_t(i + c);
+            if (!shared) {
+                dx = now.xs[at] - kept.xs[k];
+                dy = now.ys[at] - kept.ys[k];
+                shared = true;
+            }
+            const bool same = now.xs[at] == kept.xs[k] + dx && now.ys[at] == kept.ys[k] + dy;
+            add(i + c, i + c + 1, same ? int(k) : -1);
+        }
+        add(i + hi, i + now.cols, -1);
+    }
+    return shared;
 }
 
 namespace {
@@ -183,7 +247,9 @@ struct SymbolCell {
 
 // The copies a symbols layer's last pass made, with what they were made from: a pass of the same
 // locations at the same pixels, while the layer's lists keep their revision and the symbols
-// their cells, makes the same copies (the view's only, within a bound per pixel of it).
+// their cells, makes the same copies, and a pass over a view moved by whole locations the same
+// ones, shifted, for the locations the two share (the view's only, within a bound per pixel of
+// it).
 struct KeptCopies {
     int slot = -1;
     std::uint64_t revision = 0;
@@ -205,12 +271,17 @@ std::int64_t KeptBytes(std::size_t copies, std::size_t locations)
 struct DrawLayersCaches {
     std::vector<KeptCopies> keptCopies;   // the layers passed last at the back
     std::int64_t copiesKeptUsed = 0;      // tests: how many passes drew kept copies
+    std::int64_t copiesMovedUsed = 0;     // tests: how many passes drew kept copies shifted
+    // The pass under way: its locations and runs against the kept pass (room kept from pass to pass).
+    PassLocations now;
+    std::vector<PassRun> runs;
 
     std::int64_t HeldBytes() const
     {
         std::int64_t bytes = 0;
-        for (const KeptCopies& k : keptCopies) bytes += KeptBytes(k.copies.size(), k.locations.hexes.size());
-        return bytes;
+        for (const KeptCopies& k : keptCopies) bytes += KeptBytes(k.copies.size(), k.locations.Count());
+        return bytes + std::int64_t((now.xs.capacity() + now.ys.capacity() + now.first.capacity()) * sizeof(std::int32_t) +
+                                    runs.capacity() * sizeof(PassRun));
     }
 };
 DrawLayersCaches g_layers;
@@ -218,6 +289,7 @@ DrawLayersCaches g_layers;
 }  // namespace
 
 std::int64_t SymbolCopiesKeptUsed() { return g_layers.copiesKeptUsed; }
+std::int64_t SymbolCopiesMovedUsed() { return g_layers.copiesMovedUsed; }
 
 void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
@@ -237,48 +309,92 @@ void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::i
     const SymbolLists& symbolLists = std::as_const(MapLayers[std::size_t(slot)]).HexSymbolLists;
     // Only a pass that keeps every pixel is kept (a clipped pass's locations are a strip's).
     const bool whole = draw_raster::KeepsAll();
+    const KeptCopies* moved = nullptr;   // the layer's kept pass over another view
     if (whole)
         for (const KeptCopies& k : g_layers.keptCopies)
-            if (k.slot == slot && k.revision == symbolLists.Revision() && k.cells == cells && k.locations.Same(hexes)) {
-                ++g_layers.copiesKeptUsed;
-                draw_raster::MaskedSymbolBlits(pass.target, c, c, sheet, mask, k.copies.data(), int(k.copies.size()));
-                return;
+            if (k.slot == slot && k.revision == symbolLists.Revision() && k.cells == cells) {
+                if (k.locations.Same(hexes)) {
+                    ++g_layers.copiesKeptUsed;
+                    draw_raster::MaskedSymbolBlits(pass.target, c, c, sheet, mask, k.copies.data(), int(k.copies.size()));
+                    return;
+                }
+                moved = &k;
             }
     const std::vector<map_ter_sym_struct>& lists = symbolLists.Items();
     const int n = int(lists.size());
     std::vector<draw_raster::SymbolCopy>& copies = CopiesScratch();
-    for (std::size_t i = 0; i < hexes.size(); ++i) {
-        PrefetchEntries(lists, hexes, i);
-        const int h = hexes[i];
-        if (h >= n) continue;
-        for (const std::int32_t s : lists[std::size_t(h)]) {
-            if (s < 0 || s >= count) continue;
-            const SymbolCell& cell = cells[std::size_t(s)];
-            if (cell.has) copies.push_back({HexViewX[h], HexViewY[h], cell.sx, cell.sy});
+    // The copies of the locations [b, e) of the list; `first` (when given) gets where each
+    // location's copies begin.
+    auto find = [&](std::size_t b, std::size_t e, std::uint32_t* first) {
+        for (std::size_t i = b; i < e; ++i) {
+            PrefetchEntries(lists, hexes, i);
+            if (first) first[i] = std::uint32_t(copies.size());
+            const int h = hexes[i];
+            if (h >= n) continue;
+            for (const std::int32_t s : lists[std::size_t(h)]) {
+                if (s < 0 || s >= count) continue;
+                const SymbolCell& cell = cells[std::size_t(s)];
+                if (cell.has) copies.push_back({HexViewX[h], HexViewY[h], cell.sx, cell.sy});
+            }
         }
+    };
+    PassLocations& now = g_layers.now;
+    const bool keep = whole && now.Take(hexes);
+    if (!keep) {
+        find(0, hexes.size(), nullptr);
+    } else {
+        now.first.resize(hexes.size() + 1);
+        std::uint32_t* const first = now.first.data();
+        int dx = 0, dy = 0;
+        std::vector<PassRun>& runs = g_layers.runs;
+        if (moved && MovedPassRuns(moved->locations, now, runs, dx, dy)) {
+            // The locations the kept pass shares: its copies, shifted; the others found.
+            ++g_layers.copiesMovedUsed;
+            for (const PassRun& run : runs) {
+                if (run.from < 0) {
+                    find(std::size_t(run.begin), std::size_t(run.end), first);
+                    continue;
+                }
+                const std::uint32_t a = moved->locations.FirstItem(std::size_t(run.from));
+                const std::uint32_t e = moved->locations.FirstItem(std::size_t(run.from + run.end - run.begin));
+                const std::uint32_t base = std::uint32_t(copies.size());
+                for (int i = run.begin; i < run.end; ++i)
+                    first[i] = base + moved->locations.FirstItem(std::size_t(run.from + i - run.begin)) - a;
+                const draw_raster::SymbolCopy* from = moved->copies.data();
+                for (std::uint32_t k = a; k < e; ++k) copies.push_back({from[k].x + dx, from[k].y + dy, from[k].sx, from[k].sy});
+            }
+        } else {
+            find(0, hexes.size(), first);
+        }
+        first[hexes.size()] = std::uint32_t(copies.size());
     }
     draw_raster::MaskedSymbolBlits(pass.target, c, c, sheet, mask, copies.data(), int(copies.size()));
-    if (!whole) return;
+    if (!keep) return;
     // Kept for the next pass, the oldest kept layers making room: all of them together take no
     // more than kKeptCopyBytesPerViewPixel bytes per pixel of the view (a view of many small
     // cells holds many locations).
     auto at = std::find_if(g_layers.keptCopies.begin(), g_layers.keptCopies.end(), [slot](const KeptCopies& k) { return k.slot == slot; });
-    if (at != g_layers.keptCopies.end()) g_layers.keptCopies.erase(at);
+    // The layer's kept pass gives its room to the new one.
+    KeptCopies made;
+    if (at != g_layers.keptCopies.end()) {
+        made = std::move(*at);
+        g_layers.keptCopies.erase(at);
+    }
     const std::int64_t budget = kKeptCopyBytesPerViewPixel * ViewPixels();
     const std::int64_t bytes = KeptBytes(copies.size(), hexes.size());
     if (bytes > budget) return;
     std::int64_t held = 0;
-    for (const KeptCopies& k : g_layers.keptCopies) held += KeptBytes(k.copies.size(), k.locations.hexes.size());
+    for (const KeptCopies& k : g_layers.keptCopies) held += KeptBytes(k.copies.size(), k.locations.Count());
     while (!g_layers.keptCopies.empty() && (g_layers.keptCopies.size() >= kKeptCopies || held + bytes > budget)) {
-        held -= KeptBytes(g_layers.keptCopies.front().copies.size(), g_layers.keptCopies.front().locations.hexes.size());
+        held -= KeptBytes(g_layers.keptCopies.front().copies.size(), g_layers.keptCopies.front().locations.Count());
         g_layers.keptCopies.erase(g_layers.keptCopies.begin());
     }
-    KeptCopies& k = g_layers.keptCopies.emplace_back();
-    k.slot = slot;
-    k.revision = symbolLists.Revision();
-    k.cells = cells;
-    k.locations.Take(hexes);
-    k.copies = copies;
+    made.slot = slot;
+    made.revision = symbolLists.Revision();
+    made.cells = cells;
+    std::swap(made.locations, now);
+    made.copies.assign(copies.begin(), copies.end());
+    g_layers.keptCopies.push_back(std::move(made));
 }
 
 void DrawGridLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)

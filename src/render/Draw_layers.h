@@ -38,14 +38,35 @@ void DrawHexSides(const RenderPass& pass, int x, int y, int t, std::uint8_t bits
 void DrawCanvasLine(const RenderPass& pass, int x1, int y1, int x2, int y2, TColor colour, int style, int w);
 
 // ---- whole layers -------------------------------------------------------------------------------
-// The locations of a whole pass with their pixels (HexViewX/HexViewY) as they were then: what a
-// layer keeps from its last pass serves again only a pass of the same locations at the same
-// pixels.
+// The locations of a whole pass, a block of the map's rows and columns taken row by row, with
+// their pixels (HexViewX/HexViewY) as they were then, and where each location's items begin in
+// what the layer kept of the pass: what a layer keeps from its last pass serves again a pass of
+// the same locations at the same pixels, and, shifted, the locations a pass over a moved view
+// shares with it.
 struct PassLocations {
-    std::vector<std::int32_t> hexes, xs, ys;
-    void Take(const std::vector<std::int32_t>& from);
+    int top = 0, rows = 0, cols = 0, mapCols = 0;   // the block (rows 0: none)
+    std::vector<std::int32_t> xs, ys;
+    // Per location the index of its first item, and one past the last location's items; a
+    // location whose items depend on more than its pixel (an item left out or cut at the edge
+    // of what may be written) has kLocationRedone set: a moved pass finds its items anew.
+    std::vector<std::uint32_t> first;
+    static constexpr std::uint32_t kLocationRedone = 0x80000000u;
+    // False (nothing taken) when the locations are not a block of the map.
+    bool Take(const std::vector<std::int32_t>& from);
     bool Same(const std::vector<std::int32_t>& other) const;
+    std::size_t Count() const { return xs.size(); }
+    std::uint32_t FirstItem(std::size_t i) const { return first[i] & ~kLocationRedone; }
+    bool Redone(std::size_t i) const { return (first[i] & kLocationRedone) != 0; }
 };
+// A run of a pass's locations, [begin, end) of its list: with `from` >= 0 the same locations
+// at from.. of a kept pass, each at its kept pixel moved by the same (dx, dy); else locations
+// the kept pass does not have at that shift.
+struct PassRun {
+    int begin, end, from;
+};
+// The runs of the pass `now` against the kept pass `kept`, in the order of now's list, with
+// the shift from kept's pixels to now's; false when they share no location.
+bool MovedPassRuns(const PassLocations& kept, const PassLocations& now, std::vector<PassRun>& runs, int& dx, int& dy);
 // The pixels of the view buffer (at least one): what the layers keep of a pass is bounded per pixel.
 std::int64_t ViewPixels();
 // The layer's items at the locations (pixels in HexViewX/HexViewY), in order, as the routines
@@ -53,12 +74,18 @@ std::int64_t ViewPixels();
 void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
 // How many symbols layer passes drew the copies kept from the layer's last pass: for tests.
 std::int64_t SymbolCopiesKeptUsed();
+// How many drew the copies kept from a pass over another view, shifted, for the locations the
+// two views share: for tests.
+std::int64_t SymbolCopiesMovedUsed();
 void DrawGridLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
 void DrawHexLinesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
 void DrawHexSidesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
 void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
 // How many elevation layer passes wrote again the values kept from the layer's last pass: for tests.
 std::int64_t ElevationPassesRepeated();
+// How many wrote the values kept from a pass over another view, shifted, for the locations the
+// two views share: for tests.
+std::int64_t ElevationPassesMoved();
 // How far the boxes of the texts drawn (TextEntryBox) reach from their locations' pixels: left
 // of x and above y, right of x and below y (the most of every box); `any`: a text was drawn.
 struct TextReach {
@@ -127,6 +154,9 @@ std::int64_t TextEntryStampsMade(bool fromGlyphs);
 void SetTextEntryBudgetForTests(std::int64_t bytes);
 // How many whole passes of a text layer wrote the texts kept from its last pass over the same view.
 std::int64_t TextLayerPassesRepeated();
+// How many wrote the texts kept from a pass over another view, shifted, for the locations the
+// two views share: for tests.
+std::int64_t TextLayerPassesMoved();
 // The pixels of the stamps' scratch bitmap now held (0 when none).
 std::int64_t TextStampScratchPixels();
 // The runs of pixels the cached stamps hold, all texts together.

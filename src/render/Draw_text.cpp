@@ -49,18 +49,21 @@ struct LayerSizes {
     std::vector<std::int8_t> draws;   // per zoom slot: -1 not learnt yet, 0 no text reaches 6, 1 one does
 };
 
-// A text a pass wrote with a kept stamp: the stamp, where and in which colour.
+// A text a pass wrote with a kept stamp: the stamp, where and in which colour, and the right
+// edge of its pixels.
 struct PlacedText {
     const TextStamp* stamp;
     int x, y;
     QRgb colour;
+    int right;
 };
 
 // The last whole pass of a text layer over the view, when every text was written with a kept
 // stamp: the locations with their pixels, what the pass depended on, and the texts it wrote in
 // their order. A whole pass of the same locations at the same pixels, while nothing it depended
-// on has changed, writes those again without finding each text (the view's texts only: the
-// list is as large as the view's texts).
+// on has changed, writes those again without finding each text; one over a view moved by whole
+// locations writes those of the locations the two share, shifted, and finds only the others
+// (the view's texts only: the list is as large as the view's texts).
 struct KeptPlacement {
     int slot = -1;
     std::uint64_t revision = 0, entryEpoch = 0;
@@ -87,6 +90,15 @@ struct TextLayerCaches {
     std::vector<LayerSizes> layerSizes;
     std::vector<KeptPlacement> placements;   // the layers passed last at the back
     std::int64_t placementsWritten = 0;
+    std::int64_t placementsMoved = 0;   // tests: whole passes that wrote kept texts shifted
+    // The pass under way: its runs against the kept pass, and for each text it placed the kept
+    // write it came from (-1: none).
+    std::vector<PassRun> runs;
+    std::vector<std::int32_t> cameFrom;
+    // The room of the kept pass last replaced (or of a pass not kept), for the next pass to list
+    // into: a pass over a moved view fills as much as the one it replaces, and fresh room would
+    // be faulted in page by page (at most one pass's, within the kept passes' bound).
+    KeptPlacement spare;
 };
 TextLayerCaches g_textLayer;
 
@@ -180,7 +192,10 @@ public:
         if (!Place(e, h, i, x, y)) {
             Flush();
             const std::uint64_t epoch = g_stamps.entryEpoch;
+            // Written without a kept stamp: the pass is not kept; left out (it may lie outside
+            // what is written): its location is found anew by a moved pass.
             if (DrawEntry(pass_, slot_, h, i, x, y, reach_, target_)) allPlaced_ = false;
+            else ++leftOut_;
             // A stamp made: the pass is not kept, so it lists nothing more.
             if (g_stamps.entryEpoch != epoch && placed_) {
                 allPlaced_ = false;
@@ -192,6 +207,10 @@ public:
 
     // Whether every text of the pass that wrote pixels was written with a kept stamp.
     bool AllPlaced() const { return allPlaced_; }
+    // How many texts that write pixels were left out for lying outside what is written.
+    std::size_t LeftOut() const { return leftOut_; }
+    // Whether the pass still lists what it writes.
+    bool Listing() const { return placed_ != nullptr; }
     int Cell() const { return cell_; }
     int Largest() const { return largest_; }
 
@@ -231,7 +250,10 @@ private:
             bool meets = false;
             for (const TRect& c : *clips_)
                 meets = meets || (box.Left < c.Right && box.Right > c.Left && box.Top < c.Bottom && box.Bottom > c.Top);
-            if (!meets) return true;
+            if (!meets) {
+                ++leftOut_;
+                return true;
+            }
         }
         if (reach_) {
             TextReach& r = *reach_;
@@ -242,10 +264,13 @@ private:
             r.any = true;
         }
         const TRect& out = target_.out;
-        if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) return true;
+        if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) {
+            ++leftOut_;
+            return true;
+        }
         if (count_ == kWaiting) WriteOldest();
         waiting_[(first_ + count_) % kWaiting] = Waiting{st, tx, ty, TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u};
-        if (placed_) placed_->push_back(PlacedText{st, tx, ty, waiting_[(first_ + count_) % kWaiting].colour});
+        if (placed_) placed_->push_back(PlacedText{st, tx, ty, waiting_[(first_ + count_) % kWaiting].colour, box.Right});
         ++count_;
         // What the write will read and write, fetched now; a clipped pass writes rows its other
         // layers have just written (they are at hand already).
@@ -279,6 +304,7 @@ private:
     const std::vector<TRect>* clips_;
     std::vector<PlacedText>* placed_;
     bool allPlaced_ = true;
+    std::size_t leftOut_ = 0;
     int cell_, largest_;
     Waiting waiting_[kWaiting];
     std::size_t first_ = 0, count_ = 0;
@@ -309,6 +335,17 @@ KeptPlacement* FindPlacement(int slot, std::uint64_t revision, const TextTarget&
     return nullptr;
 }
 
+// The layer's kept pass over another view that a pass over this one may write shifted: made
+// while nothing its texts depend on but their pixels was as now.
+const KeptPlacement* FindMovedPlacement(int slot, std::uint64_t revision, int cell, int largest)
+{
+    for (const KeptPlacement& k : g_textLayer.placements)
+        if (k.slot == slot && k.revision == revision && k.entryEpoch == g_stamps.entryEpoch && k.zoom == ZoomLevel &&
+            k.cell == cell && k.largest == largest)
+            return &k;
+    return nullptr;
+}
+
 // Writes the kept pass's texts again, each a few texts after its stamp's bits and the target's
 // rows are fetched.
 void WritePlacement(const KeptPlacement& k, const TextTarget& target)
@@ -330,13 +367,28 @@ void WritePlacement(const KeptPlacement& k, const TextTarget& target)
     }
 }
 
-// The row bits' write of each text placed that has them and lies wholly inside `out`.
-void PlanWrites(KeptPlacement& k)
+// The row bits' write of each text placed that has them and lies wholly inside `out`. With
+// `moved`, a text that came from that kept pass's write cameFrom[i] takes its row bits from it.
+void PlanWrites(KeptPlacement& k, const KeptPlacement* moved = nullptr, const std::vector<std::int32_t>* cameFrom = nullptr)
 {
     k.writes.clear();
     k.writes.reserve(k.placed.size());
     std::size_t words = 0;
-    for (const PlacedText& p : k.placed) {
+    for (std::size_t i = 0; i < k.placed.size(); ++i) {
+        const PlacedText& p = k.placed[i];
+        if (moved && (*cameFrom)[i] >= 0) {
+            const draw_raster::RowBitsWrite& w = moved->writes[std::size_t((*cameFrom)[i])];
+            if (w.columns > 0) {
+                const int dx = p.x - moved->placed[std::size_t((*cameFrom)[i])].x;
+                const int dy = p.y - moved->placed[std::size_t((*cameFrom)[i])].y;
+                const int x = w.x + dx, y = w.y + dy;
+                if (x >= k.out.Left && y >= k.out.Top && p.right <= k.out.Right && y + w.rows <= k.out.Bottom) {
+                    k.writes.push_back({w.rowBits, x, y, w.rows, w.columns, p.colour});
+                    words += std::size_t(w.rows) * std::size_t(w.columns);
+                    continue;
+                }
+            }
+        }
         const TextStamp& st = *p.stamp;
         const bool inside = WritesPixels(st) && p.x + st.left >= k.out.Left && p.y + st.top >= k.out.Top &&
                             p.x + st.right <= k.out.Right && p.y + st.bottom <= k.out.Bottom;
@@ -370,22 +422,64 @@ void AddReach(TextReach& to, const TextReach& r)
     to.any = true;
 }
 
+// The bytes the record's lists take.
+std::int64_t RoomBytes(const KeptPlacement& k)
+{
+    return std::int64_t(sizeof(KeptPlacement) +
+                        (k.locations.xs.capacity() + k.locations.ys.capacity() + k.locations.first.capacity()) *
+                            sizeof(std::int32_t) +
+                        k.placed.capacity() * sizeof(PlacedText) + k.writes.capacity() * sizeof(draw_raster::RowBitsWrite) +
+                        k.bits.capacity() * sizeof(std::uint32_t));
+}
+
+// The record's room kept for the next pass while it takes no more than the stamps may per pixel
+// of the view.
+void KeepRoom(KeptPlacement&& k)
+{
+    if (RoomBytes(k) > kEntryBytesPerViewPixel * ViewPixels()) {
+        g_textLayer.spare = KeptPlacement{};
+        return;
+    }
+    g_textLayer.spare = std::move(k);
+}
+
+// Room for a pass to list into, empty.
+KeptPlacement TakeRoom()
+{
+    KeptPlacement k = std::move(g_textLayer.spare);
+    g_textLayer.spare = KeptPlacement{};
+    k.placed.clear();
+    k.writes.clear();
+    k.bits.clear();
+    k.reach = TextReach{};
+    return k;
+}
+
 void KeepPlacement(KeptPlacement&& k)
 {
     for (std::size_t i = 0; i < g_textLayer.placements.size(); ++i)
         if (g_textLayer.placements[i].slot == k.slot) {
+            KeepRoom(std::move(g_textLayer.placements[i]));
             g_textLayer.placements.erase(g_textLayer.placements.begin() + std::ptrdiff_t(i));
             break;
         }
-    if (g_textLayer.placements.size() >= kKeptPlacements) g_textLayer.placements.erase(g_textLayer.placements.begin());
+    if (g_textLayer.placements.size() >= kKeptPlacements) {
+        KeepRoom(std::move(g_textLayer.placements.front()));
+        g_textLayer.placements.erase(g_textLayer.placements.begin());
+    }
     g_textLayer.placements.push_back(std::move(k));
 }
 
-void ForgetPlacements() { g_textLayer.placements.clear(); }
+void ForgetPlacements()
+{
+    g_textLayer.placements.clear();
+    g_textLayer.spare = KeptPlacement{};
+}
 
 }  // namespace text_units
 
 std::int64_t TextLayerPassesRepeated() { return g_textLayer.placementsWritten; }
+std::int64_t TextLayerPassesMoved() { return g_textLayer.placementsMoved; }
 
 namespace text_units {
 
@@ -402,7 +496,6 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     const std::size_t count = hexes.size();
     // A whole pass: the same as the layer's last one when nothing it depended on has changed.
     const bool whole = !pass.clips && target.rows;
-    KeptPlacement made;
     const std::uint64_t epoch = g_stamps.entryEpoch;
     if (whole) {
         if (const KeptPlacement* k = FindPlacement(slot, lists.Revision(), target, CellSizeNow(), largest, hexes)) {
@@ -412,13 +505,28 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
             return;
         }
     }
-    if (whole) made.placed.reserve(count);
-    TextLayerPass layerPass(pass, slot, target, whole ? &made.reach : reach, whole ? &made.placed : nullptr);
+    // The pass lists into the room of a kept pass replaced before, and gives it back when it is
+    // not kept.
+    KeptPlacement made = whole ? TakeRoom() : KeptPlacement{};
+    struct GiveBack {
+        KeptPlacement& room;
+        bool kept = false;
+        ~GiveBack()
+        {
+            if (!kept) KeepRoom(std::move(room));
+        }
+    } giveBack{made, !whole};
+    const bool listing = whole && made.locations.Take(hexes);
+    if (listing) {
+        made.placed.reserve(count);
+        made.locations.first.resize(count + 1);
+    }
+    TextLayerPass layerPass(pass, slot, target, whole ? &made.reach : reach, listing ? &made.placed : nullptr);
     // What the entries of later locations need, fetched in steps: a location's list first, then
     // its first entry's sizes and anchors and the slot of its stamp's key, then the stamp's record.
     constexpr std::size_t kListAhead = 24, kFieldsAhead = 12, kStampAhead = 6;
     BeginPassAhead(slot, &hexes, largest);
-    for (std::size_t k = 0; k < count; ++k) {
+    auto find = [&](std::size_t k) {
         PassAheadAt(k);
         if (k + kListAhead < count && hexes[k + kListAhead] < n) {
             const char* at = reinterpret_cast<const char*>(lists[std::size_t(hexes[k + kListAhead])].data());
@@ -438,10 +546,103 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
         if (k + kStampAhead < count && hexes[k + kStampAhead] < n && !lists[std::size_t(hexes[k + kStampAhead])].empty())
             PrefetchEntry(EntryKey(slot, hexes[k + kStampAhead], 0));
         const int h = hexes[k];
-        if (h >= n) continue;
+        if (h >= n) return;
         const map_text_type_struct& list = lists[std::size_t(h)];
         const int entries = int(list.size());
         for (int e = 0; e < entries; ++e) layerPass.Entry(list[std::size_t(e)], h, e, HexViewX[h], HexViewY[h]);
+    };
+    std::uint32_t* const first = listing ? made.locations.first.data() : nullptr;
+    // Location k found, where its texts begin noted.
+    auto findNoted = [&](std::size_t k) {
+        const std::uint32_t at = std::uint32_t(made.placed.size());
+        const std::size_t leftOut = layerPass.LeftOut();
+        find(k);
+        if (layerPass.Listing())
+            first[k] = layerPass.LeftOut() != leftOut ? at | PassLocations::kLocationRedone : at;
+    };
+    const KeptPlacement* moved = nullptr;
+    int dx = 0, dy = 0;
+    if (listing) moved = FindMovedPlacement(slot, lists.Revision(), CellSizeNow(), largest);
+    std::vector<std::int32_t>& cameFrom = g_textLayer.cameFrom;
+    cameFrom.clear();
+    if (moved && MovedPassRuns(moved->locations, made.locations, g_textLayer.runs, dx, dy)) {
+        // A view moved by whole locations: the texts of the locations the kept pass shares
+        // written again shifted, in the pass's order, from the row bits it copied while they
+        // stay wholly inside what may be written (else from their stamps, cut); the others found.
+        ++g_textLayer.placementsMoved;
+        const TRect out = target.out;
+        constexpr std::size_t kListed = 64;
+        draw_raster::RowBitsWrite listed[kListed];
+        std::size_t waiting = 0;
+        auto flush = [&] {
+            if (waiting > 0) draw_raster::FillRowBitsList(target.bits, target.bpl, listed, waiting);
+            waiting = 0;
+        };
+        const bool byRowBits = draw_raster::FillRowBitsList(target.bits, target.bpl, listed, 0);
+        TextReach& r = made.reach;
+        for (const PassRun& run : g_textLayer.runs)
+            for (int i = run.begin; i < run.end; ++i) {
+                const std::size_t k = std::size_t(i), from = std::size_t(run.from + i - run.begin);
+                if (run.from < 0 || moved->locations.Redone(from)) {
+                    flush();
+                    findNoted(k);
+                    continue;
+                }
+                const std::uint32_t b = moved->locations.FirstItem(from), e = moved->locations.FirstItem(from + 1);
+                // Once a stamp was made the kept texts' stamps may have moved (the pass is then
+                // not kept): only texts written wholly from the row bits the kept pass copied
+                // are written from it, the other locations are found.
+                bool stampless = byRowBits && g_stamps.entryEpoch != epoch;
+                for (std::uint32_t t = b; t < e && stampless; ++t) {
+                    const draw_raster::RowBitsWrite& w = moved->writes[t];
+                    stampless = w.columns > 0 && w.x + dx >= out.Left && w.y + dy >= out.Top &&
+                                moved->placed[t].right + dx <= out.Right && w.y + dy + w.rows <= out.Bottom;
+                }
+                if (g_stamps.entryEpoch != epoch && !stampless) {
+                    flush();
+                    findNoted(k);
+                    continue;
+                }
+                layerPass.Flush();
+                const bool noting = layerPass.Listing();
+                if (noting) first[k] = std::uint32_t(made.placed.size());
+                const int x = made.locations.xs[k], y = made.locations.ys[k];
+                for (std::uint32_t t = b; t < e; ++t) {
+                    const PlacedText& p = moved->placed[t];
+                    const draw_raster::RowBitsWrite& w = moved->writes[t];
+                    const PlacedText q{p.stamp, p.x + dx, p.y + dy, p.colour, p.right + dx};
+                    TRect box;
+                    if (w.columns > 0) box = Rect(w.x + dx, w.y + dy, q.right, w.y + dy + w.rows);
+                    else box = Rect(q.x + p.stamp->left, q.y + p.stamp->top, q.right, q.y + p.stamp->bottom);
+                    r.left = r.any ? std::max(r.left, x - box.Left) : x - box.Left;
+                    r.up = r.any ? std::max(r.up, y - box.Top) : y - box.Top;
+                    r.right = r.any ? std::max(r.right, box.Right - x) : box.Right - x;
+                    r.down = r.any ? std::max(r.down, box.Bottom - y) : box.Bottom - y;
+                    r.any = true;
+                    if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) {
+                        if (noting) first[k] |= PassLocations::kLocationRedone;
+                        continue;
+                    }
+                    if (byRowBits && w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
+                        box.Bottom <= out.Bottom) {
+                        listed[waiting++] = {w.rowBits, box.Left, box.Top, w.rows, w.columns, p.colour};
+                        if (waiting == kListed) flush();
+                    } else {
+                        flush();
+                        WriteStamp(target.bits, out, target.bpl, q.x, q.y, *p.stamp, p.colour);
+                    }
+                    if (!noting) continue;
+                    cameFrom.resize(made.placed.size(), -1);
+                    cameFrom.push_back(std::int32_t(t));
+                    made.placed.push_back(q);
+                }
+            }
+        flush();
+    } else {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (listing) findNoted(k);
+            else find(k);
+        }
     }
     EndPassAhead();
     layerPass.Flush();
@@ -449,9 +650,11 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     if (reach) AddReach(*reach, made.reach);
     // Kept only when no stamp was made, moved or freed meanwhile (the list points at them), and
     // while it takes no more than the stamps may per pixel of the view.
-    if (!layerPass.AllPlaced() || g_stamps.entryEpoch != epoch) return;
+    if (!listing || !layerPass.AllPlaced() || !layerPass.Listing() || g_stamps.entryEpoch != epoch) return;
+    made.locations.first[count] = std::uint32_t(made.placed.size());
+    cameFrom.resize(made.placed.size(), -1);
     made.out = target.out;
-    PlanWrites(made);
+    PlanWrites(made, moved, &cameFrom);
     const std::int64_t bytes = std::int64_t(made.placed.size() * (sizeof(PlacedText) + sizeof(draw_raster::RowBitsWrite)) +
                                             made.bits.size() * sizeof(std::uint32_t) + 3 * count * sizeof(std::int32_t));
     if (bytes > kEntryBytesPerViewPixel * ViewPixels()) return;
@@ -462,7 +665,7 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     made.cell = layerPass.Cell();
     made.largest = layerPass.Largest();
     made.bpl = target.bpl;
-    made.locations.Take(hexes);
+    giveBack.kept = true;
     KeepPlacement(std::move(made));
 }
 
@@ -609,11 +812,9 @@ std::int64_t TextLayerCacheBytes()
 {
     std::int64_t bytes = std::int64_t(g_textLayer.layerSizes.capacity() * sizeof(LayerSizes));
     for (const LayerSizes& k : g_textLayer.layerSizes) bytes += std::int64_t(k.draws.capacity());
-    for (const KeptPlacement& k : g_textLayer.placements)
-        bytes += std::int64_t(sizeof(KeptPlacement) + 3 * k.locations.hexes.capacity() * sizeof(std::int32_t) +
-                              k.placed.capacity() * sizeof(PlacedText) +
-                              k.writes.capacity() * sizeof(draw_raster::RowBitsWrite) +
-                              k.bits.capacity() * sizeof(std::uint32_t));
+    for (const KeptPlacement& k : g_textLayer.placements) bytes += RoomBytes(k);
+    bytes += RoomBytes(g_textLayer.spare);
+    bytes += std::int64_t(g_textLayer.runs.capacity() * sizeof(PassRun) + g_textLayer.cameFrom.capacity() * sizeof(std::int32_t));
     return bytes;
 }
 

@@ -363,6 +363,88 @@ TEST_P(ScrollStrips, AMovedViewEqualsAPassFromNothing)
     }
 }
 
+// A view moved by whole locations writes what its symbols, elevation and text layers kept of the
+// view before, shifted, for the locations the two share, and finds the rest: moved by two
+// columns, two rows, one column and one row (the odd and even columns or rows trade places),
+// back by two and by one of each, onto the map's first column and row and off them, onto
+// columns whose texts were never drawn (their stamps made during the pass), and back onto the
+// row and column drawn round a view (texts left out there, never written), each view drawn
+// equals a pass of it from nothing.
+TEST_P(ScrollStrips, AViewMovedByWholeLocationsWritesWhatItSharesShifted)
+{
+    int heights = -1, text = -1;
+    for (int s = 0; s < int(MapLayers.size()); ++s) {
+        if (MapLayers[std::size_t(s)].LayerType == LayerElevation) heights = s;
+        if (MapLayers[std::size_t(s)].LayerType == LayerText) text = s;
+    }
+    ASSERT_GE(heights, 0);
+    ASSERT_GE(text, 0);
+    // Values a map's heights take (their stamps are kept), four-digit ones among them: wider
+    // than their cells, cut at the view's edges.
+    for (int h = 0; h < MapData.MapHexCount; ++h)
+        MapLayers[std::size_t(heights)].HexElevations[std::size_t(h)] = h % 11 == 0 ? 4000 + h % 90 : h % 37;
+    const bool values = CurrentViewGeometry().cell >= 20 && draw_raster::FillRowBitsList(nullptr, 0, nullptr, 0);
+    const bool texts = TextLayerDrawsAtZoom(text);
+    struct View {
+        const char* name;
+        int col, row;
+        bool drawnBefore;
+    };
+    const View views[] = {{"two columns right", 6, 4, true},
+                          {"two rows down", 6, 6, true},
+                          {"one column right", 7, 6, true},
+                          {"one row down", 7, 7, true},
+                          {"two of each back", 5, 5, true},
+                          {"one of each back", 4, 4, true},
+                          {"the first column and row", 0, 0, true},
+                          {"off them", 3, 2, true},
+                          {"onto columns not drawn before", 9, 2, false},
+                          {"far onto ground not drawn before", 50, 40, false},
+                          {"back two of each, onto the row and column drawn round that view", 48, 38, false}};
+    const ViewGeometry g = CurrentViewGeometry();
+    ASSERT_TRUE(g.ok);
+    ASSERT_EQ(ViewTopLeftHex, 4 * kCols + 4);
+    const int start = ViewTopLeftHex;
+    // Each view drawn before, twice (its texts' and values' stamps made, then every value's
+    // found while no stamp is made), then the first one drawn and kept.
+    for (int round = 0; round < 2; ++round)
+        for (const View& v : views) {
+            if (!v.drawnBefore) continue;
+            ViewTopLeftHex = v.row * kCols + v.col;
+            ASSERT_TRUE(RedrawMap());
+        }
+    ViewTopLeftHex = start;
+    ASSERT_TRUE(RedrawMap());
+    ASSERT_TRUE(RedrawMap());
+    std::vector<QImage> drawn;
+    int col = 4, row = 4;
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        // The view has locations of the one before it: its layers write what they kept of those.
+        const bool shares = std::abs(v.col - col) < ViewWidthPx / g.sX && std::abs(v.row - row) < ViewHeightPx / g.sY;
+        col = v.col;
+        row = v.row;
+        const std::int64_t symbols = SymbolCopiesMovedUsed(), elevations = ElevationPassesMoved(),
+                           placements = TextLayerPassesMoved();
+        ViewTopLeftHex = v.row * kCols + v.col;
+        ASSERT_TRUE(RedrawMap());
+        EXPECT_EQ(SymbolCopiesMovedUsed() - symbols, shares ? 1 : 0);
+        EXPECT_EQ(ElevationPassesMoved() - elevations, shares && values ? 1 : 0);
+        EXPECT_EQ(TextLayerPassesMoved() - placements, shares && texts ? 1 : 0);
+        drawn.push_back(MapBuffer->Image().copy());
+        // The next view moves from this one's pass, kept once it made no stamp and found
+        // every value while none was made.
+        for (int i = 0; i < (v.drawnBefore ? 0 : 2); ++i) ASSERT_TRUE(RedrawMap());
+    }
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(views[i].name);
+        ResetDrawLayersGlobals();   // the pass compared with keeps nothing from before
+        ViewTopLeftHex = views[i].row * kCols + views[i].col;
+        ASSERT_TRUE(RedrawMap());
+        EXPECT_TRUE(drawn[i] == MapBuffer->Image());
+    }
+}
+
 // A sketch object near a strip (drawn with the canvas) or a highlight sends the scroll through
 // the region buffer, which leaves the same pixels.
 TEST_P(ScrollStrips, ObjectsThatDoNotClipThemselvesTakeTheRegionBuffer)
