@@ -109,12 +109,16 @@ struct players_struct {
 
 // ---- cards, pools, alliances, facings, turns, pages ------------------------------------------
 
+// The kinds of a card group and who sees its cards' faces, as the game file stores them.
+enum CardGroupKind : int { CardDeck = 1, CardHand = 2 };
+enum CardGroupVisibility : int { GroupOpenToAll = 0, GroupHiddenToAll = 1 };
+
 // A card group: a deck or a hand.
 struct card_class {
-    int kind = 1;                     // 1 deck, 2 hand
+    int kind = CardDeck;              // a CardGroupKind
     int owner = 0;                    // player index
     QString name;
-    int visibility = 0;               // 0 "Open to all", 1 "Hidden to all"
+    int visibility = GroupOpenToAll;  // a CardGroupVisibility: "Open to all", "Hidden to all"
     std::vector<int> pile;            // object indices; element 0 is the top
 };
 
@@ -149,9 +153,12 @@ struct turn_names_struct {
     QString name;
 };
 
+// The kinds of a game information page, as the game file stores them.
+enum InfoPageKind : int { InfoPageText = 1, InfoPagePicture = 2 };
+
 // One page of game information.
 struct infoPage_struct {
-    int pageKind = 1;                 // 1 text page, 2 picture page
+    int pageKind = InfoPageText;      // an InfoPageKind
     QString pageTitle;
     QString imageFileName;            // picture file of a picture page
     std::vector<QString> textLines;   // lines of a text page

@@ -388,7 +388,7 @@ bool ParseGame(GameReader& r, GameModel& m, bool keepReplay, bool undoRead)
     for (infoPage_struct& p : m.pages) {
         p.pageKind = r.Int();
         p.pageTitle = r.Text();
-        if (p.pageKind == 1) {
+        if (p.pageKind == InfoPageText) {
             p.textLines.resize(static_cast<std::size_t>(r.Count(1)));
             for (QString& line : p.textLines) line = r.Text();
             p.imageFileName.clear();
@@ -518,7 +518,7 @@ bool ParseGame(GameReader& r, GameModel& m, bool keepReplay, bool undoRead)
 void LoadPagePicturesFrom(const QString& folder, bool naming)
 {
     for (infoPage_struct& p : GameData.GamePages) {
-        if (p.pageKind == 1 || p.imageBitmap) continue;
+        if (p.pageKind == InfoPageText || p.imageBitmap) continue;
         const QString name = PlainFileName(p.imageFileName);
         if (name.isEmpty() || !LocalFileExists(folder + name)) continue;
         auto bmp = std::make_unique<TBitmap>();
@@ -550,7 +550,7 @@ std::vector<std::pair<QString, std::unique_ptr<TBitmap>>> TakePageBitmaps()
 void RestorePageBitmaps(std::vector<std::pair<QString, std::unique_ptr<TBitmap>>>& kept, const QString& readPath)
 {
     for (infoPage_struct& p : GameData.GamePages) {
-        if (p.pageKind == 1 || p.imageBitmap) continue;
+        if (p.pageKind == InfoPageText || p.imageBitmap) continue;
         const QString name = PlainFileName(p.imageFileName).toLower();
         if (name.isEmpty()) continue;
         for (auto& [keptName, bmp] : kept)
@@ -605,7 +605,7 @@ std::vector<bool> PagePicturesBesideTheGame()
     const QString folder = ExtractFilePath(AbsoluteLocalPath(GameData.GameFileName));
     for (std::size_t i = 0; i < GameData.GamePages.size(); ++i) {
         const infoPage_struct& p = GameData.GamePages[i];
-        if (p.pageKind == 1 || p.imageFileName.isEmpty()) continue;
+        if (p.pageKind == InfoPageText || p.imageFileName.isEmpty()) continue;
         const QString source = PagePictureSource(p);
         beside[i] = ExtractFilePath(source) == folder && LocalFileExists(source);
     }
@@ -622,7 +622,7 @@ std::vector<bool> CopyPagePicturesBeside(std::vector<infoPage_struct>& pages, co
     std::vector<bool> beside(pages.size(), false);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         infoPage_struct& p = pages[i];
-        if (p.pageKind == 1 || p.imageFileName.isEmpty()) continue;
+        if (p.pageKind == InfoPageText || p.imageFileName.isEmpty()) continue;
         const QString source = PagePictureSource(p);
         if (!LocalFileExists(source)) continue;
         if (ExtractFilePath(source) == folder) {
@@ -787,7 +787,7 @@ void WritePages(CStream* s, const std::vector<infoPage_struct>& pages, const std
         const infoPage_struct& p = pages[i];
         Int(s, p.pageKind);
         Text(s, p.pageTitle);
-        if (p.pageKind == 1) {
+        if (p.pageKind == InfoPageText) {
             Int(s, static_cast<int>(p.textLines.size()));
             for (const QString& line : p.textLines) Text(s, line);
         } else {
@@ -813,7 +813,7 @@ bool AppendStartPointForGame(CStream* out, const QString& gamePath)
         CloseCStream(in);
     }
     const bool pictures = std::any_of(m.pages.begin(), m.pages.end(),
-                                      [](const infoPage_struct& p) { return p.pageKind != 1 && !p.imageFileName.isEmpty(); });
+                                      [](const infoPage_struct& p) { return p.pageKind != InfoPageText && !p.imageFileName.isEmpty(); });
     if (!parsed || !pictures) return AppendReplayStartPoint(out);
     QFile file(ToLocalPath(path));
     if (!file.open(QIODevice::ReadOnly)) return AppendReplayStartPoint(out);

@@ -267,8 +267,8 @@ int NewCardGroup(int kind)
     card_class g;
     g.kind = kind;
     g.owner = 0;
-    g.visibility = 0;
-    g.name = (kind == 1 ? QStringLiteral("Card Deck ") : QStringLiteral("Card Hand ")) +
+    g.visibility = GroupOpenToAll;
+    g.name = (kind == CardDeck ? QStringLiteral("Card Deck ") : QStringLiteral("Card Hand ")) +
              QString::number(CountGroupsOfKind(kind) + 1);
     CardContainers.push_back(std::move(g));
     return static_cast<int>(CardContainers.size()) - 1;
@@ -328,7 +328,7 @@ bool IsHiddenHand(int group)
 {
     if (!IsValidGroup(group)) return false;
     const card_class& g = CardContainers[static_cast<std::size_t>(group)];
-    return g.kind == 2 && g.visibility == 1;
+    return g.kind == CardHand && g.visibility == GroupHiddenToAll;
 }
 
 bool CardGroupOpenToViewer(int group)
@@ -355,6 +355,6 @@ bool CardFaceShownToViewer(int card)
     if (RevealAllObjects || ViewerHasGameMasterRights()) return true;
     if (IsHiddenHand(c.cardGroup)) return CardGroupOpenToViewer(c.cardGroup);
     if (c.faceUp == 0) return false;
-    return !IsValidGroup(c.cardGroup) || CardContainers[static_cast<std::size_t>(c.cardGroup)].visibility != 1;
+    return !IsValidGroup(c.cardGroup) || CardContainers[static_cast<std::size_t>(c.cardGroup)].visibility != GroupHiddenToAll;
 }
 

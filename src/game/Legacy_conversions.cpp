@@ -48,7 +48,7 @@ int AppendCardGroup(int kind, const QString& name, int owner)
     g.kind = kind;
     g.name = name;
     g.owner = owner;
-    g.visibility = 0;
+    g.visibility = GroupOpenToAll;
     CardContainers.push_back(std::move(g));
     return static_cast<int>(CardContainers.size()) - 1;
 }
@@ -70,7 +70,7 @@ void ImportLegacyCards(const QString& cardSetName, const QString& folder, QStrin
     std::vector<force_pool_struct>& pools = GameData.ForcePoolList;
     std::vector<int> deckOf(pools.size(), -1), handOf(pools.size(), -1);
     for (std::size_t p = 0; p < pools.size(); ++p)
-        if (pools[p].type == 3) deckOf[p] = AppendCardGroup(1, GroupName(pools[p], "Card Deck ", 1), pools[p].controller);
+        if (pools[p].type == 3) deckOf[p] = AppendCardGroup(CardDeck, GroupName(pools[p], "Card Deck ", CardDeck), pools[p].controller);
 
     // Each card set number is loaded once.
     std::vector<bool> loaded(256, false);
@@ -106,10 +106,10 @@ void ImportLegacyCards(const QString& cardSetName, const QString& folder, QStrin
         o.legacyCode -= 8;
         int group = -1;
         if (pools[p].type == 3) {
-            if (deckOf[p] < 0) deckOf[p] = AppendCardGroup(1, GroupName(pools[p], "Card Deck ", 1), pools[p].controller);
+            if (deckOf[p] < 0) deckOf[p] = AppendCardGroup(CardDeck, GroupName(pools[p], "Card Deck ", CardDeck), pools[p].controller);
             group = deckOf[p];
         } else if (pools[p].type == 2) {
-            if (handOf[p] < 0) handOf[p] = AppendCardGroup(2, GroupName(pools[p], "Card Hand", 2), pools[p].controller);
+            if (handOf[p] < 0) handOf[p] = AppendCardGroup(CardHand, GroupName(pools[p], "Card Hand", CardHand), pools[p].controller);
             group = handOf[p];
         }
         if (group < 0) continue;
@@ -163,7 +163,7 @@ void ImportLegacyInfoPages(const QString& folder, QStringList& preserve)
         if (LocalFileExists(picture)) {
             const QString copy = folder + base + QStringLiteral("I") + n + QStringLiteral(".bmp");
             if (CopyFileContents(ToLocalPath(picture), ToLocalPath(copy)) != 1) continue;
-            page.pageKind = 2;
+            page.pageKind = InfoPagePicture;
             page.imageFileName = ExtractFileName(copy);
             auto bmp = std::make_unique<TBitmap>();
             // Read from the page's own file: the copy is put in place with the rest of the import.
@@ -172,7 +172,7 @@ void ImportLegacyInfoPages(const QString& folder, QStringList& preserve)
         } else if (LocalFileExists(text)) {
             QStringList lines;
             if (!ReadTextFileLines(text, lines)) continue;
-            page.pageKind = 1;
+            page.pageKind = InfoPageText;
             for (QString line : lines) {
                 while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
                 if (!line.isEmpty()) page.textLines.push_back(line);

@@ -108,7 +108,7 @@ bool BuildGame()
 
     // A deck of two cards each of symbols 1 to 3; one card lies face up on the map.
     card_class deck;
-    deck.kind = 1;
+    deck.kind = CardDeck;
     deck.name = QStringLiteral("Events");
     CardContainers.push_back(deck);
     SetDeckComposition(0, 0, {0, 2, 2, 2});
@@ -116,7 +116,7 @@ bool BuildGame()
     GameObjects[static_cast<std::size_t>(card)].faceUp = 1;
     PlaceObjectAtHex(card, Loc(30, 8), true);
     card_class hand;
-    hand.kind = 2;
+    hand.kind = CardHand;
     hand.owner = red;
     hand.name = QStringLiteral("Red Hand");
     CardContainers.push_back(hand);

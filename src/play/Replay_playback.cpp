@@ -39,11 +39,11 @@ QString PoolName(int pool)
 }
 
 // " deck " for a deck kind, " hand " for any other.
-QString DeckOrHand(int kind) { return kind == 1 ? QStringLiteral(" deck ") : QStringLiteral(" hand "); }
+QString DeckOrHand(int kind) { return kind == CardDeck ? QStringLiteral(" deck ") : QStringLiteral(" hand "); }
 
 QString GroupWord(int group)
 {
-    return DeckOrHand(IsValidGroup(group) ? CardContainers[static_cast<std::size_t>(group)].kind : 2);
+    return DeckOrHand(IsValidGroup(group) ? CardContainers[static_cast<std::size_t>(group)].kind : CardHand);
 }
 
 // The objects of the list that exist, in list order.

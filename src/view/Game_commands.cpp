@@ -614,7 +614,7 @@ void ResetGameCommandsGlobals()
 
 void EditCardGroups(TMainForm* form)
 {
-    ShowCardGroups(1);
+    ShowCardGroups(CardDeck);
     RefreshMap(form);
 }
 

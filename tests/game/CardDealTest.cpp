@@ -34,9 +34,9 @@ protected:
     void SetUp() override
     {
         MakeCardSetGame();
-        NewCardGroup(1);
-        NewCardGroup(1);
-        for (const char* n : {"A", "B", "C"}) CardContainers[NewCardGroup(2)].name = QLatin1String(n);
+        NewCardGroup(CardDeck);
+        NewCardGroup(CardDeck);
+        for (const char* n : {"A", "B", "C"}) CardContainers[NewCardGroup(CardHand)].name = QLatin1String(n);
         for (int i = 0; i < 10; ++i) MoveCardToGroup(NewCard(0, 0, 1 + i % 3), 0, 0, 1);
         for (int i = 0; i < 2; ++i) MoveCardToGroup(NewCard(1, 0, 1), 1, 0, 1);
     }

@@ -103,8 +103,8 @@ TEST_F(CardGroups, NewGroupsAreNamedAfterTheirCountAndShownEmpty)
     EXPECT_FALSE(form.cmboPlr->isEnabled());
     EXPECT_FALSE(form.btnAddCards->isEnabled());
 
-    NewCardGroup(2);
-    NewCardGroup(2);
+    NewCardGroup(CardHand);
+    NewCardGroup(CardHand);
     form.FormActivate();
     EXPECT_EQ(form.Kind, 2);
     EXPECT_EQ(form.lbClasses->count(), 2);
@@ -115,8 +115,8 @@ TEST_F(CardGroups, NewGroupsAreNamedAfterTheirCountAndShownEmpty)
 
 TEST_F(CardGroups, EditsTakeEffectAtOnceAndAreRecordedPerGroupInPlay)
 {
-    NewCardGroup(1);
-    NewCardGroup(1);
+    NewCardGroup(CardDeck);
+    NewCardGroup(CardDeck);
     TGMECardClasses form;
     form.Kind = 1;
 
@@ -157,7 +157,7 @@ TEST_F(CardGroups, EditsTakeEffectAtOnceAndAreRecordedPerGroupInPlay)
 
 TEST_F(CardGroups, CompositionCreatesUpdatesAndLowersCounts)
 {
-    const int deck = NewCardGroup(1);
+    const int deck = NewCardGroup(CardDeck);
     GameData.CurrentTurn = 1;
     {
         TGMEAddCards form;
@@ -236,7 +236,7 @@ TEST_F(CardGroups, CompositionCreatesUpdatesAndLowersCounts)
 
 TEST_F(CardGroups, RowsFollowTheDisplayOrderAndCountsTheirOwnSymbol)
 {
-    const int deck = NewCardGroup(1);
+    const int deck = NewCardGroup(CardDeck);
     SetDeckComposition(deck, 0, {0, 1, 4, 2});
     UnitSymbolSets[0].DisplayOrder = {2, 0, 3, 1};
     TGMEAddCards form;
@@ -268,7 +268,7 @@ TEST_F(CardGroups, AddSymbolSetLoadsAUnitSetOnceAndShowsIt)
     const QString sets = QelTest::BinDir() + "Symbol Sets/";
     for (const char* f : {"Sample Units.ust", "Sample Units-u1.BMP", "Sample Units-u2.BMP", "Sample Units-u3.BMP"})
         ASSERT_TRUE(QFile::copy(sets + f, ProgramFolder + f)) << f;
-    const int deck = NewCardGroup(1);
+    const int deck = NewCardGroup(CardDeck);
     TGMEAddCards form;
     form.SetupDeck(deck);
     Dialogs::QueueOpen(ProgramFolder + "Sample Units.ust");

@@ -29,7 +29,7 @@ protected:
         MapData.MapHexCount = 9;
         GameData.CurrentTurn = 1;
         CardContainers.resize(2);
-        CardContainers[1].kind = 2;
+        CardContainers[1].kind = CardHand;
         for (int i = 0; i < 4; ++i) {
             NewObject(2);
             O(i).cardGroup = 0;

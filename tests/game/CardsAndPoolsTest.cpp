@@ -26,7 +26,7 @@ protected:
     {
         MakeCardSetGame();
         CardContainers.resize(3);
-        CardContainers[2].kind = 2;
+        CardContainers[2].kind = CardHand;
     }
     static int Card(int symbol, int group = -1)
     {
@@ -207,7 +207,7 @@ TEST_F(Cards, GroupsByKind)
     EXPECT_EQ(groups, (Ints{0, 1}));
     GroupsOfKind(-1, groups);
     EXPECT_EQ(groups, (Ints{0, 1, 2}));
-    EXPECT_EQ(CountGroupsOfKind(2), 1);
+    EXPECT_EQ(CountGroupsOfKind(CardHand), 1);
     EXPECT_EQ(CountGroupsOfKind(-1), 0);
 }
 

@@ -209,11 +209,11 @@ void MakeFullGame()
     p.stackMaxCount = {5, 9};
 
     infoPage_struct text;
-    text.pageKind = 1;
+    text.pageKind = InfoPageText;
     text.pageTitle = "Rules";
     text.textLines = {"Line one", "", "Line three"};
     infoPage_struct picture;
-    picture.pageKind = 2;
+    picture.pageKind = InfoPagePicture;
     picture.pageTitle = "Map";
     picture.imageFileName = "missing.bmp";
     GameData.GamePages = {text, picture};
@@ -264,13 +264,13 @@ void MakeFullGame()
     TecSymbols = {tec, los_ter_struct{}};
     TecLineTypes = {tec};
     card_class deck;
-    deck.kind = 1;
+    deck.kind = CardDeck;
     deck.owner = 1;
-    deck.visibility = 1;
+    deck.visibility = GroupHiddenToAll;
     deck.name = "Events";
     deck.pile = {inPile, onMap};
     card_class hand;
-    hand.kind = 2;
+    hand.kind = CardHand;
     hand.name = "Red's Hand";
     CardContainers = {deck, hand};
 
@@ -723,7 +723,7 @@ TEST_F(GameFile, PicturePagesAreLookedForBesideTheGameByPlainName)
     TBitmap pic(4, 3, pf24bit);
     ASSERT_TRUE(pic.SaveToFile(P("pic.bmp")));
     infoPage_struct page;
-    page.pageKind = 2;
+    page.pageKind = InfoPagePicture;
     page.imageFileName = "..\\..\\elsewhere\\pic.bmp";
     GameData.GamePages = {page, page};
     GameData.GamePages[1].imageFileName = "pic.bmp";

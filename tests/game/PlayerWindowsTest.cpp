@@ -520,7 +520,7 @@ TEST_F(UnitOrder, AChangedDrawPriorityRedrawsEveryStackOnClosing)
 infoPage_struct TextPage(const QString& title, std::vector<QString> lines)
 {
     infoPage_struct p;
-    p.pageKind = 1;
+    p.pageKind = InfoPageText;
     p.pageTitle = title;
     p.textLines = std::move(lines);
     return p;
@@ -627,7 +627,7 @@ TEST_F(GamePages, InPlayOnlyTitlesAndTextsChange)
     const QString picture = WritePicture(away.path() + "/", "map.bmp", 40, 20, clBlue);
     GameData.GamePages.push_back(TextPage("Rules", {"old"}));
     infoPage_struct image;
-    image.pageKind = 2;
+    image.pageKind = InfoPagePicture;
     image.pageTitle = "Map";
     GameData.GamePages.push_back(image);
     GameData.CurrentTurn = 2;

@@ -35,9 +35,9 @@ void MakeGame()
     GameData.AllianceLists.resize(2);
     GameData.AllianceLists[0].allies = {1};
     CardContainers.resize(2);
-    CardContainers[1].kind = 2;
+    CardContainers[1].kind = CardHand;
     CardContainers[1].owner = 1;
-    CardContainers[1].visibility = 1;
+    CardContainers[1].visibility = GroupHiddenToAll;
     CardContainers[1].name = QStringLiteral("Hand");
     GameData.ForcePoolList.resize(2);
     GameData.ForcePoolList[1].name = QStringLiteral("Reserve");

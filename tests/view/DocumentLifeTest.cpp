@@ -438,7 +438,7 @@ TEST_F(DocumentLife, PicturePagesAreFoundBesideTheirOwnGameOnly)
     picture.SetSize(8, 8);
     ASSERT_TRUE(picture.SaveToFile(GamesFolder + "Picture.bmp"));
     infoPage_struct page;
-    page.pageKind = 2;
+    page.pageKind = InfoPagePicture;
     page.pageTitle = QStringLiteral("Terrain");
     page.imageFileName = QStringLiteral("Picture.bmp");
     GameData.GamePages.push_back(page);

@@ -669,7 +669,7 @@ TEST_F(GameCommands, AMovedGameReplaysWithItsPicturePages)
 
         TMainForm* f = CreateWithGame();
         infoPage_struct page;
-        page.pageKind = 2;
+        page.pageKind = InfoPagePicture;
         page.pageTitle = QStringLiteral("The castle");
         page.imageFileName = pictures + "castle.bmp";
         page.imageBitmap = std::make_unique<TBitmap>();

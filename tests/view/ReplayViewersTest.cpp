@@ -86,7 +86,7 @@ TEST_F(ReplayViewers, TheOwnerOfAHiddenHandReadsHisFaceDownCards)
     TMainForm* f = Open();
     DsnPnl_PlaceCards = new TDsnPnl_PlaceCards(f);
     const int redHand = 1, table = Loc(28, 12);
-    CardContainers[redHand].visibility = 1;   // hidden to all
+    CardContainers[redHand].visibility = GroupHiddenToAll;
     ASSERT_EQ(CardContainers[redHand].owner, Red);
     const int card = CardContainers[0].pile.back();
     MoveCardToGroup(card, redHand, 0, 0);
@@ -153,7 +153,7 @@ protected:
         O(scout).typeName = QStringLiteral("Green Scout");
         PlaceObjectAtHex(scout, Loc(30, 12), true);
         seventh = Find("7th");
-        CardContainers[1].visibility = 1;   // Red's hand, hidden to all, with a card face up
+        CardContainers[1].visibility = GroupHiddenToAll;  // Red's hand, hidden to all, with a card face up
         card = CardContainers[0].pile.back();
         MoveCardToGroup(card, 1, 0, 1);
         f->Item(QStringLiteral("MM_PlayView"))->trigger();

@@ -34,7 +34,7 @@ constexpr int kPictureHeight = 120;
 void ShowCardGroups(int kind)
 {
     if (!GMECardClasses) return;
-    GMECardClasses->Kind = kind == 2 ? 2 : 1;
+    GMECardClasses->Kind = kind == CardHand ? CardHand : CardDeck;
     Dialogs::ShowModal(GMECardClasses);
     CardGroupsChangedInWindow();
 }
@@ -140,14 +140,14 @@ void TGMECardClasses::FormActivate()
 
 void TGMECardClasses::SwitchKind(int kind)
 {
-    Kind = kind == 2 ? 2 : 1;
+    Kind = kind == CardHand ? CardHand : CardDeck;
     {
         const QSignalBlocker a(rbDecks), b(rbHands);
-        rbDecks->setChecked(Kind == 1);
-        rbHands->setChecked(Kind == 2);
+        rbDecks->setChecked(Kind == CardDeck);
+        rbHands->setChecked(Kind == CardHand);
     }
-    Label1->setText(Kind == 1 ? QStringLiteral("Decks:") : QStringLiteral("Hands:"));
-    btnAddCls->setText(Kind == 1 ? QStringLiteral("Add Deck") : QStringLiteral("Add Hand"));
+    Label1->setText(Kind == CardDeck ? QStringLiteral("Decks:") : QStringLiteral("Hands:"));
+    btnAddCls->setText(Kind == CardDeck ? QStringLiteral("Add Deck") : QStringLiteral("Add Hand"));
     btnAddCards->setEnabled(false);
     FillGroupList();
     ShowGroup(Groups.empty() ? -1 : 0);
@@ -188,12 +188,12 @@ void TGMECardClasses::ShowGroup(int row)
     // Who may see a group's cards is fixed once the game has begun, but for game-master rights.
     const bool sight = ViewerMaySetSightValues();
     cmboPlr->setEnabled(sight);
-    cmboPlr->setCurrentIndex(g.visibility == 1 ? 1 : 0);
-    cmboOwner->setCurrentIndex(g.kind == 2 && IsValidPlayer(g.owner) ? g.owner : -1);
-    cmboOwner->setEnabled(sight && g.kind == 2);
+    cmboPlr->setCurrentIndex(g.visibility == GroupHiddenToAll ? 1 : 0);
+    cmboOwner->setCurrentIndex(g.kind == CardHand && IsValidPlayer(g.owner) ? g.owner : -1);
+    cmboOwner->setEnabled(sight && g.kind == CardHand);
     DrawGroupPicture();
     lbClasses->setCurrentRow(row);
-    btnAddCards->setEnabled(g.kind == 1);
+    btnAddCards->setEnabled(g.kind == CardDeck);
 }
 
 void TGMECardClasses::DrawGroupPicture()
@@ -210,13 +210,13 @@ void TGMECardClasses::DrawGroupPicture()
 void TGMECardClasses::rbDecksClick()
 {
     RecordCardEditReplay();
-    SwitchKind(1);
+    SwitchKind(CardDeck);
 }
 
 void TGMECardClasses::rbHandsClick()
 {
     RecordCardEditReplay();
-    SwitchKind(2);
+    SwitchKind(CardHand);
 }
 
 void TGMECardClasses::lbClassesClick(int row)
@@ -238,7 +238,7 @@ void TGMECardClasses::edtClsNamChange(const QString& text)
 void TGMECardClasses::cmboPlrChange(int index)
 {
     if (!IsValidGroup(CurrentGroup) || index < 0 || !ViewerMaySetSightValues()) return;
-    CardContainers[static_cast<std::size_t>(CurrentGroup)].visibility = index == 1 ? 1 : 0;
+    CardContainers[static_cast<std::size_t>(CurrentGroup)].visibility = index == 1 ? GroupHiddenToAll : GroupOpenToAll;
     ChangeFlags[2] = 1;
 }
 
@@ -246,7 +246,7 @@ void TGMECardClasses::cmboOwnerChange(int index)
 {
     if (!IsValidGroup(CurrentGroup) || !IsValidPlayer(index) || !ViewerMaySetSightValues()) return;
     card_class& g = CardContainers[static_cast<std::size_t>(CurrentGroup)];
-    if (g.kind != 2) return;
+    if (g.kind != CardHand) return;
     g.owner = index;
     ChangeFlags[2] = 1;
 }
@@ -270,7 +270,7 @@ void TGMECardClasses::btnAddClsClick()
 
 void TGMECardClasses::btnAddCardsClick()
 {
-    if (CurrentGroup < 0 || CardContainers[static_cast<std::size_t>(CurrentGroup)].kind != 1) return;
+    if (CurrentGroup < 0 || CardContainers[static_cast<std::size_t>(CurrentGroup)].kind != CardDeck) return;
     if (!lbClasses->currentItem()) return;
     TGMEAddCards composition(this);
     composition.SetupDeck(CurrentGroup);

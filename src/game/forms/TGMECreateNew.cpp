@@ -208,7 +208,7 @@ void TGMECreateNew::btnRemUntSetClick()
 
 void TGMECreateNew::btnAddCardsClick()
 {
-    ShowCardGroups(1);
+    ShowCardGroups(CardDeck);
     RefreshDashboard();
 }
 

@@ -140,7 +140,7 @@ void TGMEPages::ShowPage(int index)
     if (!IsPage(index)) return;
     const infoPage_struct& p = Pages()[static_cast<std::size_t>(index)];
     edtTitle->setText(p.pageTitle);
-    if (p.pageKind != 2) {
+    if (p.pageKind != InfoPagePicture) {
         Image1->hide();
         Memo1->show();
         btnChngImg->hide();
@@ -162,7 +162,7 @@ void TGMEPages::DrawPageImage()
     const int index = cmboPages->currentIndex();
     if (!IsPage(index)) return;
     const infoPage_struct& p = Pages()[static_cast<std::size_t>(index)];
-    if (p.pageKind != 2) return;
+    if (p.pageKind != InfoPagePicture) return;
     if (!p.imageBitmap || p.imageBitmap->Empty()) {
         PageImage.reset();
         Image1->clear();
@@ -185,7 +185,7 @@ void TGMEPages::StorePageText(int index)
 {
     if (!IsPage(index)) return;
     infoPage_struct& p = Pages()[static_cast<std::size_t>(index)];
-    if (p.pageKind != 1) return;
+    if (p.pageKind != InfoPageText) return;
     p.textLines.clear();
     const QString text = Memo1->toPlainText();
     if (text.isEmpty()) return;
@@ -218,7 +218,7 @@ bool TGMEPages::AppendPage(int kind, const QString& title)
     infoPage_struct page;
     page.pageKind = kind;
     page.pageTitle = title;
-    if (kind == 1) page.textLines = {title};
+    if (kind == InfoPageText) page.textLines = {title};
     Pages().push_back(std::move(page));
     FillPageList();
     ShownPage = static_cast<int>(Pages().size()) - 1;
@@ -229,12 +229,12 @@ bool TGMEPages::AppendPage(int kind, const QString& title)
 
 void TGMEPages::btnAddTextClick()
 {
-    if (AppendPage(1, QStringLiteral("New Text Page"))) ShowPage(ShownPage);
+    if (AppendPage(InfoPageText, QStringLiteral("New Text Page"))) ShowPage(ShownPage);
 }
 
 void TGMEPages::btnAddImgClick()
 {
-    if (!AppendPage(2, QStringLiteral("New Image Page"))) return;
+    if (!AppendPage(InfoPagePicture, QStringLiteral("New Image Page"))) return;
     ChoosePageImage();
     ShowPage(ShownPage);
 }
@@ -249,7 +249,7 @@ void TGMEPages::btnChngImgClick()
 void TGMEPages::ChoosePageImage()
 {
     const int index = cmboPages->currentIndex();
-    if (!IsPage(index) || Pages()[static_cast<std::size_t>(index)].pageKind != 2) return;
+    if (!IsPage(index) || Pages()[static_cast<std::size_t>(index)].pageKind != InfoPagePicture) return;
     const QString path = Dialogs::OpenFile(QStringLiteral("Info Page Image "),
                                            QStringLiteral("Windows Bitmap Files (*.BMP)|*.bmp|All Files|*.*"),
                                            MapsFolder, QString(), this);

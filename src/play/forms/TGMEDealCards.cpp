@@ -22,8 +22,8 @@
 void SetupDealCards(TGMEDealCards* dialog, int deck)
 {
     if (!dialog) return;
-    GroupsOfKind(1, dialog->Decks);
-    GroupsOfKind(2, dialog->Hands);
+    GroupsOfKind(CardDeck, dialog->Decks);
+    GroupsOfKind(CardHand, dialog->Hands);
     {
         const QSignalBlocker block(dialog->cmboDckLst);
         dialog->cmboDckLst->clear();
