@@ -238,6 +238,17 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     std::uint64_t epoch = g_stamps.stampEpoch;
     const std::uint64_t startEpoch = epoch;
     const int half = c / 2;
+    // A stamp at (x, y) whose ink lies wholly inside what may be written goes into the list of
+    // row-bit writes; false when it does not.
+    auto listWhole = [&](const TextStamp* st, int x, int y) {
+        if (st->rowBits.empty() || !WritesPixels(*st) || x + st->left < out.Left || y + st->top < out.Top ||
+            x + st->right > out.Right || y + st->bottom > out.Bottom)
+            return false;
+        listed[count++] = {st->rowBits.data(), x + st->left, y + st->top, std::int16_t(st->bottom - st->top),
+                           std::int16_t(st->rowWords), colour};
+        if (count == kListed) flush();
+        return true;
+    };
     // The value of the list's location i; false when it was not written from its row bits.
     auto find = [&](std::size_t i) {
         const int h = hexes[i];
@@ -268,13 +279,7 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
             epoch = g_stamps.stampEpoch;
         }
         const int x = viewX[h] + half - st->w / 2, y = viewY[h] + half - st->h / 2;
-        if (lists && !st->rowBits.empty() && WritesPixels(*st) && x + st->left >= out.Left && y + st->top >= out.Top &&
-            x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
-            listed[count++] = {st->rowBits.data(), x + st->left, y + st->top, std::int16_t(st->bottom - st->top),
-                               std::int16_t(st->rowWords), colour};
-            if (count == kListed) flush();
-            return true;
-        }
+        if (lists && listWhole(st, x, y)) return true;
         flush();
         if (rows && WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) {
             if (keepable) madeCut.push_back({st, x, y, int(i), true});
@@ -292,13 +297,7 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     // A kept pass's value written otherwise, written again at (x, y) as `find` writes it (a kept
     // pass wrote none through the canvas); false when it is not written from its row bits.
     auto again = [&](std::size_t i, const TextStamp* st, int x, int y) {
-        if (!st->rowBits.empty() && WritesPixels(*st) && x + st->left >= out.Left && y + st->top >= out.Top &&
-            x + st->right <= out.Right && y + st->bottom <= out.Bottom) {
-            listed[count++] = {st->rowBits.data(), x + st->left, y + st->top, std::int16_t(st->bottom - st->top),
-                               std::int16_t(st->rowWords), colour};
-            if (count == kListed) flush();
-            return true;
-        }
+        if (listWhole(st, x, y)) return true;
         flush();
         const bool small = WriteSmallStamp(bits, out, bpl, x, y, *st, colour);
         if (!small) WriteStamp(bits, out, bpl, x, y, *st, colour);
