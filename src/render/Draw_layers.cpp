@@ -13,6 +13,7 @@
 #include <utility>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -265,9 +266,17 @@ std::int64_t KeptBytes(std::size_t copies, std::size_t locations)
     return std::int64_t(copies * sizeof(draw_raster::SymbolCopy) + 3 * locations * sizeof(std::int32_t));
 }
 
+// The pixels of the thin line and side entries found so far (with ThinEntries, below).
+struct ThinEntryTables;
+struct ThinEntryTablesFree {
+    void operator()(ThinEntryTables* t) const;
+};
+std::int64_t ThinEntryTablesBytes(const ThinEntryTables* t);
+
 // What the layer drawers keep from pass to pass, with its reset (ResetDrawLayersGlobals): the
 // copies of the kKeptCopies symbols layers passed last, all of them together within
-// kKeptCopyBytesPerViewPixel bytes per pixel of the view.
+// kKeptCopyBytesPerViewPixel bytes per pixel of the view; and the thin entries' pixels (two
+// tables of ThinEntryTables::kSlots entries, each entry's pixels those of one cell's segments).
 struct DrawLayersCaches {
     std::vector<KeptCopies> keptCopies;   // the layers passed last at the back
     std::int64_t copiesKeptUsed = 0;      // tests: how many passes drew kept copies
@@ -275,10 +284,11 @@ struct DrawLayersCaches {
     // The pass under way: its locations and runs against the kept pass (room kept from pass to pass).
     PassLocations now;
     std::vector<PassRun> runs;
+    std::unique_ptr<ThinEntryTables, ThinEntryTablesFree> thinEntries;   // made when first needed
 
     std::int64_t HeldBytes() const
     {
-        std::int64_t bytes = 0;
+        std::int64_t bytes = ThinEntryTablesBytes(thinEntries.get());
         for (const KeptCopies& k : keptCopies) bytes += KeptBytes(k.copies.size(), k.locations.Count());
         return bytes + std::int64_t((now.xs.capacity() + now.ys.capacity() + now.first.capacity()) * sizeof(std::int32_t) +
                                     runs.capacity() * sizeof(PassRun));
@@ -658,6 +668,20 @@ bool SameShapes(const SegShapes& a, const SegShapes& b)
     return true;
 }
 
+// The thin entries found so far, in two tables (of the segment shapes and row stride met last;
+// the older one made room in first), kSlots entries each.
+struct ThinEntryTables {
+    static constexpr std::size_t kSlots = 64;
+    struct Kept {
+        bool used = false;
+        qsizetype bpl = 0;
+        SegShapes shapes;
+        ThinEntry entries[kSlots];
+    };
+    Kept kept[2];
+    int next = 0;
+};
+
 class ThinEntries {
 public:
     // The entries found before are kept from layer to layer (a region pass draws few locations
@@ -667,14 +691,14 @@ public:
         usable_ = draw_raster::TargetRows(dst, bits_, W_, H_, bpl_);
         out_ = draw_raster::WritableRect(dst);
         keepsAll_ = draw_raster::KeepsAll();
-        static Kept kept[2];
-        static int next = 0;
+        if (!g_layers.thinEntries) g_layers.thinEntries.reset(new ThinEntryTables);
+        ThinEntryTables& tables = *g_layers.thinEntries;
         Kept* k = nullptr;
-        for (Kept& c : kept)
+        for (Kept& c : tables.kept)
             if (c.used && c.bpl == bpl_ && SameShapes(c.shapes, shapes)) k = &c;
         if (!k) {
-            k = &kept[next];
-            next = 1 - next;
+            k = &tables.kept[tables.next];
+            tables.next = 1 - tables.next;
             k->used = true;
             k->bpl = bpl_;
             k->shapes = shapes;
@@ -824,13 +848,8 @@ private:
     }
 
 private:
-    static constexpr std::size_t kSlots = 64;
-    struct Kept {
-        bool used = false;
-        qsizetype bpl = 0;
-        SegShapes shapes;
-        ThinEntry entries[kSlots];
-    };
+    static constexpr std::size_t kSlots = ThinEntryTables::kSlots;
+    using Kept = ThinEntryTables::Kept;
     TBitmap* dst_;
     bool usable_ = false, keepsAll_ = true;
     uchar* bits_ = nullptr;
@@ -841,6 +860,19 @@ private:
     std::vector<QPoint> points_;
     std::vector<draw_raster::LineSeg> copies_;
 };
+
+void ThinEntryTablesFree::operator()(ThinEntryTables* t) const { delete t; }
+
+std::int64_t ThinEntryTablesBytes(const ThinEntryTables* t)
+{
+    if (!t) return 0;
+    std::int64_t bytes = std::int64_t(sizeof(ThinEntryTables));
+    for (const ThinEntryTables::Kept& k : t->kept)
+        for (const ThinEntry& e : k.entries)
+            bytes += std::int64_t(e.runs.capacity() * sizeof(ThinEntry::Run) + e.offsets.capacity() * sizeof(qsizetype) +
+                                  (e.runAt.capacity() + e.offsetAt.capacity()) * sizeof(QPoint));
+    return bytes;
+}
 
 // Drawing the entry at (x, y) with a patterned pen `w` (> 1) pixels wide through the canvas
 // keeps a copy of one of its segments, and so moves the pen.
@@ -1154,4 +1186,5 @@ void ResetDrawLayersGlobals()
     ClearTextStampCache();
     draw_raster::ClearRasterCaches();
     g_layers.keptCopies.clear();   // the count of kept copies used goes on
+    g_layers.thinEntries.reset();
 }
