@@ -152,6 +152,8 @@ std::int64_t TextEntryStampBudget();
 std::int64_t TextEntryStampsMade(bool fromGlyphs);
 // Tests only: the entry stamps' budget in bytes (0: by the view buffer's size).
 void SetTextEntryBudgetForTests(std::int64_t bytes);
+std::int64_t TextStampsHeldBytes();
+std::int64_t TextCachesHeldBytes();
 // How many whole passes of a text layer wrote the texts kept from its last pass over the same view.
 std::int64_t TextLayerPassesRepeated();
 // How many wrote the texts kept from a pass over another view, shifted, for the locations the

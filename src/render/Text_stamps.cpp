@@ -567,6 +567,11 @@ void ClearEntryStamps()
 std::int64_t TextEntryStampBytes() { return g_stamps.entryBytes; }
 std::size_t TextEntryStampCount() { return g_stamps.entries.size(); }
 std::int64_t TextEntryStampBudget() { return EntryBudget(); }
+std::int64_t TextStampsHeldBytes() { return g_stamps.HeldBytes(); }
+std::int64_t TextCachesHeldBytes()
+{
+    return g_stamps.HeldBytes() + GlyphAtlasBytes() + TextLayerCacheBytes() + ElevationCacheBytes();
+}
 void SetTextEntryBudgetForTests(std::int64_t bytes) { g_stamps.budgetForTests = bytes; }
 std::int64_t TextEntryStampsMade(bool fromGlyphs) { return fromGlyphs ? g_stamps.madeFromGlyphs : g_stamps.madeByShaper; }
 
