@@ -42,6 +42,22 @@
 
 #include <cstdio>
 
+// The symbol editor on screen with an ellipse drawn and not yet stored into its symbol.
+static TDsnPnl_Symbols* ShowEditorWithUnsavedDrawing()
+{
+    TDsnPnl_Symbols* p = DsnPnl_Symbols;
+    p->resize(900, 600);
+    p->move(60, 40);
+    p->show();
+    p->activateWindow();
+    p->SetDrawMode(SymToolEllipse);
+    p->PushEditUndo();
+    SymEditChanged = 8;
+    p->SetCanvasColours(1);
+    p->DrawToolShape(12, 12, 44, 44);
+    return p;
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -107,16 +123,7 @@ int main(int argc, char** argv)
         MainForm->resize(1000, 700);
         MainForm->show();
         MM_SymbolEditorClick(MainForm);
-        TDsnPnl_Symbols* p = DsnPnl_Symbols;
-        p->resize(900, 600);
-        p->move(60, 40);
-        p->show();
-        p->activateWindow();
-        p->SetDrawMode(SymToolEllipse);
-        p->PushEditUndo();
-        SymEditChanged = 8;
-        p->SetCanvasColours(1);
-        p->DrawToolShape(12, 12, 44, 44);
+        TDsnPnl_Symbols* p = ShowEditorWithUnsavedDrawing();
         Prefs.PrefMessageFlags = {1};
         Dialogs::SetScripted(false);
         // The first question is answered Yes; the second stays up.
@@ -136,16 +143,7 @@ int main(int argc, char** argv)
         MainForm->show();
         LoadMap(MainForm, MapsFolder + QString::fromLatin1(SampleMapName), MapOpening::Command);
         MainForm->Item(QStringLiteral("MM_SymbolEditor"))->trigger();
-        TDsnPnl_Symbols* p = DsnPnl_Symbols;
-        p->resize(900, 600);
-        p->move(60, 40);
-        p->show();
-        p->activateWindow();
-        p->SetDrawMode(SymToolEllipse);
-        p->PushEditUndo();
-        SymEditChanged = 8;
-        p->SetCanvasColours(1);
-        p->DrawToolShape(12, 12, 44, 44);
+        ShowEditorWithUnsavedDrawing();
         Dialogs::SetScripted(false);
         QTimer::singleShot(500, [] { MainForm->Item(QStringLiteral("MM_CloseMap"))->trigger(); });
         QTimer::singleShot(20000, qApp, &QApplication::quit);

@@ -17,6 +17,18 @@ namespace {
 
 class FacingArrows : public StackImages {
 protected:
+    // One player, the current one, and one facing set drawn in yellow with a red outline.
+    static facing_set_struct& OnePlayersFacingSet()
+    {
+        PlayerList.resize(1);
+        GameData.FacingSets.resize(1);
+        GameData.CurrentPlayer = 0;
+        facing_set_struct& fs = GameData.FacingSets[0];
+        fs.mode = 1;
+        fs.fillColour = int(clYellow);
+        fs.penColour = int(clRed);
+        return fs;
+    }
     // The direction (degrees, counter-clockwise from east) from the middle of the yellow and red
     // mark pixels to the farthest of them; -1 without a mark.
     static double TipDirection(const TBitmap* picture, int& marked)
@@ -63,13 +75,7 @@ TEST_F(FacingArrows, EveryArrowPointsWhereThePieceFaces)
         int kind, step;
     };
     const Grid grids[] = {{"hexes in columns", GridHexColumns, 30}, {"hexes in rows", GridHexRows, 30}, {"squares", GridSquares, 45}};
-    PlayerList.resize(1);
-    GameData.FacingSets.resize(1);
-    GameData.CurrentPlayer = 0;
-    facing_set_struct& fs = GameData.FacingSets[0];
-    fs.mode = 1;
-    fs.fillColour = int(clYellow);
-    fs.penColour = int(clRed);
+    facing_set_struct& fs = OnePlayersFacingSet();
     struct Slot {
         int cell, piece;   // the view's cell and the unit symbols drawn at it
     };
@@ -107,13 +113,7 @@ TEST_F(FacingArrows, EveryArrowPointsWhereThePieceFaces)
 // A piece's picture is drawn apart from the map: its marks are the same whatever the map's zoom.
 TEST_F(FacingArrows, APiecesPictureDoesNotFollowTheMapsZoom)
 {
-    PlayerList.resize(1);
-    GameData.FacingSets.resize(1);
-    GameData.CurrentPlayer = 0;
-    facing_set_struct& fs = GameData.FacingSets[0];
-    fs.mode = 1;
-    fs.fillColour = int(clYellow);
-    fs.penColour = int(clRed);
+    facing_set_struct& fs = OnePlayersFacingSet();
     fs.sizes = {3, 3};
     rfx::MakeTerrainSet(GridHexColumns, 1, {50, 150}, 1);
     const int o = Put(1, 0, 12);

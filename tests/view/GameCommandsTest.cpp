@@ -46,6 +46,22 @@ namespace {
 
 using Dialogs::Kind;
 
+// Every stack's pictures are those the stack built anew has.
+void ExpectStacksAsBuiltAnew()
+{
+    std::vector<QImage> built;
+    for (int h = 0; h < MapData.MapHexCount; ++h)
+        for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) built.push_back(b->Image().copy());
+    PreDrawAllUnits();
+    std::size_t i = 0;
+    for (int h = 0; h < MapData.MapHexCount; ++h)
+        for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) {
+            ASSERT_LT(i, built.size());
+            EXPECT_TRUE(b->Image() == built[i++]) << "location " << h;
+        }
+    EXPECT_EQ(i, built.size());
+}
+
 class GameCommands : public GameForm {
 protected:
     // The older edition's small game beside its map and set in the games folder: one unit at 6
@@ -334,17 +350,7 @@ TEST_F(GameCommands, OpeningAGameBuildsEachStackOnceForThePlayerWhoLogsOn)
     ASSERT_GT(stacks, 3);
     EXPECT_EQ(StackBuildCount() - before, stacks);
 
-    std::vector<QImage> built;
-    for (int h = 0; h < MapData.MapHexCount; ++h)
-        for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) built.push_back(b->Image().copy());
-    PreDrawAllUnits();
-    std::size_t i = 0;
-    for (int h = 0; h < MapData.MapHexCount; ++h)
-        for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) {
-            ASSERT_LT(i, built.size());
-            EXPECT_TRUE(built[i++] == b->Image()) << "location " << h;
-        }
-    EXPECT_EQ(i, built.size());
+    ExpectStacksAsBuiltAnew();
 }
 
 // An older-edition game in the recent list is imported as Open Game imports it (not read as a
@@ -986,18 +992,7 @@ TEST_F(GamePopup, AnActionOnSeveralUnitsRebuildsTheStacksOnce)
         ASSERT_EQ(HexObjects[std::size_t(stack)].size(), 3u);
         c.act(f);
         EXPECT_TRUE(c.done());
-        // The pictures are those every stack built anew has.
-        std::vector<QImage> built;
-        for (int h = 0; h < MapData.MapHexCount; ++h)
-            for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) built.push_back(b->Image().copy());
-        PreDrawAllUnits();
-        std::size_t i = 0;
-        for (int h = 0; h < MapData.MapHexCount; ++h)
-            for (const std::unique_ptr<TBitmap>& b : HexUnitImages[std::size_t(h)]) {
-                ASSERT_LT(i, built.size());
-                EXPECT_TRUE(b->Image() == built[i++]) << "location " << h;
-            }
-        EXPECT_EQ(i, built.size());
+        ExpectStacksAsBuiltAnew();
         GMESelectObjects = nullptr;
         form_.reset();
         ResetAll();
