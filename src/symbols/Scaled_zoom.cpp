@@ -207,14 +207,17 @@ void RedrawGridOverlaySymbol(int slot)
     const int w = s.Right[slot] - left + 1, h = s.Bottom[slot] - top + 1;
     if (w < 1 || h < 1) return;
 
-    // The colour of the right-most column that holds a pixel that is not black (its top-most one).
+    // The colour of the right-most column that holds a pixel that is not black (its top-most
+    // one), looked for from the right.
     TColor colour = 0x808080;
     const TCanvas* sc = sheet->Canvas();
-    for (int x = 0; x < w; ++x) {
+    bool found = false;
+    for (int x = w - 1; x >= 0 && !found; --x) {
         for (int y = 0; y < h; ++y) {
             const TColor p = sc->Pixel(left + x, top + y);
             if (p != clBlack && p != 0xFFFFFFFF) {
                 colour = p;
+                found = true;
                 break;
             }
         }
