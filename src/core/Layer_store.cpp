@@ -16,6 +16,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <bit>
 #include <type_traits>
 
 std::vector<layer_struct> MapLayers;
@@ -25,6 +26,106 @@ std::uint64_t g_textListsRevision = 0;
 }
 
 std::uint64_t NewListsRevision() { return ++g_textListsRevision; }
+
+// ---- a zoom's text sizes, written when first read ----
+
+bool TextSizesPending = false;
+
+namespace {
+
+// The text sizes a zoom left pending: the rule, and each text list it covers as it was then
+// (its slot, the lists themselves and their revision: a list changed since was written first).
+struct PendingTextSizes {
+    float factor = 1.0f;
+    int from = -1, to = -1;
+    struct Covered {
+        int slot = -1;
+        const TextLists* lists = nullptr;
+        std::uint64_t revision = 0;
+        bool operator==(const Covered&) const = default;
+    };
+    std::vector<Covered> covered;
+};
+PendingTextSizes g_pendingTextSizes;
+
+std::vector<PendingTextSizes::Covered> TextListsOfDrawOrder()
+{
+    std::vector<PendingTextSizes::Covered> covered;
+    for (const std::int32_t l : LayerDrawOrder) {
+        if (l < 0 || l >= static_cast<int>(MapLayers.size()) || MapLayers[static_cast<std::size_t>(l)].LayerType != LayerText)
+            continue;
+        const TextLists& lists = MapLayers[static_cast<std::size_t>(l)].HexTextLists;
+        covered.push_back({l, &lists, lists.Revision()});
+    }
+    return covered;
+}
+
+}  // namespace
+
+void ScaleTextSizeAt(text_struct& t, float factor, int from, int to)
+{
+    if (from < 0 || to < 0) return;
+    const std::size_t f = static_cast<std::size_t>(from), at = static_cast<std::size_t>(to);
+    if (t.FontSizes.size() <= at) t.FontSizes.resize(at + 1, 0);
+    if (t.TextAnchors.size() <= at) t.TextAnchors.resize(at + 1, 0);
+    if (f < t.FontSizes.size()) t.FontSizes[at] = ScaledTextSize(t.FontSizes[f], factor);
+    if (f < t.TextAnchors.size()) t.TextAnchors[at] = t.TextAnchors[f];
+}
+
+void SettlePendingTextSizes()
+{
+    if (!TextSizesPending) return;
+    // Cleared first: the lists are read and written here.
+    TextSizesPending = false;
+    const PendingTextSizes p = std::move(g_pendingTextSizes);
+    g_pendingTextSizes = PendingTextSizes{};
+    for (const PendingTextSizes::Covered& c : p.covered) {
+        if (c.slot >= static_cast<int>(MapLayers.size())) continue;
+        TextLists& lists = MapLayers[static_cast<std::size_t>(c.slot)].HexTextLists;
+        if (&lists != c.lists || lists.Revision() != c.revision) continue;
+        for (map_text_type_struct& entries : lists.Edit())
+            for (text_struct& t : entries) ScaleTextSizeAt(t, p.factor, p.from, p.to);
+    }
+}
+
+void DeferScaledTextSizes(float factor, int from, int to)
+{
+    if (from < 0 || to <= from) return;
+    std::vector<PendingTextSizes::Covered> covered = TextListsOfDrawOrder();
+    if (TextSizesPending) {
+        // A zoom writes all of slot `to` from a slot below it: what the last one left pending
+        // is replaced when this one covers each of its lists as they were.
+        bool replaced = g_pendingTextSizes.to == to;
+        for (const PendingTextSizes::Covered& c : g_pendingTextSizes.covered)
+            replaced = replaced && std::find(covered.begin(), covered.end(), c) != covered.end();
+        if (!replaced) {
+            SettlePendingTextSizes();
+            covered = TextListsOfDrawOrder();
+        }
+    }
+    g_pendingTextSizes = PendingTextSizes{factor, from, to, std::move(covered)};
+    TextSizesPending = !g_pendingTextSizes.covered.empty();
+}
+
+TextSlotSizes PendingTextSizesOf(const TextLists& lists, int z)
+{
+    TextSlotSizes s;
+    s.z = z;
+    if (!TextSizesPending || z != g_pendingTextSizes.to) return s;
+    for (const PendingTextSizes::Covered& c : g_pendingTextSizes.covered)
+        if (c.lists == &lists && c.revision == lists.Revision()) {
+            s.from = g_pendingTextSizes.from;
+            s.factor = g_pendingTextSizes.factor;
+            break;
+        }
+    return s;
+}
+
+std::uint64_t TextSlotSizes::Key() const
+{
+    if (from < 0) return 0;
+    return (std::uint64_t(std::bit_cast<std::uint32_t>(factor)) << 32) | (std::uint64_t(std::uint32_t(from)) << 1) | 1u;
+}
 std::vector<std::int32_t> LayerDrawOrder;
 std::int32_t CurrentLayer = -1;
 map_data_struct MapData;
@@ -158,6 +259,8 @@ void ResetLayerStoreGlobals()
         ReleaseImages(l);
         ReleaseObjects(l);
     }
+    TextSizesPending = false;   // the texts go
+    g_pendingTextSizes = PendingTextSizes{};
     MapLayers.clear();
     ClearDecodedPictures();
     LayerDrawOrder.clear();

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // ---- per-location entries -----------------------------------------------------------------
@@ -74,6 +75,13 @@ using map_text_type_struct = std::vector<text_struct>;
 // (the drawing's summary of the texts' sizes, the symbol copies of the view) is kept with the
 // revision and is still right while the revision is the same.
 std::uint64_t NewListsRevision();
+
+// True while a zoom's sizes and anchors of the texts at the scaled slot are still to be written
+// into the texts (DeferScaledTextSizes, below); any access to a text list but the renderer's
+// writes them first (SettlePendingTextSizes).
+extern bool TextSizesPending;
+void SettlePendingTextSizes();
+
 template <class T>
 class RevisedLists {
 public:
@@ -84,23 +92,19 @@ public:
 
     RevisedLists() = default;
     RevisedLists(size_type n, const value_type& x) : v_(n, x) { Touch(); }
-    RevisedLists(const RevisedLists& o) : v_(o.v_) { Touch(); }
-    RevisedLists(RevisedLists&& o) noexcept : v_(std::move(o.v_))
+    RevisedLists(const RevisedLists& o) : v_(o.Read()) { Touch(); }
+    RevisedLists(RevisedLists&& o) noexcept : v_(std::move(o.Touch()))
     {
         Touch();
-        o.Touch();
     }
     RevisedLists& operator=(const RevisedLists& o)
     {
-        Touch();
-        v_ = o.v_;
+        Touch() = o.Read();
         return *this;
     }
     RevisedLists& operator=(RevisedLists&& o) noexcept
     {
-        Touch();
-        o.Touch();
-        v_ = std::move(o.v_);
+        Touch() = std::move(o.Touch());
         return *this;
     }
 
@@ -127,18 +131,21 @@ public:
 
     size_type size() const { return v_.size(); }
     bool empty() const { return v_.empty(); }
-    const value_type& operator[](size_type i) const { return v_[i]; }
-    const value_type& at(size_type i) const { return v_.at(i); }
-    const value_type& front() const { return v_.front(); }
-    const value_type& back() const { return v_.back(); }
-    const value_type* data() const { return v_.data(); }
-    const_iterator begin() const { return v_.begin(); }
-    const_iterator end() const { return v_.end(); }
-    const_iterator cbegin() const { return v_.cbegin(); }
-    const_iterator cend() const { return v_.cend(); }
-    const std::vector<value_type>& Items() const { return v_; }
-    bool operator==(const RevisedLists& o) const { return v_ == o.v_; }
-    bool operator==(const std::vector<value_type>& o) const { return v_ == o; }
+    const value_type& operator[](size_type i) const { return Read()[i]; }
+    const value_type& at(size_type i) const { return Read().at(i); }
+    const value_type& front() const { return Read().front(); }
+    const value_type& back() const { return Read().back(); }
+    const value_type* data() const { return Read().data(); }
+    const_iterator begin() const { return Read().begin(); }
+    const_iterator end() const { return Read().end(); }
+    const_iterator cbegin() const { return Read().cbegin(); }
+    const_iterator cend() const { return Read().cend(); }
+    const std::vector<value_type>& Items() const { return Read(); }
+    bool operator==(const RevisedLists& o) const { return Read() == o.Read(); }
+    bool operator==(const std::vector<value_type>& o) const { return Read() == o; }
+    // The items as they are stored, without writing a zoom's pending text sizes into them: for
+    // the renderer, which works those out for the texts it draws (PendingTextSizesOf).
+    const std::vector<value_type>& AsStored() const { return v_; }
 
     value_type& operator[](size_type i) { return Touch()[i]; }
     value_type& at(size_type i) { return Touch().at(i); }
@@ -164,8 +171,16 @@ public:
     std::vector<value_type>& Edit() { return Touch(); }
 
 private:
+    // Text lists first take a zoom's pending sizes (the other kinds have none).
+    const std::vector<value_type>& Read() const
+    {
+        if constexpr (std::is_same_v<T, std::vector<text_struct>>)
+            if (TextSizesPending) SettlePendingTextSizes();
+        return v_;
+    }
     std::vector<value_type>& Touch()
     {
+        Read();
         changed_ = true;
         return v_;
     }
@@ -175,6 +190,58 @@ private:
 };
 
 using TextLists = RevisedLists<map_text_type_struct>;
+
+// ---- a zoom's text sizes, written when first read ----------------------------------------------
+// A zoom to a new scale gives every text of the draw order's text layers its size and anchor at
+// the terrain set's scaled slot from those at the slot's base level (ScaleLineAndTextSizes,
+// symbols/Scaled_zoom.h): the base size times the factor (truncated) and the base anchor. The
+// zoom command leaves that pending instead of rewriting every text of the map
+// (DeferScaledTextSizes): the texts keep what they hold; the first access to a text list by
+// anything but the renderer writes the values into every text the zoom covered, as the zoom
+// itself would have (SettlePendingTextSizes); and the renderer, reading the lists as stored
+// (AsStored), works them out for the texts it draws (PendingTextSizesOf). A list the zoom covered
+// that was replaced since is left as it is.
+
+// The size a text takes at a slot scaled by the factor from a size at another.
+inline int ScaledTextSize(int size, float factor)
+{
+    return static_cast<int>(static_cast<double>(size) * static_cast<double>(factor));
+}
+
+// How a pass reads the texts' sizes and anchors of one text list at zoom slot z.
+struct TextSlotSizes {
+    int z = -1;
+    int from = -1;   // >= 0: slot z's values are pending, made from slot `from` times the factor
+    float factor = 1.0f;
+
+    // What the values of slot z depend on besides the lists' revision (0: they are as stored).
+    std::uint64_t Key() const;
+    // The text's size and anchor at slot z; false when it holds none there.
+    bool Of(const text_struct& t, int& size, int& anchor) const
+    {
+        if (from >= 0) {
+            const std::size_t f = static_cast<std::size_t>(from);
+            size = f < t.FontSizes.size() ? ScaledTextSize(t.FontSizes[f], factor) : 0;
+            anchor = f < t.TextAnchors.size() ? t.TextAnchors[f] : 0;
+            return true;
+        }
+        const std::size_t at = static_cast<std::size_t>(z);
+        if (z < 0 || at >= t.FontSizes.size() || at >= t.TextAnchors.size()) return false;
+        size = t.FontSizes[at];
+        anchor = t.TextAnchors[at];
+        return true;
+    }
+};
+
+// Leaves pending, for every text layer of the draw order, each text's size at slot `to` made
+// from its size at slot `from` times the factor and its anchor at `to` from the one at `from`
+// (0 <= from < to), each list first grown to hold slot `to`. What a zoom left pending before is
+// written first unless this one replaces all of it.
+void DeferScaledTextSizes(float factor, int from, int to);
+// The sizes of the lists at slot z as a pass reads them.
+TextSlotSizes PendingTextSizesOf(const TextLists& lists, int z);
+// One text's values at slot `to` from those at `from`, as ScaleLineAndTextSizes writes them.
+void ScaleTextSizeAt(text_struct& t, float factor, int from, int to);
 using SymbolLists = RevisedLists<map_ter_sym_struct>;
 using ElevationValues = RevisedLists<std::int32_t>;
 

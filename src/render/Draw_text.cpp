@@ -41,12 +41,13 @@ namespace text_units {
 // Whether any of a layer's entries reaches text size 6 at a zoom slot (a layer none of whose
 // texts does writes nothing there, and is passed without reading an entry), learnt for each slot
 // when first asked, by reading the entries up to the first that does, and kept while its text
-// lists keep their revision (they take a new one whenever they may change, as a zoom's new
-// sizes do).
+// lists keep their revision (they take a new one whenever they may change, as a zoom's written
+// sizes do) and the slot the sizes a zoom left pending (TextSlotSizes::Key).
 struct LayerSizes {
     const TextLists* lists = nullptr;
     std::uint64_t revision = 0;
-    std::vector<std::int8_t> draws;   // per zoom slot: -1 not learnt yet, 0 no text reaches 6, 1 one does
+    std::vector<std::int8_t> draws;      // per zoom slot: -1 not learnt yet, 0 no text reaches 6, 1 one does
+    std::vector<std::uint64_t> pending;  // per zoom slot: the key of its sizes when learnt
 };
 
 // A text a pass wrote with a kept stamp: the stamp, where and in which colour, and the right
@@ -66,7 +67,7 @@ struct PlacedText {
 // (the view's texts only: the list is as large as the view's texts).
 struct KeptPlacement {
     int slot = -1;
-    std::uint64_t revision = 0, entryEpoch = 0;
+    std::uint64_t revision = 0, sizes = 0, entryEpoch = 0;
     int zoom = 0, cell = 0, largest = 0;
     qsizetype bpl = 0;
     TRect out{};
@@ -111,17 +112,29 @@ bool LayerDrawsAt(int slot, int z)
         k.lists = &lists;
         k.revision = lists.Revision();
         k.draws.clear();
+        k.pending.clear();
     }
-    if (k.draws.size() <= std::size_t(z)) k.draws.resize(std::size_t(z) + 1, -1);
+    if (k.draws.size() <= std::size_t(z)) {
+        k.draws.resize(std::size_t(z) + 1, -1);
+        k.pending.resize(std::size_t(z) + 1, 0);
+    }
+    const TextSlotSizes sizes = PendingTextSizesOf(lists, z);
     std::int8_t& d = k.draws[std::size_t(z)];
+    if (d >= 0 && k.pending[std::size_t(z)] != sizes.Key()) d = -1;
     if (d < 0) {
         d = 0;
-        for (const map_text_type_struct& list : lists) {
-            for (const text_struct& e : list)
-                if (!e.Text.isEmpty() && std::size_t(z) < e.FontSizes.size() && e.FontSizes[std::size_t(z)] >= 6) {
+        k.pending[std::size_t(z)] = sizes.Key();
+        for (const map_text_type_struct& list : lists.AsStored()) {
+            for (const text_struct& e : list) {
+                if (e.Text.isEmpty()) continue;
+                int size = 0, anchor = 0;
+                if (sizes.from >= 0) sizes.Of(e, size, anchor);
+                else if (std::size_t(z) < e.FontSizes.size()) size = e.FontSizes[std::size_t(z)];
+                if (size >= 6) {
                     d = 1;
                     break;
                 }
+            }
             if (d) break;
         }
     }
@@ -182,7 +195,8 @@ public:
     TextLayerPass(const RenderPass& pass, int slot, const TextTarget& target, TextReach* reach,
                   std::vector<PlacedText>* placed = nullptr)
         : pass_(pass), slot_(slot), target_(target), reach_(reach), clips_(pass.clips), placed_(placed),
-          cell_(CellSizeNow()), largest_(LargestDrawnSize(pass.target))
+          cell_(CellSizeNow()), largest_(LargestDrawnSize(pass.target)),
+          sizes_(PendingTextSizesOf(MapLayers[std::size_t(slot)].HexTextLists, ZoomLevel))
     {
     }
     ~TextLayerPass() { Flush(); }
@@ -232,12 +246,10 @@ private:
     bool Place(const text_struct& e, int h, int i, int x, int y)
     {
         if (e.Text.isEmpty()) return true;
-        const int z = ZoomLevel;
-        if (z < 0 || z >= int(e.FontSizes.size()) || z >= int(e.TextAnchors.size())) return true;
-        int size = e.FontSizes[std::size_t(z)];
+        int size = 0, anchor = 0;
+        if (!sizes_.Of(e, size, anchor)) return true;
         if (size < 6) return true;
         size = std::min(size, largest_);
-        const int anchor = e.TextAnchors[std::size_t(z)];
         if (anchor < 0 || anchor > 8) return true;
         if (!target_.rows) return false;
         const TextStamp* st = KeptEntryStamp(EntryKey(slot_, h, i), e.Text, e.FontName, size, StyleOf(e));
@@ -306,6 +318,7 @@ private:
     bool allPlaced_ = true;
     std::size_t leftOut_ = 0;
     int cell_, largest_;
+    TextSlotSizes sizes_;   // how the layer's texts are read at the view's zoom
     Waiting waiting_[kWaiting];
     std::size_t first_ = 0, count_ = 0;
 };
@@ -324,11 +337,11 @@ void PrefetchEntry(std::uint64_t key)
 }
 
 
-KeptPlacement* FindPlacement(int slot, std::uint64_t revision, const TextTarget& target, int cell, int largest,
-                             const std::vector<std::int32_t>& hexes)
+KeptPlacement* FindPlacement(int slot, std::uint64_t revision, std::uint64_t sizes, const TextTarget& target, int cell,
+                             int largest, const std::vector<std::int32_t>& hexes)
 {
     for (KeptPlacement& k : g_textLayer.placements)
-        if (k.slot == slot && k.revision == revision && k.entryEpoch == g_stamps.entryEpoch && k.zoom == ZoomLevel &&
+        if (k.slot == slot && k.revision == revision && k.sizes == sizes && k.entryEpoch == g_stamps.entryEpoch && k.zoom == ZoomLevel &&
             k.cell == cell && k.largest == largest && k.bpl == target.bpl && k.out == target.out &&
             k.locations.Same(hexes))
             return &k;
@@ -337,10 +350,10 @@ KeptPlacement* FindPlacement(int slot, std::uint64_t revision, const TextTarget&
 
 // The layer's kept pass over another view that a pass over this one may write shifted: made
 // while nothing its texts depend on but their pixels was as now.
-const KeptPlacement* FindMovedPlacement(int slot, std::uint64_t revision, int cell, int largest)
+const KeptPlacement* FindMovedPlacement(int slot, std::uint64_t revision, std::uint64_t sizes, int cell, int largest)
 {
     for (const KeptPlacement& k : g_textLayer.placements)
-        if (k.slot == slot && k.revision == revision && k.entryEpoch == g_stamps.entryEpoch && k.zoom == ZoomLevel &&
+        if (k.slot == slot && k.revision == revision && k.sizes == sizes && k.entryEpoch == g_stamps.entryEpoch && k.zoom == ZoomLevel &&
             k.cell == cell && k.largest == largest)
             return &k;
     return nullptr;
@@ -491,14 +504,16 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     ++g_stamps.useTick;
     const TextTarget target = TargetOf(pass.target);
     const int largest = LargestDrawnSize(pass.target);
-    const TextLists& lists = std::as_const(MapLayers[std::size_t(slot)]).HexTextLists;
+    const TextLists& revised = MapLayers[std::size_t(slot)].HexTextLists;
+    const std::vector<map_text_type_struct>& lists = revised.AsStored();
+    const std::uint64_t sizes = PendingTextSizesOf(revised, ZoomLevel).Key();
     const int n = int(lists.size());
     const std::size_t count = hexes.size();
     // A whole pass: the same as the layer's last one when nothing it depended on has changed.
     const bool whole = !pass.clips && target.rows;
     const std::uint64_t epoch = g_stamps.entryEpoch;
     if (whole) {
-        if (const KeptPlacement* k = FindPlacement(slot, lists.Revision(), target, CellSizeNow(), largest, hexes)) {
+        if (const KeptPlacement* k = FindPlacement(slot, revised.Revision(), sizes, target, CellSizeNow(), largest, hexes)) {
             WritePlacement(*k, target);
             ++g_textLayer.placementsWritten;
             if (reach) AddReach(*reach, k->reach);
@@ -562,7 +577,7 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     };
     const KeptPlacement* moved = nullptr;
     int dx = 0, dy = 0;
-    if (listing) moved = FindMovedPlacement(slot, lists.Revision(), CellSizeNow(), largest);
+    if (listing) moved = FindMovedPlacement(slot, revised.Revision(), sizes, CellSizeNow(), largest);
     std::vector<std::int32_t>& cameFrom = g_textLayer.cameFrom;
     cameFrom.clear();
     if (moved && MovedPassRuns(moved->locations, made.locations, g_textLayer.runs, dx, dy)) {
@@ -659,7 +674,8 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                                             made.bits.size() * sizeof(std::uint32_t) + 3 * count * sizeof(std::int32_t));
     if (bytes > kEntryBytesPerViewPixel * ViewPixels()) return;
     made.slot = slot;
-    made.revision = lists.Revision();
+    made.revision = revised.Revision();
+    made.sizes = sizes;
     made.entryEpoch = g_stamps.entryEpoch;
     made.zoom = ZoomLevel;
     made.cell = layerPass.Cell();
@@ -672,9 +688,9 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
 void DrawTextEntries(const RenderPass& pass, int slot, int h, int x, int y)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
-    const layer_struct& L = MapLayers[slot];
-    if (h < 0 || h >= int(L.HexTextLists.size())) return;
-    const int n = int(L.HexTextLists[h].size());
+    const std::vector<map_text_type_struct>& lists = MapLayers[slot].HexTextLists.AsStored();
+    if (h < 0 || h >= int(lists.size())) return;
+    const int n = int(lists[std::size_t(h)].size());
     for (int i = 0; i < n; ++i) DrawTextEntry(pass, slot, h, i, x, y);
 }
 
@@ -688,17 +704,17 @@ bool TextEntryLayout(const RenderPass& pass, int slot, int h, int i, int x, int 
                      int& tx, int& ty, TextMeasure& m, const TextStamp*& stamp, bool& fromAtlas, bool keep)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !pass.target) return false;
-    const layer_struct& L = MapLayers[slot];
-    if (h < 0 || h >= int(L.HexTextLists.size())) return false;
-    const map_text_type_struct& list = L.HexTextLists[h];
+    const TextLists& revised = MapLayers[slot].HexTextLists;
+    const std::vector<map_text_type_struct>& lists = revised.AsStored();
+    if (h < 0 || h >= int(lists.size())) return false;
+    const map_text_type_struct& list = lists[std::size_t(h)];
     if (i < 0 || i >= int(list.size())) return false;
-    const text_struct& e = list[i];
+    const text_struct& e = list[std::size_t(i)];
     if (e.Text.isEmpty()) return false;
-    if (ZoomLevel < 0 || ZoomLevel >= int(e.FontSizes.size()) || ZoomLevel >= int(e.TextAnchors.size())) return false;
-    int size = e.FontSizes[ZoomLevel];
+    int size = 0, anchor = 0;
+    if (!PendingTextSizesOf(revised, ZoomLevel).Of(e, size, anchor)) return false;
     if (size < 6) return false;
     size = std::min(size, LargestDrawnSize(pass.target));
-    const int anchor = e.TextAnchors[ZoomLevel];
     if (anchor < 0 || anchor > 8) return false;
 
     const int style = StyleOf(e);
@@ -777,7 +793,7 @@ bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, Tex
     if (st && !st->direct && target.rows &&
         WriteSmallStamp(target.bits, target.out, target.bpl, tx, ty, *st, TColorToQRgb(colour) | 0xFF000000u))
         return true;
-    const text_struct& e = std::as_const(MapLayers[std::size_t(slot)]).HexTextLists[std::size_t(h)][std::size_t(i)];
+    const text_struct& e = MapLayers[std::size_t(slot)].HexTextLists.AsStored()[std::size_t(h)][std::size_t(i)];
     if (!named) f.Name = e.FontName;
     if (!st) st = &StoreEntryStamp(pass.origin, EntryKey(slot, h, i), e.Text, f, fromAtlas ? &m : nullptr);
     StampTextWith(pass.target, tx, ty, e.Text, f, st);

@@ -324,8 +324,10 @@ void ReadyAhead(GlyphAtlas& at, std::vector<char16_t>& chars, std::vector<std::u
     const std::vector<std::int32_t>& hexes = *g_atlas.ahead.hexes;
     const std::size_t end = std::min(hexes.size(), g_atlas.ahead.next + kReadyAhead);
     g_atlas.ahead.readyTo = end;
-    const TextLists& lists = std::as_const(MapLayers[std::size_t(g_atlas.ahead.slot)]).HexTextLists;
+    const TextLists& revised = MapLayers[std::size_t(g_atlas.ahead.slot)].HexTextLists;
+    const std::vector<map_text_type_struct>& lists = revised.AsStored();
     const int z = ZoomLevel, largest = g_atlas.ahead.largest;
+    const TextSlotSizes sizes = PendingTextSizesOf(revised, z);
     for (std::size_t k = g_atlas.ahead.next; k < end; ++k) {
         // A bound on one line for the shaper: the rest is made when a text there needs it.
         if (blocks.size() >= kBlocksAhead) {
@@ -335,8 +337,12 @@ void ReadyAhead(GlyphAtlas& at, std::vector<char16_t>& chars, std::vector<std::u
         const std::size_t h = std::size_t(hexes[k]);
         if (h >= lists.size()) continue;
         for (const text_struct& e : lists[h]) {
-            if (e.Text.isEmpty() || z < 0 || z >= int(e.FontSizes.size())) continue;
-            const int size = std::min(e.FontSizes[std::size_t(z)], largest);
+            if (e.Text.isEmpty()) continue;
+            int size = 0, anchor = 0;
+            if (sizes.from >= 0) sizes.Of(e, size, anchor);
+            else if (z >= 0 && z < int(e.FontSizes.size())) size = e.FontSizes[std::size_t(z)];
+            else continue;
+            size = std::min(size, largest);
             if (size < 6 || size != at.font.Size || StyleOf(e) != at.font.Style) continue;
             if (e.FontName.constData() != at.font.Name.constData() && e.FontName != at.font.Name) continue;
             AddMissing(at, e.Text.constData(), e.Text.size(), chars, seen, blocks);

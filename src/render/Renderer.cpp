@@ -481,10 +481,11 @@ Reach ComputeReachOver(const RenderPass& pass, const std::vector<std::int32_t>& 
             static const std::vector<std::int32_t> kNone;
             // Else learnt while drawn; none when no text of the layer is written at this zoom.
             const std::vector<std::int32_t>& measured = known || !TextLayerDrawsAtZoom(slot) ? kNone : hexes;
-            const int n = int(L.HexTextLists.size());
+            const std::vector<map_text_type_struct>& lists = L.HexTextLists.AsStored();
+            const int n = int(lists.size());
             for (const int h : measured) {
-                if (h >= n || L.HexTextLists[std::size_t(h)].empty()) continue;
-                const int count = int(L.HexTextLists[std::size_t(h)].size());
+                if (h >= n || lists[std::size_t(h)].empty()) continue;
+                const int count = int(lists[std::size_t(h)].size());
                 const int x = HexViewX[h], y = HexViewY[h];
                 for (int i = 0; i < count; ++i) {
                     TRect box;

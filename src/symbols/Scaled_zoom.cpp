@@ -207,14 +207,17 @@ void RedrawGridOverlaySymbol(int slot)
     const int w = s.Right[slot] - left + 1, h = s.Bottom[slot] - top + 1;
     if (w < 1 || h < 1) return;
 
-    // The colour of the right-most column that holds a pixel that is not black (its top-most one).
+    // The colour of the right-most column that holds a pixel that is not black (its top-most
+    // one), looked for from the right.
     TColor colour = 0x808080;
     const TCanvas* sc = sheet->Canvas();
-    for (int x = 0; x < w; ++x) {
+    bool found = false;
+    for (int x = w - 1; x >= 0 && !found; --x) {
         for (int y = 0; y < h; ++y) {
             const TColor p = sc->Pixel(left + x, top + y);
             if (p != clBlack && p != 0xFFFFFFFF) {
                 colour = p;
+                found = true;
                 break;
             }
         }
@@ -222,22 +225,23 @@ void RedrawGridOverlaySymbol(int slot)
     RedrawCellAsOutline(sheet, left, top, w, h, set.GridKind, colour);
 }
 
-void ScaleLineAndTextSizes(float factor, int from, int to)
+void ScaleLineWidths(float factor, int from, int to)
 {
     if (from < 0 || to < 0) return;
     for (linedefs_struct& d : LineDefs) {
         GrowTo(d.LineWidths, to);
         if (from < static_cast<int>(d.LineWidths.size())) d.LineWidths[to] = TruncTimes(d.LineWidths[from], factor);
     }
+}
+
+void ScaleLineAndTextSizes(float factor, int from, int to)
+{
+    if (from < 0 || to < 0) return;
+    ScaleLineWidths(factor, from, to);
     for (int l : LayerDrawOrder) {
         if (l < 0 || l >= static_cast<int>(MapLayers.size()) || MapLayers[l].LayerType != LayerText) continue;
         for (map_text_type_struct& entries : MapLayers[l].HexTextLists)
-            for (text_struct& t : entries) {
-                GrowTo(t.FontSizes, to);
-                GrowTo(t.TextAnchors, to);
-                if (from < static_cast<int>(t.FontSizes.size())) t.FontSizes[to] = TruncTimes(t.FontSizes[from], factor);
-                if (from < static_cast<int>(t.TextAnchors.size())) t.TextAnchors[to] = t.TextAnchors[from];
-            }
+            for (text_struct& t : entries) ScaleTextSizeAt(t, factor, from, to);
     }
 }
 
@@ -337,7 +341,7 @@ void RebuildScaledZoomSlot()
     ZoomLevel = level;
 }
 
-void AddScaledZoomLevel(int percent, int baseLevel)
+void AddScaledZoomLevel(int percent, int baseLevel, TextSizing texts)
 {
     if (TerrainSymbolSets.empty()) return;
     symbol_data& T = TerrainSymbolSets[0];
@@ -388,7 +392,14 @@ void AddScaledZoomLevel(int percent, int baseLevel)
     BuildHexMasks(count);
     RedrawGridOverlaySymbol(slot);
     BuildSheetMasks(TerrainSetKind, -1);
-    ScaleLineAndTextSizes(scale, base, slot);
+    // The texts' sizes are written now, or left for the renderer to work out for the texts it
+    // draws until anything else reads them (a map of many texts is not rewritten on each zoom).
+    if (texts == TextSizing::Pending && base < slot) {
+        ScaleLineWidths(scale, base, slot);
+        DeferScaledTextSizes(scale, base, slot);
+    } else {
+        ScaleLineAndTextSizes(scale, base, slot);
+    }
     ScaleImageLayersToZoom(scale, -1);
     ScaleSketchLayersToZoom(scale, -1);
 

@@ -12,10 +12,16 @@
 
 #include "platform/Graphics.h"
 
+// Whether the texts' sizes and anchors at the scaled slot are written by the rebuild (Written)
+// or left pending until anything but the renderer reads a text list (Pending: the view's zoom
+// command, which need not rewrite every text of the map; core/Layer_store.h,
+// DeferScaledTextSizes).
+enum class TextSizing { Written, Pending };
+
 // Builds or rebuilds the scaled slot of the terrain set and of every unit set for the percent
 // (base level -1) or, with 0 <= baseLevel < ZoomCount, as a copy of that defined level; sets
 // ZoomPercent, BaseZoomLevel and ZoomLevel. Does nothing without a terrain set with symbols.
-void AddScaledZoomLevel(int percent, int baseLevel);
+void AddScaledZoomLevel(int percent, int baseLevel, TextSizing texts = TextSizing::Written);
 // When the scaled slot exists: rebuilds it for the view's zoom (the chosen level when zooming by
 // level, else ZoomPercent), so that a symbol added or copied since gets its cell there. The view
 // keeps its zoom slot.
@@ -51,6 +57,8 @@ void RedrawCellAsOutline(TBitmap* sheet, int left, int top, int w, int h, int gr
 // Line widths of every line definition and text sizes of every text layer of the draw order at
 // slot `to`, from slot `from` times the factor (the lists grow to hold `to`).
 void ScaleLineAndTextSizes(float factor, int from, int to);
+// The line widths of ScaleLineAndTextSizes alone.
+void ScaleLineWidths(float factor, int from, int to);
 
 // Current-zoom pictures (element 1) and positions of the image entries of every image layer of
 // the draw order (layer -1) or of the one given.

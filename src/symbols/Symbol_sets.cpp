@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 void ResetSymbolSetsGlobals()
 {
@@ -390,9 +391,20 @@ bool BuildSheetMasks(int kind, int setIndex)
 {
     if (!ResolveSetRef(kind, setIndex)) return false;
     symbol_data& set = kind == TerrainSetKind ? TerrainSymbolSets[setIndex] : UnitSymbolSets[setIndex];
+    // A mask notes the key of the sheet picture it was made from (its pixels' identity): a sheet
+    // not drawn on since keeps its mask (a zoom builds the masks of every level, and only its
+    // own slot's sheet is new).
+    const QString kMadeFrom = QStringLiteral("qel3-mask-of-sheet");
     for (unit_symbol_struct& entry : set.Sheets) {
+        if (!entry.Sheet) {
+            entry.Mask.reset();
+            continue;
+        }
+        const QString madeFrom = QString::number(std::as_const(*entry.Sheet).Image().cacheKey());
+        if (entry.Mask && entry.Mask->Width() == entry.Sheet->Width() && entry.Mask->Height() == entry.Sheet->Height() &&
+            std::as_const(*entry.Mask).Image().text(kMadeFrom) == madeFrom)
+            continue;
         entry.Mask.reset();
-        if (!entry.Sheet) continue;
         const QImage src = Rgb32Copy(entry.Sheet.get());
         const int w = src.width();
         const int h = src.height();
@@ -402,6 +414,7 @@ bool BuildSheetMasks(int kind, int setIndex)
             std::uint8_t* out = mask->ScanLine(y);
             for (int x = 0; x < w; ++x) out[x] = (in[x] & 0x00FFFFFFu) == 0 ? 255 : 0;
         }
+        mask->Image().setText(kMadeFrom, madeFrom);
         entry.Mask = std::move(mask);
     }
     return true;

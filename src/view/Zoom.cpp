@@ -164,8 +164,8 @@ void SetZoom(TMainForm* form, int percent, int level, int zoomingIn)
         ZoomAnchor.row = ViewTopLeftHex / cols + (oldY > 0 ? MapWinHeight / oldY : 0) / 2;
     }
     const int centreCol = ZoomAnchor.col, centreRow = ZoomAnchor.row;
-    if (ZoomByLevel == 0) AddScaledZoomLevel(percent, -1);
-    else AddScaledZoomLevel(100, level);
+    if (ZoomByLevel == 0) AddScaledZoomLevel(percent, -1, TextSizing::Pending);
+    else AddScaledZoomLevel(100, level, TextSizing::Pending);
 
     const int sX = StepAt(HexStepX);
     const int sY = StepAt(HexStepY);

@@ -293,6 +293,41 @@ TEST_F(SymbolSets, SheetMasksMarkPureBlackOnly)
     EXPECT_FALSE(BuildSheetMasks(1, 0));
 }
 
+// A sheet not drawn on since its mask was made keeps that mask; one drawn on in any way gets a
+// mask of its new pixels.
+TEST_F(SymbolSets, ASheetKeepsItsMaskUntilItIsDrawnOn)
+{
+    EmptyUnitSet(1);
+    AddSymbol(2, "a", {4}, {4}, false);
+    unit_symbol_struct& entry = UnitSymbolSets[0].Sheets[0];
+    ASSERT_TRUE(BuildSheetMasks(2, -1));
+    const qint64 kept = std::as_const(*entry.Mask).Image().cacheKey();
+    ASSERT_TRUE(BuildSheetMasks(2, -1));
+    EXPECT_EQ(std::as_const(*entry.Mask).Image().cacheKey(), kept);
+    struct Change {
+        const char* name;
+        void (*draw)(TBitmap&);
+    };
+    const Change changes[] = {
+        {"canvas", [](TBitmap& s) { s.Canvas()->SetPixel(0, 0, clBlack); }},
+        {"picture's pixel", [](TBitmap& s) { s.Image().setPixel(0, 0, 0xFF000000u); }},
+        {"another picture", [](TBitmap& s) {
+             QImage other = s.Image().copy();
+             other.setPixel(0, 0, 0xFF000000u);
+             s.ShareImage(other, pf24bit);
+         }},
+    };
+    for (const Change& c : changes) {
+        entry.Sheet->Canvas()->Brush.Color = clWhite;
+        entry.Sheet->Canvas()->FillRect(Rect(0, 0, entry.Sheet->Width(), entry.Sheet->Height()));
+        ASSERT_TRUE(BuildSheetMasks(2, -1));
+        ASSERT_EQ(std::as_const(*entry.Mask).ScanLine(0)[0], 0) << c.name;
+        c.draw(*entry.Sheet);
+        ASSERT_TRUE(BuildSheetMasks(2, -1));
+        EXPECT_EQ(std::as_const(*entry.Mask).ScanLine(0)[0], 255) << c.name;
+    }
+}
+
 TEST_F(SymbolSets, CellOutlines)
 {
     BuildCellOutline(60, 1);

@@ -20,6 +20,7 @@
 #include "view/Map_commands.h"
 #include "view/Menus.h"
 #include "view/View_buffers.h"
+#include "render/Draw_layers.h"
 #include "render/Renderer.h"
 #include "state/View_state.h"
 #include "view/Zoom.h"
@@ -34,10 +35,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -264,6 +268,76 @@ TEST_F(Zoom, TheViewBuffersKeepTheirMemoryFromLevelToLevel)
         RefreshZoomedView(form_.get());
         EXPECT_EQ(MapBuffer->Image(), s.view) << s.level;
     }
+}
+
+// The view's zoom commands leave the texts' sizes at the scaled slot pending: the view drawn
+// then equals one drawn from nothing with the sizes written, the texts read (as by a save) hold
+// what a zoom that writes them gives, and a text changed after a zoom keeps its change. Zooms
+// by level and by percentage, in and out and back; texts of every anchor, one whose sizes
+// stop short of the base level, one empty.
+TEST_F(Zoom, TextSizesAZoomLeavesPendingAreThoseItWouldWrite)
+{
+    MakeSquareMap(40, 30, 10, 6);
+    const int slot = NewTextLayer();
+    if (std::find(LayerDrawOrder.begin(), LayerDrawOrder.end(), slot) == LayerDrawOrder.end()) LayerDrawOrder.push_back(slot);
+    TextLists& lists = MapLayers[std::size_t(slot)].HexTextLists;
+    for (int h = 0; h < MapData.MapHexCount; h += 3) {
+        text_struct t;
+        t.FontName = QStringLiteral("DejaVu Sans");
+        t.Text = QStringLiteral("Ab") + QString::number(h);
+        t.TextColour = 0x10F0F0;
+        t.FontSizes = {6 + h % 5, 9 + h % 7, 12 + h % 9};
+        t.TextAnchors = {h % 9, (h + 3) % 9, (h + 5) % 9};
+        if (h % 11 == 0) t.FontSizes.resize(1);   // no size at the larger levels
+        if (h % 13 == 0) t.Text.clear();
+        lists[std::size_t(h)] = {t};
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto saved = [&dir](const char* name) {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_EQ(WriteMapFile(path), 1);
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    struct Step {
+        int byLevel, level, percent;
+    };
+    const Step steps[] = {{1, 1, 0}, {1, 0, 0}, {1, 2, 0}, {1, 1, 0}, {1, 2, 0},
+                          {0, -1, 70}, {0, -1, 50}, {0, -1, 130}, {0, -1, 70}, {0, -1, 30}};
+    for (const Step& s : steps) {
+        ZoomByLevel = s.byLevel;
+        const int before = ZoomByLevel ? BaseZoomLevel : ZoomPercent;
+        if (ZoomByLevel) SetZoom(form_.get(), -1, s.level, s.level > before);
+        else SetZoom(form_.get(), s.percent, -1, s.percent > before);
+        const std::string at = (ZoomByLevel ? "level " : "percent ") + std::to_string(ZoomByLevel ? s.level : s.percent);
+        ASSERT_TRUE(TextSizesPending) << at;
+        const QImage shown = MapBuffer->Image().copy();
+        const QByteArray save = saved("pending.qm3");   // reads the texts
+        EXPECT_FALSE(TextSizesPending) << at;
+        const TextLists read = lists;
+        // The same zoom with the sizes written into every text.
+        AddScaledZoomLevel(ZoomByLevel ? 100 : s.percent, ZoomByLevel ? s.level : -1, TextSizing::Written);
+        EXPECT_TRUE(read == lists) << at;
+        EXPECT_EQ(save, saved("written.qm3")) << at;
+        ResetDrawLayersGlobals();
+        ResetRendererGlobals();
+        RefreshZoomedView(form_.get());
+        EXPECT_EQ(MapBuffer->Image(), shown) << at;
+    }
+    // A text's size at the view's slot changed after a zoom is drawn as changed, and stays.
+    B("QZmP")->click();
+    ASSERT_TRUE(TextSizesPending);
+    const int h = ViewTopLeftHex + 2 * MapData.MapCols + 3;
+    text_struct& t = lists[std::size_t(h)].emplace_back();
+    t.FontName = QStringLiteral("DejaVu Sans");
+    t.Text = QStringLiteral("Grown");
+    t.FontSizes.assign(std::size_t(ZoomLevel) + 1, 8);
+    t.TextAnchors.assign(std::size_t(ZoomLevel) + 1, 8);
+    lists[std::size_t(h)].back().FontSizes[std::size_t(ZoomLevel)] = 30;
+    RefreshMapLocations(form_.get(), {h});
+    EXPECT_EQ(std::as_const(lists)[std::size_t(h)].back().FontSizes[std::size_t(ZoomLevel)], 30);
+    EXPECT_TRUE(QelTest::SameAsWholePass());
 }
 
 // A location redrawn after a zoom to a smaller level (the region buffer laid out again in the
