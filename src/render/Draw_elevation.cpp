@@ -376,8 +376,9 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     kept.bpl = bpl;
     kept.out = out;
     std::swap(kept.locations, now);
-    kept.writes.assign(made.begin(), made.end());
-    kept.cut.assign(madeCut.begin(), madeCut.end());
+    // The lists made take the kept ones' place, their room left for the next pass to list into.
+    std::swap(kept.writes, made);
+    std::swap(kept.cut, madeCut);
 }
 
 int ElevationReachOver(int slot, const std::vector<std::int32_t>& hexes)
