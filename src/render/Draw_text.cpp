@@ -74,13 +74,18 @@ struct KeptPlacement {
     TextReach reach;
     std::vector<PlacedText> placed;
     // Beside each text placed, its row bits' write when it has them and lies wholly inside what
-    // may be written (else no columns: written as any stamp).
+    // may be written (else no columns: written as any stamp; kOutside columns: it writes nothing,
+    // lying wholly outside).
     std::vector<draw_raster::RowBitsWrite> writes;
+    static constexpr std::int16_t kOutside = -1;
     // Those writes' row bits, copied one after another in the order they are written (the
     // stamps' own lie apart in memory: read in turn, a redraw waits on each).
     std::vector<std::uint32_t> bits;
 };
 constexpr std::size_t kKeptPlacements = 4;
+// A kept pass's copies of row bits are made with room for a 1 / kBitsRoomShare share more: a pass
+// over a view moved by a few columns or rows adds the bits of the texts it brings in there.
+constexpr std::size_t kBitsRoomShare = 4;
 
 // What the text layer unit keeps, with its reset (ForgetPlacements, from ClearTextStampCache: the
 // kept passes; the sizes are learnt again by their lists' revision): whether each layer's texts
@@ -207,7 +212,8 @@ public:
 
     // Whether every text of the pass that wrote pixels was written with a kept stamp.
     bool AllPlaced() const { return allPlaced_; }
-    // How many texts that write pixels were left out for lying outside what is written.
+    // How many texts that write pixels were left out for lying outside what is written, not
+    // listed.
     std::size_t LeftOut() const { return leftOut_; }
     // Whether the pass still lists what it writes.
     bool Listing() const { return placed_ != nullptr; }
@@ -265,7 +271,10 @@ private:
         }
         const TRect& out = target_.out;
         if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) {
-            ++leftOut_;
+            // Nothing of it written; listed all the same (a pass over a moved view may bring it in).
+            const QRgb colour = TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u;
+            if (placed_) placed_->push_back(PlacedText{st, tx, ty, colour, box.Right});
+            else ++leftOut_;
             return true;
         }
         if (count_ == kWaiting) WriteOldest();
@@ -337,9 +346,9 @@ KeptPlacement* FindPlacement(int slot, std::uint64_t revision, const TextTarget&
 
 // The layer's kept pass over another view that a pass over this one may write shifted: made
 // while nothing its texts depend on but their pixels was as now.
-const KeptPlacement* FindMovedPlacement(int slot, std::uint64_t revision, int cell, int largest)
+KeptPlacement* FindMovedPlacement(int slot, std::uint64_t revision, int cell, int largest)
 {
-    for (const KeptPlacement& k : g_textLayer.placements)
+    for (KeptPlacement& k : g_textLayer.placements)
         if (k.slot == slot && k.revision == revision && k.entryEpoch == g_stamps.entryEpoch && k.zoom == ZoomLevel &&
             k.cell == cell && k.largest == largest)
             return &k;
@@ -361,26 +370,31 @@ void WritePlacement(const KeptPlacement& k, const TextTarget& target)
         }
         end = std::max(end, i + 1);
         for (; i < end; ++i) {
+            if (k.writes[i].columns == KeptPlacement::kOutside) continue;
             const PlacedText& p = k.placed[i];
             WriteStamp(target.bits, target.out, target.bpl, p.x, p.y, *p.stamp, p.colour);
         }
     }
 }
 
-// The row bits' write of each text placed that has them and lies wholly inside `out`. With
-// `moved`, a text that came from that kept pass's write cameFrom[i] takes its row bits from it.
-void PlanWrites(KeptPlacement& k, const KeptPlacement* moved = nullptr, const std::vector<std::int32_t>* cameFrom = nullptr)
+// The row bits' write of each text placed that has them and lies wholly inside `out` (a text
+// wholly outside it gets kOutside columns). With `moved`, a text that came from that kept pass's
+// write cameFrom[i] takes its row bits from it. Answers the words of row bits of all the writes,
+// and in `fresh` those of the writes whose bits are not `moved`'s copies.
+std::size_t PlanWrites(KeptPlacement& k, const KeptPlacement* moved, const std::vector<std::int32_t>& cameFrom,
+                       std::size_t& fresh)
 {
     k.writes.clear();
     k.writes.reserve(k.placed.size());
     std::size_t words = 0;
+    fresh = 0;
     for (std::size_t i = 0; i < k.placed.size(); ++i) {
         const PlacedText& p = k.placed[i];
-        if (moved && (*cameFrom)[i] >= 0) {
-            const draw_raster::RowBitsWrite& w = moved->writes[std::size_t((*cameFrom)[i])];
+        if (moved && cameFrom[i] >= 0) {
+            const draw_raster::RowBitsWrite& w = moved->writes[std::size_t(cameFrom[i])];
             if (w.columns > 0) {
-                const int dx = p.x - moved->placed[std::size_t((*cameFrom)[i])].x;
-                const int dy = p.y - moved->placed[std::size_t((*cameFrom)[i])].y;
+                const int dx = p.x - moved->placed[std::size_t(cameFrom[i])].x;
+                const int dy = p.y - moved->placed[std::size_t(cameFrom[i])].y;
                 const int x = w.x + dx, y = w.y + dy;
                 if (x >= k.out.Left && y >= k.out.Top && p.right <= k.out.Right && y + w.rows <= k.out.Bottom) {
                     k.writes.push_back({w.rowBits, x, y, w.rows, w.columns, p.colour});
@@ -390,25 +404,51 @@ void PlanWrites(KeptPlacement& k, const KeptPlacement* moved = nullptr, const st
             }
         }
         const TextStamp& st = *p.stamp;
-        const bool inside = WritesPixels(st) && p.x + st.left >= k.out.Left && p.y + st.top >= k.out.Top &&
-                            p.x + st.right <= k.out.Right && p.y + st.bottom <= k.out.Bottom;
+        const TRect box = Rect(p.x + st.left, p.y + st.top, p.right, p.y + st.bottom);
+        const TRect& out = k.out;
+        if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) {
+            k.writes.push_back({nullptr, 0, 0, 0, KeptPlacement::kOutside, 0});
+            continue;
+        }
+        const bool inside = WritesPixels(st) && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
+                            box.Bottom <= out.Bottom;
         if (inside && !st.rowBits.empty()) {
-            k.writes.push_back({st.rowBits.data(), p.x + st.left, p.y + st.top, std::int16_t(st.bottom - st.top),
+            k.writes.push_back({st.rowBits.data(), box.Left, box.Top, std::int16_t(st.bottom - st.top),
                                 std::int16_t(st.rowWords), p.colour});
-            words += std::size_t(st.bottom - st.top) * std::size_t(st.rowWords);
+            const std::size_t n = std::size_t(st.bottom - st.top) * std::size_t(st.rowWords);
+            words += n;
+            fresh += n;
         } else {
             k.writes.push_back({nullptr, 0, 0, 0, 0, 0});
         }
     }
-    // The row bits copied in writing order, each write pointed at its copy.
-    k.bits.clear();
-    k.bits.reserve(words);
+    return words;
+}
+
+// The writes' row bits kept with the record, each write pointed at its copy. With `moved`, the
+// record takes over the list of copies that kept pass made (its writes from it keep their
+// place; the others' bits are added at its end, in writing order): `moved` is then left with
+// writes into bits it no longer holds, to be dropped. Else the bits are copied one after another
+// in writing order into room for `room` words (at least `words`, the writes' bits).
+void KeepBits(KeptPlacement& k, KeptPlacement* moved, std::size_t words, std::size_t room)
+{
+    std::uintptr_t from = 0, past = 0;   // moved's copies: kept where they are
+    if (moved) {
+        from = reinterpret_cast<std::uintptr_t>(moved->bits.data());
+        past = reinterpret_cast<std::uintptr_t>(moved->bits.data() + moved->bits.size());
+        std::swap(k.bits, moved->bits);
+    } else {
+        k.bits.clear();
+        k.bits.reserve(std::max(words, room));
+    }
     for (draw_raster::RowBitsWrite& w : k.writes) {
         if (w.columns <= 0) continue;
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(w.rowBits);
+        if (at >= from && at < past) continue;
         const std::size_t n = std::size_t(w.rows) * std::size_t(w.columns);
-        const std::size_t at = k.bits.size();
+        const std::size_t to = k.bits.size();
         k.bits.insert(k.bits.end(), w.rowBits, w.rowBits + n);
-        w.rowBits = k.bits.data() + at;
+        w.rowBits = k.bits.data() + to;
     }
 }
 
@@ -560,7 +600,7 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
         if (layerPass.Listing())
             first[k] = layerPass.LeftOut() != leftOut ? at | PassLocations::kLocationRedone : at;
     };
-    const KeptPlacement* moved = nullptr;
+    KeptPlacement* moved = nullptr;
     int dx = 0, dy = 0;
     if (listing) moved = FindMovedPlacement(slot, lists.Revision(), CellSizeNow(), largest);
     std::vector<std::int32_t>& cameFrom = g_textLayer.cameFrom;
@@ -619,11 +659,11 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                     r.right = r.any ? std::max(r.right, box.Right - x) : box.Right - x;
                     r.down = r.any ? std::max(r.down, box.Bottom - y) : box.Bottom - y;
                     r.any = true;
-                    if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) {
-                        if (noting) first[k] |= PassLocations::kLocationRedone;
-                        continue;
-                    }
-                    if (byRowBits && w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
+                    const bool outside =
+                        box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom;
+                    if (outside) {
+                        // Nothing of it written; listed as the pass lists such a text.
+                    } else if (byRowBits && w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
                         box.Bottom <= out.Bottom) {
                         listed[waiting++] = {w.rowBits, box.Left, box.Top, w.rows, w.columns, p.colour};
                         if (waiting == kListed) flush();
@@ -654,10 +694,20 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     made.locations.first[count] = std::uint32_t(made.placed.size());
     cameFrom.resize(made.placed.size(), -1);
     made.out = target.out;
-    PlanWrites(made, moved, &cameFrom);
+    std::size_t fresh = 0;
+    const std::size_t words = PlanWrites(made, moved, cameFrom, fresh);
+    // The kept pass's copies of row bits taken over while the new ones fit in their room; else
+    // all of them copied anew (the copies of the texts the views do not share are then dropped).
+    const bool takeOver = moved && moved->bits.size() + fresh <= moved->bits.capacity();
+    const std::size_t held = takeOver ? moved->bits.size() + fresh : words;
     const std::int64_t bytes = std::int64_t(made.placed.size() * (sizeof(PlacedText) + sizeof(draw_raster::RowBitsWrite)) +
-                                            made.bits.size() * sizeof(std::uint32_t) + 3 * count * sizeof(std::int32_t));
-    if (bytes > kEntryBytesPerViewPixel * ViewPixels()) return;
+                                            held * sizeof(std::uint32_t) + 3 * count * sizeof(std::int32_t));
+    const std::int64_t budget = kEntryBytesPerViewPixel * ViewPixels();
+    if (bytes > budget) return;
+    // Copied anew, the bits get room for a share more (the texts the next moved view brings in),
+    // within the bound.
+    const std::size_t room = words + std::min(words / kBitsRoomShare, std::size_t(budget - bytes) / sizeof(std::uint32_t));
+    KeepBits(made, takeOver ? moved : nullptr, words, room);
     made.slot = slot;
     made.revision = lists.Revision();
     made.entryEpoch = g_stamps.entryEpoch;
