@@ -11,6 +11,7 @@
 #include "state/View_state.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,7 @@ struct TextLayerCaches {
     // write it came from (-1: none).
     std::vector<PassRun> runs;
     std::vector<std::int32_t> cameFrom;
+    std::vector<std::uint32_t> toFind;   // the locations a pass over a moved view finds, in order
     // The room of the kept pass last replaced (or of a pass not kept), for the next pass to list
     // into: a pass over a moved view fills as much as the one it replaces, and fresh room would
     // be faulted in page by page (at most one pass's, within the kept passes' bound).
@@ -406,8 +408,12 @@ std::size_t PlanWrites(KeptPlacement& k, const KeptPlacement* moved, const std::
         const TextStamp& st = *p.stamp;
         const TRect box = Rect(p.x + st.left, p.y + st.top, p.right, p.y + st.bottom);
         const TRect& out = k.out;
+        // A text not written from row bits notes its box's top-left and height (-1: not noted,
+        // read from its stamp), for a pass over a moved view.
+        const std::int16_t height =
+            box.Bottom - box.Top <= std::numeric_limits<std::int16_t>::max() ? std::int16_t(box.Bottom - box.Top) : -1;
         if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) {
-            k.writes.push_back({nullptr, 0, 0, 0, KeptPlacement::kOutside, 0});
+            k.writes.push_back({nullptr, box.Left, box.Top, height, KeptPlacement::kOutside, 0});
             continue;
         }
         const bool inside = WritesPixels(st) && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
@@ -419,7 +425,7 @@ std::size_t PlanWrites(KeptPlacement& k, const KeptPlacement* moved, const std::
             words += n;
             fresh += n;
         } else {
-            k.writes.push_back({nullptr, 0, 0, 0, 0, 0});
+            k.writes.push_back({nullptr, box.Left, box.Top, height, 0, 0});
         }
     }
     return words;
@@ -566,15 +572,23 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     // its first entry's sizes and anchors and the slot of its stamp's key, then the stamp's record.
     constexpr std::size_t kListAhead = 24, kFieldsAhead = 12, kStampAhead = 6;
     BeginPassAhead(slot, &hexes, largest);
+    // The locations found follow one another in the list, or (a pass over a moved view) are the
+    // toFind-th and after of `order`.
+    const std::vector<std::uint32_t>* order = nullptr;
+    std::size_t toFind = 0;
+    auto ahead = [&](std::size_t k, std::size_t by) {
+        if (!order) return k + by;
+        return toFind + by < order->size() ? std::size_t((*order)[toFind + by]) : count;
+    };
     auto find = [&](std::size_t k) {
         PassAheadAt(k);
-        if (k + kListAhead < count && hexes[k + kListAhead] < n) {
-            const char* at = reinterpret_cast<const char*>(lists[std::size_t(hexes[k + kListAhead])].data());
+        if (const std::size_t a = ahead(k, kListAhead); a < count && hexes[a] < n) {
+            const char* at = reinterpret_cast<const char*>(lists[std::size_t(hexes[a])].data());
             __builtin_prefetch(at);
             __builtin_prefetch(at + 64);
         }
-        if (k + kFieldsAhead < count && hexes[k + kFieldsAhead] < n) {
-            const int later = hexes[k + kFieldsAhead];
+        if (const std::size_t a = ahead(k, kFieldsAhead); a < count && hexes[a] < n) {
+            const int later = hexes[a];
             const map_text_type_struct& list = lists[std::size_t(later)];
             if (!list.empty()) {
                 __builtin_prefetch(list[0].FontSizes.data());
@@ -583,8 +597,8 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                     __builtin_prefetch(&g_stamps.entryIndex[KeyHash(EntryKey(slot, later, 0)) & (g_stamps.entryIndex.size() - 1)]);
             }
         }
-        if (k + kStampAhead < count && hexes[k + kStampAhead] < n && !lists[std::size_t(hexes[k + kStampAhead])].empty())
-            PrefetchEntry(EntryKey(slot, hexes[k + kStampAhead], 0));
+        if (const std::size_t a = ahead(k, kStampAhead); a < count && hexes[a] < n && !lists[std::size_t(hexes[a])].empty())
+            PrefetchEntry(EntryKey(slot, hexes[a], 0));
         const int h = hexes[k];
         if (h >= n) return;
         const map_text_type_struct& list = lists[std::size_t(h)];
@@ -597,6 +611,7 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
         const std::uint32_t at = std::uint32_t(made.placed.size());
         const std::size_t leftOut = layerPass.LeftOut();
         find(k);
+        ++toFind;
         if (layerPass.Listing())
             first[k] = layerPass.LeftOut() != leftOut ? at | PassLocations::kLocationRedone : at;
     };
@@ -620,6 +635,13 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
         };
         const bool byRowBits = draw_raster::FillRowBitsList(target.bits, target.bpl, listed, 0);
         TextReach& r = made.reach;
+        // The locations to be found, in order, for the look-ahead of `find`.
+        std::vector<std::uint32_t>& found = g_textLayer.toFind;
+        found.clear();
+        for (const PassRun& run : g_textLayer.runs)
+            for (int i = run.begin; i < run.end; ++i)
+                if (run.from < 0 || moved->locations.Redone(std::size_t(run.from + i - run.begin))) found.push_back(std::uint32_t(i));
+        order = &found;
         for (const PassRun& run : g_textLayer.runs)
             for (int i = run.begin; i < run.end; ++i) {
                 const std::size_t k = std::size_t(i), from = std::size_t(run.from + i - run.begin);
@@ -651,8 +673,9 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                     const PlacedText& p = moved->placed[t];
                     const draw_raster::RowBitsWrite& w = moved->writes[t];
                     const PlacedText q{p.stamp, p.x + dx, p.y + dy, p.colour, p.right + dx};
+                    // The box of its pixels, as its write notes it.
                     TRect box;
-                    if (w.columns > 0) box = Rect(w.x + dx, w.y + dy, q.right, w.y + dy + w.rows);
+                    if (w.rows >= 0) box = Rect(w.x + dx, w.y + dy, q.right, w.y + dy + w.rows);
                     else box = Rect(q.x + p.stamp->left, q.y + p.stamp->top, q.right, q.y + p.stamp->bottom);
                     r.left = r.any ? std::max(r.left, x - box.Left) : x - box.Left;
                     r.up = r.any ? std::max(r.up, y - box.Top) : y - box.Top;
