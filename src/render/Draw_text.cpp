@@ -97,10 +97,8 @@ struct TextLayerCaches {
     std::vector<KeptPlacement> placements;   // the layers passed last at the back
     std::int64_t placementsWritten = 0;
     std::int64_t placementsMoved = 0;   // tests: whole passes that wrote kept texts shifted
-    // The pass under way: its runs against the kept pass, and for each text it placed the kept
-    // write it came from (-1: none).
+    // The pass under way: its runs against the kept pass.
     std::vector<PassRun> runs;
-    std::vector<std::int32_t> cameFrom;
     std::vector<std::uint32_t> toFind;   // the locations a pass over a moved view finds, in order
     // The room of the kept pass last replaced (or of a pass not kept), for the next pass to list
     // into: a pass over a moved view fills as much as the one it replaces, and fresh room would
@@ -178,6 +176,15 @@ int StyleOf(const text_struct& e)
            ((e.FontStyle & TextUnderline) ? fsUnderline : 0);
 }
 
+// The height of a box as a kept text's write notes it; -1 when it does not fit.
+std::int16_t NotedHeight(const TRect& box)
+{
+    const int h = box.Bottom - box.Top;
+    return h <= std::numeric_limits<std::int16_t>::max() ? std::int16_t(h) : std::int16_t(-1);
+}
+
+draw_raster::RowBitsWrite PlannedWrite(const PlacedText& p, const TRect& out);
+
 // A whole text layer's pass: the texts with kept stamps are placed first and written a few
 // texts later, so that their stamps' bits and the target's rows are fetched meanwhile; a text
 // that needs more (a stamp to make, the canvas) is written by DrawEntry after those waiting.
@@ -185,10 +192,11 @@ int StyleOf(const text_struct& e)
 class TextLayerPass {
 public:
     // With `placed`, the texts written with kept stamps are listed there in the order written,
-    // and every text's box is added to `reach` (which must then be given).
+    // their row bits' writes (PlannedWrite) in `writes`, and every text's box is added to `reach`
+    // (which must then be given).
     TextLayerPass(const RenderPass& pass, int slot, const TextTarget& target, TextReach* reach,
-                  std::vector<PlacedText>* placed = nullptr)
-        : pass_(pass), slot_(slot), target_(target), reach_(reach), clips_(pass.clips), placed_(placed),
+                  std::vector<PlacedText>* placed = nullptr, std::vector<draw_raster::RowBitsWrite>* writes = nullptr)
+        : pass_(pass), slot_(slot), target_(target), reach_(reach), clips_(pass.clips), placed_(placed), writes_(writes),
           cell_(CellSizeNow()), largest_(LargestDrawnSize(pass.target))
     {
     }
@@ -208,6 +216,7 @@ public:
                 allPlaced_ = false;
                 placed_->clear();
                 placed_ = nullptr;
+                writes_->clear();
             }
         }
     }
@@ -275,13 +284,13 @@ private:
         if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) {
             // Nothing of it written; listed all the same (a pass over a moved view may bring it in).
             const QRgb colour = TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u;
-            if (placed_) placed_->push_back(PlacedText{st, tx, ty, colour, box.Right});
+            if (placed_) List(PlacedText{st, tx, ty, colour, box.Right});
             else ++leftOut_;
             return true;
         }
         if (count_ == kWaiting) WriteOldest();
         waiting_[(first_ + count_) % kWaiting] = Waiting{st, tx, ty, TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u};
-        if (placed_) placed_->push_back(PlacedText{st, tx, ty, waiting_[(first_ + count_) % kWaiting].colour, box.Right});
+        if (placed_) List(PlacedText{st, tx, ty, waiting_[(first_ + count_) % kWaiting].colour, box.Right});
         ++count_;
         // What the write will read and write, fetched now; a clipped pass writes rows its other
         // layers have just written (they are at hand already).
@@ -300,6 +309,12 @@ private:
         return true;
     }
 
+    void List(const PlacedText& p)
+    {
+        placed_->push_back(p);
+        writes_->push_back(PlannedWrite(p, target_.out));
+    }
+
     void WriteOldest()
     {
         const Waiting& w = waiting_[first_];
@@ -314,6 +329,7 @@ private:
     TextReach* reach_;
     const std::vector<TRect>* clips_;
     std::vector<PlacedText>* placed_;
+    std::vector<draw_raster::RowBitsWrite>* writes_;
     bool allPlaced_ = true;
     std::size_t leftOut_ = 0;
     int cell_, largest_;
@@ -379,54 +395,40 @@ void WritePlacement(const KeptPlacement& k, const TextTarget& target)
     }
 }
 
-// The row bits' write of each text placed that has them and lies wholly inside `out` (a text
-// wholly outside it gets kOutside columns). With `moved`, a text that came from that kept pass's
-// write cameFrom[i] takes its row bits from it. Answers the words of row bits of all the writes,
-// and in `fresh` those of the writes whose bits are not `moved`'s copies.
-std::size_t PlanWrites(KeptPlacement& k, const KeptPlacement* moved, const std::vector<std::int32_t>& cameFrom,
-                       std::size_t& fresh)
+// The row bits' write of a text placed: from its stamp's row bits when it has them and lies
+// wholly inside `out`; else no columns (written as any stamp), or kOutside columns when it lies
+// wholly outside `out`. A text not written from row bits notes its box's top-left and height
+// (-1: not noted, read from its stamp), for a pass over a moved view.
+draw_raster::RowBitsWrite PlannedWrite(const PlacedText& p, const TRect& out)
 {
-    k.writes.clear();
-    k.writes.reserve(k.placed.size());
+    const TextStamp& st = *p.stamp;
+    const TRect box = Rect(p.x + st.left, p.y + st.top, p.right, p.y + st.bottom);
+    if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom)
+        return {nullptr, box.Left, box.Top, NotedHeight(box), KeptPlacement::kOutside, 0};
+    const bool inside = WritesPixels(st) && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
+                        box.Bottom <= out.Bottom;
+    if (inside && !st.rowBits.empty())
+        return {st.rowBits.data(), box.Left, box.Top, std::int16_t(st.bottom - st.top), std::int16_t(st.rowWords), p.colour};
+    return {nullptr, box.Left, box.Top, NotedHeight(box), 0, 0};
+}
+
+// The words of row bits of the record's writes, and in `fresh` those of the writes whose bits
+// are not `moved`'s copies.
+std::size_t CountWords(const KeptPlacement& k, const KeptPlacement* moved, std::size_t& fresh)
+{
+    std::uintptr_t from = 0, past = 0;
+    if (moved) {
+        from = reinterpret_cast<std::uintptr_t>(moved->bits.data());
+        past = reinterpret_cast<std::uintptr_t>(moved->bits.data() + moved->bits.size());
+    }
     std::size_t words = 0;
     fresh = 0;
-    for (std::size_t i = 0; i < k.placed.size(); ++i) {
-        const PlacedText& p = k.placed[i];
-        if (moved && cameFrom[i] >= 0) {
-            const draw_raster::RowBitsWrite& w = moved->writes[std::size_t(cameFrom[i])];
-            if (w.columns > 0) {
-                const int dx = p.x - moved->placed[std::size_t(cameFrom[i])].x;
-                const int dy = p.y - moved->placed[std::size_t(cameFrom[i])].y;
-                const int x = w.x + dx, y = w.y + dy;
-                if (x >= k.out.Left && y >= k.out.Top && p.right <= k.out.Right && y + w.rows <= k.out.Bottom) {
-                    k.writes.push_back({w.rowBits, x, y, w.rows, w.columns, p.colour});
-                    words += std::size_t(w.rows) * std::size_t(w.columns);
-                    continue;
-                }
-            }
-        }
-        const TextStamp& st = *p.stamp;
-        const TRect box = Rect(p.x + st.left, p.y + st.top, p.right, p.y + st.bottom);
-        const TRect& out = k.out;
-        // A text not written from row bits notes its box's top-left and height (-1: not noted,
-        // read from its stamp), for a pass over a moved view.
-        const std::int16_t height =
-            box.Bottom - box.Top <= std::numeric_limits<std::int16_t>::max() ? std::int16_t(box.Bottom - box.Top) : -1;
-        if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) {
-            k.writes.push_back({nullptr, box.Left, box.Top, height, KeptPlacement::kOutside, 0});
-            continue;
-        }
-        const bool inside = WritesPixels(st) && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
-                            box.Bottom <= out.Bottom;
-        if (inside && !st.rowBits.empty()) {
-            k.writes.push_back({st.rowBits.data(), box.Left, box.Top, std::int16_t(st.bottom - st.top),
-                                std::int16_t(st.rowWords), p.colour});
-            const std::size_t n = std::size_t(st.bottom - st.top) * std::size_t(st.rowWords);
-            words += n;
-            fresh += n;
-        } else {
-            k.writes.push_back({nullptr, box.Left, box.Top, height, 0, 0});
-        }
+    for (const draw_raster::RowBitsWrite& w : k.writes) {
+        if (w.columns <= 0) continue;
+        const std::size_t n = std::size_t(w.rows) * std::size_t(w.columns);
+        words += n;
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(w.rowBits);
+        if (at < from || at >= past) fresh += n;
     }
     return words;
 }
@@ -565,9 +567,11 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     const bool listing = whole && made.locations.Take(hexes);
     if (listing) {
         made.placed.reserve(count);
+        made.writes.reserve(count);
         made.locations.first.resize(count + 1);
     }
-    TextLayerPass layerPass(pass, slot, target, whole ? &made.reach : reach, listing ? &made.placed : nullptr);
+    TextLayerPass layerPass(pass, slot, target, whole ? &made.reach : reach, listing ? &made.placed : nullptr,
+                            listing ? &made.writes : nullptr);
     // What the entries of later locations need, fetched in steps: a location's list first, then
     // its first entry's sizes and anchors and the slot of its stamp's key, then the stamp's record.
     constexpr std::size_t kListAhead = 24, kFieldsAhead = 12, kStampAhead = 6;
@@ -618,8 +622,6 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     KeptPlacement* moved = nullptr;
     int dx = 0, dy = 0;
     if (listing) moved = FindMovedPlacement(slot, lists.Revision(), CellSizeNow(), largest);
-    std::vector<std::int32_t>& cameFrom = g_textLayer.cameFrom;
-    cameFrom.clear();
     if (moved && MovedPassRuns(moved->locations, made.locations, g_textLayer.runs, dx, dy)) {
         // A view moved by whole locations: the texts of the locations the kept pass shares
         // written again shifted, in the pass's order, from the row bits it copied while they
@@ -695,9 +697,13 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                         WriteStamp(target.bits, out, target.bpl, q.x, q.y, *p.stamp, p.colour);
                     }
                     if (!noting) continue;
-                    cameFrom.resize(made.placed.size(), -1);
-                    cameFrom.push_back(std::int32_t(t));
                     made.placed.push_back(q);
+                    // Its row bits' write: the kept one shifted while it lies wholly inside.
+                    if (w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
+                        box.Bottom <= out.Bottom)
+                        made.writes.push_back({w.rowBits, box.Left, box.Top, w.rows, w.columns, p.colour});
+                    else
+                        made.writes.push_back(PlannedWrite(q, out));
                 }
             }
         flush();
@@ -715,10 +721,9 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     // while it takes no more than the stamps may per pixel of the view.
     if (!listing || !layerPass.AllPlaced() || !layerPass.Listing() || g_stamps.entryEpoch != epoch) return;
     made.locations.first[count] = std::uint32_t(made.placed.size());
-    cameFrom.resize(made.placed.size(), -1);
     made.out = target.out;
     std::size_t fresh = 0;
-    const std::size_t words = PlanWrites(made, moved, cameFrom, fresh);
+    const std::size_t words = CountWords(made, moved, fresh);
     // The kept pass's copies of row bits taken over while the new ones fit in their room; else
     // all of them copied anew (the copies of the texts the views do not share are then dropped).
     const bool takeOver = moved && moved->bits.size() + fresh <= moved->bits.capacity();
@@ -887,7 +892,8 @@ std::int64_t TextLayerCacheBytes()
     for (const LayerSizes& k : g_textLayer.layerSizes) bytes += std::int64_t(k.draws.capacity());
     for (const KeptPlacement& k : g_textLayer.placements) bytes += RoomBytes(k);
     bytes += RoomBytes(g_textLayer.spare);
-    bytes += std::int64_t(g_textLayer.runs.capacity() * sizeof(PassRun) + g_textLayer.cameFrom.capacity() * sizeof(std::int32_t));
+    bytes += std::int64_t(g_textLayer.runs.capacity() * sizeof(PassRun) +
+                          g_textLayer.toFind.capacity() * sizeof(std::uint32_t));
     return bytes;
 }
 
