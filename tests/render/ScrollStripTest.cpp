@@ -369,7 +369,8 @@ TEST_P(ScrollStrips, AMovedViewEqualsAPassFromNothing)
 // back by two and by one of each, onto the map's first column and row and off them, onto
 // columns whose texts were never drawn (their stamps made during the pass), and back onto the
 // row and column drawn round a view (texts left out there, never written), each view drawn
-// equals a pass of it from nothing.
+// equals a pass of it from nothing, and so does the view drawn again from what the moved pass
+// kept.
 TEST_P(ScrollStrips, AViewMovedByWholeLocationsWritesWhatItSharesShifted)
 {
     int heights = -1, text = -1;
@@ -432,9 +433,13 @@ TEST_P(ScrollStrips, AViewMovedByWholeLocationsWritesWhatItSharesShifted)
         EXPECT_EQ(ElevationPassesMoved() - elevations, shares && values ? 1 : 0);
         EXPECT_EQ(TextLayerPassesMoved() - placements, shares && texts ? 1 : 0);
         drawn.push_back(MapBuffer->Image().copy());
+        // The view drawn again from what the moved pass kept (the texts and values it brought
+        // in from the row and column round the view before among them) is the same.
+        ASSERT_TRUE(RedrawMap());
+        EXPECT_TRUE(drawn.back() == MapBuffer->Image()) << "drawn again from the moved pass's kept pass";
         // The next view moves from this one's pass, kept once it made no stamp and found
         // every value while none was made.
-        for (int i = 0; i < (v.drawnBefore ? 0 : 2); ++i) ASSERT_TRUE(RedrawMap());
+        for (int i = 0; i < (v.drawnBefore ? 0 : 1); ++i) ASSERT_TRUE(RedrawMap());
     }
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         SCOPED_TRACE(views[i].name);
