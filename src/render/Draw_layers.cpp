@@ -153,25 +153,31 @@ inline void PrefetchEntries(const Lists& lists, const std::vector<std::int32_t>&
 bool PassLocations::Take(const std::vector<std::int32_t>& from)
 {
     rows = cols = 0;
-    xs.clear();
-    ys.clear();
-    first.clear();
+    // The lists keep their size from pass to pass (a pass of the view's size fills as many):
+    // emptied only when nothing is taken, else each entry written.
+    auto none = [this] {
+        xs.clear();
+        ys.clear();
+        first.clear();
+        return false;
+    };
     const int mc = MapData.MapCols, n = int(from.size());
-    if (n == 0 || mc <= 0 || from[0] < 0) return false;
+    if (n == 0 || mc <= 0 || from[0] < 0) return none();
     const int t = from[0];
     int c = 1;
     while (c < n && t % mc + c < mc && from[std::size_t(c)] == t + c) ++c;
-    if (n % c != 0) return false;
+    if (n % c != 0) return none();
     const int r = n / c;
     for (int i = 0; i < r; ++i)
         for (int j = 0; j < c; ++j)
-            if (from[std::size_t(i * c + j)] != t + i * mc + j) return false;
+            if (from[std::size_t(i * c + j)] != t + i * mc + j) return none();
     top = t;
     rows = r;
     cols = c;
     mapCols = mc;
     xs.resize(from.size());
     ys.resize(from.size());
+    if (first.size() != from.size() + 1) first.clear();   // each entry written by the layer
     for (std::size_t i = 0; i < from.size(); ++i) {
         xs[i] = HexViewX[std::size_t(from[i])];
         ys[i] = HexViewY[std::size_t(from[i])];
