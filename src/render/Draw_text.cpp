@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,8 @@ TextTarget TargetOf(TBitmap* dst)
     return t;
 }
 
-bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target);
+bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target,
+               std::optional<TRect>* outside = nullptr);
 }
 
 namespace text_units {
@@ -51,7 +53,8 @@ struct LayerSizes {
 };
 
 // A text a pass wrote with a kept stamp: the stamp, where and in which colour, and the right
-// edge of its pixels.
+// edge of its pixels. A text that lies wholly outside what is written may have no stamp (its
+// write then notes its box).
 struct PlacedText {
     const TextStamp* stamp;
     int x, y;
@@ -207,10 +210,18 @@ public:
         if (!Place(e, h, i, x, y)) {
             Flush();
             const std::uint64_t epoch = g_stamps.entryEpoch;
-            // Written without a kept stamp: the pass is not kept; left out (it may lie outside
-            // what is written): its location is found anew by a moved pass.
-            if (DrawEntry(pass_, slot_, h, i, x, y, reach_, target_)) allPlaced_ = false;
-            else ++leftOut_;
+            // Written without a kept stamp: the pass is not kept. Left out, lying wholly outside
+            // what is written: listed with its box and no stamp while the box can be noted (a
+            // moved pass that brings it in finds its location anew); else its location is found
+            // anew by a moved pass.
+            std::optional<TRect> outside;
+            if (DrawEntry(pass_, slot_, h, i, x, y, reach_, target_, placed_ ? &outside : nullptr)) allPlaced_ = false;
+            else if (outside && NotedHeight(*outside) >= 0) {
+                placed_->push_back(PlacedText{nullptr, 0, 0, 0, outside->Right});
+                writes_->push_back({nullptr, outside->Left, outside->Top, NotedHeight(*outside), KeptPlacement::kOutside, 0});
+            } else {
+                ++leftOut_;
+            }
             // A stamp made: the pass is not kept, so it lists nothing more.
             if (g_stamps.entryEpoch != epoch && placed_) {
                 allPlaced_ = false;
@@ -667,6 +678,19 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                     findNoted(k);
                     continue;
                 }
+                // A text listed without a stamp that the move brings in: the location found anew.
+                bool unstamped = false;
+                for (std::uint32_t t = b; t < e && !unstamped; ++t) {
+                    if (moved->placed[t].stamp) continue;
+                    const draw_raster::RowBitsWrite& w = moved->writes[t];
+                    unstamped = !(moved->placed[t].right + dx <= out.Left || w.x + dx >= out.Right ||
+                                  w.y + dy + w.rows <= out.Top || w.y + dy >= out.Bottom);
+                }
+                if (unstamped) {
+                    flush();
+                    findNoted(k);
+                    continue;
+                }
                 layerPass.Flush();
                 const bool noting = layerPass.Listing();
                 if (noting) first[k] = std::uint32_t(made.placed.size());
@@ -702,6 +726,8 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                     if (w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
                         box.Bottom <= out.Bottom)
                         made.writes.push_back({w.rowBits, box.Left, box.Top, w.rows, w.columns, p.colour});
+                    else if (outside)
+                        made.writes.push_back({nullptr, box.Left, box.Top, NotedHeight(box), KeptPlacement::kOutside, 0});
                     else
                         made.writes.push_back(PlannedWrite(q, out));
                 }
@@ -822,7 +848,8 @@ bool StampBox(const TextStamp& st, int tx, int ty, TRect& box) { return MeasureB
 // DrawTextEntry, adding the box of what it writes to `reach` when given; with the pass's clips,
 // an entry whose box meets none of them is left out (its stamp is not made). True when it wrote
 // pixels.
-bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target)
+bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target,
+               std::optional<TRect>* outside)
 {
     const std::vector<TRect>* clips = pass.clips;
     TFont f;
@@ -850,8 +877,10 @@ bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, Tex
     }
     // Wholly outside what may be written: nothing to write (and no stamp to make).
     if (box.Right <= target.out.Left || box.Left >= target.out.Right || box.Bottom <= target.out.Top ||
-        box.Top >= target.out.Bottom)
+        box.Top >= target.out.Bottom) {
+        if (outside) *outside = box;
         return false;
+    }
     if (st && !st->direct && target.rows &&
         WriteSmallStamp(target.bits, target.out, target.bpl, tx, ty, *st, TColorToQRgb(colour) | 0xFF000000u))
         return true;
