@@ -487,7 +487,7 @@ TEST_P(ScrollStrips, TextsMeasuredRoundAViewAndNeverStampedAreDrawnWhenAMoveBrin
     const std::int64_t moved = TextLayerPassesMoved();
     ViewTopLeftHex = top - 2 * kCols - 2;
     ASSERT_TRUE(RedrawMap());
-    if (TextLayerDrawsAtZoom(text)) EXPECT_EQ(TextLayerPassesMoved() - moved, 1);
+    EXPECT_EQ(TextLayerPassesMoved() - moved, TextLayerDrawsAtZoom(text) ? 1 : 0);
     const QImage drawn = MapBuffer->Image().copy();
     ResetDrawLayersGlobals();   // the pass compared with keeps nothing from before
     ASSERT_TRUE(RedrawMap());
