@@ -194,13 +194,11 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     const bool rows = draw_raster::TargetRows(pass.target, bits, W, H, bpl);
     const TRect out = draw_raster::WritableRect(pass.target);
     const QRgb colour = TColorToQRgb(f.Color) | 0xFF000000u;
-    // The values of known stamps wholly inside what may be written go from their row bits in
-    // lists, written in order before any other value is (a stamp found or made meanwhile may
-    // move those listed).
-    constexpr std::size_t kListed = 64;
-    draw_raster::RowBitsWrite listed[kListed];
-    std::size_t count = 0;
-    const bool lists = rows && draw_raster::FillRowBitsList(bits, bpl, listed, 0);
+    // The values of known stamps wholly inside what may be written go from their row bits in a
+    // list (the pass's `made`), written in one go before a stamp is found or made (which may move
+    // those listed) and at the end; every value writes the one colour, so the others may be
+    // written meanwhile.
+    const bool lists = rows && draw_raster::FillRowBitsList(bits, bpl, nullptr, 0);
     // A whole pass: the same as the layer's last one when nothing it depended on has changed;
     // else its writes are listed, to be kept when every value went from its row bits.
     const bool whole = lists && draw_raster::KeepsAll();
@@ -224,11 +222,10 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     PassLocations& now = g_elevation.now;
     bool keepable = whole && now.Take(hexes);
     if (keepable) now.first.resize(hexes.size() + 1);
+    std::size_t pending = 0;   // made's first write not yet written
     auto flush = [&] {
-        if (count == 0) return;
-        draw_raster::FillRowBitsList(bits, bpl, listed, count);
-        if (keepable) made.insert(made.end(), listed, listed + count);
-        count = 0;
+        if (made.size() > pending) draw_raster::FillRowBitsList(bits, bpl, made.data() + pending, made.size() - pending);
+        pending = made.size();
     };
     // The values, places and known stamps read through pointers found once (and again after a
     // stamp is made).
@@ -244,9 +241,8 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
         if (st->rowBits.empty() || !WritesPixels(*st) || x + st->left < out.Left || y + st->top < out.Top ||
             x + st->right > out.Right || y + st->bottom > out.Bottom)
             return false;
-        listed[count++] = {st->rowBits.data(), x + st->left, y + st->top, std::int16_t(st->bottom - st->top),
-                           std::int16_t(st->rowWords), colour};
-        if (count == kListed) flush();
+        made.push_back({st->rowBits.data(), x + st->left, y + st->top, std::int16_t(st->bottom - st->top),
+                        std::int16_t(st->rowWords), colour});
         return true;
     };
     // The value of the list's location i; false when it was not written from its row bits.
@@ -263,8 +259,7 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
             // The usual case: a known stamp, its ink wholly inside what may be written.
             const int x = viewX[h] + half + known->inkX, y = viewY[h] + half + known->inkY;
             if (x >= out.Left && y >= out.Top && x + known->inkW <= out.Right && y + known->inkH <= out.Bottom) {
-                listed[count++] = {known->rowBits, x, y, std::int16_t(known->inkH), std::int16_t(known->words), colour};
-                if (count == kListed) flush();
+                made.push_back({known->rowBits, x, y, std::int16_t(known->inkH), std::int16_t(known->words), colour});
                 return true;
             }
         }
@@ -280,7 +275,6 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
         }
         const int x = viewX[h] + half - st->w / 2, y = viewY[h] + half - st->h / 2;
         if (lists && listWhole(st, x, y)) return true;
-        flush();
         if (rows && WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) {
             if (keepable) madeCut.push_back({st, x, y, int(i), true});
             return false;
@@ -290,6 +284,7 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
         if (keepable && rows && !st->direct && f.Orientation == 0) madeCut.push_back({st, x, y, int(i), false});
         else keepable = false;
         if (!text) text = &NumberText(v, scratch);
+        flush();   // the canvas's writing may make a stamp
         StampTextWith(pass.target, x, y, *text, f, st);
         epoch = g_stamps.stampEpoch;
         return false;
@@ -298,7 +293,6 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     // pass wrote none through the canvas); false when it is not written from its row bits.
     auto again = [&](std::size_t i, const TextStamp* st, int x, int y) {
         if (listWhole(st, x, y)) return true;
-        flush();
         const bool small = WriteSmallStamp(bits, out, bpl, x, y, *st, colour);
         if (!small) WriteStamp(bits, out, bpl, x, y, *st, colour);
         madeCut.push_back({st, x, y, int(i), small});
@@ -306,7 +300,7 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     };
     // Location i found, its first write noted.
     auto findNoted = [&](std::size_t i) {
-        const std::uint32_t at = std::uint32_t(made.size() + count);
+        const std::uint32_t at = std::uint32_t(made.size());
         const bool byRowBits = find(i);
         if (keepable) now.first[i] = byRowBits ? at : at | PassLocations::kLocationRedone;
     };
@@ -336,13 +330,13 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
                         continue;
                     }
                     const KeptElevations::Cut& c = kept.cut[cut];
-                    const std::uint32_t at = std::uint32_t(made.size() + count);
+                    const std::uint32_t at = std::uint32_t(made.size());
                     const bool byRowBits = again(std::size_t(i), c.stamp, c.x + dx, c.y + dy);
                     now.first[std::size_t(i)] = byRowBits ? at : at | PassLocations::kLocationRedone;
                     continue;
                 }
                 if (a == e) {   // no value there
-                    now.first[std::size_t(i)] = std::uint32_t(made.size() + count);
+                    now.first[std::size_t(i)] = std::uint32_t(made.size());
                     continue;
                 }
                 const draw_raster::RowBitsWrite& w = from[a];
@@ -351,9 +345,8 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
                     findNoted(std::size_t(i));
                     continue;
                 }
-                now.first[std::size_t(i)] = std::uint32_t(made.size() + count);
-                listed[count++] = {w.rowBits, x, y, w.rows, w.columns, colour};
-                if (count == kListed) flush();
+                now.first[std::size_t(i)] = std::uint32_t(made.size());
+                made.push_back({w.rowBits, x, y, w.rows, w.columns, colour});
             }
     } else {
         for (std::size_t i = 0; i < hexes.size(); ++i) {
@@ -376,8 +369,9 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     kept.bpl = bpl;
     kept.out = out;
     std::swap(kept.locations, now);
-    kept.writes.assign(made.begin(), made.end());
-    kept.cut.assign(madeCut.begin(), madeCut.end());
+    // The lists made take the kept ones' place, their room left for the next pass to list into.
+    std::swap(kept.writes, made);
+    std::swap(kept.cut, madeCut);
 }
 
 int ElevationReachOver(int slot, const std::vector<std::int32_t>& hexes)

@@ -153,25 +153,31 @@ inline void PrefetchEntries(const Lists& lists, const std::vector<std::int32_t>&
 bool PassLocations::Take(const std::vector<std::int32_t>& from)
 {
     rows = cols = 0;
-    xs.clear();
-    ys.clear();
-    first.clear();
+    // The lists keep their size from pass to pass (a pass of the view's size fills as many):
+    // emptied only when nothing is taken, else each entry written.
+    auto none = [this] {
+        xs.clear();
+        ys.clear();
+        first.clear();
+        return false;
+    };
     const int mc = MapData.MapCols, n = int(from.size());
-    if (n == 0 || mc <= 0 || from[0] < 0) return false;
+    if (n == 0 || mc <= 0 || from[0] < 0) return none();
     const int t = from[0];
     int c = 1;
     while (c < n && t % mc + c < mc && from[std::size_t(c)] == t + c) ++c;
-    if (n % c != 0) return false;
+    if (n % c != 0) return none();
     const int r = n / c;
     for (int i = 0; i < r; ++i)
         for (int j = 0; j < c; ++j)
-            if (from[std::size_t(i * c + j)] != t + i * mc + j) return false;
+            if (from[std::size_t(i * c + j)] != t + i * mc + j) return none();
     top = t;
     rows = r;
     cols = c;
     mapCols = mc;
     xs.resize(from.size());
     ys.resize(from.size());
+    if (first.size() != from.size() + 1) first.clear();   // each entry written by the layer
     for (std::size_t i = 0; i < from.size(); ++i) {
         xs[i] = HexViewX[std::size_t(from[i])];
         ys[i] = HexViewY[std::size_t(from[i])];
@@ -222,15 +228,24 @@ bool MovedPassRuns(const PassLocations& kept, const PassLocations& now, std::vec
             hi = std::clamp(kc0 + kept.cols - nc0, lo, now.cols);
         }
         add(i, i + lo, -1);
-        for (int c = lo; c < hi; ++c) {
-            const std::size_t k = std::size_t(kr * kept.cols + nc0 + c - kc0), at = std::size_t(i + c);
+        if (lo < hi) {
+            // The shared columns in stretches at the one shift and stretches not at it.
+            const int k0 = kr * kept.cols + nc0 + lo - kc0, m = hi - lo;
+            const std::int32_t *const nx = now.xs.data() + i + lo, *const ny = now.ys.data() + i + lo;
+            const std::int32_t *const kx = kept.xs.data() + k0, *const ky = kept.ys.data() + k0;
             if (!shared) {
-                dx = now.xs[at] - kept.xs[k];
-                dy = now.ys[at] - kept.ys[k];
+                dx = nx[0] - kx[0];
+                dy = ny[0] - ky[0];
                 shared = true;
             }
-            const bool same = now.xs[at] == kept.xs[k] + dx && now.ys[at] == kept.ys[k] + dy;
-            add(i + c, i + c + 1, same ? int(k) : -1);
+            for (int c = 0; c < m;) {
+                int b = c;
+                while (c < m && nx[c] == kx[c] + dx && ny[c] == ky[c] + dy) ++c;
+                add(i + lo + b, i + lo + c, k0 + b);
+                b = c;
+                while (c < m && (nx[c] != kx[c] + dx || ny[c] != ky[c] + dy)) ++c;
+                add(i + lo + b, i + lo + c, -1);
+            }
         }
         add(i + hi, i + now.cols, -1);
     }
@@ -403,7 +418,8 @@ void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::i
     made.revision = symbolLists.Revision();
     made.cells = cells;
     std::swap(made.locations, now);
-    made.copies.assign(copies.begin(), copies.end());
+    // The copies listed take the kept record's place, its room left for the next pass to list into.
+    std::swap(made.copies, copies);
     g_layers.keptCopies.push_back(std::move(made));
 }
 

@@ -11,6 +11,8 @@
 #include "state/View_state.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,7 +36,8 @@ TextTarget TargetOf(TBitmap* dst)
     return t;
 }
 
-bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target);
+bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target,
+               std::optional<TRect>* outside = nullptr);
 }
 
 namespace text_units {
@@ -51,7 +54,8 @@ struct LayerSizes {
 };
 
 // A text a pass wrote with a kept stamp: the stamp, where and in which colour, and the right
-// edge of its pixels.
+// edge of its pixels. A text that lies wholly outside what is written may have no stamp (its
+// write then notes its box).
 struct PlacedText {
     const TextStamp* stamp;
     int x, y;
@@ -75,13 +79,18 @@ struct KeptPlacement {
     TextReach reach;
     std::vector<PlacedText> placed;
     // Beside each text placed, its row bits' write when it has them and lies wholly inside what
-    // may be written (else no columns: written as any stamp).
+    // may be written (else no columns: written as any stamp; kOutside columns: it writes nothing,
+    // lying wholly outside).
     std::vector<draw_raster::RowBitsWrite> writes;
+    static constexpr std::int16_t kOutside = -1;
     // Those writes' row bits, copied one after another in the order they are written (the
     // stamps' own lie apart in memory: read in turn, a redraw waits on each).
     std::vector<std::uint32_t> bits;
 };
 constexpr std::size_t kKeptPlacements = 4;
+// A kept pass's copies of row bits are made with room for a 1 / kBitsRoomShare share more: a pass
+// over a view moved by a few columns or rows adds the bits of the texts it brings in there.
+constexpr std::size_t kBitsRoomShare = 4;
 
 // What the text layer unit keeps, with its reset (ForgetPlacements, from ClearTextStampCache: the
 // kept passes; the sizes are learnt again by their lists' revision): whether each layer's texts
@@ -92,10 +101,9 @@ struct TextLayerCaches {
     std::vector<KeptPlacement> placements;   // the layers passed last at the back
     std::int64_t placementsWritten = 0;
     std::int64_t placementsMoved = 0;   // tests: whole passes that wrote kept texts shifted
-    // The pass under way: its runs against the kept pass, and for each text it placed the kept
-    // write it came from (-1: none).
+    // The pass under way: its runs against the kept pass.
     std::vector<PassRun> runs;
-    std::vector<std::int32_t> cameFrom;
+    std::vector<std::uint32_t> toFind;   // the locations a pass over a moved view finds, in order
     // The room of the kept pass last replaced (or of a pass not kept), for the next pass to list
     // into: a pass over a moved view fills as much as the one it replaces, and fresh room would
     // be faulted in page by page (at most one pass's, within the kept passes' bound).
@@ -184,6 +192,15 @@ int StyleOf(const text_struct& e)
            ((e.FontStyle & TextUnderline) ? fsUnderline : 0);
 }
 
+// The height of a box as a kept text's write notes it; -1 when it does not fit.
+std::int16_t NotedHeight(const TRect& box)
+{
+    const int h = box.Bottom - box.Top;
+    return h <= std::numeric_limits<std::int16_t>::max() ? std::int16_t(h) : std::int16_t(-1);
+}
+
+draw_raster::RowBitsWrite PlannedWrite(const PlacedText& p, const TRect& out);
+
 // A whole text layer's pass: the texts with kept stamps are placed first and written a few
 // texts later, so that their stamps' bits and the target's rows are fetched meanwhile; a text
 // that needs more (a stamp to make, the canvas) is written by DrawEntry after those waiting.
@@ -191,10 +208,11 @@ int StyleOf(const text_struct& e)
 class TextLayerPass {
 public:
     // With `placed`, the texts written with kept stamps are listed there in the order written,
-    // and every text's box is added to `reach` (which must then be given).
+    // their row bits' writes (PlannedWrite) in `writes`, and every text's box is added to `reach`
+    // (which must then be given).
     TextLayerPass(const RenderPass& pass, int slot, const TextTarget& target, TextReach* reach,
-                  std::vector<PlacedText>* placed = nullptr)
-        : pass_(pass), slot_(slot), target_(target), reach_(reach), clips_(pass.clips), placed_(placed),
+                  std::vector<PlacedText>* placed = nullptr, std::vector<draw_raster::RowBitsWrite>* writes = nullptr)
+        : pass_(pass), slot_(slot), target_(target), reach_(reach), clips_(pass.clips), placed_(placed), writes_(writes),
           cell_(CellSizeNow()), largest_(LargestDrawnSize(pass.target)),
           sizes_(PendingTextSizesOf(MapLayers[std::size_t(slot)].HexTextLists, ZoomLevel))
     {
@@ -206,22 +224,32 @@ public:
         if (!Place(e, h, i, x, y)) {
             Flush();
             const std::uint64_t epoch = g_stamps.entryEpoch;
-            // Written without a kept stamp: the pass is not kept; left out (it may lie outside
-            // what is written): its location is found anew by a moved pass.
-            if (DrawEntry(pass_, slot_, h, i, x, y, reach_, target_)) allPlaced_ = false;
-            else ++leftOut_;
+            // Written without a kept stamp: the pass is not kept. Left out, lying wholly outside
+            // what is written: listed with its box and no stamp while the box can be noted (a
+            // moved pass that brings it in finds its location anew); else its location is found
+            // anew by a moved pass.
+            std::optional<TRect> outside;
+            if (DrawEntry(pass_, slot_, h, i, x, y, reach_, target_, placed_ ? &outside : nullptr)) allPlaced_ = false;
+            else if (outside && NotedHeight(*outside) >= 0) {
+                placed_->push_back(PlacedText{nullptr, 0, 0, 0, outside->Right});
+                writes_->push_back({nullptr, outside->Left, outside->Top, NotedHeight(*outside), KeptPlacement::kOutside, 0});
+            } else {
+                ++leftOut_;
+            }
             // A stamp made: the pass is not kept, so it lists nothing more.
             if (g_stamps.entryEpoch != epoch && placed_) {
                 allPlaced_ = false;
                 placed_->clear();
                 placed_ = nullptr;
+                writes_->clear();
             }
         }
     }
 
     // Whether every text of the pass that wrote pixels was written with a kept stamp.
     bool AllPlaced() const { return allPlaced_; }
-    // How many texts that write pixels were left out for lying outside what is written.
+    // How many texts that write pixels were left out for lying outside what is written, not
+    // listed.
     std::size_t LeftOut() const { return leftOut_; }
     // Whether the pass still lists what it writes.
     bool Listing() const { return placed_ != nullptr; }
@@ -277,12 +305,15 @@ private:
         }
         const TRect& out = target_.out;
         if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) {
-            ++leftOut_;
+            // Nothing of it written; listed all the same (a pass over a moved view may bring it in).
+            const QRgb colour = TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u;
+            if (placed_) List(PlacedText{st, tx, ty, colour, box.Right});
+            else ++leftOut_;
             return true;
         }
         if (count_ == kWaiting) WriteOldest();
         waiting_[(first_ + count_) % kWaiting] = Waiting{st, tx, ty, TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u};
-        if (placed_) placed_->push_back(PlacedText{st, tx, ty, waiting_[(first_ + count_) % kWaiting].colour, box.Right});
+        if (placed_) List(PlacedText{st, tx, ty, waiting_[(first_ + count_) % kWaiting].colour, box.Right});
         ++count_;
         // What the write will read and write, fetched now; a clipped pass writes rows its other
         // layers have just written (they are at hand already).
@@ -301,6 +332,12 @@ private:
         return true;
     }
 
+    void List(const PlacedText& p)
+    {
+        placed_->push_back(p);
+        writes_->push_back(PlannedWrite(p, target_.out));
+    }
+
     void WriteOldest()
     {
         const Waiting& w = waiting_[first_];
@@ -315,6 +352,7 @@ private:
     TextReach* reach_;
     const std::vector<TRect>* clips_;
     std::vector<PlacedText>* placed_;
+    std::vector<draw_raster::RowBitsWrite>* writes_;
     bool allPlaced_ = true;
     std::size_t leftOut_ = 0;
     int cell_, largest_;
@@ -350,9 +388,9 @@ KeptPlacement* FindPlacement(int slot, std::uint64_t revision, std::uint64_t siz
 
 // The layer's kept pass over another view that a pass over this one may write shifted: made
 // while nothing its texts depend on but their pixels was as now.
-const KeptPlacement* FindMovedPlacement(int slot, std::uint64_t revision, std::uint64_t sizes, int cell, int largest)
+KeptPlacement* FindMovedPlacement(int slot, std::uint64_t revision, std::uint64_t sizes, int cell, int largest)
 {
-    for (const KeptPlacement& k : g_textLayer.placements)
+    for (KeptPlacement& k : g_textLayer.placements)
         if (k.slot == slot && k.revision == revision && k.sizes == sizes && k.entryEpoch == g_stamps.entryEpoch && k.zoom == ZoomLevel &&
             k.cell == cell && k.largest == largest)
             return &k;
@@ -374,54 +412,75 @@ void WritePlacement(const KeptPlacement& k, const TextTarget& target)
         }
         end = std::max(end, i + 1);
         for (; i < end; ++i) {
+            if (k.writes[i].columns == KeptPlacement::kOutside) continue;
             const PlacedText& p = k.placed[i];
             WriteStamp(target.bits, target.out, target.bpl, p.x, p.y, *p.stamp, p.colour);
         }
     }
 }
 
-// The row bits' write of each text placed that has them and lies wholly inside `out`. With
-// `moved`, a text that came from that kept pass's write cameFrom[i] takes its row bits from it.
-void PlanWrites(KeptPlacement& k, const KeptPlacement* moved = nullptr, const std::vector<std::int32_t>* cameFrom = nullptr)
+// The row bits' write of a text placed: from its stamp's row bits when it has them and lies
+// wholly inside `out`; else no columns (written as any stamp), or kOutside columns when it lies
+// wholly outside `out`. A text not written from row bits notes its box's top-left and height
+// (-1: not noted, read from its stamp), for a pass over a moved view.
+draw_raster::RowBitsWrite PlannedWrite(const PlacedText& p, const TRect& out)
 {
-    k.writes.clear();
-    k.writes.reserve(k.placed.size());
-    std::size_t words = 0;
-    for (std::size_t i = 0; i < k.placed.size(); ++i) {
-        const PlacedText& p = k.placed[i];
-        if (moved && (*cameFrom)[i] >= 0) {
-            const draw_raster::RowBitsWrite& w = moved->writes[std::size_t((*cameFrom)[i])];
-            if (w.columns > 0) {
-                const int dx = p.x - moved->placed[std::size_t((*cameFrom)[i])].x;
-                const int dy = p.y - moved->placed[std::size_t((*cameFrom)[i])].y;
-                const int x = w.x + dx, y = w.y + dy;
-                if (x >= k.out.Left && y >= k.out.Top && p.right <= k.out.Right && y + w.rows <= k.out.Bottom) {
-                    k.writes.push_back({w.rowBits, x, y, w.rows, w.columns, p.colour});
-                    words += std::size_t(w.rows) * std::size_t(w.columns);
-                    continue;
-                }
-            }
-        }
-        const TextStamp& st = *p.stamp;
-        const bool inside = WritesPixels(st) && p.x + st.left >= k.out.Left && p.y + st.top >= k.out.Top &&
-                            p.x + st.right <= k.out.Right && p.y + st.bottom <= k.out.Bottom;
-        if (inside && !st.rowBits.empty()) {
-            k.writes.push_back({st.rowBits.data(), p.x + st.left, p.y + st.top, std::int16_t(st.bottom - st.top),
-                                std::int16_t(st.rowWords), p.colour});
-            words += std::size_t(st.bottom - st.top) * std::size_t(st.rowWords);
-        } else {
-            k.writes.push_back({nullptr, 0, 0, 0, 0, 0});
-        }
+    const TextStamp& st = *p.stamp;
+    const TRect box = Rect(p.x + st.left, p.y + st.top, p.right, p.y + st.bottom);
+    if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom)
+        return {nullptr, box.Left, box.Top, NotedHeight(box), KeptPlacement::kOutside, 0};
+    const bool inside = WritesPixels(st) && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
+                        box.Bottom <= out.Bottom;
+    if (inside && !st.rowBits.empty())
+        return {st.rowBits.data(), box.Left, box.Top, std::int16_t(st.bottom - st.top), std::int16_t(st.rowWords), p.colour};
+    return {nullptr, box.Left, box.Top, NotedHeight(box), 0, 0};
+}
+
+// The words of row bits of the record's writes, and in `fresh` those of the writes whose bits
+// are not `moved`'s copies.
+std::size_t CountWords(const KeptPlacement& k, const KeptPlacement* moved, std::size_t& fresh)
+{
+    std::uintptr_t from = 0, past = 0;
+    if (moved) {
+        from = reinterpret_cast<std::uintptr_t>(moved->bits.data());
+        past = reinterpret_cast<std::uintptr_t>(moved->bits.data() + moved->bits.size());
     }
-    // The row bits copied in writing order, each write pointed at its copy.
-    k.bits.clear();
-    k.bits.reserve(words);
-    for (draw_raster::RowBitsWrite& w : k.writes) {
+    std::size_t words = 0;
+    fresh = 0;
+    for (const draw_raster::RowBitsWrite& w : k.writes) {
         if (w.columns <= 0) continue;
         const std::size_t n = std::size_t(w.rows) * std::size_t(w.columns);
-        const std::size_t at = k.bits.size();
+        words += n;
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(w.rowBits);
+        if (at < from || at >= past) fresh += n;
+    }
+    return words;
+}
+
+// The writes' row bits kept with the record, each write pointed at its copy. With `moved`, the
+// record takes over the list of copies that kept pass made (its writes from it keep their
+// place; the others' bits are added at its end, in writing order): `moved` is then left with
+// writes into bits it no longer holds, to be dropped. Else the bits are copied one after another
+// in writing order into room for `room` words (at least `words`, the writes' bits).
+void KeepBits(KeptPlacement& k, KeptPlacement* moved, std::size_t words, std::size_t room)
+{
+    std::uintptr_t from = 0, past = 0;   // moved's copies: kept where they are
+    if (moved) {
+        from = reinterpret_cast<std::uintptr_t>(moved->bits.data());
+        past = reinterpret_cast<std::uintptr_t>(moved->bits.data() + moved->bits.size());
+        std::swap(k.bits, moved->bits);
+    } else {
+        k.bits.clear();
+        k.bits.reserve(std::max(words, room));
+    }
+    for (draw_raster::RowBitsWrite& w : k.writes) {
+        if (w.columns <= 0) continue;
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(w.rowBits);
+        if (at >= from && at < past) continue;
+        const std::size_t n = std::size_t(w.rows) * std::size_t(w.columns);
+        const std::size_t to = k.bits.size();
         k.bits.insert(k.bits.end(), w.rowBits, w.rowBits + n);
-        w.rowBits = k.bits.data() + at;
+        w.rowBits = k.bits.data() + to;
     }
 }
 
@@ -534,22 +593,32 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     const bool listing = whole && made.locations.Take(hexes);
     if (listing) {
         made.placed.reserve(count);
+        made.writes.reserve(count);
         made.locations.first.resize(count + 1);
     }
-    TextLayerPass layerPass(pass, slot, target, whole ? &made.reach : reach, listing ? &made.placed : nullptr);
+    TextLayerPass layerPass(pass, slot, target, whole ? &made.reach : reach, listing ? &made.placed : nullptr,
+                            listing ? &made.writes : nullptr);
     // What the entries of later locations need, fetched in steps: a location's list first, then
     // its first entry's sizes and anchors and the slot of its stamp's key, then the stamp's record.
     constexpr std::size_t kListAhead = 24, kFieldsAhead = 12, kStampAhead = 6;
     BeginPassAhead(slot, &hexes, largest);
+    // The locations found follow one another in the list, or (a pass over a moved view) are the
+    // toFind-th and after of `order`.
+    const std::vector<std::uint32_t>* order = nullptr;
+    std::size_t toFind = 0;
+    auto ahead = [&](std::size_t k, std::size_t by) {
+        if (!order) return k + by;
+        return toFind + by < order->size() ? std::size_t((*order)[toFind + by]) : count;
+    };
     auto find = [&](std::size_t k) {
         PassAheadAt(k);
-        if (k + kListAhead < count && hexes[k + kListAhead] < n) {
-            const char* at = reinterpret_cast<const char*>(lists[std::size_t(hexes[k + kListAhead])].data());
+        if (const std::size_t a = ahead(k, kListAhead); a < count && hexes[a] < n) {
+            const char* at = reinterpret_cast<const char*>(lists[std::size_t(hexes[a])].data());
             __builtin_prefetch(at);
             __builtin_prefetch(at + 64);
         }
-        if (k + kFieldsAhead < count && hexes[k + kFieldsAhead] < n) {
-            const int later = hexes[k + kFieldsAhead];
+        if (const std::size_t a = ahead(k, kFieldsAhead); a < count && hexes[a] < n) {
+            const int later = hexes[a];
             const map_text_type_struct& list = lists[std::size_t(later)];
             if (!list.empty()) {
                 __builtin_prefetch(list[0].FontSizes.data());
@@ -558,8 +627,8 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                     __builtin_prefetch(&g_stamps.entryIndex[KeyHash(EntryKey(slot, later, 0)) & (g_stamps.entryIndex.size() - 1)]);
             }
         }
-        if (k + kStampAhead < count && hexes[k + kStampAhead] < n && !lists[std::size_t(hexes[k + kStampAhead])].empty())
-            PrefetchEntry(EntryKey(slot, hexes[k + kStampAhead], 0));
+        if (const std::size_t a = ahead(k, kStampAhead); a < count && hexes[a] < n && !lists[std::size_t(hexes[a])].empty())
+            PrefetchEntry(EntryKey(slot, hexes[a], 0));
         const int h = hexes[k];
         if (h >= n) return;
         const map_text_type_struct& list = lists[std::size_t(h)];
@@ -572,14 +641,13 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
         const std::uint32_t at = std::uint32_t(made.placed.size());
         const std::size_t leftOut = layerPass.LeftOut();
         find(k);
+        ++toFind;
         if (layerPass.Listing())
             first[k] = layerPass.LeftOut() != leftOut ? at | PassLocations::kLocationRedone : at;
     };
-    const KeptPlacement* moved = nullptr;
+    KeptPlacement* moved = nullptr;
     int dx = 0, dy = 0;
     if (listing) moved = FindMovedPlacement(slot, revised.Revision(), sizes, CellSizeNow(), largest);
-    std::vector<std::int32_t>& cameFrom = g_textLayer.cameFrom;
-    cameFrom.clear();
     if (moved && MovedPassRuns(moved->locations, made.locations, g_textLayer.runs, dx, dy)) {
         // A view moved by whole locations: the texts of the locations the kept pass shares
         // written again shifted, in the pass's order, from the row bits it copied while they
@@ -595,6 +663,13 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
         };
         const bool byRowBits = draw_raster::FillRowBitsList(target.bits, target.bpl, listed, 0);
         TextReach& r = made.reach;
+        // The locations to be found, in order, for the look-ahead of `find`.
+        std::vector<std::uint32_t>& found = g_textLayer.toFind;
+        found.clear();
+        for (const PassRun& run : g_textLayer.runs)
+            for (int i = run.begin; i < run.end; ++i)
+                if (run.from < 0 || moved->locations.Redone(std::size_t(run.from + i - run.begin))) found.push_back(std::uint32_t(i));
+        order = &found;
         for (const PassRun& run : g_textLayer.runs)
             for (int i = run.begin; i < run.end; ++i) {
                 const std::size_t k = std::size_t(i), from = std::size_t(run.from + i - run.begin);
@@ -618,6 +693,19 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                     findNoted(k);
                     continue;
                 }
+                // A text listed without a stamp that the move brings in: the location found anew.
+                bool unstamped = false;
+                for (std::uint32_t t = b; t < e && !unstamped; ++t) {
+                    if (moved->placed[t].stamp) continue;
+                    const draw_raster::RowBitsWrite& w = moved->writes[t];
+                    unstamped = !(moved->placed[t].right + dx <= out.Left || w.x + dx >= out.Right ||
+                                  w.y + dy + w.rows <= out.Top || w.y + dy >= out.Bottom);
+                }
+                if (unstamped) {
+                    flush();
+                    findNoted(k);
+                    continue;
+                }
                 layerPass.Flush();
                 const bool noting = layerPass.Listing();
                 if (noting) first[k] = std::uint32_t(made.placed.size());
@@ -626,19 +714,20 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                     const PlacedText& p = moved->placed[t];
                     const draw_raster::RowBitsWrite& w = moved->writes[t];
                     const PlacedText q{p.stamp, p.x + dx, p.y + dy, p.colour, p.right + dx};
+                    // The box of its pixels, as its write notes it.
                     TRect box;
-                    if (w.columns > 0) box = Rect(w.x + dx, w.y + dy, q.right, w.y + dy + w.rows);
+                    if (w.rows >= 0) box = Rect(w.x + dx, w.y + dy, q.right, w.y + dy + w.rows);
                     else box = Rect(q.x + p.stamp->left, q.y + p.stamp->top, q.right, q.y + p.stamp->bottom);
                     r.left = r.any ? std::max(r.left, x - box.Left) : x - box.Left;
                     r.up = r.any ? std::max(r.up, y - box.Top) : y - box.Top;
                     r.right = r.any ? std::max(r.right, box.Right - x) : box.Right - x;
                     r.down = r.any ? std::max(r.down, box.Bottom - y) : box.Bottom - y;
                     r.any = true;
-                    if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) {
-                        if (noting) first[k] |= PassLocations::kLocationRedone;
-                        continue;
-                    }
-                    if (byRowBits && w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
+                    const bool outside =
+                        box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom;
+                    if (outside) {
+                        // Nothing of it written; listed as the pass lists such a text.
+                    } else if (byRowBits && w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
                         box.Bottom <= out.Bottom) {
                         listed[waiting++] = {w.rowBits, box.Left, box.Top, w.rows, w.columns, p.colour};
                         if (waiting == kListed) flush();
@@ -647,9 +736,15 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                         WriteStamp(target.bits, out, target.bpl, q.x, q.y, *p.stamp, p.colour);
                     }
                     if (!noting) continue;
-                    cameFrom.resize(made.placed.size(), -1);
-                    cameFrom.push_back(std::int32_t(t));
                     made.placed.push_back(q);
+                    // Its row bits' write: the kept one shifted while it lies wholly inside.
+                    if (w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
+                        box.Bottom <= out.Bottom)
+                        made.writes.push_back({w.rowBits, box.Left, box.Top, w.rows, w.columns, p.colour});
+                    else if (outside)
+                        made.writes.push_back({nullptr, box.Left, box.Top, NotedHeight(box), KeptPlacement::kOutside, 0});
+                    else
+                        made.writes.push_back(PlannedWrite(q, out));
                 }
             }
         flush();
@@ -667,12 +762,21 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     // while it takes no more than the stamps may per pixel of the view.
     if (!listing || !layerPass.AllPlaced() || !layerPass.Listing() || g_stamps.entryEpoch != epoch) return;
     made.locations.first[count] = std::uint32_t(made.placed.size());
-    cameFrom.resize(made.placed.size(), -1);
     made.out = target.out;
-    PlanWrites(made, moved, &cameFrom);
+    std::size_t fresh = 0;
+    const std::size_t words = CountWords(made, moved, fresh);
+    // The kept pass's copies of row bits taken over while the new ones fit in their room; else
+    // all of them copied anew (the copies of the texts the views do not share are then dropped).
+    const bool takeOver = moved && moved->bits.size() + fresh <= moved->bits.capacity();
+    const std::size_t held = takeOver ? moved->bits.size() + fresh : words;
     const std::int64_t bytes = std::int64_t(made.placed.size() * (sizeof(PlacedText) + sizeof(draw_raster::RowBitsWrite)) +
-                                            made.bits.size() * sizeof(std::uint32_t) + 3 * count * sizeof(std::int32_t));
-    if (bytes > kEntryBytesPerViewPixel * ViewPixels()) return;
+                                            held * sizeof(std::uint32_t) + 3 * count * sizeof(std::int32_t));
+    const std::int64_t budget = kEntryBytesPerViewPixel * ViewPixels();
+    if (bytes > budget) return;
+    // Copied anew, the bits get room for a share more (the texts the next moved view brings in),
+    // within the bound.
+    const std::size_t room = words + std::min(words / kBitsRoomShare, std::size_t(budget - bytes) / sizeof(std::uint32_t));
+    KeepBits(made, takeOver ? moved : nullptr, words, room);
     made.slot = slot;
     made.revision = revised.Revision();
     made.sizes = sizes;
@@ -760,7 +864,8 @@ bool StampBox(const TextStamp& st, int tx, int ty, TRect& box) { return MeasureB
 // DrawTextEntry, adding the box of what it writes to `reach` when given; with the pass's clips,
 // an entry whose box meets none of them is left out (its stamp is not made). True when it wrote
 // pixels.
-bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target)
+bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target,
+               std::optional<TRect>* outside)
 {
     const std::vector<TRect>* clips = pass.clips;
     TFont f;
@@ -788,8 +893,10 @@ bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, Tex
     }
     // Wholly outside what may be written: nothing to write (and no stamp to make).
     if (box.Right <= target.out.Left || box.Left >= target.out.Right || box.Bottom <= target.out.Top ||
-        box.Top >= target.out.Bottom)
+        box.Top >= target.out.Bottom) {
+        if (outside) *outside = box;
         return false;
+    }
     if (st && !st->direct && target.rows &&
         WriteSmallStamp(target.bits, target.out, target.bpl, tx, ty, *st, TColorToQRgb(colour) | 0xFF000000u))
         return true;
@@ -830,7 +937,8 @@ std::int64_t TextLayerCacheBytes()
     for (const LayerSizes& k : g_textLayer.layerSizes) bytes += std::int64_t(k.draws.capacity());
     for (const KeptPlacement& k : g_textLayer.placements) bytes += RoomBytes(k);
     bytes += RoomBytes(g_textLayer.spare);
-    bytes += std::int64_t(g_textLayer.runs.capacity() * sizeof(PassRun) + g_textLayer.cameFrom.capacity() * sizeof(std::int32_t));
+    bytes += std::int64_t(g_textLayer.runs.capacity() * sizeof(PassRun) +
+                          g_textLayer.toFind.capacity() * sizeof(std::uint32_t));
     return bytes;
 }
 

@@ -369,7 +369,8 @@ TEST_P(ScrollStrips, AMovedViewEqualsAPassFromNothing)
 // back by two and by one of each, onto the map's first column and row and off them, onto
 // columns whose texts were never drawn (their stamps made during the pass), and back onto the
 // row and column drawn round a view (texts left out there, never written), each view drawn
-// equals a pass of it from nothing.
+// equals a pass of it from nothing, and so does the view drawn again from what the moved pass
+// kept.
 TEST_P(ScrollStrips, AViewMovedByWholeLocationsWritesWhatItSharesShifted)
 {
     int heights = -1, text = -1;
@@ -432,9 +433,13 @@ TEST_P(ScrollStrips, AViewMovedByWholeLocationsWritesWhatItSharesShifted)
         EXPECT_EQ(ElevationPassesMoved() - elevations, shares && values ? 1 : 0);
         EXPECT_EQ(TextLayerPassesMoved() - placements, shares && texts ? 1 : 0);
         drawn.push_back(MapBuffer->Image().copy());
+        // The view drawn again from what the moved pass kept (the texts and values it brought
+        // in from the row and column round the view before among them) is the same.
+        ASSERT_TRUE(RedrawMap());
+        EXPECT_TRUE(drawn.back() == MapBuffer->Image()) << "drawn again from the moved pass's kept pass";
         // The next view moves from this one's pass, kept once it made no stamp and found
         // every value while none was made.
-        for (int i = 0; i < (v.drawnBefore ? 0 : 2); ++i) ASSERT_TRUE(RedrawMap());
+        for (int i = 0; i < (v.drawnBefore ? 0 : 1); ++i) ASSERT_TRUE(RedrawMap());
     }
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         SCOPED_TRACE(views[i].name);
@@ -443,6 +448,54 @@ TEST_P(ScrollStrips, AViewMovedByWholeLocationsWritesWhatItSharesShifted)
         ASSERT_TRUE(RedrawMap());
         EXPECT_TRUE(drawn[i] == MapBuffer->Image());
     }
+}
+
+// Texts in the row and column drawn round a view that lie wholly outside it are measured there
+// and never stamped; a view moved back by two of each brings them in, and draws them as a pass
+// from nothing does.
+TEST_P(ScrollStrips, TextsMeasuredRoundAViewAndNeverStampedAreDrawnWhenAMoveBringsThemIn)
+{
+    int text = -1;
+    for (std::size_t i = 0; i < MapLayers.size(); ++i)
+        if (MapLayers[i].LayerType == LayerText) text = int(i);
+    ASSERT_GE(text, 0);
+    TextLists& lists = MapLayers[std::size_t(text)].HexTextLists;
+    for (int h = 0; h < MapData.MapHexCount; ++h) lists[h].clear();
+    const ViewGeometry g = CurrentViewGeometry();
+    ASSERT_TRUE(g.ok);
+    const int viewCols = MapWinWidth / g.sX, viewRows = MapWinHeight / g.sY;
+    const int top = ViewTopLeftHex, r0 = top / kCols, c0 = top % kCols;
+    ASSERT_GE(r0, 2);
+    ASSERT_GE(c0, 2);
+    const std::size_t zoomSlots = std::size_t(ZoomLevel) + 1;
+    auto label = [&](int h, int anchor) {
+        text_struct t;
+        t.FontName = QStringLiteral("DejaVu Sans");
+        t.Text = QStringLiteral("Out %1").arg(h);
+        t.FontSizes.assign(zoomSlots, 10);
+        t.TextAnchors.assign(zoomSlots, anchor);
+        t.TextColour = 0xF0F040;
+        lists[h] = {t};
+    };
+    // Above the cells of the row over the view, and left of those of the column before it.
+    constexpr int kUpperCentre = 1, kCentreLeft = 6;
+    for (int c = c0 - 1; c <= c0 + viewCols; ++c) label((r0 - 1) * kCols + c, kUpperCentre);
+    for (int r = r0; r <= r0 + viewRows; ++r) label(r * kCols + c0 - 1, kCentreLeft);
+    ResetDrawLayersGlobals();
+    ASSERT_TRUE(RedrawMap());
+    ASSERT_TRUE(RedrawMap());
+    const std::int64_t moved = TextLayerPassesMoved();
+    ViewTopLeftHex = top - 2 * kCols - 2;
+    ASSERT_TRUE(RedrawMap());
+    EXPECT_EQ(TextLayerPassesMoved() - moved, TextLayerDrawsAtZoom(text) ? 1 : 0);
+    const QImage drawn = MapBuffer->Image().copy();
+    ResetDrawLayersGlobals();   // the pass compared with keeps nothing from before
+    ASSERT_TRUE(RedrawMap());
+    EXPECT_TRUE(drawn == MapBuffer->Image());
+    // The texts show in the view moved to.
+    for (int h = 0; h < MapData.MapHexCount; ++h) lists[h].clear();
+    ASSERT_TRUE(RedrawMap());
+    EXPECT_FALSE(drawn == MapBuffer->Image()) << "no text of the row or column round the view came into it";
 }
 
 // A sketch object near a strip (drawn with the canvas) or a highlight sends the scroll through
