@@ -159,6 +159,10 @@ std::int64_t TextLayerPassesRepeated();
 // How many wrote the texts kept from a pass over another view, shifted, for the locations the
 // two views share: for tests.
 std::int64_t TextLayerPassesMoved();
+// How many whole passes of a text layer wrote the picture kept from its last pass over the same
+// view, and how many pictures were kept: for tests.
+std::int64_t TextLayerPicturesWritten();
+std::int64_t TextLayerPicturesMade();
 // The pixels of the stamps' scratch bitmap now held (0 when none).
 std::int64_t TextStampScratchPixels();
 // The runs of pixels the cached stamps hold, all texts together.
