@@ -71,7 +71,7 @@ public:
     std::uint8_t Of(QRgb c)
     {
         if (c == last_) return lastIndex_;
-        std::size_t p = (c * 0x9E3779B1u) >> (32 - kBits);
+        std::size_t p = std::uint32_t(c * kSpread) >> (32 - kBits);
         while (slots_[p].colour != 0 && slots_[p].colour != c) p = (p + 1) & (kSlots - 1);
         if (slots_[p].colour == 0) {
             if (count_ == kTextPictureColours) return 0;
@@ -85,8 +85,11 @@ public:
     const std::array<QRgb, kTextPictureColours + 1>& Colours() const { return colours_; }
 
 private:
+    // Slots: 2^kBits, twice the indices; a colour's first slot from the top bits of its product
+    // with 2^32 / the golden ratio (near colours land apart).
     static constexpr int kBits = 9;
     static constexpr std::size_t kSlots = std::size_t(1) << kBits;
+    static constexpr std::uint32_t kSpread = 0x9E3779B1u;
     struct Slot {
         QRgb colour;
         std::uint8_t index;
@@ -112,6 +115,11 @@ void SpanOf(const QRgb* row, int w, std::int32_t& lo, std::int32_t& hi)
 
 bool WriteKeptTextPicture(const TextPassKey& key, const std::vector<std::int32_t>& hexes, uchar* bits, TextReach* reach)
 {
+    // The layer's pictures of texts it no longer has never serve again (a revision is not taken twice).
+    auto& kept = g_textPictures.pictures;
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const KeptTextPicture& p) { return p.key.slot == key.slot && p.key.revision != key.revision; }),
+               kept.end());
     auto it = std::find_if(g_textPictures.pictures.begin(), g_textPictures.pictures.end(),
                            [&](const KeptTextPicture& p) { return p.key == key && p.locations.Same(hexes); });
     if (it == g_textPictures.pictures.end()) return false;
@@ -123,12 +131,13 @@ bool WriteKeptTextPicture(const TextPassKey& key, const std::vector<std::int32_t
         QRgb* const row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * key.bpl) + r.lo;
         const int n = r.hi - r.lo;
         int x = 0;
-        // Eight indices at a time, skipped at once where no text wrote.
-        for (; x + 8 <= n; x += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, at + x, sizeof eight);
-            if (eight == 0) continue;
-            for (int i = 0; i < 8; ++i)
+        // A word of indices at a time, skipped at once where no text wrote.
+        constexpr int kAtOnce = int(sizeof(std::uint64_t));
+        for (; x + kAtOnce <= n; x += kAtOnce) {
+            std::uint64_t word;
+            std::memcpy(&word, at + x, sizeof word);
+            if (word == 0) continue;
+            for (int i = 0; i < kAtOnce; ++i)
                 if (const std::uint8_t c = at[x + i]) row[x + i] = colours[c];
         }
         for (; x < n; ++x)

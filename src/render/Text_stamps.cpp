@@ -439,10 +439,10 @@ std::int64_t EntryHeldBytes()
            std::int64_t(loose.spans.capacity() * sizeof(TextSpan) + loose.rowBits.capacity() * sizeof(std::uint32_t));
 }
 
-// Drops stamps until they hold three quarters of the budget (EntryHeldBytes): first those that left the view of
-// the pass from `origin` (with a margin of two rows and columns) longest ago, then those in it;
-// those the pass under way drew or measured stay (it may still write them). When they are all
-// that is left, the budget is full for the rest of the pass (fullAtTick).
+// Drops stamps until they hold three quarters of the budget (EntryHeldBytes): first those that
+// left the view of the pass from `origin` (with a margin of two rows and columns) longest ago,
+// then those in it; those the pass under way drew or measured stay (it may still write them).
+// When they are all that is left, the budget is full for the rest of the pass (fullAtTick).
 void SweepEntries(int origin)
 {
     const std::int64_t budget = EntryBudget();
