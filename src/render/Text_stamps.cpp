@@ -558,6 +558,16 @@ const TextStamp& StoreEntryStamp(int origin, std::uint64_t key, const QString& t
     if (EntryHeldBytes() + need() > budget) {
         g_stamps.loose = std::move(st);
         ++g_stamps.looseMade;
+        // The shaper's scratch grew for it: the stamps kept last make room (none of them is
+        // being written: the pass writes each as it finds it).
+        if (EntryHeldBytes() > budget) {
+            while (!g_stamps.entries.empty() && EntryHeldBytes() > budget) {
+                g_stamps.entryBytes -= g_stamps.entries.back().bytes;
+                g_stamps.inkBytes -= g_stamps.entries.back().stamp.inkBytes;
+                g_stamps.entries.pop_back();
+            }
+            RebuildEntryIndex();
+        }
         return g_stamps.loose;
     }
     // Room for the stamps the budget holds, taken once: growing by steps would move every
