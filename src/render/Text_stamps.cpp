@@ -543,6 +543,10 @@ const TextStamp& StoreEntryStamp(int origin, std::uint64_t key, const QString& t
         keep(*e);
         return e->stamp;
     }
+    auto scratchPixels = [] {
+        return g_stamps.scratch ? std::int64_t(g_stamps.scratch->Width()) * g_stamps.scratch->Height() : 0;
+    };
+    const std::int64_t scratchBefore = scratchPixels();
     TextStamp st;
     make(st);
     // What keeping it adds: its record and the index's room doubled when it fills.
@@ -560,7 +564,7 @@ const TextStamp& StoreEntryStamp(int origin, std::uint64_t key, const QString& t
         ++g_stamps.looseMade;
         // The shaper's scratch grew for it: the stamps kept last make room (none of them is
         // being written: the pass writes each as it finds it).
-        if (EntryHeldBytes() > budget) {
+        if (scratchPixels() > scratchBefore && EntryHeldBytes() > budget) {
             while (!g_stamps.entries.empty() && EntryHeldBytes() > budget) {
                 g_stamps.entryBytes -= g_stamps.entries.back().bytes;
                 g_stamps.inkBytes -= g_stamps.entries.back().stamp.inkBytes;
