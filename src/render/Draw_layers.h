@@ -141,9 +141,10 @@ void StampText(TBitmap* dst, int x, int y, const QString& text, const TFont& fon
 void MeasureText(const QString& text, const TFont& font, int& w, int& h);
 // Empties every text cache: the stamps, those of the map's text entries and the glyphs.
 void ClearTextStampCache();
-// The stamps of the map's text entries: emptied (the glyphs they are made from stay); the bytes
-// they take, their count, and the bytes beyond which those out of view are dropped (by the size
-// of the view buffer).
+// The stamps of the map's text entries: emptied (the glyphs they are made from stay; the text
+// layers' kept passes and pictures go with them); the bytes they take, their count, and the
+// bytes they may hold (by the size of the view buffer): beyond them stamps are dropped, those
+// out of view first, and a text the pass under way finds no room for keeps none.
 void ClearTextEntryStamps();
 std::int64_t TextEntryStampBytes();
 std::size_t TextEntryStampCount();
@@ -159,6 +160,10 @@ std::int64_t TextLayerPassesRepeated();
 // How many wrote the texts kept from a pass over another view, shifted, for the locations the
 // two views share: for tests.
 std::int64_t TextLayerPassesMoved();
+// How many whole passes of a text layer wrote the picture kept from its last pass over the same
+// view, and how many pictures were kept: for tests.
+std::int64_t TextLayerPicturesWritten();
+std::int64_t TextLayerPicturesMade();
 // The pixels of the stamps' scratch bitmap now held (0 when none).
 std::int64_t TextStampScratchPixels();
 // The runs of pixels the cached stamps hold, all texts together.

@@ -8,6 +8,7 @@
 #include "symbols/Symbol_sets.h"
 #include "render/Draw_raster.h"
 #include "render/Renderer.h"
+#include "render/Text_picture.h"
 #include "state/View_state.h"
 
 #include <algorithm>
@@ -209,11 +210,14 @@ class TextLayerPass {
 public:
     // With `placed`, the texts written with kept stamps are listed there in the order written,
     // their row bits' writes (PlannedWrite) in `writes`, and every text's box is added to `reach`
-    // (which must then be given).
+    // (which must then be given). With `mayGiveUp`, the pass gives up at the first text whose
+    // stamp the budget could not keep (it writes no more: the whole pass is then drawn into a
+    // picture).
     TextLayerPass(const RenderPass& pass, int slot, const TextTarget& target, TextReach* reach,
-                  std::vector<PlacedText>* placed = nullptr, std::vector<draw_raster::RowBitsWrite>* writes = nullptr)
+                  std::vector<PlacedText>* placed = nullptr, std::vector<draw_raster::RowBitsWrite>* writes = nullptr,
+                  bool mayGiveUp = false)
         : pass_(pass), slot_(slot), target_(target), reach_(reach), clips_(pass.clips), placed_(placed), writes_(writes),
-          cell_(CellSizeNow()), largest_(LargestDrawnSize(pass.target)),
+          mayGiveUp_(mayGiveUp), cell_(CellSizeNow()), largest_(LargestDrawnSize(pass.target)),
           sizes_(PendingTextSizesOf(MapLayers[std::size_t(slot)].HexTextLists, ZoomLevel))
     {
     }
@@ -221,9 +225,11 @@ public:
 
     void Entry(const text_struct& e, int h, int i, int x, int y)
     {
+        if (gaveUp_) return;
         if (!Place(e, h, i, x, y)) {
             Flush();
             const std::uint64_t epoch = g_stamps.entryEpoch;
+            const std::int64_t loose = g_stamps.looseMade;
             // Written without a kept stamp: the pass is not kept. Left out, lying wholly outside
             // what is written: listed with its box and no stamp while the box can be noted (a
             // moved pass that brings it in finds its location anew); else its location is found
@@ -236,6 +242,7 @@ public:
             } else {
                 ++leftOut_;
             }
+            if (mayGiveUp_ && g_stamps.looseMade != loose) gaveUp_ = true;
             // A stamp made: the pass is not kept, so it lists nothing more.
             if (g_stamps.entryEpoch != epoch && placed_) {
                 allPlaced_ = false;
@@ -253,6 +260,8 @@ public:
     std::size_t LeftOut() const { return leftOut_; }
     // Whether the pass still lists what it writes.
     bool Listing() const { return placed_ != nullptr; }
+    // Whether it gave up (see mayGiveUp).
+    bool GaveUp() const { return gaveUp_; }
     int Cell() const { return cell_; }
     int Largest() const { return largest_; }
 
@@ -353,6 +362,7 @@ private:
     const std::vector<TRect>* clips_;
     std::vector<PlacedText>* placed_;
     std::vector<draw_raster::RowBitsWrite>* writes_;
+    bool mayGiveUp_, gaveUp_ = false;
     bool allPlaced_ = true;
     std::size_t leftOut_ = 0;
     int cell_, largest_;
@@ -555,12 +565,55 @@ std::int64_t TextLayerPassesMoved() { return g_textLayer.placementsMoved; }
 
 namespace text_units {
 
+// Every text of the layer at the locations written into the pass's target, their boxes added to
+// `reach`.
+void DrawEveryText(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes, const TextTarget& target,
+                   TextReach* reach)
+{
+    const std::vector<map_text_type_struct>& lists = MapLayers[std::size_t(slot)].HexTextLists.AsStored();
+    const int n = int(lists.size());
+    TextLayerPass layerPass(pass, slot, target, reach);
+    BeginPassAhead(slot, &hexes, layerPass.Largest());
+    for (std::size_t k = 0; k < hexes.size(); ++k) {
+        PassAheadAt(k);
+        const int h = hexes[k];
+        if (h >= n) continue;
+        const map_text_type_struct& list = lists[std::size_t(h)];
+        for (int e = 0; e < int(list.size()); ++e) layerPass.Entry(list[std::size_t(e)], h, e, HexViewX[h], HexViewY[h]);
+    }
+    EndPassAhead();
+    layerPass.Flush();
+}
+
+// A whole pass of a layer whose texts in view need more stamps than their budget keeps: drawn
+// into a bitmap of its own (the texts beyond the budget from stamps not kept), written over the
+// target and kept as the layer's picture of the view (`key`), so that a redraw of the view
+// writes the picture instead of making those stamps again.
+void DrawTextLayerPicture(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes, const TextPassKey& key,
+                          TextReach* reach)
+{
+    const TextTarget target = TargetOf(pass.target);
+    std::unique_ptr<TBitmap> layer = TextLayerScratch(key.width, key.height, key.bpl);
+    const TextTarget into = layer ? TargetOf(layer.get()) : TextTarget{};
+    TextReach drawn;
+    if (!into.rows || into.bpl != key.bpl || !(into.out == target.out)) {
+        DrawEveryText(pass, slot, hexes, target, &drawn);   // no memory for it: written as they come
+    } else {
+        RenderPass own = pass;
+        own.target = layer.get();
+        DrawEveryText(own, slot, hexes, into, &drawn);
+        KeepTextPicture(key, hexes, drawn, *layer, target.bits);
+    }
+    if (reach) AddReach(*reach, drawn);
+}
+
 }  // namespace text_units
 
 void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes, TextReach* reach)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !pass.target || !TextLayerDrawsAtZoom(slot)) return;
     ++g_stamps.useTick;
+    g_stamps.loose = TextStamp{};   // the last pass's text written without a kept stamp
     const TextTarget target = TargetOf(pass.target);
     const int largest = LargestDrawnSize(pass.target);
     const TextLists& revised = MapLayers[std::size_t(slot)].HexTextLists;
@@ -571,6 +624,10 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     // A whole pass: the same as the layer's last one when nothing it depended on has changed.
     const bool whole = !pass.clips && target.rows;
     const std::uint64_t epoch = g_stamps.entryEpoch;
+    // What the pass depends on for a picture of it: all of the target written.
+    const TextPassKey key{slot, revised.Revision(), sizes, ZoomLevel, CellSizeNow(), largest,
+                          pass.target->Width(), pass.target->Height(), target.bpl};
+    const bool pictured = whole && target.out == Rect(0, 0, key.width, key.height);
     if (whole) {
         if (const KeptPlacement* k = FindPlacement(slot, revised.Revision(), sizes, target, CellSizeNow(), largest, hexes)) {
             WritePlacement(*k, target);
@@ -578,6 +635,7 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
             if (reach) AddReach(*reach, k->reach);
             return;
         }
+        if (pictured && WriteKeptTextPicture(key, hexes, target.bits, reach)) return;
     }
     // The pass lists into the room of a kept pass replaced before, and gives it back when it is
     // not kept.
@@ -597,7 +655,7 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
         made.locations.first.resize(count + 1);
     }
     TextLayerPass layerPass(pass, slot, target, whole ? &made.reach : reach, listing ? &made.placed : nullptr,
-                            listing ? &made.writes : nullptr);
+                            listing ? &made.writes : nullptr, pictured && TextPictureMayBeMade(key, count));
     // What the entries of later locations need, fetched in steps: a location's list first, then
     // its first entry's sizes and anchors and the slot of its stamp's key, then the stamp's record.
     constexpr std::size_t kListAhead = 24, kFieldsAhead = 12, kStampAhead = 6;
@@ -756,6 +814,11 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
     }
     EndPassAhead();
     layerPass.Flush();
+    if (layerPass.GaveUp()) {
+        // More stamps than the budget keeps: the layer's picture of the view drawn and kept.
+        DrawTextLayerPicture(pass, slot, hexes, key, reach);
+        return;
+    }
     if (!whole) return;
     if (reach) AddReach(*reach, made.reach);
     // Kept only when no stamp was made, moved or freed meanwhile (the list points at them), and

@@ -8,6 +8,7 @@
 #include "symbols/Symbol_sets.h"
 #include "render/Draw_raster.h"
 #include "render/Renderer.h"
+#include "render/Text_picture.h"
 #include "state/View_state.h"
 
 #include <QHash>
@@ -32,6 +33,7 @@ std::int64_t TextStampCaches::HeldBytes() const
             bytes += std::int64_t(sizeof(TextStamp) + st.spans.capacity() * sizeof(TextSpan) +
                                   st.rowBits.capacity() * sizeof(std::uint32_t));
     if (scratch) bytes += std::int64_t(scratch->Width()) * scratch->Height() * 4;
+    bytes += std::int64_t(loose.spans.capacity() * sizeof(TextSpan) + loose.rowBits.capacity() * sizeof(std::uint32_t));
     return bytes;
 }
 
@@ -427,34 +429,61 @@ std::int64_t EntryBudget()
     return std::max(kLeastEntryBytes, kEntryBytesPerViewPixel * ViewPixels());
 }
 
-// Drops the stamps that left the view longest ago until they take three quarters of the budget;
-// those of locations in the view of the pass from `origin` (with a margin of two rows and
-// columns) stay whatever they take.
+// What the entries' stamps hold against their budget, as HeldBytes counts it: their records,
+// runs and bits, the inks, the index's room, and the scratch and the loose stamp beside them.
+std::int64_t EntryHeldBytes()
+{
+    const TextStamp& loose = g_stamps.loose;
+    return g_stamps.entryBytes + g_stamps.inkBytes + std::int64_t(g_stamps.entryIndex.capacity() * sizeof(EntrySlot)) +
+           (g_stamps.scratch ? std::int64_t(g_stamps.scratch->Width()) * g_stamps.scratch->Height() * 4 : 0) +
+           std::int64_t(loose.spans.capacity() * sizeof(TextSpan) + loose.rowBits.capacity() * sizeof(std::uint32_t));
+}
+
+// Drops stamps until they hold three quarters of the budget (EntryHeldBytes): first those that
+// left the view of the pass from `origin` (with a margin of two rows and columns) longest ago,
+// then those in it; those the pass under way drew or measured stay (it may still write them).
+// When they are all that is left, the budget is full for the rest of the pass (fullAtTick).
 void SweepEntries(int origin)
 {
     const std::int64_t budget = EntryBudget();
+    const std::uint64_t now = g_stamps.useTick;
     const int cols = MapData.MapCols;
     const ViewGeometry g = CurrentViewGeometry();
-    if (cols > 0 && g.ok && g.sX > 0 && g.sY > 0 && origin >= 0) {
-        const int r0 = origin / cols - 2, c0 = origin % cols - 2;
-        const int r1 = r0 + ViewHeightPx / g.sY + 5, c1 = c0 + ViewWidthPx / g.sX + 5;
-        for (EntryStamp& e : g_stamps.entries) {
-            const int h = int(std::uint32_t(e.key));
-            const int r = h / cols, c = h % cols;
-            if (r >= r0 && r < r1 && c >= c0 && c < c1) e.used = g_stamps.useTick;
+    // Per stamp not used by this pass: whether it lies in view, then its age, then its place.
+    struct Old {
+        bool inView;
+        std::uint64_t used;
+        std::uint32_t entry;
+        bool operator<(const Old& o) const
+        {
+            return inView != o.inView ? o.inView : used != o.used ? used < o.used : entry < o.entry;
         }
+    };
+    std::vector<Old> old;
+    const bool view = cols > 0 && g.ok && g.sX > 0 && g.sY > 0 && origin >= 0;
+    const int r0 = view ? origin / cols - 2 : 0, c0 = view ? origin % cols - 2 : 0;
+    const int r1 = view ? r0 + ViewHeightPx / g.sY + 5 : 0, c1 = view ? c0 + ViewWidthPx / g.sX + 5 : 0;
+    for (std::size_t e = 0; e < g_stamps.entries.size(); ++e) {
+        EntryStamp& s = g_stamps.entries[e];
+        if (s.used == now) continue;
+        const int h = int(std::uint32_t(s.key));
+        const bool in = view && h / cols >= r0 && h / cols < r1 && h % cols >= c0 && h % cols < c1;
+        old.push_back({in, s.used, std::uint32_t(e)});
+        if (in) s.used = now - 1;   // seen in view: younger than any that left it
     }
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> old;
-    for (std::size_t e = 0; e < g_stamps.entries.size(); ++e)
-        if (g_stamps.entries[e].used < g_stamps.useTick) old.emplace_back(g_stamps.entries[e].used, std::uint32_t(e));
     std::sort(old.begin(), old.end());
     std::vector<bool> drop(g_stamps.entries.size(), false);
-    for (const auto& [used, e] : old) {
-        if (g_stamps.entryBytes <= budget * 3 / 4) break;
-        drop[e] = true;
-        g_stamps.entryBytes -= g_stamps.entries[e].bytes;
-        g_stamps.inkBytes -= g_stamps.entries[e].stamp.inkBytes;
+    std::size_t dropped = 0;
+    // What is held once those dropped are gone (the index's room counted as it is now).
+    std::int64_t held = EntryHeldBytes();
+    for (; dropped < old.size() && held > budget * 3 / 4; ++dropped) {
+        const EntryStamp& e = g_stamps.entries[old[dropped].entry];
+        drop[old[dropped].entry] = true;
+        held -= e.bytes + e.stamp.inkBytes;
+        g_stamps.entryBytes -= e.bytes;
+        g_stamps.inkBytes -= e.stamp.inkBytes;
     }
+    if (dropped == old.size() && held > budget * 3 / 4) g_stamps.fullAtTick = now;
     std::size_t kept = 0;
     for (std::size_t e = 0; e < g_stamps.entries.size(); ++e)
         if (!drop[e]) {
@@ -464,7 +493,6 @@ void SweepEntries(int origin)
     g_stamps.entries.resize(kept);
     ++g_stamps.entryEpoch;
     RebuildEntryIndex();
-    g_stamps.nextSweep = std::max(budget, g_stamps.entryBytes + budget / 4);
 }
 
 bool SameEntryText(const EntryStamp& e, const QString& text, const QString& fontName, int size, int style)
@@ -483,49 +511,87 @@ const TextStamp* KeptEntryStamp(std::uint64_t key, const QString& text, const QS
 }
 
 // The entry's stamp made and kept (the glyphs of `atlas` placed by AtlasMeasure for it with
-// `m`, else made by the shaper), for a pass from `origin`.
+// `m`, else made by the shaper), for a pass from `origin`; the loose stamp when keeping it would
+// take the stamps past their budget and the pass under way holds them (see SweepEntries).
 const TextStamp& StoreEntryStamp(int origin, std::uint64_t key, const QString& text, const TFont& f,
                                  const TextMeasure* m)
 {
     ++g_stamps.entryEpoch;
-    EntryStamp* e = FindEntry(key);
-    if (e) {
+    auto make = [&](TextStamp& st) {
+        if (m) {
+            AtlasStamp(*m, st);
+            ++g_stamps.madeFromGlyphs;
+        } else {
+            ShapeStamp(text, f, st);
+            ++g_stamps.madeByShaper;
+        }
+    };
+    auto keep = [&](EntryStamp& e) {
+        e.text = text;
+        e.fontName = f.Name;
+        e.size = f.Size;
+        e.style = f.Style;
+        e.used = g_stamps.useTick;
+        e.bytes = BytesOf(e);
+        g_stamps.entryBytes += e.bytes;
+    };
+    if (EntryStamp* e = FindEntry(key)) {   // its text or font changed: made again in its place
         g_stamps.entryBytes -= e->bytes;
         g_stamps.inkBytes -= e->stamp.inkBytes;
         e->stamp = TextStamp{};
-    } else {
-        if (g_stamps.entryBytes > std::max(g_stamps.nextSweep, EntryBudget())) SweepEntries(origin);
-        // Room for the stamps the budget holds, taken once: growing by steps would move every
-        // record each time.
-        if (g_stamps.entries.capacity() == 0)
-            g_stamps.entries.reserve(std::size_t(EntryBudget() / std::int64_t(sizeof(EntryStamp) + 64)));
-        g_stamps.entries.emplace_back();
-        e = &g_stamps.entries.back();
-        e->key = key;
-        if (g_stamps.entries.size() * 2 + 2 > g_stamps.entryIndex.size()) {
+        make(e->stamp);
+        keep(*e);
+        return e->stamp;
+    }
+    auto scratchPixels = [] {
+        return g_stamps.scratch ? std::int64_t(g_stamps.scratch->Width()) * g_stamps.scratch->Height() : 0;
+    };
+    const std::int64_t scratchBefore = scratchPixels();
+    TextStamp st;
+    make(st);
+    // What keeping it adds: its record and the index's room doubled when it fills.
+    const std::int64_t budget = EntryBudget();
+    auto need = [&] {
+        const bool grows = (g_stamps.entries.size() + 1) * 2 + 2 > g_stamps.entryIndex.size();
+        return std::int64_t(sizeof(EntryStamp) + 2 * sizeof(EntrySlot) + st.spans.capacity() * sizeof(TextSpan) +
+                            st.rowBits.capacity() * sizeof(std::uint32_t)) +
+               2 * text.size() +
+               (grows ? std::int64_t(std::max<std::size_t>(g_stamps.entryIndex.size(), 1024) * sizeof(EntrySlot)) : 0);
+    };
+    if (g_stamps.fullAtTick != g_stamps.useTick && EntryHeldBytes() + need() > budget) SweepEntries(origin);
+    if (EntryHeldBytes() + need() > budget) {
+        g_stamps.loose = std::move(st);
+        ++g_stamps.looseMade;
+        // The shaper's scratch grew for it: the stamps kept last make room (none of them is
+        // being written: the pass writes each as it finds it).
+        if (scratchPixels() > scratchBefore && EntryHeldBytes() > budget) {
+            while (!g_stamps.entries.empty() && EntryHeldBytes() > budget) {
+                g_stamps.entryBytes -= g_stamps.entries.back().bytes;
+                g_stamps.inkBytes -= g_stamps.entries.back().stamp.inkBytes;
+                g_stamps.entries.pop_back();
+            }
             RebuildEntryIndex();
-        } else {
-            const std::size_t mask = g_stamps.entryIndex.size() - 1;
-            std::size_t p = KeyHash(key) & mask;
-            while (g_stamps.entryIndex[p].entry != 0) p = (p + 1) & mask;
-            g_stamps.entryIndex[p] = EntrySlot{key, std::uint32_t(g_stamps.entries.size())};
         }
+        return g_stamps.loose;
     }
-    e->text = text;
-    e->fontName = f.Name;
-    e->size = f.Size;
-    e->style = f.Style;
-    e->used = g_stamps.useTick;
-    if (m) {
-        AtlasStamp(*m, e->stamp);
-        ++g_stamps.madeFromGlyphs;
+    // Room for the stamps the budget holds, taken once: growing by steps would move every
+    // record each time.
+    if (g_stamps.entries.capacity() == 0)
+        g_stamps.entries.reserve(std::size_t(budget / std::int64_t(sizeof(EntryStamp) + 64)));
+    g_stamps.entries.emplace_back();
+    EntryStamp& e = g_stamps.entries.back();
+    e.key = key;
+    if (g_stamps.entries.size() * 2 + 2 > g_stamps.entryIndex.size()) {
+        RebuildEntryIndex();
     } else {
-        ShapeStamp(text, f, e->stamp);
-        ++g_stamps.madeByShaper;
+        const std::size_t mask = g_stamps.entryIndex.size() - 1;
+        std::size_t p = KeyHash(key) & mask;
+        while (g_stamps.entryIndex[p].entry != 0) p = (p + 1) & mask;
+        g_stamps.entryIndex[p] = EntrySlot{key, std::uint32_t(g_stamps.entries.size())};
     }
-    e->bytes = BytesOf(*e);
-    g_stamps.entryBytes += e->bytes;
-    return e->stamp;
+    e.stamp = std::move(st);
+    keep(e);
+    return e.stamp;
 }
 
 // The measure of an entry that has no kept stamp: from its glyphs (its stamp made and kept from
@@ -554,12 +620,14 @@ void ForgetPlacements();
 void ClearEntryStamps()
 {
     ForgetPlacements();
+    ForgetTextPictures();
     for (const EntryStamp& e : g_stamps.entries) g_stamps.inkBytes -= e.stamp.inkBytes;
     g_stamps.entries.clear();
     ++g_stamps.entryEpoch;
     g_stamps.entryIndex.clear();
     g_stamps.entryBytes = 0;
-    g_stamps.nextSweep = 0;
+    g_stamps.fullAtTick = 0;
+    g_stamps.loose = TextStamp{};
 }
 
 }  // namespace text_units
@@ -570,7 +638,7 @@ std::int64_t TextEntryStampBudget() { return EntryBudget(); }
 std::int64_t TextStampsHeldBytes() { return g_stamps.HeldBytes(); }
 std::int64_t TextCachesHeldBytes()
 {
-    return g_stamps.HeldBytes() + GlyphAtlasBytes() + TextLayerCacheBytes() + ElevationCacheBytes();
+    return g_stamps.HeldBytes() + GlyphAtlasBytes() + TextLayerCacheBytes() + TextPictureBytes() + ElevationCacheBytes();
 }
 void SetTextEntryBudgetForTests(std::int64_t bytes) { g_stamps.budgetForTests = bytes; }
 std::int64_t TextEntryStampsMade(bool fromGlyphs) { return fromGlyphs ? g_stamps.madeFromGlyphs : g_stamps.madeByShaper; }

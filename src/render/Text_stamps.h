@@ -166,10 +166,12 @@ struct SharedText {
 
 // The stamps of the map's text entries, found by their entry (layer slot, location, index) and
 // checked against the entry's text by where its characters lie: the stamp keeps a share of
-// them, so while the entry's text has its characters at that place it is the same text. The
-// stamps stay while they are in view; beyond kEntryBytesPerViewPixel bytes per pixel of the view
-// buffer, those that left the view longest ago are dropped (a stamp's age: the last pass that
-// drew or measured it, or that found it in view when stamps were dropped).
+// them, so while the entry's text has its characters at that place it is the same text. They
+// take at most kEntryBytesPerViewPixel bytes per pixel of the view buffer: beyond it, those that
+// left the view longest ago are dropped first, then those in view (a stamp's age: the last pass
+// that drew or measured it, or that found it in view when stamps were dropped); those the pass
+// under way drew stay, and a text that finds the budget full of them is written from a stamp
+// made for it alone and not kept (a loose stamp).
 constexpr std::int64_t kEntryBytesPerViewPixel = 4;
 constexpr std::int64_t kLeastEntryBytes = std::int64_t(4) << 20;
 
@@ -192,7 +194,7 @@ struct EntrySlot {
 // bounded: the stamps per font by kMaxStamps and kMaxCachedSpans (emptied beyond them), their
 // inks by kMaxInkBytes, the scratch by kKeepScratchPixels after a large stamp, and the entries'
 // stamps by EntryBudget() (kEntryBytesPerViewPixel bytes per pixel of the view, at least
-// kLeastEntryBytes) apart from those of the locations in view.
+// kLeastEntryBytes), with the loose stamp of one text beside them.
 struct TextStampCaches {
     std::int64_t inkBytes = 0;   // what the inks of every stamp take
     std::vector<FontStamps> fonts;
@@ -208,13 +210,18 @@ struct TextStampCaches {
 
     std::vector<EntryStamp> entries;
     std::vector<EntrySlot> entryIndex;
-    std::int64_t entryBytes = 0, nextSweep = 0;
+    std::int64_t entryBytes = 0;
     std::uint64_t useTick = 1;
     // Counts the changes that may move, free or remake an entry's stamp (one stored, the stamps
     // swept or emptied): a stamp found under the same count is still where it was found.
     std::uint64_t entryEpoch = 1;
     std::int64_t madeFromGlyphs = 0, madeByShaper = 0;
     std::int64_t budgetForTests = 0;   // tests: the entries' budget (0: by the view)
+    // The stamp of the text written last without keeping one; how many such were made.
+    TextStamp loose;
+    std::int64_t looseMade = 0;
+    // The pass (useTick) whose stamps filled the budget: a sweep found nothing else to drop.
+    std::uint64_t fullAtTick = 0;
 
     // The bytes it holds now (the stamps' runs, bits and inks, the entries and the scratch).
     std::int64_t HeldBytes() const;
@@ -274,8 +281,9 @@ std::uint64_t EntryKey(int slot, int h, int i);
 std::size_t KeyHash(std::uint64_t k);
 // The entry's kept stamp for the text in the font (null: none kept).
 const TextStamp* KeptEntryStamp(std::uint64_t key, const QString& text, const QString& fontName, int size, int style);
-// The entry's stamp made and kept (from the glyphs placed for `m`, else by the shaper), for a
-// pass from `origin`.
+// The entry's stamp made (from the glyphs placed for `m`, else by the shaper) and kept, for a
+// pass from `origin`; when the budget is full of the stamps of the pass under way, the loose
+// stamp (valid till the next stamp is made).
 const TextStamp& StoreEntryStamp(int origin, std::uint64_t key, const QString& text, const TFont& f,
                                  const TextMeasure* m);
 // The measure of an entry that has no kept stamp (see Text_stamps.cpp).

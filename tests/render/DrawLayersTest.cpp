@@ -1892,9 +1892,6 @@ std::vector<PassChange> ThenTheViewAndTheZoom(std::vector<PassChange> changes, i
 
 }  // namespace
 
-// Scrolling over a map with a text in every location keeps the stamps of every text in view
-// and drops those that left it: a whole redraw after many scroll steps makes no stamp, and what
-// the stamps take stays near their budget (those in view stay whatever they take).
 // A whole redraw of a view it drew last writes the texts of that pass again without finding
 // them; after any change to what the texts or their places depend on it finds them anew. Either
 // way the view equals a redraw with every text cache emptied.
@@ -2043,6 +2040,9 @@ TEST_F(DrawLayers, ARedrawWritesTheElevationValuesKeptTillWhatTheyCameFromChange
     draw_raster::SetWideRowsForTests(true);
 }
 
+// Scrolling over a map with a text in every location keeps the stamps of every text in view
+// and drops those that left it: a whole redraw after many scroll steps makes no stamp, and what
+// the stamps take stays near their budget.
 TEST_F(TextFromGlyphs, TheStampsOfTheViewStayWhileScrolling)
 {
     MakeTerrainSet(1, 0, {20, 40}, 1);
