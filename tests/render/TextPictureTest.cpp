@@ -257,4 +257,46 @@ TEST_F(TextPicture, StripsAndRegionsOfAViewBeyondTheBudgetEqualAPassFromNothing)
     EXPECT_GT(TextLayerPicturesWritten(), written) << "the view reached kept no picture";
 }
 
+// Zooms by percentage leave the texts' sizes at the scaled slot pending (written into no text, so
+// the lists keep their revision): each zoom's view gets pictures of its own (a layer keeps one,
+// of the view it drew last), a redraw there writes them, and every view equals one drawn from
+// nothing, also once the sizes are written into the texts.
+TEST_F(TextPicture, ZoomsThatLeaveTheTextSizesPendingKeepAPictureForEachView)
+{
+    ZoomByLevel = 0;
+    AddScaledZoomLevel(100, -1);   // the scaled slot made, as a loaded set carries it
+    auto zoomTo = [](int percent) {
+        AddScaledZoomLevel(percent, -1, TextSizing::Pending);
+        MakeView(300, 200);
+        ZoomByLevel = 0;
+        ZoomPercent = percent;
+    };
+    const int percents[] = {100, 150, 100, 125, 150};
+    std::vector<QImage> expected;
+    for (const int p : percents) {
+        zoomTo(p);
+        expected.push_back(FromNothing());
+    }
+    ResetDrawLayersGlobals();
+    for (std::size_t i = 0; i < std::size(percents); ++i) {
+        SCOPED_TRACE("percent " + std::to_string(percents[i]));
+        zoomTo(percents[i]);
+        ASSERT_TRUE(TextSizesPending);
+        const std::int64_t made = TextLayerPicturesMade();
+        ASSERT_TRUE(RedrawMap());
+        EXPECT_EQ(TextLayerPicturesMade() - made, 2) << "a picture of another zoom was written";
+        EXPECT_EQ(Shown(), expected[i]);
+        const std::int64_t written = TextLayerPicturesWritten();
+        ASSERT_TRUE(RedrawMap());
+        EXPECT_EQ(TextLayerPicturesWritten() - written, 2);
+        EXPECT_EQ(Shown(), expected[i]);
+        EXPECT_TRUE(TextSizesPending) << "the renderer wrote the sizes into the texts";
+    }
+    // The sizes written into the texts: the last view again, drawn anew.
+    SettlePendingTextSizes();
+    ASSERT_TRUE(RedrawMap());
+    EXPECT_EQ(Shown(), expected.back());
+    DropScaledZoomSlots();
+}
+
 }  // namespace
