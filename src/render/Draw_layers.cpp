@@ -1059,7 +1059,9 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
                         KnownEntry& made = table.Add(key);
                         if (t >= 0 && t < types) {
                             const LineLook& look = looks[std::size_t(t)];
-                            if (look.drawn && look.pixels && thin.Usable() && !(kPatterned && look.patterned)) {
+                            // A patterned wide entry too: one wholly inside draws some pixel,
+                            // so drawing it with the canvas would move the pen as a solid one does.
+                            if (look.drawn && look.pixels && thin.Usable()) {
                                 const ThinEntry& px = thin.Of(shapes, look, t, A, B);
                                 table.Check();
                                 if (px.usable && thin.InsideCorners(px, made.x0, made.y0, made.w, made.h)) {

@@ -595,7 +595,7 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
             types.push_back(AddLineDef(0xC04040, 1, {2}));   // wide and solid: written as their pixels
             types.push_back(AddLineDef(0x4040C0, 1, {5}));
         } else {
-            types.push_back(AddLineDef(0x40C040, 4, {3}));   // wide and patterned: drawn through the canvas
+            types.push_back(AddLineDef(0x40C040, 4, {3}));   // wide and patterned: thin copies side by side
         }
         const int lines = AddLayer(LayerHexLines), sides = AddLayer(LayerHexSides);
         const bool alike = mix == 1;
