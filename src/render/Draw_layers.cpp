@@ -648,6 +648,9 @@ struct ThinEntry {
     };
     std::vector<Run> runs;
     std::vector<qsizetype> offsets;
+    // The same pixels as groups of up to sixteen of a row, for the processors that write such a
+    // group at once (none when an offset does not fit).
+    std::vector<draw_raster::PixelGroup> groups;
     // The same pixels by their place from the cell's corner (for an entry partly outside the
     // part of the buffer that may be written): each run's first pixel, and the others.
     std::vector<QPoint> runAt, offsetAt;
@@ -691,6 +694,7 @@ public:
         usable_ = draw_raster::TargetRows(dst, bits_, W_, H_, bpl_);
         out_ = draw_raster::WritableRect(dst);
         keepsAll_ = draw_raster::KeepsAll();
+        groupsWritable_ = draw_raster::PixelGroupsWritable();
         if (!g_layers.thinEntries) g_layers.thinEntries.reset(new ThinEntryTables);
         ThinEntryTables& tables = *g_layers.thinEntries;
         Kept* k = nullptr;
@@ -764,6 +768,23 @@ private:
             }
             i = j;
         }
+        for (std::size_t i = 0; i < points_.size();) {
+            const QPoint& p = points_[i];
+            const qsizetype offset = qsizetype(p.y()) * stride + p.x();
+            if (offset < std::numeric_limits<std::int32_t>::min() || offset > std::numeric_limits<std::int32_t>::max()) {
+                e.groups.clear();
+                break;
+            }
+            std::uint16_t bits = 0;
+            std::size_t j = i;
+            for (; j < points_.size() && points_[j].y() == p.y() && points_[j].x() - p.x() < kGroupPixels; ++j)
+                bits = std::uint16_t(bits | (1u << (points_[j].x() - p.x())));
+            e.groups.push_back({std::int32_t(offset), bits});
+            i = j;
+        }
+        // A group is one write as a pixel is, and the groups are written by a call of their
+        // own: a small entry, or few pixels to a group (a thin diagonal), are written one by one.
+        if (points_.size() < kGroupMinPixels * e.groups.size() || points_.size() < kGroupsMinEntryPixels) e.groups = {};
     }
 
 public:
@@ -807,6 +828,10 @@ private:
     __attribute__((always_inline)) void WriteAll(const ThinEntry& e, int x, int y, QRgb colour) const
     {
         QRgb* const corner = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bpl_) + x;
+        if (groupsWritable_ && !e.groups.empty()) {
+            draw_raster::FillPixelGroups(corner, e.groups.data(), e.groups.size(), colour);
+            return;
+        }
         for (const ThinEntry::Run& run : e.runs) std::fill_n(corner + run.offset, run.len, colour);
         const qsizetype* o = e.offsets.data();
         const qsizetype* const end = o + e.offsets.size();
@@ -851,7 +876,12 @@ private:
     static constexpr std::size_t kSlots = ThinEntryTables::kSlots;
     using Kept = ThinEntryTables::Kept;
     TBitmap* dst_;
-    bool usable_ = false, keepsAll_ = true;
+    static constexpr int kGroupPixels = 16;
+    // The pixels an entry has on the average in a group at least, for its groups to be written.
+    static constexpr std::size_t kGroupMinPixels = 2;
+    // And the pixels of the entry at least.
+    static constexpr std::size_t kGroupsMinEntryPixels = 32;
+    bool usable_ = false, keepsAll_ = true, groupsWritable_ = false;
     uchar* bits_ = nullptr;
     int W_ = 0, H_ = 0;
     TRect out_ = Rect(0, 0, 0, 0);
@@ -870,7 +900,8 @@ std::int64_t ThinEntryTablesBytes(const ThinEntryTables* t)
     for (const ThinEntryTables::Kept& k : t->kept)
         for (const ThinEntry& e : k.entries)
             bytes += std::int64_t(e.runs.capacity() * sizeof(ThinEntry::Run) + e.offsets.capacity() * sizeof(qsizetype) +
-                                  (e.runAt.capacity() + e.offsetAt.capacity()) * sizeof(QPoint));
+                                  (e.runAt.capacity() + e.offsetAt.capacity()) * sizeof(QPoint) +
+                                  e.groups.capacity() * sizeof(draw_raster::PixelGroup));
     return bytes;
 }
 
