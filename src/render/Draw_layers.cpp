@@ -273,10 +273,19 @@ struct ThinEntryTablesFree {
 };
 std::int64_t ThinEntryTablesBytes(const ThinEntryTables* t);
 
+// The lines and sides layers' last whole passes (with KeptLinePass, below).
+struct KeptLinePasses;
+struct KeptLinePassesFree {
+    void operator()(KeptLinePasses* k) const;
+};
+std::int64_t KeptLinePassesBytes(const KeptLinePasses* k);
+
 // What the layer drawers keep from pass to pass, with its reset (ResetDrawLayersGlobals): the
 // copies of the kKeptCopies symbols layers passed last, all of them together within
-// kKeptCopyBytesPerViewPixel bytes per pixel of the view; and the thin entries' pixels (two
-// tables of ThinEntryTables::kSlots entries, each entry's pixels those of one cell's segments).
+// kKeptCopyBytesPerViewPixel bytes per pixel of the view; the thin entries' pixels (two
+// tables of ThinEntryTables::kSlots entries, each entry's pixels those of one cell's segments);
+// and the kKeptLinePasses lines and sides layer passes met last, within kKeptLineBytesPerViewPixel
+// bytes per pixel of the view all together.
 struct DrawLayersCaches {
     std::vector<KeptCopies> keptCopies;   // the layers passed last at the back
     std::int64_t copiesKeptUsed = 0;      // tests: how many passes drew kept copies
@@ -285,10 +294,12 @@ struct DrawLayersCaches {
     PassLocations now;
     std::vector<PassRun> runs;
     std::unique_ptr<ThinEntryTables, ThinEntryTablesFree> thinEntries;   // made when first needed
+    std::unique_ptr<KeptLinePasses, KeptLinePassesFree> keptLines;       // made when first needed
+    std::int64_t linePassesKeptUsed = 0;   // tests: how many lines or sides passes wrote kept pixels
 
     std::int64_t HeldBytes() const
     {
-        std::int64_t bytes = ThinEntryTablesBytes(thinEntries.get());
+        std::int64_t bytes = ThinEntryTablesBytes(thinEntries.get()) + KeptLinePassesBytes(keptLines.get());
         for (const KeptCopies& k : keptCopies) bytes += KeptBytes(k.copies.size(), k.locations.Count());
         return bytes + std::int64_t((now.xs.capacity() + now.ys.capacity() + now.first.capacity()) * sizeof(std::int32_t) +
                                     runs.capacity() * sizeof(PassRun));
@@ -555,6 +566,7 @@ struct LineLook {
     bool pixels = false;
     int pixelWidth = 1;
     bool patterned = false;   // wider than a pixel and patterned: drawn as thin copies side by side
+    bool operator==(const LineLook&) const = default;
 };
 
 const std::vector<LineLook>& LineLooksNow()
@@ -917,6 +929,42 @@ __attribute__((noinline)) bool PatternedMovesPen(const TBitmap* dst, const SegSh
     return !copies.empty();
 }
 
+// An entry drawn at (x, y) (type -1: none).
+struct DrawnEntry {
+    int t = -1, x = 0, y = 0;
+    std::uint8_t A = 0, B = 0;
+};
+// Where a layer's entries leave the canvas's pen: the entry with segments drawn last when it was
+// written as its pixels, and the last such one whose drawing with the canvas ends with the pen
+// at one of its segments; movedIsLast: `last` moves the pen (`moved` is then the one before it).
+struct PenEnd {
+    DrawnEntry last, moved;
+    bool movedIsLast = false;
+};
+
+// The canvas's pen and position as drawing each entry with the canvas leaves them: the pen
+// moved to where the last entry that moves it leaves it (when that is not the last entry: a
+// patterned one wholly outside the buffer moves it not), then the last entry drawn once more
+// (its one colour over its own pixels changes none of them).
+void FinishPen(TBitmap* dst, const std::vector<LineLook>& looks, const SegShapes& shapes, const PenEnd& end)
+{
+    const DrawnEntry &last = end.last, &moved = end.moved;
+    if (!end.movedIsLast && moved.t >= 0) {
+        const LineLook& look = looks[std::size_t(moved.t)];
+        draw_raster::LineSeg segs[16];
+        const int k = EntrySegs(shapes, moved.x, moved.y, moved.A, moved.B, segs);
+        std::vector<draw_raster::LineSeg> copies;
+        if (look.pixelWidth > 1 && look.thinStyle != psSolid) SideBySide(dst, segs, k, look.pixelWidth, true, copies);
+        else copies.assign(segs, segs + k);
+        if (!copies.empty()) dst->Canvas()->MoveTo(copies.back().x2, copies.back().y2);
+    }
+    if (last.t >= 0) {
+        const LineLook& look = looks[std::size_t(last.t)];
+        draw_raster::LineSeg segs[16];
+        DrawCanvasLines(dst, segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
+    }
+}
+
 // The type and bytes of a lines or sides entry, found once for the entries after it that have
 // the same ones: where all of its pixels lie inside (px non-null), they are written with no more
 // look-ups (corners x0 <= x <= x0 + w, y0 <= y <= y0 + h).
@@ -1025,18 +1073,16 @@ __attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const Know
 // entry's line type (-1: nothing drawn), bytesOf(entry, A, B) the bits that pick its segments.
 // kPatterned: some look is patterned and wider than a pixel (the loop for the others is spared
 // following where such entries leave the pen).
+// `end` gets where the entries leave the canvas's pen; `asPixels` is cleared when some entry was
+// drawn with the canvas.
 template <bool kPatterned, class Lists, class TypeOf, class BytesOf>
 void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const Lists& lists,
-                       const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf, BytesOf bytesOf)
+                       const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf, BytesOf bytesOf,
+                       PenEnd& end, bool& asPixels)
 {
     const int n = int(lists.size()), types = int(looks.size());
     ThinEntries thin(dst, shapes);
-    // The entry with segments drawn last when it was written as its pixels, and the last such one
-    // whose drawing with the canvas ends with the pen at one of its segments (type -1: none).
-    struct Last {
-        int t = -1, x = 0, y = 0;
-        std::uint8_t A = 0, B = 0;
-    } last, moved;
+    DrawnEntry last, moved;
     bool movedIsLast = false;   // `last` moves the pen (`moved` is then the one before it)
     KnownEntries table;
     const KnownEntry none;
@@ -1049,7 +1095,7 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
         if (!pendingE) return;
         std::uint8_t A, B;
         bytesOf(*pendingE, A, B);
-        last = Last{typeOf(*pendingE), HexViewX[pendingH], HexViewY[pendingH], A, B};
+        last = DrawnEntry{typeOf(*pendingE), HexViewX[pendingH], HexViewY[pendingH], A, B};
         movedIsLast = true;
         pendingE = nullptr;
     };
@@ -1129,11 +1175,11 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
                         if (kPatterned && look.patterned) {
                             if (px.segs > 0) {
                                 if (movedIsLast) moved = last;   // the one before moved the pen
-                                last = Last{t, x, y, A, B};
+                                last = DrawnEntry{t, x, y, A, B};
                                 movedIsLast = PatternedMovesPen(dst, shapes, x, y, A, B, look.pixelWidth);
                             }
                         } else {
-                            last = Last{t, x, y, A, B};
+                            last = DrawnEntry{t, x, y, A, B};
                             movedIsLast = true;
                         }
                         continue;
@@ -1142,6 +1188,7 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
                 last.t = -1;
                 moved.t = -1;
                 movedIsLast = false;
+                asPixels = false;
                 draw_raster::LineSeg* segs = batch.Room(look, shapes.n);
                 batch.Keep(shapes.n, EntrySegs(shapes, x, y, A, B, segs));
                 batched = true;
@@ -1149,36 +1196,229 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
         }
         settle();
     }
-    // The canvas's pen and position as drawing each entry with the canvas leaves them: the pen
-    // moved to where the last entry that moves it leaves it (when that is not the last entry: a
-    // patterned one wholly outside the buffer moves it not), then the last entry drawn once more
-    // (its one colour over its own pixels changes none of them).
-    if (!movedIsLast && moved.t >= 0) {
-        const LineLook& look = looks[std::size_t(moved.t)];
-        draw_raster::LineSeg segs[16];
-        const int k = EntrySegs(shapes, moved.x, moved.y, moved.A, moved.B, segs);
-        std::vector<draw_raster::LineSeg> copies;
-        if (look.pixelWidth > 1 && look.thinStyle != psSolid) SideBySide(dst, segs, k, look.pixelWidth, true, copies);
-        else copies.assign(segs, segs + k);
-        if (!copies.empty()) dst->Canvas()->MoveTo(copies.back().x2, copies.back().y2);
-    }
-    if (last.t >= 0) {
-        const LineLook& look = looks[std::size_t(last.t)];
-        draw_raster::LineSeg segs[16];
-        DrawCanvasLines(dst, segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
-    }
+    end.last = last;
+    end.moved = moved;
+    end.movedIsLast = movedIsLast;
+    FinishPen(dst, looks, shapes, end);
 }
 
+// A lines or sides layer's whole pass, kept with what it was drawn from: its locations at their
+// pixels, the revision of the layer's lists, how the line types draw, the segments' shapes and
+// the target's rows. A pass of the same is drawn the same; met a second time, the pixels the pass
+// writes are kept too, each pixel once, as the last entry over it leaves it, in groups of
+// sixteen of a row, and every pass of the same after it writes them instead of its entries.
+struct KeptLinePass {
+    int slot = -1;
+    bool sides = false;
+    PassLocations locations;
+    std::uint64_t revision = 0;
+    std::vector<LineLook> looks;
+    SegShapes shapes;
+    qsizetype bpl = 0;
+    int W = 0, H = 0;
+    PenEnd pen;
+    bool built = false;      // the pixels are kept
+    bool unkeepable = false;   // they cannot be: the pass is drawn as it is
+    std::vector<draw_raster::ColouredGroup> groups;
+    std::vector<QRgb> colours;
+
+    std::int64_t Bytes() const
+    {
+        return std::int64_t(groups.capacity() * sizeof(draw_raster::ColouredGroup) +
+                            colours.capacity() * sizeof(QRgb) + looks.capacity() * sizeof(LineLook) +
+                            (locations.xs.capacity() + locations.ys.capacity() + locations.first.capacity()) * sizeof(std::int32_t));
+    }
+};
+struct KeptLinePasses {
+    std::vector<KeptLinePass> passes;   // the one met last at the back
+};
+constexpr std::size_t kKeptLinePasses = 4;
+constexpr std::int64_t kKeptLineBytesPerViewPixel = 2;
+// A kept pass gives each colour a 16-bit index; the pixels it keeps are numbered by a byte each
+// while they are found (0: no entry's).
+constexpr std::size_t kKeptLineColours = 255;
+
+void KeptLinePassesFree::operator()(KeptLinePasses* k) const { delete k; }
+
+std::int64_t KeptLinePassesBytes(const KeptLinePasses* k)
+{
+    if (!k) return 0;
+    std::int64_t bytes = std::int64_t(sizeof(KeptLinePasses));
+    for (const KeptLinePass& p : k->passes) bytes += std::int64_t(sizeof(KeptLinePass)) + p.Bytes();
+    return bytes;
+}
+
+// The pass draws into all of dst, keeping every pixel: a pass that may be kept.
+bool WholeLinePass(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
+{
+    if (!draw_raster::KeepsAll() || !draw_raster::TargetRows(dst, bits, W, H, bpl)) return false;
+    const TRect out = draw_raster::WritableRect(dst);
+    return out.Left == 0 && out.Top == 0 && out.Right == W && out.Bottom == H &&
+           std::int64_t(bpl / qsizetype(sizeof(QRgb))) * H <= std::numeric_limits<std::int32_t>::max();
+}
+
+// The pixels the kept pass's entries write, found by drawing them into a picture of colour
+// numbers (in the order the pass draws them), then kept by groups; false when they cannot be
+// (an entry drawn with the canvas, too many colours, or more than the budget).
 template <class Lists, class TypeOf, class BytesOf>
-void DrawLineEntries(TBitmap* dst, const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes,
-                     TypeOf typeOf, BytesOf bytesOf)
+bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const std::vector<std::int32_t>& hexes,
+                    TypeOf typeOf, BytesOf bytesOf, std::int64_t budget)
+{
+    const int W = kept.W, H = kept.H, n = int(lists.size()), types = int(kept.looks.size());
+    const qsizetype stride = kept.bpl / qsizetype(sizeof(QRgb));
+    ThinEntries thin(dst, kept.shapes);
+    if (!thin.Usable()) return false;
+    std::vector<std::uint8_t> picture(std::size_t(W) * std::size_t(H), 0);
+    kept.colours.clear();
+    std::uint8_t lookColour[256] = {};   // by type: its number in the picture (0: none yet)
+    for (const int h : hexes) {
+        if (h >= n) continue;
+        const int x = HexViewX[std::size_t(h)], y = HexViewY[std::size_t(h)];
+        for (const auto& e : lists[std::size_t(h)]) {
+            const int t = typeOf(e);
+            if (t < 0 || t >= types || !kept.looks[std::size_t(t)].drawn) continue;
+            const LineLook& look = kept.looks[std::size_t(t)];
+            if (!look.pixels || t > 255) return false;
+            std::uint8_t A, B;
+            bytesOf(e, A, B);
+            const ThinEntry& px = thin.Of(kept.shapes, look, t, A, B);
+            if (!px.usable) return false;
+            if (lookColour[t] == 0) {
+                auto at = std::find(kept.colours.begin(), kept.colours.end(), look.rgb);
+                if (at == kept.colours.end()) {
+                    if (kept.colours.size() >= kKeptLineColours) return false;
+                    at = kept.colours.insert(at, look.rgb);
+                }
+                lookColour[t] = std::uint8_t(at - kept.colours.begin() + 1);
+            }
+            const std::uint8_t c = lookColour[t];
+            for (std::size_t k = 0; k < px.runs.size(); ++k) {
+                const std::int64_t py = std::int64_t(y) + px.runAt[k].y();
+                if (py < 0 || py >= H) continue;
+                const std::int64_t px0 = std::int64_t(x) + px.runAt[k].x();
+                const std::int64_t a = std::max<std::int64_t>(px0, 0), z = std::min<std::int64_t>(px0 + px.runs[k].len, W);
+                if (a < z) std::fill(picture.begin() + py * W + a, picture.begin() + py * W + z, c);
+            }
+            for (const QPoint& p : px.offsetAt) {
+                const std::int64_t qx = std::int64_t(x) + p.x(), qy = std::int64_t(y) + p.y();
+                if (qx >= 0 && qx < W && qy >= 0 && qy < H) picture[std::size_t(qy * W + qx)] = c;
+            }
+        }
+    }
+    kept.groups.clear();
+    constexpr int kGroup = 16;
+    for (int y = 0; y < H; ++y) {
+        const std::uint8_t* const row = picture.data() + std::size_t(y) * std::size_t(W);
+        for (int x0 = 0; x0 < W; x0 += kGroup) {
+            const int len = std::min(kGroup, W - x0);
+            // A group's colours, each with its pixels' bits.
+            std::uint8_t colour[kGroup];
+            std::uint16_t bits[kGroup];
+            int colours = 0;
+            for (int k = 0; k < len; ++k) {
+                const std::uint8_t c = row[x0 + k];
+                if (c == 0) continue;
+                int j = 0;
+                while (j < colours && colour[j] != c) ++j;
+                if (j == colours) {
+                    colour[colours] = c;
+                    bits[colours++] = 0;
+                }
+                bits[j] = std::uint16_t(bits[j] | (1u << k));
+            }
+            for (int j = 0; j < colours; ++j)
+                kept.groups.push_back({std::int32_t(qsizetype(y) * stride + x0), bits[j], std::uint16_t(colour[j] - 1)});
+        }
+        if (kept.Bytes() > budget) return false;
+    }
+    kept.groups.shrink_to_fit();
+    kept.built = kept.Bytes() <= budget;
+    return kept.built;
+}
+
+// The entries of a lines or sides layer at the locations, in order, written as their pixels
+// where they can be (drawn with the canvas where not); a whole pass met before writes the pixels
+// it kept.
+template <class Lists, class TypeOf, class BytesOf>
+void DrawLineEntries(TBitmap* dst, int slot, bool sides, const Lists& lists, const std::vector<std::int32_t>& hexes,
+                     const SegShapes& shapes, TypeOf typeOf, BytesOf bytesOf)
 {
     const std::vector<LineLook>& looks = LineLooksNow();
     if (std::none_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.drawn; })) return;
+    uchar* bits = nullptr;
+    int W = 0, H = 0;
+    qsizetype bpl = 0;
+    const bool whole = WholeLinePass(dst, bits, W, H, bpl);
+    bool known = false;   // the pass is kept, as one whose pixels cannot be
+    if (whole) {
+        if (!g_layers.keptLines) g_layers.keptLines.reset(new KeptLinePasses);
+        std::vector<KeptLinePass>& passes = g_layers.keptLines->passes;
+        for (auto at = passes.begin(); at != passes.end(); ++at) {
+            KeptLinePass& k = *at;
+            if (k.slot != slot || k.sides != sides || k.bpl != bpl || k.W != W || k.H != H || k.looks != looks ||
+                k.revision != lists.Revision() || !SameShapes(k.shapes, shapes) || !k.locations.Same(hexes))
+                continue;
+            // Met again: the one met last.
+            std::rotate(at, at + 1, passes.end());
+            KeptLinePass& kept = passes.back();
+            if (kept.unkeepable) {
+                known = true;
+                break;
+            }
+            if (!kept.built) {
+                const std::int64_t budget = kKeptLineBytesPerViewPixel * ViewPixels();
+                if (!KeepLinePixels(kept, dst, lists, hexes, typeOf, bytesOf, budget)) {
+                    kept.unkeepable = true;
+                    kept.groups = {};
+                    kept.colours = {};
+                    known = true;
+                    break;
+                }
+                // The oldest make room.
+                std::int64_t held = 0;
+                for (const KeptLinePass& k : passes) held += k.Bytes();
+                while (held > budget) {
+                    held -= passes.front().Bytes();
+                    passes.erase(passes.begin());
+                }
+            }
+            ++g_layers.linePassesKeptUsed;
+            const KeptLinePass& written = passes.back();   // (the others moved to make room)
+            draw_raster::FillColouredGroups(reinterpret_cast<QRgb*>(bits), written.groups.data(), written.groups.size(),
+                                            written.colours.data());
+            FinishPen(dst, looks, shapes, written.pen);
+            return;
+        }
+    }
+    PenEnd pen;
+    bool asPixels = true;
     if (std::any_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.patterned; }))
-        DrawLineEntriesOf<true>(dst, looks, lists, hexes, shapes, typeOf, bytesOf);
+        DrawLineEntriesOf<true>(dst, looks, lists, hexes, shapes, typeOf, bytesOf, pen, asPixels);
     else
-        DrawLineEntriesOf<false>(dst, looks, lists, hexes, shapes, typeOf, bytesOf);
+        DrawLineEntriesOf<false>(dst, looks, lists, hexes, shapes, typeOf, bytesOf, pen, asPixels);
+    if (!whole || !asPixels || known) return;
+    // Kept as met once: the pixels are found when it is met again.
+    KeptLinePass made;
+    if (!made.locations.Take(hexes)) return;
+    made.revision = lists.Revision();
+    made.slot = slot;
+    made.sides = sides;
+    made.looks = looks;
+    made.shapes = shapes;
+    made.bpl = bpl;
+    made.W = W;
+    made.H = H;
+    made.pen = pen;
+    std::vector<KeptLinePass>& passes = g_layers.keptLines->passes;
+    const std::int64_t budget = kKeptLineBytesPerViewPixel * ViewPixels();
+    if (made.Bytes() > budget) return;
+    std::int64_t held = made.Bytes();
+    for (const KeptLinePass& k : passes) held += k.Bytes();
+    while (!passes.empty() && (passes.size() >= kKeptLinePasses || held > budget)) {
+        held -= passes.front().Bytes();
+        passes.erase(passes.begin());
+    }
+    passes.push_back(std::move(made));
 }
 
 }  // namespace
@@ -1187,7 +1427,7 @@ void DrawHexLinesLayer(const RenderPass& pass, int slot, const std::vector<std::
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     DrawLineEntries(
-        pass.target, MapLayers[slot].HexLineLists, hexes, HexLineShapes(),
+        pass.target, slot, false, MapLayers[slot].HexLineLists, hexes, HexLineShapes(),
         [](const hxline_struct& e) { return int(e.LineType); },
         [](const hxline_struct& e, std::uint8_t& A, std::uint8_t& B) {
             A = e.MaskA;
@@ -1199,7 +1439,7 @@ void DrawHexSidesLayer(const RenderPass& pass, int slot, const std::vector<std::
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     DrawLineEntries(
-        pass.target, MapLayers[slot].HexSideLists, hexes, HexSideShapes(),
+        pass.target, slot, true, MapLayers[slot].HexSideLists, hexes, HexSideShapes(),
         [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
         [](const hxside_struct& e, std::uint8_t& A, std::uint8_t& B) {
             A = e.SideBits;
@@ -1220,4 +1460,7 @@ void ResetDrawLayersGlobals()
     draw_raster::ClearRasterCaches();
     g_layers.keptCopies.clear();   // the count of kept copies used goes on
     g_layers.thinEntries.reset();
+    g_layers.keptLines.reset();
 }
+
+std::int64_t LinePassesKeptUsed() { return g_layers.linePassesKeptUsed; }

@@ -108,6 +108,13 @@ bool PixelGroupsWritable();
 // PixelGroupsWritable (else one by one). Every pixel written lies inside the buffer's rows
 // (the caller sees to it).
 void FillPixelGroups(QRgb* corner, const PixelGroup* groups, std::size_t n, QRgb colour);
+// A PixelGroup with its own colour, by its index in a table of colours.
+struct ColouredGroup {
+    std::int32_t offset;
+    std::uint16_t bits, colour;
+};
+// The same for groups each of its own colour, colours[group.colour].
+void FillColouredGroups(QRgb* corner, const ColouredGroup* groups, std::size_t n, const QRgb* colours);
 
 // The pixels x0..x1-1 of rows y0..y1-1 set to the colour, sixteen at a time where the processor
 // can. The rectangle lies inside the rows (the caller sees to it).
