@@ -10,11 +10,16 @@
 
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -1233,7 +1238,7 @@ struct KeptLinePasses {
     std::vector<KeptLinePass> passes;   // the one met last at the back
 };
 constexpr std::size_t kKeptLinePasses = 4;
-constexpr std::int64_t kKeptLineBytesPerViewPixel = 2;
+constexpr std::int64_t kKeptLineBytesPerViewPixel = 4;
 // A kept pass gives each colour a 16-bit index; the pixels it keeps are numbered by a byte each
 // while they are found (0: no entry's).
 constexpr std::size_t kKeptLineColours = 255;
@@ -1257,6 +1262,55 @@ bool WholeLinePass(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
            std::int64_t(bpl / qsizetype(sizeof(QRgb))) * H <= std::numeric_limits<std::int32_t>::max();
 }
 
+// A kept pass's pixels are found in a picture of a byte per pixel, sixteen at a time.
+constexpr std::size_t kPictureGroup = 16;
+
+// The picture's pixels of the group's bits at p set to c.
+inline void PaintPictureGroup(std::uint8_t* p, std::uint16_t bits, std::uint8_t c)
+{
+#if defined(__SSE2__)
+    const __m128i bit = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m128i spread = _mm_set_epi64x(std::int64_t(0x0101010101010101ull * (bits >> 8)),
+                                          std::int64_t(0x0101010101010101ull * (bits & 0xFFu)));
+    const __m128i m = _mm_cmpeq_epi8(_mm_and_si128(spread, bit), bit);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, _mm_set1_epi8(char(c)))));
+#else
+    for (std::uint32_t b = bits; b != 0; b &= b - 1) p[std::countr_zero(b)] = c;
+#endif
+}
+
+// For each colour among the first `len` (1 .. 16) pixels of the picture at p (0: none), its
+// pixels' bits: found(bits, colour).
+template <class Found>
+inline void PictureGroupColours(const std::uint8_t* p, int len, Found found)
+{
+    const std::uint32_t inLen = (1u << len) - 1u;
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    std::uint32_t left = ~std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & inLen;
+    while (left != 0) {
+        const std::uint8_t c = p[std::countr_zero(left)];
+        const std::uint32_t bits = std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(c))))) & inLen;
+        found(std::uint16_t(bits), c);
+        left &= ~bits;
+    }
+#else
+    std::uint32_t left = 0;
+    for (int k = 0; k < len; ++k)
+        if (p[k] != 0) left |= 1u << k;
+    while (left != 0) {
+        const std::uint8_t c = p[std::countr_zero(left)];
+        std::uint32_t bits = 0;
+        for (int k = 0; k < len; ++k)
+            if (p[k] == c) bits |= 1u << k;
+        found(std::uint16_t(bits), c);
+        left &= ~bits;
+    }
+#endif
+}
+
 // The pixels the kept pass's entries write, found by drawing them into a picture of colour
 // numbers (in the order the pass draws them), then kept by groups; false when they cannot be
 // (an entry drawn with the canvas, too many colours, or more than the budget).
@@ -1268,7 +1322,9 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
     const qsizetype stride = kept.bpl / qsizetype(sizeof(QRgb));
     ThinEntries thin(dst, kept.shapes);
     if (!thin.Usable()) return false;
-    std::vector<std::uint8_t> picture(std::size_t(W) * std::size_t(H), 0);
+    // The picture's rows as the buffer's (so that an entry's groups fall on it as on the buffer),
+    // and a group's room past the last one.
+    std::vector<std::uint8_t> picture(std::size_t(stride) * std::size_t(H) + kPictureGroup, 0);
     kept.colours.clear();
     std::uint8_t lookColour[256] = {};   // by type: its number in the picture (0: none yet)
     for (const int h : hexes) {
@@ -1292,42 +1348,35 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
                 lookColour[t] = std::uint8_t(at - kept.colours.begin() + 1);
             }
             const std::uint8_t c = lookColour[t];
+            if (px.right < px.left) continue;
+            const bool inside = std::int64_t(x) + px.left >= 0 && std::int64_t(x) + px.right < W &&
+                                std::int64_t(y) + px.top >= 0 && std::int64_t(y) + px.bottom < H;
+            if (inside && !px.groups.empty()) {
+                std::uint8_t* const corner = picture.data() + qsizetype(y) * stride + x;
+                for (const draw_raster::PixelGroup& g : px.groups) PaintPictureGroup(corner + g.offset, g.bits, c);
+                continue;
+            }
             for (std::size_t k = 0; k < px.runs.size(); ++k) {
                 const std::int64_t py = std::int64_t(y) + px.runAt[k].y();
                 if (py < 0 || py >= H) continue;
                 const std::int64_t px0 = std::int64_t(x) + px.runAt[k].x();
                 const std::int64_t a = std::max<std::int64_t>(px0, 0), z = std::min<std::int64_t>(px0 + px.runs[k].len, W);
-                if (a < z) std::fill(picture.begin() + py * W + a, picture.begin() + py * W + z, c);
+                if (a < z) std::fill(picture.begin() + py * stride + a, picture.begin() + py * stride + z, c);
             }
             for (const QPoint& p : px.offsetAt) {
                 const std::int64_t qx = std::int64_t(x) + p.x(), qy = std::int64_t(y) + p.y();
-                if (qx >= 0 && qx < W && qy >= 0 && qy < H) picture[std::size_t(qy * W + qx)] = c;
+                if (qx >= 0 && qx < W && qy >= 0 && qy < H) picture[std::size_t(qy * stride + qx)] = c;
             }
         }
     }
     kept.groups.clear();
-    constexpr int kGroup = 16;
     for (int y = 0; y < H; ++y) {
-        const std::uint8_t* const row = picture.data() + std::size_t(y) * std::size_t(W);
-        for (int x0 = 0; x0 < W; x0 += kGroup) {
-            const int len = std::min(kGroup, W - x0);
-            // A group's colours, each with its pixels' bits.
-            std::uint8_t colour[kGroup];
-            std::uint16_t bits[kGroup];
-            int colours = 0;
-            for (int k = 0; k < len; ++k) {
-                const std::uint8_t c = row[x0 + k];
-                if (c == 0) continue;
-                int j = 0;
-                while (j < colours && colour[j] != c) ++j;
-                if (j == colours) {
-                    colour[colours] = c;
-                    bits[colours++] = 0;
-                }
-                bits[j] = std::uint16_t(bits[j] | (1u << k));
-            }
-            for (int j = 0; j < colours; ++j)
-                kept.groups.push_back({std::int32_t(qsizetype(y) * stride + x0), bits[j], std::uint16_t(colour[j] - 1)});
+        const std::uint8_t* const row = picture.data() + qsizetype(y) * stride;
+        for (int x0 = 0; x0 < W; x0 += int(kPictureGroup)) {
+            const int len = std::min(int(kPictureGroup), W - x0);
+            PictureGroupColours(row + x0, len, [&](std::uint16_t bits, std::uint8_t c) {
+                kept.groups.push_back({std::int32_t(qsizetype(y) * stride + x0), bits, std::uint16_t(c - 1)});
+            });
         }
         if (kept.Bytes() > budget) return false;
     }
