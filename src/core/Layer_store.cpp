@@ -680,7 +680,7 @@ void CopyHexLinesHex(int src, int dst, int srcHex, int dstHex)
     const layer_struct* s = Slot(src);
     layer_struct* d = Slot(dst);
     if (s && d)
-        CopyHexList(d->HexLineLists, s->HexLineLists, srcHex, dstHex);
+        CopyHexList(d->HexLineLists.Edit(), s->HexLineLists.Items(), srcHex, dstHex);
 }
 
 void CopyHexSidesHex(int src, int dst, int srcHex, int dstHex)
@@ -688,7 +688,7 @@ void CopyHexSidesHex(int src, int dst, int srcHex, int dstHex)
     const layer_struct* s = Slot(src);
     layer_struct* d = Slot(dst);
     if (s && d)
-        CopyHexList(d->HexSideLists, s->HexSideLists, srcHex, dstHex);
+        CopyHexList(d->HexSideLists.Edit(), s->HexSideLists.Items(), srcHex, dstHex);
 }
 
 void CopyTextHex(int src, int dst, int srcHex, int dstHex)
@@ -707,8 +707,8 @@ int AppendLayerContents(int src, int dst)
         return -1;
     switch (d->LayerType) {
     case LayerSymbols: AppendPerHex(d->HexSymbolLists.Edit(), s->HexSymbolLists.Items()); break;
-    case LayerHexLines: AppendPerHex(d->HexLineLists, s->HexLineLists); break;
-    case LayerHexSides: AppendPerHex(d->HexSideLists, s->HexSideLists); break;
+    case LayerHexLines: AppendPerHex(d->HexLineLists.Edit(), s->HexLineLists.Items()); break;
+    case LayerHexSides: AppendPerHex(d->HexSideLists.Edit(), s->HexSideLists.Items()); break;
     case LayerText: AppendPerHex(d->HexTextLists.Edit(), s->HexTextLists.Items()); break;
     // No lists of entries per location to append to.
     case LayerFree:

@@ -244,6 +244,8 @@ TextSlotSizes PendingTextSizesOf(const TextLists& lists, int z);
 void ScaleTextSizeAt(text_struct& t, float factor, int from, int to);
 using SymbolLists = RevisedLists<map_ter_sym_struct>;
 using ElevationValues = RevisedLists<std::int32_t>;
+using LineEntryLists = RevisedLists<map_hexline_type_struct>;
+using SideEntryLists = RevisedLists<map_hexside_type_struct>;
 
 // One picture of an image layer. The record owns its bitmaps and masks: they go with it. A copy
 // of the record holds bitmaps of its own, which share the pixels of the original's until either
@@ -301,8 +303,8 @@ struct layer_struct {
     std::int32_t ZoomFromPercent = 0;
     std::int32_t ZoomToPercent = 200;
     SymbolLists HexSymbolLists;
-    std::vector<map_hexline_type_struct> HexLineLists;
-    std::vector<map_hexside_type_struct> HexSideLists;
+    LineEntryLists HexLineLists;
+    SideEntryLists HexSideLists;
     TextLists HexTextLists;
     ElevationValues HexElevations;
     std::int32_t GridSymbol = -1;

@@ -33,13 +33,13 @@ std::vector<std::int32_t>* SymbolsAt(int layer, int location)
 map_hexline_type_struct* LinesAt(int layer, int location)
 {
     layer_struct* l = LayerAt(layer);
-    return l ? HexList(l->HexLineLists, location) : nullptr;
+    return l ? HexList(l->HexLineLists.Edit(), location) : nullptr;
 }
 
 map_hexside_type_struct* SidesAt(int layer, int location)
 {
     layer_struct* l = LayerAt(layer);
-    return l ? HexList(l->HexSideLists, location) : nullptr;
+    return l ? HexList(l->HexSideLists.Edit(), location) : nullptr;
 }
 
 map_text_type_struct* TextsAt(int layer, int location)

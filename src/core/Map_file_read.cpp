@@ -279,7 +279,7 @@ private:
                 e.MaskB = static_cast<std::uint8_t>(Int());
             }
         }
-        ToLocationCount(l.HexLineLists);
+        ToLocationCount(l.HexLineLists.Edit());
         return EndMark();
     }
 
@@ -297,7 +297,7 @@ private:
                 e.SideBits = static_cast<std::uint8_t>(Int());
             }
         }
-        ToLocationCount(l.HexSideLists);
+        ToLocationCount(l.HexSideLists.Edit());
         return EndMark();
     }
 

@@ -228,7 +228,7 @@ public:
             for (int c : sides) sides_[static_cast<std::size_t>(m)].push_back(static_cast<std::uint8_t>(c));
         }
         for (int slot : OrderedLayersOfType(LayerHexLines))
-            lineLists_.push_back(&MapLayers[static_cast<std::size_t>(slot)].HexLineLists);
+            lineLists_.push_back(&MapLayers[static_cast<std::size_t>(slot)].HexLineLists.Items());
     }
     ~OverlayRun()
     {
@@ -271,7 +271,7 @@ public:
 
     void Sides(int slot, int location)
     {
-        const std::vector<map_hexside_type_struct>& lists = MapLayers[static_cast<std::size_t>(slot)].HexSideLists;
+        const std::vector<map_hexside_type_struct>& lists = MapLayers[static_cast<std::size_t>(slot)].HexSideLists.Items();
         if (location < 0 || static_cast<std::size_t>(location) >= lists.size()) return;
         for (const hxside_struct& e : lists[static_cast<std::size_t>(location)])
             for (std::uint8_t c : sides_[e.SideBits]) Place(Symbol(e.SideType, c), location);

@@ -63,8 +63,8 @@ void ReindexLayers(const Reindex& m)
     for (layer_struct& l : MapLayers) {
         switch (l.LayerType) {
         case LayerSymbols: ReindexArray(l.HexSymbolLists.Edit(), m); break;
-        case LayerHexLines: ReindexArray(l.HexLineLists, m); break;
-        case LayerHexSides: ReindexArray(l.HexSideLists, m); break;
+        case LayerHexLines: ReindexArray(l.HexLineLists.Edit(), m); break;
+        case LayerHexSides: ReindexArray(l.HexSideLists.Edit(), m); break;
         case LayerText: ReindexArray(l.HexTextLists.Edit(), m); break;
         case LayerElevation: ReindexArray(l.HexElevations.Edit(), m); break;
         // No entries per location.

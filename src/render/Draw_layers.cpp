@@ -10,11 +10,16 @@
 
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -288,10 +293,19 @@ struct ThinEntryTablesFree {
 };
 std::int64_t ThinEntryTablesBytes(const ThinEntryTables* t);
 
+// The lines and sides layers' last whole passes (with KeptLinePass, below).
+struct KeptLinePasses;
+struct KeptLinePassesFree {
+    void operator()(KeptLinePasses* k) const;
+};
+std::int64_t KeptLinePassesBytes(const KeptLinePasses* k);
+
 // What the layer drawers keep from pass to pass, with its reset (ResetDrawLayersGlobals): the
 // copies of the kKeptCopies symbols layers passed last, all of them together within
-// kKeptCopyBytesPerViewPixel bytes per pixel of the view; and the thin entries' pixels (two
-// tables of ThinEntryTables::kSlots entries, each entry's pixels those of one cell's segments).
+// kKeptCopyBytesPerViewPixel bytes per pixel of the view; the thin entries' pixels (two
+// tables of ThinEntryTables::kSlots entries, each entry's pixels those of one cell's segments);
+// and the kKeptLinePasses lines and sides layer passes met last, within kKeptLineBytesPerViewPixel
+// bytes per pixel of the view all together.
 struct DrawLayersCaches {
     std::vector<KeptCopies> keptCopies;   // the layers passed last at the back
     std::int64_t copiesKeptUsed = 0;      // tests: how many passes drew kept copies
@@ -300,10 +314,12 @@ struct DrawLayersCaches {
     PassLocations now;
     std::vector<PassRun> runs;
     std::unique_ptr<ThinEntryTables, ThinEntryTablesFree> thinEntries;   // made when first needed
+    std::unique_ptr<KeptLinePasses, KeptLinePassesFree> keptLines;       // made when first needed
+    std::int64_t linePassesKeptUsed = 0;   // tests: how many lines or sides passes wrote kept pixels
 
     std::int64_t HeldBytes() const
     {
-        std::int64_t bytes = ThinEntryTablesBytes(thinEntries.get());
+        std::int64_t bytes = ThinEntryTablesBytes(thinEntries.get()) + KeptLinePassesBytes(keptLines.get());
         for (const KeptCopies& k : keptCopies) bytes += KeptBytes(k.copies.size(), k.locations.Count());
         return bytes + std::int64_t((now.xs.capacity() + now.ys.capacity() + now.first.capacity()) * sizeof(std::int32_t) +
                                     runs.capacity() * sizeof(PassRun));
@@ -571,6 +587,7 @@ struct LineLook {
     bool pixels = false;
     int pixelWidth = 1;
     bool patterned = false;   // wider than a pixel and patterned: drawn as thin copies side by side
+    bool operator==(const LineLook&) const = default;
 };
 
 const std::vector<LineLook>& LineLooksNow()
@@ -664,6 +681,9 @@ struct ThinEntry {
     };
     std::vector<Run> runs;
     std::vector<qsizetype> offsets;
+    // The same pixels as groups of up to sixteen of a row, for the processors that write such a
+    // group at once (none when an offset does not fit).
+    std::vector<draw_raster::PixelGroup> groups;
     // The same pixels by their place from the cell's corner (for an entry partly outside the
     // part of the buffer that may be written): each run's first pixel, and the others.
     std::vector<QPoint> runAt, offsetAt;
@@ -707,6 +727,7 @@ public:
         usable_ = draw_raster::TargetRows(dst, bits_, W_, H_, bpl_);
         out_ = draw_raster::WritableRect(dst);
         keepsAll_ = draw_raster::KeepsAll();
+        groupsWritable_ = draw_raster::PixelGroupsWritable();
         if (!g_layers.thinEntries) g_layers.thinEntries.reset(new ThinEntryTables);
         ThinEntryTables& tables = *g_layers.thinEntries;
         Kept* k = nullptr;
@@ -780,6 +801,23 @@ private:
             }
             i = j;
         }
+        for (std::size_t i = 0; i < points_.size();) {
+            const QPoint& p = points_[i];
+            const qsizetype offset = qsizetype(p.y()) * stride + p.x();
+            if (offset < std::numeric_limits<std::int32_t>::min() || offset > std::numeric_limits<std::int32_t>::max()) {
+                e.groups.clear();
+                break;
+            }
+            std::uint16_t bits = 0;
+            std::size_t j = i;
+            for (; j < points_.size() && points_[j].y() == p.y() && points_[j].x() - p.x() < kGroupPixels; ++j)
+                bits = std::uint16_t(bits | (1u << (points_[j].x() - p.x())));
+            e.groups.push_back({std::int32_t(offset), bits});
+            i = j;
+        }
+        // A group is one write as a pixel is, and the groups are written by a call of their
+        // own: a small entry, or few pixels to a group (a thin diagonal), are written one by one.
+        if (points_.size() < kGroupMinPixels * e.groups.size() || points_.size() < kGroupsMinEntryPixels) e.groups = {};
     }
 
 public:
@@ -823,6 +861,10 @@ private:
     __attribute__((always_inline)) void WriteAll(const ThinEntry& e, int x, int y, QRgb colour) const
     {
         QRgb* const corner = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bpl_) + x;
+        if (groupsWritable_ && !e.groups.empty()) {
+            draw_raster::FillPixelGroups(corner, e.groups.data(), e.groups.size(), colour);
+            return;
+        }
         for (const ThinEntry::Run& run : e.runs) std::fill_n(corner + run.offset, run.len, colour);
         const qsizetype* o = e.offsets.data();
         const qsizetype* const end = o + e.offsets.size();
@@ -867,7 +909,12 @@ private:
     static constexpr std::size_t kSlots = ThinEntryTables::kSlots;
     using Kept = ThinEntryTables::Kept;
     TBitmap* dst_;
-    bool usable_ = false, keepsAll_ = true;
+    static constexpr int kGroupPixels = 16;
+    // The pixels an entry has on the average in a group at least, for its groups to be written.
+    static constexpr std::size_t kGroupMinPixels = 2;
+    // And the pixels of the entry at least.
+    static constexpr std::size_t kGroupsMinEntryPixels = 32;
+    bool usable_ = false, keepsAll_ = true, groupsWritable_ = false;
     uchar* bits_ = nullptr;
     int W_ = 0, H_ = 0;
     TRect out_ = Rect(0, 0, 0, 0);
@@ -886,7 +933,8 @@ std::int64_t ThinEntryTablesBytes(const ThinEntryTables* t)
     for (const ThinEntryTables::Kept& k : t->kept)
         for (const ThinEntry& e : k.entries)
             bytes += std::int64_t(e.runs.capacity() * sizeof(ThinEntry::Run) + e.offsets.capacity() * sizeof(qsizetype) +
-                                  (e.runAt.capacity() + e.offsetAt.capacity()) * sizeof(QPoint));
+                                  (e.runAt.capacity() + e.offsetAt.capacity()) * sizeof(QPoint) +
+                                  e.groups.capacity() * sizeof(draw_raster::PixelGroup));
     return bytes;
 }
 
@@ -900,6 +948,42 @@ __attribute__((noinline)) bool PatternedMovesPen(const TBitmap* dst, const SegSh
     copies.clear();
     SideBySide(dst, segs, EntrySegs(shapes, x, y, A, B, segs), w, true, copies);
     return !copies.empty();
+}
+
+// An entry drawn at (x, y) (type -1: none).
+struct DrawnEntry {
+    int t = -1, x = 0, y = 0;
+    std::uint8_t A = 0, B = 0;
+};
+// Where a layer's entries leave the canvas's pen: the entry with segments drawn last when it was
+// written as its pixels, and the last such one whose drawing with the canvas ends with the pen
+// at one of its segments; movedIsLast: `last` moves the pen (`moved` is then the one before it).
+struct PenEnd {
+    DrawnEntry last, moved;
+    bool movedIsLast = false;
+};
+
+// The canvas's pen and position as drawing each entry with the canvas leaves them: the pen
+// moved to where the last entry that moves it leaves it (when that is not the last entry: a
+// patterned one wholly outside the buffer moves it not), then the last entry drawn once more
+// (its one colour over its own pixels changes none of them).
+void FinishPen(TBitmap* dst, const std::vector<LineLook>& looks, const SegShapes& shapes, const PenEnd& end)
+{
+    const DrawnEntry &last = end.last, &moved = end.moved;
+    if (!end.movedIsLast && moved.t >= 0) {
+        const LineLook& look = looks[std::size_t(moved.t)];
+        draw_raster::LineSeg segs[16];
+        const int k = EntrySegs(shapes, moved.x, moved.y, moved.A, moved.B, segs);
+        std::vector<draw_raster::LineSeg> copies;
+        if (look.pixelWidth > 1 && look.thinStyle != psSolid) SideBySide(dst, segs, k, look.pixelWidth, true, copies);
+        else copies.assign(segs, segs + k);
+        if (!copies.empty()) dst->Canvas()->MoveTo(copies.back().x2, copies.back().y2);
+    }
+    if (last.t >= 0) {
+        const LineLook& look = looks[std::size_t(last.t)];
+        draw_raster::LineSeg segs[16];
+        DrawCanvasLines(dst, segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
+    }
 }
 
 // The type and bytes of a lines or sides entry, found once for the entries after it that have
@@ -1010,18 +1094,16 @@ __attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const Know
 // entry's line type (-1: nothing drawn), bytesOf(entry, A, B) the bits that pick its segments.
 // kPatterned: some look is patterned and wider than a pixel (the loop for the others is spared
 // following where such entries leave the pen).
+// `end` gets where the entries leave the canvas's pen; `asPixels` is cleared when some entry was
+// drawn with the canvas.
 template <bool kPatterned, class Lists, class TypeOf, class BytesOf>
 void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const Lists& lists,
-                       const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf, BytesOf bytesOf)
+                       const std::vector<std::int32_t>& hexes, const SegShapes& shapes, TypeOf typeOf, BytesOf bytesOf,
+                       PenEnd& end, bool& asPixels)
 {
     const int n = int(lists.size()), types = int(looks.size());
     ThinEntries thin(dst, shapes);
-    // The entry with segments drawn last when it was written as its pixels, and the last such one
-    // whose drawing with the canvas ends with the pen at one of its segments (type -1: none).
-    struct Last {
-        int t = -1, x = 0, y = 0;
-        std::uint8_t A = 0, B = 0;
-    } last, moved;
+    DrawnEntry last, moved;
     bool movedIsLast = false;   // `last` moves the pen (`moved` is then the one before it)
     KnownEntries table;
     const KnownEntry none;
@@ -1034,7 +1116,7 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
         if (!pendingE) return;
         std::uint8_t A, B;
         bytesOf(*pendingE, A, B);
-        last = Last{typeOf(*pendingE), HexViewX[pendingH], HexViewY[pendingH], A, B};
+        last = DrawnEntry{typeOf(*pendingE), HexViewX[pendingH], HexViewY[pendingH], A, B};
         movedIsLast = true;
         pendingE = nullptr;
     };
@@ -1075,7 +1157,9 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
                         KnownEntry& made = table.Add(key);
                         if (t >= 0 && t < types) {
                             const LineLook& look = looks[std::size_t(t)];
-                            if (look.drawn && look.pixels && thin.Usable() && !(kPatterned && look.patterned)) {
+                            // A patterned wide entry too: one wholly inside draws some pixel,
+                            // so drawing it with the canvas would move the pen as a solid one does.
+                            if (look.drawn && look.pixels && thin.Usable()) {
                                 const ThinEntry& px = thin.Of(shapes, look, t, A, B);
                                 table.Check();
                                 if (px.usable && thin.InsideCorners(px, made.x0, made.y0, made.w, made.h)) {
@@ -1112,11 +1196,11 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
                         if (kPatterned && look.patterned) {
                             if (px.segs > 0) {
                                 if (movedIsLast) moved = last;   // the one before moved the pen
-                                last = Last{t, x, y, A, B};
+                                last = DrawnEntry{t, x, y, A, B};
                                 movedIsLast = PatternedMovesPen(dst, shapes, x, y, A, B, look.pixelWidth);
                             }
                         } else {
-                            last = Last{t, x, y, A, B};
+                            last = DrawnEntry{t, x, y, A, B};
                             movedIsLast = true;
                         }
                         continue;
@@ -1125,6 +1209,7 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
                 last.t = -1;
                 moved.t = -1;
                 movedIsLast = false;
+                asPixels = false;
                 draw_raster::LineSeg* segs = batch.Room(look, shapes.n);
                 batch.Keep(shapes.n, EntrySegs(shapes, x, y, A, B, segs));
                 batched = true;
@@ -1132,36 +1217,281 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
         }
         settle();
     }
-    // The canvas's pen and position as drawing each entry with the canvas leaves them: the pen
-    // moved to where the last entry that moves it leaves it (when that is not the last entry: a
-    // patterned one wholly outside the buffer moves it not), then the last entry drawn once more
-    // (its one colour over its own pixels changes none of them).
-    if (!movedIsLast && moved.t >= 0) {
-        const LineLook& look = looks[std::size_t(moved.t)];
-        draw_raster::LineSeg segs[16];
-        const int k = EntrySegs(shapes, moved.x, moved.y, moved.A, moved.B, segs);
-        std::vector<draw_raster::LineSeg> copies;
-        if (look.pixelWidth > 1 && look.thinStyle != psSolid) SideBySide(dst, segs, k, look.pixelWidth, true, copies);
-        else copies.assign(segs, segs + k);
-        if (!copies.empty()) dst->Canvas()->MoveTo(copies.back().x2, copies.back().y2);
-    }
-    if (last.t >= 0) {
-        const LineLook& look = looks[std::size_t(last.t)];
-        draw_raster::LineSeg segs[16];
-        DrawCanvasLines(dst, segs, EntrySegs(shapes, last.x, last.y, last.A, last.B, segs), look.colour, look.style, look.w);
-    }
+    end.last = last;
+    end.moved = moved;
+    end.movedIsLast = movedIsLast;
+    FinishPen(dst, looks, shapes, end);
 }
 
+// A lines or sides layer's whole pass, kept with what it was drawn from: its locations at their
+// pixels, the revision of the layer's lists, how the line types draw, the segments' shapes and
+// the target's rows. A pass of the same is drawn the same; met a second time, the pixels the pass
+// writes are kept too, each pixel once, as the last entry over it leaves it, in groups of
+// sixteen of a row, and every pass of the same after it writes them instead of its entries.
+struct KeptLinePass {
+    int slot = -1;
+    bool sides = false;
+    PassLocations locations;
+    std::uint64_t revision = 0;
+    std::vector<LineLook> looks;
+    SegShapes shapes;
+    qsizetype bpl = 0;
+    int W = 0, H = 0;
+    PenEnd pen;
+    bool built = false;      // the pixels are kept
+    bool unkeepable = false;   // they cannot be: the pass is drawn as it is
+    std::vector<draw_raster::ColouredGroup> groups;
+    std::vector<QRgb> colours;
+
+    std::int64_t Bytes() const
+    {
+        return std::int64_t(groups.capacity() * sizeof(draw_raster::ColouredGroup) +
+                            colours.capacity() * sizeof(QRgb) + looks.capacity() * sizeof(LineLook) +
+                            (locations.xs.capacity() + locations.ys.capacity() + locations.first.capacity()) * sizeof(std::int32_t));
+    }
+};
+struct KeptLinePasses {
+    std::vector<KeptLinePass> passes;   // the one met last at the back
+    // The picture a pass's pixels are found in (a byte per pixel of the buffer), kept for the
+    // next: a buffer's worth of fresh memory costs its page faults each time.
+    std::vector<std::uint8_t> picture;
+};
+constexpr std::size_t kKeptLinePasses = 4;
+constexpr std::int64_t kKeptLineBytesPerViewPixel = 4;
+// A kept pass gives each colour a 16-bit index; the pixels it keeps are numbered by a byte each
+// while they are found (0: no entry's).
+constexpr std::size_t kKeptLineColours = 255;
+
+void KeptLinePassesFree::operator()(KeptLinePasses* k) const { delete k; }
+
+std::int64_t KeptLinePassesBytes(const KeptLinePasses* k)
+{
+    if (!k) return 0;
+    std::int64_t bytes = std::int64_t(sizeof(KeptLinePasses));
+    for (const KeptLinePass& p : k->passes) bytes += std::int64_t(sizeof(KeptLinePass)) + p.Bytes();
+    bytes += std::int64_t(k->picture.capacity());
+    return bytes;
+}
+
+// The pass draws into all of dst, keeping every pixel: a pass that may be kept.
+bool WholeLinePass(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
+{
+    if (!draw_raster::KeepsAll() || !draw_raster::TargetRows(dst, bits, W, H, bpl)) return false;
+    const TRect out = draw_raster::WritableRect(dst);
+    return out.Left == 0 && out.Top == 0 && out.Right == W && out.Bottom == H &&
+           std::int64_t(bpl / qsizetype(sizeof(QRgb))) * H <= std::numeric_limits<std::int32_t>::max();
+}
+
+// A kept pass's pixels are found in a picture of a byte per pixel, sixteen at a time.
+constexpr std::size_t kPictureGroup = 16;
+
+// The picture's pixels of the group's bits at p set to c.
+inline void PaintPictureGroup(std::uint8_t* p, std::uint16_t bits, std::uint8_t c)
+{
+#if defined(__SSE2__)
+    const __m128i bit = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m128i spread = _mm_set_epi64x(std::int64_t(0x0101010101010101ull * (bits >> 8)),
+                                          std::int64_t(0x0101010101010101ull * (bits & 0xFFu)));
+    const __m128i m = _mm_cmpeq_epi8(_mm_and_si128(spread, bit), bit);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, _mm_set1_epi8(char(c)))));
+#else
+    for (std::uint32_t b = bits; b != 0; b &= b - 1) p[std::countr_zero(b)] = c;
+#endif
+}
+
+// For each colour among the first `len` (1 .. 16) pixels of the picture at p (0: none), its
+// pixels' bits: found(bits, colour).
+template <class Found>
+inline void PictureGroupColours(const std::uint8_t* p, int len, Found found)
+{
+    const std::uint32_t inLen = (1u << len) - 1u;
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    std::uint32_t left = ~std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & inLen;
+    while (left != 0) {
+        const std::uint8_t c = p[std::countr_zero(left)];
+        const std::uint32_t bits = std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(c))))) & inLen;
+        found(std::uint16_t(bits), c);
+        left &= ~bits;
+    }
+#else
+    std::uint32_t left = 0;
+    for (int k = 0; k < len; ++k)
+        if (p[k] != 0) left |= 1u << k;
+    while (left != 0) {
+        const std::uint8_t c = p[std::countr_zero(left)];
+        std::uint32_t bits = 0;
+        for (int k = 0; k < len; ++k)
+            if (p[k] == c) bits |= 1u << k;
+        found(std::uint16_t(bits), c);
+        left &= ~bits;
+    }
+#endif
+}
+
+// The pixels the kept pass's entries write, found by drawing them into a picture of colour
+// numbers (in the order the pass draws them), then kept by groups; false when they cannot be
+// (an entry drawn with the canvas, too many colours, or more than the budget).
 template <class Lists, class TypeOf, class BytesOf>
-void DrawLineEntries(TBitmap* dst, const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes,
-                     TypeOf typeOf, BytesOf bytesOf)
+bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const std::vector<std::int32_t>& hexes,
+                    TypeOf typeOf, BytesOf bytesOf, std::int64_t budget)
+{
+    const int W = kept.W, H = kept.H, n = int(lists.size()), types = int(kept.looks.size());
+    const qsizetype stride = kept.bpl / qsizetype(sizeof(QRgb));
+    ThinEntries thin(dst, kept.shapes);
+    if (!thin.Usable()) return false;
+    // The picture's rows as the buffer's (so that an entry's groups fall on it as on the buffer),
+    // and a group's room past the last one.
+    std::vector<std::uint8_t>& picture = g_layers.keptLines->picture;
+    picture.assign(std::size_t(stride) * std::size_t(H) + kPictureGroup, 0);
+    kept.colours.clear();
+    std::uint8_t lookColour[256] = {};   // by type: its number in the picture (0: none yet)
+    for (const int h : hexes) {
+        if (h >= n) continue;
+        const int x = HexViewX[std::size_t(h)], y = HexViewY[std::size_t(h)];
+        for (const auto& e : lists[std::size_t(h)]) {
+            const int t = typeOf(e);
+            if (t < 0 || t >= types || !kept.looks[std::size_t(t)].drawn) continue;
+            const LineLook& look = kept.looks[std::size_t(t)];
+            if (!look.pixels || t > 255) return false;
+            std::uint8_t A, B;
+            bytesOf(e, A, B);
+            const ThinEntry& px = thin.Of(kept.shapes, look, t, A, B);
+            if (!px.usable) return false;
+            if (lookColour[t] == 0) {
+                auto at = std::find(kept.colours.begin(), kept.colours.end(), look.rgb);
+                if (at == kept.colours.end()) {
+                    if (kept.colours.size() >= kKeptLineColours) return false;
+                    at = kept.colours.insert(at, look.rgb);
+                }
+                lookColour[t] = std::uint8_t(at - kept.colours.begin() + 1);
+            }
+            const std::uint8_t c = lookColour[t];
+            if (px.right < px.left) continue;
+            const bool inside = std::int64_t(x) + px.left >= 0 && std::int64_t(x) + px.right < W &&
+                                std::int64_t(y) + px.top >= 0 && std::int64_t(y) + px.bottom < H;
+            if (inside && !px.groups.empty()) {
+                std::uint8_t* const corner = picture.data() + qsizetype(y) * stride + x;
+                for (const draw_raster::PixelGroup& g : px.groups) PaintPictureGroup(corner + g.offset, g.bits, c);
+                continue;
+            }
+            for (std::size_t k = 0; k < px.runs.size(); ++k) {
+                const std::int64_t py = std::int64_t(y) + px.runAt[k].y();
+                if (py < 0 || py >= H) continue;
+                const std::int64_t px0 = std::int64_t(x) + px.runAt[k].x();
+                const std::int64_t a = std::max<std::int64_t>(px0, 0), z = std::min<std::int64_t>(px0 + px.runs[k].len, W);
+                if (a < z) std::fill(picture.begin() + py * stride + a, picture.begin() + py * stride + z, c);
+            }
+            for (const QPoint& p : px.offsetAt) {
+                const std::int64_t qx = std::int64_t(x) + p.x(), qy = std::int64_t(y) + p.y();
+                if (qx >= 0 && qx < W && qy >= 0 && qy < H) picture[std::size_t(qy * stride + qx)] = c;
+            }
+        }
+    }
+    kept.groups.clear();
+    // About as many groups as a pass over the same view kept before.
+    std::size_t before = 0;
+    for (const KeptLinePass& k : g_layers.keptLines->passes) before = std::max(before, k.groups.size());
+    kept.groups.reserve(before);
+    for (int y = 0; y < H; ++y) {
+        const std::uint8_t* const row = picture.data() + qsizetype(y) * stride;
+        for (int x0 = 0; x0 < W; x0 += int(kPictureGroup)) {
+            const int len = std::min(int(kPictureGroup), W - x0);
+            PictureGroupColours(row + x0, len, [&](std::uint16_t bits, std::uint8_t c) {
+                kept.groups.push_back({std::int32_t(qsizetype(y) * stride + x0), bits, std::uint16_t(c - 1)});
+            });
+        }
+        if (kept.Bytes() > budget) return false;
+    }
+    kept.built = kept.Bytes() <= budget;
+    return kept.built;
+}
+
+// The entries of a lines or sides layer at the locations, in order, written as their pixels
+// where they can be (drawn with the canvas where not); a whole pass met before writes the pixels
+// it kept.
+template <class Lists, class TypeOf, class BytesOf>
+void DrawLineEntries(TBitmap* dst, int slot, bool sides, const Lists& lists, const std::vector<std::int32_t>& hexes,
+                     const SegShapes& shapes, TypeOf typeOf, BytesOf bytesOf)
 {
     const std::vector<LineLook>& looks = LineLooksNow();
     if (std::none_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.drawn; })) return;
+    uchar* bits = nullptr;
+    int W = 0, H = 0;
+    qsizetype bpl = 0;
+    const bool whole = WholeLinePass(dst, bits, W, H, bpl);
+    bool known = false;   // the pass is kept, as one whose pixels cannot be
+    if (whole) {
+        if (!g_layers.keptLines) g_layers.keptLines.reset(new KeptLinePasses);
+        std::vector<KeptLinePass>& passes = g_layers.keptLines->passes;
+        for (auto at = passes.begin(); at != passes.end(); ++at) {
+            KeptLinePass& k = *at;
+            if (k.slot != slot || k.sides != sides || k.bpl != bpl || k.W != W || k.H != H || k.looks != looks ||
+                k.revision != lists.Revision() || !SameShapes(k.shapes, shapes) || !k.locations.Same(hexes))
+                continue;
+            // Met again: the one met last.
+            std::rotate(at, at + 1, passes.end());
+            KeptLinePass& kept = passes.back();
+            if (kept.unkeepable) {
+                known = true;
+                break;
+            }
+            if (!kept.built) {
+                const std::int64_t budget = kKeptLineBytesPerViewPixel * ViewPixels();
+                if (!KeepLinePixels(kept, dst, lists, hexes, typeOf, bytesOf, budget)) {
+                    kept.unkeepable = true;
+                    kept.groups = {};
+                    kept.colours = {};
+                    known = true;
+                    break;
+                }
+                // The oldest make room.
+                std::int64_t held = 0;
+                for (const KeptLinePass& k : passes) held += k.Bytes();
+                while (held > budget) {
+                    held -= passes.front().Bytes();
+                    passes.erase(passes.begin());
+                }
+            }
+            ++g_layers.linePassesKeptUsed;
+            const KeptLinePass& written = passes.back();   // (the others moved to make room)
+            draw_raster::FillColouredGroups(reinterpret_cast<QRgb*>(bits), written.groups.data(), written.groups.size(),
+                                            written.colours.data());
+            FinishPen(dst, looks, shapes, written.pen);
+            return;
+        }
+    }
+    PenEnd pen;
+    bool asPixels = true;
     if (std::any_of(looks.begin(), looks.end(), [](const LineLook& k) { return k.patterned; }))
-        DrawLineEntriesOf<true>(dst, looks, lists, hexes, shapes, typeOf, bytesOf);
+        DrawLineEntriesOf<true>(dst, looks, lists, hexes, shapes, typeOf, bytesOf, pen, asPixels);
     else
-        DrawLineEntriesOf<false>(dst, looks, lists, hexes, shapes, typeOf, bytesOf);
+        DrawLineEntriesOf<false>(dst, looks, lists, hexes, shapes, typeOf, bytesOf, pen, asPixels);
+    if (!whole || !asPixels || known) return;
+    // Kept as met once: the pixels are found when it is met again.
+    KeptLinePass made;
+    if (!made.locations.Take(hexes)) return;
+    made.revision = lists.Revision();
+    made.slot = slot;
+    made.sides = sides;
+    made.looks = looks;
+    made.shapes = shapes;
+    made.bpl = bpl;
+    made.W = W;
+    made.H = H;
+    made.pen = pen;
+    std::vector<KeptLinePass>& passes = g_layers.keptLines->passes;
+    const std::int64_t budget = kKeptLineBytesPerViewPixel * ViewPixels();
+    if (made.Bytes() > budget) return;
+    std::int64_t held = made.Bytes();
+    for (const KeptLinePass& k : passes) held += k.Bytes();
+    while (!passes.empty() && (passes.size() >= kKeptLinePasses || held > budget)) {
+        held -= passes.front().Bytes();
+        passes.erase(passes.begin());
+    }
+    passes.push_back(std::move(made));
 }
 
 }  // namespace
@@ -1170,7 +1500,7 @@ void DrawHexLinesLayer(const RenderPass& pass, int slot, const std::vector<std::
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     DrawLineEntries(
-        pass.target, MapLayers[slot].HexLineLists, hexes, HexLineShapes(),
+        pass.target, slot, false, MapLayers[slot].HexLineLists, hexes, HexLineShapes(),
         [](const hxline_struct& e) { return int(e.LineType); },
         [](const hxline_struct& e, std::uint8_t& A, std::uint8_t& B) {
             A = e.MaskA;
@@ -1182,7 +1512,7 @@ void DrawHexSidesLayer(const RenderPass& pass, int slot, const std::vector<std::
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
     DrawLineEntries(
-        pass.target, MapLayers[slot].HexSideLists, hexes, HexSideShapes(),
+        pass.target, slot, true, MapLayers[slot].HexSideLists, hexes, HexSideShapes(),
         [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
         [](const hxside_struct& e, std::uint8_t& A, std::uint8_t& B) {
             A = e.SideBits;
@@ -1203,4 +1533,7 @@ void ResetDrawLayersGlobals()
     draw_raster::ClearRasterCaches();
     g_layers.keptCopies.clear();   // the count of kept copies used goes on
     g_layers.thinEntries.reset();
+    g_layers.keptLines.reset();
 }
+
+std::int64_t LinePassesKeptUsed() { return g_layers.linePassesKeptUsed; }

@@ -78,8 +78,13 @@ std::int64_t SymbolCopiesKeptUsed();
 // two views share: for tests.
 std::int64_t SymbolCopiesMovedUsed();
 void DrawGridLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
+// A whole pass of a lines or sides layer met a second time (the same locations at the same
+// pixels, entries, line types and buffer rows) keeps the pixels it writes, and the passes of the
+// same after it write those.
 void DrawHexLinesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
 void DrawHexSidesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
+// How many lines or sides layer passes wrote the pixels kept from such a pass: for tests.
+std::int64_t LinePassesKeptUsed();
 void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
 // How many elevation layer passes wrote again the values kept from the layer's last pass: for tests.
 std::int64_t ElevationPassesRepeated();

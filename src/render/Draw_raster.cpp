@@ -8,6 +8,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -1730,6 +1731,60 @@ __attribute__((target("avx512f"))) void FillRectWide(uchar* bits, qsizetype bpl,
 }
 }  // namespace
 #endif
+
+bool PixelGroupsWritable()
+{
+#if QEL3_WIDE_ROWS
+    return WideRows();
+#else
+    return false;
+#endif
+}
+
+#if QEL3_WIDE_ROWS
+namespace {
+__attribute__((target("avx512f"))) void FillPixelGroupsWide(QRgb* corner, const PixelGroup* groups, std::size_t n,
+                                                            QRgb colour)
+{
+    const __m512i c = _mm512_set1_epi32(int(colour));
+    for (std::size_t i = 0; i < n; ++i) _mm512_mask_storeu_epi32(corner + groups[i].offset, __mmask16(groups[i].bits), c);
+}
+
+__attribute__((target("avx512f"))) void FillColouredGroupsWide(QRgb* corner, const ColouredGroup* groups, std::size_t n,
+                                                               const QRgb* colours)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        _mm512_mask_storeu_epi32(corner + groups[i].offset, __mmask16(groups[i].bits),
+                                 _mm512_set1_epi32(int(colours[groups[i].colour])));
+}
+}  // namespace
+#endif
+
+void FillColouredGroups(QRgb* corner, const ColouredGroup* groups, std::size_t n, const QRgb* colours)
+{
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        FillColouredGroupsWide(corner, groups, n, colours);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i) {
+        const QRgb colour = colours[groups[i].colour];
+        for (std::uint32_t b = groups[i].bits; b != 0; b &= b - 1) corner[groups[i].offset + std::countr_zero(b)] = colour;
+    }
+}
+
+void FillPixelGroups(QRgb* corner, const PixelGroup* groups, std::size_t n, QRgb colour)
+{
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        FillPixelGroupsWide(corner, groups, n, colour);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::uint32_t b = groups[i].bits; b != 0; b &= b - 1) corner[groups[i].offset + std::countr_zero(b)] = colour;
+}
 
 void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb colour)
 {

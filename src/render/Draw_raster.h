@@ -96,6 +96,26 @@ struct RowBitsWrite {
 // just written).
 bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std::size_t n, bool fetchAhead = true);
 
+// Up to sixteen pixels of one row: the one `offset` pixels from a corner (rows apart by the
+// buffer's stride) and the fifteen after it, those whose bits are set (bit i: offset + i).
+struct PixelGroup {
+    std::int32_t offset;
+    std::uint16_t bits;
+};
+// The processor writes a group of pixels at once, under its bits (tests may turn it off).
+bool PixelGroupsWritable();
+// The groups' pixels from `corner` set to the colour, a group at a time where
+// PixelGroupsWritable (else one by one). Every pixel written lies inside the buffer's rows
+// (the caller sees to it).
+void FillPixelGroups(QRgb* corner, const PixelGroup* groups, std::size_t n, QRgb colour);
+// A PixelGroup with its own colour, by its index in a table of colours.
+struct ColouredGroup {
+    std::int32_t offset;
+    std::uint16_t bits, colour;
+};
+// The same for groups each of its own colour, colours[group.colour].
+void FillColouredGroups(QRgb* corner, const ColouredGroup* groups, std::size_t n, const QRgb* colours);
+
 // The pixels x0..x1-1 of rows y0..y1-1 set to the colour, sixteen at a time where the processor
 // can. The rectangle lies inside the rows (the caller sees to it).
 void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb colour);

@@ -595,7 +595,7 @@ TEST_F(DrawLayers, ThinLineEntriesEqualEachEntryDrawnAlone)
             types.push_back(AddLineDef(0xC04040, 1, {2}));   // wide and solid: written as their pixels
             types.push_back(AddLineDef(0x4040C0, 1, {5}));
         } else {
-            types.push_back(AddLineDef(0x40C040, 4, {3}));   // wide and patterned: drawn through the canvas
+            types.push_back(AddLineDef(0x40C040, 4, {3}));   // wide and patterned: thin copies side by side
         }
         const int lines = AddLayer(LayerHexLines), sides = AddLayer(LayerHexSides);
         const bool alike = mix == 1;
@@ -2035,6 +2035,85 @@ TEST_F(DrawLayers, ARedrawWritesTheElevationValuesKeptTillWhatTheyCameFromChange
             ASSERT_TRUE(RedrawMap());
             EXPECT_EQ(kept, MapBuffer->Image());
             settle();
+        }
+    }
+    draw_raster::SetWideRowsForTests(true);
+}
+
+// The same for the lines and sides layers: a whole pass met a second time keeps the pixels it
+// writes, and the redraws after it write those, while the layers' entries, the line types, the
+// view and the zoom stay; entries of a thin, a wide solid and a wide dashed type, two of
+// different types a location, those at the view's edges cut. After any change the pass draws its
+// entries again, and every view equals a redraw with nothing kept; the canvas's pen ends where
+// the entries leave it.
+TEST_F(DrawLayers, ARedrawWritesTheLinePixelsKeptTillWhatTheyCameFromChanges)
+{
+    MakeTerrainSet(1, 1, {20, 40}, 4, SheetLook::Solid);
+    MakeMap(30, 25);   // larger than the view: the entries at its edges are cut
+    const int symbols = AddLayer(LayerSymbols);
+    for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(symbols)].HexSymbolLists[std::size_t(h)] = {h % 3};
+    const int thin = AddLineDef(0x2050A0, 1, {1, 1}), solid = AddLineDef(0xC08020, 1, {5, 8});
+    const int dashed = AddLineDef(0x0000C0, 4, {3, 4});
+    const int sides = AddLayer(LayerHexSides), lines = AddLayer(LayerHexLines);
+    auto lineLists = [&]() -> LineEntryLists& { return MapLayers[std::size_t(lines)].HexLineLists; };
+    auto sideLists = [&]() -> SideEntryLists& { return MapLayers[std::size_t(sides)].HexSideLists; };
+    for (int h = 0; h < MapData.MapHexCount; ++h) {
+        lineLists()[std::size_t(h)] = {{std::uint8_t(solid), 0x11, 0x80}, {std::uint8_t(h % 2 ? thin : dashed), 0x04, 0x20}};
+        sideLists()[std::size_t(h)] = {{std::uint8_t(dashed), 0x04}, {std::uint8_t(solid), 0x03}};
+    }
+    const int inView = 2 * MapData.MapCols + 3;
+    // kept: how many of the two layers write the pixels they kept.
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        int kept;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}, 2},
+        {"a line entry's bits", [&] { lineLists()[std::size_t(inView)][0].MaskA = 0x02; }, 1},
+        {"nothing again", [] {}, 2},
+        {"a side entry added", [&] { sideLists()[std::size_t(inView)].push_back({std::uint8_t(thin), 0x40}); }, 1},
+        {"a line type's colour", [&] { LineDefs[std::size_t(solid)].LineColour ^= 0x303030; }, 0},
+        {"a line type's width", [&] {
+             std::int32_t& w = LineDefs[std::size_t(dashed)].LineWidths[0];
+             w = w == 3 ? 2 : 3;
+         }, 0},
+        {"the lines layer replaced", [&] {
+             layer_struct other = MapLayers[std::size_t(lines)];
+             other.HexLineLists[std::size_t(inView)] = {{std::uint8_t(thin), 0xFF, 0xFF}};
+             MapLayers[std::size_t(lines)] = other;
+         }, 1},
+        {"the view", [] { ViewTopLeftHex = 2 * MapData.MapCols + 2; }, 0},
+        {"the zoom", [] {
+             ZoomLevel = 1;
+             MakeView(300, 200);
+         }, 0},
+    };
+    for (const bool wide : {true, false}) {
+        draw_raster::SetWideRowsForTests(wide);
+        ZoomLevel = 0;
+        MakeView(200, 150);
+        ViewTopLeftHex = 0;
+        ASSERT_TRUE(RedrawMap());
+        ASSERT_TRUE(RedrawMap());
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.what) + (wide ? " wide" : " narrow"));
+            c.apply();
+            const std::int64_t used = LinePassesKeptUsed();
+            ASSERT_TRUE(RedrawMap());
+            EXPECT_EQ(LinePassesKeptUsed() - used, c.kept);
+            const QImage kept = MapBuffer->Image().copy();
+            const TCanvas* canvas = MapBuffer->Canvas();
+            const QPoint pen = canvas->PenPos();
+            const TColor colour = canvas->Pen.Color;
+            const int width = canvas->Pen.Width;
+            ResetDrawLayersGlobals();
+            ASSERT_TRUE(RedrawMap());
+            EXPECT_EQ(kept, MapBuffer->Image());
+            EXPECT_EQ(pen, canvas->PenPos());
+            EXPECT_EQ(colour, canvas->Pen.Color);
+            EXPECT_EQ(width, canvas->Pen.Width);
+            ASSERT_TRUE(RedrawMap());   // met again: the next redraw writes what it keeps
         }
     }
     draw_raster::SetWideRowsForTests(true);

@@ -34,8 +34,8 @@ QString TypeLine(int slot)
     const auto n = [](int v) { return QString::number(v); };
     switch (l.LayerType) {
     case LayerSymbols: return QStringLiteral("Type: Symbols");
-    case LayerHexLines: return QStringLiteral("Type: Hex Lines (Entries:") + n(CountFilled(l.HexLineLists)) + QLatin1Char(')');
-    case LayerHexSides: return QStringLiteral("Type: Hex Sides (Entries:") + n(CountFilled(l.HexSideLists)) + QLatin1Char(')');
+    case LayerHexLines: return QStringLiteral("Type: Hex Lines (Entries:") + n(CountFilled(l.HexLineLists.Items())) + QLatin1Char(')');
+    case LayerHexSides: return QStringLiteral("Type: Hex Sides (Entries:") + n(CountFilled(l.HexSideLists.Items())) + QLatin1Char(')');
     case LayerElevation: return QStringLiteral("Type: Elevations");
     case LayerText: return QStringLiteral("Type: Text (Entries:") + n(CountFilled(l.HexTextLists.Items())) + QLatin1Char(')');
     case LayerGrid: return QStringLiteral("Type: Grid Overlay");
