@@ -121,7 +121,7 @@ TEST_F(TextPicture, AWholeRedrawWithMoreTextsThanTheBudgetKeepsEqualsAPassFromNo
         const QImage before = FromNothing();
         // The symbols under the texts and the lines between the two text layers, changed.
         const SymbolLists symbols = MapLayers[std::size_t(symbols_)].HexSymbolLists;
-        const std::vector<map_hexline_type_struct> lines = MapLayers[std::size_t(lines_)].HexLineLists;
+        const LineEntryLists lines = MapLayers[std::size_t(lines_)].HexLineLists;
         auto change = [&](bool on) {
             MapLayers[std::size_t(symbols_)].HexSymbolLists = symbols;
             MapLayers[std::size_t(lines_)].HexLineLists = lines;
