@@ -1252,9 +1252,6 @@ struct KeptLinePass {
 };
 struct KeptLinePasses {
     std::vector<KeptLinePass> passes;   // the one met last at the back
-    // The picture a pass's pixels are found in (a byte per pixel of the buffer), kept for the
-    // next: a buffer's worth of fresh memory costs its page faults each time.
-    std::vector<std::uint8_t> picture;
 };
 constexpr std::size_t kKeptLinePasses = 4;
 constexpr std::int64_t kKeptLineBytesPerViewPixel = 4;
@@ -1269,7 +1266,6 @@ std::int64_t KeptLinePassesBytes(const KeptLinePasses* k)
     if (!k) return 0;
     std::int64_t bytes = std::int64_t(sizeof(KeptLinePasses));
     for (const KeptLinePass& p : k->passes) bytes += std::int64_t(sizeof(KeptLinePass)) + p.Bytes();
-    bytes += std::int64_t(k->picture.capacity());
     return bytes;
 }
 
@@ -1344,8 +1340,7 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
     if (!thin.Usable()) return false;
     // The picture's rows as the buffer's (so that an entry's groups fall on it as on the buffer),
     // and a group's room past the last one.
-    std::vector<std::uint8_t>& picture = g_layers.keptLines->picture;
-    picture.assign(std::size_t(stride) * std::size_t(H) + kPictureGroup, 0);
+    std::vector<std::uint8_t> picture(std::size_t(stride) * std::size_t(H) + kPictureGroup, 0);
     kept.colours.clear();
     std::uint8_t lookColour[256] = {};   // by type: its number in the picture (0: none yet)
     for (const int h : hexes) {
@@ -1391,10 +1386,6 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
         }
     }
     kept.groups.clear();
-    // About as many groups as a pass over the same view kept before.
-    std::size_t before = 0;
-    for (const KeptLinePass& k : g_layers.keptLines->passes) before = std::max(before, k.groups.size());
-    kept.groups.reserve(before);
     for (int y = 0; y < H; ++y) {
         const std::uint8_t* const row = picture.data() + qsizetype(y) * stride;
         for (int x0 = 0; x0 < W; x0 += int(kPictureGroup)) {
@@ -1405,6 +1396,7 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
         }
         if (kept.Bytes() > budget) return false;
     }
+    kept.groups.shrink_to_fit();
     kept.built = kept.Bytes() <= budget;
     return kept.built;
 }
