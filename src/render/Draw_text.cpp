@@ -613,7 +613,7 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !pass.target || !TextLayerDrawsAtZoom(slot)) return;
     ++g_stamps.useTick;
-    g_stamps.loose = TextStamp{};   // the last pass's text written without a kept stamp
+    DropLooseStamp();   // the last pass's text written without a kept stamp
     const TextTarget target = TargetOf(pass.target);
     const int largest = LargestDrawnSize(pass.target);
     const TextLists& revised = MapLayers[std::size_t(slot)].HexTextLists;
