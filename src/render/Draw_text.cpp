@@ -407,16 +407,15 @@ KeptPlacement* FindMovedPlacement(int slot, std::uint64_t revision, std::uint64_
     return nullptr;
 }
 
-// Writes the kept pass's texts again, each a few texts after its stamp's bits and the target's
-// rows are fetched.
-void WritePlacement(const KeptPlacement& k, const TextTarget& target)
+// Writes the texts [i, n) of the list again, each a few texts after its stamp's bits and, with
+// `fetchAhead`, the target's rows are fetched.
+void WritePlacedTexts(const KeptPlacement& k, std::size_t i, std::size_t n, const TextTarget& target, bool fetchAhead)
 {
-    const std::size_t n = k.placed.size();
-    for (std::size_t i = 0; i < n;) {
+    while (i < n) {
         // A run of texts written from their row bits in one go, else a text written as any stamp.
         std::size_t end = i;
         while (end < n && k.writes[end].columns > 0) ++end;
-        if (end > i && draw_raster::FillRowBitsList(target.bits, target.bpl, &k.writes[i], end - i, false)) {
+        if (end > i && draw_raster::FillRowBitsList(target.bits, target.bpl, &k.writes[i], end - i, fetchAhead)) {
             i = end;
             continue;
         }
@@ -428,6 +427,9 @@ void WritePlacement(const KeptPlacement& k, const TextTarget& target)
         }
     }
 }
+
+// Writes the kept pass's texts again (their rows were just written by the layers below).
+void WritePlacement(const KeptPlacement& k, const TextTarget& target) { WritePlacedTexts(k, 0, k.placed.size(), target, false); }
 
 // The row bits' write of a text placed: from its stamp's row bits when it has them and lies
 // wholly inside `out`; else no columns (written as any stamp), or kOutside columns when it lies
@@ -728,7 +730,67 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
             for (int i = run.begin; i < run.end; ++i)
                 if (run.from < 0 || moved->locations.Redone(std::size_t(run.from + i - run.begin))) found.push_back(std::uint32_t(i));
         order = &found;
-        for (const PassRun& run : g_textLayer.runs)
+        // A run of locations the kept pass shares, none of them to be found again and none of
+        // their texts listed without a stamp (while the pass lists what it writes and has made
+        // no stamp): their texts listed shifted in one go, then written as a kept pass is.
+        auto sharedRun = [&](const PassRun& run) {
+            if (run.from < 0 || !byRowBits || !layerPass.Listing() || g_stamps.entryEpoch != epoch) return false;
+            const std::size_t from = std::size_t(run.from), len = std::size_t(run.end - run.begin);
+            for (std::size_t i = 0; i < len; ++i)
+                if (moved->locations.Redone(from + i)) return false;
+            const std::uint32_t a = moved->locations.FirstItem(from), z = moved->locations.FirstItem(from + len);
+            for (std::uint32_t t = a; t < z; ++t)
+                if (!moved->placed[t].stamp) return false;
+            flush();
+            layerPass.Flush();
+            const std::size_t base = made.placed.size();
+            for (std::size_t i = 0; i < len; ++i)
+                first[std::size_t(run.begin) + i] = std::uint32_t(base + moved->locations.FirstItem(from + i) - a);
+            made.placed.resize(base + (z - a));
+            made.writes.resize(base + (z - a));
+            PlacedText* const placedTo = made.placed.data() + base;
+            draw_raster::RowBitsWrite* const writesTo = made.writes.data() + base;
+            constexpr int kNone = std::numeric_limits<int>::min();
+            int left = kNone, up = kNone, right = kNone, down = kNone;
+            // Each text's reach from its location is the kept one's (both moved by the same).
+            const std::int32_t* const xs = moved->locations.xs.data();
+            const std::int32_t* const ys = moved->locations.ys.data();
+            std::size_t at = from;
+            for (std::uint32_t t = a; t < z; ++t) {
+                while (moved->locations.FirstItem(at + 1) <= t) ++at;
+                const PlacedText& p = moved->placed[t];
+                const draw_raster::RowBitsWrite& w = moved->writes[t];
+                const PlacedText q{p.stamp, p.x + dx, p.y + dy, p.colour, p.right + dx};
+                TRect box;
+                if (w.rows >= 0) box = Rect(w.x + dx, w.y + dy, q.right, w.y + dy + w.rows);
+                else box = Rect(q.x + p.stamp->left, q.y + p.stamp->top, q.right, q.y + p.stamp->bottom);
+                const int x = xs[at] + dx, y = ys[at] + dy;
+                left = std::max(left, x - box.Left);
+                up = std::max(up, y - box.Top);
+                right = std::max(right, box.Right - x);
+                down = std::max(down, box.Bottom - y);
+                const std::size_t j = t - a;
+                placedTo[j] = q;
+                if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom)
+                    writesTo[j] = {nullptr, box.Left, box.Top, NotedHeight(box), KeptPlacement::kOutside, 0};
+                else if (w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
+                         box.Bottom <= out.Bottom)
+                    writesTo[j] = {w.rowBits, box.Left, box.Top, w.rows, w.columns, p.colour};
+                else
+                    writesTo[j] = PlannedWrite(q, out);
+            }
+            if (z > a) {
+                r.left = r.any ? std::max(r.left, left) : left;
+                r.up = r.any ? std::max(r.up, up) : up;
+                r.right = r.any ? std::max(r.right, right) : right;
+                r.down = r.any ? std::max(r.down, down) : down;
+                r.any = true;
+            }
+            WritePlacedTexts(made, base, made.placed.size(), target, true);
+            return true;
+        };
+        for (const PassRun& run : g_textLayer.runs) {
+            if (sharedRun(run)) continue;
             for (int i = run.begin; i < run.end; ++i) {
                 const std::size_t k = std::size_t(i), from = std::size_t(run.from + i - run.begin);
                 if (run.from < 0 || moved->locations.Redone(from)) {
@@ -805,6 +867,7 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                         made.writes.push_back(PlannedWrite(q, out));
                 }
             }
+        }
         flush();
     } else {
         for (std::size_t k = 0; k < count; ++k) {
