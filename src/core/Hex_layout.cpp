@@ -20,7 +20,7 @@ struct Step {
 
 // The step of keypad direction d (0..9) for a grid kind; `odd` is the column's parity on hex
 // columns and the row's parity on hex rows.
-Step StepOf(int kind, bool odd, int d)
+constexpr Step StepOfKind(int kind, bool odd, int d)
 {
     switch (kind) {
     case GridHexColumns:
@@ -57,6 +57,28 @@ Step StepOf(int kind, bool odd, int d)
         }
     default: return {};
     }
+}
+
+// The same as a table, by grid kind (none and the three kinds), parity and direction: the
+// neighbour steps are asked for at every step of the seam and routing passes.
+constexpr int kStepKinds = GridSquares + 1, kStepDirections = 10;
+struct StepTable {
+    Step at[kStepKinds][2][kStepDirections];
+};
+constexpr StepTable MakeStepTable()
+{
+    StepTable t{};
+    for (int kind = 0; kind < kStepKinds; ++kind)
+        for (int odd = 0; odd < 2; ++odd)
+            for (int d = 0; d < kStepDirections; ++d) t.at[kind][odd][d] = StepOfKind(kind, odd != 0, d);
+    return t;
+}
+constexpr StepTable kSteps = MakeStepTable();
+
+Step StepOf(int kind, bool odd, int d)
+{
+    if (kind < 0 || kind >= kStepKinds || d < 0 || d >= kStepDirections) return {};
+    return kSteps.at[kind][odd ? 1 : 0][d];
 }
 
 bool OnMap(int location)
