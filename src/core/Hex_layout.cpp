@@ -153,12 +153,24 @@ bool FindNeighbourIndex(int a, int b, int& position)
     position = -1;
     if (b < 0)
         return false;
-    const std::vector<int>& directions = NeighbourDirections(MapGridKind());
-    for (std::size_t i = 0; i < directions.size(); ++i)
-        if (HexInDirection(a, directions[i]) == b) {
+    // HexInDirection(a, d) for each direction in turn, a's row, column and parity worked out
+    // once (off the map every direction gives -1, which b is not).
+    const int kind = MapGridKind();
+    const std::vector<int>& directions = NeighbourDirections(kind);
+    if (!OnMap(a))
+        return false;
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    const int c = a % cols, r = a / cols;
+    const bool odd = kind == GridHexRows ? (r % 2 != 0) : (c % 2 != 0);
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+        const Step s = StepOf(kind, odd, directions[i]);
+        const int nc = c + s.dc, nr = r + s.dr;
+        const int n = !s.exists ? a : (nc < 0 || nc >= cols || nr < 0 || nr >= rows ? -1 : nr * cols + nc);
+        if (n == b) {
             position = static_cast<int>(i);
             return true;
         }
+    }
     return false;
 }
 
