@@ -439,8 +439,14 @@ void FillNullTerrain()
     auto& shade = L(shading).HexSymbolLists;
     auto& elev = L(elevation).HexElevations;
     const int count = MapData.MapHexCount;
+    // Each location's list lies in a block of its own, and a location without base terrain
+    // reads those of its neighbours in the next row: the lists of the location past the one
+    // below are asked for while this one is looked at (only a hint to the processor).
+    const std::size_t ahead = static_cast<std::size_t>(std::max(MapData.MapCols, 0)) + 1;
     for (int h = 0; h < count; ++h) {
         const auto hh = static_cast<std::size_t>(h);
+        for (const SymbolsLayer& layer : layers)
+            if (hh + ahead < layer.lists->size()) __builtin_prefetch((*layer.lists)[hh + ahead].data());
         if (hasBase(hh)) continue;
         candidates.clear();
         GetHexNeighbours(h, neighbours);
