@@ -154,9 +154,10 @@ TEST_F(TextPicture, AWholeRedrawWithMoreTextsThanTheBudgetKeepsEqualsAPassFromNo
     }
 }
 
-// After a change to a text layer's texts, the view or the zoom, the pictures it made no longer
-// serve: the layer's texts are found anew (the other layer's picture still serves when only
-// the first changed), and the view equals one drawn from nothing.
+// After a change to a few of a text layer's texts its picture is brought up to date where they
+// lie and written (the other layer's picture serves as it is); after a change of the stamps, the
+// view or the zoom the pictures serve no more and the texts are found anew. Either way the view
+// equals one drawn from nothing.
 TEST_F(TextPicture, AnEditThenARedrawEqualsAPassFromNothing)
 {
     AddTextsTooLargeForAStamp();
@@ -168,17 +169,17 @@ TEST_F(TextPicture, AnEditThenARedrawEqualsAPassFromNothing)
     };
     const Change changes[] = {
         {"nothing", [] {}, 2},
-        {"a text", [&] { entry().Text = QStringLiteral("Wavy fish"); }, 1},
-        {"a colour", [&] { entry().TextColour = 0x00FF00; }, 1},
-        {"an anchor", [&] { entry().TextAnchors[0] = 4; }, 1},
-        {"a size", [&] { entry().FontSizes[0] = 20; }, 1},
+        {"a text", [&] { entry().Text = QStringLiteral("Wavy fish"); }, 2},
+        {"a colour", [&] { entry().TextColour = 0x00FF00; }, 2},
+        {"an anchor", [&] { entry().TextAnchors[0] = 4; }, 2},
+        {"a size", [&] { entry().FontSizes[0] = 20; }, 2},
         {"a second entry", [&] {
              MapLayers[std::size_t(texts_)].HexTextLists[std::size_t(InView())].push_back(entry());
              entry().TextColour = 0x102030;
-         }, 1},
+         }, 2},
         {"the other layer's text", [&] {
              MapLayers[std::size_t(labels_)].HexTextLists[std::size_t(InView() + 1)] = {Text(QStringLiteral("Moved"), 12, 2, 0xFF0000)};
-         }, 1},
+         }, 2},
         {"the stamps emptied", [] { ClearTextEntryStamps(); }, 0},
         {"the view", [] { ViewTopLeftHex += 2 * kCols + 2; }, 0},
         {"the zoom", [] {
