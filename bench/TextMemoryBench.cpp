@@ -190,4 +190,53 @@ BENCHMARK(BM_AllTextsInViewMemory)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// The text tool's edit of one text of that map: the user types a letter at the end of a text in
+// the middle of the view, or takes it away again (turn by turn), and the program changes the
+// text as the text panel's handler does (its text set anew from the panel's box: the panel takes
+// no undo step for it), redraws the parts of the view that text's drawing reaches, as the
+// handler has the window do, and later the whole view (a redraw that moves nothing). Counters:
+// each of those redraws in ms and as a ratio to a warm redraw of the view (`warm_ms`, measured
+// after them in the same turn). Argument: the map (kLongPlain or kLongLigatures).
+void BM_TextEditRedraw(benchmark::State& state)
+{
+    if (!BuildTextMap(int(state.range(0)))) {
+        state.SkipWithError("the map does not fit in the window");
+        return;
+    }
+    constexpr int kTextSlot = 1;
+    const int h = MapData.MapHexCount / 2 + MapData.MapCols / 2;
+    ClearTextStampCache();
+    RedrawMap();
+    RedrawMap();
+    const QString typed = MapLayers[kTextSlot].HexTextLists[std::size_t(h)][0].Text + QLatin1Char('e');
+    double region = 0, whole = 0, warm = 0;
+    bool added = false;
+    for (auto _ : state) {
+        added = !added;
+        const QString box = added ? typed : typed.left(typed.size() - 1);   // what the panel's box holds
+        const auto t0 = Clock::now();
+        text_struct* t = &MapLayers[kTextSlot].HexTextLists[std::size_t(h)][0];
+        t->Text = QString(box.constData(), box.size());
+        MapModified = 1;
+        benchmark::DoNotOptimize(RedrawLocations({h}));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(RedrawMap());
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(RedrawMap());
+        const auto t3 = Clock::now();
+        region += Seconds(t0, t1);
+        whole += Seconds(t1, t2);
+        warm += Seconds(t2, t3);
+    }
+    const double it = double(state.iterations());
+    state.counters["region_ms"] = 1000 * region / it;
+    state.counters["whole_ms"] = 1000 * whole / it;
+    state.counters["warm_ms"] = 1000 * warm / it;
+    state.counters["region_ratio"] = region / warm;
+    state.counters["whole_ratio"] = whole / warm;
+    state.counters["text_caches_per_px"] = double(TextCachesHeldBytes()) / (double(ViewWidthPx) * double(ViewHeightPx));
+    state.counters["draw_rss_MB"] = PeakRssMB() - g_afterMap;
+}
+BENCHMARK(BM_TextEditRedraw)->Arg(kLongPlain)->Arg(kLongLigatures)->Unit(benchmark::kMillisecond)->Iterations(4);
+
 }  // namespace

@@ -20,7 +20,7 @@ struct Step {
 
 // The step of keypad direction d (0..9) for a grid kind; `odd` is the column's parity on hex
 // columns and the row's parity on hex rows.
-Step StepOf(int kind, bool odd, int d)
+constexpr Step StepOfKind(int kind, bool odd, int d)
 {
     switch (kind) {
     case GridHexColumns:
@@ -57,6 +57,28 @@ Step StepOf(int kind, bool odd, int d)
         }
     default: return {};
     }
+}
+
+// The same as a table, by grid kind (none and the three kinds), parity and direction: the
+// neighbour steps are asked for at every step of the seam and routing passes.
+constexpr int kStepKinds = GridSquares + 1, kStepDirections = 10;
+struct StepTable {
+    Step at[kStepKinds][2][kStepDirections];
+};
+constexpr StepTable MakeStepTable()
+{
+    StepTable t{};
+    for (int kind = 0; kind < kStepKinds; ++kind)
+        for (int odd = 0; odd < 2; ++odd)
+            for (int d = 0; d < kStepDirections; ++d) t.at[kind][odd][d] = StepOfKind(kind, odd != 0, d);
+    return t;
+}
+constexpr StepTable kSteps = MakeStepTable();
+
+Step StepOf(int kind, bool odd, int d)
+{
+    if (kind < 0 || kind >= kStepKinds || d < 0 || d >= kStepDirections) return {};
+    return kSteps.at[kind][odd ? 1 : 0][d];
 }
 
 bool OnMap(int location)
@@ -131,12 +153,24 @@ bool FindNeighbourIndex(int a, int b, int& position)
     position = -1;
     if (b < 0)
         return false;
-    const std::vector<int>& directions = NeighbourDirections(MapGridKind());
-    for (std::size_t i = 0; i < directions.size(); ++i)
-        if (HexInDirection(a, directions[i]) == b) {
+    // HexInDirection(a, d) for each direction in turn, a's row, column and parity worked out
+    // once (off the map every direction gives -1, which b is not).
+    const int kind = MapGridKind();
+    const std::vector<int>& directions = NeighbourDirections(kind);
+    if (!OnMap(a))
+        return false;
+    const int cols = MapData.MapCols, rows = MapData.MapRows;
+    const int c = a % cols, r = a / cols;
+    const bool odd = kind == GridHexRows ? (r % 2 != 0) : (c % 2 != 0);
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+        const Step s = StepOf(kind, odd, directions[i]);
+        const int nc = c + s.dc, nr = r + s.dr;
+        const int n = !s.exists ? a : (nc < 0 || nc >= cols || nr < 0 || nr >= rows ? -1 : nr * cols + nc);
+        if (n == b) {
             position = static_cast<int>(i);
             return true;
         }
+    }
     return false;
 }
 

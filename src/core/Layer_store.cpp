@@ -304,16 +304,6 @@ bool MapSizeAllowed(std::int64_t cols, std::int64_t rows, QString* message)
 
 // ---- slotList and layers ---------------------------------------------------------------------------
 
-bool IsValidLayerSlot(int slot)
-{
-    return slot >= 0 && static_cast<std::size_t>(slot) < MapLayers.size();
-}
-
-bool IsValidHex(int location)
-{
-    return location >= 0 && location < MapData.MapHexCount;
-}
-
 int AllocLayerSlot()
 {
     std::size_t slot = 0;

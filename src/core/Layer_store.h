@@ -441,8 +441,15 @@ QString MapSizeRefusalText(std::int64_t cols, std::int64_t rows);
 
 // ---- slotList and layers ---------------------------------------------------------------------------
 
-bool IsValidLayerSlot(int slot);                // 0 <= slot < MapLayers.size()
-bool IsValidHex(int location);                  // 0 <= location < MapHexCount
+// Asked for at nearly every step of the editing and seam passes: kept inline.
+inline bool IsValidLayerSlot(int slot)          // 0 <= slot < MapLayers.size()
+{
+    return slot >= 0 && static_cast<std::size_t>(slot) < MapLayers.size();
+}
+inline bool IsValidHex(int location)            // 0 <= location < MapHexCount
+{
+    return location >= 0 && location < MapData.MapHexCount;
+}
 
 int AllocLayerSlot();
 int NewSymbolsLayer();

@@ -48,6 +48,12 @@ map_text_type_struct* TextsAt(int layer, int location)
     return l ? HexList(l->HexTextLists.Edit(), location) : nullptr;
 }
 
+// A slot of the draw order that is a layer of the type.
+bool OfType(int slot, int type)
+{
+    return IsValidLayerSlot(slot) && MapLayers[static_cast<std::size_t>(slot)].LayerType == type;
+}
+
 // The given layer, or for a negative one every layer of the type in the draw order.
 std::vector<int> SelectedLayers(int layer, int type)
 {
@@ -114,8 +120,10 @@ bool AddHexLine(int location, int lineType, int maskA, int maskB, int layer, boo
     if (!duplicatesAllowed) {
         if (HexLineExists(location, entry.LineType, entry.MaskA, entry.MaskB, layer))
             return false;
-        for (int slot : SelectedLayers(-1, LayerHexLines))
-            if (HexLineExists(location, entry.LineType, entry.MaskA, entry.MaskB, slot))
+        // Every lines layer of the draw order, as SelectedLayers(-1, ...) lists them (without
+        // making the list: the seam pass adds lines by the thousand).
+        for (int slot : LayerDrawOrder)
+            if (OfType(slot, LayerHexLines) && HexLineExists(location, entry.LineType, entry.MaskA, entry.MaskB, slot))
                 return false;
     }
     return AppendHexLineEntry(entry, location, layer);
@@ -129,8 +137,8 @@ bool AddHexSide(int location, int sideType, int sideBits, int layer, bool duplic
     if (!duplicatesAllowed) {
         if (HexSideExists(location, entry.SideType, entry.SideBits, layer))
             return false;
-        for (int slot : SelectedLayers(-1, LayerHexSides))
-            if (HexSideExists(location, entry.SideType, entry.SideBits, slot))
+        for (int slot : LayerDrawOrder)
+            if (OfType(slot, LayerHexSides) && HexSideExists(location, entry.SideType, entry.SideBits, slot))
                 return false;
     }
     return AppendHexSideEntry(entry, location, layer);

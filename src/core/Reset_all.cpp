@@ -42,7 +42,10 @@ void ClearGameData(bool keepReplay, bool isUndo)
     GameData.GamePages.clear();
 
     for (units_struct& o : GameObjects) o.actionValues.clear();
-    GameObjects.clear();
+    // The objects' room goes too: every reader that follows installs arrays of its own, and the
+    // room of a large game (tens of megabytes) is better given back to the allocator at once than
+    // kept beside the next game's until that is installed.
+    std::vector<units_struct>().swap(GameObjects);
     for (card_class& c : CardContainers) c.pile.clear();
     CardContainers.clear();
 
@@ -119,7 +122,8 @@ void ClearMapLinkData()
 
 void ClearLegacyUnitClasses()
 {
-    UnitClasses.clear();
+    // With its room, as the objects' (ClearGameData).
+    std::vector<qel2_unit_class_struct>().swap(UnitClasses);
 }
 
 void ResetResetAllGlobals()

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <tuple>
@@ -133,23 +134,33 @@ bool FindSideAtVertex(int h, int sideType, int layer, QPoint p, HexSideRef& foun
 // The chains worked out while routings are repeated, by their ends, type and layer, with what
 // each was worked out from.
 struct KeptRoute {
-    std::vector<std::pair<int, map_hexside_type_struct>> around;  // the side lists it read
+    // The side lists it read, one after the other: the list of around[i].first is the entries
+    // from around[i - 1].second (0 for the first) up to around[i].second.
+    std::vector<std::pair<int, std::uint32_t>> around;
+    std::vector<hxside_struct> entries;
     SideChain chain;
 };
+// The most lists a routing reads: each end and the owners of its sides.
+constexpr std::size_t kMostListsAround = 2 * (1 + 9);
 using RouteKey = std::tuple<int, int, int, int>;  // src, dst, side type, layer
 int g_repeating = 0;
 std::map<RouteKey, KeptRoute> g_kept;
 
 // The side lists a routing between src and dst reads: those of both ends and of the owners of
 // their sides.
-void ListsAround(int src, int dst, int layer, std::vector<std::pair<int, map_hexside_type_struct>>& out)
+void ListsAround(int src, int dst, int layer, KeptRoute& route)
 {
+    std::vector<std::pair<int, std::uint32_t>>& out = route.around;
     out.clear();
+    route.entries.clear();
+    out.reserve(kMostListsAround);
     const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
     auto add = [&](int h) {
         if (h < 0 || static_cast<std::size_t>(h) >= lists.size()) return;
         if (std::any_of(out.begin(), out.end(), [h](const auto& kept) { return kept.first == h; })) return;
-        out.emplace_back(h, lists[static_cast<std::size_t>(h)]);
+        const map_hexside_type_struct& list = lists[static_cast<std::size_t>(h)];
+        route.entries.insert(route.entries.end(), list.begin(), list.end());
+        out.emplace_back(h, static_cast<std::uint32_t>(route.entries.size()));
     };
     for (int end : {src, dst}) {
         add(end);
@@ -164,10 +175,15 @@ const KeptRoute* KeptRouteThatHolds(const RouteKey& key, int layer)
     const auto kept = g_kept.find(key);
     if (kept == g_kept.end()) return nullptr;
     const auto& lists = MapLayers[static_cast<std::size_t>(layer)].HexSideLists;
-    const bool holds = std::all_of(kept->second.around.begin(), kept->second.around.end(), [&](const auto& list) {
-        return static_cast<std::size_t>(list.first) < lists.size() && lists[static_cast<std::size_t>(list.first)] == list.second;
-    });
-    return holds ? &kept->second : nullptr;
+    const KeptRoute& route = kept->second;
+    std::uint32_t from = 0;
+    for (const auto& [h, end] : route.around) {
+        if (static_cast<std::size_t>(h) >= lists.size()) return nullptr;
+        const map_hexside_type_struct& list = lists[static_cast<std::size_t>(h)];
+        if (list.size() != end - from || !std::equal(list.begin(), list.end(), route.entries.begin() + from)) return nullptr;
+        from = end;
+    }
+    return &route;
 }
 
 SideChain WorkOutChain(int src, int dst, int sideType, int layer);
@@ -299,9 +315,15 @@ bool SideHeld(const HexSideRef& side, int sideType, int layer)
     return false;
 }
 
-std::vector<QPoint> CollectHexSideEnds(int h, int sideType, int layer)
+namespace {
+
+// The most side ends of one location: two for each of its sides.
+constexpr std::size_t kMostSideEnds = 2 * 9;
+
+void CollectSideEndsInto(int h, int sideType, int layer, std::vector<QPoint>& points)
 {
-    std::vector<QPoint> points;
+    points.clear();
+    points.reserve(kMostSideEnds);
     for (const HexSideRef& s : SidesOf(h)) {
         if (!SideHeld(s, sideType, layer)) continue;
         QPoint e1, e2;
@@ -309,6 +331,14 @@ std::vector<QPoint> CollectHexSideEnds(int h, int sideType, int layer)
         for (const QPoint& p : {e1, e2})
             if (std::find(points.begin(), points.end(), p) == points.end()) points.push_back(p);
     }
+}
+
+}  // namespace
+
+std::vector<QPoint> CollectHexSideEnds(int h, int sideType, int layer)
+{
+    std::vector<QPoint> points;
+    CollectSideEndsInto(h, sideType, layer, points);
     return points;
 }
 
@@ -330,6 +360,9 @@ void NearestVertexPair(const std::vector<QPoint>& p, const std::vector<QPoint>& 
         }
 }
 
+// Room for the sides a routing between neighbouring tiles usually crosses.
+constexpr std::size_t kChainRoom = 16;
+
 SideChain StepSidesAlongLine(QPoint a, double angle, int range, int step)
 {
     SideChain chain;
@@ -338,7 +371,10 @@ SideChain StepSidesAlongLine(QPoint a, double angle, int range, int step)
     double ex = 0, ey = 0;
     PointAlong(along, a.x(), a.y(), range, ex, ey);
     const QPoint e(static_cast<int>(ex), static_cast<int>(ey));
-    std::vector<int> visited;
+    // The locations met, kept from one call to the next (the function never calls itself).
+    static std::vector<int> visited;
+    visited.clear();
+    chain.reserve(kChainRoom);
     int dist = 0;
     do {
         dist += step;
@@ -362,8 +398,10 @@ SideChain SidesCrossedInHex(int h, QPoint a, QPoint e)
 
 void OpenEnclosedLocations(SideChain& chain)
 {
+    // Kept from one call to the next: the function never calls itself.
+    static std::vector<int> candidates;
     for (;;) {
-        std::vector<int> candidates;
+        candidates.clear();
         for (const HexSideRef& s : chain)
             if (std::find(candidates.begin(), candidates.end(), s.Owner) == candidates.end()) candidates.push_back(s.Owner);
         bool opened = false;
@@ -424,9 +462,11 @@ SideChain WorkOutChain(int src, int dst, int sideType, int layer)
 {
     const int dstType = FindSameClassSideInHex(sideType, dst, layer);
     if (dstType < 0) return {};
-    const std::vector<QPoint> startPoints = CollectHexSideEnds(src, sideType, layer);
+    // Working lists kept from one routing to the next (no routing calls another).
+    static std::vector<QPoint> startPoints, endPoints;
+    CollectSideEndsInto(src, sideType, layer, startPoints);
     if (startPoints.empty()) return {};
-    const std::vector<QPoint> endPoints = CollectHexSideEnds(dst, dstType, layer);
+    CollectSideEndsInto(dst, dstType, layer, endPoints);
     if (endPoints.empty()) return {};
     QPoint a, b;
     double d = 0;
@@ -454,7 +494,7 @@ SideChain RouteHexSideChain(int src, int dst, int sideType, int layer, std::vect
         // A chain that took a random order is the draw's, not the map's: never kept.
         if (g_repeating > 0 && g_ordersDrawn == draws) {
             KeptRoute& route = g_kept[key];
-            ListsAround(src, dst, layer, route.around);
+            ListsAround(src, dst, layer, route);
             route.chain = chain;
         } else if (g_repeating > 0) {
             g_kept.erase(key);

@@ -135,6 +135,64 @@ void ForEachMergedLocation(int component, std::size_t sourceCount, std::size_t t
         }
 }
 
+// The map's layer of the type and exact name (the first in slot order); -1 when there is none.
+int FindMergeLayer(LayerKind type, const QString& name)
+{
+    for (std::size_t s = 0; s < MapLayers.size(); ++s) {
+        const layer_struct& l = MapLayers[s];
+        if (l.OwnerTag >= 0 && l.LayerType == type && l.LayerName == name) return static_cast<int>(s);
+    }
+    return -1;
+}
+
+// A placement neither flipped nor mirrored of a kept tile whose every layer has its map layer
+// already (an earlier placement of the file made them) and holds no texts: its lists are copied
+// from the kept layers straight into the map's, as placing the tile in slots and merging them
+// would leave them, without the copy in slots between. False, changing nothing, for any other.
+bool MergeKeptTileInPlace(int component, const KeptTile& t)
+{
+    std::vector<int> targets;
+    targets.reserve(t.layers.size());
+    for (const layer_struct& l : t.layers) {
+        // Only what the merge copies: symbols, lines, sides and elevations; grids, pictures,
+        // stored-only images and sketches merge nothing.
+        if (l.LayerType == LayerText) return false;
+        if (l.LayerType < LayerSymbols || l.LayerType > LayerImage) {
+            targets.push_back(-1);
+            continue;
+        }
+        const int target = FindMergeLayer(l.LayerType, l.LayerName);
+        if (target < 0) return false;
+        targets.push_back(l.LayerType <= LayerElevation ? target : -1);
+    }
+    MapFileVersion = t.version;
+    for (std::size_t i = 0; i < t.layers.size(); ++i) {
+        if (targets[i] < 0) continue;
+        const layer_struct& from = t.layers[i];
+        layer_struct& to = L(targets[i]);
+        auto copy = [&](const auto& source, auto& target, auto holds) {
+            ForEachMergedLocation(component, source.size(), target.size(), [&](std::size_t k, std::size_t at) {
+                if (holds(source[k])) target[at] = source[k];
+            });
+        };
+        auto notEmpty = [](const auto& list) { return !list.empty(); };
+        switch (from.LayerType) {
+        case LayerSymbols: copy(from.HexSymbolLists, to.HexSymbolLists, notEmpty); break;
+        case LayerHexLines: copy(from.HexLineLists, to.HexLineLists, notEmpty); break;
+        case LayerHexSides: copy(from.HexSideLists, to.HexSideLists, notEmpty); break;
+        // An elevation of 0 never writes.
+        case LayerElevation: copy(from.HexElevations, to.HexElevations, [](std::int32_t v) { return v != 0; }); break;
+        case LayerFree:
+        case LayerText:
+        case LayerGrid:
+        case LayerImage:
+        case LayerStoredImage:
+        case LayerObjects: break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---- size ----------------------------------------------------------------------------------------
@@ -166,10 +224,7 @@ int FindOrCreateMergeLayer(int slot)
     if (!IsValidLayerSlot(slot)) return -1;
     const LayerKind type = L(slot).LayerType;
     const QString name = L(slot).LayerName;
-    for (std::size_t s = 0; s < MapLayers.size(); ++s) {
-        const layer_struct& l = MapLayers[s];
-        if (l.OwnerTag >= 0 && l.LayerType == type && l.LayerName == name) return static_cast<int>(s);
-    }
+    if (const int found = FindMergeLayer(type, name); found >= 0) return found;
     int made = -1;
     if (type >= LayerSymbols && type <= LayerText) made = NewLayerOfType(type);
     else if (type == LayerImage) made = NewImageLayer();  // empty: the pictures stay the tile's
@@ -384,8 +439,14 @@ void FillNullTerrain()
     auto& shade = L(shading).HexSymbolLists;
     auto& elev = L(elevation).HexElevations;
     const int count = MapData.MapHexCount;
+    // Each location's list lies in a block of its own, and a location without base terrain
+    // reads those of its neighbours in the next row: the lists of the location past the one
+    // below are asked for while this one is looked at (only a hint to the processor).
+    const std::size_t ahead = static_cast<std::size_t>(std::max(MapData.MapCols, 0)) + 1;
     for (int h = 0; h < count; ++h) {
         const auto hh = static_cast<std::size_t>(h);
+        for (const SymbolsLayer& layer : layers)
+            if (hh + ahead < layer.lists->size()) __builtin_prefetch((*layer.lists)[hh + ahead].data());
         if (hasBase(hh)) continue;
         candidates.clear();
         GetHexNeighbours(h, neighbours);
@@ -464,16 +525,18 @@ bool BuildTessellarMap(int adjustNull, int connectSeams, int addOverlays)
         uvo_maps_struct& m = TessellarMaps[i];
         const int keepCols = m.Cols, keepRows = m.Rows;
         MapFileName = m.TileFile;
+        const bool flip = m.Flip != 0, mirror = m.Mirror != 0;
         if (const auto k = kept.find(m.TileFile); k != kept.end()) {
-            PlaceKeptTile(k->second, placementsLeft[i] == 0);
-            if (placementsLeft[i] == 0) kept.erase(k);
+            const bool last = placementsLeft[i] == 0;
+            if (!last && !flip && !mirror && MergeKeptTileInPlace(static_cast<int>(i), k->second)) continue;
+            PlaceKeptTile(k->second, last);
+            if (last) kept.erase(k);
         } else if (LoadMapLayersForMerge() != 1) {
             FreeTileSlots();  // a tile that cannot be read adds nothing
             continue;
         } else if (placementsLeft[i] > 0) {
             kept.emplace(m.TileFile, KeepTileSlots());
         }
-        const bool flip = m.Flip != 0, mirror = m.Mirror != 0;
         if (flip && mirror) {
             if (grid == GridHexRows) {
                 FlipTileLayers(m.Cols, m.Rows, false);

@@ -98,8 +98,11 @@ struct TextReach {
     int left = 0, up = 0, right = 0, down = 0;
 };
 // With `reach`, each text drawn also adds its box to it (a whole pass learns its texts' reach
-// while it draws them); with the pass's clips, only the texts whose box meets one of them are drawn.
-void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes, TextReach* reach = nullptr);
+// while it draws them); with the pass's clips, only the texts whose box meets one of them are drawn
+// (with `view`, the locations of the whole pass of the view it draws a part of: written from the
+// layer's picture of that view when one is kept).
+void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes, TextReach* reach = nullptr,
+                   const std::vector<std::int32_t>* view = nullptr);
 // Some text of the layer is large enough to be written at the current zoom slot (false: the
 // layer writes nothing there). Learnt once per state of the layer's texts.
 bool TextLayerDrawsAtZoom(int slot);
@@ -169,6 +172,10 @@ std::int64_t TextLayerPassesMoved();
 // view, and how many pictures were kept: for tests.
 std::int64_t TextLayerPicturesWritten();
 std::int64_t TextLayerPicturesMade();
+// How many locations kept pictures were brought up to date at, after their texts changed, and
+// how many texts of other locations that drew: for tests.
+std::int64_t TextLayerPictureLocationsRevised();
+std::int64_t TextLayerPictureTextsRedrawn();
 // The pixels of the stamps' scratch bitmap now held (0 when none).
 std::int64_t TextStampScratchPixels();
 // The runs of pixels the cached stamps hold, all texts together.

@@ -220,6 +220,7 @@ struct RasterCaches {
 
     std::int64_t fillsLeftOut = 0;   // tests: the waiting fills that left out a lattice's inside
     bool wideRowsOff = false;        // tests: sixteen pixels at a time turned off
+    int rowBitsLanes = 0;            // tests: the row bits written so many pixels at a time (0: the most the processor can)
 };
 RasterCaches g_raster;
 
@@ -1711,8 +1712,83 @@ __attribute__((target("avx512f"))) void FillRowBitsListWide(uchar* bits, qsizety
         FillRowBitsWide(bits, bpl, w.x, w.y, w.rowBits, w.rows, w.colour, w.columns);
     }
 }
+
+// The same eight pixels at a time under a mask, for a processor without sixteen-pixel masks
+// (a masked store touches none of the pixels it leaves out).
+__attribute__((target("avx2"))) void FillRowBitsEight(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits,
+                                                      int rows, QRgb colour, int columns)
+{
+    constexpr int kLanes = 8;
+    const __m256i c = _mm256_set1_epi32(int(colour));
+    const __m256i lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+    QRgb* const top = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
+    for (int k = 0; k < columns; ++k, rowBits += rows) {
+        QRgb* row = top + 32 * k;
+        for (int r = 0; r < rows; ++r, row += stride) {
+            std::uint32_t b = rowBits[r];
+            for (QRgb* at = row; b != 0; b >>= kLanes, at += kLanes) {
+                const std::uint32_t eight = b & 0xFFu;
+                if (eight == 0) continue;
+                const __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(eight)), lane), lane);
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(at), m, c);
+            }
+        }
+    }
+}
+
+bool EightLanes()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
 }  // namespace
 #endif
+
+namespace {
+// The same a pixel at a time, where the processor writes no pixels under a mask.
+void FillRowBitsEach(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour,
+                     int columns)
+{
+    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+    QRgb* const top = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
+    for (int k = 0; k < columns; ++k, rowBits += rows) {
+        QRgb* row = top + 32 * k;
+        for (int r = 0; r < rows; ++r, row += stride)
+            for (std::uint32_t b = rowBits[r]; b != 0; b &= b - 1) row[std::countr_zero(b)] = colour;
+    }
+}
+
+// Row bits written at all (tests may turn it off with the wide rows), and how.
+enum class RowBitsWay { None, Sixteen, Eight, Each };
+constexpr int kSixteenLanes = 16, kEightLanes = 8;
+RowBitsWay RowBitsWayNow()
+{
+    if (g_raster.wideRowsOff) return RowBitsWay::None;
+    const int lanes = g_raster.rowBitsLanes;
+#if QEL3_WIDE_ROWS
+    if (WideRows() && (lanes == 0 || lanes == kSixteenLanes)) return RowBitsWay::Sixteen;
+    if (EightLanes() && (lanes == 0 || lanes == kEightLanes)) return RowBitsWay::Eight;
+#endif
+    return RowBitsWay::Each;
+}
+
+void FillRowBitsBy(RowBitsWay way, uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows,
+                   QRgb colour, int columns)
+{
+    switch (way) {
+    case RowBitsWay::None: return;
+#if QEL3_WIDE_ROWS
+    case RowBitsWay::Sixteen: FillRowBitsWide(bits, bpl, x, y, rowBits, rows, colour, columns); return;
+    case RowBitsWay::Eight: FillRowBitsEight(bits, bpl, x, y, rowBits, rows, colour, columns); return;
+#else
+    case RowBitsWay::Sixteen:
+    case RowBitsWay::Eight:
+#endif
+    case RowBitsWay::Each: FillRowBitsEach(bits, bpl, x, y, rowBits, rows, colour, columns); return;
+    }
+}
+}  // namespace
 
 #if QEL3_WIDE_ROWS
 namespace {
@@ -1804,26 +1880,47 @@ void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb
 bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour,
                  int columns)
 {
-#if QEL3_WIDE_ROWS
-    if (!WideRows()) return false;
-    FillRowBitsWide(bits, bpl, x, y, rowBits, rows, colour, columns);
+    const RowBitsWay way = RowBitsWayNow();
+    if (way == RowBitsWay::None) return false;
+    FillRowBitsBy(way, bits, bpl, x, y, rowBits, rows, colour, columns);
     return true;
-#else
-    (void)bits, (void)bpl, (void)x, (void)y, (void)rowBits, (void)rows, (void)colour, (void)columns;
-    return false;
-#endif
 }
 
 bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std::size_t n, bool fetchAhead)
 {
+    const RowBitsWay way = RowBitsWayNow();
+    if (way == RowBitsWay::None) return false;
 #if QEL3_WIDE_ROWS
-    if (!WideRows()) return false;
-    FillRowBitsListWide(bits, bpl, writes, n, fetchAhead);
-    return true;
-#else
-    (void)bits, (void)bpl, (void)writes, (void)n, (void)fetchAhead;
-    return false;
+    if (way == RowBitsWay::Sixteen) {
+        FillRowBitsListWide(bits, bpl, writes, n, fetchAhead);
+        return true;
+    }
 #endif
+    // The writes in order, each a few writes after the rows it writes and its bits are fetched.
+    constexpr std::size_t kAhead = 6;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (fetchAhead && i + kAhead < n) {
+            const RowBitsWrite& later = writes[i + kAhead];
+            __builtin_prefetch(later.rowBits);
+            const uchar* row = bits + qsizetype(later.y) * bpl + qsizetype(later.x) * 4;
+            for (int r = 0; r < later.rows; ++r) __builtin_prefetch(row + qsizetype(r) * bpl, 1);
+        }
+        const RowBitsWrite& w = writes[i];
+        FillRowBitsBy(way, bits, bpl, w.x, w.y, w.rowBits, w.rows, w.colour, w.columns);
+    }
+    return true;
+}
+
+bool SetRowBitsLanesForTests(int lanes)
+{
+    g_raster.rowBitsLanes = lanes;
+    const RowBitsWay way = RowBitsWayNow();
+    switch (lanes) {
+    case kSixteenLanes: return way == RowBitsWay::Sixteen;
+    case kEightLanes: return way == RowBitsWay::Eight;
+    case 1: return way == RowBitsWay::Each;
+    default: return true;
+    }
 }
 
 void SetWideRowsForTests(bool on)

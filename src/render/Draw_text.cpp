@@ -37,8 +37,31 @@ TextTarget TargetOf(TBitmap* dst)
     return t;
 }
 
+// A text written in `as` instead of its colour (null: its own colour), the box it writes
+// (clipped to what may be written) added to `box` when given.
+struct WriteAs {
+    const QRgb* as = nullptr;
+    TRect* box = nullptr;
+};
+
 bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target,
-               std::optional<TRect>* outside = nullptr);
+               std::optional<TRect>* outside = nullptr, WriteAs writeAs = {});
+
+// The box (clipped to `out`) added to `to` (an empty `to` taken as none).
+void AddBox(TRect& to, const TRect& box, const TRect& out)
+{
+    const TRect b = Rect(std::max(box.Left, out.Left), std::max(box.Top, out.Top), std::min(box.Right, out.Right),
+                         std::min(box.Bottom, out.Bottom));
+    if (b.Right <= b.Left || b.Bottom <= b.Top) return;
+    if (to.Right <= to.Left || to.Bottom <= to.Top) {
+        to = b;
+        return;
+    }
+    to = Rect(std::min(to.Left, b.Left), std::min(to.Top, b.Top), std::max(to.Right, b.Right), std::max(to.Bottom, b.Bottom));
+}
+
+// The colour a text entry is written in.
+QRgb EntryColour(const text_struct& e) { return TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u; }
 }
 
 namespace text_units {
@@ -223,6 +246,15 @@ public:
     }
     ~TextLayerPass() { Flush(); }
 
+    // The next entries written in `as` (their boxes added to `box`, which must then be given)
+    // instead of their colours, until told otherwise.
+    void WriteIn(QRgb as, TRect* box)
+    {
+        asOn_ = true;
+        as_ = as;
+        box_ = box;
+    }
+
     void Entry(const text_struct& e, int h, int i, int x, int y)
     {
         if (gaveUp_) return;
@@ -235,7 +267,9 @@ public:
             // moved pass that brings it in finds its location anew); else its location is found
             // anew by a moved pass.
             std::optional<TRect> outside;
-            if (DrawEntry(pass_, slot_, h, i, x, y, reach_, target_, placed_ ? &outside : nullptr)) allPlaced_ = false;
+            if (DrawEntry(pass_, slot_, h, i, x, y, reach_, target_, placed_ ? &outside : nullptr,
+                          asOn_ ? WriteAs{&as_, box_} : WriteAs{}))
+                allPlaced_ = false;
             else if (outside && NotedHeight(*outside) >= 0) {
                 placed_->push_back(PlacedText{nullptr, 0, 0, 0, outside->Right});
                 writes_->push_back({nullptr, outside->Left, outside->Top, NotedHeight(*outside), KeptPlacement::kOutside, 0});
@@ -313,15 +347,16 @@ private:
             r.any = true;
         }
         const TRect& out = target_.out;
+        if (asOn_) AddBox(*box_, box, out);
         if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom) {
             // Nothing of it written; listed all the same (a pass over a moved view may bring it in).
-            const QRgb colour = TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u;
+            const QRgb colour = asOn_ ? as_ : EntryColour(e);
             if (placed_) List(PlacedText{st, tx, ty, colour, box.Right});
             else ++leftOut_;
             return true;
         }
         if (count_ == kWaiting) WriteOldest();
-        waiting_[(first_ + count_) % kWaiting] = Waiting{st, tx, ty, TColorToQRgb(TColor(e.TextColour)) | 0xFF000000u};
+        waiting_[(first_ + count_) % kWaiting] = Waiting{st, tx, ty, asOn_ ? as_ : EntryColour(e)};
         if (placed_) List(PlacedText{st, tx, ty, waiting_[(first_ + count_) % kWaiting].colour, box.Right});
         ++count_;
         // What the write will read and write, fetched now; a clipped pass writes rows its other
@@ -363,6 +398,9 @@ private:
     std::vector<PlacedText>* placed_;
     std::vector<draw_raster::RowBitsWrite>* writes_;
     bool mayGiveUp_, gaveUp_ = false;
+    bool asOn_ = false;
+    QRgb as_ = 0;
+    TRect* box_ = nullptr;
     bool allPlaced_ = true;
     std::size_t leftOut_ = 0;
     int cell_, largest_;
@@ -407,16 +445,15 @@ KeptPlacement* FindMovedPlacement(int slot, std::uint64_t revision, std::uint64_
     return nullptr;
 }
 
-// Writes the kept pass's texts again, each a few texts after its stamp's bits and the target's
-// rows are fetched.
-void WritePlacement(const KeptPlacement& k, const TextTarget& target)
+// Writes the texts [i, n) of the list again, each a few texts after its stamp's bits and, with
+// `fetchAhead`, the target's rows are fetched.
+void WritePlacedTexts(const KeptPlacement& k, std::size_t i, std::size_t n, const TextTarget& target, bool fetchAhead)
 {
-    const std::size_t n = k.placed.size();
-    for (std::size_t i = 0; i < n;) {
+    while (i < n) {
         // A run of texts written from their row bits in one go, else a text written as any stamp.
         std::size_t end = i;
         while (end < n && k.writes[end].columns > 0) ++end;
-        if (end > i && draw_raster::FillRowBitsList(target.bits, target.bpl, &k.writes[i], end - i, false)) {
+        if (end > i && draw_raster::FillRowBitsList(target.bits, target.bpl, &k.writes[i], end - i, fetchAhead)) {
             i = end;
             continue;
         }
@@ -428,6 +465,9 @@ void WritePlacement(const KeptPlacement& k, const TextTarget& target)
         }
     }
 }
+
+// Writes the kept pass's texts again (their rows were just written by the layers below).
+void WritePlacement(const KeptPlacement& k, const TextTarget& target) { WritePlacedTexts(k, 0, k.placed.size(), target, false); }
 
 // The row bits' write of a text placed: from its stamp's row bits when it has them and lies
 // wholly inside `out`; else no columns (written as any stamp), or kOutside columns when it lies
@@ -566,23 +606,41 @@ std::int64_t TextLayerPassesMoved() { return g_textLayer.placementsMoved; }
 namespace text_units {
 
 // Every text of the layer at the locations written into the pass's target, their boxes added to
-// `reach`.
+// `reach`. With `writes`, text n of the pass is written in PictureWriteColour(n) and told there,
+// and each location's box (clipped to what may be written) is listed in `boxes`.
 void DrawEveryText(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes, const TextTarget& target,
-                   TextReach* reach)
+                   TextReach* reach, std::vector<PictureWrite>* writes = nullptr, std::vector<TRect>* boxes = nullptr)
 {
     const std::vector<map_text_type_struct>& lists = MapLayers[std::size_t(slot)].HexTextLists.AsStored();
     const int n = int(lists.size());
     TextLayerPass layerPass(pass, slot, target, reach);
     BeginPassAhead(slot, &hexes, layerPass.Largest());
+    if (boxes) boxes->assign(hexes.size(), TRect{});
     for (std::size_t k = 0; k < hexes.size(); ++k) {
         PassAheadAt(k);
         const int h = hexes[k];
         if (h >= n) continue;
         const map_text_type_struct& list = lists[std::size_t(h)];
-        for (int e = 0; e < int(list.size()); ++e) layerPass.Entry(list[std::size_t(e)], h, e, HexViewX[h], HexViewY[h]);
+        for (int e = 0; e < int(list.size()); ++e) {
+            if (writes) {
+                layerPass.WriteIn(PictureWriteColour(writes->size()), &(*boxes)[k]);
+                writes->push_back(PictureWrite{std::uint32_t(k), EntryColour(list[std::size_t(e)])});
+            }
+            layerPass.Entry(list[std::size_t(e)], h, e, HexViewX[h], HexViewY[h]);
+        }
     }
     EndPassAhead();
     layerPass.Flush();
+}
+
+// The texts at the locations: fewer than a picture's pass tells apart by their colours.
+bool FewEnoughWrites(int slot, const std::vector<std::int32_t>& hexes)
+{
+    const std::vector<map_text_type_struct>& lists = MapLayers[std::size_t(slot)].HexTextLists.AsStored();
+    std::size_t count = 0;
+    for (const int h : hexes)
+        if (h >= 0 && h < int(lists.size())) count += lists[std::size_t(h)].size();
+    return count <= kMostPictureWrites;
 }
 
 // A whole pass of a layer whose texts in view need more stamps than their budget keeps: drawn
@@ -596,24 +654,45 @@ void DrawTextLayerPicture(const RenderPass& pass, int slot, const std::vector<st
     std::unique_ptr<TBitmap> layer = TextLayerScratch(key.width, key.height, key.bpl);
     const TextTarget into = layer ? TargetOf(layer.get()) : TextTarget{};
     TextReach drawn;
-    if (!into.rows || into.bpl != key.bpl || !(into.out == target.out)) {
+    if (!into.rows || into.bpl != key.bpl || !(into.out == target.out) || !FewEnoughWrites(slot, hexes)) {
         DrawEveryText(pass, slot, hexes, target, &drawn);   // no memory for it: written as they come
     } else {
         RenderPass own = pass;
         own.target = layer.get();
-        DrawEveryText(own, slot, hexes, into, &drawn);
-        KeepTextPicture(key, hexes, drawn, *layer, target.bits);
+        std::vector<PictureWrite> writes;
+        std::vector<TRect> boxes;
+        DrawEveryText(own, slot, hexes, into, &drawn, &writes, &boxes);
+        KeepTextPicture(key, hexes, drawn, *layer, target.bits, writes, boxes);
     }
     if (reach) AddReach(*reach, drawn);
 }
 
+void DrawLocationWrites(const RenderPass& pass, int slot, int h, int x, int y, std::vector<QRgb>& colours, TRect& box)
+{
+    colours.clear();
+    box = TRect{};
+    if (slot < 0 || slot >= int(MapLayers.size()) || !pass.target) return;
+    const std::vector<map_text_type_struct>& lists = MapLayers[std::size_t(slot)].HexTextLists.AsStored();
+    if (h < 0 || h >= int(lists.size())) return;
+    const map_text_type_struct& list = lists[std::size_t(h)];
+    const TextTarget target = TargetOf(pass.target);
+    TextLayerPass layerPass(pass, slot, target, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        layerPass.WriteIn(PictureWriteColour(i), &box);
+        colours.push_back(EntryColour(list[i]));
+        layerPass.Entry(list[i], h, int(i), x, y);
+    }
+    layerPass.Flush();
+}
+
 }  // namespace text_units
 
-void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes, TextReach* reach)
+void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes, TextReach* reach,
+                   const std::vector<std::int32_t>* view)
 {
     if (slot < 0 || slot >= int(MapLayers.size()) || !pass.target || !TextLayerDrawsAtZoom(slot)) return;
     ++g_stamps.useTick;
-    g_stamps.loose = TextStamp{};   // the last pass's text written without a kept stamp
+    DropLooseStamp();   // the last pass's text written without a kept stamp
     const TextTarget target = TargetOf(pass.target);
     const int largest = LargestDrawnSize(pass.target);
     const TextLists& revised = MapLayers[std::size_t(slot)].HexTextLists;
@@ -635,7 +714,10 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
             if (reach) AddReach(*reach, k->reach);
             return;
         }
-        if (pictured && WriteKeptTextPicture(key, hexes, target.bits, reach)) return;
+        if (pictured && WriteKeptTextPicture(pass, key, hexes, target.bits, reach)) return;
+    } else if (view && target.rows && target.out == Rect(0, 0, key.width, key.height)) {
+        // A part of the view whose layer's picture is kept: written from it.
+        if (WriteKeptTextPicture(pass, key, *view, target.bits, nullptr, pass.clips)) return;
     }
     // The pass lists into the room of a kept pass replaced before, and gives it back when it is
     // not kept.
@@ -728,7 +810,67 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
             for (int i = run.begin; i < run.end; ++i)
                 if (run.from < 0 || moved->locations.Redone(std::size_t(run.from + i - run.begin))) found.push_back(std::uint32_t(i));
         order = &found;
-        for (const PassRun& run : g_textLayer.runs)
+        // A run of locations the kept pass shares, none of them to be found again and none of
+        // their texts listed without a stamp (while the pass lists what it writes and has made
+        // no stamp): their texts listed shifted in one go, then written as a kept pass is.
+        auto sharedRun = [&](const PassRun& run) {
+            if (run.from < 0 || !byRowBits || !layerPass.Listing() || g_stamps.entryEpoch != epoch) return false;
+            const std::size_t from = std::size_t(run.from), len = std::size_t(run.end - run.begin);
+            for (std::size_t i = 0; i < len; ++i)
+                if (moved->locations.Redone(from + i)) return false;
+            const std::uint32_t a = moved->locations.FirstItem(from), z = moved->locations.FirstItem(from + len);
+            for (std::uint32_t t = a; t < z; ++t)
+                if (!moved->placed[t].stamp) return false;
+            flush();
+            layerPass.Flush();
+            const std::size_t base = made.placed.size();
+            for (std::size_t i = 0; i < len; ++i)
+                first[std::size_t(run.begin) + i] = std::uint32_t(base + moved->locations.FirstItem(from + i) - a);
+            made.placed.resize(base + (z - a));
+            made.writes.resize(base + (z - a));
+            PlacedText* const placedTo = made.placed.data() + base;
+            draw_raster::RowBitsWrite* const writesTo = made.writes.data() + base;
+            constexpr int kNone = std::numeric_limits<int>::min();
+            int left = kNone, up = kNone, right = kNone, down = kNone;
+            // Each text's reach from its location is the kept one's (both moved by the same).
+            const std::int32_t* const xs = moved->locations.xs.data();
+            const std::int32_t* const ys = moved->locations.ys.data();
+            std::size_t at = from;
+            for (std::uint32_t t = a; t < z; ++t) {
+                while (moved->locations.FirstItem(at + 1) <= t) ++at;
+                const PlacedText& p = moved->placed[t];
+                const draw_raster::RowBitsWrite& w = moved->writes[t];
+                const PlacedText q{p.stamp, p.x + dx, p.y + dy, p.colour, p.right + dx};
+                TRect box;
+                if (w.rows >= 0) box = Rect(w.x + dx, w.y + dy, q.right, w.y + dy + w.rows);
+                else box = Rect(q.x + p.stamp->left, q.y + p.stamp->top, q.right, q.y + p.stamp->bottom);
+                const int x = xs[at] + dx, y = ys[at] + dy;
+                left = std::max(left, x - box.Left);
+                up = std::max(up, y - box.Top);
+                right = std::max(right, box.Right - x);
+                down = std::max(down, box.Bottom - y);
+                const std::size_t j = t - a;
+                placedTo[j] = q;
+                if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom)
+                    writesTo[j] = {nullptr, box.Left, box.Top, NotedHeight(box), KeptPlacement::kOutside, 0};
+                else if (w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
+                         box.Bottom <= out.Bottom)
+                    writesTo[j] = {w.rowBits, box.Left, box.Top, w.rows, w.columns, p.colour};
+                else
+                    writesTo[j] = PlannedWrite(q, out);
+            }
+            if (z > a) {
+                r.left = r.any ? std::max(r.left, left) : left;
+                r.up = r.any ? std::max(r.up, up) : up;
+                r.right = r.any ? std::max(r.right, right) : right;
+                r.down = r.any ? std::max(r.down, down) : down;
+                r.any = true;
+            }
+            WritePlacedTexts(made, base, made.placed.size(), target, true);
+            return true;
+        };
+        for (const PassRun& run : g_textLayer.runs) {
+            if (sharedRun(run)) continue;
             for (int i = run.begin; i < run.end; ++i) {
                 const std::size_t k = std::size_t(i), from = std::size_t(run.from + i - run.begin);
                 if (run.from < 0 || moved->locations.Redone(from)) {
@@ -805,6 +947,7 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                         made.writes.push_back(PlannedWrite(q, out));
                 }
             }
+        }
         flush();
     } else {
         for (std::size_t k = 0; k < count; ++k) {
@@ -928,7 +1071,7 @@ bool StampBox(const TextStamp& st, int tx, int ty, TRect& box) { return MeasureB
 // an entry whose box meets none of them is left out (its stamp is not made). True when it wrote
 // pixels.
 bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, TextReach* reach, const TextTarget& target,
-               std::optional<TRect>* outside)
+               std::optional<TRect>* outside, WriteAs writeAs)
 {
     const std::vector<TRect>* clips = pass.clips;
     TFont f;
@@ -954,17 +1097,19 @@ bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, Tex
         reach->down = reach->any ? std::max(reach->down, box.Bottom - y) : box.Bottom - y;
         reach->any = true;
     }
+    if (writeAs.box) AddBox(*writeAs.box, box, target.out);
     // Wholly outside what may be written: nothing to write (and no stamp to make).
     if (box.Right <= target.out.Left || box.Left >= target.out.Right || box.Bottom <= target.out.Top ||
         box.Top >= target.out.Bottom) {
         if (outside) *outside = box;
         return false;
     }
-    if (st && !st->direct && target.rows &&
-        WriteSmallStamp(target.bits, target.out, target.bpl, tx, ty, *st, TColorToQRgb(colour) | 0xFF000000u))
+    const QRgb written = writeAs.as ? *writeAs.as : TColorToQRgb(colour) | 0xFF000000u;
+    if (st && !st->direct && target.rows && WriteSmallStamp(target.bits, target.out, target.bpl, tx, ty, *st, written))
         return true;
     const text_struct& e = MapLayers[std::size_t(slot)].HexTextLists.AsStored()[std::size_t(h)][std::size_t(i)];
     if (!named) f.Name = e.FontName;
+    if (writeAs.as) f.Color = QRgbToTColor(*writeAs.as);
     if (!st) st = &StoreEntryStamp(pass.origin, EntryKey(slot, h, i), e.Text, f, fromAtlas ? &m : nullptr);
     StampTextWith(pass.target, tx, ty, e.Text, f, st);
     return true;

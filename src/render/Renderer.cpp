@@ -653,7 +653,7 @@ void DrawPass(const RenderPass& pass, const PassBlock& b, const Reach* reach, Te
                 texts->emplace_back(slot, TextReach{});
                 DrawTextLayer(pass, slot, hexes, &texts->back().second);
             } else {
-                DrawTextLayer(pass, slot, hexes);
+                DrawTextLayer(pass, slot, hexes, nullptr, clips ? &g_render.passHexes : nullptr);
             }
             break;
         case LayerGrid: DrawGridLayer(pass, slot, hexes); break;

@@ -560,6 +560,7 @@ const TextStamp& StoreEntryStamp(int origin, std::uint64_t key, const QString& t
     };
     if (g_stamps.fullAtTick != g_stamps.useTick && EntryHeldBytes() + need() > budget) SweepEntries(origin);
     if (EntryHeldBytes() + need() > budget) {
+        DropLooseStamp();
         g_stamps.loose = std::move(st);
         ++g_stamps.looseMade;
         // The shaper's scratch grew for it: the stamps kept last make room (none of them is
@@ -615,6 +616,12 @@ TextMeasure EntryMeasure(int origin, std::uint64_t key, const QString& text, con
     return MeasureOfStamp(*stamp);
 }
 
+void DropLooseStamp()
+{
+    g_stamps.inkBytes -= g_stamps.loose.inkBytes;
+    g_stamps.loose = TextStamp{};
+}
+
 void ForgetPlacements();
 
 void ClearEntryStamps()
@@ -627,7 +634,7 @@ void ClearEntryStamps()
     g_stamps.entryIndex.clear();
     g_stamps.entryBytes = 0;
     g_stamps.fullAtTick = 0;
-    g_stamps.loose = TextStamp{};
+    DropLooseStamp();
 }
 
 }  // namespace text_units

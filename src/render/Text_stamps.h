@@ -286,6 +286,8 @@ const TextStamp* KeptEntryStamp(std::uint64_t key, const QString& text, const QS
 // stamp (valid till the next stamp is made).
 const TextStamp& StoreEntryStamp(int origin, std::uint64_t key, const QString& text, const TFont& f,
                                  const TextMeasure* m);
+// The loose stamp given up, the ink it made taken off what the inks hold.
+void DropLooseStamp();
 // The measure of an entry that has no kept stamp (see Text_stamps.cpp).
 TextMeasure EntryMeasure(int origin, std::uint64_t key, const QString& text, const TFont& f, const TextStamp*& stamp,
                          bool& fromAtlas, bool keep);

@@ -431,10 +431,14 @@ TEST_F(TileAssembly, ASeededAssemblyOfNineTilesBuildsTheSameMapEveryTime)
 TEST_F(TileAssembly, AFilePlacedSeveralTimesBuildsWhatAsManyCopiesOfItBuild)
 {
     constexpr int C = 6, R = 5;
-    struct Case { int kind, flip, mirror; };
-    const Case cases[] = {{1, 1, 0}, {1, 0, 1}, {2, 1, 0}, {2, 1, 1}, {3, 0, 1}, {3, 1, 1}};
+    // Without texts, the placements as the file is copy its lists straight from the layers kept:
+    // those tiles hold a grid layer too, and two symbols layers of one name.
+    struct Case { int kind, flip, mirror; bool texts; };
+    const Case cases[] = {{1, 1, 0, true},  {1, 0, 1, true},  {2, 1, 0, true},  {2, 1, 1, true},
+                          {3, 0, 1, true},  {3, 1, 1, true},  {1, 0, 0, false}, {2, 1, 0, false},
+                          {2, 0, 0, false}, {3, 0, 1, false}};
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << k.kind << " flip " << k.flip << " mirror " << k.mirror);
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind << " flip " << k.flip << " mirror " << k.mirror << " texts " << k.texts);
         Grid(k.kind);
         // The changed placement first, between and last; the others as the file is.
         auto layout = [&](auto fileOf) {
@@ -447,6 +451,11 @@ TEST_F(TileAssembly, AFilePlacedSeveralTimesBuildsWhatAsManyCopiesOfItBuild)
         std::vector<QString> own;
         for (int i = 0; i < 6; ++i) {
             FillTile(C, R, 10, 3);
+            if (!k.texts) {
+                DeleteLayer(Find(LayerText, QStringLiteral("Text")));
+                Add(LayerGrid, QStringLiteral("Grid"));
+                L(Add(LayerSymbols, QStringLiteral("Surface Terrain"))).HexSymbolLists[std::size_t(At(1, 3))] = {7, 8};
+            }
             L(Find(LayerHexSides, QStringLiteral("Hex Sides"))).HexSideLists[std::size_t(At(2, 2))] = {{Wall, 0xff}};
             L(Find(LayerHexLines, QStringLiteral("Hex Lines"))).HexLineLists[std::size_t(At(3, 1))] = {{Road, 0x55, 0xaa}};
             own.push_back(Save(QStringLiteral("own%1.qm3").arg(i)));  // the last: the one placed five times

@@ -226,6 +226,47 @@ TEST_F(DrawLayers, RectanglesOfOneColourWriteOnlyTheirPixels)
     draw_raster::SetWideRowsForTests(true);
 }
 
+// Row bits of one to four columns of 32 written sixteen, eight and one pixel at a time (each way
+// the processor has) set the pixels of their set bits and no other, the last write over a pixel
+// deciding it: blocks that end at the picture's last pixel, rows of no bits and of every bit.
+TEST_F(DrawLayers, RowBitsWriteTheirPixelsEveryWay)
+{
+    constexpr int kW = 4 * 32 + 8, kH = 12;
+    constexpr QRgb kOld = 0xFF102030u;
+    const QRgb colours[] = {0xFFE0C0A0u, 0xFF00FF00u};
+    QRandomGenerator rng(17);
+    for (const int lanes : {16, 8, 1}) {
+        if (!draw_raster::SetRowBitsLanesForTests(lanes)) continue;   // not a way this processor has
+        for (int columns = 1; columns <= 4; ++columns) {
+            const int rows = 1 + columns * 2;
+            // Two writes: one at the picture's bottom-right corner, one overlapping it.
+            std::vector<std::uint32_t> bits[2];
+            draw_raster::RowBitsWrite writes[2];
+            const QPoint at[2] = {{kW - 32 * columns, kH - rows}, {kW - 32 * columns - 5, kH - rows - 1}};
+            for (int k = 0; k < 2; ++k) {
+                for (int i = 0; i < columns * rows; ++i)
+                    bits[k].push_back(i % 5 == 0 ? 0u : i % 5 == 1 ? ~0u : rng.generate());
+                writes[k] = {bits[k].data(), at[k].x(), at[k].y(), std::int16_t(rows), std::int16_t(columns), colours[k]};
+            }
+            QImage one(kW, kH, QImage::Format_RGB32), list(kW, kH, QImage::Format_RGB32), rule(kW, kH, QImage::Format_RGB32);
+            for (QImage* img : {&one, &list, &rule}) img->fill(kOld);
+            for (int k = 0; k < 2; ++k) {
+                ASSERT_TRUE(draw_raster::FillRowBits(one.bits(), one.bytesPerLine(), at[k].x(), at[k].y(), bits[k].data(), rows,
+                                                     colours[k], columns));
+                for (int c = 0; c < columns; ++c)
+                    for (int r = 0; r < rows; ++r)
+                        for (int i = 0; i < 32; ++i)
+                            if (bits[k][std::size_t(c * rows + r)] & (1u << i))
+                                rule.setPixel(at[k].x() + 32 * c + i, at[k].y() + r, colours[k]);
+            }
+            ASSERT_TRUE(draw_raster::FillRowBitsList(list.bits(), list.bytesPerLine(), writes, 2));
+            EXPECT_EQ(one, rule) << lanes << " at a time, " << columns << " columns";
+            EXPECT_EQ(list, rule) << lanes << " at a time, " << columns << " columns, as a list";
+        }
+    }
+    draw_raster::SetRowBitsLanesForTests(0);
+}
+
 namespace {
 // Two cells side by side whose row y holds runs of y + 1 pixels that alternate copy, rule and keep.
 void RunsOfEveryLength(TBitmap* sheet, TBitmap* mask, int cell, QRandomGenerator& rng)

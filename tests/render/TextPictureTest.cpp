@@ -40,8 +40,10 @@ protected:
         // cut at the view's edges; some with a pair the shaper writes as one glyph ("fi"), and a
         // second entry over the first in some locations.
         for (int h = 0; h < MapData.MapHexCount; ++h) {
-            std::vector<text_struct> list{Text(h % 3 == 0 ? QStringLiteral("fine %1").arg(h) : QStringLiteral("Ka%1").arg(h),
-                                               8 + h % 4, h % 9, kColours[h % 5])};
+            std::vector<text_struct> list;
+            list.reserve(2);
+            list.push_back(Text(h % 3 == 0 ? QStringLiteral("fine %1").arg(h) : QStringLiteral("Ka%1").arg(h), 8 + h % 4,
+                                h % 9, kColours[h % 5]));
             if (h % 7 == 0) list.push_back(Text(QStringLiteral("Wy"), 14, 8, kColours[(h + 2) % 5]));
             MapLayers[std::size_t(texts_)].HexTextLists[std::size_t(h)] = list;
             MapLayers[std::size_t(labels_)].HexTextLists[std::size_t(h)] = {Text(QStringLiteral("L%1").arg(h), 9, 0, 0x000000)};
@@ -155,9 +157,36 @@ TEST_F(TextPicture, AWholeRedrawWithMoreTextsThanTheBudgetKeepsEqualsAPassFromNo
     }
 }
 
-// After a change to a text layer's texts, the view or the zoom, the pictures it made no longer
-// serve: the layer's texts are found anew (the other layer's picture still serves when only
-// the first changed), and the view equals one drawn from nothing.
+// Two views two columns apart drawn in turn, each finding the budget full: the texts beyond it
+// are written from stamps made for them alone, whose inks (the stamps written pixel by pixel)
+// go with them. What the stamps hold does not grow from round to round, and the stamps that
+// fit stay kept.
+TEST_F(TextPicture, StampsMadeBeyondTheBudgetHoldNothingOnceWritten)
+{
+    draw_raster::SetWideRowsForTests(false);
+    const int here = ViewTopLeftHex, there = here + 2;
+    auto round = [&] {
+        for (const int top : {there, here}) {
+            ViewTopLeftHex = top;
+            ASSERT_TRUE(RedrawMap());
+        }
+    };
+    round();
+    round();
+    const std::int64_t held = TextStampsHeldBytes();
+    const std::size_t kept = TextEntryStampCount();
+    ASSERT_GT(kept, 0u);
+    constexpr int kRounds = 6;
+    for (int i = 0; i < kRounds; ++i) round();
+    EXPECT_LE(TextStampsHeldBytes(), held);
+    EXPECT_GE(TextEntryStampCount(), kept);
+    EXPECT_EQ(Shown(), FromNothing());
+}
+
+// After a change to a few of a text layer's texts its picture is brought up to date where they
+// lie and written (the other layer's picture serves as it is); after a change of the stamps, the
+// view or the zoom the pictures serve no more and the texts are found anew. Either way the view
+// equals one drawn from nothing.
 TEST_F(TextPicture, AnEditThenARedrawEqualsAPassFromNothing)
 {
     AddTextsTooLargeForAStamp();
@@ -169,17 +198,17 @@ TEST_F(TextPicture, AnEditThenARedrawEqualsAPassFromNothing)
     };
     const Change changes[] = {
         {"nothing", [] {}, 2},
-        {"a text", [&] { entry().Text = QStringLiteral("Wavy fish"); }, 1},
-        {"a colour", [&] { entry().TextColour = 0x00FF00; }, 1},
-        {"an anchor", [&] { entry().TextAnchors[0] = 4; }, 1},
-        {"a size", [&] { entry().FontSizes[0] = 20; }, 1},
+        {"a text", [&] { entry().Text = QStringLiteral("Wavy fish"); }, 2},
+        {"a colour", [&] { entry().TextColour = 0x00FF00; }, 2},
+        {"an anchor", [&] { entry().TextAnchors[0] = 4; }, 2},
+        {"a size", [&] { entry().FontSizes[0] = 20; }, 2},
         {"a second entry", [&] {
              MapLayers[std::size_t(texts_)].HexTextLists[std::size_t(InView())].push_back(entry());
              entry().TextColour = 0x102030;
-         }, 1},
+         }, 2},
         {"the other layer's text", [&] {
              MapLayers[std::size_t(labels_)].HexTextLists[std::size_t(InView() + 1)] = {Text(QStringLiteral("Moved"), 12, 2, 0xFF0000)};
-         }, 1},
+         }, 2},
         {"the stamps emptied", [] { ClearTextEntryStamps(); }, 0},
         {"the view", [] { ViewTopLeftHex += 2 * kCols + 2; }, 0},
         {"the zoom", [] {
