@@ -2173,9 +2173,7 @@ TEST_F(TextFromGlyphs, TheStampsOfTheViewStayWhileScrolling)
     ClearTextStampCache();
     ViewTopLeftHex = 0;
     ASSERT_TRUE(RedrawMap());
-    // Room for what the first view holds (its stamps with their inks, the index and the
-    // scratch, whose sizes vary with how the machine rasterises glyphs) and two views more.
-    const std::int64_t view = TextEntryStampBytes(), budget = TextStampsHeldBytes() + 2 * view;
+    const std::int64_t view = TextEntryStampBytes(), budget = 3 * view;
     SetTextEntryBudgetForTests(budget);
     std::int64_t most = 0;
     bool dropped = false;

@@ -51,12 +51,11 @@ protected:
         ZoomLevel = 0;
         MakeView(300, 200);
         ViewTopLeftHex = 2 * kCols + 2;
-        // The budget: a fifth of what the view's stamps take (less than either layer's), leaving
-        // out the scratch and inks, whose sizes vary with how the machine rasterises glyphs.
+        // The budget: a fifth of what the view's stamps take (less than either layer's).
         SetTextEntryBudgetForTests(0);
         ResetDrawLayersGlobals();
         ASSERT_TRUE(RedrawMap());
-        budget_ = TextEntryStampBytes() / 5;
+        budget_ = TextStampsHeldBytes() / 5;
         ResetDrawLayersGlobals();
         SetTextEntryBudgetForTests(budget_);
     }
