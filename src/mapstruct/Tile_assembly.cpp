@@ -135,6 +135,15 @@ void ForEachMergedLocation(int component, std::size_t sourceCount, std::size_t t
         }
 }
 
+// The map's entry a row below the one being written, asked for ahead of time (only a hint to the
+// processor): a tile's rows lie a whole map row apart in the map's layers.
+template <class T>
+void AskForRowBelow(const std::vector<T>& lists, std::size_t t)
+{
+    const std::size_t below = t + static_cast<std::size_t>(std::max(MapData.MapCols, 0));
+    if (below < lists.size()) __builtin_prefetch(lists.data() + below, 1);
+}
+
 // The map's layer of the type and exact name (the first in slot order); -1 when there is none.
 int FindMergeLayer(LayerKind type, const QString& name)
 {
@@ -170,8 +179,10 @@ bool MergeKeptTileInPlace(int component, const KeptTile& t)
         if (targets[i] < 0) continue;
         const layer_struct& from = t.layers[i];
         layer_struct& to = L(targets[i]);
-        auto copy = [&](const auto& source, auto& target, auto holds) {
+        auto copy = [&](const auto& source, auto& lists, auto holds) {
+            auto& target = lists.Edit();
             ForEachMergedLocation(component, source.size(), target.size(), [&](std::size_t k, std::size_t at) {
+                AskForRowBelow(target, at);
                 if (holds(source[k])) target[at] = source[k];
             });
         };
@@ -243,12 +254,15 @@ void MergeSymbolsLayer(int component, int source, int target)
 {
     if (!IsValidLayerSlot(source) || !IsValidLayerSlot(target)) return;
     const uvo_maps_struct& m = TessellarMaps[static_cast<std::size_t>(component)];
+    // Only a flipped or mirrored tile has symbols to exchange for their variants.
+    const bool turned = m.Flip != 0 || m.Mirror != 0;
     auto& from = L(source).HexSymbolLists;
-    auto& to = L(target).HexSymbolLists;
+    std::vector<map_ter_sym_struct>& to = L(target).HexSymbolLists.Edit();
     ForEachMergedLocation(component, from.size(), to.size(), [&](std::size_t k, std::size_t t) {
+        AskForRowBelow(to, t);
         if (from[k].empty()) return;
         to[t] = std::move(from[k]);
-        SwapHexSymbolsForRotation(target, static_cast<int>(t), m.Flip != 0, m.Mirror != 0);
+        if (turned) SwapHexSymbolsForRotation(target, static_cast<int>(t), m.Flip != 0, m.Mirror != 0);
     });
 }
 
@@ -257,9 +271,11 @@ namespace {
 // A source list (or value) that holds something replaces the target's; it moves (each source
 // location has one place in the map, and the tile's slot is freed after merging).
 template <typename Lists, typename Holds>
-void MergeReplacing(int component, Lists& from, Lists& to, Holds holds)
+void MergeReplacing(int component, Lists& from, Lists& lists, Holds holds)
 {
+    auto& to = lists.Edit();
     ForEachMergedLocation(component, from.size(), to.size(), [&](std::size_t k, std::size_t t) {
+        AskForRowBelow(to, t);
         if (holds(from[k])) to[t] = std::move(from[k]);
     });
 }
