@@ -406,10 +406,23 @@ bool ReviseLocation(KeptTextPicture& p, ReviseScratch& s, const std::vector<std:
         to.down = to.any ? std::max(to.down, now.Bottom - y) : now.Bottom - y;
         to.any = true;
     }
-    // The pixels left: from the nearest location before it whose texts write them.
+    // The pixels left: from the nearest location before it whose texts write them (a location
+    // whose box misses the bounds of those pixels is passed at once).
+    TRect bounds{};
+    auto boundsOfLeft = [&] {
+        bounds = Rect(std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 0, 0);
+        for (const std::uint32_t at : left) {
+            const int y = int(at >> 16), x = int(at & 0xFFFFu);
+            bounds = Rect(std::min(bounds.Left, x), std::min(bounds.Top, y), std::max(bounds.Right, x + 1),
+                          std::max(bounds.Bottom, y + 1));
+        }
+    };
+    boundsOfLeft();
     for (std::size_t j = k; j-- > 0 && !left.empty();) {
         const PictureBox& box = p.boxes[j];
-        if (box.Empty()) continue;
+        if (box.Empty() || box.right <= bounds.Left || box.left >= bounds.Right || box.bottom <= bounds.Top ||
+            box.top >= bounds.Bottom)
+            continue;
         bool meets = false;
         for (std::size_t i = 0; i < left.size() && !meets; ++i) {
             const int y = int(left[i] >> 16), x = int(left[i] & 0xFFFFu);
@@ -433,6 +446,7 @@ bool ReviseLocation(KeptTextPicture& p, ReviseScratch& s, const std::vector<std:
             p.indices[i] = indices[n - 1];
         }
         left.resize(kept);
+        boundsOfLeft();
         if (drawn.Right > drawn.Left) s.Clear(drawn);
     }
     for (const std::uint32_t at : left) {
