@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -123,10 +124,32 @@ public:
     std::uint64_t Revision() const
     {
         if (changed_) {
-            revision_ = NewListsRevision();
+            const std::uint64_t next = NewListsRevision();
+            if (steps_.size() == kTrackedRevisions) steps_.erase(steps_.begin());
+            steps_.push_back(Step{revision_, next, std::move(touched_), touchedAll_});
+            touched_.clear();
+            touchedAll_ = false;
+            revision_ = next;
             changed_ = false;
         }
         return revision_;
+    }
+    // The items that may have changed since the revision `since` (one Revision() gave), added to
+    // `items`: known while every change since then reached its item alone (operator[] or at()
+    // for writing), no more than kTrackedItems of them between two revisions, and `since` is one
+    // of the last kTrackedRevisions revisions; false (`items` then tells nothing) when not known.
+    bool ChangedSince(std::uint64_t since, std::vector<std::uint32_t>& items) const
+    {
+        Revision();
+        if (since == revision_) return true;
+        std::size_t at = 0;
+        while (at < steps_.size() && steps_[at].from != since) ++at;
+        if (at == steps_.size()) return false;
+        for (; at < steps_.size(); ++at) {
+            if (steps_[at].all) return false;
+            items.insert(items.end(), steps_[at].items.begin(), steps_[at].items.end());
+        }
+        return true;
     }
 
     size_type size() const { return v_.size(); }
@@ -147,8 +170,8 @@ public:
     // the renderer, which works those out for the texts it draws (PendingTextSizesOf).
     const std::vector<value_type>& AsStored() const { return v_; }
 
-    value_type& operator[](size_type i) { return Touch()[i]; }
-    value_type& at(size_type i) { return Touch().at(i); }
+    value_type& operator[](size_type i) { return TouchItem(i)[i]; }
+    value_type& at(size_type i) { return TouchItem(i).at(i); }
     value_type& front() { return Touch().front(); }
     value_type& back() { return Touch().back(); }
     value_type* data() { return Touch().data(); }
@@ -182,11 +205,37 @@ private:
     {
         Read();
         changed_ = true;
+        touchedAll_ = true;
         return v_;
     }
+    // One item reached for writing: noted among the changes since the last revision.
+    std::vector<value_type>& TouchItem(size_type i)
+    {
+        Read();
+        changed_ = true;
+        if (!touchedAll_ && (touched_.empty() || touched_.back() != i)) {
+            if (touched_.size() < kTrackedItems && i < std::numeric_limits<std::uint32_t>::max())
+                touched_.push_back(std::uint32_t(i));
+            else
+                touchedAll_ = true;
+        }
+        return v_;
+    }
+    // The changes from one revision to the next: the items reached one by one, or all.
+    struct Step {
+        std::uint64_t from = 0, to = 0;
+        std::vector<std::uint32_t> items;
+        bool all = false;
+    };
+    static constexpr std::size_t kTrackedItems = 64, kTrackedRevisions = 8;
     std::vector<value_type> v_;
     mutable std::uint64_t revision_ = 0;   // 0: empty since made, never changed
     mutable bool changed_ = false;         // changed since the revision was last asked for
+    // The items reached one by one since the revision was last asked for (all: any of them may
+    // have changed), and the last revisions' steps, oldest first.
+    mutable std::vector<std::uint32_t> touched_;
+    mutable bool touchedAll_ = false;
+    mutable std::vector<Step> steps_;
 };
 
 using TextLists = RevisedLists<map_text_type_struct>;

@@ -211,7 +211,9 @@ bool Unchanged(PictureText& r, const text_struct& e, const TextSlotSizes& sizes,
     int size = 0, anchor = 0;
     const bool sized = sizes.Of(e, size, anchor);
     if (sized != r.sized || (sized && (size != r.size || anchor != r.anchor))) return false;
-    if (std::uint32_t(e.TextColour) != r.colour || e.FontStyle != r.style || fonts[r.font] != e.FontName) return false;
+    if (std::uint32_t(e.TextColour) != r.colour || e.FontStyle != r.style) return false;
+    const QString& font = fonts[r.font];
+    if ((font.constData() != e.FontName.constData() || font.size() != e.FontName.size()) && font != e.FontName) return false;
     if (e.Text.constData() == r.text.constData() && e.Text.size() == r.text.size()) return true;
     if (e.Text != r.text) return false;
     r.text = e.Text;
@@ -404,10 +406,23 @@ bool ReviseLocation(KeptTextPicture& p, ReviseScratch& s, const std::vector<std:
         to.down = to.any ? std::max(to.down, now.Bottom - y) : now.Bottom - y;
         to.any = true;
     }
-    // The pixels left: from the nearest location before it whose texts write them.
+    // The pixels left: from the nearest location before it whose texts write them (a location
+    // whose box misses the bounds of those pixels is passed at once).
+    TRect bounds{};
+    auto boundsOfLeft = [&] {
+        bounds = Rect(std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 0, 0);
+        for (const std::uint32_t at : left) {
+            const int y = int(at >> 16), x = int(at & 0xFFFFu);
+            bounds = Rect(std::min(bounds.Left, x), std::min(bounds.Top, y), std::max(bounds.Right, x + 1),
+                          std::max(bounds.Bottom, y + 1));
+        }
+    };
+    boundsOfLeft();
     for (std::size_t j = k; j-- > 0 && !left.empty();) {
         const PictureBox& box = p.boxes[j];
-        if (box.Empty()) continue;
+        if (box.Empty() || box.right <= bounds.Left || box.left >= bounds.Right || box.bottom <= bounds.Top ||
+            box.top >= bounds.Bottom)
+            continue;
         bool meets = false;
         for (std::size_t i = 0; i < left.size() && !meets; ++i) {
             const int y = int(left[i] >> 16), x = int(left[i] & 0xFFFFu);
@@ -431,6 +446,7 @@ bool ReviseLocation(KeptTextPicture& p, ReviseScratch& s, const std::vector<std:
             p.indices[i] = indices[n - 1];
         }
         left.resize(kept);
+        boundsOfLeft();
         if (drawn.Right > drawn.Left) s.Clear(drawn);
     }
     for (const std::uint32_t at : left) {
@@ -455,16 +471,54 @@ bool RevisePicture(KeptTextPicture& p, const RenderPass& pass, const TextPassKey
     const TextSlotSizes sizes = PendingTextSizesOf(revised, key.zoom);
     const int n = int(lists.size());
     std::vector<std::size_t> changed;
-    for (std::size_t k = 0; k < hexes.size(); ++k) {
+    // Location k of the pass: whether its texts are written as their records say.
+    auto unchanged = [&](std::size_t k) {
         const int h = hexes[k];
         const map_text_type_struct* list = h >= 0 && h < n ? &lists[std::size_t(h)] : nullptr;
-        const std::size_t count = list ? list->size() : 0;
+        const std::size_t entries = list ? list->size() : 0;
         const std::uint32_t b = p.firstText[k];
-        bool same = p.firstText[k + 1] - b == count;
-        for (std::size_t i = 0; i < count && same; ++i) same = Unchanged(p.texts[b + i], (*list)[i], sizes, p.fonts);
-        if (same) continue;
-        changed.push_back(k);
+        bool same = p.firstText[k + 1] - b == entries;
+        for (std::size_t i = 0; i < entries && same; ++i) same = Unchanged(p.texts[b + i], (*list)[i], sizes, p.fonts);
+        return same;
+    };
+    const std::size_t count = hexes.size();
+    std::vector<std::uint32_t> touched;
+    if (revised.ChangedSince(p.key.revision, touched)) {
+        // The lists tell which locations were reached for a change: those of the pass looked at.
+        const PassLocations& at = p.locations;
+        const int r0 = at.top / at.mapCols, c0 = at.top % at.mapCols;
+        for (const std::uint32_t h : touched) {
+            const int r = int(h) / at.mapCols - r0, c = int(h) % at.mapCols - c0;
+            if (r < 0 || r >= at.rows || c < 0 || c >= at.cols) continue;
+            const std::size_t k = std::size_t(r) * std::size_t(at.cols) + std::size_t(c);
+            if (k < count && hexes[k] == int(h) && !unchanged(k)) changed.push_back(k);
+        }
+        // In the pass's order, each once.
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
         if (changed.size() > kMostRevisedLocations) return false;
+    } else {
+        // Else every location of the pass looked at. What the entries of later locations are
+        // read from is fetched in steps (each location's entries, their sizes and anchors lie
+        // apart in memory): a location's entries first, then its first entry's sizes and anchors.
+        constexpr std::size_t kEntriesAhead = 24, kSizesAhead = 12;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (const std::size_t a = k + kEntriesAhead; a < count && hexes[a] >= 0 && hexes[a] < n) {
+                const char* at = reinterpret_cast<const char*>(lists[std::size_t(hexes[a])].data());
+                __builtin_prefetch(at);
+                __builtin_prefetch(at + 64);
+            }
+            if (const std::size_t a = k + kSizesAhead; a < count && hexes[a] >= 0 && hexes[a] < n) {
+                const map_text_type_struct& later = lists[std::size_t(hexes[a])];
+                if (!later.empty()) {
+                    __builtin_prefetch(later[0].FontSizes.data());
+                    __builtin_prefetch(later[0].TextAnchors.data());
+                }
+            }
+            if (unchanged(k)) continue;
+            changed.push_back(k);
+            if (changed.size() > kMostRevisedLocations) return false;
+        }
     }
     if (!changed.empty()) {
         ReviseScratch s;

@@ -646,3 +646,42 @@ TEST(TextListsRevision, ChangesWithEveryPossibleChangeOnly)
     a.Edit().resize(5);
     EXPECT_TRUE(changed(a)) << "the plain vector taken";
 }
+
+// The items text lists were reached at for writing since an earlier revision are known while
+// each change reached one item, and not once anything reached them all or the revision is too
+// old; a const view reaches none.
+TEST(TextListsRevision, TellTheItemsChangedSinceARevisionWhileEachChangeReachedOne)
+{
+    TextLists a(100, map_text_type_struct{});
+    const std::uint64_t made = a.Revision();
+    std::vector<std::uint32_t> items;
+    EXPECT_TRUE(a.ChangedSince(made, items));
+    EXPECT_TRUE(items.empty());
+    a[3].push_back(text_struct{});
+    a.at(7).push_back(text_struct{});
+    const std::uint64_t second = a.Revision();
+    EXPECT_TRUE(static_cast<const TextLists&>(a)[9].empty());
+    a[3].clear();
+    EXPECT_TRUE(a.ChangedSince(made, items));
+    EXPECT_EQ(items, (std::vector<std::uint32_t>{3, 7, 3}));
+    items.clear();
+    EXPECT_TRUE(a.ChangedSince(second, items));
+    EXPECT_EQ(items, (std::vector<std::uint32_t>{3}));
+    // Reached all at once: not known since before it, known since after it.
+    for (map_text_type_struct& l : a) l.clear();
+    EXPECT_FALSE(a.ChangedSince(second, items));
+    const std::uint64_t third = a.Revision();
+    // More items than are noted between two revisions.
+    for (std::size_t h = 0; h < a.size(); ++h)
+        for (int n = 0; n < 2; ++n) a[h].push_back(text_struct{});
+    EXPECT_FALSE(a.ChangedSince(third, items));
+    // A revision too many revisions ago.
+    const std::uint64_t fourth = a.Revision();
+    for (int r = 0; r < 20; ++r) {
+        a[1].clear();
+        a.Revision();
+    }
+    EXPECT_FALSE(a.ChangedSince(fourth, items));
+    const TextLists copy = a;
+    EXPECT_FALSE(copy.ChangedSince(a.Revision(), items)) << "a copy knows nothing of the lists' revisions";
+}

@@ -6,6 +6,8 @@
 #include "core/Layer_store.h"
 #include "controls/Panel_controls.h"
 #include "platform/Dialogs.h"
+#include "render/Draw_layers.h"
+#include "render/Renderer.h"
 #include "symbols/Symbol_sets.h"
 #include "view/Design_tools.h"
 #include "view/Map_clicks.h"
@@ -21,7 +23,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <QImage>
+
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +42,101 @@ protected:
         SetDesignMode(form_.get(), 4, -1);
     }
 };
+
+// A map whose texts in view need more stamps than their budget keeps, so that the text layer is
+// drawn from a picture of it: each edit the panel makes of a text, and its undo (the old value
+// given back through the panel), redrawn as the window redraws after it, shows as the view drawn
+// from nothing; the picture is brought up to date, not drawn anew.
+TEST_F(TextPanel, EditsInAViewBeyondTheStampsBudgetShowAsTheViewDrawnFromNothing)
+{
+    MakeMap(1, 9, 7);
+    MapFontNames = {"DejaVu Sans", "Arial"};
+    const TextLists none = MapLayers[text_].HexTextLists;
+    auto fill = [&] {
+        MapLayers[text_].HexTextLists = none;
+        for (int h = 0; h < MapData.MapHexCount; ++h) {
+            text_struct t;
+            t.FontName = QStringLiteral("DejaVu Sans");
+            t.Text = QStringLiteral("Old road by the ford %1").arg(h);
+            t.TextColour = h % 3 == 0 ? 0xF0F0F0 : 0x20C0FF;
+            t.FontSizes = {11 + h % 3, 11 + h % 3};
+            t.TextAnchors = {h % 9, h % 9};
+            Texts(h).assign(1, t);
+        }
+    };
+    const int h = 3 * 9 + 4, over = h + 1;   // the text at `over` overlaps the one at h
+    std::int64_t budget = 0;
+    // The view from nothing, every stamp kept; the budget set again after it.
+    auto fromNothing = [&] {
+        SetTextEntryBudgetForTests(0);
+        ResetDrawLayersGlobals();
+        TBitmap map(ViewWidthPx, ViewHeightPx, pf24bit), hits(ViewWidthPx, ViewHeightPx, pf24bit),
+            sketch(ViewWidthPx, ViewHeightPx, pf24bit);
+        FreshPassForTests(&map, &hits, &sketch);
+        ResetDrawLayersGlobals();
+        SetTextEntryBudgetForTests(budget);
+        return map.Image().convertToFormat(QImage::Format_RGB32);
+    };
+    auto type = [&](const QString& s) {
+        P()->LocText->setText(s);
+        emit P()->LocText->textEdited(s);
+    };
+    auto anchor = [&](int row) {
+        P()->OriCombo->setCurrentIndex(row);
+        emit P()->OriCombo->activated(row);
+    };
+    auto font = [&](int row) {
+        P()->FntCombo->setCurrentIndex(row);
+        emit P()->FntCombo->activated(row);
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"a press on the location", [&] { Press(h); }},
+        {"typing", [&] { type(QStringLiteral("Old road by the ford 31 fifth")); }},
+        {"typing back", [&] { type(QStringLiteral("Old road by the ford 31")); }},
+        {"bold", [&] { P()->TxtBld->click(); }},
+        {"a size", [&] { P()->ZmSzeUD->Press(true); }},
+        {"an anchor", [&] { anchor(2); }},
+        {"a press on the text over it", [&] { Press(over); }},
+        {"its font", [&] { font(1); }},
+        {"its font back", [&] { font(0); }},
+        {"a press back", [&] { Press(h); }},
+        {"the anchor back", [&] { anchor(h % 9); }},
+        {"the size back", [&] { P()->ZmSzeUD->Press(false); }},
+        {"not bold", [&] { P()->TxtBld->click(); }},
+        {"the whole view", [&] { RefreshMap(form_.get()); }},
+    };
+    // The views the steps show, drawn from nothing; then the same steps from the same map.
+    fill();
+    SetTextEntryBudgetForTests(0);
+    ResetDrawLayersGlobals();
+    ASSERT_TRUE(RedrawMap());
+    budget = TextStampsHeldBytes() / 5;
+    SetTextEntryBudgetForTests(budget);
+    MM_PlaceTextClick(form_.get());
+    std::vector<QImage> expected;
+    for (const auto& [what, step] : steps) {
+        step();
+        expected.push_back(fromNothing());
+    }
+    const TextLists edited = MapLayers[text_].HexTextLists;
+    fill();
+    EXPECT_EQ(edited, MapLayers[text_].HexTextLists) << "the edits were not undone";
+    ResetDrawLayersGlobals();
+    ASSERT_TRUE(RedrawMap());
+    ASSERT_TRUE(RedrawMap());
+    const std::int64_t made = TextLayerPicturesMade(), written = TextLayerPicturesWritten(),
+                       revised = TextLayerPictureLocationsRevised();
+    ASSERT_GT(made, 0) << "the text layer is not drawn from a picture";
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].first);
+        steps[i].second();
+        EXPECT_EQ(MapBuffer->Image().convertToFormat(QImage::Format_RGB32), expected[i]);
+    }
+    EXPECT_EQ(TextLayerPicturesMade(), made) << "the picture was drawn anew";
+    EXPECT_GT(TextLayerPicturesWritten(), written);
+    EXPECT_GE(TextLayerPictureLocationsRevised() - revised, 10);
+    SetTextEntryBudgetForTests(0);
+}
 
 TEST_F(TextPanel, FirstTextEditsAndTheNextCopyingIt)
 {

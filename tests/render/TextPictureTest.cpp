@@ -230,6 +230,99 @@ TEST_F(TextPicture, AnEditThenARedrawEqualsAPassFromNothing)
     }
 }
 
+// Edits of one text, then of a text over it, each redrawn as the program redraws after an edit
+// (the parts of the view the location's drawing reaches, later the whole view), and undone again:
+// the layer's picture is brought up to date where they lie, not drawn anew, and every view equals
+// one drawn from nothing.
+TEST_F(TextPicture, EditsAndTheirUndoRedrawnByPartsAndWholeEqualAPassFromNothing)
+{
+    AddTextsTooLargeForAStamp();
+    const int first = InView(), over = InView() + 1;   // the text at `over` overlaps the first
+    auto list = [&](int h) -> map_text_type_struct& { return MapLayers[std::size_t(texts_)].HexTextLists[std::size_t(h)]; };
+    struct Edit {
+        const char* what;
+        std::function<void(map_text_type_struct&)> apply;
+    };
+    const Edit edits[] = {
+        {"typed longer", [](map_text_type_struct& l) { l[0].Text += QStringLiteral(" fifth"); }},
+        {"shortened", [](map_text_type_struct& l) { l[0].Text.chop(2); }},
+        {"emptied", [](map_text_type_struct& l) { l[0].Text.clear(); }},
+        {"a colour", [](map_text_type_struct& l) { l[0].TextColour = 0x3080F0; }},
+        {"a colour of its own", [](map_text_type_struct& l) { l[0].TextColour = 0x010203; }},
+        {"an anchor", [](map_text_type_struct& l) { l[0].TextAnchors[0] = (l[0].TextAnchors[0] + 4) % 9; }},
+        {"a size", [](map_text_type_struct& l) { l[0].FontSizes[0] = 17; }},
+        {"too large for a stamp", [](map_text_type_struct& l) { l[0].FontSizes[0] = 90; }},
+        {"bold", [](map_text_type_struct& l) { l[0].FontStyle ^= TextBold; }},
+        {"a second entry", [](map_text_type_struct& l) {
+             l.push_back(l[0]);
+             l.back().TextColour = 0xF0F000;
+             l.back().Text = QStringLiteral("Wide");
+         }},
+        {"all taken away", [](map_text_type_struct& l) { l.clear(); }},
+    };
+    const TextLists texts = MapLayers[std::size_t(texts_)].HexTextLists;
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        const map_text_type_struct was = list(first), overWas = list(over);
+        // The steps: an edit (or its undo) redrawn by parts, or the whole view redrawn.
+        const std::vector<std::function<void()>> steps = {
+            [&] { e.apply(list(first)); ASSERT_TRUE(RedrawLocations({first})); },
+            [&] { ASSERT_TRUE(RedrawMap()); },
+            [&] { e.apply(list(over)); ASSERT_TRUE(RedrawLocations({over})); },
+            [&] { list(first) = was; ASSERT_TRUE(RedrawLocations({first})); },
+            [&] { list(over) = overWas; ASSERT_TRUE(RedrawLocations({over})); },
+            [&] { ASSERT_TRUE(RedrawMap()); },
+        };
+        std::vector<QImage> expected;
+        for (const auto& step : steps) {
+            step();
+            expected.push_back(FromNothing());
+        }
+        ASSERT_EQ(MapLayers[std::size_t(texts_)].HexTextLists, texts);
+        ResetDrawLayersGlobals();
+        ASSERT_TRUE(RedrawMap());
+        ASSERT_TRUE(RedrawMap());
+        const std::int64_t made = TextLayerPicturesMade(), revised = TextLayerPictureLocationsRevised();
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            const std::int64_t written = TextLayerPicturesWritten();
+            steps[i]();
+            EXPECT_GT(TextLayerPicturesWritten(), written) << "the picture did not serve";
+            EXPECT_EQ(Shown(), expected[i]);
+        }
+        EXPECT_EQ(TextLayerPicturesMade(), made) << "a picture was drawn anew";
+        EXPECT_EQ(TextLayerPictureLocationsRevised() - revised, 4);
+    }
+}
+
+// A picture is drawn anew, and the view still equals one drawn from nothing, when more
+// locations changed than are brought up to date one by one, and when a change of the lists
+// reached them all at once (the locations that changed are then found by what their texts are).
+TEST_F(TextPicture, ManyChangesOrAllListsReachedAtOnce)
+{
+    auto list = [&](int h) -> map_text_type_struct& { return MapLayers[std::size_t(texts_)].HexTextLists[std::size_t(h)]; };
+    ResetDrawLayersGlobals();
+    ASSERT_TRUE(RedrawMap());
+    // Every text of the view's first six rows.
+    for (int h = ViewTopLeftHex; h < ViewTopLeftHex + 6 * kCols; ++h) list(h)[0].TextColour ^= 0x0000FF;
+    std::int64_t made = TextLayerPicturesMade();
+    ASSERT_TRUE(RedrawMap());
+    EXPECT_EQ(TextLayerPicturesMade() - made, 1) << "the layer's picture was not drawn anew";
+    const QImage many = Shown();
+    EXPECT_EQ(many, FromNothing());
+    // All of the lists reached at once, one text changed among them.
+    ASSERT_TRUE(RedrawMap());
+    for (map_text_type_struct& l : MapLayers[std::size_t(texts_)].HexTextLists.Edit())
+        if (!l.empty()) l[0].Text = QString(l[0].Text.constData(), l[0].Text.size());   // the same text, elsewhere
+    list(InView())[0].Text = QStringLiteral("Wavy fi");
+    made = TextLayerPicturesMade();
+    const std::int64_t revised = TextLayerPictureLocationsRevised();
+    ASSERT_TRUE(RedrawMap());
+    EXPECT_EQ(TextLayerPicturesMade(), made);
+    EXPECT_EQ(TextLayerPictureLocationsRevised() - revised, 1);
+    EXPECT_EQ(Shown(), FromNothing());
+}
+
 // Scrolls (their strips drawn straight in, the texts beyond the budget without a kept stamp)
 // and region redraws after a change under the texts and to one of them, from a view whose
 // pictures are kept, then a whole redraw of the view reached: each buffer equals the view it
