@@ -1713,40 +1713,12 @@ __attribute__((target("avx512f"))) void FillRowBitsListWide(uchar* bits, qsizety
     }
 }
 
-// The same eight pixels at a time under a mask, for a processor without sixteen-pixel masks
-// (a masked store touches none of the pixels it leaves out).
-__attribute__((target("avx2"))) void FillRowBitsEight(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits,
-                                                      int rows, QRgb colour, int columns)
-{
-    constexpr int kLanes = 8;
-    const __m256i c = _mm256_set1_epi32(int(colour));
-    const __m256i lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
-    QRgb* const top = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
-    for (int k = 0; k < columns; ++k, rowBits += rows) {
-        QRgb* row = top + 32 * k;
-        for (int r = 0; r < rows; ++r, row += stride) {
-            std::uint32_t b = rowBits[r];
-            for (QRgb* at = row; b != 0; b >>= kLanes, at += kLanes) {
-                const std::uint32_t eight = b & 0xFFu;
-                if (eight == 0) continue;
-                const __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(eight)), lane), lane);
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(at), m, c);
-            }
-        }
-    }
-}
-
-bool EightLanes()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 }  // namespace
 #endif
 
 namespace {
-// The same a pixel at a time, where the processor writes no pixels under a mask.
+// The same a pixel at a time, where the processor has no sixteen-pixel masks (eight-pixel masked
+// stores are slow on some that have them: a store per pixel set costs less).
 void FillRowBitsEach(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour,
                      int columns)
 {
@@ -1760,15 +1732,14 @@ void FillRowBitsEach(uchar* bits, qsizetype bpl, int x, int y, const std::uint32
 }
 
 // Row bits written at all (tests may turn it off with the wide rows), and how.
-enum class RowBitsWay { None, Sixteen, Eight, Each };
-constexpr int kSixteenLanes = 16, kEightLanes = 8;
+enum class RowBitsWay { None, Sixteen, Each };
+constexpr int kSixteenLanes = 16;
 RowBitsWay RowBitsWayNow()
 {
     if (g_raster.wideRowsOff) return RowBitsWay::None;
-    const int lanes = g_raster.rowBitsLanes;
 #if QEL3_WIDE_ROWS
+    const int lanes = g_raster.rowBitsLanes;
     if (WideRows() && (lanes == 0 || lanes == kSixteenLanes)) return RowBitsWay::Sixteen;
-    if (EightLanes() && (lanes == 0 || lanes == kEightLanes)) return RowBitsWay::Eight;
 #endif
     return RowBitsWay::Each;
 }
@@ -1780,10 +1751,8 @@ void FillRowBitsBy(RowBitsWay way, uchar* bits, qsizetype bpl, int x, int y, con
     case RowBitsWay::None: return;
 #if QEL3_WIDE_ROWS
     case RowBitsWay::Sixteen: FillRowBitsWide(bits, bpl, x, y, rowBits, rows, colour, columns); return;
-    case RowBitsWay::Eight: FillRowBitsEight(bits, bpl, x, y, rowBits, rows, colour, columns); return;
 #else
     case RowBitsWay::Sixteen:
-    case RowBitsWay::Eight:
 #endif
     case RowBitsWay::Each: FillRowBitsEach(bits, bpl, x, y, rowBits, rows, colour, columns); return;
     }
@@ -1917,7 +1886,6 @@ bool SetRowBitsLanesForTests(int lanes)
     const RowBitsWay way = RowBitsWayNow();
     switch (lanes) {
     case kSixteenLanes: return way == RowBitsWay::Sixteen;
-    case kEightLanes: return way == RowBitsWay::Eight;
     case 1: return way == RowBitsWay::Each;
     default: return true;
     }

@@ -78,8 +78,8 @@ TRect WritableRect(const TBitmap* dst);
 void ClearRasterCaches();
 
 // The pixels of `rows` rows of 32 from (x, y) whose bits are set in rowBits (bit i of a row: pixel
-// x + i) set to the colour, sixteen or eight at a time under a mask where the processor can, else
-// one by one; false (nothing written) while tests turn the wide rows off. With `columns`, as many
+// x + i) set to the colour, sixteen at a time under a mask where the processor can, else one by
+// one; false (nothing written) while tests turn the wide rows off. With `columns`, as many
 // columns of 32 side by side, the rows of column k at rowBits + k * rows. Every pixel written lies
 // inside dst's rows (the caller sees to it).
 bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour,
@@ -124,7 +124,7 @@ void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb
 // Tests: whole symbol cells are written sixteen pixels at a time where the processor can (on),
 // or four at a time everywhere (off); off, no row bits are written either (FillRowBits).
 void SetWideRowsForTests(bool on);
-// Tests: row bits written 16, 8 or 1 pixels at a time (0: the most the processor can); false
+// Tests: row bits written 16 or 1 pixels at a time (0: the most the processor can); false
 // when the processor cannot write them that way (they are then written one by one).
 bool SetRowBitsLanesForTests(int lanes);
 

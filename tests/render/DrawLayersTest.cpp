@@ -226,8 +226,8 @@ TEST_F(DrawLayers, RectanglesOfOneColourWriteOnlyTheirPixels)
     draw_raster::SetWideRowsForTests(true);
 }
 
-// Row bits of one to four columns of 32 written sixteen, eight and one pixel at a time (each way
-// the processor has) set the pixels of their set bits and no other, the last write over a pixel
+// Row bits of one to four columns of 32 written sixteen and one pixel at a time (each way the
+// processor has) set the pixels of their set bits and no other, the last write over a pixel
 // deciding it: blocks that end at the picture's last pixel, rows of no bits and of every bit.
 TEST_F(DrawLayers, RowBitsWriteTheirPixelsEveryWay)
 {
@@ -235,7 +235,7 @@ TEST_F(DrawLayers, RowBitsWriteTheirPixelsEveryWay)
     constexpr QRgb kOld = 0xFF102030u;
     const QRgb colours[] = {0xFFE0C0A0u, 0xFF00FF00u};
     QRandomGenerator rng(17);
-    for (const int lanes : {16, 8, 1}) {
+    for (const int lanes : {16, 1}) {
         if (!draw_raster::SetRowBitsLanesForTests(lanes)) continue;   // not a way this processor has
         for (int columns = 1; columns <= 4; ++columns) {
             const int rows = 1 + columns * 2;
