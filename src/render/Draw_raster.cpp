@@ -1678,6 +1678,21 @@ TRect WritableRect(const TBitmap* dst)
     return dst ? Rect(0, 0, dst->Width(), dst->Height()) : Rect(0, 0, 0, 0);
 }
 
+namespace {
+// The rows the write kRowBitsFetchAhead writes after writes[i] writes, and its bits, asked
+// for ahead of time.
+constexpr std::size_t kRowBitsFetchAhead = 6;
+inline void FetchRowBitsWriteAhead(const uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std::size_t i, std::size_t n)
+{
+    if (i + kRowBitsFetchAhead >= n) return;
+    const RowBitsWrite& later = writes[i + kRowBitsFetchAhead];
+    __builtin_prefetch(later.rowBits);
+    const uchar* row = bits + qsizetype(later.y) * bpl + qsizetype(later.x) * 4;
+    for (int r = 0; r < later.rows; ++r) __builtin_prefetch(row + qsizetype(r) * bpl, 1);
+}
+
+}  // namespace
+
 #if QEL3_WIDE_ROWS
 namespace {
 __attribute__((target("avx512f"))) void FillRowBitsWide(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits,
@@ -1700,14 +1715,8 @@ __attribute__((target("avx512f"))) void FillRowBitsWide(uchar* bits, qsizetype b
 __attribute__((target("avx512f"))) void FillRowBitsListWide(uchar* bits, qsizetype bpl, const RowBitsWrite* writes,
                                                             std::size_t n, bool fetchAhead)
 {
-    constexpr std::size_t kAhead = 6;
     for (std::size_t i = 0; i < n; ++i) {
-        if (fetchAhead && i + kAhead < n) {
-            const RowBitsWrite& later = writes[i + kAhead];
-            __builtin_prefetch(later.rowBits);
-            const uchar* row = bits + qsizetype(later.y) * bpl + qsizetype(later.x) * 4;
-            for (int r = 0; r < later.rows; ++r) __builtin_prefetch(row + qsizetype(r) * bpl, 1);
-        }
+        if (fetchAhead) FetchRowBitsWriteAhead(bits, bpl, writes, i, n);
         const RowBitsWrite& w = writes[i];
         FillRowBitsWide(bits, bpl, w.x, w.y, w.rowBits, w.rows, w.colour, w.columns);
     }
@@ -1866,14 +1875,8 @@ bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std
     }
 #endif
     // The writes in order, each a few writes after the rows it writes and its bits are fetched.
-    constexpr std::size_t kAhead = 6;
     for (std::size_t i = 0; i < n; ++i) {
-        if (fetchAhead && i + kAhead < n) {
-            const RowBitsWrite& later = writes[i + kAhead];
-            __builtin_prefetch(later.rowBits);
-            const uchar* row = bits + qsizetype(later.y) * bpl + qsizetype(later.x) * 4;
-            for (int r = 0; r < later.rows; ++r) __builtin_prefetch(row + qsizetype(r) * bpl, 1);
-        }
+        if (fetchAhead) FetchRowBitsWriteAhead(bits, bpl, writes, i, n);
         const RowBitsWrite& w = writes[i];
         FillRowBitsBy(way, bits, bpl, w.x, w.y, w.rowBits, w.rows, w.colour, w.columns);
     }

@@ -87,6 +87,15 @@ struct PlacedText {
     int right;
 };
 
+// A kept text moved by (dx, dy): where it goes, and the box of its pixels as its write notes it
+// (its stamp's box where it was not written from row bits).
+inline PlacedText Shifted(const PlacedText& p, int dx, int dy) { return {p.stamp, p.x + dx, p.y + dy, p.colour, p.right + dx}; }
+inline TRect ShiftedBox(const PlacedText& q, const draw_raster::RowBitsWrite& w, int dx, int dy)
+{
+    if (w.rows >= 0) return Rect(w.x + dx, w.y + dy, q.right, w.y + dy + w.rows);
+    return Rect(q.x + q.stamp->left, q.y + q.stamp->top, q.right, q.y + q.stamp->bottom);
+}
+
 // The last whole pass of a text layer over the view, when every text was written with a kept
 // stamp: the locations with their pixels, what the pass depended on, and the texts it wrote in
 // their order. A whole pass of the same locations at the same pixels, while nothing it depended
@@ -840,10 +849,8 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                 while (moved->locations.FirstItem(at + 1) <= t) ++at;
                 const PlacedText& p = moved->placed[t];
                 const draw_raster::RowBitsWrite& w = moved->writes[t];
-                const PlacedText q{p.stamp, p.x + dx, p.y + dy, p.colour, p.right + dx};
-                TRect box;
-                if (w.rows >= 0) box = Rect(w.x + dx, w.y + dy, q.right, w.y + dy + w.rows);
-                else box = Rect(q.x + p.stamp->left, q.y + p.stamp->top, q.right, q.y + p.stamp->bottom);
+                const PlacedText q = Shifted(p, dx, dy);
+                const TRect box = ShiftedBox(q, w, dx, dy);
                 const int x = xs[at] + dx, y = ys[at] + dy;
                 left = std::max(left, x - box.Left);
                 up = std::max(up, y - box.Top);
@@ -913,11 +920,8 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                 for (std::uint32_t t = b; t < e; ++t) {
                     const PlacedText& p = moved->placed[t];
                     const draw_raster::RowBitsWrite& w = moved->writes[t];
-                    const PlacedText q{p.stamp, p.x + dx, p.y + dy, p.colour, p.right + dx};
-                    // The box of its pixels, as its write notes it.
-                    TRect box;
-                    if (w.rows >= 0) box = Rect(w.x + dx, w.y + dy, q.right, w.y + dy + w.rows);
-                    else box = Rect(q.x + p.stamp->left, q.y + p.stamp->top, q.right, q.y + p.stamp->bottom);
+                    const PlacedText q = Shifted(p, dx, dy);
+                    const TRect box = ShiftedBox(q, w, dx, dy);
                     r.left = r.any ? std::max(r.left, x - box.Left) : x - box.Left;
                     r.up = r.any ? std::max(r.up, y - box.Top) : y - box.Top;
                     r.right = r.any ? std::max(r.right, box.Right - x) : box.Right - x;
