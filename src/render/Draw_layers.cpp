@@ -1450,7 +1450,7 @@ void DrawLineEntries(TBitmap* dst, int slot, bool sides, const Lists& lists, con
             ++g_layers.linePassesKeptUsed;
             const KeptLinePass& written = passes.back();   // (the others moved to make room)
             draw_raster::FillColouredGroups(reinterpret_cast<QRgb*>(bits), written.groups.data(), written.groups.size(),
-                                            written.colours.data());
+                                            written.colours.data(), reinterpret_cast<QRgb*>(bits + qsizetype(H) * bpl));
             FinishPen(dst, looks, shapes, written.pen);
             return;
         }

@@ -1814,13 +1814,61 @@ __attribute__((target("avx512f"))) void FillColouredGroupsWide(QRgb* corner, con
 }  // namespace
 #endif
 
-void FillColouredGroups(QRgb* corner, const ColouredGroup* groups, std::size_t n, const QRgb* colours)
+#if QEL3_WIDE_ROWS
+namespace {
+constexpr int kEightLanes = 8;
+constexpr unsigned kEightBits = (1u << kEightLanes) - 1u;
+
+// Whether the processor writes eight pixels at once (tests may ask for another way).
+bool EightRows()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    const int lanes = g_raster.rowBitsLanes;
+    return has && !g_raster.wideRowsOff && (lanes == 0 || lanes == kEightLanes);
+}
+
+// The same eight pixels at a time without masked stores (slow on some processors): a half
+// group wholly set is stored, one with holes blended with what lies there (writing a pixel its
+// own value again changes nothing); a half reaching past `end` is written pixel by pixel.
+__attribute__((target("avx2"))) void FillColouredGroupsEight(QRgb* corner, const ColouredGroup* groups, std::size_t n,
+                                                             const QRgb* colours, const QRgb* end)
+{
+    const __m256i lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    for (std::size_t i = 0; i < n; ++i) {
+        const QRgb colour = colours[groups[i].colour];
+        const __m256i c = _mm256_set1_epi32(int(colour));
+        QRgb* p = corner + groups[i].offset;
+        for (unsigned b = groups[i].bits; b != 0; b >>= kEightLanes, p += kEightLanes) {
+            const unsigned h = b & kEightBits;
+            if (h == 0) continue;
+            auto* v = reinterpret_cast<__m256i*>(p);
+            if (end - p < kEightLanes) {
+                for (unsigned e = h; e != 0; e &= e - 1) p[std::countr_zero(e)] = colour;
+            } else if (h == kEightBits) {
+                _mm256_storeu_si256(v, c);
+            } else {
+                const __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(h)), lane), lane);
+                _mm256_storeu_si256(v, _mm256_blendv_epi8(_mm256_loadu_si256(v), c, m));
+            }
+        }
+    }
+}
+}  // namespace
+#endif
+
+void FillColouredGroups(QRgb* corner, const ColouredGroup* groups, std::size_t n, const QRgb* colours, const QRgb* end)
 {
 #if QEL3_WIDE_ROWS
     if (WideRows()) {
         FillColouredGroupsWide(corner, groups, n, colours);
         return;
     }
+    if (EightRows()) {
+        FillColouredGroupsEight(corner, groups, n, colours, end);
+        return;
+    }
+#else
+    (void)end;
 #endif
     for (std::size_t i = 0; i < n; ++i) {
         const QRgb colour = colours[groups[i].colour];
@@ -1890,6 +1938,9 @@ bool SetRowBitsLanesForTests(int lanes)
     switch (lanes) {
     case kSixteenLanes: return way == RowBitsWay::Sixteen;
     case 1: return way == RowBitsWay::Each;
+#if QEL3_WIDE_ROWS
+    case kEightLanes: return EightRows();
+#endif
     default: return true;
     }
 }

@@ -114,8 +114,10 @@ struct ColouredGroup {
     std::int32_t offset;
     std::uint16_t bits, colour;
 };
-// The same for groups each of its own colour, colours[group.colour].
-void FillColouredGroups(QRgb* corner, const ColouredGroup* groups, std::size_t n, const QRgb* colours);
+// The same for groups each of its own colour, colours[group.colour]; `end` is one past the
+// buffer's last pixel (a group's pixels lie before it, as do its rows' in the stride).
+void FillColouredGroups(QRgb* corner, const ColouredGroup* groups, std::size_t n, const QRgb* colours,
+                        const QRgb* end);
 
 // The pixels x0..x1-1 of rows y0..y1-1 set to the colour, sixteen at a time where the processor
 // can. The rectangle lies inside the rows (the caller sees to it).
@@ -125,7 +127,9 @@ void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb
 // or four at a time everywhere (off); off, no row bits are written either (FillRowBits).
 void SetWideRowsForTests(bool on);
 // Tests: row bits written 16 or 1 pixels at a time (0: the most the processor can); false
-// when the processor cannot write them that way (they are then written one by one).
+// when the processor cannot write them that way (they are then written one by one). 8 lets
+// coloured pixel groups be written eight at a time where there are no sixteen-pixel masks
+// (false where the processor cannot), 1 one by one.
 bool SetRowBitsLanesForTests(int lanes);
 
 }  // namespace draw_raster

@@ -267,6 +267,44 @@ TEST_F(DrawLayers, RowBitsWriteTheirPixelsEveryWay)
     draw_raster::SetRowBitsLanesForTests(0);
 }
 
+// Coloured pixel groups written eight and one pixel at a time (each way the processor has) set
+// the pixels of their set bits and no other, the last group over a pixel deciding it: rows of 1
+// to 40 pixels, groups full, empty and with holes, at any offset, the last ones at the buffer's
+// last pixel (the pixels past it are left alone).
+TEST_F(DrawLayers, ColouredGroupsWriteTheirPixelsEveryWay)
+{
+    constexpr int kH = 3, kGroup = 16, kPast = 16;
+    constexpr QRgb kOld = 0xFF102030u, kGuard = 0xFF0000FFu;
+    const QRgb colours[] = {0xFFE0C0A0u, 0xFF00FF00u, 0xFF808080u};
+    QRandomGenerator rng(23);
+    for (const int lanes : {8, 1}) {
+        if (!draw_raster::SetRowBitsLanesForTests(lanes)) continue;   // not a way this processor has
+        for (int w = 1; w <= 40; ++w) {
+            const int pixels = w * kH;
+            std::vector<draw_raster::ColouredGroup> groups;
+            for (int y = 0; y < kH; ++y)
+                for (int x0 = 0; x0 < w; x0 += kGroup) {
+                    const std::uint32_t inside = (1u << std::min(kGroup, w - x0)) - 1u;
+                    for (const std::uint32_t b : {0xFFFFu, rng.generate(), 0x00FFu, 0xFF00u, rng.generate(), 0x8001u})
+                        groups.push_back({y * w + x0, std::uint16_t(b & inside), std::uint16_t(rng.bounded(3))});
+                }
+            // Groups at any offset that end at the buffer's last pixel.
+            for (int last = 0; last < kGroup && last < pixels; ++last)
+                groups.push_back({pixels - 1 - last, std::uint16_t((1u << last) | (rng.generate() & ((1u << last) - 1u))),
+                                  std::uint16_t(rng.bounded(3))});
+            std::vector<QRgb> got(std::size_t(pixels + kPast), kGuard), rule(got.size(), kGuard);
+            std::fill(got.begin(), got.begin() + pixels, kOld);
+            std::fill(rule.begin(), rule.begin() + pixels, kOld);
+            for (const draw_raster::ColouredGroup& g : groups)
+                for (int i = 0; i < kGroup; ++i)
+                    if (g.bits & (1u << i)) rule[std::size_t(g.offset + i)] = colours[g.colour];
+            draw_raster::FillColouredGroups(got.data(), groups.data(), groups.size(), colours, got.data() + pixels);
+            EXPECT_EQ(got, rule) << lanes << " at a time, rows of " << w;
+        }
+    }
+    draw_raster::SetRowBitsLanesForTests(0);
+}
+
 namespace {
 // Two cells side by side whose row y holds runs of y + 1 pixels that alternate copy, rule and keep.
 void RunsOfEveryLength(TBitmap* sheet, TBitmap* mask, int cell, QRandomGenerator& rng)
