@@ -1888,12 +1888,39 @@ void FillPixelGroups(QRgb* corner, const PixelGroup* groups, std::size_t n, QRgb
         for (std::uint32_t b = groups[i].bits; b != 0; b &= b - 1) corner[groups[i].offset + std::countr_zero(b)] = colour;
 }
 
+#if QEL3_WIDE_ROWS
+namespace {
+// The same eight pixels at a time, the last eight overlapping the ones before (a fill may write
+// a pixel twice); rows shorter than eight pixel by pixel.
+__attribute__((target("avx2"))) void FillRectEight(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1,
+                                                   QRgb colour)
+{
+    const __m256i c = _mm256_set1_epi32(int(colour));
+    const int n = x1 - x0;
+    for (int y = y0; y < y1; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x0;
+        if (n < kEightLanes) {
+            std::fill(row, row + n, colour);
+            continue;
+        }
+        int i = 0;
+        for (; i + kEightLanes <= n; i += kEightLanes) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), c);
+        if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + n - kEightLanes), c);
+    }
+}
+}  // namespace
+#endif
+
 void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb colour)
 {
     if (x0 >= x1 || y0 >= y1) return;
 #if QEL3_WIDE_ROWS
     if (WideRows()) {
         FillRectWide(bits, bpl, x0, x1, y0, y1, colour);
+        return;
+    }
+    if (EightRows()) {
+        FillRectEight(bits, bpl, x0, x1, y0, y1, colour);
         return;
     }
 #endif

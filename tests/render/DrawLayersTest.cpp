@@ -210,7 +210,7 @@ TEST_F(DrawLayers, RectanglesOfOneColourWriteOnlyTheirPixels)
     constexpr QRgb kOld = 0xFF102030u, kNew = 0xFFE0C0A0u;
     for (const bool wide : {true, false}) {
         draw_raster::SetWideRowsForTests(wide);
-        for (const auto& [x0, width] : {std::pair{0, 1}, {3, 15}, {5, 16}, {7, 17}, {1, 33}, {0, 64}, {9, 50}}) {
+        for (const auto& [x0, width] : {std::pair{0, 1}, {2, 7}, {4, 8}, {6, 9}, {3, 15}, {5, 16}, {7, 17}, {1, 33}, {0, 64}, {9, 50}}) {
             QImage img(80, 6, QImage::Format_RGB32);
             img.fill(kOld);
             draw_raster::FillRect32(img.bits(), img.bytesPerLine(), x0, x0 + width, 1, 5, kNew);
