@@ -128,24 +128,39 @@ bool MapHexShaped()
 
 // ---- neighbours and line bits ---------------------------------------------------------------------
 
-void GetHexNeighbours(int location, std::vector<int>& neighbours)
+namespace {
+
+// HexInDirection(location, d) for each of the grid's directions in turn, the location's row,
+// column and parity worked out once: visit(i, neighbour) for the i-th direction until it answers
+// true. False when the location is off the map (every direction would give -1).
+template <class Visit>
+bool ForEachNeighbour(int location, Visit visit)
 {
-    // HexInDirection for each direction, the location's row, column and parity worked out once.
     const int kind = MapGridKind();
     const std::vector<int>& directions = NeighbourDirections(kind);
-    neighbours.resize(directions.size());
-    if (!OnMap(location)) {
-        std::fill(neighbours.begin(), neighbours.end(), -1);
-        return;
-    }
+    if (!OnMap(location)) return false;
     const int cols = MapData.MapCols, rows = MapData.MapRows;
     const int c = location % cols, r = location / cols;
     const bool odd = kind == GridHexRows ? (r % 2 != 0) : (c % 2 != 0);
     for (std::size_t i = 0; i < directions.size(); ++i) {
         const Step s = StepOf(kind, odd, directions[i]);
         const int nc = c + s.dc, nr = r + s.dr;
-        neighbours[i] = !s.exists ? location : (nc < 0 || nc >= cols || nr < 0 || nr >= rows ? -1 : nr * cols + nc);
+        const int n = !s.exists ? location : (nc < 0 || nc >= cols || nr < 0 || nr >= rows ? -1 : nr * cols + nc);
+        if (visit(i, n)) break;
     }
+    return true;
+}
+
+}  // namespace
+
+void GetHexNeighbours(int location, std::vector<int>& neighbours)
+{
+    neighbours.resize(NeighbourDirections(MapGridKind()).size());
+    if (!ForEachNeighbour(location, [&](std::size_t i, int n) {
+            neighbours[i] = n;
+            return false;
+        }))
+        std::fill(neighbours.begin(), neighbours.end(), -1);
 }
 
 bool FindNeighbourIndex(int a, int b, int& position)
@@ -153,25 +168,11 @@ bool FindNeighbourIndex(int a, int b, int& position)
     position = -1;
     if (b < 0)
         return false;
-    // HexInDirection(a, d) for each direction in turn, a's row, column and parity worked out
-    // once (off the map every direction gives -1, which b is not).
-    const int kind = MapGridKind();
-    const std::vector<int>& directions = NeighbourDirections(kind);
-    if (!OnMap(a))
-        return false;
-    const int cols = MapData.MapCols, rows = MapData.MapRows;
-    const int c = a % cols, r = a / cols;
-    const bool odd = kind == GridHexRows ? (r % 2 != 0) : (c % 2 != 0);
-    for (std::size_t i = 0; i < directions.size(); ++i) {
-        const Step s = StepOf(kind, odd, directions[i]);
-        const int nc = c + s.dc, nr = r + s.dr;
-        const int n = !s.exists ? a : (nc < 0 || nc >= cols || nr < 0 || nr >= rows ? -1 : nr * cols + nc);
-        if (n == b) {
-            position = static_cast<int>(i);
-            return true;
-        }
-    }
-    return false;
+    ForEachNeighbour(a, [&](std::size_t i, int n) {
+        if (n == b) position = static_cast<int>(i);
+        return n == b;
+    });
+    return position >= 0;
 }
 
 void GetSharedSideBits(int gridKind, bool hexShaped, int position, std::uint8_t& aMaskA,

@@ -145,6 +145,14 @@ constexpr std::size_t kMostListsAround = 2 * (1 + 9);
 using RouteKey = std::tuple<int, int, int, int>;  // src, dst, side type, layer
 int g_repeating = 0;
 std::map<RouteKey, KeptRoute> g_kept;
+// A routing's working lists, kept from one routing to the next so that a seam pass of thousands
+// of routings makes them once (no routing calls another, and none of their users calls itself).
+struct RoutingLists {
+    std::vector<int> visited;      // StepSidesAlongLine: the locations met
+    std::vector<int> candidates;   // OpenEnclosedLocations
+    std::vector<QPoint> startPoints, endPoints;   // WorkOutChain: the ends' side ends
+};
+RoutingLists g_routing;
 
 // The side lists a routing between src and dst reads: those of both ends and of the owners of
 // their sides.
@@ -371,8 +379,7 @@ SideChain StepSidesAlongLine(QPoint a, double angle, int range, int step)
     double ex = 0, ey = 0;
     PointAlong(along, a.x(), a.y(), range, ex, ey);
     const QPoint e(static_cast<int>(ex), static_cast<int>(ey));
-    // The locations met, kept from one call to the next (the function never calls itself).
-    static std::vector<int> visited;
+    std::vector<int>& visited = g_routing.visited;
     visited.clear();
     chain.reserve(kChainRoom);
     int dist = 0;
@@ -398,8 +405,7 @@ SideChain SidesCrossedInHex(int h, QPoint a, QPoint e)
 
 void OpenEnclosedLocations(SideChain& chain)
 {
-    // Kept from one call to the next: the function never calls itself.
-    static std::vector<int> candidates;
+    std::vector<int>& candidates = g_routing.candidates;
     for (;;) {
         candidates.clear();
         for (const HexSideRef& s : chain)
@@ -462,8 +468,8 @@ SideChain WorkOutChain(int src, int dst, int sideType, int layer)
 {
     const int dstType = FindSameClassSideInHex(sideType, dst, layer);
     if (dstType < 0) return {};
-    // Working lists kept from one routing to the next (no routing calls another).
-    static std::vector<QPoint> startPoints, endPoints;
+    std::vector<QPoint>& startPoints = g_routing.startPoints;
+    std::vector<QPoint>& endPoints = g_routing.endPoints;
     CollectSideEndsInto(src, sideType, layer, startPoints);
     if (startPoints.empty()) return {};
     CollectSideEndsInto(dst, dstType, layer, endPoints);
