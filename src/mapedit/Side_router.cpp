@@ -151,6 +151,7 @@ struct RoutingLists {
     std::vector<int> visited;      // StepSidesAlongLine: the locations met
     std::vector<int> candidates;   // OpenEnclosedLocations
     std::vector<QPoint> startPoints, endPoints;   // WorkOutChain: the ends' side ends
+    std::vector<int> classTypes;                   // WorkOutChain: the side type's class
 };
 RoutingLists g_routing;
 
@@ -466,7 +467,7 @@ namespace {
 // only the side lists ListsAround names.
 SideChain WorkOutChain(int src, int dst, int sideType, int layer)
 {
-    const int dstType = FindSameClassSideInHex(sideType, dst, layer);
+    const int dstType = FindSameClassSideInHex(sideType, dst, layer, g_routing.classTypes);
     if (dstType < 0) return {};
     std::vector<QPoint>& startPoints = g_routing.startPoints;
     std::vector<QPoint>& endPoints = g_routing.endPoints;

@@ -165,13 +165,11 @@ int ListLineDefsOfSameClass(int lineType, std::vector<int>& types)
     return cls;
 }
 
-int FindSameClassSideInHex(int lineType, int location, int layer)
+int FindSameClassSideInHex(int lineType, int location, int layer, std::vector<int>& types)
 {
     if (!IsValidLayerSlot(layer) || location < 0) return -1;
     const layer_struct& l = MapLayers[static_cast<std::size_t>(layer)];
     if (static_cast<std::size_t>(location) >= l.HexSideLists.size()) return -1;
-    // Kept from one call to the next: every routing of a seam pass asks.
-    static std::vector<int> types;
     ListLineDefsOfSameClass(lineType, types);
     for (const hxside_struct& s : l.HexSideLists[static_cast<std::size_t>(location)])
         if (std::find(types.begin(), types.end(), s.SideType) != types.end()) return s.SideType;

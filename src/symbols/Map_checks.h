@@ -37,5 +37,6 @@ int LineDefClass(int lineType);
 // The type itself, then every type (in index order, the type too) of its class. Result: the class.
 int ListLineDefsOfSameClass(int lineType, std::vector<int>& types);
 // The first side type at the location in the hex-sides layer that belongs to the type's class
-// list; -1 when none.
-int FindSameClassSideInHex(int lineType, int location, int layer);
+// list; -1 when none. `types` is the caller's working list for the class (its contents are
+// replaced), kept by a caller that asks often so that no call allocates.
+int FindSameClassSideInHex(int lineType, int location, int layer, std::vector<int>& types);

@@ -123,7 +123,8 @@ TEST_F(MapChecks, LineTypeClassesFollowTheFirstWordFound)
 
     const int sides = NewHexSidesLayer();
     MapLayers[static_cast<std::size_t>(sides)].HexSideLists[1] = {{5, 4}, {4, 2}};
-    EXPECT_EQ(FindSameClassSideInHex(1, 1, sides), 4);   // a road meets the trail
-    EXPECT_EQ(FindSameClassSideInHex(3, 1, sides), -1);
-    EXPECT_EQ(FindSameClassSideInHex(1, 7, sides), -1);
+    std::vector<int> types;
+    EXPECT_EQ(FindSameClassSideInHex(1, 1, sides, types), 4);   // a road meets the trail
+    EXPECT_EQ(FindSameClassSideInHex(3, 1, sides, types), -1);
+    EXPECT_EQ(FindSameClassSideInHex(1, 7, sides, types), -1);
 }
