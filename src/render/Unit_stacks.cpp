@@ -58,18 +58,20 @@ struct stack_draw_info {
 // What the stack drawer keeps, with its reset (ResetUnitStacksGlobals): per location, how its
 // stack's picture is written (its opaque runs and hit runs: at most a stack picture's pixels per
 // location that holds objects), the stacks rebuilt since the view was last drawn (at most one
-// entry per location), and the counts of stack builds.
+// entry per location), a spare row of the view's width, and the counts of stack builds.
 struct UnitStacksCaches {
     std::vector<stack_draw_info> drawInfo;
     RebuiltStacks rebuilt;
     long long stackBuilds = 0;   // tests: how many stacks were built
     long long rebuildRuns = 0;   // tests: how many times stacks were rebuilt (all, or the marked ones)
     int buildsHeld = 0;          // the StackBuildsHeld alive
+    std::vector<QRgb> spareRow;  // the row a stack's left-out target is written to (one view row)
 
     std::int64_t HeldBytes() const
     {
         std::int64_t bytes = std::int64_t(drawInfo.capacity() * sizeof(stack_draw_info) +
-                                          rebuilt.locations.capacity() * sizeof(int));
+                                          rebuilt.locations.capacity() * sizeof(int) +
+                                          spareRow.capacity() * sizeof(QRgb));
         for (const stack_draw_info& d : drawInfo)
             bytes += std::int64_t(d.runs.capacity() * sizeof(opaque_run) + d.hitRuns.capacity() * sizeof(hit_run));
         return bytes;
@@ -504,7 +506,7 @@ bool DrawImagesInOnePass(int location, const std::vector<std::unique_ptr<TBitmap
         return true;
     }
     // A target left out takes its rows in a scratch row that is thrown away.
-    static std::vector<QRgb> spare;
+    std::vector<QRgb>& spare = g_stacks.spareRow;
     if (!mapBits || !hitBits) spare.assign(std::size_t(x1 - x0), 0u);
     for (int row = y0; row < y1; ++row)
         BlendStackRow(reinterpret_cast<const QRgb*>(pictureBits + row * sourceRow) + x0,
@@ -716,6 +718,7 @@ void ResetUnitStacksGlobals()
     g_stacks.drawInfo.clear();
     g_stacks.stackBuilds = 0;
     g_stacks.rebuildRuns = 0;
+    std::vector<QRgb>().swap(g_stacks.spareRow);
     StackHitId = 0;
     ResetStackMarks();
     StacksRebuiltSinceDrawn() = {};
