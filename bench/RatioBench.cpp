@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -412,6 +413,64 @@ BENCHMARK(BM_FirstZoomVisitRatio)
     ->ArgsProduct({{0, 1}, {80, 20}})
     ->Iterations(12)
     ->Unit(benchmark::kMillisecond);
+
+// The first zoom to each percentage the "+" and "-" buttons reach, command to view drawn, over
+// the same command on a revisit. Each turn starts with everything the renderer keeps emptied and
+// walks down from the largest percentage one step at a time: the step to a percentage is its
+// first visit (nothing of it drawn since the caches were emptied), then a step back up and down
+// again is its revisit. "pN" is the median first / revisit of percentage N over the turns,
+// "worst" the largest of those, "worst_percent" where it is, "worst_first_ms" its first visit.
+constexpr int kFewestPercent = 10, kMostPercent = 200, kPercentStep = 10;
+constexpr int kPercents = (kMostPercent - kFewestPercent) / kPercentStep + 1;
+
+void BM_FirstZoomEveryPercent(benchmark::State& state)
+{
+    PrepareRedrawMap();
+    ResetZoomGlobals();
+    MapData.SelectedHex = kRows / 2 * kCols + kCols / 2;
+    ZoomByLevel = 0;
+    std::vector<std::vector<double>> overRevisit(kPercents);
+    std::vector<std::vector<double>> firstMs(kPercents);
+    for (auto _ : state) {
+        ResetDrawLayersGlobals();
+        ResetRendererGlobals();
+        SetZoom(nullptr, kMostPercent, -1, 0);
+        RedrawMap();
+        for (int p = kMostPercent - kPercentStep; p >= kFewestPercent; p -= kPercentStep) {
+            const auto t0 = Clock::now();
+            ZoomStepOut(nullptr);
+            const auto t1 = Clock::now();
+            ZoomStepIn(nullptr);
+            const auto t2 = Clock::now();
+            ZoomStepOut(nullptr);
+            const auto t3 = Clock::now();
+            const std::size_t i = std::size_t((p - kFewestPercent) / kPercentStep);
+            overRevisit[i].push_back(Seconds(t0, t1) / Seconds(t2, t3));
+            firstMs[i].push_back(1000 * Seconds(t0, t1));
+        }
+    }
+    double worst = 0;
+    int worstPercent = 0;
+    double worstFirst = 0;
+    for (int i = 0; i + 1 < kPercents; ++i) {   // the largest percentage is where each turn starts
+        const int p = kFewestPercent + i * kPercentStep;
+        const double m = Median(overRevisit[std::size_t(i)]);
+        std::string name = "p";
+        name += std::to_string(p);
+        state.counters[name] = m;
+        if (m > worst) {
+            worst = m;
+            worstPercent = p;
+            worstFirst = Median(firstMs[std::size_t(i)]);
+        }
+    }
+    state.counters["worst"] = worst;
+    state.counters["worst_percent"] = worstPercent;
+    state.counters["worst_first_ms"] = worstFirst;
+    MapData.SelectedHex = -1;
+    LeaveScaledZoom();
+}
+BENCHMARK(BM_FirstZoomEveryPercent)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // One scroll step (two columns or rows, as the view moves) onto the one strip the step before
 // uncovered, and back again: every text of both strips is known already. Each step is timed
