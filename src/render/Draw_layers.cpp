@@ -91,6 +91,12 @@ void SideBySide(const TBitmap* dst, const draw_raster::LineSeg* segs, int n, int
     }
 }
 
+// The scratch lists of the layer drawers, emptied; kept in the caches' record (below), so that
+// their room stays from pass to pass and counts in its bytes.
+std::vector<draw_raster::LineSeg>& SideBySideScratch();   // a wide patterned line's thin copies
+std::vector<draw_raster::LineSeg>& PenCheckScratch();     // the copies looked at by PatternedMovesPen
+std::vector<draw_raster::SymbolCopy>& CopiesScratch();   // the copies a symbols layer gathers
+
 // DrawCanvasLine for several segments of one look, with the canvas set up once.
 void DrawCanvasLines(TBitmap* dst, const draw_raster::LineSeg* segs, int n, TColor colour, int style, int w)
 {
@@ -115,8 +121,7 @@ void DrawCanvasLines(TBitmap* dst, const draw_raster::LineSeg* segs, int n, TCol
     }
     // A patterned line wider than one pixel: one-pixel lines side by side.
     cv->Pen.Width = 1;
-    static std::vector<draw_raster::LineSeg> copies;
-    copies.clear();
+    std::vector<draw_raster::LineSeg>& copies = SideBySideScratch();
     SideBySide(dst, segs, n, w, true, copies);
     draw_raster::CanvasLines(dst, copies.data(), int(copies.size()));
 }
@@ -133,13 +138,6 @@ bool CurrentSheet(const TBitmap* dst, const TBitmap*& sheet, const TBitmap*& mas
     return sheet != nullptr;
 }
 
-// The list the symbol layers gather their copies in, emptied (its room kept from pass to pass).
-std::vector<draw_raster::SymbolCopy>& CopiesScratch()
-{
-    static std::vector<draw_raster::SymbolCopy> copies;
-    copies.clear();
-    return copies;
-}
 
 // A location's entries lie apart from the next one's in memory: the pass asks for those of the
 // location kAhead places further on while it draws the current one.
@@ -286,6 +284,22 @@ std::int64_t KeptBytes(std::size_t copies, std::size_t locations)
     return std::int64_t(copies * sizeof(draw_raster::SymbolCopy) + 3 * locations * sizeof(std::int32_t));
 }
 
+// How each line type draws at the current slot, looked up once per layer.
+struct LineLook {
+    bool drawn = false;
+    TColor colour = 0;
+    int style = 0, w = 0;
+    bool thin = false;   // a one-pixel pen of a known style (thinStyle)
+    TPenStyle thinStyle = psSolid;
+    QRgb rgb = 0;        // the colour as the buffer's pixels hold it
+    // The entries are written as their pixels (ThinEntries): a thin pen, or a wider one
+    // (pixelWidth, as drawn), solid or of a known pattern (thinStyle).
+    bool pixels = false;
+    int pixelWidth = 1;
+    bool patterned = false;   // wider than a pixel and patterned: drawn as thin copies side by side
+    bool operator==(const LineLook&) const = default;
+};
+
 // The pixels of the thin line and side entries found so far (with ThinEntries, below).
 struct ThinEntryTables;
 struct ThinEntryTablesFree {
@@ -316,16 +330,34 @@ struct DrawLayersCaches {
     std::unique_ptr<ThinEntryTables, ThinEntryTablesFree> thinEntries;   // made when first needed
     std::unique_ptr<KeptLinePasses, KeptLinePassesFree> keptLines;       // made when first needed
     std::int64_t linePassesKeptUsed = 0;   // tests: how many lines or sides passes wrote kept pixels
+    // Scratch lists of a pass, their room kept from pass to pass.
+    std::vector<draw_raster::LineSeg> sideBySide, penCheck, batchSegs;
+    std::vector<draw_raster::SymbolCopy> copies;
+    std::vector<SymbolCell> symbolCells;
+    std::vector<LineLook> lineLooks;
 
     std::int64_t HeldBytes() const
     {
         std::int64_t bytes = ThinEntryTablesBytes(thinEntries.get()) + KeptLinePassesBytes(keptLines.get());
         for (const KeptCopies& k : keptCopies) bytes += KeptBytes(k.copies.size(), k.locations.Count());
+        bytes += std::int64_t((sideBySide.capacity() + penCheck.capacity() + batchSegs.capacity()) * sizeof(draw_raster::LineSeg) +
+                              copies.capacity() * sizeof(draw_raster::SymbolCopy) + symbolCells.capacity() * sizeof(SymbolCell) +
+                              lineLooks.capacity() * sizeof(LineLook));
         return bytes + std::int64_t((now.xs.capacity() + now.ys.capacity() + now.first.capacity()) * sizeof(std::int32_t) +
                                     runs.capacity() * sizeof(PassRun));
     }
 };
 DrawLayersCaches g_layers;
+
+template <class T>
+std::vector<T>& Emptied(std::vector<T>& v)
+{
+    v.clear();
+    return v;
+}
+std::vector<draw_raster::LineSeg>& SideBySideScratch() { return Emptied(g_layers.sideBySide); }
+std::vector<draw_raster::LineSeg>& PenCheckScratch() { return Emptied(g_layers.penCheck); }
+std::vector<draw_raster::SymbolCopy>& CopiesScratch() { return Emptied(g_layers.copies); }
 
 }  // namespace
 
@@ -341,7 +373,7 @@ void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::i
     const std::vector<symbol_data_struct>& symbols = TerrainSymbolSets[0].Symbols;
     const int count = int(symbols.size()), z = ZoomLevel;
     // Each symbol's cell at the slot, found once per layer.
-    static std::vector<SymbolCell> cells;
+    std::vector<SymbolCell>& cells = g_layers.symbolCells;
     cells.assign(symbols.size(), SymbolCell{});
     for (int s = 0; s < count; ++s) {
         const symbol_data_struct& sym = symbols[std::size_t(s)];
@@ -574,25 +606,10 @@ int EntrySegs(const SegShapes& shapes, int x, int y, std::uint8_t A, std::uint8_
     return n;
 }
 
-// How each line type draws at the current slot, looked up once per layer.
-struct LineLook {
-    bool drawn = false;
-    TColor colour = 0;
-    int style = 0, w = 0;
-    bool thin = false;   // a one-pixel pen of a known style (thinStyle)
-    TPenStyle thinStyle = psSolid;
-    QRgb rgb = 0;        // the colour as the buffer's pixels hold it
-    // The entries are written as their pixels (ThinEntries): a thin pen, or a wider one
-    // (pixelWidth, as drawn), solid or of a known pattern (thinStyle).
-    bool pixels = false;
-    int pixelWidth = 1;
-    bool patterned = false;   // wider than a pixel and patterned: drawn as thin copies side by side
-    bool operator==(const LineLook&) const = default;
-};
 
 const std::vector<LineLook>& LineLooksNow()
 {
-    static std::vector<LineLook> looks;
+    std::vector<LineLook>& looks = g_layers.lineLooks;
     looks.assign(LineDefs.size(), LineLook{});
     for (int t = 0; t < int(looks.size()); ++t) {
         LineLook& k = looks[std::size_t(t)];
@@ -611,7 +628,7 @@ const std::vector<LineLook>& LineLooksNow()
 // Segments of consecutive entries of one look drawn together, in their order.
 class LineBatch {
 public:
-    explicit LineBatch(TBitmap* dst) : dst_(dst) { segs_.clear(); }
+    explicit LineBatch(TBitmap* dst) : dst_(dst), segs_(g_layers.batchSegs) { segs_.clear(); }
     ~LineBatch() { Flush(true); }
     // Room for `n` more segments of the look; the entries before of another look are drawn.
     draw_raster::LineSeg* Room(const LineLook& look, int n)
@@ -636,9 +653,8 @@ public:
     }
 
 private:
-    // The room is kept from layer to layer (the segments are plain records).
-    static inline std::vector<draw_raster::LineSeg> segs_;
     TBitmap* dst_;
+    std::vector<draw_raster::LineSeg>& segs_;   // the caches' list: its room kept from layer to layer
     const LineLook* look_ = nullptr;
 };
 
@@ -944,8 +960,7 @@ __attribute__((noinline)) bool PatternedMovesPen(const TBitmap* dst, const SegSh
                                                  std::uint8_t B, int w)
 {
     draw_raster::LineSeg segs[16];
-    static std::vector<draw_raster::LineSeg> copies;
-    copies.clear();
+    std::vector<draw_raster::LineSeg>& copies = PenCheckScratch();
     SideBySide(dst, segs, EntrySegs(shapes, x, y, A, B, segs), w, true, copies);
     return !copies.empty();
 }
@@ -1526,6 +1541,10 @@ void ResetDrawLayersGlobals()
     g_layers.keptCopies.clear();   // the count of kept copies used goes on
     g_layers.thinEntries.reset();
     g_layers.keptLines.reset();
+    for (auto* v : {&g_layers.sideBySide, &g_layers.penCheck, &g_layers.batchSegs}) std::vector<draw_raster::LineSeg>().swap(*v);
+    std::vector<draw_raster::SymbolCopy>().swap(g_layers.copies);
+    std::vector<SymbolCell>().swap(g_layers.symbolCells);
+    std::vector<LineLook>().swap(g_layers.lineLooks);
 }
 
 std::int64_t LinePassesKeptUsed() { return g_layers.linePassesKeptUsed; }

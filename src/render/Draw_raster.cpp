@@ -8,6 +8,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -190,6 +191,18 @@ struct WideKeyHash {
     }
 };
 
+// Whether the copy runs of a lattice's cells cover every pixel inside it, found for a key.
+struct CoverKey {
+    qint64 skey = 0, mkey = 0;
+    int w = 0, h = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
+    std::vector<std::pair<int, int>> cells;   // sorted
+    bool operator==(const CoverKey&) const = default;
+};
+struct CoverFound {
+    CoverKey key;
+    bool covers = false;
+};
+
 // What the fast paths keep, with its reset (ClearRasterCaches). Kept from pass to pass: the
 // symbol sheets and masks turned into RGB32 words (one copy of each sheet drawn), the plans of
 // the symbol cells (at most kMaxCellPlans of them and kMaxCellPlanBytes bytes), the rows of the
@@ -221,6 +234,12 @@ struct RasterCaches {
     std::int64_t fillsLeftOut = 0;   // tests: the waiting fills that left out a lattice's inside
     bool wideRowsOff = false;        // tests: sixteen pixels at a time turned off
     int rowBitsLanes = 0;            // tests: the row bits written so many pixels at a time (0: the most the processor can)
+
+    // The last answers of the lattice cover test (the first cell alone, then all cells) and the
+    // scratch lists of the lattice drawing, their room kept from pass to pass.
+    CoverFound coverFirst, coverAll;
+    std::vector<std::pair<int, int>> coverCells;
+    std::vector<QRgb> latticeKept;   // a row's pixels left as they are, saved while it is written
 };
 RasterCaches g_raster;
 
@@ -788,16 +807,6 @@ void LatticeInside(const Lattice& l, int w, int h, int W, int H, std::int64_t& i
 // of the unbounded lattice whatever cell each place holds: the pixels that every cell's copy
 // runs cover, moved to each place, leave no pixel of one period out. `found` holds the last
 // answer, given again for the same steps and cells of the same sheet and mask.
-struct CoverKey {
-    qint64 skey = 0, mkey = 0;
-    int w = 0, h = 0, sX = 0, sY = 0, dxOdd = 0, dyOdd = 0;
-    std::vector<std::pair<int, int>> cells;   // sorted
-    bool operator==(const CoverKey&) const = default;
-};
-struct CoverFound {
-    CoverKey key;
-    bool covers = false;
-};
 bool CopyRunsCoverLattice(const Source& src, const Lattice& l, int w, int h, std::vector<std::pair<int, int>>& cells,
                           CoverFound& found)
 {
@@ -853,8 +862,9 @@ void LeaveCoveredOutOfFill(const Source& src, int w, int h, const SymbolCopy* co
     // The first copy's cell alone first: when its copy runs leave pixels out (symbols drawn
     // inside their locations' outlines), so do those of every cell together, and the copies
     // are not looked at.
-    static CoverFound firstFound, allFound;
-    static std::vector<std::pair<int, int>> cells;
+    CoverFound& firstFound = g_raster.coverFirst;
+    CoverFound& allFound = g_raster.coverAll;
+    std::vector<std::pair<int, int>>& cells = g_raster.coverCells;
     if (copies[0].sx < 0 || copies[0].sy < 0 || copies[0].sx > src.sW - w || copies[0].sy > src.sH - h) return;
     cells.assign(1, {copies[0].sx, copies[0].sy});
     if (!CopyRunsCoverLattice(src, l, w, h, cells, firstFound) || !LatticeOf(copies, n, l, false)) return;
@@ -1055,7 +1065,7 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
     const CellPlan& plan = CellRunsOf(*src.simg, *src.mimg, CellKey{src.skey, src.mkey, sx, sy, w, h});
     const int width = int(ix1 - ix0);
     const LatticeRows& rows = LatticeRowsFor(src, plan, l, w, h, sx, sy, int(ix0), int(iy0), width, int(periodX), int(periodY));
-    static std::vector<QRgb> saved;
+    std::vector<QRgb>& saved = g_raster.latticeKept;
     saved.resize(std::size_t(rows.maxKept));
     const int* const kept = rows.kept.data();
 #if QEL3_WIDE_ROWS
@@ -1426,18 +1436,20 @@ struct DashSteps {
 
 const DashSteps& DashStepsOf(TPenStyle style)
 {
-    static DashSteps steps[psInsideFrame + 1];
-    static bool made[psInsideFrame + 1] = {};
+    // A table of constants, made on first use.
+    static const std::array<DashSteps, psInsideFrame + 1> steps = [] {
+        std::array<DashSteps, psInsideFrame + 1> made{};
+        for (int i = psSolid; i <= psInsideFrame; ++i) {
+            const std::vector<int>& pat = DashPattern(TPenStyle(i));
+            DashSteps& d = made[std::size_t(i)];
+            for (int v : pat) d.total += v;
+            for (int q = 0, at = 0; q < int(pat.size()); ++q)
+                for (int r = 0; r < pat[q] && at < 32; ++r) d.on[at++] = q % 2 == 0;
+        }
+        return made;
+    }();
     const int i = (style >= psSolid && style <= psInsideFrame) ? int(style) : int(psSolid);
-    if (!made[i]) {
-        const std::vector<int>& pat = DashPattern(TPenStyle(i));
-        DashSteps& d = steps[i];
-        for (int v : pat) d.total += v;
-        for (int q = 0, at = 0; q < int(pat.size()); ++q)
-            for (int r = 0; r < pat[q] && at < 32; ++r) d.on[at++] = q % 2 == 0;
-        made[i] = true;
-    }
-    return steps[i];
+    return steps[std::size_t(i)];
 }
 
 // The segments with a pen of the colour, style and width into the target; `opaque`: the gaps of
@@ -1991,6 +2003,10 @@ void ClearRasterCaches()
     g_raster.wide.clear();
     g_raster.wideSpans = 0;
     ClearCellRuns();
+    g_raster.coverFirst = CoverFound{};
+    g_raster.coverAll = CoverFound{};
+    std::vector<std::pair<int, int>>().swap(g_raster.coverCells);
+    std::vector<QRgb>().swap(g_raster.latticeKept);
 }
 
 void CanvasCopy(TBitmap* dst, const TRect& d, const TBitmap* src, const TRect& s, TCopyMode mode)

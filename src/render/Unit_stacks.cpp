@@ -23,11 +23,6 @@
 #include <numbers>
 #include <utility>
 
-int StackHitId = 0;
-std::unique_ptr<TBitmap> StackSpareBitmap;
-std::unique_ptr<TBitmap> StackScratchImage;
-std::unique_ptr<TBitmap> StackScratchSpare;
-
 namespace {
 
 constexpr int kScratchSize = 500;
@@ -66,12 +61,16 @@ struct UnitStacksCaches {
     long long rebuildRuns = 0;   // tests: how many times stacks were rebuilt (all, or the marked ones)
     int buildsHeld = 0;          // the StackBuildsHeld alive
     std::vector<QRgb> spareRow;  // the row a stack's left-out target is written to (one view row)
+    int hitId = 0;               // the last hit id handed out; 99 before a full rebuild
+    // The kScratchSize x kScratchSize bitmaps a stack is built in, made on first use.
+    std::unique_ptr<TBitmap> scratchImage, scratchSpare;
 
     std::int64_t HeldBytes() const
     {
         std::int64_t bytes = std::int64_t(drawInfo.capacity() * sizeof(stack_draw_info) +
                                           rebuilt.locations.capacity() * sizeof(int) +
                                           spareRow.capacity() * sizeof(QRgb));
+        if (scratchImage) bytes += 2 * std::int64_t(kScratchSize) * kScratchSize * std::int64_t(sizeof(QRgb));
         for (const stack_draw_info& d : drawInfo)
             bytes += std::int64_t(d.runs.capacity() * sizeof(opaque_run) + d.hitRuns.capacity() * sizeof(hit_run));
         return bytes;
@@ -206,7 +205,7 @@ void PreDrawAllUnits()
     ++g_stacks.rebuildRuns;
     ResetStackMarks();   // every stack is rebuilt: what was marked is answered
     StacksRebuiltSinceDrawn() = RebuiltStacks{{}, true};
-    StackHitId = 99;
+    g_stacks.hitId = 99;
     const VisibilityListing listing;   // the viewer's pieces indexed once for every stack
     const int n = std::min(MapData.MapHexCount, static_cast<int>(HexObjects.size()));
     for (int h = 0; h < n; ++h) PreDrawHexUnits(h);
@@ -221,15 +220,15 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
         HexUnitImages.resize(static_cast<std::size_t>(MapData.MapHexCount));
     }
     // Hit ids stay within the colours a pixel holds: past the last one every stack starts again.
-    if (StackHitId >= MaxStackHitId) {
+    if (g_stacks.hitId >= MaxStackHitId) {
         PreDrawAllUnits();
         return;
     }
-    if (!StackScratchImage) {
-        RecreateBitmap(StackScratchImage, kScratchSize, kScratchSize, 24);
-        RecreateBitmap(StackScratchSpare, kScratchSize, kScratchSize, 24);
-        FillBlackWhole(StackScratchImage.get());
-        FillBlackWhole(StackScratchSpare.get());
+    if (!g_stacks.scratchImage) {
+        RecreateBitmap(g_stacks.scratchImage, kScratchSize, kScratchSize, 24);
+        RecreateBitmap(g_stacks.scratchSpare, kScratchSize, kScratchSize, 24);
+        FillBlackWhole(g_stacks.scratchImage.get());
+        FillBlackWhole(g_stacks.scratchSpare.get());
     }
     std::vector<std::unique_ptr<TBitmap>>& images = HexUnitImages[static_cast<std::size_t>(location)];
     FreeImages(images);
@@ -270,7 +269,7 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     const bool allDrawn = drawn.size() == objects.size();
     const bool cardsOnly = allDrawn ? cards > 0 && units == 0 : drawnCards > 0 && drawnUnits == 0;
 
-    StackHitId += 1;
+    g_stacks.hitId += 1;
     // Where each piece goes, first: only the part of the working bitmaps that the stack's images
     // are cut from needs clearing, not the whole 500 x 500 for every stack.
     struct placement {
@@ -284,7 +283,7 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     layout.reserve(drawn.size());
     int right = -1, bottom = -1;
     for (const piece& p : drawn) {
-        if (IsValidObject(p.object) && !p.hidden) GameObjects[static_cast<std::size_t>(p.object)].hitId = StackHitId;
+        if (IsValidObject(p.object) && !p.hidden) GameObjects[static_cast<std::size_t>(p.object)].hitId = g_stacks.hitId;
         placement at{&p, nullptr, nullptr, TRect{}, 0, 0};
         if (!SymbolCell(p.set, p.symbol, at.sheet, at.mask, at.cell)) continue;
         int w = 0, h = 0;
@@ -313,16 +312,16 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
         }
     }
     const TRect used = Rect(0, 0, std::min(std::max(right, 0), kScratchSize), std::min(std::max(bottom, 0), kScratchSize));
-    for (TBitmap* b : {StackScratchImage.get(), StackScratchSpare.get()}) {
-        if (b == StackScratchSpare.get() && !anyHidden) continue;
+    for (TBitmap* b : {g_stacks.scratchImage.get(), g_stacks.scratchSpare.get()}) {
+        if (b == g_stacks.scratchSpare.get() && !anyHidden) continue;
         TCanvas* bc = b->Canvas();
         bc->Brush.Style = bsSolid;
         bc->Brush.Color = clBlack;
         bc->FillRect(used);
     }
 
-    TCanvas* sc = StackScratchImage->Canvas();
-    TCanvas* hc = StackScratchSpare->Canvas();
+    TCanvas* sc = g_stacks.scratchImage->Canvas();
+    TCanvas* hc = g_stacks.scratchSpare->Canvas();
     for (const placement& at : layout) {
         const piece& p = *at.p;
         const int x = at.x, y = at.y;
@@ -359,13 +358,13 @@ void RenderHexUnitStack(int location, int units, int cards, const std::vector<in
     auto maskImage = std::make_unique<TBitmap>(right, bottom, pf24bit);
     auto hit = std::make_unique<TBitmap>(right, bottom, pf24bit);
     const QRgb white = TColorToQRgb(clWhite), black = TColorToQRgb(clBlack);
-    const QRgb hitColour = TColorToQRgb(static_cast<TColor>(StackHitId));
+    const QRgb hitColour = TColorToQRgb(static_cast<TColor>(g_stacks.hitId));
     stack_draw_info info;
     info.left = right;
     info.top = bottom;
     for (int yy = 0; yy < bottom; ++yy) {
         const auto* src = reinterpret_cast<const QRgb*>(picture->ScanLine(yy));
-        const auto* pick = anyHidden ? reinterpret_cast<const QRgb*>(StackScratchSpare->ScanLine(yy)) : src;
+        const auto* pick = anyHidden ? reinterpret_cast<const QRgb*>(g_stacks.scratchSpare->ScanLine(yy)) : src;
         auto* m = reinterpret_cast<QRgb*>(maskImage->ScanLine(yy));
         auto* t = reinterpret_cast<QRgb*>(hit->ScanLine(yy));
         auto* opaque = reinterpret_cast<QRgb*>(picture->ScanLine(yy));
@@ -707,6 +706,10 @@ void RebuildMarkedStacks()
 
 long long StackBuildCount() { return g_stacks.stackBuilds; }
 
+int LastStackHitId() { return g_stacks.hitId; }
+
+void SetLastStackHitIdForTests(int id) { g_stacks.hitId = id; }
+
 long long StackRebuildCount() { return g_stacks.rebuildRuns; }
 
 StackBuildsHeld::StackBuildsHeld() { ++g_stacks.buildsHeld; }
@@ -719,10 +722,9 @@ void ResetUnitStacksGlobals()
     g_stacks.stackBuilds = 0;
     g_stacks.rebuildRuns = 0;
     std::vector<QRgb>().swap(g_stacks.spareRow);
-    StackHitId = 0;
+    g_stacks.hitId = 0;
     ResetStackMarks();
     StacksRebuiltSinceDrawn() = {};
-    StackSpareBitmap.reset();
-    StackScratchImage.reset();
-    StackScratchSpare.reset();
+    g_stacks.scratchImage.reset();
+    g_stacks.scratchSpare.reset();
 }

@@ -19,11 +19,10 @@
 class TBitmap;
 class TCanvas;
 
-// ---- the stack-image record (program-wide) ---------------------------------------------------
-extern int StackHitId;                 // the last hit id handed out; 99 before a full rebuild
-extern std::unique_ptr<TBitmap> StackSpareBitmap;    // made and cleared with the view buffers; not drawn on
-extern std::unique_ptr<TBitmap> StackScratchImage;   // 500 x 500 working bitmaps, made on first use
-extern std::unique_ptr<TBitmap> StackScratchSpare;
+// ---- the stack images' hit ids -----------------------------------------------------------------
+// The last hit id handed out; 99 before a full rebuild.
+int LastStackHitId();
+void SetLastStackHitIdForTests(int id);
 
 // The largest hit id handed out before a full rebuild starts again at 100.
 constexpr int MaxStackHitId = 0xFFFFFF;
@@ -32,7 +31,7 @@ constexpr int MaxStackHitId = 0xFFFFFF;
 // location holds nothing that is drawn. The pieces are drawn in OrderHexUnitsBySide's order, or in
 // list order where the user ordered the stack (HasCustomStackOrder).
 void PreDrawHexUnits(int location);
-// StackHitId := 99, then PreDrawHexUnits for every location of the map; no mark is left waiting.
+// The hit ids start again at 99, then PreDrawHexUnits for every location of the map; no mark is left waiting.
 void PreDrawAllUnits();
 // Builds the three images of the location from the listed objects with their symbols and sets
 // (the counts tell a stack of cards only apart). Each build counts in StackBuildCount.

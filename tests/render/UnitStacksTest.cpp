@@ -90,14 +90,14 @@ TEST_F(UnitStacks, FullRebuildNumbersStacksFromOneHundred)
     EXPECT_EQ(GameObjects[std::size_t(b)].hitId, 101);
     EXPECT_EQ(GameObjects[std::size_t(b2)].hitId, 101);
     EXPECT_EQ(GameObjects[std::size_t(c)].hitId, 102);
-    EXPECT_EQ(StackHitId, 102);
+    EXPECT_EQ(LastStackHitId(), 102);
 
     // Before the ids would leave the colours a pixel holds, every stack is numbered afresh.
-    StackHitId = MaxStackHitId;
+    SetLastStackHitIdForTests(MaxStackHitId);
     PreDrawHexUnits(7);
     EXPECT_EQ(GameObjects[std::size_t(a)].hitId, 100);
     EXPECT_EQ(GameObjects[std::size_t(c)].hitId, 102);
-    EXPECT_LE(StackHitId, 102);
+    EXPECT_LE(LastStackHitId(), 102);
 }
 
 TEST_F(UnitStacks, EmptiedLocationAndInvalidSymbolsDrawNothing)
