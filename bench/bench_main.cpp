@@ -2,6 +2,7 @@
 // Bench_own_process.h); in that process, or with --one_process, a headless application (fonts,
 // pictures and widgets need one), then every selected benchmark.
 #include "Bench_own_process.h"
+#include "render/Draw_raster.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv)
     argv[argc] = nullptr;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // QEL3_BENCH_WITHOUT_AVX512=1: the renderer takes the paths of a processor without
+    // sixteen-pixel masks, so that both kinds can be measured on one machine.
+    if (qEnvironmentVariableIntValue("QEL3_BENCH_WITHOUT_AVX512") != 0) draw_raster::ActWithoutSixteenPixelMasks(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -234,6 +234,7 @@ struct RasterCaches {
     std::int64_t fillsLeftOut = 0;   // tests: the waiting fills that left out a lattice's inside
     bool wideRowsOff = false;        // tests: sixteen pixels at a time turned off
     int rowBitsLanes = 0;            // tests: the row bits written so many pixels at a time (0: the most the processor can)
+    bool withoutSixteen = false;     // tests, benchmarks: as on a processor without sixteen-pixel masks
 
     // The last answers of the lattice cover test (the first cell alone, then all cells) and the
     // scratch lists of the lattice drawing, their room kept from pass to pass.
@@ -380,7 +381,7 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
 bool WideRows()
 {
     static const bool has = __builtin_cpu_supports("avx512f");
-    return has && !g_raster.wideRowsOff;
+    return has && !g_raster.wideRowsOff && !g_raster.withoutSixteen;
 }
 
 // d := s over n >= 1 pixels, sixteen or eight at a time: a plain copy may write a pixel twice,
@@ -1983,6 +1984,8 @@ bool SetRowBitsLanesForTests(int lanes)
     default: return true;
     }
 }
+
+void ActWithoutSixteenPixelMasks(bool on) { g_raster.withoutSixteen = on; }
 
 void SetWideRowsForTests(bool on)
 {

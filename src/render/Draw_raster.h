@@ -131,5 +131,8 @@ void SetWideRowsForTests(bool on);
 // coloured pixel groups be written eight at a time where there are no sixteen-pixel masks
 // (false where the processor cannot), 1 one by one.
 bool SetRowBitsLanesForTests(int lanes);
+// Tests and benchmarks: every path is chosen as on a processor without sixteen-pixel masks
+// (AVX-512), the eight-pixel ones where it has AVX2.
+void ActWithoutSixteenPixelMasks(bool on);
 
 }  // namespace draw_raster

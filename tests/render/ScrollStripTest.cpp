@@ -152,6 +152,23 @@ TEST_P(ScrollStrips, EveryScrollEqualsAWholePass)
     EXPECT_GT(inPlace, 60);
 }
 
+// The paths of a processor without sixteen-pixel masks draw what the others draw: a whole pass
+// the same pixels, and every scroll a whole pass's.
+TEST_P(ScrollStrips, WithoutSixteenPixelMasksTheSamePixels)
+{
+    ASSERT_TRUE(RedrawMap());
+    const QImage wide = MapBuffer->Image().copy();
+    draw_raster::ActWithoutSixteenPixelMasks(true);
+    ResetDrawLayersGlobals();
+    ASSERT_TRUE(RedrawMap());
+    const bool same = MapBuffer->Image() == wide;
+    int inPlace = 0;
+    const int failed = RunScrolls(46, 40, inPlace);
+    draw_raster::ActWithoutSixteenPixelMasks(false);
+    EXPECT_TRUE(same);
+    EXPECT_EQ(failed, 0);
+}
+
 // A reach counted too short leaves pixels of the old view standing: the comparison sees it.
 TEST_P(ScrollStrips, AWrongReachIsCaught)
 {
