@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 #include <cstdint>
 #include <limits>
@@ -181,9 +182,12 @@ bool PassLocations::Take(const std::vector<std::int32_t>& from)
     xs.resize(from.size());
     ys.resize(from.size());
     if (first.size() != from.size() + 1) first.clear();   // each entry written by the layer
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        xs[i] = HexViewX[std::size_t(from[i])];
-        ys[i] = HexViewY[std::size_t(from[i])];
+    // A row of the block lies in one stretch of the pixel lists.
+    const std::size_t rowBytes = std::size_t(c) * sizeof(std::int32_t);
+    for (int i = 0; i < r; ++i) {
+        const std::size_t h = std::size_t(t) + std::size_t(i) * std::size_t(mc), k = std::size_t(i) * std::size_t(c);
+        std::memcpy(xs.data() + k, HexViewX.data() + h, rowBytes);
+        std::memcpy(ys.data() + k, HexViewY.data() + h, rowBytes);
     }
     return true;
 }
@@ -433,8 +437,10 @@ void DrawSymbolsLayer(const RenderPass& pass, int slot, const std::vector<std::i
                 const std::uint32_t base = std::uint32_t(copies.size());
                 for (int i = run.begin; i < run.end; ++i)
                     first[i] = base + moved->locations.FirstItem(std::size_t(run.from + i - run.begin)) - a;
-                const draw_raster::SymbolCopy* from = moved->copies.data();
-                for (std::uint32_t k = a; k < e; ++k) copies.push_back({from[k].x + dx, from[k].y + dy, from[k].sx, from[k].sy});
+                copies.resize(base + (e - a));
+                const draw_raster::SymbolCopy* const from = moved->copies.data() + a;
+                draw_raster::SymbolCopy* const to = copies.data() + base;
+                for (std::uint32_t k = 0; k < e - a; ++k) to[k] = {from[k].x + dx, from[k].y + dy, from[k].sx, from[k].sy};
             }
         } else {
             find(0, hexes.size(), first);

@@ -841,30 +841,49 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
             draw_raster::RowBitsWrite* const writesTo = made.writes.data() + base;
             constexpr int kNone = std::numeric_limits<int>::min();
             int left = kNone, up = kNone, right = kNone, down = kNone;
-            // Each text's reach from its location is the kept one's (both moved by the same).
+            // Each text's reach from its location is the kept one's (both moved by the same): found
+            // from the kept pixels, location by location; each text's record written field by field.
             const std::int32_t* const xs = moved->locations.xs.data();
             const std::int32_t* const ys = moved->locations.ys.data();
-            std::size_t at = from;
-            for (std::uint32_t t = a; t < z; ++t) {
-                while (moved->locations.FirstItem(at + 1) <= t) ++at;
-                const PlacedText& p = moved->placed[t];
-                const draw_raster::RowBitsWrite& w = moved->writes[t];
-                const PlacedText q = Shifted(p, dx, dy);
-                const TRect box = ShiftedBox(q, w, dx, dy);
-                const int x = xs[at] + dx, y = ys[at] + dy;
-                left = std::max(left, x - box.Left);
-                up = std::max(up, y - box.Top);
-                right = std::max(right, box.Right - x);
-                down = std::max(down, box.Bottom - y);
-                const std::size_t j = t - a;
-                placedTo[j] = q;
-                if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom)
-                    writesTo[j] = {nullptr, box.Left, box.Top, NotedHeight(box), KeptPlacement::kOutside, 0};
-                else if (w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
-                         box.Bottom <= out.Bottom)
-                    writesTo[j] = {w.rowBits, box.Left, box.Top, w.rows, w.columns, p.colour};
-                else
-                    writesTo[j] = PlannedWrite(q, out);
+            const PlacedText* const placedFrom = moved->placed.data();
+            const draw_raster::RowBitsWrite* const writesFrom = moved->writes.data();
+            std::uint32_t t = a;
+            for (std::size_t i = from; i < from + len; ++i) {
+                const int x = xs[i], y = ys[i];
+                for (const std::uint32_t te = moved->locations.FirstItem(i + 1); t < te; ++t) {
+                    const PlacedText& p = placedFrom[t];
+                    const draw_raster::RowBitsWrite& w = writesFrom[t];
+                    // The text's box at its kept pixels.
+                    int bl, bt, bb;
+                    if (w.rows >= 0) {
+                        bl = w.x;
+                        bt = w.y;
+                        bb = w.y + w.rows;
+                    } else {
+                        bl = p.x + p.stamp->left;
+                        bt = p.y + p.stamp->top;
+                        bb = p.y + p.stamp->bottom;
+                    }
+                    left = std::max(left, x - bl);
+                    up = std::max(up, y - bt);
+                    right = std::max(right, p.right - x);
+                    down = std::max(down, bb - y);
+                    const TRect box = Rect(bl + dx, bt + dy, p.right + dx, bb + dy);
+                    PlacedText& q = placedTo[t - a];
+                    q.stamp = p.stamp;
+                    q.x = p.x + dx;
+                    q.y = p.y + dy;
+                    q.colour = p.colour;
+                    q.right = box.Right;
+                    draw_raster::RowBitsWrite& to = writesTo[t - a];
+                    if (box.Right <= out.Left || box.Left >= out.Right || box.Bottom <= out.Top || box.Top >= out.Bottom)
+                        to = {nullptr, box.Left, box.Top, NotedHeight(box), KeptPlacement::kOutside, 0};
+                    else if (w.columns > 0 && box.Left >= out.Left && box.Top >= out.Top && box.Right <= out.Right &&
+                             box.Bottom <= out.Bottom)
+                        to = {w.rowBits, box.Left, box.Top, w.rows, w.columns, p.colour};
+                    else
+                        to = PlannedWrite(q, out);
+                }
             }
             if (z > a) {
                 r.left = r.any ? std::max(r.left, left) : left;
