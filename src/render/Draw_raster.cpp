@@ -1958,7 +1958,7 @@ __attribute__((target("avx2"))) void FillRowBitsEight(uchar* bits, qsizetype bpl
         QRgb* const row = top + 32 * k;
         // The groups from the first to the last that any row of the column sets: every row
         // blends each of them, the same steps row after row (a wholly set or empty group
-        // blended is stored or left as it is), unless the last row's reach past the end.
+        // blended is stored or left as it is), unless the last row's groups reach past the end.
         std::uint32_t any = 0;
         for (int r = 0; r < rows; ++r) any |= rowBits[r];
         if (any == 0) continue;

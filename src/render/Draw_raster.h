@@ -128,10 +128,10 @@ void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb
 // Tests: whole symbol cells are written sixteen pixels at a time where the processor can (on),
 // or four at a time everywhere (off); off, no row bits are written either (FillRowBits).
 void SetWideRowsForTests(bool on);
-// Tests: row bits written 16 or 1 pixels at a time (0: the most the processor can); false
-// when the processor cannot write them that way (they are then written one by one). 8 lets
-// coloured pixel groups be written eight at a time where there are no sixteen-pixel masks
-// (false where the processor cannot), 1 one by one.
+// Tests: row bits written 16, 8 or 1 pixels at a time (0: the most the processor can); false
+// when the processor cannot write them that way (they are then written one by one). 8 also
+// lets coloured pixel groups be written eight at a time where there are no sixteen-pixel masks,
+// 1 one by one.
 bool SetRowBitsLanesForTests(int lanes);
 // Tests and benchmarks: every path is chosen as on a processor without sixteen-pixel masks
 // (AVX-512), the eight-pixel ones where it has AVX2.
