@@ -192,13 +192,14 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     int W = 0, H = 0;
     qsizetype bpl = 0;
     const bool rows = draw_raster::TargetRows(pass.target, bits, W, H, bpl);
+    const uchar* const end = rows ? bits + qsizetype(H) * bpl : nullptr;   // one past the rows' last byte
     const TRect out = draw_raster::WritableRect(pass.target);
     const QRgb colour = TColorToQRgb(f.Color) | 0xFF000000u;
     // The values of known stamps wholly inside what may be written go from their row bits in a
     // list (the pass's `made`), written in one go before a stamp is found or made (which may move
     // those listed) and at the end; every value writes the one colour, so the others may be
     // written meanwhile.
-    const bool lists = rows && draw_raster::FillRowBitsList(bits, bpl, nullptr, 0);
+    const bool lists = rows && draw_raster::FillRowBitsList(bits, bpl, end, nullptr, 0);
     // A whole pass: the same as the layer's last one when nothing it depended on has changed;
     // else its writes are listed, to be kept when every value went from its row bits.
     const bool whole = lists && draw_raster::KeepsAll();
@@ -207,10 +208,10 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     const bool sameValues = whole && kept.slot == slot && kept.revision == revision && kept.epoch == g_stamps.stampEpoch &&
                             kept.cell == c;
     if (sameValues && kept.bpl == bpl && kept.out == out && kept.locations.Same(hexes)) {
-        draw_raster::FillRowBitsList(bits, bpl, kept.writes.data(), kept.writes.size());
+        draw_raster::FillRowBitsList(bits, bpl, end, kept.writes.data(), kept.writes.size());
         for (const KeptElevations::Cut& k : kept.cut) {
-            if (k.small) WriteSmallStamp(bits, out, bpl, k.x, k.y, *k.stamp, colour);
-            else WriteStamp(bits, out, bpl, k.x, k.y, *k.stamp, colour);
+            if (k.small) WriteSmallStamp(bits, out, bpl, end, k.x, k.y, *k.stamp, colour);
+            else WriteStamp(bits, out, bpl, end, k.x, k.y, *k.stamp, colour);
         }
         ++g_elevation.passesRepeated;
         return;
@@ -224,7 +225,7 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     if (keepable) now.first.resize(hexes.size() + 1);
     std::size_t pending = 0;   // made's first write not yet written
     auto flush = [&] {
-        if (made.size() > pending) draw_raster::FillRowBitsList(bits, bpl, made.data() + pending, made.size() - pending);
+        if (made.size() > pending) draw_raster::FillRowBitsList(bits, bpl, end, made.data() + pending, made.size() - pending);
         pending = made.size();
     };
     // The values, places and known stamps read through pointers found once (and again after a
@@ -275,7 +276,7 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
         }
         const int x = viewX[h] + half - st->w / 2, y = viewY[h] + half - st->h / 2;
         if (lists && listWhole(st, x, y)) return true;
-        if (rows && WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) {
+        if (rows && WriteSmallStamp(bits, out, bpl, end, x, y, *st, colour)) {
             if (keepable) madeCut.push_back({st, x, y, int(i), true});
             return false;
         }
@@ -293,8 +294,8 @@ void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std:
     // pass wrote none through the canvas); false when it is not written from its row bits.
     auto again = [&](std::size_t i, const TextStamp* st, int x, int y) {
         if (listWhole(st, x, y)) return true;
-        const bool small = WriteSmallStamp(bits, out, bpl, x, y, *st, colour);
-        if (!small) WriteStamp(bits, out, bpl, x, y, *st, colour);
+        const bool small = WriteSmallStamp(bits, out, bpl, end, x, y, *st, colour);
+        if (!small) WriteStamp(bits, out, bpl, end, x, y, *st, colour);
         madeCut.push_back({st, x, y, int(i), small});
         return false;
     };

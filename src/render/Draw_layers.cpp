@@ -197,13 +197,17 @@ std::int64_t ViewPixels() { return std::int64_t(std::max(ViewWidthPx, 1)) * std:
 bool PassLocations::Same(const std::vector<std::int32_t>& other) const
 {
     if (rows == 0 || other.size() != xs.size() || mapCols != MapData.MapCols) return false;
-    for (int i = 0, k = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j, ++k) {
-            const int h = top + i * mapCols + j;
-            if (other[std::size_t(k)] != h || xs[std::size_t(k)] != HexViewX[std::size_t(h)] ||
-                ys[std::size_t(k)] != HexViewY[std::size_t(h)])
-                return false;
-        }
+    // Row by row: the row's locations follow one another in the map, as do their pixels.
+    const std::size_t n = std::size_t(cols);
+    for (int i = 0; i < rows; ++i) {
+        const std::size_t k = std::size_t(i) * n, h = std::size_t(top + i * mapCols);
+        const std::int32_t* const o = other.data() + k;
+        std::int32_t differ = 0;
+        for (std::size_t j = 0; j < n; ++j) differ |= o[j] ^ std::int32_t(h + j);
+        if (differ != 0 || !std::equal(xs.begin() + std::ptrdiff_t(k), xs.begin() + std::ptrdiff_t(k + n), HexViewX.begin() + std::ptrdiff_t(h)) ||
+            !std::equal(ys.begin() + std::ptrdiff_t(k), ys.begin() + std::ptrdiff_t(k + n), HexViewY.begin() + std::ptrdiff_t(h)))
+            return false;
+    }
     return true;
 }
 

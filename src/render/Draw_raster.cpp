@@ -1753,32 +1753,6 @@ void FillRowBitsEach(uchar* bits, qsizetype bpl, int x, int y, const std::uint32
     }
 }
 
-// Row bits written at all (tests may turn it off with the wide rows), and how.
-enum class RowBitsWay { None, Sixteen, Each };
-constexpr int kSixteenLanes = 16;
-RowBitsWay RowBitsWayNow()
-{
-    if (g_raster.wideRowsOff) return RowBitsWay::None;
-#if QEL3_WIDE_ROWS
-    const int lanes = g_raster.rowBitsLanes;
-    if (WideRows() && (lanes == 0 || lanes == kSixteenLanes)) return RowBitsWay::Sixteen;
-#endif
-    return RowBitsWay::Each;
-}
-
-void FillRowBitsBy(RowBitsWay way, uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows,
-                   QRgb colour, int columns)
-{
-    switch (way) {
-    case RowBitsWay::None: return;
-#if QEL3_WIDE_ROWS
-    case RowBitsWay::Sixteen: FillRowBitsWide(bits, bpl, x, y, rowBits, rows, colour, columns); return;
-#else
-    case RowBitsWay::Sixteen:
-#endif
-    case RowBitsWay::Each: FillRowBitsEach(bits, bpl, x, y, rowBits, rows, colour, columns); return;
-    }
-}
 }  // namespace
 
 #if QEL3_WIDE_ROWS
@@ -1943,16 +1917,118 @@ void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb
     }
 }
 
-bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour,
-                 int columns)
+#if QEL3_WIDE_ROWS
+namespace {
+// A column of row bits eight pixels at a time without masked stores (slow on some processors),
+// each group that holds a set bit on its own: one wholly set is stored, one with holes blended
+// with what lies there (writing a pixel its own value again changes nothing), one reaching past
+// `last` (one past the buffer's last pixel) written pixel by pixel.
+__attribute__((target("avx2"), always_inline)) inline void FillColumnEightEach(QRgb* row, qsizetype stride, const QRgb* last,
+                                                                               const std::uint32_t* rowBits, int rows,
+                                                                               QRgb colour, __m256i c, __m256i lane)
+{
+    for (int r = 0; r < rows; ++r, row += stride) {
+        QRgb* p = row;
+        for (std::uint32_t b = rowBits[r]; b != 0; b >>= kEightLanes, p += kEightLanes) {
+            const unsigned h = b & kEightBits;
+            if (h == 0) continue;
+            auto* v = reinterpret_cast<__m256i*>(p);
+            if (last - p < kEightLanes) {
+                for (unsigned e = h; e != 0; e &= e - 1) p[std::countr_zero(e)] = colour;
+            } else if (h == kEightBits) {
+                _mm256_storeu_si256(v, c);
+            } else {
+                const __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(h)), lane), lane);
+                _mm256_storeu_si256(v, _mm256_blendv_epi8(_mm256_loadu_si256(v), c, m));
+            }
+        }
+    }
+}
+
+// Row bits eight pixels at a time, column by column; `end` is one past the buffer's last byte.
+__attribute__((target("avx2"))) void FillRowBitsEight(uchar* bits, qsizetype bpl, const uchar* end, int x, int y,
+                                                      const std::uint32_t* rowBits, int rows, QRgb colour, int columns)
+{
+    const __m256i c = _mm256_set1_epi32(int(colour));
+    const __m256i lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const qsizetype stride = bpl / qsizetype(sizeof(QRgb));
+    const QRgb* const last = reinterpret_cast<const QRgb*>(end);
+    QRgb* const top = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl) + x;
+    for (int k = 0; k < columns; ++k, rowBits += rows) {
+        QRgb* const row = top + 32 * k;
+        // The groups from the first to the last that any row of the column sets: every row
+        // blends each of them, the same steps row after row (a wholly set or empty group
+        // blended is stored or left as it is), unless the last row's groups reach past the end.
+        std::uint32_t any = 0;
+        for (int r = 0; r < rows; ++r) any |= rowBits[r];
+        if (any == 0) continue;
+        const int g0 = std::countr_zero(any) / kEightLanes, g1 = (31 - std::countl_zero(any)) / kEightLanes;
+        if (last - (row + qsizetype(rows - 1) * stride) < kEightLanes * (g1 + 1)) {
+            FillColumnEightEach(row, stride, last, rowBits, rows, colour, c, lane);
+            continue;
+        }
+        // Bit 8g + i of a row to the sign bit of lane i of group g (what the blend reads).
+        const __m256i toSign[] = {_mm256_setr_epi32(31, 30, 29, 28, 27, 26, 25, 24), _mm256_setr_epi32(23, 22, 21, 20, 19, 18, 17, 16),
+                                  _mm256_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8), _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0)};
+        QRgb* at = row;
+        for (int r = 0; r < rows; ++r, at += stride) {
+            const __m256i b = _mm256_set1_epi32(int(rowBits[r]));
+            for (int g = g0; g <= g1; ++g) {
+                const __m256 m = _mm256_castsi256_ps(_mm256_sllv_epi32(b, toSign[g]));
+                auto* v = reinterpret_cast<__m256i*>(at + kEightLanes * g);
+                _mm256_storeu_si256(v, _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_loadu_si256(v)),
+                                                                         _mm256_castsi256_ps(c), m)));
+            }
+        }
+    }
+}
+
+}  // namespace
+#endif
+
+namespace {
+// Row bits written at all (tests may turn it off with the wide rows), and how.
+enum class RowBitsWay { None, Sixteen, Eight, Each };
+constexpr int kSixteenLanes = 16;
+RowBitsWay RowBitsWayNow()
+{
+    if (g_raster.wideRowsOff) return RowBitsWay::None;
+#if QEL3_WIDE_ROWS
+    const int lanes = g_raster.rowBitsLanes;
+    if (WideRows() && (lanes == 0 || lanes == kSixteenLanes)) return RowBitsWay::Sixteen;
+    if (EightRows()) return RowBitsWay::Eight;
+#endif
+    return RowBitsWay::Each;
+}
+
+void FillRowBitsBy(RowBitsWay way, uchar* bits, qsizetype bpl, const uchar* end, int x, int y,
+                   const std::uint32_t* rowBits, int rows, QRgb colour, int columns)
+{
+    switch (way) {
+    case RowBitsWay::None: return;
+#if QEL3_WIDE_ROWS
+    case RowBitsWay::Sixteen: FillRowBitsWide(bits, bpl, x, y, rowBits, rows, colour, columns); return;
+    case RowBitsWay::Eight: FillRowBitsEight(bits, bpl, end, x, y, rowBits, rows, colour, columns); return;
+#else
+    case RowBitsWay::Sixteen:
+    case RowBitsWay::Eight:
+#endif
+    case RowBitsWay::Each: FillRowBitsEach(bits, bpl, x, y, rowBits, rows, colour, columns); return;
+    }
+}
+}  // namespace
+
+bool FillRowBits(uchar* bits, qsizetype bpl, const uchar* end, int x, int y, const std::uint32_t* rowBits, int rows,
+                 QRgb colour, int columns)
 {
     const RowBitsWay way = RowBitsWayNow();
     if (way == RowBitsWay::None) return false;
-    FillRowBitsBy(way, bits, bpl, x, y, rowBits, rows, colour, columns);
+    FillRowBitsBy(way, bits, bpl, end, x, y, rowBits, rows, colour, columns);
     return true;
 }
 
-bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std::size_t n, bool fetchAhead)
+bool FillRowBitsList(uchar* bits, qsizetype bpl, const uchar* end, const RowBitsWrite* writes, std::size_t n,
+                     bool fetchAhead)
 {
     const RowBitsWay way = RowBitsWayNow();
     if (way == RowBitsWay::None) return false;
@@ -1966,7 +2042,7 @@ bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std
     for (std::size_t i = 0; i < n; ++i) {
         if (fetchAhead) FetchRowBitsWriteAhead(bits, bpl, writes, i, n);
         const RowBitsWrite& w = writes[i];
-        FillRowBitsBy(way, bits, bpl, w.x, w.y, w.rowBits, w.rows, w.colour, w.columns);
+        FillRowBitsBy(way, bits, bpl, end, w.x, w.y, w.rowBits, w.rows, w.colour, w.columns);
     }
     return true;
 }

@@ -78,12 +78,13 @@ TRect WritableRect(const TBitmap* dst);
 void ClearRasterCaches();
 
 // The pixels of `rows` rows of 32 from (x, y) whose bits are set in rowBits (bit i of a row: pixel
-// x + i) set to the colour, sixteen at a time under a mask where the processor can, else one by
-// one; false (nothing written) while tests turn the wide rows off. With `columns`, as many
-// columns of 32 side by side, the rows of column k at rowBits + k * rows. Every pixel written lies
-// inside dst's rows (the caller sees to it).
-bool FillRowBits(uchar* bits, qsizetype bpl, int x, int y, const std::uint32_t* rowBits, int rows, QRgb colour,
-                 int columns = 1);
+// x + i) set to the colour, sixteen at a time under a mask where the processor can, else eight at
+// a time where it can, else one by one; false (nothing written) while tests turn the wide rows
+// off. With `columns`, as many columns of 32 side by side, the rows of column k at rowBits + k *
+// rows. Every pixel written lies inside dst's rows (the caller sees to it); `end` is one past the
+// buffer's last byte (no pixel at or past it is read or written).
+bool FillRowBits(uchar* bits, qsizetype bpl, const uchar* end, int x, int y, const std::uint32_t* rowBits, int rows,
+                 QRgb colour, int columns = 1);
 // One FillRowBits of a list.
 struct RowBitsWrite {
     const std::uint32_t* rowBits;
@@ -95,7 +96,8 @@ struct RowBitsWrite {
 // writes nothing. With `fetchAhead`, the row bits and rows of the writes a few further on are
 // fetched meanwhile (without: the writes' row bits lie one after another and their rows were
 // just written).
-bool FillRowBitsList(uchar* bits, qsizetype bpl, const RowBitsWrite* writes, std::size_t n, bool fetchAhead = true);
+bool FillRowBitsList(uchar* bits, qsizetype bpl, const uchar* end, const RowBitsWrite* writes, std::size_t n,
+                     bool fetchAhead = true);
 
 // Up to sixteen pixels of one row: the one `offset` pixels from a corner (rows apart by the
 // buffer's stride) and the fifteen after it, those whose bits are set (bit i: offset + i).
@@ -126,10 +128,10 @@ void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb
 // Tests: whole symbol cells are written sixteen pixels at a time where the processor can (on),
 // or four at a time everywhere (off); off, no row bits are written either (FillRowBits).
 void SetWideRowsForTests(bool on);
-// Tests: row bits written 16 or 1 pixels at a time (0: the most the processor can); false
-// when the processor cannot write them that way (they are then written one by one). 8 lets
-// coloured pixel groups be written eight at a time where there are no sixteen-pixel masks
-// (false where the processor cannot), 1 one by one.
+// Tests: row bits written 16, 8 or 1 pixels at a time (0: the most the processor can); false
+// when the processor cannot write them that way (they are then written one by one). 8 also
+// lets coloured pixel groups be written eight at a time where there are no sixteen-pixel masks,
+// 1 one by one.
 bool SetRowBitsLanesForTests(int lanes);
 // Tests and benchmarks: every path is chosen as on a processor without sixteen-pixel masks
 // (AVX-512), the eight-pixel ones where it has AVX2.

@@ -24,6 +24,7 @@ namespace text_units {
 struct TextTarget {
     uchar* bits = nullptr;
     qsizetype bpl = 0;
+    const uchar* end = nullptr;   // one past the rows' last byte
     TRect out;
     bool rows = false;
 };
@@ -33,6 +34,7 @@ TextTarget TargetOf(TBitmap* dst)
     TextTarget t;
     int W = 0, H = 0;
     t.rows = draw_raster::TargetRows(dst, t.bits, W, H, t.bpl);
+    if (t.rows) t.end = t.bits + qsizetype(H) * t.bpl;
     t.out = draw_raster::WritableRect(dst);
     return t;
 }
@@ -394,7 +396,7 @@ private:
     void WriteOldest()
     {
         const Waiting& w = waiting_[first_];
-        WriteStamp(target_.bits, target_.out, target_.bpl, w.x, w.y, *w.stamp, w.colour);
+        WriteStamp(target_.bits, target_.out, target_.bpl, target_.end, w.x, w.y, *w.stamp, w.colour);
         first_ = (first_ + 1) % kWaiting;
         --count_;
     }
@@ -462,7 +464,7 @@ void WritePlacedTexts(const KeptPlacement& k, std::size_t i, std::size_t n, cons
         // A run of texts written from their row bits in one go, else a text written as any stamp.
         std::size_t end = i;
         while (end < n && k.writes[end].columns > 0) ++end;
-        if (end > i && draw_raster::FillRowBitsList(target.bits, target.bpl, &k.writes[i], end - i, fetchAhead)) {
+        if (end > i && draw_raster::FillRowBitsList(target.bits, target.bpl, target.end, &k.writes[i], end - i, fetchAhead)) {
             i = end;
             continue;
         }
@@ -470,7 +472,7 @@ void WritePlacedTexts(const KeptPlacement& k, std::size_t i, std::size_t n, cons
         for (; i < end; ++i) {
             if (k.writes[i].columns == KeptPlacement::kOutside) continue;
             const PlacedText& p = k.placed[i];
-            WriteStamp(target.bits, target.out, target.bpl, p.x, p.y, *p.stamp, p.colour);
+            WriteStamp(target.bits, target.out, target.bpl, target.end, p.x, p.y, *p.stamp, p.colour);
         }
     }
 }
@@ -807,10 +809,10 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
         draw_raster::RowBitsWrite listed[kListed];
         std::size_t waiting = 0;
         auto flush = [&] {
-            if (waiting > 0) draw_raster::FillRowBitsList(target.bits, target.bpl, listed, waiting);
+            if (waiting > 0) draw_raster::FillRowBitsList(target.bits, target.bpl, target.end, listed, waiting);
             waiting = 0;
         };
-        const bool byRowBits = draw_raster::FillRowBitsList(target.bits, target.bpl, listed, 0);
+        const bool byRowBits = draw_raster::FillRowBitsList(target.bits, target.bpl, target.end, listed, 0);
         TextReach& r = made.reach;
         // The locations to be found, in order, for the look-ahead of `find`.
         std::vector<std::uint32_t>& found = g_textLayer.toFind;
@@ -956,7 +958,7 @@ void DrawTextLayer(const RenderPass& pass, int slot, const std::vector<std::int3
                         if (waiting == kListed) flush();
                     } else {
                         flush();
-                        WriteStamp(target.bits, out, target.bpl, q.x, q.y, *p.stamp, p.colour);
+                        WriteStamp(target.bits, out, target.bpl, target.end, q.x, q.y, *p.stamp, p.colour);
                     }
                     if (!noting) continue;
                     made.placed.push_back(q);
@@ -1128,7 +1130,7 @@ bool DrawEntry(const RenderPass& pass, int slot, int h, int i, int x, int y, Tex
         return false;
     }
     const QRgb written = writeAs.as ? *writeAs.as : TColorToQRgb(colour) | 0xFF000000u;
-    if (st && !st->direct && target.rows && WriteSmallStamp(target.bits, target.out, target.bpl, tx, ty, *st, written))
+    if (st && !st->direct && target.rows && WriteSmallStamp(target.bits, target.out, target.bpl, target.end, tx, ty, *st, written))
         return true;
     const text_struct& e = MapLayers[std::size_t(slot)].HexTextLists.AsStored()[std::size_t(h)][std::size_t(i)];
     if (!named) f.Name = e.FontName;

@@ -234,15 +234,16 @@ namespace text_units {
 
 // A small stamp written at (x, y) pixel by pixel when it lies wholly inside the part of the
 // target's rows that may be written (`out`: draw_raster::WritableRect); false (nothing written)
-// otherwise.
-bool WriteSmallStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour)
+// otherwise; `end` is one past the last byte of the target's rows.
+bool WriteSmallStamp(uchar* bits, const TRect& out, qsizetype bpl, const uchar* end, int x, int y, const TextStamp& st,
+                     QRgb colour)
 {
     if ((!st.small && st.rowBits.empty()) || !WritesPixels(st) || x + st.left < out.Left || y + st.top < out.Top ||
         x + st.right > out.Right || y + st.bottom > out.Bottom)
         return false;
     // Every column at once, where the processor can.
     if (!st.rowBits.empty() &&
-        draw_raster::FillRowBits(bits, bpl, x + st.left, y + st.top, st.rowBits.data(), st.bottom - st.top, colour,
+        draw_raster::FillRowBits(bits, bpl, end, x + st.left, y + st.top, st.rowBits.data(), st.bottom - st.top, colour,
                                  st.rowWords))
         return true;
     if (!st.small) return false;
@@ -268,7 +269,8 @@ bool WriteSmallStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y,
 }
 
 // The stamp (not direct) written at (x, y) in the colour, inside `out` only.
-void WriteStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour);
+void WriteStamp(uchar* bits, const TRect& out, qsizetype bpl, const uchar* end, int x, int y, const TextStamp& st,
+                QRgb colour);
 
 // StampText with the text's stamp in the font when the caller has it (null: looked up).
 void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont& font, const TextStamp* known)
@@ -298,13 +300,14 @@ void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont&
         c->Brush.Style = old;
         return;
     }
-    WriteStamp(bits, out, bpl, x, y, *st, TColorToQRgb(font.Color) | 0xFF000000u);
+    WriteStamp(bits, out, bpl, bits + qsizetype(H) * bpl, x, y, *st, TColorToQRgb(font.Color) | 0xFF000000u);
 }
 
 // The stamp's row bits written at (x, y) inside `out` only: its rows cut to out's rows, and the
 // bits of each column of 32 masked to out's columns (shifted so that the first pixel written is
 // bit 0). False (nothing written) where the processor cannot write row bits.
-bool WriteClippedRowBits(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour)
+bool WriteClippedRowBits(uchar* bits, const TRect& out, qsizetype bpl, const uchar* end, int x, int y, const TextStamp& st,
+                         QRgb colour)
 {
     const int ih = st.bottom - st.top, top = y + st.top;
     const int r0 = std::max(0, out.Top - top), r1 = std::min(ih, out.Bottom - top);
@@ -318,7 +321,7 @@ bool WriteClippedRowBits(uchar* bits, const TRect& out, qsizetype bpl, int x, in
         if (lo >= hi) continue;
         const std::uint32_t* from = all + std::size_t(k) * std::size_t(ih);
         if (lo == 0 && hi == 32) {
-            if (!draw_raster::FillRowBits(bits, bpl, x0, top + r0, from + r0, r1 - r0, colour)) return false;
+            if (!draw_raster::FillRowBits(bits, bpl, end, x0, top + r0, from + r0, r1 - r0, colour)) return false;
             continue;
         }
         const std::uint32_t keep = (hi == 32 ? ~0u : (1u << hi) - 1u) & (~0u << lo);
@@ -326,21 +329,22 @@ bool WriteClippedRowBits(uchar* bits, const TRect& out, qsizetype bpl, int x, in
             const int n = std::min(kChunk, r1 - r);
             std::uint32_t any = 0;
             for (int i = 0; i < n; ++i) any |= masked[i] = (from[r + i] & keep) >> lo;
-            if (any && !draw_raster::FillRowBits(bits, bpl, x0 + lo, top + r, masked, n, colour)) return false;
+            if (any && !draw_raster::FillRowBits(bits, bpl, end, x0 + lo, top + r, masked, n, colour)) return false;
         }
     }
     return true;
 }
 
-void WriteStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& stamp, QRgb colour)
+void WriteStamp(uchar* bits, const TRect& out, qsizetype bpl, const uchar* end, int x, int y, const TextStamp& stamp,
+                QRgb colour)
 {
     const TextStamp* st = &stamp;
-    if (WriteSmallStamp(bits, out, bpl, x, y, *st, colour)) return;
+    if (WriteSmallStamp(bits, out, bpl, end, x, y, *st, colour)) return;
     const bool inside =
         x + st->left >= out.Left && y + st->top >= out.Top && x + st->right <= out.Right && y + st->bottom <= out.Bottom;
     // Crossing out's edge: written from the row bits when the processor can (every column or
     // none: the first column tells), else run by run.
-    if (!inside && !st->rowBits.empty() && WriteClippedRowBits(bits, out, bpl, x, y, *st, colour)) return;
+    if (!inside && !st->rowBits.empty() && WriteClippedRowBits(bits, out, bpl, end, x, y, *st, colour)) return;
     if (inside) {
         // Wholly inside the target: no clipping per run.
         ForEachRun(*st, [&](int ry, int x0, int x1) {

@@ -238,10 +238,12 @@ void FinishStamp(TextStamp& st, bool boundsKnown = false);
 // The text's stamp as the canvas writes it in the font; direct when the scratch cannot hold it.
 void ShapeStamp(const QString& text, const TFont& font, TextStamp& st, int knownW = -1, int knownH = -1);
 // A small stamp written at (x, y) pixel by pixel when it lies wholly inside `out`; false
-// (nothing written) otherwise.
-bool WriteSmallStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour);
+// (nothing written) otherwise. `end` is one past the last byte of the target's rows.
+bool WriteSmallStamp(uchar* bits, const TRect& out, qsizetype bpl, const uchar* end, int x, int y, const TextStamp& st,
+                     QRgb colour);
 // The stamp (not direct) written at (x, y) in the colour, inside `out` only.
-void WriteStamp(uchar* bits, const TRect& out, qsizetype bpl, int x, int y, const TextStamp& st, QRgb colour);
+void WriteStamp(uchar* bits, const TRect& out, qsizetype bpl, const uchar* end, int x, int y, const TextStamp& st,
+                QRgb colour);
 // StampText with the text's stamp in the font when the caller has it (null: looked up).
 void StampTextWith(TBitmap* dst, int x, int y, const QString& text, const TFont& font, const TextStamp* known);
 

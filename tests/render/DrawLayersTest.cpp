@@ -226,40 +226,59 @@ TEST_F(DrawLayers, RectanglesOfOneColourWriteOnlyTheirPixels)
     draw_raster::SetWideRowsForTests(true);
 }
 
-// Row bits of one to four columns of 32 written sixteen and one pixel at a time (each way the
-// processor has) set the pixels of their set bits and no other, the last write over a pixel
-// deciding it: blocks that end at the picture's last pixel, rows of no bits and of every bit.
+// Row bits of one to four columns of 32 written sixteen, eight and one pixel at a time (each way
+// the processor has) set the pixels of their set bits and no other, the last write over a pixel
+// deciding it: blocks that end at the picture's last pixel, and columns reaching past a row's end
+// and past the picture's (their bits there clear) whose last row ends at the last pixel; rows of
+// no bits and of every bit. The pictures' rows lie in buffers of their exact size (a memory
+// checker sees a read past the end).
 TEST_F(DrawLayers, RowBitsWriteTheirPixelsEveryWay)
 {
-    constexpr int kW = 4 * 32 + 8, kH = 12;
+    constexpr int kW = 4 * 32 + 8, kH = 12, kWrites = 3;
     constexpr QRgb kOld = 0xFF102030u;
-    const QRgb colours[] = {0xFFE0C0A0u, 0xFF00FF00u};
+    const QRgb colours[kWrites] = {0xFFE0C0A0u, 0xFF00FF00u, 0xFF808080u};
     QRandomGenerator rng(17);
-    for (const int lanes : {16, 1}) {
+    for (const int lanes : {16, 8, 1}) {
         if (!draw_raster::SetRowBitsLanesForTests(lanes)) continue;   // not a way this processor has
         for (int columns = 1; columns <= 4; ++columns) {
             const int rows = 1 + columns * 2;
-            // Two writes: one at the picture's bottom-right corner, one overlapping it.
-            std::vector<std::uint32_t> bits[2];
-            draw_raster::RowBitsWrite writes[2];
-            const QPoint at[2] = {{kW - 32 * columns, kH - rows}, {kW - 32 * columns - 5, kH - rows - 1}};
-            for (int k = 0; k < 2; ++k) {
-                for (int i = 0; i < columns * rows; ++i)
-                    bits[k].push_back(i % 5 == 0 ? 0u : i % 5 == 1 ? ~0u : rng.generate());
+            // One write at the picture's bottom-right corner, one overlapping it, and one as far
+            // down that reaches 3 + columns pixels past the rows' end.
+            const int past = 3 + columns;
+            std::vector<std::uint32_t> bits[kWrites];
+            draw_raster::RowBitsWrite writes[kWrites];
+            const QPoint at[kWrites] = {
+                {kW - 32 * columns, kH - rows}, {kW - 32 * columns - 5, kH - rows - 1}, {kW - 32 * columns + past, kH - rows}};
+            for (int k = 0; k < kWrites; ++k) {
+                for (int c = 0; c < columns; ++c)
+                    for (int r = 0; r < rows; ++r) {
+                        const int i = c * rows + r;
+                        std::uint32_t b = i % 5 == 0 ? 0u : i % 5 == 1 ? ~0u : rng.generate();
+                        if (k == 2 && c == columns - 1) {
+                            b &= ~0u >> past;   // nothing past the row's end
+                            if (r == rows - 1) b |= 1u << (31 - past);   // the picture's last pixel
+                        }
+                        bits[k].push_back(b);
+                    }
                 writes[k] = {bits[k].data(), at[k].x(), at[k].y(), std::int16_t(rows), std::int16_t(columns), colours[k]};
             }
-            QImage one(kW, kH, QImage::Format_RGB32), list(kW, kH, QImage::Format_RGB32), rule(kW, kH, QImage::Format_RGB32);
-            for (QImage* img : {&one, &list, &rule}) img->fill(kOld);
-            for (int k = 0; k < 2; ++k) {
-                ASSERT_TRUE(draw_raster::FillRowBits(one.bits(), one.bytesPerLine(), at[k].x(), at[k].y(), bits[k].data(), rows,
-                                                     colours[k], columns));
+            std::vector<QRgb> oneRows(std::size_t(kW * kH), kOld), listRows(oneRows);
+            QImage one(reinterpret_cast<uchar*>(oneRows.data()), kW, kH, kW * 4, QImage::Format_RGB32);
+            QImage list(reinterpret_cast<uchar*>(listRows.data()), kW, kH, kW * 4, QImage::Format_RGB32);
+            QImage rule(kW, kH, QImage::Format_RGB32);
+            rule.fill(kOld);
+            const uchar* const oneEnd = reinterpret_cast<const uchar*>(oneRows.data() + oneRows.size());
+            const uchar* const listEnd = reinterpret_cast<const uchar*>(listRows.data() + listRows.size());
+            for (int k = 0; k < kWrites; ++k) {
+                ASSERT_TRUE(draw_raster::FillRowBits(one.bits(), one.bytesPerLine(), oneEnd, at[k].x(), at[k].y(),
+                                                     bits[k].data(), rows, colours[k], columns));
                 for (int c = 0; c < columns; ++c)
                     for (int r = 0; r < rows; ++r)
                         for (int i = 0; i < 32; ++i)
                             if (bits[k][std::size_t(c * rows + r)] & (1u << i))
                                 rule.setPixel(at[k].x() + 32 * c + i, at[k].y() + r, colours[k]);
             }
-            ASSERT_TRUE(draw_raster::FillRowBitsList(list.bits(), list.bytesPerLine(), writes, 2));
+            ASSERT_TRUE(draw_raster::FillRowBitsList(list.bits(), list.bytesPerLine(), listEnd, writes, kWrites));
             EXPECT_EQ(one, rule) << lanes << " at a time, " << columns << " columns";
             EXPECT_EQ(list, rule) << lanes << " at a time, " << columns << " columns, as a list";
         }
@@ -2107,7 +2126,7 @@ TEST_F(DrawLayers, ARedrawWritesTheElevationValuesKeptTillWhatTheyCameFromChange
             const std::int64_t repeated = ElevationPassesRepeated();
             ASSERT_TRUE(RedrawMap());
             // Kept only where the values go by their row bits (the processor's wide rows).
-            const bool byRowBits = draw_raster::FillRowBitsList(nullptr, 0, nullptr, 0);
+            const bool byRowBits = draw_raster::FillRowBitsList(nullptr, 0, nullptr, nullptr, 0);
             EXPECT_EQ(ElevationPassesRepeated() - repeated, c.kept && byRowBits ? 1 : 0);
             const QImage kept = MapBuffer->Image().copy();
             ResetDrawLayersGlobals();

@@ -401,7 +401,7 @@ TEST_P(ScrollStrips, AViewMovedByWholeLocationsWritesWhatItSharesShifted)
     // than their cells, cut at the view's edges.
     for (int h = 0; h < MapData.MapHexCount; ++h)
         MapLayers[std::size_t(heights)].HexElevations[std::size_t(h)] = h % 11 == 0 ? 4000 + h % 90 : h % 37;
-    const bool values = CurrentViewGeometry().cell >= 20 && draw_raster::FillRowBitsList(nullptr, 0, nullptr, 0);
+    const bool values = CurrentViewGeometry().cell >= 20 && draw_raster::FillRowBitsList(nullptr, 0, nullptr, nullptr, 0);
     const bool texts = TextLayerDrawsAtZoom(text);
     struct View {
         const char* name;

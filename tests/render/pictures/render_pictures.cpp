@@ -8,6 +8,7 @@
 #include "../../../tools/Demo_shots.h"
 
 #include "core/Layer_store.h"
+#include "render/Draw_raster.h"
 #include "state/Main_window.h"
 #include "state/View_state.h"
 #include "state/Window_notify.h"
@@ -65,6 +66,9 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
+    // QEL3_BENCH_WITHOUT_AVX512=1, as for the benchmarks: the pictures drawn on the paths of a
+    // processor without sixteen-pixel masks, to be compared with those of the default paths.
+    if (qEnvironmentVariableIntValue("QEL3_BENCH_WITHOUT_AVX512") != 0) draw_raster::ActWithoutSixteenPixelMasks(true);
     QString pictures;
     demo::StartProgram(argv, pictures);
     demo::OpenSampleGame();
