@@ -1529,6 +1529,73 @@ void DrawHexSidesLayer(const RenderPass& pass, int slot, const std::vector<std::
         });
 }
 
+namespace {
+
+// LineEntriesReachOver for one kind of entry (as DrawLineEntries takes them).
+template <class Lists, class TypeOf, class BytesOf>
+int EntriesReachOver(TBitmap* target, const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes,
+                     TypeOf typeOf, BytesOf bytesOf)
+{
+    if (TerrainSymbolSets.empty()) return -1;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return -1;
+    const int cell = set.CellSizes[std::size_t(ZoomLevel)];
+    const std::vector<LineLook>& looks = LineLooksNow();
+    ThinEntries thin(target, shapes);
+    if (!thin.Usable()) return -1;
+    const int n = int(lists.size()), types = int(looks.size());
+    // The few kinds of entry a layer uses are each measured once.
+    constexpr int kMeasured = 8;
+    int measured[kMeasured];
+    int count = 0, next = 0;
+    int reach = 0;
+    for (const int h : hexes) {
+        if (h < 0 || h >= n) continue;
+        for (const auto& e : lists[std::size_t(h)]) {
+            const int t = typeOf(e);
+            if (t < 0 || t >= types || !looks[std::size_t(t)].drawn) continue;
+            std::uint8_t A, B;
+            bytesOf(e, A, B);
+            const int key = t * 65536 + A * 256 + B;
+            if (std::find(measured, measured + count, key) != measured + count) continue;
+            const LineLook& look = looks[std::size_t(t)];
+            if (!look.pixels) return -1;
+            const ThinEntry& px = thin.Of(shapes, look, t, A, B);
+            if (!px.usable) return -1;
+            if (px.right >= px.left)
+                reach = std::max({reach, -px.left, -px.top, px.right + 1 - cell, px.bottom + 1 - cell});
+            measured[next] = key;
+            next = (next + 1) % kMeasured;
+            count = std::max(count, next == 0 ? kMeasured : next);
+        }
+    }
+    return reach;
+}
+
+}  // namespace
+
+int LineEntriesReachOver(TBitmap* target, int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !target) return -1;
+    const layer_struct& L = MapLayers[std::size_t(slot)];
+    if (L.LayerType == LayerHexLines)
+        return EntriesReachOver(
+            target, L.HexLineLists, hexes, HexLineShapes(), [](const hxline_struct& e) { return int(e.LineType); },
+            [](const hxline_struct& e, std::uint8_t& A, std::uint8_t& B) {
+                A = e.MaskA;
+                B = e.MaskB;
+            });
+    if (L.LayerType == LayerHexSides)
+        return EntriesReachOver(
+            target, L.HexSideLists, hexes, HexSideShapes(),
+            [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
+            [](const hxside_struct& e, std::uint8_t& A, std::uint8_t& B) {
+                A = e.SideBits;
+                B = 0;
+            });
+    return -1;
+}
+
 void DrawCanvasLine(const RenderPass& pass, int x1, int y1, int x2, int y2, TColor colour, int style, int w)
 {
     const draw_raster::LineSeg seg{x1, y1, x2, y2};

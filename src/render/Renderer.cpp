@@ -463,7 +463,12 @@ Reach ComputeReachOver(const RenderPass& pass, const std::vector<std::int32_t>& 
         int r = 0;
         switch (L.LayerType) {
         case LayerHexLines:
-        case LayerHexSides: r = LinesReach(); break;
+        case LayerHexSides: {
+            // The pixels of the entries where they are known, else the widest line type's.
+            const int drawn = LineEntriesReachOver(pass.target, slot, hexes);
+            r = drawn >= 0 ? drawn : LinesReach();
+            break;
+        }
         case LayerElevation: r = ElevationReachOver(slot, hexes); break;
         case LayerText: {
             const TextReach* known = nullptr;
