@@ -464,8 +464,10 @@ Reach ComputeReachOver(const RenderPass& pass, const std::vector<std::int32_t>& 
         switch (L.LayerType) {
         case LayerHexLines:
         case LayerHexSides: {
-            // The pixels of the entries where they are known, else the widest line type's.
-            const int drawn = LineEntriesReachOver(pass.target, slot, hexes);
+            // The pixels of the entries of a few locations (those a scroll or a change draws
+            // near) where they are known, else the widest line type's: looking at the entries
+            // of every location of the pass would cost a whole pass more than it saves.
+            const int drawn = &hexes == &g_render.passHexes ? -1 : LineEntriesReachOver(pass.target, slot, hexes);
             r = drawn >= 0 ? drawn : LinesReach();
             break;
         }
