@@ -710,12 +710,44 @@ struct ThinEntry {
     // The same pixels as groups of up to sixteen of a row, for the processors that write such a
     // group at once (none when an offset does not fit).
     std::vector<draw_raster::PixelGroup> groups;
-    // The same pixels by their place from the cell's corner (for an entry partly outside the
-    // part of the buffer that may be written): each run's first pixel, and the others.
-    std::vector<QPoint> runAt, offsetAt;
+    // The same pixels by their place from the cell's corner, row by row (for an entry partly
+    // outside the part of the buffer that may be written: whole rows are left out at once, and
+    // a row's runs cut to its columns): the level runs of the row top + r are
+    // rowRuns[rowStarts[r]] up to rowRuns[rowStarts[r + 1]].
+    struct RowRun {
+        int x, len;
+    };
+    std::vector<RowRun> rowRuns;
+    std::vector<std::uint32_t> rowStarts;
     int left = 0, top = 0, right = -1, bottom = -1;   // inclusive; right < left: no pixel
 };
 constexpr int kThinRunPixels = 4;
+
+// The entry's pixels at (x, y) inside the columns [l, r) and rows [t, b): f(row, from, to) for
+// each level piece of them, the columns from `from` to before `to`.
+template <class F>
+__attribute__((always_inline)) inline void EachRunInside(const ThinEntry& e, std::int64_t x, std::int64_t y, std::int64_t l,
+                                                         std::int64_t t, std::int64_t r, std::int64_t b, F&& f)
+{
+    if (e.right < e.left) return;
+    const std::int64_t first = std::max<std::int64_t>(e.top, t - y), last = std::min<std::int64_t>(e.bottom, b - 1 - y);
+    // The rows' columns all inside: no run is cut.
+    const bool across = x + e.left >= l && x + e.right < r;
+    for (std::int64_t row = first; row <= last; ++row) {
+        const std::size_t k = std::size_t(row - e.top);
+        const ThinEntry::RowRun* run = e.rowRuns.data() + e.rowStarts[k];
+        const ThinEntry::RowRun* const end = e.rowRuns.data() + e.rowStarts[k + 1];
+        const std::int64_t py = y + row;
+        if (across) {
+            for (; run != end; ++run) f(py, x + run->x, x + run->x + run->len);
+            continue;
+        }
+        for (; run != end; ++run) {
+            const std::int64_t a = std::max<std::int64_t>(x + run->x, l), z = std::min<std::int64_t>(x + run->x + run->len, r);
+            if (a < z) f(py, a, z);
+        }
+    }
+}
 
 // The thin entries of one layer's drawing, found once per type and bytes.
 bool SameShapes(const SegShapes& a, const SegShapes& b)
@@ -818,15 +850,15 @@ private:
             e.bottom = std::max(e.bottom, p.y());
             if (len >= kThinRunPixels) {
                 e.runs.push_back({qsizetype(p.y()) * stride + p.x(), len});
-                e.runAt.push_back(p);
             } else {
-                for (int k = 0; k < len; ++k) {
-                    e.offsets.push_back(qsizetype(p.y()) * stride + p.x() + k);
-                    e.offsetAt.push_back(QPoint(p.x() + k, p.y()));
-                }
+                for (int k = 0; k < len; ++k) e.offsets.push_back(qsizetype(p.y()) * stride + p.x() + k);
             }
+            // The rows from the first one to this one start here (the points go row by row).
+            while (e.rowStarts.size() < std::size_t(p.y() - e.top) + 1) e.rowStarts.push_back(std::uint32_t(e.rowRuns.size()));
+            e.rowRuns.push_back({p.x(), len});
             i = j;
         }
+        e.rowStarts.push_back(std::uint32_t(e.rowRuns.size()));   // the end of the last row
         for (std::size_t i = 0; i < points_.size();) {
             const QPoint& p = points_[i];
             const qsizetype offset = qsizetype(p.y()) * stride + p.x();
@@ -917,18 +949,10 @@ private:
             WriteAll(e, x, y, colour);
             return;
         }
-        auto row = [&](std::int64_t py) { return reinterpret_cast<QRgb*>(bits_ + qsizetype(py) * bpl_); };
-        for (std::size_t k = 0; k < e.runs.size(); ++k) {
-            const std::int64_t py = std::int64_t(y) + e.runAt[k].y();
-            if (py < out_.Top || py >= out_.Bottom) continue;
-            const std::int64_t px = std::int64_t(x) + e.runAt[k].x();
-            const std::int64_t a = std::max<std::int64_t>(px, out_.Left), z = std::min<std::int64_t>(px + e.runs[k].len, out_.Right);
-            if (a < z) std::fill(row(py) + a, row(py) + z, colour);
-        }
-        for (const QPoint& p : e.offsetAt) {
-            const std::int64_t px = std::int64_t(x) + p.x(), py = std::int64_t(y) + p.y();
-            if (px >= out_.Left && px < out_.Right && py >= out_.Top && py < out_.Bottom) row(py)[px] = colour;
-        }
+        EachRunInside(e, x, y, out_.Left, out_.Top, out_.Right, out_.Bottom, [&](std::int64_t py, std::int64_t a, std::int64_t z) {
+            QRgb* const row = reinterpret_cast<QRgb*>(bits_ + qsizetype(py) * bpl_);
+            for (std::int64_t px = a; px < z; ++px) row[px] = colour;
+        });
     }
 
 private:
@@ -959,7 +983,8 @@ std::int64_t ThinEntryTablesBytes(const ThinEntryTables* t)
     for (const ThinEntryTables::Kept& k : t->kept)
         for (const ThinEntry& e : k.entries)
             bytes += std::int64_t(e.runs.capacity() * sizeof(ThinEntry::Run) + e.offsets.capacity() * sizeof(qsizetype) +
-                                  (e.runAt.capacity() + e.offsetAt.capacity()) * sizeof(QPoint) +
+                                  e.rowRuns.capacity() * sizeof(ThinEntry::RowRun) +
+                                  e.rowStarts.capacity() * sizeof(std::uint32_t) +
                                   e.groups.capacity() * sizeof(draw_raster::PixelGroup));
     return bytes;
 }
@@ -1397,17 +1422,9 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
                 for (const draw_raster::PixelGroup& g : px.groups) PaintPictureGroup(corner + g.offset, g.bits, c);
                 continue;
             }
-            for (std::size_t k = 0; k < px.runs.size(); ++k) {
-                const std::int64_t py = std::int64_t(y) + px.runAt[k].y();
-                if (py < 0 || py >= H) continue;
-                const std::int64_t px0 = std::int64_t(x) + px.runAt[k].x();
-                const std::int64_t a = std::max<std::int64_t>(px0, 0), z = std::min<std::int64_t>(px0 + px.runs[k].len, W);
-                if (a < z) std::fill(picture.begin() + py * stride + a, picture.begin() + py * stride + z, c);
-            }
-            for (const QPoint& p : px.offsetAt) {
-                const std::int64_t qx = std::int64_t(x) + p.x(), qy = std::int64_t(y) + p.y();
-                if (qx >= 0 && qx < W && qy >= 0 && qy < H) picture[std::size_t(qy * stride + qx)] = c;
-            }
+            EachRunInside(px, x, y, 0, 0, W, H, [&](std::int64_t py, std::int64_t a, std::int64_t z) {
+                std::fill(picture.begin() + py * stride + a, picture.begin() + py * stride + z, c);
+            });
         }
     }
     kept.groups.clear();
@@ -1535,6 +1552,73 @@ void DrawHexSidesLayer(const RenderPass& pass, int slot, const std::vector<std::
             A = e.SideBits;
             B = 0;
         });
+}
+
+namespace {
+
+// LineEntriesReachOver for one kind of entry (as DrawLineEntries takes them).
+template <class Lists, class TypeOf, class BytesOf>
+int EntriesReachOver(TBitmap* target, const Lists& lists, const std::vector<std::int32_t>& hexes, const SegShapes& shapes,
+                     TypeOf typeOf, BytesOf bytesOf)
+{
+    if (TerrainSymbolSets.empty()) return -1;
+    const symbol_data& set = TerrainSymbolSets[0];
+    if (ZoomLevel < 0 || ZoomLevel >= int(set.CellSizes.size())) return -1;
+    const int cell = set.CellSizes[std::size_t(ZoomLevel)];
+    const std::vector<LineLook>& looks = LineLooksNow();
+    ThinEntries thin(target, shapes);
+    if (!thin.Usable()) return -1;
+    const int n = int(lists.size()), types = int(looks.size());
+    // The few kinds of entry a layer uses are each measured once.
+    constexpr int kMeasured = 8;
+    int measured[kMeasured];
+    int count = 0, next = 0;
+    int reach = 0;
+    for (const int h : hexes) {
+        if (h < 0 || h >= n) continue;
+        for (const auto& e : lists[std::size_t(h)]) {
+            const int t = typeOf(e);
+            if (t < 0 || t >= types || !looks[std::size_t(t)].drawn) continue;
+            std::uint8_t A, B;
+            bytesOf(e, A, B);
+            const int key = t * 65536 + A * 256 + B;
+            if (std::find(measured, measured + count, key) != measured + count) continue;
+            const LineLook& look = looks[std::size_t(t)];
+            if (!look.pixels) return -1;
+            const ThinEntry& px = thin.Of(shapes, look, t, A, B);
+            if (!px.usable) return -1;
+            if (px.right >= px.left)
+                reach = std::max({reach, -px.left, -px.top, px.right + 1 - cell, px.bottom + 1 - cell});
+            measured[next] = key;
+            next = (next + 1) % kMeasured;
+            count = std::max(count, next == 0 ? kMeasured : next);
+        }
+    }
+    return reach;
+}
+
+}  // namespace
+
+int LineEntriesReachOver(TBitmap* target, int slot, const std::vector<std::int32_t>& hexes)
+{
+    if (slot < 0 || slot >= int(MapLayers.size()) || !target) return -1;
+    const layer_struct& L = MapLayers[std::size_t(slot)];
+    if (L.LayerType == LayerHexLines)
+        return EntriesReachOver(
+            target, L.HexLineLists, hexes, HexLineShapes(), [](const hxline_struct& e) { return int(e.LineType); },
+            [](const hxline_struct& e, std::uint8_t& A, std::uint8_t& B) {
+                A = e.MaskA;
+                B = e.MaskB;
+            });
+    if (L.LayerType == LayerHexSides)
+        return EntriesReachOver(
+            target, L.HexSideLists, hexes, HexSideShapes(),
+            [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
+            [](const hxside_struct& e, std::uint8_t& A, std::uint8_t& B) {
+                A = e.SideBits;
+                B = 0;
+            });
+    return -1;
 }
 
 void DrawCanvasLine(const RenderPass& pass, int x1, int y1, int x2, int y2, TColor colour, int style, int w)

@@ -85,6 +85,11 @@ void DrawHexLinesLayer(const RenderPass& pass, int slot, const std::vector<std::
 void DrawHexSidesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
 // How many lines or sides layer passes wrote the pixels kept from such a pass: for tests.
 std::int64_t LinePassesKeptUsed();
+// How far past their cell squares the pixels of a lines or sides layer's entries at the listed
+// locations reach, as they are drawn into `target` at the current zoom (the same pixels wherever
+// their cells lie); -1 when one of them would not be written as its pixels (the widest line
+// type's bound holds then).
+int LineEntriesReachOver(TBitmap* target, int slot, const std::vector<std::int32_t>& hexes);
 void DrawElevationLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes);
 // How many elevation layer passes wrote again the values kept from the layer's last pass: for tests.
 std::int64_t ElevationPassesRepeated();

@@ -463,7 +463,14 @@ Reach ComputeReachOver(const RenderPass& pass, const std::vector<std::int32_t>& 
         int r = 0;
         switch (L.LayerType) {
         case LayerHexLines:
-        case LayerHexSides: r = LinesReach(); break;
+        case LayerHexSides: {
+            // The pixels of the entries of a few locations (those a scroll or a change draws
+            // near) where they are known, else the widest line type's: looking at the entries
+            // of every location of the pass would cost a whole pass more than it saves.
+            const int drawn = &hexes == &g_render.passHexes ? -1 : LineEntriesReachOver(pass.target, slot, hexes);
+            r = drawn >= 0 ? drawn : LinesReach();
+            break;
+        }
         case LayerElevation: r = ElevationReachOver(slot, hexes); break;
         case LayerText: {
             const TextReach* known = nullptr;
@@ -1175,20 +1182,23 @@ bool ScrollRedraw(int oldTop)
     // of those before it end `over` past its first line (the cell is larger than the step; on a
     // hex grid whose lines are shifted across the scroll, by half a step more).
     int m[4];
-    m[kLeft] = after.side[kLeft] + 2;
-    m[kUp] = after.side[kUp] + 2;
-    m[kRight] = before.side[kRight] + 2;
-    m[kDown] = before.side[kDown] + 2;
+    m[kLeft] = after.side[kLeft];
+    m[kUp] = after.side[kUp];
+    m[kRight] = before.side[kRight];
+    m[kDown] = before.side[kDown];
     if (g_render.wrongReach) std::fill(std::begin(m), std::end(m), 0);
     const int overX = std::max(0, g.cell - g.sX + (g.gridKind == GridHexRows ? g.sX / 2 : 0));
     const int overY = std::max(0, g.cell - g.sY + (g.gridKind == GridHexColumns ? g.sY / 2 : 0));
-    const int oldRight = std::min(W, std::max(was.cols, 0) * g.sX), newRight = std::min(W, std::max(b.cols, 0) * g.sX);
-    const int oldBottom = std::min(H, std::max(was.rows, 0) * g.sY), newBottom = std::min(H, std::max(b.rows, 0) * g.sY);
+    // The ends of the old and the new block, past the view's edge where their last column (row)
+    // is cut by it: the strip the scroll uncovers begins at the view's old edge, or earlier, where
+    // the drawing of the locations beyond the kept block reaches back to.
+    const int oldRight = std::max(was.cols, 0) * g.sX, newRight = std::max(b.cols, 0) * g.sX;
+    const int oldBottom = std::max(was.rows, 0) * g.sY, newBottom = std::max(b.rows, 0) * g.sY;
     std::vector<TRect> rects;
-    if (dx > 0) rects = {Rect(oldRight - dx - m[kLeft], 0, W, H), Rect(0, 0, overX + m[kRight], H)};
-    else if (dx < 0) rects = {Rect(0, 0, -dx + overX + m[kRight], H), Rect(newRight - m[kLeft], 0, W, H)};
-    else if (dy > 0) rects = {Rect(0, oldBottom - dy - m[kUp], W, H), Rect(0, 0, W, overY + m[kDown])};
-    else if (dy < 0) rects = {Rect(0, 0, W, -dy + overY + m[kDown]), Rect(0, newBottom - m[kUp], W, H)};
+    if (dx > 0) rects = {Rect(std::min(W, oldRight - m[kLeft]) - dx, 0, W, H), Rect(0, 0, overX + m[kRight], H)};
+    else if (dx < 0) rects = {Rect(0, 0, -dx + overX + m[kRight], H), Rect(std::min(W, newRight - m[kLeft]), 0, W, H)};
+    else if (dy > 0) rects = {Rect(0, std::min(H, oldBottom - m[kUp]) - dy, W, H), Rect(0, 0, W, overY + m[kDown])};
+    else if (dy < 0) rects = {Rect(0, 0, W, -dy + overY + m[kDown]), Rect(0, std::min(H, newBottom - m[kUp]), W, H)};
     if (g_render.wrongReach) rects.resize(std::min<std::size_t>(rects.size(), 1));
     if (rects.empty()) return true;
     int covered = 0;

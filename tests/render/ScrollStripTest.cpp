@@ -344,6 +344,104 @@ TEST_P(ScrollStrips, ATextWhoseInkEndsOnAStripsEdgeIsDrawnThere)
     }
 }
 
+// The strip where the kept block and the new ground join reaches back from the kept block's end
+// exactly as far as the drawing of the locations that join there: the farthest-reaching text
+// of a joining location, hanging back over the kept block, has its outermost ink in the strip's
+// first column (or row) on that side, and the scroll leaves the buffer as a whole pass does. A
+// reach counted one pixel short leaves that column of the text out. Each scroll is tried with
+// the text in the locations round the view's edge it scrolls onto (two rows or columns, as the
+// odd ones are shifted on a hex grid): at least one of them is a joining location whose ink
+// lies on the edge.
+TEST_P(ScrollStrips, TheStripWhereLocationsJoinReachesBackAsFarAsTheirDrawing)
+{
+    struct Side {
+        const char* name;
+        int direction;   // the scroll, as Scroll takes it
+        int anchor;      // Center Left, Center Right, Upper Center, Lower Center: hangs that way
+        const char* text;
+    };
+    const Side sides[] = {
+        {"leftmost ink in the first column of the strip joining on the right", 0, 6, "Wide"},
+        {"rightmost ink in the last column of the strip joining on the left", 1, 7, "Wide"},
+        {"topmost ink in the first row of the strip joining below", 2, 1, "Hg"},
+        {"lowest ink in the last row of the strip joining above", 3, 0, "Hg"},
+    };
+    int text = -1, grid = -1;
+    for (std::size_t i = 0; i < MapLayers.size(); ++i) {
+        if (MapLayers[i].LayerType == LayerText) text = int(i);
+        if (MapLayers[i].LayerType == LayerGrid) grid = int(i);
+    }
+    ASSERT_GE(text, 0);
+    ASSERT_GE(grid, 0);
+    // Nothing is drawn over the text: its ink is what it writes.
+    MapLayers[std::size_t(grid)].LayerVisible = 0;
+    for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(text)].HexTextLists[h].clear();
+    const std::size_t zoomSlots = std::size_t(ZoomLevel) + 1;
+    const int top = ViewTopLeftHex;
+    const ViewGeometry g = CurrentViewGeometry();
+    ASSERT_TRUE(g.ok);
+    const int viewCols = MapWinWidth / g.sX, viewRows = MapWinHeight / g.sY;
+    constexpr int kTried = 4;   // locations tried on each side of the view's edge, along the scroll
+
+    for (const Side& s : sides) {
+        SCOPED_TRACE(s.name);
+        const bool across = s.direction <= 1;
+        const bool forward = s.direction == 0 || s.direction == 2;
+        int onEdge = 0;
+        for (int along = -kTried; along < kTried; ++along)
+            for (int shift = 0; shift < 2; ++shift) {
+                // The view's edge it scrolls onto, from the view's origin after the scroll.
+                ViewTopLeftHex = top;
+                Scroll(s.direction, 1);
+                const int r0 = ViewTopLeftHex / kCols, c0 = ViewTopLeftHex % kCols;
+                const int edge = across ? (forward ? c0 + viewCols : c0) : (forward ? r0 + viewRows : r0);
+                const int middle = (across ? r0 + viewRows / 2 : c0 + viewCols / 2) + shift;
+                const int row = across ? middle : edge + along, col = across ? edge + along : middle;
+                if (row < 0 || row >= kRows || col < 0 || col >= kCols) continue;
+                const int h = row * kCols + col;
+                text_struct t;
+                t.FontName = QStringLiteral("DejaVu Sans");
+                t.Text = QString::fromLatin1(s.text);
+                t.FontSizes.assign(zoomSlots, across ? 36 : 64);
+                t.TextAnchors.assign(zoomSlots, s.anchor);
+                t.TextColour = 0xF0F040;
+                MapLayers[std::size_t(text)].HexTextLists[h] = {t};
+                ViewTopLeftHex = top;
+                ASSERT_TRUE(RedrawMap());
+                ASSERT_TRUE(Scroll(s.direction, 1));
+                const std::vector<TRect> strips = LastScrollStripsForTests();
+                EXPECT_TRUE(QelTest::SameAsWholePass()) << "text at " << h;
+                // The text's ink in the view scrolled to: what a whole pass draws with it and not without it.
+                TBitmap with(ViewWidthPx, ViewHeightPx, pf24bit), without(ViewWidthPx, ViewHeightPx, pf24bit),
+                    hits(ViewWidthPx, ViewHeightPx, pf24bit), sketch(ViewWidthPx, ViewHeightPx, pf24bit);
+                FreshPassForTests(&with, &hits, &sketch);
+                MapLayers[std::size_t(text)].HexTextLists[h].clear();
+                FreshPassForTests(&without, &hits, &sketch);
+                QRect ink;
+                for (int y = 0; y < ViewHeightPx; ++y) {
+                    const QRgb* a = reinterpret_cast<const QRgb*>(with.Image().constScanLine(y));
+                    const QRgb* b = reinterpret_cast<const QRgb*>(without.Image().constScanLine(y));
+                    for (int x = 0; x < ViewWidthPx; ++x)
+                        if (a[x] != b[x]) ink = ink.united(QRect(x, y, 1, 1));
+                }
+                if (ink.isEmpty()) continue;
+                ASSERT_FALSE(strips.empty()) << "not drawn straight in";
+                // The join: the strip at the view's side the scroll goes to (the band on the other
+                // side is left out where nothing that left reaches into the view).
+                const TRect* join = nullptr;
+                for (const TRect& r : strips)
+                    if (across ? (forward ? r.Right == ViewWidthPx : r.Left == 0) : (forward ? r.Bottom == ViewHeightPx : r.Top == 0))
+                        join = &r;
+                ASSERT_NE(join, nullptr);
+                const int inkEdge = across ? (forward ? ink.left() : ink.right()) : (forward ? ink.top() : ink.bottom());
+                const int stripEdge = across ? (forward ? join->Left : join->Right - 1) : (forward ? join->Top : join->Bottom - 1);
+                // The strip never ends short of the ink of a text that joined.
+                if (inkEdge == stripEdge) ++onEdge;
+            }
+        EXPECT_GT(onEdge, 0) << "no joining text's ink on the strip's edge: the strip reaches back farther than the drawing";
+    }
+}
+
 // A view whose origin moved (a centring, as opening a game or placing a tile does) drawn whole
 // while every cache is warm from the view before (drawn twice there: the second pass drew what
 // the first kept) equals a pass from nothing, by two columns or rows each way, both at once,
