@@ -8,6 +8,9 @@
 #include <vector>
 
 constexpr std::size_t kCacheLine = 64;
+// One line is fetched of every pair: the processor brings a line's partner in the pair with it,
+// and fetching both costs the small games more than it gains the large ones.
+constexpr std::size_t kFetchStep = 2 * kCacheLine;
 constexpr std::size_t kRecordsAhead = 8;
 
 // Nothing is fetched past the room reserved.
@@ -17,5 +20,5 @@ void FetchRoomAhead(const std::vector<T>& records)
     const std::size_t next = records.size() + kRecordsAhead;
     if (next >= records.capacity()) return;
     const char* p = reinterpret_cast<const char*>(records.data() + next);
-    for (std::size_t b = 0; b < sizeof(T); b += kCacheLine) __builtin_prefetch(p + b, 1);
+    for (std::size_t b = 0; b < sizeof(T); b += kFetchStep) __builtin_prefetch(p + b, 1);
 }
