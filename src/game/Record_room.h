@@ -11,7 +11,7 @@ constexpr std::size_t kCacheLine = 64;
 // One line is fetched of every pair: the processor brings a line's partner in the pair with it,
 // and fetching both costs the small games more than it gains the large ones.
 constexpr std::size_t kFetchStep = 2 * kCacheLine;
-constexpr std::size_t kRecordsAhead = 8;
+constexpr std::size_t kRecordsAhead = 16;
 
 // Nothing is fetched past the room reserved.
 template <class T>
