@@ -5,6 +5,7 @@
 #include "core/Game_records.h"
 #include "game/Game_utilities.h"
 #include "game/Gme_card_stuff.h"
+#include "game/Record_room.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Paths.h"
@@ -232,6 +233,7 @@ void BuildTemplates(Visit&& visit, VisitCopy&& visitCopy)
         if (flips[Z(o.legacyClass)]) flipMembers.push_back(i);
         visit(o);
         if (!first) continue;
+        FetchRoomAhead(GameObjects);
         GameObjects.push_back(o);
         units_struct& copy = GameObjects.back();
         copy.kind = ObjectTemplate;

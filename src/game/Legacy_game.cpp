@@ -9,6 +9,7 @@
 #include "game/Game_utilities.h"
 #include "game/Legacy_conversions.h"
 #include "game/Player_passwords.h"
+#include "game/Record_room.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -125,25 +126,28 @@ void ReadClassValues(OpsReader& r, std::uint8_t (&values)[8][4], std::uint8_t (&
 
 // Names read from the file, those of equal bytes made one shared string: a game's classes often
 // share a name, and every unit of a class takes its name. A small table of the names seen last,
-// by a hash of their bytes; a name not in it takes its slot.
+// by a hash of their bytes, each slot naming the record field that holds its name (the records
+// lie in room reserved for them, so the field stays where it is while the table is used); a name
+// not in it takes its slot. A name new to the table is the field's own string, so that no share
+// is taken or given up for it.
 class NameCache {
 public:
-    QString Of(QLatin1StringView bytes)
+    void Set(QString& field, QLatin1StringView bytes)
     {
         std::uint32_t h = 2166136261u;
         for (char c : bytes) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
-        Slot& s = slots_[h % kSlots];
-        if (!s.name.isNull() && s.name == bytes) return s.name;
-        s.name = bytes.toString();
-        return s.name;
+        const QString*& slot = slots_[h % kSlots];
+        if (slot && *slot == bytes) {
+            field = *slot;
+            return;
+        }
+        field = bytes.toString();
+        slot = &field;
     }
 
 private:
     static constexpr std::size_t kSlots = 64;
-    struct Slot {
-        QString name;
-    };
-    Slot slots_[kSlots];
+    const QString* slots_[kSlots] = {};
 };
 
 bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
@@ -177,9 +181,10 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
     g.classes.reserve(static_cast<std::size_t>(classCount));
     NameCache names;
     for (int i = 0; i < classCount; ++i) {
+        FetchRoomAhead(g.classes);
         qel2_unit_class_struct& c = g.classes.emplace_back();
         c.symbol = std::min(r.U16(), 30001);
-        c.name = names.Of(r.NameBytes(25));
+        names.Set(c.name, r.NameBytes(25));
         ReadClassValues(r, c.classValues, c.valueTypes);
         c.owner = static_cast<std::uint8_t>(r.Byte());
         c.secondNumber = r.U16();
@@ -200,6 +205,7 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
     // again when those are appended.
     g.objects.reserve(static_cast<std::size_t>(unitCount) + g.classes.size());
     for (int i = 0; i < unitCount; ++i) {
+        FetchRoomAhead(g.objects);
         units_struct& o = g.objects.emplace_back();
         // The name is the class's when the unit has one.
         const QLatin1StringView name = r.NameBytes(25);
@@ -220,7 +226,7 @@ bool ReadMandatory(OpsReader& r, LegacyGame& g, QString& message)
             o.symbolSet = 0;
             o.owner = c.owner;
         } else {
-            o.typeName = names.Of(name);
+            names.Set(o.typeName, name);
         }
     }
     if (!r.End()) return Fail(message, "Error: Units.");
