@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 #include <unordered_map>
 
@@ -172,6 +173,10 @@ struct LatticeRows {
     // The rule runs alone, by row (what is left to write after a row's copies by their bits).
     std::vector<LatticeRun> rules;
     std::vector<int> rowRules;   // rules [rowRules[r], rowRules[r + 1]) lie on row r
+    // With one colour, the copies as runs of it by row (offsets from the row's start), for rows
+    // written by runs: [rowColourRuns[r], rowColourRuns[r + 1]) lie on row r.
+    std::vector<ColouredRun> colourRuns;
+    std::vector<int> rowColourRuns;
 };
 
 // The pixels of a wide line from (0, 0) to (dx, dy), as runs of one row each: the canvas renders
@@ -223,6 +228,9 @@ struct RasterCaches {
     int rowBitsLanes = 0;            // tests: the row bits written so many pixels at a time (0: the most the processor can)
 };
 RasterCaches g_raster;
+
+// The ways of writing rows that tests may ask for (SetRowBitsLanesForTests): so many pixels at a time.
+constexpr int kSixteenLanes = 16, kEightLanes = 8;
 
 
 
@@ -361,7 +369,7 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
 bool WideRows()
 {
     static const bool has = __builtin_cpu_supports("avx512f");
-    return has && !g_raster.wideRowsOff;
+    return has && !g_raster.wideRowsOff && (g_raster.rowBitsLanes == 0 || g_raster.rowBitsLanes == kSixteenLanes);
 }
 
 // d := s over n >= 1 pixels, sixteen or eight at a time: a plain copy may write a pixel twice,
@@ -1013,6 +1021,25 @@ const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const
                 any = true;
             }
     }
+    k.colourRuns.clear();
+    k.rowColourRuns.clear();
+    if (k.oneColour)
+        for (int r = 0; r < periodY; ++r) {
+            k.rowColourRuns.push_back(int(k.colourRuns.size()));
+            const std::uint16_t* bits = k.copyBits.data() + std::size_t(r) * std::size_t(k.groups);
+            auto copied = [&](int x) { return (bits[x / 16] >> (x % 16)) & 1u; };
+            for (int x = 0; x < width;) {
+                if (!copied(x)) {
+                    ++x;
+                    continue;
+                }
+                int e = x + 1;
+                while (e < width && copied(e) && e - x < std::numeric_limits<std::uint16_t>::max()) ++e;
+                k.colourRuns.push_back({x, std::uint16_t(e - x), 0});
+                x = e;
+            }
+        }
+    k.rowColourRuns.push_back(int(k.colourRuns.size()));
     return k;
 }
 
@@ -1060,12 +1087,27 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
     const int* const kept = rows.kept.data();
 #if QEL3_WIDE_ROWS
     const bool wide = WideRows();
+#else
+    const bool wide = false;
 #endif
+    // One colour: where there are no sixteen-pixel masks its copies are written as its runs
+    // (under masks its bits take fewer stores: a thin outline's runs are short).
+    const bool byRuns = rows.oneColour && !wide;
     for (std::int64_t y = iy0, r = 0; y < iy1; ++y) {
         QRgb* const d = reinterpret_cast<QRgb*>(t.bits + qsizetype(y) * t.bpl) + ix0;
         const QRgb* const K = rows.K.data() + std::size_t(r) * std::size_t(width);
         const QRgb* const P = rows.P.data() + std::size_t(r) * std::size_t(width);
         const LatticeRun* const end = rows.runs.data() + rows.rowRuns[std::size_t(r) + 1];
+        if (byRuns) {
+            // The copies as runs of the colour, then the rules (the two share no pixel).
+            const int c0 = rows.rowColourRuns[std::size_t(r)], c1 = rows.rowColourRuns[std::size_t(r) + 1];
+            FillColouredRuns(d, rows.colourRuns.data() + c0, std::size_t(c1 - c0), &rows.colour);
+            const LatticeRun* const rulesEnd = rows.rules.data() + rows.rowRules[std::size_t(r) + 1];
+            for (const LatticeRun* run = rows.rules.data() + rows.rowRules[std::size_t(r)]; run != rulesEnd; ++run)
+                KeepPutRow(d + run->x0, K + run->x0, P + run->x0, run->len);
+            if (++r == rows.period) r = 0;
+            continue;
+        }
 #if QEL3_WIDE_ROWS
         if (wide) {
             const std::uint16_t* const bits = rows.copyBits.data() + std::size_t(r) * std::size_t(rows.groups);
@@ -1742,7 +1784,6 @@ void FillRowBitsEach(uchar* bits, qsizetype bpl, int x, int y, const std::uint32
 
 // Row bits written at all (tests may turn it off with the wide rows), and how.
 enum class RowBitsWay { None, Sixteen, Each };
-constexpr int kSixteenLanes = 16;
 RowBitsWay RowBitsWayNow()
 {
     if (g_raster.wideRowsOff) return RowBitsWay::None;
@@ -1816,9 +1857,6 @@ __attribute__((target("avx512f"))) void FillColouredGroupsWide(QRgb* corner, con
 
 #if QEL3_WIDE_ROWS
 namespace {
-constexpr int kEightLanes = 8;
-constexpr unsigned kEightBits = (1u << kEightLanes) - 1u;
-
 // Whether the processor writes eight pixels at once (tests may ask for another way).
 bool EightRows()
 {
@@ -1826,6 +1864,8 @@ bool EightRows()
     const int lanes = g_raster.rowBitsLanes;
     return has && !g_raster.wideRowsOff && (lanes == 0 || lanes == kEightLanes);
 }
+
+constexpr unsigned kEightBits = (1u << kEightLanes) - 1u;
 
 // The same eight pixels at a time without masked stores (slow on some processors): a half
 // group wholly set is stored, one with holes blended with what lies there (writing a pixel its
@@ -1874,6 +1914,87 @@ void FillColouredGroups(QRgb* corner, const ColouredGroup* groups, std::size_t n
         const QRgb colour = colours[groups[i].colour];
         for (std::uint32_t b = groups[i].bits; b != 0; b &= b - 1) corner[groups[i].offset + std::countr_zero(b)] = colour;
     }
+}
+
+namespace {
+// A run of n >= 1 pixels of one colour, four pixels at a time (a store of two, or of one, for
+// a run shorter than four): the first and the last pixels by stores that overlap.
+inline void FillRunFours(QRgb* p, int n, QRgb colour)
+{
+    if (n >= 4) {
+        const Px4 c = {colour, colour, colour, colour};
+        for (int i = 0; i < n - 4; i += 4) Store4(p + i, c);
+        Store4(p + n - 4, c);
+        return;
+    }
+    if (n >= 2) {
+        const std::uint64_t two = std::uint64_t(colour) * 0x100000001ull;
+        std::memcpy(p, &two, sizeof two);
+        std::memcpy(p + n - 2, &two, sizeof two);
+        return;
+    }
+    p[0] = colour;
+}
+}  // namespace
+
+#if QEL3_WIDE_ROWS
+namespace {
+// Sixteen at a time: a run of up to sixteen pixels under a mask, a longer one by whole stores,
+// the last over the ones before it.
+__attribute__((target("avx512f"))) void FillColouredRunsWide(QRgb* corner, const ColouredRun* runs, std::size_t n,
+                                                             const QRgb* colours)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const int len = runs[i].len;
+        QRgb* const p = corner + runs[i].offset;
+        const __m512i c = _mm512_set1_epi32(int(colours[runs[i].colour]));
+        if (len <= kSixteenLanes) {
+            _mm512_mask_storeu_epi32(p, __mmask16((1u << len) - 1u), c);
+            continue;
+        }
+        for (int k = 0; k < len - kSixteenLanes; k += kSixteenLanes) _mm512_storeu_si512(p + k, c);
+        _mm512_storeu_si512(p + len - kSixteenLanes, c);
+    }
+}
+
+// Eight at a time without masked stores: a run of eight or more by whole stores, the last over
+// the ones before it; a shorter one by two stores of four, of two or one store of one.
+__attribute__((target("avx2"))) void FillColouredRunsEight(QRgb* corner, const ColouredRun* runs, std::size_t n,
+                                                           const QRgb* colours)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const int len = runs[i].len;
+        QRgb* const p = corner + runs[i].offset;
+        const QRgb colour = colours[runs[i].colour];
+        if (len < kEightLanes) {
+            FillRunFours(p, len, colour);
+            continue;
+        }
+        const __m256i c = _mm256_set1_epi32(int(colour));
+        for (int k = 0; k < len - kEightLanes; k += kEightLanes) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + k), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + len - kEightLanes), c);
+    }
+}
+}  // namespace
+#endif
+
+void FillColouredRuns(QRgb* corner, const ColouredRun* runs, std::size_t n, const QRgb* colours)
+{
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        FillColouredRunsWide(corner, runs, n, colours);
+        return;
+    }
+    if (EightRows()) {
+        FillColouredRunsEight(corner, runs, n, colours);
+        return;
+    }
+#endif
+    if (g_raster.rowBitsLanes == 1) {   // tests: one by one
+        for (std::size_t i = 0; i < n; ++i) std::fill_n(corner + runs[i].offset, runs[i].len, colours[runs[i].colour]);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) FillRunFours(corner + runs[i].offset, runs[i].len, colours[runs[i].colour]);
 }
 
 void FillPixelGroups(QRgb* corner, const PixelGroup* groups, std::size_t n, QRgb colour)
