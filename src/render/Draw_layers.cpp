@@ -1283,6 +1283,14 @@ bool WholeLinePass(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
 
 // A kept pass's pixels are found in a picture of a byte per pixel, sixteen at a time.
 constexpr std::size_t kPictureGroup = 16;
+// Where there are no sixteen-pixel masks, a kept pass whose runs are more than this many to a
+// group of its pixels is kept as groups (measured at the smallest scaled slot: 2.6 runs to a
+// group, its dotted lines' runs a pixel long, written faster as groups).
+constexpr std::size_t kRunsToAGroup = 2;
+// Such groups begin a multiple of eight pixels from the row's start, so that each half of a
+// group is one write of eight pixels (under masks a group begins at its first pixel: fewer
+// groups, measured faster than groups that never cross a cache line).
+constexpr int kEightGroupAlign = 8;
 // The longest run a kept pass keeps (a longer one is kept as several).
 constexpr std::size_t kMaxRunPixels = std::numeric_limits<std::uint16_t>::max();
 
@@ -1334,9 +1342,10 @@ inline void PictureRowRuns(const std::uint8_t* p, int w, Found found)
 }
 
 // The runs of a kept pass (in row order, no two over one pixel) as groups of up to sixteen
-// pixels of a row of one colour, each from the first pixel of a run on; false when a colour
-// index is past the picture's numbers.
-bool RunsAsGroups(const std::vector<draw_raster::ColouredRun>& runs, qsizetype stride,
+// pixels of a row of one colour, each from the first pixel of a run on, or from the pixel before
+// it `align` (a power of two) pixels from the row's start; false when a colour index is past
+// the picture's numbers.
+bool RunsAsGroups(const std::vector<draw_raster::ColouredRun>& runs, qsizetype stride, int align,
                   std::vector<draw_raster::ColouredGroup>& groups)
 {
     groups.clear();
@@ -1373,7 +1382,7 @@ bool RunsAsGroups(const std::vector<draw_raster::ColouredRun>& runs, qsizetype s
                     if (opened[k] == r.colour) opened[k] = opened[--opens];
             }
             if (o.bits == 0) {
-                o.start = at;
+                o.start = at - std::int32_t((qsizetype(at) - (rowEnd - stride)) & (align - 1));
                 opened[opens++] = r.colour;
             }
             const int from = at - o.start, n = std::min(left, int(kPictureGroup) - from);
@@ -1454,14 +1463,17 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
         if (kept.Bytes() > budget) return false;
     }
     kept.runs.shrink_to_fit();
-    // Where a group of a row's pixels is one masked store, the runs of each colour within
-    // sixteen pixels of one another share one (a dotted or stepped line's runs are a pixel or
-    // two long). The pixels kept are each kept once, so the writes' order does not matter.
-    if (draw_raster::PixelGroupsWritable()) {
-        if (!RunsAsGroups(kept.runs, stride, kept.groups)) return false;
+    // The runs of each colour within sixteen pixels of one another as one group, kept in place
+    // of the runs where a group is one masked store, and where runs are many to a group (a
+    // dotted or stepped line's runs are a pixel or two long: its groups take fewer writes). The
+    // pixels kept are each kept once, so the writes' order does not matter.
+    const bool masks = draw_raster::PixelGroupsWritable();
+    if (!RunsAsGroups(kept.runs, stride, masks ? 1 : kEightGroupAlign, kept.groups)) return false;
+    if (masks || kept.runs.size() > kRunsToAGroup * kept.groups.size())
         std::vector<draw_raster::ColouredRun>().swap(kept.runs);   // its room given back
-        if (kept.Bytes() > budget) return false;
-    }
+    else
+        std::vector<draw_raster::ColouredGroup>().swap(kept.groups);
+    if (kept.Bytes() > budget) return false;
     kept.built = kept.Bytes() <= budget;
     return kept.built;
 }

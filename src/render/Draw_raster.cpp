@@ -174,10 +174,14 @@ struct LatticeRows {
     std::vector<LatticeRun> rules;
     std::vector<int> rowRules;   // rules [rowRules[r], rowRules[r + 1]) lie on row r
     // With one colour, the copies as runs of it by row (offsets from the row's start), for rows
-    // written by runs: [rowColourRuns[r], rowColourRuns[r + 1]) lie on row r.
+    // written by runs: [rowColourRuns[r], rowColourRuns[r + 1]) lie on row r. byRuns: they are
+    // few enough to be written so (not many more than the copy runs, which go over short gaps).
     std::vector<ColouredRun> colourRuns;
     std::vector<int> rowColourRuns;
+    bool byRuns = false;
 };
+// The colour runs are written in place of the copy runs while they are at most this many to one.
+constexpr std::size_t kColourRunsToACopyRun = 2;
 
 // The pixels of a wide line from (0, 0) to (dx, dy), as runs of one row each: the canvas renders
 // a wide pen aliased with round ends, so the same segment covers the same pixels wherever it lies.
@@ -372,6 +376,78 @@ bool WideRows()
     return has && !g_raster.wideRowsOff && (g_raster.rowBitsLanes == 0 || g_raster.rowBitsLanes == kSixteenLanes);
 }
 
+// Whether the processor writes eight pixels at once (tests may ask for another way).
+bool EightRows()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    const int lanes = g_raster.rowBitsLanes;
+    return has && !g_raster.wideRowsOff && (lanes == 0 || lanes == kEightLanes);
+}
+
+// The cells this wide are written eight pixels at a time where there are no sixteen-pixel masks
+// (their rows are one to four groups of eight; a narrower cell's rows are written four at a time,
+// a wider one's long runs as copies of memory).
+constexpr int kEightCellMin = 8, kEightCellMax = 32;
+
+// Each pixel's result of a run depends on that pixel alone, and writing it again changes
+// nothing (d := s, d := s opaque and d := (d AND m) OR s opaque alike): a run of n >= 8 pixels
+// takes groups of eight, the last over the ones before it.
+__attribute__((target("avx2"), always_inline)) inline __m256i Load8(const QRgb* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+__attribute__((target("avx2"), always_inline)) inline void Store8(QRgb* p, __m256i v)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// d := s (or s opaque) over n >= 8 pixels eight at a time.
+template <bool kOr>
+__attribute__((target("avx2"), always_inline)) inline void CopyRowEight(QRgb* d, const QRgb* s, int n)
+{
+    const __m256i opaque = _mm256_set1_epi32(int(kOpaque));
+    for (int i = 0; i < n - kEightLanes; i += kEightLanes) Store8(d + i, kOr ? _mm256_or_si256(Load8(s + i), opaque) : Load8(s + i));
+    const int i = n - kEightLanes;
+    Store8(d + i, kOr ? _mm256_or_si256(Load8(s + i), opaque) : Load8(s + i));
+}
+
+// d := (d AND m) OR s, opaque, over n >= 8 pixels eight at a time.
+__attribute__((target("avx2"), always_inline)) inline void MaskRowEight(QRgb* d, const QRgb* s, const QRgb* m, int n)
+{
+    const __m256i opaque = _mm256_set1_epi32(int(kOpaque));
+    for (int i = 0;; i += kEightLanes) {
+        if (i > n - kEightLanes) i = n - kEightLanes;
+        Store8(d + i, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(Load8(d + i), Load8(m + i)), Load8(s + i)), opaque));
+        if (i == n - kEightLanes) return;
+    }
+}
+
+// A whole cell's runs eight pixels at a time (runs shorter than eight four at a time): the same
+// pixels as the rows four at a time.
+__attribute__((target("avx2"))) void WriteRunsEight(uchar* dbits, const uchar* sbits, const uchar* mbits, const PlanRun* run,
+                                                    const PlanRun* plainEnd, const PlanRun* copyEnd, const PlanRun* end)
+{
+    for (; run != plainEnd; ++run) {
+        QRgb* const d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* const s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        if (run->len < kEightLanes) CopyRowOpaque(d, s, run->len);
+        else CopyRowEight<false>(d, s, run->len);
+    }
+    for (; run != copyEnd; ++run) {
+        QRgb* const d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* const s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        if (run->len < kEightLanes) CopyRowOpaque(d, s, run->len);
+        else CopyRowEight<true>(d, s, run->len);
+    }
+    for (; run != end; ++run) {
+        QRgb* const d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* const s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        const QRgb* const m = reinterpret_cast<const QRgb*>(mbits + run->m);
+        if (run->len < kEightLanes) MaskRow(d, s, m, run->len);
+        else MaskRowEight(d, s, m, run->len);
+    }
+}
+
 // d := s over n >= 1 pixels, sixteen or eight at a time: a plain copy may write a pixel twice,
 // so the last group overlaps the one before it instead of being cut; a short row is written
 // under a mask (which neither reads nor writes the pixels it leaves out).
@@ -510,6 +586,10 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
 #if QEL3_WIDE_ROWS
     if (WideRows()) {
         WriteRunsWide(dbits, sbits, mbits, run, plainEnd, copyEnd, end);
+        return;
+    }
+    if (w >= kEightCellMin && w <= kEightCellMax && EightRows()) {
+        WriteRunsEight(dbits, sbits, mbits, run, plainEnd, copyEnd, end);
         return;
     }
 #endif
@@ -1040,6 +1120,8 @@ const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const
             }
         }
     k.rowColourRuns.push_back(int(k.colourRuns.size()));
+    const std::size_t copyRuns = std::size_t(std::count_if(k.runs.begin(), k.runs.end(), [](const LatticeRun& r) { return r.copy; }));
+    k.byRuns = k.oneColour && k.colourRuns.size() <= kColourRunsToACopyRun * copyRuns;
     return k;
 }
 
@@ -1091,8 +1173,8 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
     const bool wide = false;
 #endif
     // One colour: where there are no sixteen-pixel masks its copies are written as its runs
-    // (under masks its bits take fewer stores: a thin outline's runs are short).
-    const bool byRuns = rows.oneColour && !wide;
+    // while they are few (under masks its bits take fewer stores: a thin outline's runs are short).
+    const bool byRuns = rows.byRuns && !wide;
     for (std::int64_t y = iy0, r = 0; y < iy1; ++y) {
         QRgb* const d = reinterpret_cast<QRgb*>(t.bits + qsizetype(y) * t.bpl) + ix0;
         const QRgb* const K = rows.K.data() + std::size_t(r) * std::size_t(width);
@@ -1857,14 +1939,6 @@ __attribute__((target("avx512f"))) void FillColouredGroupsWide(QRgb* corner, con
 
 #if QEL3_WIDE_ROWS
 namespace {
-// Whether the processor writes eight pixels at once (tests may ask for another way).
-bool EightRows()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    const int lanes = g_raster.rowBitsLanes;
-    return has && !g_raster.wideRowsOff && (lanes == 0 || lanes == kEightLanes);
-}
-
 constexpr unsigned kEightBits = (1u << kEightLanes) - 1u;
 
 // The same eight pixels at a time without masked stores (slow on some processors): a half

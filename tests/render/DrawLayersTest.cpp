@@ -361,13 +361,14 @@ void RunsOfEveryLength(TBitmap* sheet, TBitmap* mask, int cell, QRandomGenerator
 }  // namespace
 
 // Stamps wholly inside the target are written through their ink; the pixels are the canvas's.
-// Whole cells of 17 to 40 pixels, whose runs take every length, written sixteen pixels at a time
-// and four at a time against the rule pixel by pixel, masks that copy, keep and mix.
+// Whole cells of 17 to 40 pixels, whose runs take every length, written sixteen, eight and four
+// pixels at a time (each way the processor has) against the rule pixel by pixel, masks that
+// copy, keep and mix.
 TEST_F(DrawLayers, WholeCellRunsOfEveryLengthEqualTheRule)
 {
     QRandomGenerator rng(53);
-    for (const bool wide : {true, false}) {
-        draw_raster::SetWideRowsForTests(wide);
+    for (const int lanes : {16, 8, 4}) {
+        if (!draw_raster::SetRowBitsLanesForTests(lanes)) continue;   // not a way this processor has
         for (const int cell : {17, 24, 33, 40}) {
             TBitmap sheet(cell * 2, cell), mask(cell * 2, cell, pf8bit), expected(120, 100), drawn(120, 100);
             RunsOfEveryLength(&sheet, &mask, cell, rng);
@@ -385,21 +386,21 @@ TEST_F(DrawLayers, WholeCellRunsOfEveryLengthEqualTheRule)
             draw_raster::BeginPass(&drawn);
             draw_raster::MaskedSymbolBlits(&drawn, cell, cell, &sheet, &mask, copies.data(), int(copies.size()));
             draw_raster::EndPass();
-            EXPECT_TRUE(SameImage(&expected, &drawn)) << "cell " << cell << (wide ? " wide" : " four at a time");
+            EXPECT_TRUE(SameImage(&expected, &drawn)) << "cell " << cell << ", " << lanes << " at a time";
         }
     }
-    draw_raster::SetWideRowsForTests(true);
+    draw_raster::SetRowBitsLanesForTests(0);
 }
 
 // Many copies of cells whose rows hold one copy run each, of every length up to the cell's
 // width (opaque in most rows, see-through in some), beside kept pixels and a few under the rule;
 // whole copies among copies cut by the target's edges and copies whose source runs past the
-// sheet, written sixteen pixels at a time and four at a time against the rule pixel by pixel.
+// sheet, written sixteen, eight and four pixels at a time against the rule pixel by pixel.
 TEST_F(DrawLayers, WholeCopiesAmongCutOnesEqualTheRule)
 {
     QRandomGenerator rng(61);
-    for (const bool wide : {true, false}) {
-        draw_raster::SetWideRowsForTests(wide);
+    for (const int lanes : {16, 8, 4}) {
+        if (!draw_raster::SetRowBitsLanesForTests(lanes)) continue;   // not a way this processor has
         for (const int cell : {18, 20, 37}) {
             TBitmap sheet(cell * 3, cell), mask(cell * 3, cell, pf8bit), expected(150, 110), drawn(150, 110);
             RandomFill(&sheet, rng, false);
@@ -433,10 +434,10 @@ TEST_F(DrawLayers, WholeCopiesAmongCutOnesEqualTheRule)
             int wrong = 0;
             for (int y = 0; y < expected.Height(); ++y)
                 for (int x = 0; x < expected.Width(); ++x) wrong += Px(&expected, x, y) != Px(&drawn, x, y);
-            EXPECT_EQ(wrong, 0) << "cell " << cell << (wide ? " wide" : " four at a time");
+            EXPECT_EQ(wrong, 0) << "cell " << cell << ", " << lanes << " at a time";
         }
     }
-    draw_raster::SetWideRowsForTests(true);
+    draw_raster::SetRowBitsLanesForTests(0);
 }
 
 // Cells cut by each edge and corner of what a pass writes (the whole target, a clipped pass's
