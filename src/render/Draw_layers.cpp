@@ -1241,7 +1241,8 @@ struct KeptLinePass {
     bool built = false;      // the pixels are kept
     bool unkeepable = false;   // they cannot be: the pass is drawn as it is
     std::vector<draw_raster::ColouredRun> runs;
-    // Where the processor writes sixteen pixels under a mask, the runs as groups instead.
+    // The runs as groups instead, where the processor writes sixteen pixels under a mask or the
+    // runs are many to a group (see KeepLinePixels): one of the two is empty.
     std::vector<draw_raster::ColouredGroup> groups;
     std::vector<QRgb> colours;
 
@@ -1288,8 +1289,9 @@ constexpr std::size_t kPictureGroup = 16;
 // group, its dotted lines' runs a pixel long, written faster as groups).
 constexpr std::size_t kRunsToAGroup = 2;
 // Such groups begin a multiple of eight pixels from the row's start, so that each half of a
-// group is one write of eight pixels (under masks a group begins at its first pixel: fewer
-// groups, measured faster than groups that never cross a cache line).
+// group is one write of eight pixels; under masks a multiple of sixteen (measured faster than
+// groups that begin at their first pixel, which are fewer but cross more cache lines, and
+// than groups that never cross one).
 constexpr int kEightGroupAlign = 8;
 // The longest run a kept pass keeps (a longer one is kept as several).
 constexpr std::size_t kMaxRunPixels = std::numeric_limits<std::uint16_t>::max();
@@ -1397,7 +1399,7 @@ bool RunsAsGroups(const std::vector<draw_raster::ColouredRun>& runs, qsizetype s
 }
 
 // The pixels the kept pass's entries write, found by drawing them into a picture of colour
-// numbers (in the order the pass draws them), then kept by runs; false when they cannot be
+// numbers (in the order the pass draws them), then kept by runs or groups; false when they cannot be
 // (an entry drawn with the canvas, too many colours, or more than the budget).
 template <class Lists, class TypeOf, class BytesOf>
 bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const std::vector<std::int32_t>& hexes,
@@ -1468,7 +1470,7 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
     // dotted or stepped line's runs are a pixel or two long: its groups take fewer writes). The
     // pixels kept are each kept once, so the writes' order does not matter.
     const bool masks = draw_raster::PixelGroupsWritable();
-    if (!RunsAsGroups(kept.runs, stride, masks ? 1 : kEightGroupAlign, kept.groups)) return false;
+    if (!RunsAsGroups(kept.runs, stride, masks ? int(kPictureGroup) : kEightGroupAlign, kept.groups)) return false;
     if (masks || kept.runs.size() > kRunsToAGroup * kept.groups.size())
         std::vector<draw_raster::ColouredRun>().swap(kept.runs);   // its room given back
     else

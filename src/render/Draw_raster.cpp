@@ -2002,7 +2002,8 @@ inline void FillRunFours(QRgb* p, int n, QRgb colour)
         return;
     }
     if (n >= 2) {
-        const std::uint64_t two = std::uint64_t(colour) * 0x100000001ull;
+        constexpr std::uint64_t kBothWords = 0x100000001ull;   // a word times this: the word twice
+        const std::uint64_t two = std::uint64_t(colour) * kBothWords;
         std::memcpy(p, &two, sizeof two);
         std::memcpy(p + n - 2, &two, sizeof two);
         return;
