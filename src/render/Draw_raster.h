@@ -143,7 +143,8 @@ void SetWideRowsForTests(bool on);
 // when the processor cannot write them that way (they are then written one by one). 8 has the
 // rows written as where there are no sixteen-pixel masks: coloured groups and runs and the
 // rectangles eight at a time (false where the processor cannot), the symbol cells as without
-// the wide rows; 4 as where there are no eight-pixel stores either (the runs four at a time);
+// the wide rows (those 8 to 32 pixels wide eight at a time); 4 as where there are no eight-pixel
+// stores either (runs and cells four at a time);
 // 1 everything one by one or by plain words.
 bool SetRowBitsLanesForTests(int lanes);
 
