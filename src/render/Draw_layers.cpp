@@ -1276,8 +1276,8 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
 // A lines or sides layer's whole pass, kept with what it was drawn from: its locations at their
 // pixels, the revision of the layer's lists, how the line types draw, the segments' shapes and
 // the target's rows. A pass of the same is drawn the same; met a second time, the pixels the pass
-// writes are kept too, each pixel once, as the last entry over it leaves it, in groups of
-// sixteen of a row, and every pass of the same after it writes them instead of its entries.
+// writes are kept too, each pixel once, as the last entry over it leaves it, in runs of one
+// colour along a row, and every pass of the same after it writes them instead of its entries.
 struct KeptLinePass {
     int slot = -1;
     bool sides = false;
@@ -1290,12 +1290,16 @@ struct KeptLinePass {
     PenEnd pen;
     bool built = false;      // the pixels are kept
     bool unkeepable = false;   // they cannot be: the pass is drawn as it is
+    std::vector<draw_raster::ColouredRun> runs;
+    // The runs as groups instead, where the processor writes sixteen pixels under a mask or the
+    // runs are many to a group (see KeepLinePixels): one of the two is empty.
     std::vector<draw_raster::ColouredGroup> groups;
     std::vector<QRgb> colours;
 
     std::int64_t Bytes() const
     {
-        return std::int64_t(groups.capacity() * sizeof(draw_raster::ColouredGroup) +
+        return std::int64_t(runs.capacity() * sizeof(draw_raster::ColouredRun) +
+                            groups.capacity() * sizeof(draw_raster::ColouredGroup) +
                             colours.capacity() * sizeof(QRgb) + looks.capacity() * sizeof(LineLook) +
                             (locations.xs.capacity() + locations.ys.capacity() + locations.first.capacity()) * sizeof(std::int32_t));
     }
@@ -1330,6 +1334,17 @@ bool WholeLinePass(TBitmap* dst, uchar*& bits, int& W, int& H, qsizetype& bpl)
 
 // A kept pass's pixels are found in a picture of a byte per pixel, sixteen at a time.
 constexpr std::size_t kPictureGroup = 16;
+// Where there are no sixteen-pixel masks, a kept pass whose runs are more than this many to a
+// group of its pixels is kept as groups (measured at the smallest scaled slot: 2.6 runs to a
+// group, its dotted lines' runs a pixel long, written faster as groups).
+constexpr std::size_t kRunsToAGroup = 2;
+// Such groups begin a multiple of eight pixels from the row's start, so that each half of a
+// group is one write of eight pixels; under masks a multiple of sixteen (measured faster than
+// groups that begin at their first pixel, which are fewer but cross more cache lines, and
+// than groups that never cross one).
+constexpr int kEightGroupAlign = 8;
+// The longest run a kept pass keeps (a longer one is kept as several).
+constexpr std::size_t kMaxRunPixels = std::numeric_limits<std::uint16_t>::max();
 
 // The picture's pixels of the group's bits at p set to c.
 inline void PaintPictureGroup(std::uint8_t* p, std::uint16_t bits, std::uint8_t c)
@@ -1347,38 +1362,94 @@ inline void PaintPictureGroup(std::uint8_t* p, std::uint16_t bits, std::uint8_t 
 #endif
 }
 
-// For each colour among the first `len` (1 .. 16) pixels of the picture at p (0: none), its
-// pixels' bits: found(bits, colour).
+// The runs of one colour number along the picture's row of w pixels at p (0: none):
+// found(x, len, colour), in order along the row. The row is read sixteen bytes at a time (a
+// group's room lies past the picture's last row).
 template <class Found>
-inline void PictureGroupColours(const std::uint8_t* p, int len, Found found)
+inline void PictureRowRuns(const std::uint8_t* p, int w, Found found)
 {
-    const std::uint32_t inLen = (1u << len) - 1u;
+    for (int x = 0; x < w;) {
 #if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    std::uint32_t left = ~std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & inLen;
-    while (left != 0) {
-        const std::uint8_t c = p[std::countr_zero(left)];
-        const std::uint32_t bits = std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(c))))) & inLen;
-        found(std::uint16_t(bits), c);
-        left &= ~bits;
-    }
+        // Whole groups of none skipped.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+        const std::uint32_t some = ~std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & 0xFFFFu;
+        if (some == 0) {
+            x += int(kPictureGroup);
+            continue;
+        }
+        x += std::countr_zero(some);
+        if (x >= w) return;
 #else
-    std::uint32_t left = 0;
-    for (int k = 0; k < len; ++k)
-        if (p[k] != 0) left |= 1u << k;
-    while (left != 0) {
-        const std::uint8_t c = p[std::countr_zero(left)];
-        std::uint32_t bits = 0;
-        for (int k = 0; k < len; ++k)
-            if (p[k] == c) bits |= 1u << k;
-        found(std::uint16_t(bits), c);
-        left &= ~bits;
-    }
+        if (p[x] == 0) {
+            ++x;
+            continue;
+        }
 #endif
+        const std::uint8_t c = p[x];
+        int e = x + 1;
+        while (e < w && p[e] == c && e - x < int(kMaxRunPixels)) ++e;
+        found(x, e - x, c);
+        x = e;
+    }
+}
+
+// The runs of a kept pass (in row order, no two over one pixel) as groups of up to sixteen
+// pixels of a row of one colour, each from the first pixel of a run on, or from the pixel before
+// it `align` (a power of two) pixels from the row's start; false when a colour index is past
+// the picture's numbers.
+bool RunsAsGroups(const std::vector<draw_raster::ColouredRun>& runs, qsizetype stride, int align,
+                  std::vector<draw_raster::ColouredGroup>& groups)
+{
+    groups.clear();
+    // The group open for each colour on the row under way, and the colours that have one.
+    struct Open {
+        std::int32_t start = 0;
+        std::uint16_t bits = 0;
+    };
+    Open open[kKeptLineColours];
+    std::uint16_t opened[kKeptLineColours];
+    std::size_t opens = 0;
+    auto close = [&] {
+        for (std::size_t k = 0; k < opens; ++k) {
+            Open& o = open[opened[k]];
+            groups.push_back({o.start, o.bits, opened[k]});
+            o.bits = 0;
+        }
+        opens = 0;
+    };
+    qsizetype rowEnd = 0;
+    for (const draw_raster::ColouredRun& r : runs) {
+        if (r.colour >= kKeptLineColours) return false;
+        if (r.offset >= rowEnd) {
+            close();
+            rowEnd = (qsizetype(r.offset) / stride + 1) * stride;
+        }
+        Open& o = open[r.colour];
+        std::int32_t at = r.offset;
+        for (int left = r.len; left > 0;) {
+            if (o.bits != 0 && at - o.start >= std::int32_t(kPictureGroup)) {
+                groups.push_back({o.start, o.bits, r.colour});
+                o.bits = 0;
+                for (std::size_t k = 0; k < opens; ++k)
+                    if (opened[k] == r.colour) opened[k] = opened[--opens];
+            }
+            if (o.bits == 0) {
+                o.start = at - std::int32_t((qsizetype(at) - (rowEnd - stride)) & (align - 1));
+                opened[opens++] = r.colour;
+            }
+            const int from = at - o.start, n = std::min(left, int(kPictureGroup) - from);
+            o.bits = std::uint16_t(o.bits | (((1u << n) - 1u) << from));
+            at += n;
+            left -= n;
+        }
+    }
+    close();
+    groups.shrink_to_fit();
+    return true;
 }
 
 // The pixels the kept pass's entries write, found by drawing them into a picture of colour
-// numbers (in the order the pass draws them), then kept by groups; false when they cannot be
+// numbers (in the order the pass draws them), then kept by runs or groups; false when they cannot be
 // (an entry drawn with the canvas, too many colours, or more than the budget).
 template <class Lists, class TypeOf, class BytesOf>
 bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const std::vector<std::int32_t>& hexes,
@@ -1427,18 +1498,26 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
             });
         }
     }
-    kept.groups.clear();
+    kept.runs.clear();
     for (int y = 0; y < H; ++y) {
-        const std::uint8_t* const row = picture.data() + qsizetype(y) * stride;
-        for (int x0 = 0; x0 < W; x0 += int(kPictureGroup)) {
-            const int len = std::min(int(kPictureGroup), W - x0);
-            PictureGroupColours(row + x0, len, [&](std::uint16_t bits, std::uint8_t c) {
-                kept.groups.push_back({std::int32_t(qsizetype(y) * stride + x0), bits, std::uint16_t(c - 1)});
-            });
-        }
+        const qsizetype at = qsizetype(y) * stride;
+        PictureRowRuns(picture.data() + at, W, [&](int x, int len, std::uint8_t c) {
+            kept.runs.push_back({std::int32_t(at + x), std::uint16_t(len), std::uint16_t(c - 1)});
+        });
         if (kept.Bytes() > budget) return false;
     }
-    kept.groups.shrink_to_fit();
+    kept.runs.shrink_to_fit();
+    // The runs of each colour within sixteen pixels of one another as one group, kept in place
+    // of the runs where a group is one masked store, and where runs are many to a group (a
+    // dotted or stepped line's runs are a pixel or two long: its groups take fewer writes). The
+    // pixels kept are each kept once, so the writes' order does not matter.
+    const bool masks = draw_raster::PixelGroupsWritable();
+    if (!RunsAsGroups(kept.runs, stride, masks ? int(kPictureGroup) : kEightGroupAlign, kept.groups)) return false;
+    if (masks || kept.runs.size() > kRunsToAGroup * kept.groups.size())
+        std::vector<draw_raster::ColouredRun>().swap(kept.runs);   // its room given back
+    else
+        std::vector<draw_raster::ColouredGroup>().swap(kept.groups);
+    if (kept.Bytes() > budget) return false;
     kept.built = kept.Bytes() <= budget;
     return kept.built;
 }
@@ -1476,8 +1555,10 @@ void DrawLineEntries(TBitmap* dst, int slot, bool sides, const Lists& lists, con
                 const std::int64_t budget = kKeptLineBytesPerViewPixel * ViewPixels();
                 if (!KeepLinePixels(kept, dst, lists, hexes, typeOf, bytesOf, budget)) {
                     kept.unkeepable = true;
-                    kept.groups = {};
-                    kept.colours = {};
+                    // Their room given back (an assignment of {} would keep it).
+                    std::vector<draw_raster::ColouredRun>().swap(kept.runs);
+                    std::vector<draw_raster::ColouredGroup>().swap(kept.groups);
+                    std::vector<QRgb>().swap(kept.colours);
                     known = true;
                     break;
                 }
@@ -1491,8 +1572,10 @@ void DrawLineEntries(TBitmap* dst, int slot, bool sides, const Lists& lists, con
             }
             ++g_layers.linePassesKeptUsed;
             const KeptLinePass& written = passes.back();   // (the others moved to make room)
-            draw_raster::FillColouredGroups(reinterpret_cast<QRgb*>(bits), written.groups.data(), written.groups.size(),
-                                            written.colours.data(), reinterpret_cast<QRgb*>(bits + qsizetype(H) * bpl));
+            QRgb* const corner = reinterpret_cast<QRgb*>(bits);
+            draw_raster::FillColouredRuns(corner, written.runs.data(), written.runs.size(), written.colours.data());
+            draw_raster::FillColouredGroups(corner, written.groups.data(), written.groups.size(), written.colours.data(),
+                                            corner + qsizetype(H) * (bpl / qsizetype(sizeof(QRgb))));
             FinishPen(dst, looks, shapes, written.pen);
             return;
         }

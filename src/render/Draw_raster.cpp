@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 #include <unordered_map>
 
@@ -173,7 +174,15 @@ struct LatticeRows {
     // The rule runs alone, by row (what is left to write after a row's copies by their bits).
     std::vector<LatticeRun> rules;
     std::vector<int> rowRules;   // rules [rowRules[r], rowRules[r + 1]) lie on row r
+    // With one colour, the copies as runs of it by row (offsets from the row's start), for rows
+    // written by runs: [rowColourRuns[r], rowColourRuns[r + 1]) lie on row r. byRuns: they are
+    // few enough to be written so (not many more than the copy runs, which go over short gaps).
+    std::vector<ColouredRun> colourRuns;
+    std::vector<int> rowColourRuns;
+    bool byRuns = false;
 };
+// The colour runs are written in place of the copy runs while they are at most this many to one.
+constexpr std::size_t kColourRunsToACopyRun = 2;
 
 // The pixels of a wide line from (0, 0) to (dx, dy), as runs of one row each: the canvas renders
 // a wide pen aliased with round ends, so the same segment covers the same pixels wherever it lies.
@@ -243,6 +252,9 @@ struct RasterCaches {
     std::vector<QRgb> latticeKept;   // a row's pixels left as they are, saved while it is written
 };
 RasterCaches g_raster;
+
+// The ways of writing rows that tests may ask for (SetRowBitsLanesForTests): so many pixels at a time.
+constexpr int kSixteenLanes = 16, kEightLanes = 8;
 
 
 
@@ -381,7 +393,80 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
 bool WideRows()
 {
     static const bool has = __builtin_cpu_supports("avx512f");
-    return has && !g_raster.wideRowsOff && !g_raster.withoutSixteen;
+    return has && !g_raster.wideRowsOff && !g_raster.withoutSixteen &&
+           (g_raster.rowBitsLanes == 0 || g_raster.rowBitsLanes == kSixteenLanes);
+}
+
+// Whether the processor writes eight pixels at once (tests may ask for another way).
+bool EightRows()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    const int lanes = g_raster.rowBitsLanes;
+    return has && !g_raster.wideRowsOff && (lanes == 0 || lanes == kEightLanes);
+}
+
+// The cells this wide are written eight pixels at a time where there are no sixteen-pixel masks
+// (their rows are one to four groups of eight; a narrower cell's rows are written four at a time,
+// a wider one's long runs as copies of memory).
+constexpr int kEightCellMin = 8, kEightCellMax = 32;
+
+// Each pixel's result of a run depends on that pixel alone, and writing it again changes
+// nothing (d := s, d := s opaque and d := (d AND m) OR s opaque alike): a run of n >= 8 pixels
+// takes groups of eight, the last over the ones before it.
+__attribute__((target("avx2"), always_inline)) inline __m256i Load8(const QRgb* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+__attribute__((target("avx2"), always_inline)) inline void Store8(QRgb* p, __m256i v)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// d := s (or s opaque) over n >= 8 pixels eight at a time.
+template <bool kOr>
+__attribute__((target("avx2"), always_inline)) inline void CopyRowEight(QRgb* d, const QRgb* s, int n)
+{
+    const __m256i opaque = _mm256_set1_epi32(int(kOpaque));
+    for (int i = 0; i < n - kEightLanes; i += kEightLanes) Store8(d + i, kOr ? _mm256_or_si256(Load8(s + i), opaque) : Load8(s + i));
+    const int i = n - kEightLanes;
+    Store8(d + i, kOr ? _mm256_or_si256(Load8(s + i), opaque) : Load8(s + i));
+}
+
+// d := (d AND m) OR s, opaque, over n >= 8 pixels eight at a time.
+__attribute__((target("avx2"), always_inline)) inline void MaskRowEight(QRgb* d, const QRgb* s, const QRgb* m, int n)
+{
+    const __m256i opaque = _mm256_set1_epi32(int(kOpaque));
+    for (int i = 0;; i += kEightLanes) {
+        if (i > n - kEightLanes) i = n - kEightLanes;
+        Store8(d + i, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(Load8(d + i), Load8(m + i)), Load8(s + i)), opaque));
+        if (i == n - kEightLanes) return;
+    }
+}
+
+// A whole cell's runs eight pixels at a time (runs shorter than eight four at a time): the same
+// pixels as the rows four at a time.
+__attribute__((target("avx2"))) void WriteRunsEight(uchar* dbits, const uchar* sbits, const uchar* mbits, const PlanRun* run,
+                                                    const PlanRun* plainEnd, const PlanRun* copyEnd, const PlanRun* end)
+{
+    for (; run != plainEnd; ++run) {
+        QRgb* const d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* const s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        if (run->len < kEightLanes) CopyRowOpaque(d, s, run->len);
+        else CopyRowEight<false>(d, s, run->len);
+    }
+    for (; run != copyEnd; ++run) {
+        QRgb* const d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* const s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        if (run->len < kEightLanes) CopyRowOpaque(d, s, run->len);
+        else CopyRowEight<true>(d, s, run->len);
+    }
+    for (; run != end; ++run) {
+        QRgb* const d = reinterpret_cast<QRgb*>(dbits + run->d);
+        const QRgb* const s = reinterpret_cast<const QRgb*>(sbits + run->s);
+        const QRgb* const m = reinterpret_cast<const QRgb*>(mbits + run->m);
+        if (run->len < kEightLanes) MaskRow(d, s, m, run->len);
+        else MaskRowEight(d, s, m, run->len);
+    }
 }
 
 // d := s over n >= 1 pixels, sixteen or eight at a time: a plain copy may write a pixel twice,
@@ -522,6 +607,10 @@ void WritePlan(const Target& t, const Source& src, const CellPlan& plan, int x, 
 #if QEL3_WIDE_ROWS
     if (WideRows()) {
         WriteRunsWide(dbits, sbits, mbits, run, plainEnd, copyEnd, end);
+        return;
+    }
+    if (w >= kEightCellMin && w <= kEightCellMax && EightRows()) {
+        WriteRunsEight(dbits, sbits, mbits, run, plainEnd, copyEnd, end);
         return;
     }
 #endif
@@ -1024,6 +1113,27 @@ const LatticeRows& LatticeRowsFor(const Source& src, const CellPlan& plan, const
                 any = true;
             }
     }
+    k.colourRuns.clear();
+    k.rowColourRuns.clear();
+    if (k.oneColour)
+        for (int r = 0; r < periodY; ++r) {
+            k.rowColourRuns.push_back(int(k.colourRuns.size()));
+            const std::uint16_t* bits = k.copyBits.data() + std::size_t(r) * std::size_t(k.groups);
+            auto copied = [&](int x) { return (bits[x / 16] >> (x % 16)) & 1u; };
+            for (int x = 0; x < width;) {
+                if (!copied(x)) {
+                    ++x;
+                    continue;
+                }
+                int e = x + 1;
+                while (e < width && copied(e) && e - x < std::numeric_limits<std::uint16_t>::max()) ++e;
+                k.colourRuns.push_back({x, std::uint16_t(e - x), 0});
+                x = e;
+            }
+        }
+    k.rowColourRuns.push_back(int(k.colourRuns.size()));
+    const std::size_t copyRuns = std::size_t(std::count_if(k.runs.begin(), k.runs.end(), [](const LatticeRun& r) { return r.copy; }));
+    k.byRuns = k.oneColour && k.colourRuns.size() <= kColourRunsToACopyRun * copyRuns;
     return k;
 }
 
@@ -1071,12 +1181,27 @@ bool LatticeBlits(const Target& t, const Source& src, int w, int h, const Symbol
     const int* const kept = rows.kept.data();
 #if QEL3_WIDE_ROWS
     const bool wide = WideRows();
+#else
+    const bool wide = false;
 #endif
+    // One colour: where there are no sixteen-pixel masks its copies are written as its runs
+    // while they are few (under masks its bits take fewer stores: a thin outline's runs are short).
+    const bool byRuns = rows.byRuns && !wide;
     for (std::int64_t y = iy0, r = 0; y < iy1; ++y) {
         QRgb* const d = reinterpret_cast<QRgb*>(t.bits + qsizetype(y) * t.bpl) + ix0;
         const QRgb* const K = rows.K.data() + std::size_t(r) * std::size_t(width);
         const QRgb* const P = rows.P.data() + std::size_t(r) * std::size_t(width);
         const LatticeRun* const end = rows.runs.data() + rows.rowRuns[std::size_t(r) + 1];
+        if (byRuns) {
+            // The copies as runs of the colour, then the rules (the two share no pixel).
+            const int c0 = rows.rowColourRuns[std::size_t(r)], c1 = rows.rowColourRuns[std::size_t(r) + 1];
+            FillColouredRuns(d, rows.colourRuns.data() + c0, std::size_t(c1 - c0), &rows.colour);
+            const LatticeRun* const rulesEnd = rows.rules.data() + rows.rowRules[std::size_t(r) + 1];
+            for (const LatticeRun* run = rows.rules.data() + rows.rowRules[std::size_t(r)]; run != rulesEnd; ++run)
+                KeepPutRow(d + run->x0, K + run->x0, P + run->x0, run->len);
+            if (++r == rows.period) r = 0;
+            continue;
+        }
 #if QEL3_WIDE_ROWS
         if (wide) {
             const std::uint16_t* const bits = rows.copyBits.data() + std::size_t(r) * std::size_t(rows.groups);
@@ -1803,16 +1928,7 @@ __attribute__((target("avx512f"))) void FillColouredGroupsWide(QRgb* corner, con
 
 #if QEL3_WIDE_ROWS
 namespace {
-constexpr int kEightLanes = 8;
 constexpr unsigned kEightBits = (1u << kEightLanes) - 1u;
-
-// Whether the processor writes eight pixels at once (tests may ask for another way).
-bool EightRows()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    const int lanes = g_raster.rowBitsLanes;
-    return has && !g_raster.wideRowsOff && (lanes == 0 || lanes == kEightLanes);
-}
 
 // The same eight pixels at a time without masked stores (slow on some processors): a half
 // group wholly set is stored, one with holes blended with what lies there (writing a pixel its
@@ -1861,6 +1977,88 @@ void FillColouredGroups(QRgb* corner, const ColouredGroup* groups, std::size_t n
         const QRgb colour = colours[groups[i].colour];
         for (std::uint32_t b = groups[i].bits; b != 0; b &= b - 1) corner[groups[i].offset + std::countr_zero(b)] = colour;
     }
+}
+
+namespace {
+// A run of n >= 1 pixels of one colour, four pixels at a time (a store of two, or of one, for
+// a run shorter than four): the first and the last pixels by stores that overlap.
+inline void FillRunFours(QRgb* p, int n, QRgb colour)
+{
+    if (n >= 4) {
+        const Px4 c = {colour, colour, colour, colour};
+        for (int i = 0; i < n - 4; i += 4) Store4(p + i, c);
+        Store4(p + n - 4, c);
+        return;
+    }
+    if (n >= 2) {
+        constexpr std::uint64_t kBothWords = 0x100000001ull;   // a word times this: the word twice
+        const std::uint64_t two = std::uint64_t(colour) * kBothWords;
+        std::memcpy(p, &two, sizeof two);
+        std::memcpy(p + n - 2, &two, sizeof two);
+        return;
+    }
+    p[0] = colour;
+}
+}  // namespace
+
+#if QEL3_WIDE_ROWS
+namespace {
+// Sixteen at a time: a run of up to sixteen pixels under a mask, a longer one by whole stores,
+// the last over the ones before it.
+__attribute__((target("avx512f"))) void FillColouredRunsWide(QRgb* corner, const ColouredRun* runs, std::size_t n,
+                                                             const QRgb* colours)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const int len = runs[i].len;
+        QRgb* const p = corner + runs[i].offset;
+        const __m512i c = _mm512_set1_epi32(int(colours[runs[i].colour]));
+        if (len <= kSixteenLanes) {
+            _mm512_mask_storeu_epi32(p, __mmask16((1u << len) - 1u), c);
+            continue;
+        }
+        for (int k = 0; k < len - kSixteenLanes; k += kSixteenLanes) _mm512_storeu_si512(p + k, c);
+        _mm512_storeu_si512(p + len - kSixteenLanes, c);
+    }
+}
+
+// Eight at a time without masked stores: a run of eight or more by whole stores, the last over
+// the ones before it; a shorter one by two stores of four, of two or one store of one.
+__attribute__((target("avx2"))) void FillColouredRunsEight(QRgb* corner, const ColouredRun* runs, std::size_t n,
+                                                           const QRgb* colours)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const int len = runs[i].len;
+        QRgb* const p = corner + runs[i].offset;
+        const QRgb colour = colours[runs[i].colour];
+        if (len < kEightLanes) {
+            FillRunFours(p, len, colour);
+            continue;
+        }
+        const __m256i c = _mm256_set1_epi32(int(colour));
+        for (int k = 0; k < len - kEightLanes; k += kEightLanes) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + k), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + len - kEightLanes), c);
+    }
+}
+}  // namespace
+#endif
+
+void FillColouredRuns(QRgb* corner, const ColouredRun* runs, std::size_t n, const QRgb* colours)
+{
+#if QEL3_WIDE_ROWS
+    if (WideRows()) {
+        FillColouredRunsWide(corner, runs, n, colours);
+        return;
+    }
+    if (EightRows()) {
+        FillColouredRunsEight(corner, runs, n, colours);
+        return;
+    }
+#endif
+    if (g_raster.rowBitsLanes == 1) {   // tests: one by one
+        for (std::size_t i = 0; i < n; ++i) std::fill_n(corner + runs[i].offset, runs[i].len, colours[runs[i].colour]);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) FillRunFours(corner + runs[i].offset, runs[i].len, colours[runs[i].colour]);
 }
 
 void FillPixelGroups(QRgb* corner, const PixelGroup* groups, std::size_t n, QRgb colour)
@@ -1989,7 +2187,6 @@ __attribute__((target("avx2"))) void FillRowBitsEight(uchar* bits, qsizetype bpl
 namespace {
 // Row bits written at all (tests may turn it off with the wide rows), and how.
 enum class RowBitsWay { None, Sixteen, Eight, Each };
-constexpr int kSixteenLanes = 16;
 RowBitsWay RowBitsWayNow()
 {
     if (g_raster.wideRowsOff) return RowBitsWay::None;

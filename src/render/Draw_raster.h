@@ -121,6 +121,19 @@ struct ColouredGroup {
 void FillColouredGroups(QRgb* corner, const ColouredGroup* groups, std::size_t n, const QRgb* colours,
                         const QRgb* end);
 
+// A run of `len` (>= 1) pixels of one row, from the one `offset` pixels from a corner, of its
+// own colour, by its index in a table of colours.
+struct ColouredRun {
+    std::int32_t offset;
+    std::uint16_t len, colour;
+};
+// The runs' pixels from `corner` set to colours[run.colour], one run after another (the last
+// over a pixel decides it): a run's first and last pixels by two stores that overlap, so that a
+// short run takes no loop, sixteen, eight or four pixels at a time as the processor can (tests
+// may ask for another way: SetRowBitsLanesForTests). Every pixel written lies inside the
+// buffer's rows (the caller sees to it); no pixel outside the runs is read or written.
+void FillColouredRuns(QRgb* corner, const ColouredRun* runs, std::size_t n, const QRgb* colours);
+
 // The pixels x0..x1-1 of rows y0..y1-1 set to the colour, sixteen at a time where the processor
 // can. The rectangle lies inside the rows (the caller sees to it).
 void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb colour);
@@ -129,9 +142,12 @@ void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb
 // or four at a time everywhere (off); off, no row bits are written either (FillRowBits).
 void SetWideRowsForTests(bool on);
 // Tests: row bits written 16, 8 or 1 pixels at a time (0: the most the processor can); false
-// when the processor cannot write them that way (they are then written one by one). 8 also
-// lets coloured pixel groups be written eight at a time where there are no sixteen-pixel masks,
-// 1 one by one.
+// when the processor cannot write them that way (they are then written one by one). 8 has the
+// rows written as where there are no sixteen-pixel masks: coloured groups and runs and the
+// rectangles eight at a time (false where the processor cannot), the symbol cells as without
+// the wide rows (those 8 to 32 pixels wide eight at a time); 4 as where there are no eight-pixel
+// stores either (runs and cells four at a time);
+// 1 everything one by one or by plain words.
 bool SetRowBitsLanesForTests(int lanes);
 // Tests and benchmarks: every path is chosen as on a processor without sixteen-pixel masks
 // (AVX-512), the eight-pixel ones where it has AVX2.

@@ -324,6 +324,47 @@ TEST_F(DrawLayers, ColouredGroupsWriteTheirPixelsEveryWay)
     draw_raster::SetRowBitsLanesForTests(0);
 }
 
+// Coloured runs written every way the processor has (sixteen, eight, four and one pixel at a
+// time) set the pixels of their runs and no other, the last run over a pixel deciding it: runs
+// of every length 1 to 40 at a row's first pixel, ending at its last, at an odd place between,
+// over one another, after and before one of their colour, the last ones ending at the buffer's
+// last pixel (the pixels past it are left alone).
+TEST_F(DrawLayers, ColouredSpansWriteTheirPixelsEveryWay)
+{
+    constexpr int kW = 48, kH = 4, kLongest = 40, kPast = 16;
+    constexpr QRgb kOld = 0xFF102030u, kGuard = 0xFF0000FFu;
+    const QRgb colours[] = {0xFFE0C0A0u, 0xFF00FF00u, 0xFF808080u};
+    constexpr int kPixels = kW * kH;
+    for (const int lanes : {16, 8, 4, 1}) {
+        if (!draw_raster::SetRowBitsLanesForTests(lanes)) continue;   // not a way this processor has
+        for (int len = 1; len <= kLongest; ++len) {
+            std::vector<draw_raster::ColouredRun> runs;
+            auto run = [&](int offset, int colour) {
+                runs.push_back({offset, std::uint16_t(len), std::uint16_t(colour)});
+            };
+            run(0, 0);                      // the first row's left edge
+            run(kW - len, 1);               // its right edge
+            run(kW + 3, 2);                 // an odd place on the next row
+            run(kW + 3 + len / 2, 0);       // over the one before it
+            run(2 * kW + 1, 1);
+            run(2 * kW + 1, 2);             // over it wholly
+            run(2 * kW + 1 + len + 1, 2);   // of its colour after a gap
+            run(2 * kW, 2);                 // of its colour again, before it
+            run(3 * kW + 5, 1);
+            run(3 * kW + 4, 0);             // one pixel before it, of another colour
+            run(kPixels - len, 0);          // ending at the buffer's last pixel
+            std::vector<QRgb> got(std::size_t(kPixels + kPast), kGuard), rule(got.size(), kGuard);
+            std::fill(got.begin(), got.begin() + kPixels, kOld);
+            std::fill(rule.begin(), rule.begin() + kPixels, kOld);
+            for (const draw_raster::ColouredRun& r : runs)
+                for (int i = 0; i < r.len; ++i) rule[std::size_t(r.offset + i)] = colours[r.colour];
+            draw_raster::FillColouredRuns(got.data(), runs.data(), runs.size(), colours);
+            EXPECT_EQ(got, rule) << lanes << " at a time, runs of " << len;
+        }
+    }
+    draw_raster::SetRowBitsLanesForTests(0);
+}
+
 namespace {
 // Two cells side by side whose row y holds runs of y + 1 pixels that alternate copy, rule and keep.
 void RunsOfEveryLength(TBitmap* sheet, TBitmap* mask, int cell, QRandomGenerator& rng)
@@ -339,13 +380,14 @@ void RunsOfEveryLength(TBitmap* sheet, TBitmap* mask, int cell, QRandomGenerator
 }  // namespace
 
 // Stamps wholly inside the target are written through their ink; the pixels are the canvas's.
-// Whole cells of 17 to 40 pixels, whose runs take every length, written sixteen pixels at a time
-// and four at a time against the rule pixel by pixel, masks that copy, keep and mix.
+// Whole cells of 17 to 40 pixels, whose runs take every length, written sixteen, eight and four
+// pixels at a time (each way the processor has) against the rule pixel by pixel, masks that
+// copy, keep and mix.
 TEST_F(DrawLayers, WholeCellRunsOfEveryLengthEqualTheRule)
 {
     QRandomGenerator rng(53);
-    for (const bool wide : {true, false}) {
-        draw_raster::SetWideRowsForTests(wide);
+    for (const int lanes : {16, 8, 4}) {
+        if (!draw_raster::SetRowBitsLanesForTests(lanes)) continue;   // not a way this processor has
         for (const int cell : {17, 24, 33, 40}) {
             TBitmap sheet(cell * 2, cell), mask(cell * 2, cell, pf8bit), expected(120, 100), drawn(120, 100);
             RunsOfEveryLength(&sheet, &mask, cell, rng);
@@ -363,21 +405,21 @@ TEST_F(DrawLayers, WholeCellRunsOfEveryLengthEqualTheRule)
             draw_raster::BeginPass(&drawn);
             draw_raster::MaskedSymbolBlits(&drawn, cell, cell, &sheet, &mask, copies.data(), int(copies.size()));
             draw_raster::EndPass();
-            EXPECT_TRUE(SameImage(&expected, &drawn)) << "cell " << cell << (wide ? " wide" : " four at a time");
+            EXPECT_TRUE(SameImage(&expected, &drawn)) << "cell " << cell << ", " << lanes << " at a time";
         }
     }
-    draw_raster::SetWideRowsForTests(true);
+    draw_raster::SetRowBitsLanesForTests(0);
 }
 
 // Many copies of cells whose rows hold one copy run each, of every length up to the cell's
 // width (opaque in most rows, see-through in some), beside kept pixels and a few under the rule;
 // whole copies among copies cut by the target's edges and copies whose source runs past the
-// sheet, written sixteen pixels at a time and four at a time against the rule pixel by pixel.
+// sheet, written sixteen, eight and four pixels at a time against the rule pixel by pixel.
 TEST_F(DrawLayers, WholeCopiesAmongCutOnesEqualTheRule)
 {
     QRandomGenerator rng(61);
-    for (const bool wide : {true, false}) {
-        draw_raster::SetWideRowsForTests(wide);
+    for (const int lanes : {16, 8, 4}) {
+        if (!draw_raster::SetRowBitsLanesForTests(lanes)) continue;   // not a way this processor has
         for (const int cell : {18, 20, 37}) {
             TBitmap sheet(cell * 3, cell), mask(cell * 3, cell, pf8bit), expected(150, 110), drawn(150, 110);
             RandomFill(&sheet, rng, false);
@@ -411,10 +453,10 @@ TEST_F(DrawLayers, WholeCopiesAmongCutOnesEqualTheRule)
             int wrong = 0;
             for (int y = 0; y < expected.Height(); ++y)
                 for (int x = 0; x < expected.Width(); ++x) wrong += Px(&expected, x, y) != Px(&drawn, x, y);
-            EXPECT_EQ(wrong, 0) << "cell " << cell << (wide ? " wide" : " four at a time");
+            EXPECT_EQ(wrong, 0) << "cell " << cell << ", " << lanes << " at a time";
         }
     }
-    draw_raster::SetWideRowsForTests(true);
+    draw_raster::SetRowBitsLanesForTests(0);
 }
 
 // Cells cut by each edge and corner of what a pass writes (the whole target, a clipped pass's
@@ -481,7 +523,7 @@ TEST_F(DrawLayers, CutCellRunsEqualTheRule)
 // pixel, copy by copy in order: squares, hex columns and hex rows with either phase, cells that
 // overlap their neighbours or leave gaps, lattices cut at each edge of the target and lying
 // inside it, masks that keep everything, copy everything or mix, and a pass that keeps a strip;
-// rows sixteen pixels at a time and four at a time.
+// rows sixteen, eight and four pixels at a time (each way the processor has).
 TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
 {
     auto reference = [](TBitmap* d, const TBitmap& sheet, const TBitmap& mask, int x, int y, int c, int sx, int sy) {
@@ -507,9 +549,9 @@ TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
     const std::vector<Place> places = {{-7, -5, 14, 12}, {6, 4, 9, 8}, {30, 20, 14, 12}, {-3, 25, 6, 10}};
     QRandomGenerator rng(31);
     TBitmap sheet(c * 3, c), mask(c * 3, c, pf8bit);
-    for (const bool wide : {true, false})
+    for (const int lanes : {16, 8, 4})
         for (const MaskKind kind : {KeepAll, CopyAll, Mixed, Grey, Outline}) {
-            draw_raster::SetWideRowsForTests(wide);
+            if (!draw_raster::SetRowBitsLanesForTests(lanes)) continue;   // not a way this processor has
             RandomFill(&sheet, rng, true);
             if (kind == Outline)
                 for (int y = 0; y < c; ++y)
@@ -547,10 +589,10 @@ TEST_F(DrawLayers, LatticeOfOneCellEqualsTheRulePixelByPixel)
                                 if (!strip || (y >= 30 && y < 47)) same = Px(&expected, x, y) == Px(&drawn, x, y);
                         EXPECT_TRUE(same) << "mask " << kind << " steps " << l.sX << "," << l.sY << " odd " << l.dxOdd << ","
                                           << l.dyOdd << " at " << p.x0 << "," << p.y0 << (strip ? " strip" : "")
-                                          << (wide ? " wide" : "");
+                                          << " " << lanes << " at a time";
                     }
         }
-    draw_raster::SetWideRowsForTests(true);
+    draw_raster::SetRowBitsLanesForTests(0);
 }
 
 // A fill that waits for the symbol copies of the pass against the fill made first and the
@@ -2187,15 +2229,16 @@ TEST_F(DrawLayers, ARedrawWritesTheLinePixelsKeptTillWhatTheyCameFromChanges)
              MakeView(300, 200);
          }, 0},
     };
-    for (const bool wide : {true, false}) {
-        draw_raster::SetWideRowsForTests(wide);
+    // Rows sixteen (the pixels kept as groups), eight and four pixels at a time (as runs).
+    for (const int lanes : {16, 8, 4}) {
+        if (!draw_raster::SetRowBitsLanesForTests(lanes)) continue;   // not a way this processor has
         ZoomLevel = 0;
         MakeView(200, 150);
         ViewTopLeftHex = 0;
         ASSERT_TRUE(RedrawMap());
         ASSERT_TRUE(RedrawMap());
         for (const Change& c : changes) {
-            SCOPED_TRACE(std::string(c.what) + (wide ? " wide" : " narrow"));
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(lanes) + " at a time");
             c.apply();
             const std::int64_t used = LinePassesKeptUsed();
             ASSERT_TRUE(RedrawMap());
@@ -2214,7 +2257,7 @@ TEST_F(DrawLayers, ARedrawWritesTheLinePixelsKeptTillWhatTheyCameFromChanges)
             ASSERT_TRUE(RedrawMap());   // met again: the next redraw writes what it keeps
         }
     }
-    draw_raster::SetWideRowsForTests(true);
+    draw_raster::SetRowBitsLanesForTests(0);
 }
 
 // Scrolling over a map with a text in every location keeps the stamps of every text in view
