@@ -1930,9 +1930,29 @@ __attribute__((target("avx512f"))) void FillColouredGroupsWide(QRgb* corner, con
 namespace {
 constexpr unsigned kEightBits = (1u << kEightLanes) - 1u;
 
-// The same eight pixels at a time without masked stores (slow on some processors): a half
-// group wholly set is stored, one with holes blended with what lies there (writing a pixel its
-// own value again changes nothing); a half reaching past `end` is written pixel by pixel.
+// The set bits of `bits` written as pixels from p on, eight at a time without masked stores (slow
+// on some processors): a group wholly set is stored, one with holes blended with what lies there
+// (writing a pixel its own value again changes nothing), one reaching past `end` (one past the
+// buffer's last pixel) written pixel by pixel.
+__attribute__((target("avx2"), always_inline)) inline void WriteBitsEight(QRgb* p, std::uint32_t bits, const QRgb* end, QRgb colour,
+                                                                          __m256i c, __m256i lane)
+{
+    for (; bits != 0; bits >>= kEightLanes, p += kEightLanes) {
+        const unsigned h = bits & kEightBits;
+        if (h == 0) continue;
+        auto* v = reinterpret_cast<__m256i*>(p);
+        if (end - p < kEightLanes) {
+            for (unsigned e = h; e != 0; e &= e - 1) p[std::countr_zero(e)] = colour;
+        } else if (h == kEightBits) {
+            _mm256_storeu_si256(v, c);
+        } else {
+            const __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(h)), lane), lane);
+            _mm256_storeu_si256(v, _mm256_blendv_epi8(_mm256_loadu_si256(v), c, m));
+        }
+    }
+}
+
+// The same eight pixels at a time (WriteBitsEight), a half group after the other.
 __attribute__((target("avx2"))) void FillColouredGroupsEight(QRgb* corner, const ColouredGroup* groups, std::size_t n,
                                                              const QRgb* colours, const QRgb* end)
 {
@@ -1940,20 +1960,7 @@ __attribute__((target("avx2"))) void FillColouredGroupsEight(QRgb* corner, const
     for (std::size_t i = 0; i < n; ++i) {
         const QRgb colour = colours[groups[i].colour];
         const __m256i c = _mm256_set1_epi32(int(colour));
-        QRgb* p = corner + groups[i].offset;
-        for (unsigned b = groups[i].bits; b != 0; b >>= kEightLanes, p += kEightLanes) {
-            const unsigned h = b & kEightBits;
-            if (h == 0) continue;
-            auto* v = reinterpret_cast<__m256i*>(p);
-            if (end - p < kEightLanes) {
-                for (unsigned e = h; e != 0; e &= e - 1) p[std::countr_zero(e)] = colour;
-            } else if (h == kEightBits) {
-                _mm256_storeu_si256(v, c);
-            } else {
-                const __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(h)), lane), lane);
-                _mm256_storeu_si256(v, _mm256_blendv_epi8(_mm256_loadu_si256(v), c, m));
-            }
-        }
+        WriteBitsEight(corner + groups[i].offset, groups[i].bits, end, colour, c, lane);
     }
 }
 }  // namespace
@@ -2117,30 +2124,13 @@ void FillRect32(uchar* bits, qsizetype bpl, int x0, int x1, int y0, int y1, QRgb
 
 #if QEL3_WIDE_ROWS
 namespace {
-// A column of row bits eight pixels at a time without masked stores (slow on some processors),
-// each group that holds a set bit on its own: one wholly set is stored, one with holes blended
-// with what lies there (writing a pixel its own value again changes nothing), one reaching past
-// `last` (one past the buffer's last pixel) written pixel by pixel.
+// A column of row bits eight pixels at a time, each group that holds a set bit on its own
+// (WriteBitsEight); `last` is one past the buffer's last pixel.
 __attribute__((target("avx2"), always_inline)) inline void FillColumnEightEach(QRgb* row, qsizetype stride, const QRgb* last,
                                                                                const std::uint32_t* rowBits, int rows,
                                                                                QRgb colour, __m256i c, __m256i lane)
 {
-    for (int r = 0; r < rows; ++r, row += stride) {
-        QRgb* p = row;
-        for (std::uint32_t b = rowBits[r]; b != 0; b >>= kEightLanes, p += kEightLanes) {
-            const unsigned h = b & kEightBits;
-            if (h == 0) continue;
-            auto* v = reinterpret_cast<__m256i*>(p);
-            if (last - p < kEightLanes) {
-                for (unsigned e = h; e != 0; e &= e - 1) p[std::countr_zero(e)] = colour;
-            } else if (h == kEightBits) {
-                _mm256_storeu_si256(v, c);
-            } else {
-                const __m256i m = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(h)), lane), lane);
-                _mm256_storeu_si256(v, _mm256_blendv_epi8(_mm256_loadu_si256(v), c, m));
-            }
-        }
-    }
+    for (int r = 0; r < rows; ++r, row += stride) WriteBitsEight(row, rowBits[r], last, colour, c, lane);
 }
 
 // Row bits eight pixels at a time, column by column; `end` is one past the buffer's last byte.

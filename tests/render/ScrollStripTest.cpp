@@ -125,6 +125,52 @@ protected:
         EXPECT_EQ(inside, 0) << what << ": pixels unlike a whole pass";
     }
 
+    // The text layer left alone to draw texts: its texts gone and the grid, drawn over them,
+    // hidden, so that a text's ink is what it writes; -1 without a text and a grid layer.
+    static int TextLayerAlone()
+    {
+        int text = -1, grid = -1;
+        for (std::size_t i = 0; i < MapLayers.size(); ++i) {
+            if (MapLayers[i].LayerType == LayerText) text = int(i);
+            if (MapLayers[i].LayerType == LayerGrid) grid = int(i);
+        }
+        if (text < 0 || grid < 0) return -1;
+        MapLayers[std::size_t(grid)].LayerVisible = 0;
+        for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(text)].HexTextLists[h].clear();
+        return text;
+    }
+
+    // A large text hanging from its location by the anchor, at every zoom slot.
+    static text_struct HangingText(const char* text, int size, int anchor, std::size_t zoomSlots)
+    {
+        text_struct t;
+        t.FontName = QStringLiteral("DejaVu Sans");
+        t.Text = QString::fromLatin1(text);
+        t.FontSizes.assign(zoomSlots, size);
+        t.TextAnchors.assign(zoomSlots, anchor);
+        t.TextColour = 0xF0F040;
+        return t;
+    }
+
+    // The ink of the texts of location h in the view: what a whole pass draws with them and not
+    // without them. They are taken from the location.
+    static QRect InkOfTexts(int textLayer, int h)
+    {
+        TBitmap with(ViewWidthPx, ViewHeightPx, pf24bit), without(ViewWidthPx, ViewHeightPx, pf24bit),
+            hits(ViewWidthPx, ViewHeightPx, pf24bit), sketch(ViewWidthPx, ViewHeightPx, pf24bit);
+        FreshPassForTests(&with, &hits, &sketch);
+        MapLayers[std::size_t(textLayer)].HexTextLists[h].clear();
+        FreshPassForTests(&without, &hits, &sketch);
+        QRect ink;
+        for (int y = 0; y < ViewHeightPx; ++y) {
+            const QRgb* a = reinterpret_cast<const QRgb*>(with.Image().constScanLine(y));
+            const QRgb* b = reinterpret_cast<const QRgb*>(without.Image().constScanLine(y));
+            for (int x = 0; x < ViewWidthPx; ++x)
+                if (a[x] != b[x]) ink = ink.united(QRect(x, y, 1, 1));
+        }
+        return ink;
+    }
+
     static constexpr int kCols = 120, kRows = 90;
 };
 
@@ -243,16 +289,8 @@ TEST_P(ScrollStrips, ATextWhoseInkEndsOnAStripsEdgeIsDrawnThere)
         {"topmost ink in the last row of the band at the top", 2, 1, true, "Hg"},
         {"lowest ink in the first row of the strip at the bottom", 2, 0, false, "Hg"},
     };
-    int text = -1, grid = -1;
-    for (std::size_t i = 0; i < MapLayers.size(); ++i) {
-        if (MapLayers[i].LayerType == LayerText) text = int(i);
-        if (MapLayers[i].LayerType == LayerGrid) grid = int(i);
-    }
+    const int text = TextLayerAlone();
     ASSERT_GE(text, 0);
-    ASSERT_GE(grid, 0);
-    // Nothing is drawn over the text: its ink is what it writes.
-    MapLayers[std::size_t(grid)].LayerVisible = 0;
-    for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(text)].HexTextLists[h].clear();
     const std::size_t zoomSlots = std::size_t(ZoomLevel) + 1;
     const int tuned = AddLineDef(0xC0C0C0, 1, std::vector<int>(zoomSlots, 1));
     const int widening = AddLayer(LayerHexLines);
@@ -279,32 +317,14 @@ TEST_P(ScrollStrips, ATextWhoseInkEndsOnAStripsEdgeIsDrawnThere)
             ASSERT_TRUE(along >= first && along <= last) << "no location puts the text's ink on the strip";
             ASSERT_LE(width, 255) << "the strip does not widen with the lines";
             const int h = across ? middle * kCols + along : along * kCols + middle;
-            text_struct t;
-            t.FontName = QStringLiteral("DejaVu Sans");
-            t.Text = QString::fromLatin1(s.text);
-            t.FontSizes.assign(zoomSlots, across ? 36 : 64);
-            t.TextAnchors.assign(zoomSlots, s.anchor);
-            t.TextColour = 0xF0F040;
-            MapLayers[std::size_t(text)].HexTextLists[h] = {t};
+            MapLayers[std::size_t(text)].HexTextLists[h] = {HangingText(s.text, across ? 36 : 64, s.anchor, zoomSlots)};
             LineDefs[std::size_t(tuned)].LineWidths.assign(zoomSlots, width);
             ViewTopLeftHex = top;
             ASSERT_TRUE(RedrawMap());
             ASSERT_TRUE(Scroll(s.direction, 1));
             const std::vector<TRect> strips = LastScrollStripsForTests();
             const bool same = QelTest::SameAsWholePass();
-            // The text's ink in the view it scrolled to: what a whole pass draws with it and not without it.
-            TBitmap with(ViewWidthPx, ViewHeightPx, pf24bit), without(ViewWidthPx, ViewHeightPx, pf24bit),
-                hits(ViewWidthPx, ViewHeightPx, pf24bit), sketch(ViewWidthPx, ViewHeightPx, pf24bit);
-            FreshPassForTests(&with, &hits, &sketch);
-            MapLayers[std::size_t(text)].HexTextLists[h].clear();
-            FreshPassForTests(&without, &hits, &sketch);
-            QRect ink;
-            for (int y = 0; y < ViewHeightPx; ++y) {
-                const QRgb* a = reinterpret_cast<const QRgb*>(with.Image().constScanLine(y));
-                const QRgb* b = reinterpret_cast<const QRgb*>(without.Image().constScanLine(y));
-                for (int x = 0; x < ViewWidthPx; ++x)
-                    if (a[x] != b[x]) ink = ink.united(QRect(x, y, 1, 1));
-            }
+            const QRect ink = InkOfTexts(text, h);
             if (ink.isEmpty()) {   // wholly past the buffer's edge: a location farther in
                 along += s.startBand ? 1 : -1;
                 continue;
@@ -366,16 +386,8 @@ TEST_P(ScrollStrips, TheStripWhereLocationsJoinReachesBackAsFarAsTheirDrawing)
         {"topmost ink in the first row of the strip joining below", 2, 1, "Hg"},
         {"lowest ink in the last row of the strip joining above", 3, 0, "Hg"},
     };
-    int text = -1, grid = -1;
-    for (std::size_t i = 0; i < MapLayers.size(); ++i) {
-        if (MapLayers[i].LayerType == LayerText) text = int(i);
-        if (MapLayers[i].LayerType == LayerGrid) grid = int(i);
-    }
+    const int text = TextLayerAlone();
     ASSERT_GE(text, 0);
-    ASSERT_GE(grid, 0);
-    // Nothing is drawn over the text: its ink is what it writes.
-    MapLayers[std::size_t(grid)].LayerVisible = 0;
-    for (int h = 0; h < MapData.MapHexCount; ++h) MapLayers[std::size_t(text)].HexTextLists[h].clear();
     const std::size_t zoomSlots = std::size_t(ZoomLevel) + 1;
     const int top = ViewTopLeftHex;
     const ViewGeometry g = CurrentViewGeometry();
@@ -399,31 +411,13 @@ TEST_P(ScrollStrips, TheStripWhereLocationsJoinReachesBackAsFarAsTheirDrawing)
                 const int row = across ? middle : edge + along, col = across ? edge + along : middle;
                 if (row < 0 || row >= kRows || col < 0 || col >= kCols) continue;
                 const int h = row * kCols + col;
-                text_struct t;
-                t.FontName = QStringLiteral("DejaVu Sans");
-                t.Text = QString::fromLatin1(s.text);
-                t.FontSizes.assign(zoomSlots, across ? 36 : 64);
-                t.TextAnchors.assign(zoomSlots, s.anchor);
-                t.TextColour = 0xF0F040;
-                MapLayers[std::size_t(text)].HexTextLists[h] = {t};
+                MapLayers[std::size_t(text)].HexTextLists[h] = {HangingText(s.text, across ? 36 : 64, s.anchor, zoomSlots)};
                 ViewTopLeftHex = top;
                 ASSERT_TRUE(RedrawMap());
                 ASSERT_TRUE(Scroll(s.direction, 1));
                 const std::vector<TRect> strips = LastScrollStripsForTests();
                 EXPECT_TRUE(QelTest::SameAsWholePass()) << "text at " << h;
-                // The text's ink in the view scrolled to: what a whole pass draws with it and not without it.
-                TBitmap with(ViewWidthPx, ViewHeightPx, pf24bit), without(ViewWidthPx, ViewHeightPx, pf24bit),
-                    hits(ViewWidthPx, ViewHeightPx, pf24bit), sketch(ViewWidthPx, ViewHeightPx, pf24bit);
-                FreshPassForTests(&with, &hits, &sketch);
-                MapLayers[std::size_t(text)].HexTextLists[h].clear();
-                FreshPassForTests(&without, &hits, &sketch);
-                QRect ink;
-                for (int y = 0; y < ViewHeightPx; ++y) {
-                    const QRgb* a = reinterpret_cast<const QRgb*>(with.Image().constScanLine(y));
-                    const QRgb* b = reinterpret_cast<const QRgb*>(without.Image().constScanLine(y));
-                    for (int x = 0; x < ViewWidthPx; ++x)
-                        if (a[x] != b[x]) ink = ink.united(QRect(x, y, 1, 1));
-                }
+                const QRect ink = InkOfTexts(text, h);
                 if (ink.isEmpty()) continue;
                 ASSERT_FALSE(strips.empty()) << "not drawn straight in";
                 // The join: the strip at the view's side the scroll goes to (the band on the other
