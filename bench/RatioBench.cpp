@@ -190,6 +190,14 @@ void RatioToFrameCopy(benchmark::State& state, int z, const char* name, Work wor
     state.counters["cell"] = kCells[std::size_t(z)];
 }
 
+// What the layers and the texts keep after the passes, in bytes per pixel of the view buffers.
+void CountKeptBytes(benchmark::State& state)
+{
+    const double px = double(ViewWidthPx) * double(ViewHeightPx);
+    state.counters["layer_caches_per_px"] = double(LayerCachesHeldBytes()) / px;
+    state.counters["text_caches_per_px"] = double(TextCachesHeldBytes()) / px;
+}
+
 void BM_RedrawRatio(benchmark::State& state)
 {
     PrepareRedrawMap();
@@ -201,6 +209,7 @@ void BM_RedrawRatio(benchmark::State& state)
         benchmark::DoNotOptimize(RedrawMap());
         return Seconds(t0, Clock::now());
     });
+    CountKeptBytes(state);
 }
 BENCHMARK(BM_RedrawRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -246,6 +255,7 @@ void ScaledRedrawRatio(benchmark::State& state)
     });
     state.counters["cell"] = cell;
     state.counters["percent"] = ZoomPercent;
+    CountKeptBytes(state);
 }
 
 // The full redraw at the smallest zoom percentage, in the scaled slot built for it, where the

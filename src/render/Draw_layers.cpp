@@ -1725,3 +1725,5 @@ void ResetDrawLayersGlobals()
 }
 
 std::int64_t LinePassesKeptUsed() { return g_layers.linePassesKeptUsed; }
+
+std::int64_t LayerCachesHeldBytes() { return g_layers.HeldBytes(); }

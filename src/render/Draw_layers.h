@@ -168,6 +168,9 @@ std::int64_t TextEntryStampsMade(bool fromGlyphs);
 void SetTextEntryBudgetForTests(std::int64_t bytes);
 std::int64_t TextStampsHeldBytes();
 std::int64_t TextCachesHeldBytes();
+// What the layer drawers keep from pass to pass (kept symbol copies, kept line and side passes,
+// the thin entries' pixels and their scratch lists), in bytes.
+std::int64_t LayerCachesHeldBytes();
 // How many whole passes of a text layer wrote the texts kept from its last pass over the same view.
 std::int64_t TextLayerPassesRepeated();
 // How many wrote the texts kept from a pass over another view, shifted, for the locations the
