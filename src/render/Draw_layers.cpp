@@ -1338,11 +1338,6 @@ constexpr std::size_t kPictureGroup = 16;
 // group of its pixels is kept as groups (measured at the smallest scaled slot: 2.6 runs to a
 // group, its dotted lines' runs a pixel long, written faster as groups).
 constexpr std::size_t kRunsToAGroup = 2;
-// Such groups begin a multiple of eight pixels from the row's start, so that each half of a
-// group is one write of eight pixels; under masks a multiple of sixteen (measured faster than
-// groups that begin at their first pixel, which are fewer but cross more cache lines, and
-// than groups that never cross one).
-constexpr int kEightGroupAlign = 8;
 // The longest run a kept pass keeps (a longer one is kept as several).
 constexpr std::size_t kMaxRunPixels = std::numeric_limits<std::uint16_t>::max();
 
@@ -1359,6 +1354,36 @@ inline void PaintPictureGroup(std::uint8_t* p, std::uint16_t bits, std::uint8_t 
                      _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, _mm_set1_epi8(char(c)))));
 #else
     for (std::uint32_t b = bits; b != 0; b &= b - 1) p[std::countr_zero(b)] = c;
+#endif
+}
+
+// For each colour among the first `len` (1 .. 16) pixels of the picture at p (0: none), its
+// pixels' bits: found(bits, colour).
+template <class Found>
+inline void PictureGroupColours(const std::uint8_t* p, int len, Found found)
+{
+    const std::uint32_t inLen = (1u << len) - 1u;
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    std::uint32_t left = ~std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & inLen;
+    while (left != 0) {
+        const std::uint8_t c = p[std::countr_zero(left)];
+        const std::uint32_t bits = std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(c))))) & inLen;
+        found(std::uint16_t(bits), c);
+        left &= ~bits;
+    }
+#else
+    std::uint32_t left = 0;
+    for (int k = 0; k < len; ++k)
+        if (p[k] != 0) left |= 1u << k;
+    while (left != 0) {
+        const std::uint8_t c = p[std::countr_zero(left)];
+        std::uint32_t bits = 0;
+        for (int k = 0; k < len; ++k)
+            if (p[k] == c) bits |= 1u << k;
+        found(std::uint16_t(bits), c);
+        left &= ~bits;
+    }
 #endif
 }
 
@@ -1387,65 +1412,28 @@ inline void PictureRowRuns(const std::uint8_t* p, int w, Found found)
 #endif
         const std::uint8_t c = p[x];
         int e = x + 1;
+#if defined(__SSE2__)
+        // The run's end sixteen pixels at a time.
+        const __m128i same = _mm_set1_epi8(char(c));
+        for (;;) {
+            const std::uint32_t other =
+                ~std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + e)), same))) &
+                0xFFFFu;
+            if (other != 0) {
+                e += std::countr_zero(other);
+                break;
+            }
+            e += int(kPictureGroup);
+            if (e >= w) break;
+        }
+        e = std::min(e, w);
+        for (; e - x > int(kMaxRunPixels); x += int(kMaxRunPixels)) found(x, int(kMaxRunPixels), c);
+#else
         while (e < w && p[e] == c && e - x < int(kMaxRunPixels)) ++e;
+#endif
         found(x, e - x, c);
         x = e;
     }
-}
-
-// The runs of a kept pass (in row order, no two over one pixel) as groups of up to sixteen
-// pixels of a row of one colour, each from the first pixel of a run on, or from the pixel before
-// it `align` (a power of two) pixels from the row's start; false when a colour index is past
-// the picture's numbers.
-bool RunsAsGroups(const std::vector<draw_raster::ColouredRun>& runs, qsizetype stride, int align,
-                  std::vector<draw_raster::ColouredGroup>& groups)
-{
-    groups.clear();
-    // The group open for each colour on the row under way, and the colours that have one.
-    struct Open {
-        std::int32_t start = 0;
-        std::uint16_t bits = 0;
-    };
-    Open open[kKeptLineColours];
-    std::uint16_t opened[kKeptLineColours];
-    std::size_t opens = 0;
-    auto close = [&] {
-        for (std::size_t k = 0; k < opens; ++k) {
-            Open& o = open[opened[k]];
-            groups.push_back({o.start, o.bits, opened[k]});
-            o.bits = 0;
-        }
-        opens = 0;
-    };
-    qsizetype rowEnd = 0;
-    for (const draw_raster::ColouredRun& r : runs) {
-        if (r.colour >= kKeptLineColours) return false;
-        if (r.offset >= rowEnd) {
-            close();
-            rowEnd = (qsizetype(r.offset) / stride + 1) * stride;
-        }
-        Open& o = open[r.colour];
-        std::int32_t at = r.offset;
-        for (int left = r.len; left > 0;) {
-            if (o.bits != 0 && at - o.start >= std::int32_t(kPictureGroup)) {
-                groups.push_back({o.start, o.bits, r.colour});
-                o.bits = 0;
-                for (std::size_t k = 0; k < opens; ++k)
-                    if (opened[k] == r.colour) opened[k] = opened[--opens];
-            }
-            if (o.bits == 0) {
-                o.start = at - std::int32_t((qsizetype(at) - (rowEnd - stride)) & (align - 1));
-                opened[opens++] = r.colour;
-            }
-            const int from = at - o.start, n = std::min(left, int(kPictureGroup) - from);
-            o.bits = std::uint16_t(o.bits | (((1u << n) - 1u) << from));
-            at += n;
-            left -= n;
-        }
-    }
-    close();
-    groups.shrink_to_fit();
-    return true;
 }
 
 // The pixels the kept pass's entries write, found by drawing them into a picture of colour
@@ -1498,25 +1486,37 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
             });
         }
     }
+    // The picture's sixteen-pixel groups of each colour, found straight from it; where a group
+    // is one masked store they are kept, elsewhere the runs of one colour are, unless they are
+    // many to a group (a dotted or stepped line's runs are a pixel or two long: its groups take
+    // fewer writes). The pixels kept are each kept once, so the writes' order does not matter.
     kept.runs.clear();
+    kept.groups.clear();
     for (int y = 0; y < H; ++y) {
-        const qsizetype at = qsizetype(y) * stride;
-        PictureRowRuns(picture.data() + at, W, [&](int x, int len, std::uint8_t c) {
-            kept.runs.push_back({std::int32_t(at + x), std::uint16_t(len), std::uint16_t(c - 1)});
-        });
+        const std::uint8_t* const row = picture.data() + qsizetype(y) * stride;
+        for (int x0 = 0; x0 < W; x0 += int(kPictureGroup)) {
+            const int len = std::min(int(kPictureGroup), W - x0);
+            PictureGroupColours(row + x0, len, [&](std::uint16_t bits, std::uint8_t c) {
+                kept.groups.push_back({std::int32_t(qsizetype(y) * stride + x0), bits, std::uint16_t(c - 1)});
+            });
+        }
         if (kept.Bytes() > budget) return false;
     }
+    if (!draw_raster::PixelGroupsWritable()) {
+        const std::size_t mostRuns = kRunsToAGroup * kept.groups.size();   // past it the groups are kept
+        for (int y = 0; y < H && kept.runs.size() <= mostRuns; ++y) {
+            const qsizetype at = qsizetype(y) * stride;
+            PictureRowRuns(picture.data() + at, W, [&](int x, int len, std::uint8_t c) {
+                kept.runs.push_back({std::int32_t(at + x), std::uint16_t(len), std::uint16_t(c - 1)});
+            });
+        }
+        if (kept.runs.size() > mostRuns)
+            std::vector<draw_raster::ColouredRun>().swap(kept.runs);   // its room given back
+        else
+            std::vector<draw_raster::ColouredGroup>().swap(kept.groups);
+    }
     kept.runs.shrink_to_fit();
-    // The runs of each colour within sixteen pixels of one another as one group, kept in place
-    // of the runs where a group is one masked store, and where runs are many to a group (a
-    // dotted or stepped line's runs are a pixel or two long: its groups take fewer writes). The
-    // pixels kept are each kept once, so the writes' order does not matter.
-    const bool masks = draw_raster::PixelGroupsWritable();
-    if (!RunsAsGroups(kept.runs, stride, masks ? int(kPictureGroup) : kEightGroupAlign, kept.groups)) return false;
-    if (masks || kept.runs.size() > kRunsToAGroup * kept.groups.size())
-        std::vector<draw_raster::ColouredRun>().swap(kept.runs);   // its room given back
-    else
-        std::vector<draw_raster::ColouredGroup>().swap(kept.groups);
+    kept.groups.shrink_to_fit();
     if (kept.Bytes() > budget) return false;
     kept.built = kept.Bytes() <= budget;
     return kept.built;
