@@ -1490,33 +1490,43 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
     // is one masked store they are kept, elsewhere the runs of one colour are, unless they are
     // many to a group (a dotted or stepped line's runs are a pixel or two long: its groups take
     // fewer writes). The pixels kept are each kept once, so the writes' order does not matter.
-    kept.runs.clear();
-    kept.groups.clear();
-    for (int y = 0; y < H; ++y) {
-        const std::uint8_t* const row = picture.data() + qsizetype(y) * stride;
-        for (int x0 = 0; x0 < W; x0 += int(kPictureGroup)) {
-            const int len = std::min(int(kPictureGroup), W - x0);
-            PictureGroupColours(row + x0, len, [&](std::uint16_t bits, std::uint8_t c) {
-                kept.groups.push_back({std::int32_t(qsizetype(y) * stride + x0), bits, std::uint16_t(c - 1)});
-            });
+    // Both are counted first and the one kept is made in room of its size: a list grown as it is
+    // found takes fresh pages at each step, and on a virtual machine their faults cost more than
+    // finding the pixels.
+    auto eachGroup = [&](auto found) {
+        for (int y = 0; y < H; ++y) {
+            const std::uint8_t* const row = picture.data() + qsizetype(y) * stride;
+            for (int x0 = 0; x0 < W; x0 += int(kPictureGroup))
+                PictureGroupColours(row + x0, std::min(int(kPictureGroup), W - x0),
+                                    [&](std::uint16_t bits, std::uint8_t c) { found(qsizetype(y) * stride + x0, bits, c); });
         }
-        if (kept.Bytes() > budget) return false;
-    }
-    if (!draw_raster::PixelGroupsWritable()) {
-        const std::size_t mostRuns = kRunsToAGroup * kept.groups.size();   // past it the groups are kept
-        for (int y = 0; y < H && kept.runs.size() <= mostRuns; ++y) {
+    };
+    auto eachRun = [&](auto found) {
+        for (int y = 0; y < H; ++y) {
             const qsizetype at = qsizetype(y) * stride;
-            PictureRowRuns(picture.data() + at, W, [&](int x, int len, std::uint8_t c) {
-                kept.runs.push_back({std::int32_t(at + x), std::uint16_t(len), std::uint16_t(c - 1)});
-            });
+            PictureRowRuns(picture.data() + at, W, [&](int x, int len, std::uint8_t c) { found(at + x, len, c); });
         }
-        if (kept.runs.size() > mostRuns)
-            std::vector<draw_raster::ColouredRun>().swap(kept.runs);   // its room given back
-        else
-            std::vector<draw_raster::ColouredGroup>().swap(kept.groups);
+    };
+    std::size_t groups = 0, runs = 0;
+    eachGroup([&](qsizetype, std::uint16_t, std::uint8_t) { ++groups; });
+    const bool masks = draw_raster::PixelGroupsWritable();
+    if (!masks) eachRun([&](qsizetype, int, std::uint8_t) { ++runs; });
+    const bool byRuns = !masks && runs <= kRunsToAGroup * groups;
+    const std::int64_t bytes = std::int64_t(byRuns ? runs * sizeof(draw_raster::ColouredRun) : groups * sizeof(draw_raster::ColouredGroup));
+    if (bytes > budget) return false;
+    std::vector<draw_raster::ColouredRun>().swap(kept.runs);
+    std::vector<draw_raster::ColouredGroup>().swap(kept.groups);
+    if (byRuns) {
+        kept.runs.reserve(runs);
+        eachRun([&](qsizetype at, int len, std::uint8_t c) {
+            kept.runs.push_back({std::int32_t(at), std::uint16_t(len), std::uint16_t(c - 1)});
+        });
+    } else {
+        kept.groups.reserve(groups);
+        eachGroup([&](qsizetype at, std::uint16_t bits, std::uint8_t c) {
+            kept.groups.push_back({std::int32_t(at), bits, std::uint16_t(c - 1)});
+        });
     }
-    kept.runs.shrink_to_fit();
-    kept.groups.shrink_to_fit();
     if (kept.Bytes() > budget) return false;
     kept.built = kept.Bytes() <= budget;
     return kept.built;
