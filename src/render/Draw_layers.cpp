@@ -343,6 +343,9 @@ struct DrawLayersCaches {
     std::vector<draw_raster::SymbolCopy> copies;
     std::vector<SymbolCell> symbolCells;
     std::vector<LineLook> lineLooks;
+    // The picture a kept line or side pass's pixels are found in (a byte a pixel of the view),
+    // its room kept for the next one: fresh pages cost their faults at every pass that keeps.
+    std::vector<std::uint8_t> keptPicture;
 
     std::int64_t HeldBytes() const
     {
@@ -350,7 +353,7 @@ struct DrawLayersCaches {
         for (const KeptCopies& k : keptCopies) bytes += KeptBytes(k.copies.size(), k.locations.Count());
         bytes += std::int64_t((sideBySide.capacity() + penCheck.capacity() + batchSegs.capacity()) * sizeof(draw_raster::LineSeg) +
                               copies.capacity() * sizeof(draw_raster::SymbolCopy) + symbolCells.capacity() * sizeof(SymbolCell) +
-                              lineLooks.capacity() * sizeof(LineLook));
+                              lineLooks.capacity() * sizeof(LineLook) + keptPicture.capacity());
         return bytes + std::int64_t((now.xs.capacity() + now.ys.capacity() + now.first.capacity()) * sizeof(std::int32_t) +
                                     runs.capacity() * sizeof(PassRun));
     }
@@ -1449,7 +1452,8 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
     if (!thin.Usable()) return false;
     // The picture's rows as the buffer's (so that an entry's groups fall on it as on the buffer),
     // and a group's room past the last one.
-    std::vector<std::uint8_t> picture(std::size_t(stride) * std::size_t(H) + kPictureGroup, 0);
+    std::vector<std::uint8_t>& picture = g_layers.keptPicture;
+    picture.assign(std::size_t(stride) * std::size_t(H) + kPictureGroup, 0);
     kept.colours.clear();
     std::uint8_t lookColour[256] = {};   // by type: its number in the picture (0: none yet)
     for (const int h : hexes) {
@@ -1732,6 +1736,7 @@ void ResetDrawLayersGlobals()
     std::vector<draw_raster::SymbolCopy>().swap(g_layers.copies);
     std::vector<SymbolCell>().swap(g_layers.symbolCells);
     std::vector<LineLook>().swap(g_layers.lineLooks);
+    std::vector<std::uint8_t>().swap(g_layers.keptPicture);
 }
 
 std::int64_t LinePassesKeptUsed() { return g_layers.linePassesKeptUsed; }
