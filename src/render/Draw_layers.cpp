@@ -1039,6 +1039,9 @@ void FinishPen(TBitmap* dst, const std::vector<LineLook>& looks, const SegShapes
     }
 }
 
+// A lines or sides entry's type (-1 .. 255) and bytes as one number.
+constexpr int EntryKey(int t, std::uint8_t A, std::uint8_t B) { return t * 65536 + A * 256 + B; }
+
 // The type and bytes of a lines or sides entry, found once for the entries after it that have
 // the same ones: where all of its pixels lie inside (px non-null), they are written with no more
 // look-ups (corners x0 <= x <= x0 + w, y0 <= y <= y0 + h).
@@ -1116,7 +1119,7 @@ __attribute__((noinline)) bool WriteKnownRun(const ThinEntries& thin, const Know
             const auto& e = list[lk];
             std::uint8_t A, B;
             bytesOf(e, A, B);
-            const int key = typeOf(e) * 65536 + A * 256 + B;
+            const int key = EntryKey(typeOf(e), A, B);
             if (last->key != key) {
                 const KnownEntry* found = known.Find(key);
                 if (!found) {
@@ -1203,7 +1206,7 @@ void DrawLineEntriesOf(TBitmap* dst, const std::vector<LineLook>& looks, const L
                 const int t = typeOf(e);
                 std::uint8_t A, B;
                 bytesOf(e, A, B);
-                const int key = t * 65536 + A * 256 + B;   // t: -1 .. 255
+                const int key = EntryKey(t, A, B);
                 if (key != known->key) {
                     known = table.Find(key);
                     if (!known) {
@@ -1531,7 +1534,6 @@ bool KeepLinePixels(KeptLinePass& kept, TBitmap* dst, const Lists& lists, const 
             kept.groups.push_back({std::int32_t(at), bits, std::uint16_t(c - 1)});
         });
     }
-    if (kept.Bytes() > budget) return false;
     kept.built = kept.Bytes() <= budget;
     return kept.built;
 }
@@ -1625,30 +1627,30 @@ void DrawLineEntries(TBitmap* dst, int slot, bool sides, const Lists& lists, con
     passes.push_back(std::move(made));
 }
 
+// How a lines layer's and a sides layer's entries give their type (-1: none drawn) and bytes.
+constexpr auto kLineTypeOf = [](const hxline_struct& e) { return int(e.LineType); };
+constexpr auto kLineBytesOf = [](const hxline_struct& e, std::uint8_t& A, std::uint8_t& B) {
+    A = e.MaskA;
+    B = e.MaskB;
+};
+constexpr auto kSideTypeOf = [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; };
+constexpr auto kSideBytesOf = [](const hxside_struct& e, std::uint8_t& A, std::uint8_t& B) {
+    A = e.SideBits;
+    B = 0;
+};
+
 }  // namespace
 
 void DrawHexLinesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
-    DrawLineEntries(
-        pass.target, slot, false, MapLayers[slot].HexLineLists, hexes, HexLineShapes(),
-        [](const hxline_struct& e) { return int(e.LineType); },
-        [](const hxline_struct& e, std::uint8_t& A, std::uint8_t& B) {
-            A = e.MaskA;
-            B = e.MaskB;
-        });
+    DrawLineEntries(pass.target, slot, false, MapLayers[slot].HexLineLists, hexes, HexLineShapes(), kLineTypeOf, kLineBytesOf);
 }
 
 void DrawHexSidesLayer(const RenderPass& pass, int slot, const std::vector<std::int32_t>& hexes)
 {
     if (slot < 0 || slot >= int(MapLayers.size())) return;
-    DrawLineEntries(
-        pass.target, slot, true, MapLayers[slot].HexSideLists, hexes, HexSideShapes(),
-        [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
-        [](const hxside_struct& e, std::uint8_t& A, std::uint8_t& B) {
-            A = e.SideBits;
-            B = 0;
-        });
+    DrawLineEntries(pass.target, slot, true, MapLayers[slot].HexSideLists, hexes, HexSideShapes(), kSideTypeOf, kSideBytesOf);
 }
 
 namespace {
@@ -1678,7 +1680,7 @@ int EntriesReachOver(TBitmap* target, const Lists& lists, const std::vector<std:
             if (t < 0 || t >= types || !looks[std::size_t(t)].drawn) continue;
             std::uint8_t A, B;
             bytesOf(e, A, B);
-            const int key = t * 65536 + A * 256 + B;
+            const int key = EntryKey(t, A, B);
             if (std::find(measured, measured + count, key) != measured + count) continue;
             const LineLook& look = looks[std::size_t(t)];
             if (!look.pixels) return -1;
@@ -1686,9 +1688,8 @@ int EntriesReachOver(TBitmap* target, const Lists& lists, const std::vector<std:
             if (!px.usable) return -1;
             if (px.right >= px.left)
                 reach = std::max({reach, -px.left, -px.top, px.right + 1 - cell, px.bottom + 1 - cell});
-            measured[next] = key;
-            next = (next + 1) % kMeasured;
-            count = std::max(count, next == 0 ? kMeasured : next);
+            if (count < kMeasured) measured[count++] = key;
+            else measured[std::exchange(next, (next + 1) % kMeasured)] = key;
         }
     }
     return reach;
@@ -1701,20 +1702,9 @@ int LineEntriesReachOver(TBitmap* target, int slot, const std::vector<std::int32
     if (slot < 0 || slot >= int(MapLayers.size()) || !target) return -1;
     const layer_struct& L = MapLayers[std::size_t(slot)];
     if (L.LayerType == LayerHexLines)
-        return EntriesReachOver(
-            target, L.HexLineLists, hexes, HexLineShapes(), [](const hxline_struct& e) { return int(e.LineType); },
-            [](const hxline_struct& e, std::uint8_t& A, std::uint8_t& B) {
-                A = e.MaskA;
-                B = e.MaskB;
-            });
+        return EntriesReachOver(target, L.HexLineLists, hexes, HexLineShapes(), kLineTypeOf, kLineBytesOf);
     if (L.LayerType == LayerHexSides)
-        return EntriesReachOver(
-            target, L.HexSideLists, hexes, HexSideShapes(),
-            [](const hxside_struct& e) { return e.SideBits != 0 ? int(e.SideType) : -1; },
-            [](const hxside_struct& e, std::uint8_t& A, std::uint8_t& B) {
-                A = e.SideBits;
-                B = 0;
-            });
+        return EntriesReachOver(target, L.HexSideLists, hexes, HexSideShapes(), kSideTypeOf, kSideBytesOf);
     return -1;
 }
 

@@ -243,7 +243,6 @@ struct RasterCaches {
     std::int64_t fillsLeftOut = 0;   // tests: the waiting fills that left out a lattice's inside
     bool wideRowsOff = false;        // tests: sixteen pixels at a time turned off
     int rowBitsLanes = 0;            // tests: the row bits written so many pixels at a time (0: the most the processor can)
-    bool withoutSixteen = false;     // tests, benchmarks: as on a processor without sixteen-pixel masks
 
     // The last answers of the lattice cover test (the first cell alone, then all cells) and the
     // scratch lists of the lattice drawing, their room kept from pass to pass.
@@ -393,8 +392,7 @@ const CellPlan& CellRunsOf(const QImage& sheet, const QImage& mask, const CellKe
 bool WideRows()
 {
     static const bool has = __builtin_cpu_supports("avx512f");
-    return has && !g_raster.wideRowsOff && !g_raster.withoutSixteen &&
-           (g_raster.rowBitsLanes == 0 || g_raster.rowBitsLanes == kSixteenLanes);
+    return has && !g_raster.wideRowsOff && (g_raster.rowBitsLanes == 0 || g_raster.rowBitsLanes == kSixteenLanes);
 }
 
 // Whether the processor writes eight pixels at once (tests may ask for another way).
@@ -2181,8 +2179,7 @@ RowBitsWay RowBitsWayNow()
 {
     if (g_raster.wideRowsOff) return RowBitsWay::None;
 #if QEL3_WIDE_ROWS
-    const int lanes = g_raster.rowBitsLanes;
-    if (WideRows() && (lanes == 0 || lanes == kSixteenLanes)) return RowBitsWay::Sixteen;
+    if (WideRows()) return RowBitsWay::Sixteen;
     if (EightRows()) return RowBitsWay::Eight;
 #endif
     return RowBitsWay::Each;
@@ -2248,7 +2245,7 @@ bool SetRowBitsLanesForTests(int lanes)
     }
 }
 
-void ActWithoutSixteenPixelMasks(bool on) { g_raster.withoutSixteen = on; }
+void ActWithoutSixteenPixelMasks(bool on) { g_raster.rowBitsLanes = on ? kEightLanes : 0; }
 
 void SetWideRowsForTests(bool on)
 {

@@ -150,7 +150,7 @@ void SetWideRowsForTests(bool on);
 // 1 everything one by one or by plain words.
 bool SetRowBitsLanesForTests(int lanes);
 // Tests and benchmarks: every path is chosen as on a processor without sixteen-pixel masks
-// (AVX-512), the eight-pixel ones where it has AVX2.
+// (AVX-512), the eight-pixel ones where it has AVX2: SetRowBitsLanesForTests(8); off, (0).
 void ActWithoutSixteenPixelMasks(bool on);
 
 }  // namespace draw_raster
