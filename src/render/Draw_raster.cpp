@@ -1914,10 +1914,22 @@ __attribute__((target("avx512f"))) void FillPixelGroupsWide(QRgb* corner, const 
     for (std::size_t i = 0; i < n; ++i) _mm512_mask_storeu_epi32(corner + groups[i].offset, __mmask16(groups[i].bits), c);
 }
 
+// How many groups after the one being written a group's pixels are asked for: a kept pass's
+// groups lie row by row over the whole view, so the pixels they write are seldom at hand (the
+// eight-pixel writer reads them first and gains nothing by it).
+constexpr std::size_t kGroupsFetchAhead = 48;
+
 __attribute__((target("avx512f"))) void FillColouredGroupsWide(QRgb* corner, const ColouredGroup* groups, std::size_t n,
                                                                const QRgb* colours)
 {
-    for (std::size_t i = 0; i < n; ++i)
+    const std::size_t lead = n > kGroupsFetchAhead ? n - kGroupsFetchAhead : 0;
+    std::size_t i = 0;
+    for (; i < lead; ++i) {
+        __builtin_prefetch(corner + groups[i + kGroupsFetchAhead].offset, 1);
+        _mm512_mask_storeu_epi32(corner + groups[i].offset, __mmask16(groups[i].bits),
+                                 _mm512_set1_epi32(int(colours[groups[i].colour])));
+    }
+    for (; i < n; ++i)
         _mm512_mask_storeu_epi32(corner + groups[i].offset, __mmask16(groups[i].bits),
                                  _mm512_set1_epi32(int(colours[groups[i].colour])));
 }
