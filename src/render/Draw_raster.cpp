@@ -1922,16 +1922,11 @@ constexpr std::size_t kGroupsFetchAhead = 48;
 __attribute__((target("avx512f"))) void FillColouredGroupsWide(QRgb* corner, const ColouredGroup* groups, std::size_t n,
                                                                const QRgb* colours)
 {
-    const std::size_t lead = n > kGroupsFetchAhead ? n - kGroupsFetchAhead : 0;
-    std::size_t i = 0;
-    for (; i < lead; ++i) {
-        __builtin_prefetch(corner + groups[i + kGroupsFetchAhead].offset, 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kGroupsFetchAhead < n) __builtin_prefetch(corner + groups[i + kGroupsFetchAhead].offset, 1);
         _mm512_mask_storeu_epi32(corner + groups[i].offset, __mmask16(groups[i].bits),
                                  _mm512_set1_epi32(int(colours[groups[i].colour])));
     }
-    for (; i < n; ++i)
-        _mm512_mask_storeu_epi32(corner + groups[i].offset, __mmask16(groups[i].bits),
-                                 _mm512_set1_epi32(int(colours[groups[i].colour])));
 }
 }  // namespace
 #endif
